@@ -1,0 +1,30 @@
+// The records the host passes with every message, and the basic suite through which a plug-in
+// acquires every other suite.
+#pragma once
+
+#include "platform/sdk/types.h"
+
+namespace sdk {
+
+struct BasicSuite {
+  // Looks a suite up by its exact name and version; the table stays valid until released.
+  ErrorCode (*acquireSuite)(const char* name, int32_t version, const void** suite);
+  ErrorCode (*releaseSuite)(const char* name, int32_t version);
+};
+
+constexpr int32_t kMessageCheckWord = fourCC("KLDN");
+
+// The head of every message record. The host keeps `globals` for the plug-in between calls: it
+// passes in what the plug-in left there after the previous call.
+struct MessageHeader {
+  int32_t checkWord = kMessageCheckWord;
+  PluginRef self = nullptr;
+  void* globals = nullptr;
+  const BasicSuite* basic = nullptr;
+};
+
+// The one function a plug-in library exports.
+using PluginMainFn = ErrorCode (*)(const char* caller, const char* selector, void* message);
+constexpr const char kPluginEntryName[] = "PluginMain";
+
+}  // namespace sdk
