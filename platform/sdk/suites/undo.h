@@ -1,0 +1,13 @@
+// The host's "AI Undo Suite", version 12.
+#pragma once
+
+#include "platform/sdk/types.h"
+
+namespace sdk {
+
+struct UndoSuite {
+  static constexpr char kName[] = "AI Undo Suite";
+  static constexpr int32_t kVersion = 12;
+};
+
+}  // namespace sdk
