@@ -2,6 +2,7 @@
 
 namespace kaleidon {
 
+const sdk::BasicSuite* sBasic = nullptr;
 const sdk::AccessSuite* sAccess = nullptr;
 const sdk::ActionManagerSuite* sActionManager = nullptr;
 const sdk::AnnotatorSuite* sAnnotator = nullptr;

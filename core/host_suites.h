@@ -2,6 +2,7 @@
 // (and cleared at shut-down) by the suite acquisition; a null optional suite is simply absent.
 #pragma once
 
+#include "platform/sdk/messages.h"
 #include "platform/sdk/suites/access.h"
 #include "platform/sdk/suites/action_manager.h"
 #include "platform/sdk/suites/annotator.h"
@@ -60,6 +61,9 @@
 #include "platform/sdk/suites/user.h"
 
 namespace kaleidon {
+
+// The basic suite of the message being handled: PluginMain stores it before anything else.
+extern const sdk::BasicSuite* sBasic;
 
 extern const sdk::AccessSuite* sAccess;
 extern const sdk::ActionManagerSuite* sActionManager;

@@ -1,1 +1,160 @@
-int main() { return 0; }
+// kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT|-
+// Loads and starts the plug-in, runs the scenario script against the host and shuts the plug-in
+// down. Exit status: 0 when every line ran, 1 when a line or the plug-in failed, 2 for bad options.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/cli/commands.h"
+#include "platform/cli/script.h"
+#include "platform/host/app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT\n"
+    "  SCRIPT is a scenario file, or - for standard input.\n";
+
+// A user profile folder made for this run and removed with everything in it at exit.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kaleidon-settings-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary settings folder");
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct Options {
+  std::optional<fs::path> plugin;
+  std::optional<fs::path> settings;
+  int hostVersion = 31;
+  std::string script;
+};
+
+// Throws std::invalid_argument with the reason.
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--plugin") {
+      options.plugin = value();
+    } else if (arg == "--settings") {
+      options.settings = value();
+    } else if (arg == "--host-version") {
+      std::string text = value();
+      try {
+        options.hostVersion = static_cast<int>(host::cli::parseInteger(text, "--host-version"));
+      } catch (const host::cli::CommandError& e) {
+        throw std::invalid_argument(e.what());
+      }
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      throw std::invalid_argument("unknown option " + arg);
+    } else if (!options.script.empty()) {
+      throw std::invalid_argument("only one script can run");
+    } else {
+      options.script = arg;
+    }
+  }
+  if (options.script.empty()) throw std::invalid_argument("no script given");
+  return options;
+}
+
+// The plug-in built beside this program.
+fs::path defaultPlugin(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0, ec);
+  return self.parent_path() / "KALEIDON.aip";
+}
+
+std::string errorText(sdk::ErrorCode code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    char c = static_cast<char>((static_cast<uint32_t>(code) >> shift) & 0xff);
+    if (c < 0x20 || c > 0x7e) return std::to_string(code);
+    text += c;
+  }
+  return "'" + text + "'";
+}
+
+int run(const Options& options, const char* argv0) {
+  std::ifstream file;
+  if (options.script != "-") {
+    file.open(options.script);
+    if (!file) {
+      std::cerr << options.script << ": cannot open the script\n";
+      return 1;
+    }
+  }
+  std::istream& script = options.script == "-" ? std::cin : file;
+  std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+
+  std::optional<TemporaryFolder> temporarySettings;
+  if (!options.settings) temporarySettings.emplace();
+  host::HostOptions hostOptions;
+  hostOptions.pluginPath = options.plugin.value_or(defaultPlugin(argv0));
+  hostOptions.userProfileDir = options.settings ? *options.settings : temporarySettings->path();
+  hostOptions.hostMajorVersion = options.hostVersion;
+
+  host::HostApp app(hostOptions);
+  try {
+    app.loadPlugin();
+  } catch (const std::exception& e) {
+    std::cerr << hostOptions.pluginPath.string() << ": cannot load the plug-in: " << e.what() << "\n";
+    return 1;
+  }
+  if (sdk::ErrorCode code = app.startup()) {
+    std::cerr << hostOptions.pluginPath.string() << ": the plug-in failed to start (" << errorText(code) << ")\n";
+    return 1;
+  }
+  host::cli::Session session(app);
+  bool ok = host::cli::runScript(script, scriptName, session, std::cerr);
+  if (app.pluginRunning()) {
+    if (sdk::ErrorCode code = app.shutdown()) {
+      std::cerr << scriptName << ": the plug-in failed to shut down (" << errorText(code) << ")\n";
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = parseOptions(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "kaleidon-host: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+  try {
+    return run(options, argv[0]);
+  } catch (const std::exception& e) {
+    std::cerr << "kaleidon-host: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,11 +1,26 @@
 // The simulated host application: one loaded plug-in, its suites, the current document and the
-// logs a test reads back.
+// logs a test reads back. One HostApp runs at a time; the suite functions reach it through
+// HostApp::current(). The OS side (debugger output, clocks, key state) is the window layer's
+// (platform/win/debug_output.h, platform/win/machine.h); each new HostApp clears the debugger
+// output.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "platform/sdk/types.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/host/alerts.h"
+#include "platform/host/blocks.h"
+#include "platform/host/host_strings.h"
+#include "platform/host/notifications.h"
+#include "platform/host/plugin_library.h"
+#include "platform/host/suite_registry.h"
+#include "platform/sdk/messages.h"
 
 namespace host {
 
@@ -17,23 +32,121 @@ struct HostOptions {
   std::filesystem::path pluginPath;      // the KALEIDON.aip to load
   std::filesystem::path userProfileDir;  // the user's profile folder; the preset folder goes below
   int hostMajorVersion = 31;
+  int hostMinorVersion = 0;
+  int hostRevision = 0;
+};
+
+// What the plug-in registered with the host itself (its suites' records add the rest).
+struct PluginRegistration {
+  std::string name;     // set through the plug-ins suite
+  int32_t options = 0;  // the plug-in option word
 };
 
 class HostApp {
  public:
+  // Installs the standard suites. Throws std::logic_error while another HostApp exists.
   explicit HostApp(HostOptions options);
+  // Shuts a running plug-in down and unloads it.
   ~HostApp();
   HostApp(const HostApp&) = delete;
   HostApp& operator=(const HostApp&) = delete;
 
-  const HostOptions& options() const { return options_; }
+  // The running host application, or null.
+  static HostApp* current();
 
-  // The current document, or null when none is open.
+  const HostOptions& options() const { return options_; }
+  void setHostVersion(int major, int minor, int revision);
+
+  SuiteRegistry& suites() { return suites_; }
+  const SuiteRegistry& suites() const { return suites_; }
+
+  // --- The plug-in
+  // Reads and checks the property list of options().pluginPath, then loads the library; throws
+  // PluginLoadError with the reason.
+  void loadPlugin();
+  bool pluginLoaded() const { return library_ != nullptr; }
+  const PluginProperties& pluginProperties() const;
+  const std::filesystem::path& pluginFilePath() const;
+  // "SP Interface" / "Startup" and "Shutdown". After a failed start-up or a shut-down the host
+  // takes back the named blocks the plug-in left (see blocksLeftByPlugin()).
+  sdk::ErrorCode startup();
+  sdk::ErrorCode shutdown();
+  // A plug-in object lives in the globals slot: start-up succeeded and no shut-down came since.
+  bool pluginRunning() const { return globals_ != nullptr; }
+  // The reference the host hands the plug-in as `self`.
+  sdk::PluginRef pluginRef() const;
+
+  // Sends one message to PluginMain. Fills the header's check word, `self`, globals slot and basic
+  // suite, keeps what the plug-in left in the globals slot, and when the outermost plug-in call
+  // returns runs the work deferred meanwhile. Throws std::logic_error without a loaded plug-in.
+  sdk::ErrorCode sendMessage(const char* caller, const char* selector, sdk::MessageHeader& header);
+  template <class Message>
+  sdk::ErrorCode send(const char* caller, const char* selector, Message& message) {
+    return sendMessage(caller, selector, message.header);
+  }
+  // Runs `work` now when no plug-in call is in progress, otherwise when the outermost returns.
+  void deferUntilPluginReturns(std::function<void()> work);
+  bool insidePluginCall() const { return callDepth_ > 0; }
+
+  PluginRegistration& registration() { return registration_; }
+  const PluginRegistration& registration() const { return registration_; }
+
+  // --- Notifications
+  Notifications& notifications() { return notifications_; }
+  const Notifications& notifications() const { return notifications_; }
+  // Sends "AI Notifier" / "AI Notify" of `type` to every notifier of that type (deferred inside a
+  // plug-in call).
+  void notify(const std::string& type, void* data = nullptr);
+
+  // --- Alerts and questions
+  Alerts& alerts() { return alerts_; }
+  const Alerts& alerts() const { return alerts_; }
+  void queueAnswers(const std::vector<std::string>& answers) { alerts_.queueAnswers(answers); }
+
+  // --- Named memory blocks and host strings
+  BlockStore& blocks() { return blocks_; }
+  const BlockStore& blocks() const { return blocks_; }
+  // Names of the blocks the plug-in still held when its object ended (start-up failure or
+  // shut-down); the host freed them then.
+  const std::vector<std::string>& blocksLeftByPlugin() const { return blocksLeftByPlugin_; }
+  HostStrings& strings() { return strings_; }
+
+  // --- Access lock, application contexts, undo texts
+  int accessHolds() const { return accessHolds_; }
+  void changeAccessHolds(int delta) { accessHolds_ += delta; }
+  int contextDepth() const { return contextDepth_; }
+  void changeContextDepth(int delta) { contextDepth_ += delta; }
+  void setUndoTexts(std::string undoText, std::string redoText);
+  const std::string& undoText() const { return undoText_; }
+  const std::string& redoText() const { return redoText_; }
+
+  // --- The current document, or null when none is open.
   doc::Document* document() const { return document_.get(); }
   void setDocument(std::unique_ptr<doc::Document> document);
 
+  // The host's own state for the command line's "dump": what the plug-in registered, the undo and
+  // redo texts, the alert log and the named blocks still allocated.
+  nlohmann::json dumpJson() const;
+
  private:
+  void takeBackPluginBlocks();
+
   HostOptions options_;
+  SuiteRegistry suites_;
+  Alerts alerts_;
+  BlockStore blocks_;
+  HostStrings strings_;
+  Notifications notifications_;
+  PluginRegistration registration_;
+  std::unique_ptr<PluginLibrary> library_;
+  void* globals_ = nullptr;  // the plug-in's globals slot
+  int callDepth_ = 0;
+  std::vector<std::function<void()>> deferred_;
+  std::vector<std::string> blocksLeftByPlugin_;
+  int accessHolds_ = 0;
+  int contextDepth_ = 0;
+  std::string undoText_;
+  std::string redoText_;
   std::unique_ptr<doc::Document> document_;
 };
 

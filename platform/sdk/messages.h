@@ -23,6 +23,14 @@ struct MessageHeader {
   const BasicSuite* basic = nullptr;
 };
 
+// "AI Notifier" / "AI Notify": a notification of a type the plug-in subscribed to.
+struct NotifierMessage {
+  MessageHeader header;
+  NotifierHandle notifier = nullptr;  // the subscription that receives it
+  const char* type = nullptr;         // the notification type
+  void* data = nullptr;               // what the sender attached, if anything
+};
+
 // The one function a plug-in library exports.
 using PluginMainFn = ErrorCode (*)(const char* caller, const char* selector, void* message);
 constexpr const char kPluginEntryName[] = "PluginMain";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 namespace sdk {
 
@@ -28,6 +29,23 @@ constexpr ErrorCode kSuiteNotFound = fourCC("!Acq");  // a suite that cannot be 
 constexpr ErrorCode kNotFound = fourCC("!FND");
 constexpr ErrorCode kBadHandle = fourCC("BADH");       // a handle to something that no longer exists
 constexpr ErrorCode kBufferTooSmall = fourCC("!BUF");
+
+// The exception that carries a host error code inside the plug-in; handler boundaries turn it back
+// into the code they return.
+class HostError : public std::exception {
+ public:
+  explicit HostError(ErrorCode code) : code_(code) {}
+  ErrorCode code() const { return code_; }
+  const char* what() const noexcept override { return "host error"; }
+
+ private:
+  ErrorCode code_;
+};
+
+// Throws HostError for a non-zero code.
+inline void check(ErrorCode code) {
+  if (code != kNoError) throw HostError(code);
+}
 
 using Real = double;
 

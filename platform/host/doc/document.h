@@ -1,8 +1,252 @@
-// The host's in-memory document.
+// The host's in-memory document: layers, the art tree, symbols, custom colours and undo.
+//
+// Art is reached through `sdk::ArtHandle`s that carry a stable id, never a pointer: after "undo
+// the current transaction" the handles of art that still exists stay valid, and the handles of art
+// that no longer exists fail with DocError(sdk::kBadHandle). Children are ordered top first: the
+// first child is the topmost in paint order.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/doc/dictionary.h"
+#include "platform/host/doc/style.h"
+#include "platform/sdk/types.h"
 
 namespace host::doc {
 
-class Document {};
+using sdk::ArtHandle;
+using sdk::SymbolHandle;
+
+// The host's art type codes.
+enum class ArtType : int16_t {
+  kGroup = 1,
+  kPath = 2,
+  kCompoundPath = 3,
+  kPluginArt = 10,
+  kSymbolInstance = 13,
+};
+const char* artTypeName(ArtType type);  // "group", "path", ...
+std::optional<ArtType> artTypeFromName(std::string_view name);
+
+// Where new, duplicated or moved art goes relative to a reference art.
+enum class PaintOrder : int16_t {
+  kAbove = 1,           // just above the reference, in its container
+  kBelow = 2,           // just below the reference
+  kInsideOnTop = 3,     // first child of the reference container (topmost)
+  kInsideOnBottom = 4,  // last child of the reference container
+  kAboveAll = 5,        // topmost in the current layer (the reference is not used)
+  kBelowAll = 6,        // bottommost in the current layer
+};
+
+// User attribute bits.
+enum ArtAttribute : uint32_t {
+  kArtSelected = 1,
+  kArtLocked = 2,
+  kArtHidden = 4,
+};
+
+enum class ColorModel : int16_t { kGray = 0, kThree = 1, kFour = 2 };
+
+constexpr std::size_t kMaxPathSegments = 32000;
+
+// A failed document operation; code() is what a host suite answers.
+class DocError : public std::runtime_error {
+ public:
+  DocError(sdk::ErrorCode code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  sdk::ErrorCode code() const { return code_; }
+
+ private:
+  sdk::ErrorCode code_;
+};
+
+// The data block of plug-in art with its version.
+struct PluginData {
+  int32_t major = 0;
+  int32_t minor = 0;
+  Binary bytes;
+  bool operator==(const PluginData&) const = default;
+};
+
+struct LayerColor {
+  uint16_t red = 0, green = 0, blue = 0;  // 16-bit channels
+  bool operator==(const LayerColor&) const = default;
+};
+
+struct LayerInfo {
+  std::string name;
+  LayerColor color{0x4f4f, 0x8080, 0xffff};  // light blue
+  bool visible = true;
+  bool locked = false;
+  bool operator==(const LayerInfo&) const = default;
+};
+
+class Document {
+ public:
+  // A new document: one layer "Layer 1", a letter-size artboard (612 x 792 points) whose top-left
+  // corner is the origin, the default path style.
+  Document();
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // ---- Document settings
+  sdk::RealRect artboard() const;
+  void setArtboard(const sdk::RealRect& rect);
+  ColorModel colorModel() const;
+  void setColorModel(ColorModel model);
+  // The style new paths get.
+  PathStyle currentPathStyle() const;
+  void setCurrentPathStyle(const PathStyle& style);
+
+  // ---- Layers. A layer is known by its layer group, a group with no parent.
+  std::vector<ArtHandle> layers() const;  // top first
+  // A new empty layer above (or below) the reference layer; a null reference puts it on top.
+  ArtHandle newLayer(const LayerInfo& info, PaintOrder order = PaintOrder::kAbove, ArtHandle reference = nullptr);
+  LayerInfo layerInfo(ArtHandle layerGroup) const;
+  void setLayerInfo(ArtHandle layerGroup, const LayerInfo& info);
+  ArtHandle layerOf(ArtHandle art) const;  // the layer group the art lies in; null for symbol art
+  bool isLayerGroup(ArtHandle art) const;
+  ArtHandle currentLayer() const;
+  void setCurrentLayer(ArtHandle layerGroup);
+
+  // ---- Art life cycle
+  bool isValid(ArtHandle art) const;
+  // New empty art of a type (not a symbol instance). Plug-in art comes with its edit and result
+  // groups. Paths start with no segments and the current path style.
+  ArtHandle newArt(ArtType type, PaintOrder order, ArtHandle reference);
+  // A copy of the art and everything in it, with the same attributes, placed like new art.
+  ArtHandle duplicate(ArtHandle art, PaintOrder order, ArtHandle reference);
+  // Moves the art (with its contents); it keeps its attributes, selection included.
+  void reorder(ArtHandle art, PaintOrder order, ArtHandle reference);
+  // Removes the art with its contents. A layer group removes its layer, unless it is the last one.
+  void dispose(ArtHandle art);
+
+  // ---- Navigation (null when there is none)
+  ArtType type(ArtHandle art) const;
+  ArtHandle parent(ArtHandle art) const;
+  ArtHandle firstChild(ArtHandle art) const;
+  ArtHandle lastChild(ArtHandle art) const;
+  ArtHandle nextSibling(ArtHandle art) const;
+  ArtHandle previousSibling(ArtHandle art) const;
+  std::vector<ArtHandle> children(ArtHandle art) const;  // top first
+  // Every art named so, in document order (layers top first, containers before contents).
+  std::vector<ArtHandle> findArtByName(std::string_view name) const;
+
+  // ---- Attributes
+  uint32_t attributes(ArtHandle art) const;
+  // Sets the bits of `mask` to those of `values`. Selecting or deselecting a container does the
+  // same to everything inside it; deselecting art also deselects the containers that hold it.
+  void setAttributes(ArtHandle art, uint32_t mask, uint32_t values);
+  std::string name(ArtHandle art) const;
+  void setName(ArtHandle art, std::string name);
+  double opacity(ArtHandle art) const;
+  void setOpacity(ArtHandle art, double opacity);  // clamped to 0..1
+  bool isClipGroup(ArtHandle group) const;
+  void setClipGroup(ArtHandle group, bool clip);
+
+  // ---- Selection
+  // Entry 0 is the layer group that holds the selection; then the selected art in document order,
+  // a container before its contents and, after a selected container, all of its contents. A
+  // further layer that holds selected art puts its layer group before its own selected art.
+  // Empty when nothing is selected.
+  std::vector<ArtHandle> selectedArt() const;
+  void selectAll();  // the art of every visible, unlocked layer that is neither hidden nor locked
+  void deselectAll();
+
+  // ---- Paths
+  std::size_t segmentCount(ArtHandle path) const;
+  // Grows with copies of the last segment (or zero segments), or shrinks; at most kMaxPathSegments.
+  void setSegmentCount(ArtHandle path, std::size_t count);
+  std::vector<sdk::PathSegment> segments(ArtHandle path) const;
+  void getSegments(ArtHandle path, std::size_t first, std::span<sdk::PathSegment> out) const;
+  void setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments);
+  // Writes from `first`; writing past the end grows the path (first must not leave a gap).
+  void setSegments(ArtHandle path, std::size_t first, std::span<const sdk::PathSegment> segments);
+  bool closed(ArtHandle path) const;
+  void setClosed(ArtHandle path, bool closed);
+  // A compound path answers the style of its first path and sets the style of every path in it.
+  PathStyle pathStyle(ArtHandle art) const;
+  void setPathStyle(ArtHandle art, const PathStyle& style);
+
+  // ---- Geometry
+  // Geometric bounds without the stroke width, from the exact extrema of every curve, of the art
+  // transformed by `matrix` when given. A clip group answers the bounds of its clipping paths,
+  // plug-in art those of its result group. Empty art has no bounds.
+  std::optional<sdk::RealRect> bounds(ArtHandle art, const sdk::RealMatrix* matrix = nullptr) const;
+  // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`. Plug-in
+  // art transforms its edit and its result group.
+  void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0);
+
+  // ---- Plug-in art
+  std::string pluginGroup(ArtHandle art) const;  // the registered plug-in group's name
+  void setPluginGroup(ArtHandle art, std::string groupName);
+  ArtHandle editGroup(ArtHandle art) const;
+  ArtHandle resultGroup(ArtHandle art) const;
+  PluginData pluginData(ArtHandle art) const;
+  void setPluginData(ArtHandle art, PluginData data);
+  // Called with the plug-in art when it is created, its group or data is written, or the art in
+  // its edit group is created, changed, moved or removed: the host queues its regeneration.
+  using PluginArtObserver = std::function<void(ArtHandle pluginArt)>;
+  void setPluginArtObserver(PluginArtObserver observer);
+
+  // ---- Dictionaries and tags
+  Dictionary dictionary(ArtHandle art) const;
+  void setDictionary(ArtHandle art, Dictionary dictionary);
+  std::optional<DictionaryValue> dictionaryEntry(ArtHandle art, std::string_view key) const;
+  void setDictionaryEntry(ArtHandle art, std::string key, DictionaryValue value);
+  bool eraseDictionaryEntry(ArtHandle art, std::string_view key);
+  std::map<std::string, Tag> tags(ArtHandle art) const;
+  std::optional<Tag> tag(ArtHandle art, std::string_view name) const;
+  void setTag(ArtHandle art, std::string name, Tag tag);
+  bool eraseTag(ArtHandle art, std::string_view name);
+
+  // ---- Symbols
+  // A new symbol whose definition is an empty group outside every layer; art placed inside it
+  // (new, duplicated or moved there) is what the symbol shows.
+  SymbolHandle newSymbol(std::string name);
+  std::vector<SymbolHandle> symbols() const;
+  bool isValidSymbol(SymbolHandle symbol) const;
+  std::string symbolName(SymbolHandle symbol) const;
+  ArtHandle symbolArt(SymbolHandle symbol) const;  // the definition group, outside every layer
+  ArtHandle newSymbolInstance(SymbolHandle symbol, const sdk::RealMatrix& matrix, PaintOrder order,
+                              ArtHandle reference);
+  SymbolHandle instanceSymbol(ArtHandle instance) const;
+  sdk::RealMatrix instanceMatrix(ArtHandle instance) const;
+  void setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix);
+
+  // ---- Custom colours
+  uint64_t addCustomColor(CustomColor color);
+  std::vector<uint64_t> customColorIds() const;
+  CustomColor customColor(uint64_t id) const;
+
+  // ---- Undo. One transaction per user action; transactions nest, the outermost one counts.
+  void beginTransaction();
+  // Restores the document to where the outermost transaction began; the transaction goes on.
+  void undoCurrentTransaction();
+  // Ends a transaction; the outermost one becomes an undo step when it changed the document.
+  void endTransaction();
+  bool inTransaction() const;
+  void setTransactionTexts(std::string undoText, std::string redoText);
+  bool canUndo() const;
+  bool canRedo() const;
+  void undo();
+  void redo();
+  // The texts of the step undo() (redo()) would revert (reapply); empty when there is none.
+  std::string undoText() const;
+  std::string redoText() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace host::doc

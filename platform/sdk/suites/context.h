@@ -1,4 +1,5 @@
-// The host's "AI Context Suite", version 10.
+// The host's "AI Context Suite", version 10: the application context a plug-in pushes before it
+// works on the document outside a host message (from a window procedure) and pops afterwards.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -8,6 +9,9 @@ namespace sdk {
 struct ContextSuite {
   static constexpr char kName[] = "AI Context Suite";
   static constexpr int32_t kVersion = 10;
+
+  ErrorCode (*pushAppContext)(PluginRef self, ContextHandle* context);
+  ErrorCode (*popAppContext)(ContextHandle context);
 };
 
 }  // namespace sdk

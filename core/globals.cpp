@@ -1,0 +1,47 @@
+#include "core/globals.h"
+
+#include <new>
+
+#include "core/host_suites.h"
+#include "platform/win/machine.h"
+
+namespace kaleidon {
+
+KALEIDON4Globals* gGlobals = nullptr;
+
+namespace {
+
+bool KeyDown(uint32_t virtualKey) { return win::asyncKeyState(virtualKey) < 0; }
+
+}  // namespace
+
+sdk::ErrorCode AllocateGlobals(KALEIDON4Globals** globals) {
+  gGlobals = nullptr;
+  void* block = nullptr;
+  if (const sdk::ErrorCode error = sBlocks->allocateBlock(sizeof(KALEIDON4Globals), kGlobalsBlockName, &block)) {
+    return error;
+  }
+  auto* record = new (block) KALEIDON4Globals{};
+  sRuntime->getHostVersion(&record->hostMajorVersion, &record->hostMinorVersion, &record->hostRevision);
+  record->startupOverride = KeyDown(win::key::Shift) && KeyDown(win::key::Alt) ? 1 : 0;
+  gGlobals = record;
+  *globals = record;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode FreePGParamBlocks() {
+  for (void*& record : gGlobals->pgParams) {
+    if (record == nullptr) continue;
+    sBlocks->freeBlock(record);
+    record = nullptr;
+  }
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode FreeGlobals() {
+  const sdk::ErrorCode error = sBlocks->freeBlock(gGlobals);
+  if (error == sdk::kNoError) gGlobals = nullptr;
+  return error;
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,469 @@
+// The twelve mapping types of the 3D path engine: their set-ups and point maps.
+#include <cmath>
+
+#include "core/host_suites.h"
+#include "geometry/path_engine_3d.h"
+#include "geometry/path_segment.h"
+
+namespace kaleidon {
+namespace {
+
+using sdk::ErrorCode;
+using sdk::kNoError;
+using sdk::kRealMax;
+using sdk::Real;
+
+constexpr Real kTwoPi = 6.283185307179586;
+constexpr Real kHalfPi = 1.5707963267948966;
+constexpr Real kPi = 3.141592653589793;
+
+// Indices into the point.
+enum { X, Y, Z };
+
+const sdk::RealMathSuite& Math() { return *sRealMath; }
+Real Rad(Real degrees) { return Math().degreesToRadians(degrees); }
+Real Sin(Real a) { return Math().realSine(a); }
+Real Cos(Real a) { return Math().realCosine(a); }
+
+// A guarded host multiplication or division step: false once the result reaches the host's
+// largest real (or is no number at all).
+bool Guarded(Real v, Real& out) {
+  out = v;
+  return v < kRealMax && v > -kRealMax;
+}
+
+void Apply(const double m[3][3], double p[3]) {
+  const double x = p[X], y = p[Y], z = p[Z];
+  p[X] = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+  p[Y] = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+  p[Z] = m[2][0] * x + m[2][1] * y + m[2][2] * z;
+}
+
+// p := Rx(e) * p.
+void TurnAboutX(double p[3], Real e) {
+  double r[3][3];
+  RotationAboutX(r, e);
+  Apply(r, p);
+}
+
+// Turns (x, y) by t, counter-clockwise with y up.
+void TurnInPlane(double p[3], Real t) {
+  const sdk::RealPoint turned = Math().matrixTransformPoint(Math().matrixRotate(t), {p[X], p[Y]});
+  p[X] = turned.h;
+  p[Y] = turned.v;
+}
+
+ErrorCode Finished(const double p[3]) {
+  return std::isfinite(p[X]) && std::isfinite(p[Y]) && std::isfinite(p[Z]) ? kNoError
+                                                                          : kMapOverflow;
+}
+
+// The common frame of every type but rotate: rotate by the input matrix about the deformation
+// origin, apply the type's own step, rotate by the output matrix. `beforeInput` runs in the
+// origin's frame before the input rotation (the screw's twist).
+template <class Step, class BeforeInput>
+ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step, BeforeInput beforeInput) {
+  const sdk::RealPoint offset = params.originOffset;
+  p[X] += offset.h;
+  p[Y] += offset.v;
+  beforeInput(p);
+  Apply(params.inputMatrix, p);
+  p[X] -= offset.h;
+  p[Y] -= offset.v;
+  if (const ErrorCode result = step(p)) return result;
+  Apply(params.outputMatrix, p);
+  return Finished(p);
+}
+
+template <class Step>
+ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step) {
+  return Framed(params, p, step, [](double*) {});
+}
+
+const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
+const double* A(const _3DTFilterParams& params) { return params.styleParams; }
+
+// Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle).
+void Twist(const _3DTFilterParams& params, double p[3], Real angle) {
+  const Real e = params.boundsWidth != 0 ? (p[X] / params.boundsWidth + 0.5) * angle : 0;
+  TurnAboutX(p, e);
+}
+
+// The polar bend of the arc, screw and cylinder: theta = K1 * x / width, guarded.
+bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) {
+  Real product;
+  return Guarded(Math().realMultiply(K(params)[1], x), product) &&
+         Guarded(Math().realDivide(product, params.boundsWidth), theta);
+}
+
+// Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
+ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
+  Real theta;
+  if (!BendAngle(params, p[X], theta)) return kMapOverflow;
+  Real r = p[Y];
+  if (K(params)[2] != 0) r += theta / kTwoPi * K(params)[2];
+  phi = kHalfPi - theta;
+  p[X] = Cos(phi) * r;
+  p[Y] = Sin(phi) * r;
+  return kNoError;
+}
+
+// Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
+ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
+  Real x, y;
+  if (!Guarded(Math().realMultiply(Cos(lambda), radius), x) ||
+      !Guarded(Math().realMultiply(Sin(lambda), radius), y))
+    return kMapOverflow;
+  p[X] = x;
+  p[Y] = y;
+  return kNoError;
+}
+
+// ---- Point maps ----
+
+ErrorCode Rotate3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  Apply(params.inputMatrix, p);
+  return Finished(p);
+}
+
+ErrorCode Twist3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    if (K(params)[0] != 0) Twist(params, q, K(params)[0]);
+    return kNoError;
+  });
+}
+
+ErrorCode Arc3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    Real phi;
+    return PolarBend(params, q, phi);
+  });
+}
+
+ErrorCode Screw3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(
+      params, p,
+      [&](double* q) {
+        Real phi;
+        if (const ErrorCode result = PolarBend(params, q, phi)) return result;
+        q[Z] -= phi / kTwoPi * K(params)[4];
+        return kNoError;
+      },
+      [&](double* q) {
+        if (K(params)[6] != 0) Twist(params, q, K(params)[6]);
+      });
+}
+
+Real DistanceFromCentre(const double p[3]) { return Math().pointDistance({p[X], p[Y]}, {0, 0}); }
+
+ErrorCode Twirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    const Real hd = params.halfDiagonal, k0 = K(params)[0];
+    const Real turn = hd != 0 ? DistanceFromCentre(q) / hd * k0 : 0;
+    TurnInPlane(q, turn - k0);
+    return kNoError;
+  });
+}
+
+// Parity of a2 rounded half away from zero, taken in floating point so that no amount can
+// overflow an integer.
+bool RoundsToOdd(Real a) {
+  const Real n = a > 0 ? std::floor(a + 0.5) : std::ceil(a - 0.5);
+  return std::fmod(n, 2) != 0;
+}
+
+ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    const Real hd = params.halfDiagonal, k0 = K(params)[0], cycles = A(params)[1];
+    Real u = hd != 0 ? Cos(DistanceFromCentre(q) / hd * (cycles * 0.5 * kTwoPi)) * k0 : 0;
+    if (RoundsToOdd(cycles)) u = -u;
+    TurnInPlane(q, u - k0);
+    return kNoError;
+  });
+}
+
+// Displacements of the two wave types: the vertical one along x, the horizontal one along y.
+Real WaveAlongX(const _3DTFilterParams& params, Real x) {
+  return params.boundsWidth != 0
+             ? K(params)[0] / 2 * Sin(A(params)[1] * kTwoPi * x / params.boundsWidth)
+             : 0;
+}
+Real WaveAlongY(const _3DTFilterParams& params, Real y) {
+  return params.boundsHeight != 0
+             ? K(params)[4] / 2 * Sin(A(params)[3] * kTwoPi * y / params.boundsHeight)
+             : 0;
+}
+
+// Which displacements a wave map applies.
+enum WaveAxes { kAlongX = 1, kAlongY = 2 };
+
+template <int kAxes>
+ErrorCode WaveHV3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    const Real y = q[Y];
+    if (kAxes & kAlongX) q[Y] += WaveAlongX(params, q[X]);
+    if (kAxes & kAlongY) q[X] -= WaveAlongY(params, y);
+    return kNoError;
+  });
+}
+
+template <int kAxes>
+ErrorCode WaveZ3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    if (kAxes & kAlongX) q[Z] += WaveAlongX(params, q[X]);
+    if (kAxes & kAlongY) q[Z] += WaveAlongY(params, q[Y]);
+    return kNoError;
+  });
+}
+
+ErrorCode WaveR3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  const Real rho = DistanceFromCentre(p);
+  return Framed(params, p, [&](double* q) {
+    const double* k = K(params);
+    if (k[1] != 0) q[Z] += k[0] / 2 * Cos(A(params)[1] * kTwoPi * rho / k[1] - k[4]);
+    return kNoError;
+  });
+}
+
+ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    const double* k = K(params);
+    const Real radius = k[1];
+    const Real x1 = q[X] * params.extraTypeConstants[0];
+    const Real lambda = k[5] != 0 ? x1 / k[5] * kTwoPi : 0;
+    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+    Real s = 0;
+    if (radius != 0) {
+      s = Sin(y1 / radius);
+      q[Z] += s * k[6];
+    }
+    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, Math().realSquareRoot(1 - s * s) * radius);
+    q[X] = 0;
+    q[Y] = 0;
+    return kNoError;
+  });
+}
+
+// Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3). The spiral adds
+// the tube height s * Rx and climbs K6 per turn around the ring.
+template <bool kSpiral>
+ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    const double* k = K(params);
+    const Real ry = k[1], rx = k[3];
+    const Real x1 = q[X] * params.extraTypeConstants[0];
+    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+    const Real lambda = k[5] != 0 ? x1 / k[5] * kTwoPi : 0;
+    const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
+    const bool inner = std::fabs(y1) >= outerLimit && std::fabs(y1) <= innerLimit;
+    Real s = 0;
+    if (rx != 0) {
+      s = inner ? Sin(((y1 > 0 ? 1 : -1) * kPi * rx - y1) / rx) : Sin(y1 / rx);
+      q[Z] += s * (kSpiral ? rx : k[6]);
+    }
+    if (kSpiral && k[5] != 0) q[Z] -= x1 / k[5] * k[6];
+    const Real tube = rx * Math().realSquareRoot(1 - s * s);
+    const Real r = inner ? ry - tube : ry + tube;
+    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, r);
+    if (s * s == 1) {
+      q[X] = Cos(lambda) * ry;
+      q[Y] = Sin(lambda) * ry;
+    } else {
+      q[X] = 0;
+      q[Y] = 0;
+    }
+    return kNoError;
+  });
+}
+
+ErrorCode Cylinder3DMapPoint(_3DTFilterParams& params, double p[3]) {
+  return Framed(params, p, [&](double* q) {
+    Real theta;
+    if (!BendAngle(params, q[X], theta)) return kMapOverflow;
+    const Real phi = kHalfPi - theta, y = q[Y], scale = K(params)[2];
+    q[X] = Cos(phi) * y;
+    q[Y] = Sin(phi) * y;
+    if (scale != 1) q[Y] *= scale;
+    return kNoError;
+  });
+}
+
+// ---- Set-ups ----
+
+void Install(_3DTFilterParams& params, PointMap3DFn map, bool aboutOrigin) {
+  params.pointMap = map;
+  params.mappingCentre = params.boundsCentre;
+  if (aboutOrigin) {
+    params.mappingCentre.h += params.originOffset.h;
+    params.mappingCentre.v += params.originOffset.v;
+  }
+}
+
+// Before the deformation only the input rotation applies, about the bounds centre.
+bool InstallStageZero(_3DTFilterParams& params) {
+  if (params.stage != 0) return false;
+  Install(params, Rotate3DMapPoint, false);
+  return true;
+}
+
+// The larger of 5 % of the width and the height: the radius scale of the arc and screw.
+Real ArcScale(const _3DTFilterParams& params) {
+  return std::fmax(0.05 * params.boundsWidth, params.boundsHeight);
+}
+
+// K0 = rad(a1); K1 = K0, negated when the origin lies above the centre.
+void SetBendAngle(_3DTFilterParams& params) {
+  double* k = params.typeConstants;
+  k[0] = Rad(params.styleParams[0]);
+  k[1] = params.originOffset.v > 0 ? -k[0] : k[0];
+}
+
+// K2: the radius growth per turn, a2 negated when the origin lies right of the centre.
+void SetRadiusGrowth(_3DTFilterParams& params) {
+  const Real a2 = params.originOffset.h > 0 ? -params.styleParams[1] : params.styleParams[1];
+  params.typeConstants[2] = a2 / 100 * ArcScale(params);
+}
+
+ErrorCode Rotate3DSetup(_3DTFilterParams& params) {
+  Install(params, Rotate3DMapPoint, true);
+  return kNoError;
+}
+
+ErrorCode Twist3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  params.typeConstants[0] = Rad(params.styleParams[0]);
+  Install(params, Twist3DMapPoint, true);
+  return kNoError;
+}
+
+ErrorCode Arc3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  SetBendAngle(params);
+  SetRadiusGrowth(params);
+  Install(params, Arc3DMapPoint, true);
+  return kNoError;
+}
+
+ErrorCode Screw3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  SetBendAngle(params);
+  SetRadiusGrowth(params);
+  k[4] = params.styleParams[2] / 100 * ArcScale(params);
+  k[6] = Rad(params.styleParams[3]);
+  Install(params, Screw3DMapPoint, true);
+  return kNoError;
+}
+
+ErrorCode Twirl3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  k[0] = Rad(params.styleParams[0]);
+  if (params.styleParams[1] == 1) {
+    Install(params, Twirl3DMapPoint, true);
+  } else {
+    k[0] *= 0.5;
+    Install(params, WaveTwirl3DMapPoint, true);
+  }
+  return kNoError;
+}
+
+// WaveHV and WaveZ: K0 the amplitude along x, K4 along y; the map by which of them are zero.
+ErrorCode SetupWave(_3DTFilterParams& params, PointMap3DFn alongX, PointMap3DFn alongY,
+                    PointMap3DFn both) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  const Real width = params.boundsWidth, height = params.boundsHeight;
+  k[0] = params.styleParams[0] / 100 * (width != 0 ? width : height);
+  k[4] = params.styleParams[2] / 100 * (height != 0 ? height : width);
+  Install(params, k[4] == 0 ? alongX : k[0] == 0 ? alongY : both, true);
+  return kNoError;
+}
+
+ErrorCode WaveHV3DSetup(_3DTFilterParams& params) {
+  return SetupWave(params, WaveHV3DMapPoint<kAlongX>, WaveHV3DMapPoint<kAlongY>,
+                   WaveHV3DMapPoint<kAlongX | kAlongY>);
+}
+
+ErrorCode WaveZ3DSetup(_3DTFilterParams& params) {
+  return SetupWave(params, WaveZ3DMapPoint<kAlongX>, WaveZ3DMapPoint<kAlongY>,
+                   WaveZ3DMapPoint<kAlongX | kAlongY>);
+}
+
+ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  k[1] = params.halfDiagonal;
+  k[0] = params.styleParams[0] / 100 * params.halfDiagonal;
+  k[4] = Rad(params.styleParams[2]);
+  Install(params, WaveR3DMapPoint, true);
+  return kNoError;
+}
+
+// A factor per unit of width or height, unbounded for a zero extent.
+Real PerExtent(Real value, Real extent) { return extent != 0 ? value / extent : kRealMax; }
+
+ErrorCode Sphere3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  const double* a = params.styleParams;
+  k[0] = Rad(a[0]);
+  k[2] = Rad(a[1]);
+  const Real south = Rad(a[2]);
+  const Real radius = k[1] = Math().pointDistance(params.originOffset, {0, 0});
+  params.extraTypeConstants[1] = PerExtent(radius * (south + k[2]), params.boundsHeight);
+  k[5] = kTwoPi * radius;
+  params.extraTypeConstants[0] = PerExtent(radius * k[0], params.boundsWidth);
+  k[4] = (radius * k[2] - radius * south) * 0.5;
+  k[6] = a[3] / 100 * radius;
+  Install(params, Sphere3DMapPoint, false);
+  return radius == 0 ? kSetupZeroRadius : kNoError;
+}
+
+// Torus and spiral: ring radius Ry = |OY| (K1), tube radius Rx = |OX| (K3).
+ErrorCode SetupRing(_3DTFilterParams& params, PointMap3DFn map, Real climbFactor) {
+  if (InstallStageZero(params)) return kNoError;
+  double* k = params.typeConstants;
+  const double* a = params.styleParams;
+  k[0] = Rad(a[0]);
+  k[2] = Rad(a[1]);
+  const Real shift = Rad(a[2]);
+  const Real ry = k[1] = std::fabs(params.originOffset.v);
+  const Real rx = k[3] = std::fabs(params.originOffset.h);
+  params.extraTypeConstants[1] = PerExtent(rx * k[2], params.boundsHeight);
+  k[5] = kTwoPi * ry;
+  params.extraTypeConstants[0] = PerExtent(ry * k[0], params.boundsWidth);
+  k[4] = rx * shift;
+  k[6] = climbFactor * rx * a[3] / 100;
+  Install(params, map, false);
+  return rx == 0 || ry == 0 ? kSetupZeroRadius : kNoError;
+}
+
+ErrorCode Torus3DSetup(_3DTFilterParams& params) {
+  return SetupRing(params, Ring3DMapPoint<false>, 1);
+}
+
+ErrorCode Spiral3DSetup(_3DTFilterParams& params) {
+  return SetupRing(params, Ring3DMapPoint<true>, 2);
+}
+
+ErrorCode Cylinder3DSetup(_3DTFilterParams& params) {
+  if (InstallStageZero(params)) return kNoError;
+  SetBendAngle(params);
+  params.typeConstants[2] = params.styleParams[1] / 100;
+  Install(params, Cylinder3DMapPoint, true);
+  return kNoError;
+}
+
+constexpr Mapping3DSetupFn kSetups[k3DStyleCount] = {
+    Rotate3DSetup, Twist3DSetup,  Arc3DSetup,    Screw3DSetup,  Twirl3DSetup,  WaveHV3DSetup,
+    WaveZ3DSetup,  WaveR3DSetup,  Sphere3DSetup, Torus3DSetup,  Spiral3DSetup, Cylinder3DSetup,
+};
+
+}  // namespace
+
+Mapping3DSetupFn Mapping3DSetupOf(int16_t type) {
+  return type >= 0 && type < k3DStyleCount ? kSetups[type] : Rotate3DSetup;
+}
+
+}  // namespace kaleidon

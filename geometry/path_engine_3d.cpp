@@ -1,0 +1,222 @@
+#include "geometry/path_engine_3d.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "core/host_suites.h"
+#include "geometry/path_segment.h"
+#include "geometry/segment_deformer.h"
+
+namespace kaleidon {
+
+using sdk::ErrorCode;
+using sdk::kNoError;
+
+void RotationAboutX(double m[3][3], double angle) {
+  const double c = sRealMath->realCosine(angle), s = sRealMath->realSine(angle);
+  const double r[3][3] = {{1, 0, 0}, {0, c, -s}, {0, s, c}};
+  std::memcpy(m, r, sizeof r);
+}
+
+void MultiplyRowsByMatrix3(double m[3][3], const double t[3][3]) {
+  double product[3][3];
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      product[row][col] = m[row][0] * t[0][col] + m[row][1] * t[1][col] + m[row][2] * t[2][col];
+  std::memcpy(m, product, sizeof product);
+}
+
+void BuildRotationXYZ(double m[3][3], double a, double b, double c) {
+  const sdk::RealMathSuite& math = *sRealMath;
+  RotationAboutX(m, a);
+  const double cb = math.realCosine(b), sb = math.realSine(b);
+  const double ry[3][3] = {{cb, 0, sb}, {0, 1, 0}, {-sb, 0, cb}};
+  MultiplyRowsByMatrix3(m, ry);
+  const double cc = math.realCosine(c), sc = math.realSine(c);
+  const double rz[3][3] = {{cc, -sc, 0}, {sc, cc, 0}, {0, 0, 1}};
+  MultiplyRowsByMatrix3(m, rz);
+}
+
+void Set3DBounds(_3DTFilterParams& params, const sdk::RealRect& bounds) {
+  const sdk::RealMathSuite& math = *sRealMath;
+  params.bounds = bounds;
+  params.boundsCentre = {(bounds.left + bounds.right) * 0.5, (bounds.top + bounds.bottom) * 0.5};
+  params.boundsWidth = bounds.right - bounds.left;
+  params.boundsHeight = bounds.top - bounds.bottom;
+  const sdk::RealPoint topLeft{bounds.left, bounds.top};
+  params.halfDiagonal = math.pointDistance(topLeft, params.boundsCentre);
+  // A perspective of 0 divides by zero: an unbounded distance, no perspective.
+  params.viewerDistance =
+      math.realDivide(math.pointDistance(topLeft, {bounds.right, bounds.bottom}) * 0.5,
+                      params.perspective * 0.01);
+}
+
+void Update3DOriginOffset(_3DTFilterParams& params) {
+  double w = params.boundsWidth, h = params.boundsHeight;
+  if (w > h) h = std::max(0.05 * w, h);
+  if (h > w) w = std::max(0.05 * h, w);
+  params.originOffset = {w * params.centreOffset.h, h * params.centreOffset.v};
+}
+
+void Setup3DTransform(_3DTFilterParams& params, const PathsInfo3D& paths) {
+  const sdk::RealMathSuite& math = *sRealMath;
+  for (int axis = 0; axis < 3; ++axis) {
+    params.inputAnglesRad[axis] = math.degreesToRadians(params.inputAngles[axis]);
+    params.outputAnglesRad[axis] = math.degreesToRadians(params.outputAngles[axis]);
+  }
+  BuildRotationXYZ(params.inputMatrix, params.inputAnglesRad[0], params.inputAnglesRad[1],
+                   params.inputAnglesRad[2]);
+  BuildRotationXYZ(params.outputMatrix, params.outputAnglesRad[0], params.outputAnglesRad[1],
+                   params.outputAnglesRad[2]);
+  Set3DBounds(params, paths.bounds);
+  Update3DOriginOffset(params);
+}
+
+ErrorCode AllocateSegmentBlock(int32_t count, const char* name, sdk::PathSegment** block) {
+  void* memory = nullptr;
+  if (const ErrorCode result =
+          sBlocks->allocateBlock(sizeof(sdk::PathSegment) * static_cast<size_t>(count), name, &memory))
+    return result;
+  if (!memory) return kNoMemoryBlock;
+  *block = static_cast<sdk::PathSegment*>(memory);
+  return kNoError;
+}
+
+namespace {
+
+// A host block freed at the end of the scope.
+class ScopedSegmentBlock {
+ public:
+  ScopedSegmentBlock() = default;
+  ~ScopedSegmentBlock() { sBlocks->freeBlock(block_); }
+  ScopedSegmentBlock(const ScopedSegmentBlock&) = delete;
+  ScopedSegmentBlock& operator=(const ScopedSegmentBlock&) = delete;
+  ErrorCode Allocate(int32_t count, const char* name) {
+    return AllocateSegmentBlock(count, name, &block_);
+  }
+  sdk::PathSegment* get() const { return block_; }
+  sdk::PathSegment* release() { return std::exchange(block_, nullptr); }
+
+ private:
+  sdk::PathSegment* block_ = nullptr;
+};
+
+// result := a copy of `source` in a block of its own ("transform segs" when the result's block
+// may be too small for it).
+ErrorCode CopyPathInfo(const PathInfo3D& source, PathInfo3D& result) {
+  if (!result.segments || result.segmentCount < source.segmentCount) {
+    ScopedSegmentBlock fresh;
+    if (const ErrorCode error = fresh.Allocate(source.segmentCount, "transform segs")) return error;
+    sBlocks->freeBlock(result.segments);
+    result.segments = fresh.release();
+  }
+  if (source.segmentCount > 0)
+    std::memcpy(result.segments, source.segments,
+                sizeof(sdk::PathSegment) * static_cast<size_t>(source.segmentCount));
+  result.segmentCount = source.segmentCount;
+  result.closed = source.closed;
+  result.largestDepth = source.largestDepth;
+  return kNoError;
+}
+
+// Maps the curve of slots j and j+1 (last used slot i), splitting it in the buffer while the
+// mapped curve is too coarse and the buffer has room. On return slot j is the curve's mapped end.
+void TransformCurve(_3DTFilterParams& params, sdk::PathSegment* buffer, int32_t& j, int32_t& i,
+                    double& largest) {
+  bool subdivide = true;
+  for (;;) {
+    sdk::PathSegment pair[2] = {buffer[j], buffer[j + 1]};
+    double depth = -sdk::kRealMax;
+    if (DeformSegment3D(params, pair, depth, subdivide) == kSegmentSplitWanted) {
+      if (i < kLastBufferSlot) SplitSegmentAtMidpoint(buffer, j, ++i);
+      else subdivide = false;
+      continue;
+    }
+    // Accepted, or a map failure that leaves this piece unmapped.
+    largest = std::max(largest, depth);
+    buffer[j++] = pair[0];
+    if (j == i) {
+      buffer[j] = pair[1];
+      return;
+    }
+    buffer[j].in = pair[1].in;
+  }
+}
+
+}  // namespace
+
+ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source,
+                              PathInfo3D& result) {
+  ScopedSegmentBlock work;
+  if (const ErrorCode error = work.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
+  if (const ErrorCode error = CopyPathInfo(source, result)) return error;
+  const int32_t n = source.segmentCount;
+  if (n < 2) return kNoError;
+
+  sdk::PathSegment* buffer = work.get();
+  const sdk::PathSegment* segments = source.segments;
+  int32_t j = 0, i = 0;
+  double largest = -sdk::kRealMax;
+  buffer[0] = segments[0];
+  // Each curve starts from its source anchors; the start keeps the in-handle mapped by the
+  // previous curve. Answers false when the buffer has no room for another curve.
+  auto transformCurve = [&](int32_t start, const sdk::PathSegment& end) {
+    if (j >= kSubdivisionLimit) return false;
+    const sdk::RealPoint mappedIn = buffer[j].in;
+    buffer[j] = segments[start];
+    if (start > 0) buffer[j].in = mappedIn;
+    buffer[j + 1] = end;
+    i = j + 1;
+    TransformCurve(params, buffer, j, i, largest);
+    return true;
+  };
+  // A path that does not fit keeps its source segments.
+  for (int32_t k = 0; k + 1 < n; ++k)
+    if (!transformCurve(k, segments[k + 1])) return kNoError;
+
+  int32_t count;
+  if (source.closed) {
+    // The closing curve ends at anchor 0 with the out-handle mapped by the first curve.
+    sdk::PathSegment first = segments[0];
+    first.out = buffer[0].out;
+    if (!transformCurve(n - 1, first)) return kNoError;
+    buffer[0] = buffer[j];
+    count = j;
+  } else {
+    buffer[0].in = buffer[0].p;
+    buffer[j].out = buffer[j].p;
+    count = j + 1;
+  }
+
+  result.largestDepth = largest;
+  if (count >= kLastBufferSlot) return kNoError;
+  ScopedSegmentBlock mapped;
+  if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
+  std::memcpy(mapped.get(), buffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
+  sBlocks->freeBlock(result.segments);
+  result.segments = mapped.release();
+  result.segmentCount = count;
+  return kNoError;
+}
+
+ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_t type) {
+  const ErrorCode setup = Mapping3DSetupOf(type)(params);
+  if (setup != kNoError && setup != kSetupZeroRadius) return setup;
+  if (!paths.sourcePaths || !paths.resultPaths) return kNoError;
+  for (int32_t p = 0; p < paths.pathCount; ++p)
+    if (const ErrorCode error = Transform3DSegments(params, paths.sourcePaths[p], paths.resultPaths[p]))
+      return error;
+  return kNoError;
+}
+
+void Free3DPathsInfo(PathsInfo3D& paths) {
+  for (PathInfo3D* list : {paths.resultPaths, paths.sourcePaths}) {
+    if (!list) continue;
+    for (int32_t p = 0; p < paths.pathCount; ++p) sBlocks->freeBlock(list[p].segments);
+    sBlocks->freeBlock(list);
+  }
+  paths = PathsInfo3D{};
+}
+
+}  // namespace kaleidon

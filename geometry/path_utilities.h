@@ -1,0 +1,32 @@
+// Path and colour helpers shared by several features: anchor insertion, finding where a curve
+// crosses a rectangle, and colour shading.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/path_segment.h"
+#include "platform/sdk/suites/real_bezier.h"
+
+namespace kaleidon {
+
+// Puts a new anchor on the curve that ends at anchor i of a path's segments, keeping the curve's
+// shape: de Casteljau at t, or the hit point with both handles on it for a straight curve. The
+// curve of i = 0 is a closed path's closing curve, whose new anchor goes to index n; otherwise the
+// new anchor takes index i and the later segments move up by one. `segments` holds n + 1 slots.
+// kBadParameter (nothing changed) for an anchor index that ends no curve of the path.
+sdk::ErrorCode InsertAnchorInSegments(PathSegment* segments, int32_t n, bool closed, int32_t i,
+                                      RealPoint hit, Real t);
+
+// The middle parameter of the part of `curve` inside `rect`: scans forward and backward in steps
+// of max(0.001, 1 / length) for the first and the last curve point inside. Returns 1 with `t` set,
+// or 0 when no scanned point lies inside.
+int FindCurveParameterInRect(const sdk::RealBezier& curve, const sdk::RealRect& rect, Real* t);
+
+// Shading by a factor f: a positive f darkens, a negative f lightens; values are capped at 1 and
+// not below. Four-colour values are cyan, magenta, yellow, black; three-colour red, green, blue.
+void ShadeProcessColor(double cmyk[4], Real f);
+void ShadeRGBColor(double rgb[3], Real f);
+// The rule of a black ink (a four-colour black or a gray): v (1 + f), plus f when darkening.
+Real ShadeBlackInk(Real value, Real f);
+
+}  // namespace kaleidon

@@ -1,0 +1,312 @@
+#include "geometry/segment_deformer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+#include "core/host_suites.h"
+
+namespace kaleidon {
+namespace {
+
+using sdk::ErrorCode;
+
+// Cubic Bernstein weights of the samples every deformer takes (P0, P1, P2, P3).
+constexpr double kNearStart[4] = {0.997002999, 0.002994003, 2.997e-6, 1e-9};        // t = 0.001
+constexpr double kNearEnd[4] = {1e-9, 2.997e-6, 0.002994003, 0.997002999};          // t = 0.999
+constexpr double kFirstThird[4] = {0.29629629674074076, 0.4444444444444445,          // t = 1/3
+                                   0.2222222218888889, 0.03703703692592593};
+constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,         // t = 2/3
+                                    0.4444444444444445, 0.29629629674074076};
+
+// A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
+constexpr double kTangentSampleEpsilon = 1e-4;
+
+RealPoint Weighted(const RealPoint c[4], const double w[4]) {
+  return {w[0] * c[0].h + w[1] * c[1].h + w[2] * c[2].h + w[3] * c[3].h,
+          w[0] * c[0].v + w[1] * c[1].v + w[2] * c[2].v + w[3] * c[3].v};
+}
+
+bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
+
+// The step tolerance s: clamp(base, lo, hi) with base either perLength * len / 100 or
+// 1 / divisor (a divisor of 0 counting as 1).
+struct StepRule {
+  bool byLength;
+  Real factor;  // perLength or divisor
+  Real lo, hi;
+
+  Real At(Real len) const {
+    const Real base = byLength ? factor * len / 100 : 1 / (factor == 0 ? 1 : factor);
+    return Clamp(base, lo, hi);
+  }
+};
+
+// Which anchors of a straight curve get a handle at a third of the chord.
+struct StraightRule {
+  enum Kind { kAlways, kWithinRadius, kInsideBox } kind = kAlways;
+  RealPoint reference;  // kWithinRadius
+  Real radius = 0;      // kWithinRadius
+  sdk::RealRect box;    // kInsideBox
+
+  bool Allows(RealPoint anchor) const {
+    switch (kind) {
+      case kWithinRadius: return sRealMath->pointDistance(anchor, reference) < radius;
+      case kInsideBox: return sRealMath->pointInRect(anchor, box);
+      case kAlways: break;
+    }
+    return true;
+  }
+};
+
+// What tells the deformer variants apart (besides the map they call).
+struct VariantRules {
+  bool nothingToDo = false;  // early exit: zero drag, amount or cycles
+  StepRule step;
+  StraightRule straight;
+  // Craft and lens mark an anchor as a corner only when some of its three samples were inside
+  // the area; the others always mark both.
+  bool cornersFollowArea = false;
+};
+
+// A 2D kernel's map bound to the values the deformer passes after the point. A point answered
+// as outside is put back where it was.
+template <class... Values>
+struct PointMapper2D {
+  static constexpr bool k3D = false;
+  PointMapFn<Values...> fn;
+  std::tuple<Values...> values;
+
+  ErrorCode operator()(RealPoint& p, double& /*z*/) const {
+    const RealPoint original = p;
+    const ErrorCode result = std::apply([&](Values... v) { return fn(p, v...); }, values);
+    if (result == kPointOutsideArea) p = original;
+    else if (result == sdk::kNoError && !IsFinite(p)) return kMapOverflow;
+    return result;
+  }
+};
+
+// The 3D engine's map: the point enters as (x, y, 0) relative to the mapping centre and leaves
+// projected with the viewer distance.
+struct PointMapper3D {
+  static constexpr bool k3D = true;
+  _3DTFilterParams& params;
+
+  ErrorCode operator()(RealPoint& p, double& z) const {
+    double q[3] = {p.h, p.v, 0};
+    if (const ErrorCode result = params.pointMap(params, q)) return result;
+    if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) return kMapOverflow;
+    z = q[2];
+    p = {q[0], q[1]};
+    const Real distance = params.viewerDistance;
+    if (std::fabs(distance) < sdk::kRealMax) {
+      const Real w = sRealMath->realDivide(distance, distance - z);
+      // A projection that would leave the range of reals counts as no perspective.
+      const RealPoint projected{w * q[0], w * q[1]};
+      if (std::fabs(w) < sdk::kRealMax && std::fabs(projected.h) < sdk::kRealMax &&
+          std::fabs(projected.v) < sdk::kRealMax)
+        p = projected;
+    }
+    return sdk::kNoError;
+  }
+};
+
+// The one deformer algorithm; `rules` and `mapper` carry the variant.
+template <class Mapper>
+ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
+                      bool subdivide, double* largestDepth) {
+  if (rules.nothingToDo) return kSegmentAccepted;
+  const sdk::RealMathSuite& math = *sRealMath;
+
+  RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
+  RealPoint centre{};
+  if constexpr (Mapper::k3D) {
+    centre = mapper.params.mappingCentre;
+    for (RealPoint& q : c) q = {q.h - centre.h, q.v - centre.v};
+    *largestDepth = -sdk::kRealMax;
+  }
+
+  const Real len = math.pointDistance(c[0], c[3]);
+  const Real tinyLimit = std::min(1.0, len / 100);
+  const Real tolerance = rules.step.At(len);
+
+  if (math.pointsEqual(c[1], c[0]) && math.pointsEqual(c[2], c[3])) {
+    const RealPoint third{(c[3].h - c[0].h) / 3, (c[3].v - c[0].v) / 3};
+    if (rules.straight.Allows(c[0])) c[1] = {c[0].h + third.h, c[0].v + third.v};
+    if (rules.straight.Allows(c[3])) c[2] = {c[3].h - third.h, c[3].v - third.v};
+  }
+
+  // Mapped in this order; the first three belong to the start, the last three to the end.
+  enum { kP0, kS0, kP1, kP3, kS1, kP2, kT1, kT2, kPointCount };
+  RealPoint m[kPointCount] = {c[0], Weighted(c, kNearStart), c[1], c[3], Weighted(c, kNearEnd),
+                              c[2], Weighted(c, kFirstThird), Weighted(c, kSecondThird)};
+  int outside[3] = {0, 0, 0};  // start, end, test points
+  auto mapPoint = [&](int k) -> ErrorCode {
+    double z = 0;
+    const ErrorCode result = mapper(m[k], z);
+    if (!Mapper::k3D && result == kPointOutsideArea) {
+      ++outside[k / 3];
+      return sdk::kNoError;
+    }
+    if (result == sdk::kNoError && Mapper::k3D && (k == kP0 || k == kP3))
+      *largestDepth = std::max(*largestDepth, z);
+    return result;
+  };
+  for (int k = kP0; k <= kP2; ++k)
+    if (const ErrorCode result = mapPoint(k)) return result;
+  const bool startOutside = outside[0] == 3, endOutside = outside[1] == 3;
+
+  // Rebuild each handle along the mapped tangent sample, keeping its mapped length.
+  const Real d03 = math.pointDistance(m[kP0], m[kP3]);
+  auto restoreTangent = [&](RealPoint anchor, RealPoint sample, RealPoint& handle,
+                            bool allOutside) -> Real {
+    if (!Mapper::k3D && allOutside) return d03;
+    const Real length = math.pointDistance(anchor, handle);
+    if (Mapper::k3D && !(std::fabs(sample.h - anchor.h) > kTangentSampleEpsilon ||
+                         std::fabs(sample.v - anchor.v) > kTangentSampleEpsilon)) {
+      handle = anchor;
+      return length;
+    }
+    const RealPoint offset = math.pointFromLengthAndAngle(length, math.pointAngle(anchor, sample));
+    handle = {anchor.h + offset.h, anchor.v + offset.v};
+    return length;
+  };
+  const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
+  const Real d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
+
+  for (int k = kT1; k <= kT2; ++k)
+    if (const ErrorCode result = mapPoint(k)) return result;
+
+  bool testAccuracy = subdivide && !(d03 < tinyLimit && d01 < tinyLimit && d32 < tinyLimit);
+  if (!Mapper::k3D && startOutside && endOutside) {
+    // A test point inside the area although both ends lie outside: split towards it.
+    if (outside[2] < 2 && subdivide) return kSegmentSplitWanted;
+    testAccuracy = false;
+  }
+  if (testAccuracy) {
+    const RealPoint mapped[4] = {m[kP0], m[kP1], m[kP2], m[kP3]};
+    const RealPoint curve1 = Weighted(mapped, kFirstThird), curve2 = Weighted(mapped, kSecondThird);
+    if (std::fabs(curve1.h - m[kT1].h) > tolerance || std::fabs(curve1.v - m[kT1].v) > tolerance ||
+        std::fabs(curve2.h - m[kT2].h) > tolerance || std::fabs(curve2.v - m[kT2].v) > tolerance)
+      return kSegmentSplitWanted;
+  }
+
+  const RealPoint out[4] = {{m[kP0].h + centre.h, m[kP0].v + centre.v},
+                            {m[kP1].h + centre.h, m[kP1].v + centre.v},
+                            {m[kP2].h + centre.h, m[kP2].v + centre.v},
+                            {m[kP3].h + centre.h, m[kP3].v + centre.v}};
+  for (const RealPoint& q : out)
+    if (!IsFinite(q)) return kMapOverflow;
+  pair[0].p = out[0];
+  pair[0].out = out[1];
+  pair[1].in = out[2];
+  pair[1].p = out[3];
+  if (!rules.cornersFollowArea || !startOutside) pair[0].corner = true;
+  if (!rules.cornersFollowArea || !endOutside) pair[1].corner = true;
+  return kSegmentAccepted;
+}
+
+bool IsZero(RealPoint v) { return v.h == 0 && v.v == 0; }
+
+// Step rules of the 3D mapping types.
+StepRule StepRule3D(const _3DTFilterParams& params) {
+  const double* a = params.styleParams;
+  auto inverse = [](Real c) { return StepRule{false, c, 0.05, 0.5}; };
+  switch (params.style) {
+    case 1: case 2: case 3: case 4: case 10: return {true, 1, 0.1, 1};
+    case 5: case 6: return inverse(std::max(std::fabs(a[1]), std::fabs(a[3])));
+    case 7: return inverse(std::fabs(a[1]));
+    default: return {true, 1, 0.1, 2};
+  }
+}
+
+}  // namespace
+
+ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
+                          bool subdivide) {
+  VariantRules rules;
+  rules.step = StepRule3D(params);
+  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth);
+}
+
+ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
+                             bool subdivide, Real amount, RealPoint dragVector) {
+  VariantRules rules;
+  rules.nothingToDo = IsZero(dragVector) || amount == 0;
+  rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
+  rules.straight.kind = StraightRule::kWithinRadius;
+  rules.straight.reference = drag.incrementalMove ? drag.currentPoint : drag.mouseDownPoint;
+  rules.straight.radius = amount;
+  rules.cornersFollowArea = true;
+  return DeformCurve(rules, PointMapper2D<Real, RealPoint>{map, {amount, dragVector}}, pair,
+                     subdivide, nullptr);
+}
+
+ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
+                            PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
+                            int16_t option) {
+  VariantRules rules;
+  rules.step = lensKind == 2 ? StepRule{false, static_cast<Real>(option), 0.01, 0.1}
+                             : StepRule{true, 1, 0.01, 0.1};
+  rules.straight.kind = StraightRule::kInsideBox;
+  const RealPoint corner = drag.currentPoint;  // the box's right-bottom corner
+  rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
+  rules.cornersFollowArea = true;
+  return DeformCurve(rules, PointMapper2D<RealPoint, Real, int16_t>{map, {size, amount, option}},
+                     pair, subdivide, nullptr);
+}
+
+ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
+                            Real amount, RealPoint dragVector, int32_t option) {
+  VariantRules rules;
+  rules.nothingToDo = IsZero(dragVector) || amount == 0;
+  rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
+  return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}},
+                     pair, subdivide, nullptr);
+}
+
+ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2], bool subdivide,
+                            Real amount, RealPoint dragVector, Real cycles) {
+  VariantRules rules;
+  rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
+  rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
+  return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}},
+                     pair, subdivide, nullptr);
+}
+
+namespace {
+
+// Opens slot i+1 by moving slots i+1 .. last-1 up by one and fills it; the curve's outer handles
+// become `startOut` (slot i) and `endIn` (the old slot i+1, now i+2).
+void InsertSplitAnchor(PathSegment* buffer, int32_t i, int32_t last, RealPoint startOut,
+                       const PathSegment& anchor, RealPoint endIn) {
+  std::memmove(&buffer[i + 2], &buffer[i + 1], sizeof(PathSegment) * static_cast<size_t>(last - i - 1));
+  buffer[i].out = startOut;
+  buffer[i + 2].in = endIn;
+  buffer[i + 1] = anchor;
+}
+
+RealPoint Mid(RealPoint a, RealPoint b) { return {(a.h + b.h) / 2, (a.v + b.v) / 2}; }
+
+}  // namespace
+
+void SplitSegmentAtMidpoint(PathSegment* buffer, int32_t i, int32_t last) {
+  const RealPoint p0 = buffer[i].p, p1 = buffer[i].out, p2 = buffer[i + 1].in, p3 = buffer[i + 1].p;
+  const RealPoint a = Mid(p0, p1), b = Mid(p1, p2), c = Mid(p2, p3);
+  const RealPoint ab = Mid(a, b), bc = Mid(b, c);
+  InsertSplitAnchor(buffer, i, last, a, PathSegment{Mid(ab, bc), ab, bc, false}, c);
+}
+
+void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i, int32_t last,
+                    Real t) {
+  if (!(t >= 0 && t <= 1)) return;
+  sdk::RealBezier left, right;
+  sRealBezier->bezierDivide(curve, t, &left, &right);
+  InsertSplitAnchor(buffer, i, last, left.p1, PathSegment{left.p3, left.p2, right.p1, false},
+                    right.p2);
+}
+
+}  // namespace kaleidon

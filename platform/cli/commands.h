@@ -1,0 +1,82 @@
+// The scenario commands of kaleidon-host. Every file of the command-line host adds its own
+// commands with a static CommandRegistration; the script runner looks a line's first word up here.
+//
+//   static const host::cli::CommandRegistration kPanel{{
+//       "panel", "panel open|click NAME...", 1, host::cli::kAnyCount,
+//       [](host::cli::Session& session, const host::cli::Arguments& args) { ... }}};
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+class HostApp;
+namespace doc {
+class Document;
+}
+}  // namespace host
+
+namespace host::cli {
+
+// A command throws this for a bad argument or a failed operation. The runner stops the script and
+// reports "FILE:LINE: MESSAGE" with a non-zero exit.
+class CommandError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the commands of one run share.
+class Session {
+ public:
+  explicit Session(HostApp& app) : app_(app) {}
+  HostApp& app() const { return app_; }
+  // The open document; throws CommandError when there is none.
+  doc::Document& document() const;
+
+  // A file named in the script: relative names are taken from the working folder.
+  static std::filesystem::path resolvePath(const std::string& name) { return std::filesystem::path(name); }
+
+  // Set by "quit": the runner reads no further line.
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  HostApp& app_;
+  bool quit_ = false;
+};
+
+using Arguments = std::vector<std::string>;
+using CommandFn = std::function<void(Session&, const Arguments&)>;
+
+constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
+
+struct Command {
+  std::string name;   // the first word of the line
+  std::string usage;  // shown when the argument count is wrong, e.g. "select all|none|NAME..."
+  std::size_t minArgs = 0;
+  std::size_t maxArgs = kAnyCount;
+  CommandFn run;
+};
+
+// Adds a command; a second command with the same name is a programming error (std::logic_error).
+void registerCommand(Command command);
+// The registered command with that name, or null.
+const Command* findCommand(std::string_view name);
+// Every registered command name, sorted (for the "unknown command" message).
+std::vector<std::string> commandNames();
+
+struct CommandRegistration {
+  explicit CommandRegistration(Command command) { registerCommand(std::move(command)); }
+};
+
+// Argument helpers that throw CommandError naming the argument when the text is not a number.
+double parseReal(const std::string& text, std::string_view what);
+long long parseInteger(const std::string& text, std::string_view what);
+
+}  // namespace host::cli

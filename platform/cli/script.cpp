@@ -1,0 +1,85 @@
+#include "platform/cli/script.h"
+
+
+
+namespace host::cli {
+
+std::vector<std::string> splitWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else if (c == '#' && !inWord) {
+      break;
+    } else if (c == '\'') {
+      std::size_t end = line.find('\'', i + 1);
+      if (end == std::string_view::npos) throw CommandError("unterminated ' quote");
+      word.append(line.substr(i + 1, end - i - 1));
+      i = end;
+      inWord = true;
+    } else if (c == '"') {
+      for (++i;; ++i) {
+        if (i >= line.size()) throw CommandError("unterminated \" quote");
+        if (line[i] == '"') break;
+        if (line[i] == '\\' && i + 1 < line.size() && std::string_view("\"\\$`").find(line[i + 1]) != std::string_view::npos)
+          ++i;
+        word += line[i];
+      }
+      inWord = true;
+    } else if (c == '\\' && i + 1 < line.size()) {
+      word += line[++i];
+      inWord = true;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+void runLine(const std::vector<std::string>& words, Session& session) {
+  const Command* command = findCommand(words.front());
+  if (!command)
+    throw CommandError("unknown command \"" + words.front() + "\" (known: " + joined(commandNames()) + ")");
+  Arguments args(words.begin() + 1, words.end());
+  if (args.size() < command->minArgs || args.size() > command->maxArgs)
+    throw CommandError("wrong number of arguments; usage: " + command->usage);
+  command->run(session, args);
+}
+
+}  // namespace
+
+bool runScript(std::istream& script, const std::string& scriptName, Session& session, std::ostream& errors) {
+  std::string line;
+  for (int number = 1; !session.quitRequested() && std::getline(script, line); ++number) {
+    try {
+      std::vector<std::string> words = splitWords(line);
+      if (!words.empty()) runLine(words, session);
+    } catch (const std::exception& e) {
+      // Command, file and document errors all say what went wrong in their own words.
+      errors << scriptName << ":" << number << ": " << e.what() << "\n";
+      return false;
+    }
+  }
+  if (script.bad()) {
+    errors << scriptName << ": cannot read the script\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host::cli

@@ -1,0 +1,24 @@
+// Running a scenario script: one command a line, words split as a shell splits them, "#" starting
+// a comment.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/commands.h"
+
+namespace host::cli {
+
+// The words of one line. Single quotes keep everything, double quotes let a backslash escape
+// '"', '\\', '$' and '`', and a backslash outside quotes keeps the next character. A "#" at the
+// start of a word ends the line. Throws CommandError for an unterminated quote.
+std::vector<std::string> splitWords(std::string_view line);
+
+// Runs the script until its end, "quit" or the first failing line, which is reported on `errors`
+// as "SCRIPT:LINE: MESSAGE". Answers whether every line ran.
+bool runScript(std::istream& script, const std::string& scriptName, Session& session, std::ostream& errors);
+
+}  // namespace host::cli

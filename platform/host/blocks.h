@@ -1,0 +1,42 @@
+// Named memory blocks handed out to the plug-in, tracked so that what is still allocated can be
+// listed at any time.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/types.h"
+
+namespace host {
+
+class BlockStore {
+ public:
+  BlockStore() = default;
+  BlockStore(const BlockStore&) = delete;
+  BlockStore& operator=(const BlockStore&) = delete;
+  ~BlockStore();
+
+  // A block of `size` bytes filled with a pattern (never cleared), or kOutOfMemory. `size` 0
+  // gives a valid block of its own.
+  sdk::ErrorCode allocate(std::size_t size, const char* name, void** block);
+  // Null is accepted; a pointer this store did not hand out is kBadParameter.
+  sdk::ErrorCode free(void* block);
+  // Frees every block; answers their names in allocation order.
+  std::vector<std::string> freeAll();
+
+  // Names of the blocks still allocated, in allocation order.
+  std::vector<std::string> allocatedNames() const;
+
+ private:
+  struct Block {
+    std::string name;
+    std::size_t size;
+    unsigned long long serial;  // allocation order
+  };
+  std::map<const void*, Block> blocks_;
+  unsigned long long nextSerial_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,919 @@
+#include "platform/host/doc/document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/host/doc/geometry.h"
+
+namespace host::doc {
+
+PathStyle defaultPathStyle() {
+  PathStyle style;
+  style.fillPaint = true;
+  style.fill.color = GrayColor{0};
+  style.strokePaint = true;
+  style.stroke.color = GrayColor{1};
+  return style;
+}
+
+namespace {
+
+constexpr std::pair<ArtType, const char*> kArtTypeNames[] = {
+    {ArtType::kGroup, "group"},           {ArtType::kPath, "path"},
+    {ArtType::kCompoundPath, "compound"}, {ArtType::kPluginArt, "plugin"},
+    {ArtType::kSymbolInstance, "symbol-instance"},
+};
+
+using Id = uint64_t;
+
+// Ids are never reused in a process, so a handle from a closed document or from art that undo took
+// away cannot reach other art.
+Id newId() {
+  static std::atomic<Id> next{1};
+  return next.fetch_add(1);
+}
+
+template <typename Handle>
+Handle toHandle(Id id) {
+  return reinterpret_cast<Handle>(static_cast<uintptr_t>(id));
+}
+template <typename Handle>
+Id toId(Handle handle) {
+  return static_cast<Id>(reinterpret_cast<uintptr_t>(handle));
+}
+
+struct ArtRecord {
+  ArtType type = ArtType::kGroup;
+  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  std::string name;
+  uint32_t attributes = 0;
+  double opacity = 1;
+  bool clipGroup = false;
+  // Paths.
+  std::vector<sdk::PathSegment> segments;
+  bool closed = false;
+  PathStyle style;
+  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
+  std::string pluginGroup;
+  Id editGroup = 0, resultGroup = 0;
+  PluginData data;
+  // Symbol instances.
+  Id symbol = 0;
+  sdk::RealMatrix matrix;
+  Dictionary dictionary;
+  std::map<std::string, Tag> tags;
+
+  bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
+};
+
+struct LayerRecord {
+  Id group = 0;
+  LayerInfo info;
+};
+
+struct SymbolRecord {
+  Id id = 0;
+  std::string name;
+  Id art = 0;
+};
+
+// Everything undo restores. Art records are shared between the document and its undo snapshots
+// and copied on the first write, so a snapshot costs one pointer per art.
+struct State {
+  std::unordered_map<Id, std::shared_ptr<ArtRecord>> arts;
+  std::vector<LayerRecord> layers;  // top first
+  Id currentLayer = 0;
+  std::vector<SymbolRecord> symbols;
+  std::vector<std::pair<Id, CustomColor>> customColors;
+  sdk::RealRect artboard{0, 0, 612, -792};
+  ColorModel colorModel = ColorModel::kThree;
+  PathStyle currentStyle = defaultPathStyle();
+};
+
+struct UndoStep {
+  State state;
+  std::string undoText, redoText;
+};
+
+[[noreturn]] void fail(sdk::ErrorCode code, const std::string& what) { throw DocError(code, what); }
+
+}  // namespace
+
+const char* artTypeName(ArtType type) {
+  for (const auto& [t, name] : kArtTypeNames)
+    if (t == type) return name;
+  return "unknown";
+}
+
+std::optional<ArtType> artTypeFromName(std::string_view name) {
+  for (const auto& [t, n] : kArtTypeNames)
+    if (name == n) return t;
+  return std::nullopt;
+}
+
+struct Document::Impl {
+  State state;
+  int transactionDepth = 0;
+  std::optional<State> transactionStart;
+  uint64_t revision = 0;
+  uint64_t revisionAtStart = 0;
+  std::string pendingUndoText, pendingRedoText;
+  std::vector<UndoStep> undoSteps, redoSteps;
+  PluginArtObserver observer;
+
+  // ---- Record access
+  const ArtRecord* find(Id id) const {
+    auto it = state.arts.find(id);
+    return it == state.arts.end() ? nullptr : it->second.get();
+  }
+  const ArtRecord& get(Id id) const {
+    const ArtRecord* record = find(id);
+    if (!record) fail(sdk::kBadHandle, "the art no longer exists");
+    return *record;
+  }
+  const ArtRecord& get(ArtHandle art) const { return get(toId(art)); }
+  const ArtRecord& getTyped(ArtHandle art, ArtType type) const {
+    const ArtRecord& record = get(art);
+    if (record.type != type)
+      fail(sdk::kBadParameter, std::string("the art is not a ") + artTypeName(type));
+    return record;
+  }
+  // The record for writing: copied first when an undo snapshot shares it.
+  ArtRecord& edit(Id id) {
+    auto it = state.arts.find(id);
+    if (it == state.arts.end()) fail(sdk::kBadHandle, "the art no longer exists");
+    if (it->second.use_count() > 1) it->second = std::make_shared<ArtRecord>(*it->second);
+    ++revision;
+    return *it->second;
+  }
+  void changed() { ++revision; }
+
+  // ---- Layers and roots
+  const LayerRecord* layerRecord(Id group) const {
+    for (const auto& layer : state.layers)
+      if (layer.group == group) return &layer;
+    return nullptr;
+  }
+  Id rootOf(Id id) const {
+    while (Id parent = get(id).parent) id = parent;
+    return id;
+  }
+  bool isSymbolRoot(Id id) const {
+    return std::any_of(state.symbols.begin(), state.symbols.end(), [&](const SymbolRecord& s) { return s.art == id; });
+  }
+  // The edit and result groups belong to their plug-in art; they cannot be moved or removed alone.
+  bool isPluginPart(Id id) const {
+    Id parent = get(id).parent;
+    return parent && get(parent).type == ArtType::kPluginArt;
+  }
+  bool isAncestorOrSelf(Id ancestor, Id id) const {
+    for (; id; id = get(id).parent)
+      if (id == ancestor) return true;
+    return false;
+  }
+
+  // ---- Linking
+  void unlink(Id id) {
+    const ArtRecord& record = get(id);
+    Id parent = record.parent, prev = record.prev, next = record.next;
+    if (!parent) return;
+    if (prev) edit(prev).next = next; else edit(parent).firstChild = next;
+    if (next) edit(next).prev = prev; else edit(parent).lastChild = prev;
+    ArtRecord& moved = edit(id);
+    moved.parent = moved.prev = moved.next = 0;
+  }
+  // Links `id` into `parent` before `before` (0: as the last child).
+  void link(Id id, Id parent, Id before) {
+    Id prev = before ? get(before).prev : get(parent).lastChild;
+    ArtRecord& record = edit(id);
+    record.parent = parent;
+    record.prev = prev;
+    record.next = before;
+    if (prev) edit(prev).next = id; else edit(parent).firstChild = id;
+    if (before) edit(before).prev = id; else edit(parent).lastChild = id;
+  }
+
+  struct Place {
+    Id parent = 0;
+    Id before = 0;
+  };
+  // Where art of `type` goes for a paint order and reference.
+  Place placement(ArtType type, PaintOrder order, ArtHandle reference) const {
+    Place place;
+    switch (order) {
+      case PaintOrder::kAbove:
+      case PaintOrder::kBelow: {
+        Id ref = toId(reference);
+        const ArtRecord& record = get(ref);
+        if (!record.parent || isPluginPart(ref))
+          fail(sdk::kBadParameter, "art cannot be placed beside a layer, symbol or plug-in art group");
+        place = {record.parent, order == PaintOrder::kAbove ? ref : record.next};
+        break;
+      }
+      case PaintOrder::kInsideOnTop:
+      case PaintOrder::kInsideOnBottom: {
+        Id container = reference ? toId(reference) : state.currentLayer;
+        if (!get(container).isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
+        place = {container, order == PaintOrder::kInsideOnTop ? get(container).firstChild : 0};
+        break;
+      }
+      case PaintOrder::kAboveAll:
+        place = {state.currentLayer, get(state.currentLayer).firstChild};
+        break;
+      case PaintOrder::kBelowAll:
+        place = {state.currentLayer, 0};
+        break;
+      default:
+        fail(sdk::kBadParameter, "unknown paint order");
+    }
+    // A compound path holds paths, and groups of paths.
+    if (get(place.parent).type == ArtType::kCompoundPath && type != ArtType::kPath && type != ArtType::kGroup)
+      fail(sdk::kBadParameter, "a compound path holds only paths and groups");
+    return place;
+  }
+
+  Id create(ArtType type, Id parent, Id before) {
+    Id id = newId();
+    auto record = std::make_shared<ArtRecord>();
+    record->type = type;
+    if (type == ArtType::kPath) record->style = state.currentStyle;
+    state.arts.emplace(id, std::move(record));
+    changed();
+    if (parent) link(id, parent, before);
+    if (type == ArtType::kPluginArt) attachPluginParts(id, create(ArtType::kGroup, 0, 0), create(ArtType::kGroup, 0, 0));
+    return id;
+  }
+  void attachPluginParts(Id pluginArt, Id editGroup, Id resultGroup) {
+    edit(editGroup).parent = pluginArt;
+    edit(resultGroup).parent = pluginArt;
+    ArtRecord& plugin = edit(pluginArt);
+    plugin.editGroup = editGroup;
+    plugin.resultGroup = resultGroup;
+  }
+
+  // A deep copy of `source`, linked nowhere yet (so that a copy placed inside its own source is
+  // not copied again).
+  Id clone(Id source) {
+    Id id = newId();
+    auto record = std::make_shared<ArtRecord>(get(source));
+    record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
+    Id editGroup = record->editGroup, resultGroup = record->resultGroup;
+    state.arts.emplace(id, std::move(record));
+    changed();
+    for (Id child = get(source).firstChild; child; child = get(child).next) link(clone(child), id, 0);
+    if (editGroup) attachPluginParts(id, clone(editGroup), clone(resultGroup));
+    return id;
+  }
+
+  void erase(Id id) {
+    const ArtRecord& record = get(id);
+    std::vector<Id> parts;
+    for (Id child = record.firstChild; child; child = get(child).next) parts.push_back(child);
+    if (record.editGroup) parts.push_back(record.editGroup);
+    if (record.resultGroup) parts.push_back(record.resultGroup);
+    for (Id part : parts) erase(part);
+    state.arts.erase(id);
+    changed();
+  }
+
+  // ---- Walks
+  template <typename Visit>
+  void forEachInTree(Id id, const Visit& visit) const {
+    visit(id);
+    for (Id child = get(id).firstChild; child; child = get(child).next) forEachInTree(child, visit);
+  }
+  template <typename Visit>
+  void forEachArt(const Visit& visit) const {
+    for (const auto& layer : state.layers) forEachInTree(layer.group, visit);
+  }
+
+  void collectSelected(Id container, std::vector<ArtHandle>& out) const {
+    for (Id child = get(container).firstChild; child; child = get(child).next) {
+      if (get(child).attributes & kArtSelected)
+        forEachInTree(child, [&](Id id) { out.push_back(toHandle<ArtHandle>(id)); });
+      else if (get(child).isContainer())
+        collectSelected(child, out);
+    }
+  }
+
+  void setSelected(Id id, bool selected) {
+    bool layerGroup = layerRecord(id) != nullptr;
+    bool anyChange = false;
+    forEachInTree(id, [&](Id art) {
+      if (art == id && layerGroup) return;  // a layer group is never selected art itself
+      if (bool(get(art).attributes & kArtSelected) == selected) return;
+      ArtRecord& record = edit(art);
+      record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
+      anyChange = true;
+    });
+    if (selected || !anyChange) return;
+    // A container is selected only as a whole.
+    for (Id parent = get(id).parent; parent; parent = get(parent).parent)
+      if (get(parent).attributes & kArtSelected) edit(parent).attributes &= ~kArtSelected;
+  }
+
+  // ---- Geometry
+  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& m) const {
+    const ArtRecord& record = get(id);
+    switch (record.type) {
+      case ArtType::kPath: {
+        const auto& s = record.segments;
+        std::size_t n = s.size();
+        if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
+        std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
+        for (std::size_t i = 0; i < curves; ++i) {
+          const sdk::PathSegment& a = s[i];
+          const sdk::PathSegment& b = s[(i + 1) % n];
+          builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
+                           transformPoint(m, b.p));
+        }
+        break;
+      }
+      case ArtType::kGroup:
+      case ArtType::kCompoundPath: {
+        bool clipOnly = record.clipGroup && hasClippingChild(id);
+        for (Id child = record.firstChild; child; child = get(child).next)
+          if (!clipOnly || isClipping(child)) addBounds(builder, child, m);
+        break;
+      }
+      case ArtType::kPluginArt:
+        addBounds(builder, record.resultGroup, m);
+        break;
+      case ArtType::kSymbolInstance:
+        for (const auto& symbol : state.symbols)
+          if (symbol.id == record.symbol) addBounds(builder, symbol.art, concatMatrices(record.matrix, m));
+        break;
+    }
+  }
+  bool isClipping(Id id) const {
+    const ArtRecord& record = get(id);
+    if (record.type == ArtType::kPath) return record.style.clip;
+    if (record.type == ArtType::kCompoundPath) {
+      Id path = firstPath(id);
+      return path && get(path).style.clip;
+    }
+    return false;
+  }
+  bool hasClippingChild(Id group) const {
+    for (Id child = get(group).firstChild; child; child = get(child).next)
+      if (isClipping(child)) return true;
+    return false;
+  }
+  Id firstPath(Id id) const {
+    if (get(id).type == ArtType::kPath) return id;
+    if (!get(id).isContainer()) return 0;
+    for (Id child = get(id).firstChild; child; child = get(child).next)
+      if (Id path = firstPath(child)) return path;
+    return 0;
+  }
+
+  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
+    const ArtRecord& record = get(id);
+    switch (record.type) {
+      case ArtType::kPath: {
+        ArtRecord& path = edit(id);
+        for (auto& s : path.segments) {
+          s.p = transformPoint(m, s.p);
+          s.in = transformPoint(m, s.in);
+          s.out = transformPoint(m, s.out);
+        }
+        path.style.stroke.width *= strokeScale;
+        break;
+      }
+      case ArtType::kGroup:
+      case ArtType::kCompoundPath:
+        for (Id child = record.firstChild; child; child = get(child).next) transformArt(child, m, strokeScale);
+        break;
+      case ArtType::kPluginArt: {
+        Id editGroup = record.editGroup, resultGroup = record.resultGroup;
+        transformArt(editGroup, m, strokeScale);
+        transformArt(resultGroup, m, strokeScale);
+        break;
+      }
+      case ArtType::kSymbolInstance: {
+        ArtRecord& instance = edit(id);
+        instance.matrix = concatMatrices(instance.matrix, m);
+        break;
+      }
+    }
+  }
+
+  // ---- Regeneration requests
+  // Every plug-in art whose edit group holds `id` (the art itself when it is plug-in art).
+  std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
+    std::vector<Id> result;
+    if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
+    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent)
+      if (get(parent).type == ArtType::kPluginArt && get(parent).editGroup == child) result.push_back(parent);
+    return result;
+  }
+  void notify(const std::vector<Id>& pluginArt) const {
+    if (!observer) return;
+    for (Id id : pluginArt)
+      if (find(id)) observer(toHandle<ArtHandle>(id));
+  }
+  void notifyEdit(Id id, bool includeSelf = true) const { notify(pluginArtToNotify(id, includeSelf)); }
+
+  const SymbolRecord& symbol(SymbolHandle handle) const {
+    for (const auto& s : state.symbols)
+      if (s.id == toId(handle)) return s;
+    fail(sdk::kBadHandle, "the symbol no longer exists");
+  }
+};
+
+Document::Document() : impl_(std::make_unique<Impl>()) {
+  newLayer(LayerInfo{"Layer 1"});
+  impl_->revision = 0;
+}
+
+Document::~Document() = default;
+
+// ---- Document settings
+
+sdk::RealRect Document::artboard() const { return impl_->state.artboard; }
+void Document::setArtboard(const sdk::RealRect& rect) {
+  impl_->state.artboard = rect;
+  impl_->changed();
+}
+ColorModel Document::colorModel() const { return impl_->state.colorModel; }
+void Document::setColorModel(ColorModel model) {
+  impl_->state.colorModel = model;
+  impl_->changed();
+}
+PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
+void Document::setCurrentPathStyle(const PathStyle& style) {
+  impl_->state.currentStyle = style;
+  impl_->changed();
+}
+
+// ---- Layers
+
+std::vector<ArtHandle> Document::layers() const {
+  std::vector<ArtHandle> result;
+  for (const auto& layer : impl_->state.layers) result.push_back(toHandle<ArtHandle>(layer.group));
+  return result;
+}
+
+ArtHandle Document::newLayer(const LayerInfo& info, PaintOrder order, ArtHandle reference) {
+  auto& layers = impl_->state.layers;
+  auto position = layers.begin();
+  if (reference) {
+    Id ref = toId(reference);
+    position = std::find_if(layers.begin(), layers.end(), [&](const LayerRecord& l) { return l.group == ref; });
+    if (position == layers.end()) fail(sdk::kBadParameter, "the reference is not a layer");
+    if (order == PaintOrder::kBelow) ++position;
+    else if (order != PaintOrder::kAbove) fail(sdk::kBadParameter, "a layer goes above or below another");
+  }
+  Id group = impl_->create(ArtType::kGroup, 0, 0);
+  layers.insert(position, LayerRecord{group, info});
+  if (!impl_->state.currentLayer) impl_->state.currentLayer = group;
+  return toHandle<ArtHandle>(group);
+}
+
+LayerInfo Document::layerInfo(ArtHandle layerGroup) const {
+  const LayerRecord* layer = impl_->layerRecord(toId(layerGroup));
+  if (!layer) fail(sdk::kBadHandle, "not a layer");
+  return layer->info;
+}
+
+void Document::setLayerInfo(ArtHandle layerGroup, const LayerInfo& info) {
+  for (auto& layer : impl_->state.layers)
+    if (layer.group == toId(layerGroup)) {
+      layer.info = info;
+      impl_->changed();
+      return;
+    }
+  fail(sdk::kBadHandle, "not a layer");
+}
+
+ArtHandle Document::layerOf(ArtHandle art) const {
+  Id root = impl_->rootOf(toId(art));
+  return impl_->layerRecord(root) ? toHandle<ArtHandle>(root) : nullptr;
+}
+
+bool Document::isLayerGroup(ArtHandle art) const { return impl_->layerRecord(toId(art)) != nullptr; }
+
+ArtHandle Document::currentLayer() const { return toHandle<ArtHandle>(impl_->state.currentLayer); }
+
+void Document::setCurrentLayer(ArtHandle layerGroup) {
+  if (!isLayerGroup(layerGroup)) fail(sdk::kBadHandle, "not a layer");
+  impl_->state.currentLayer = toId(layerGroup);
+  impl_->changed();
+}
+
+// ---- Art life cycle
+
+bool Document::isValid(ArtHandle art) const { return art && impl_->find(toId(art)); }
+
+ArtHandle Document::newArt(ArtType type, PaintOrder order, ArtHandle reference) {
+  if (type == ArtType::kSymbolInstance) fail(sdk::kBadParameter, "a symbol instance needs its symbol");
+  Impl::Place place = impl_->placement(type, order, reference);
+  Id id = impl_->create(type, place.parent, place.before);
+  impl_->notifyEdit(id);
+  return toHandle<ArtHandle>(id);
+}
+
+ArtHandle Document::duplicate(ArtHandle art, PaintOrder order, ArtHandle reference) {
+  Id source = toId(art);
+  const ArtRecord& record = impl_->get(source);
+  if (!record.parent) fail(sdk::kBadParameter, "a layer or symbol definition cannot be duplicated");
+  Impl::Place place = impl_->placement(record.type, order, reference);
+  Id id = impl_->clone(source);
+  impl_->link(id, place.parent, place.before);
+  impl_->notifyEdit(id);
+  return toHandle<ArtHandle>(id);
+}
+
+void Document::reorder(ArtHandle art, PaintOrder order, ArtHandle reference) {
+  Id id = toId(art);
+  const ArtRecord& record = impl_->get(id);
+  if (!record.parent || impl_->isPluginPart(id))
+    fail(sdk::kBadParameter, "a layer, symbol definition or plug-in art group cannot be moved");
+  Impl::Place place = impl_->placement(record.type, order, reference);
+  if (impl_->isAncestorOrSelf(id, place.parent)) fail(sdk::kBadParameter, "art cannot go inside itself");
+  if (place.before == id) return;  // already there
+  auto before = impl_->pluginArtToNotify(id, false);
+  impl_->unlink(id);
+  impl_->link(id, place.parent, place.before);
+  impl_->notify(before);
+  impl_->notifyEdit(id, false);
+}
+
+void Document::dispose(ArtHandle art) {
+  Id id = toId(art);
+  const ArtRecord& record = impl_->get(id);
+  auto& layers = impl_->state.layers;
+  if (impl_->layerRecord(id)) {
+    if (layers.size() == 1) fail(sdk::kBadParameter, "the last layer cannot be removed");
+    std::erase_if(layers, [&](const LayerRecord& l) { return l.group == id; });
+    if (impl_->state.currentLayer == id) impl_->state.currentLayer = layers.front().group;
+  } else if (!record.parent || impl_->isPluginPart(id)) {
+    fail(sdk::kBadParameter, "a symbol definition or plug-in art group cannot be removed alone");
+  }
+  auto affected = impl_->pluginArtToNotify(id, false);
+  impl_->unlink(id);
+  impl_->erase(id);
+  impl_->notify(affected);
+}
+
+// ---- Navigation
+
+ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
+ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
+ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild); }
+ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild); }
+ArtHandle Document::nextSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).next); }
+ArtHandle Document::previousSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).prev); }
+
+std::vector<ArtHandle> Document::children(ArtHandle art) const {
+  std::vector<ArtHandle> result;
+  for (Id child = impl_->get(art).firstChild; child; child = impl_->get(child).next)
+    result.push_back(toHandle<ArtHandle>(child));
+  return result;
+}
+
+std::vector<ArtHandle> Document::findArtByName(std::string_view name) const {
+  std::vector<ArtHandle> result;
+  impl_->forEachArt([&](Id id) {
+    if (impl_->get(id).name == name) result.push_back(toHandle<ArtHandle>(id));
+  });
+  return result;
+}
+
+// ---- Attributes
+
+uint32_t Document::attributes(ArtHandle art) const { return impl_->get(art).attributes; }
+
+void Document::setAttributes(ArtHandle art, uint32_t mask, uint32_t values) {
+  Id id = toId(art);
+  impl_->get(id);
+  if (mask & kArtSelected) impl_->setSelected(id, values & kArtSelected);
+  uint32_t others = mask & ~uint32_t{kArtSelected};
+  if (others) {
+    ArtRecord& record = impl_->edit(id);
+    record.attributes = (record.attributes & ~others) | (values & others);
+  }
+}
+
+std::string Document::name(ArtHandle art) const { return impl_->get(art).name; }
+void Document::setName(ArtHandle art, std::string name) { impl_->edit(toId(art)).name = std::move(name); }
+
+double Document::opacity(ArtHandle art) const { return impl_->get(art).opacity; }
+void Document::setOpacity(ArtHandle art, double opacity) {
+  impl_->edit(toId(art)).opacity = std::clamp(opacity, 0.0, 1.0);
+  impl_->notifyEdit(toId(art), false);
+}
+
+bool Document::isClipGroup(ArtHandle group) const { return impl_->getTyped(group, ArtType::kGroup).clipGroup; }
+void Document::setClipGroup(ArtHandle group, bool clip) {
+  impl_->getTyped(group, ArtType::kGroup);
+  impl_->edit(toId(group)).clipGroup = clip;
+  impl_->notifyEdit(toId(group), false);
+}
+
+// ---- Selection
+
+std::vector<ArtHandle> Document::selectedArt() const {
+  std::vector<ArtHandle> result;
+  for (const auto& layer : impl_->state.layers) {
+    std::vector<ArtHandle> selected;
+    impl_->collectSelected(layer.group, selected);
+    if (selected.empty()) continue;
+    result.push_back(toHandle<ArtHandle>(layer.group));
+    result.insert(result.end(), selected.begin(), selected.end());
+  }
+  return result;
+}
+
+void Document::selectAll() {
+  for (const auto& layer : impl_->state.layers) {
+    if (!layer.info.visible || layer.info.locked) continue;
+    for (Id child = impl_->get(layer.group).firstChild; child; child = impl_->get(child).next)
+      if (!(impl_->get(child).attributes & (kArtLocked | kArtHidden))) impl_->setSelected(child, true);
+  }
+}
+
+void Document::deselectAll() {
+  for (const auto& layer : impl_->state.layers) impl_->setSelected(layer.group, false);
+}
+
+// ---- Paths
+
+std::size_t Document::segmentCount(ArtHandle path) const {
+  return impl_->getTyped(path, ArtType::kPath).segments.size();
+}
+
+void Document::setSegmentCount(ArtHandle path, std::size_t count) {
+  impl_->getTyped(path, ArtType::kPath);
+  if (count > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  auto& segments = impl_->edit(toId(path)).segments;
+  segments.resize(count, segments.empty() ? sdk::PathSegment{} : segments.back());
+  impl_->notifyEdit(toId(path));
+}
+
+std::vector<sdk::PathSegment> Document::segments(ArtHandle path) const {
+  return impl_->getTyped(path, ArtType::kPath).segments;
+}
+
+void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::PathSegment> out) const {
+  const auto& segments = impl_->getTyped(path, ArtType::kPath).segments;
+  if (first > segments.size() || out.size() > segments.size() - first)
+    fail(sdk::kBadParameter, "segment range outside the path");
+  std::copy_n(segments.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+}
+
+void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
+  impl_->getTyped(path, ArtType::kPath);
+  if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  impl_->edit(toId(path)).segments = std::move(segments);
+  impl_->notifyEdit(toId(path));
+}
+
+void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sdk::PathSegment> segments) {
+  const auto& current = impl_->getTyped(path, ArtType::kPath).segments;
+  if (first > current.size()) fail(sdk::kBadParameter, "segments written past the end of the path");
+  if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
+    fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  auto& target = impl_->edit(toId(path)).segments;
+  if (first + segments.size() > target.size()) target.resize(first + segments.size());
+  std::copy(segments.begin(), segments.end(), target.begin() + static_cast<std::ptrdiff_t>(first));
+  impl_->notifyEdit(toId(path));
+}
+
+bool Document::closed(ArtHandle path) const { return impl_->getTyped(path, ArtType::kPath).closed; }
+void Document::setClosed(ArtHandle path, bool closed) {
+  impl_->getTyped(path, ArtType::kPath);
+  impl_->edit(toId(path)).closed = closed;
+  impl_->notifyEdit(toId(path));
+}
+
+PathStyle Document::pathStyle(ArtHandle art) const {
+  const ArtRecord& record = impl_->get(art);
+  if (record.type == ArtType::kPath) return record.style;
+  if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
+  Id path = impl_->firstPath(toId(art));
+  return path ? impl_->get(path).style : impl_->state.currentStyle;
+}
+
+void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
+  Id id = toId(art);
+  const ArtRecord& record = impl_->get(id);
+  if (record.type != ArtType::kPath && record.type != ArtType::kCompoundPath)
+    fail(sdk::kBadParameter, "only paths have a path style");
+  std::vector<Id> paths;
+  impl_->forEachInTree(id, [&](Id member) {
+    if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
+  });
+  for (Id path : paths) impl_->edit(path).style = style;
+  impl_->notifyEdit(id);
+}
+
+// ---- Geometry
+
+std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatrix* matrix) const {
+  BoundsBuilder builder;
+  impl_->addBounds(builder, toId(art), matrix ? *matrix : sdk::RealMatrix{});
+  return builder.rect();
+}
+
+void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale) {
+  impl_->transformArt(toId(art), matrix, strokeScale);
+  impl_->notifyEdit(toId(art));
+}
+
+// ---- Plug-in art
+
+std::string Document::pluginGroup(ArtHandle art) const {
+  return impl_->getTyped(art, ArtType::kPluginArt).pluginGroup;
+}
+void Document::setPluginGroup(ArtHandle art, std::string groupName) {
+  impl_->getTyped(art, ArtType::kPluginArt);
+  impl_->edit(toId(art)).pluginGroup = std::move(groupName);
+  impl_->notifyEdit(toId(art));
+}
+ArtHandle Document::editGroup(ArtHandle art) const {
+  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).editGroup);
+}
+ArtHandle Document::resultGroup(ArtHandle art) const {
+  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).resultGroup);
+}
+PluginData Document::pluginData(ArtHandle art) const { return impl_->getTyped(art, ArtType::kPluginArt).data; }
+void Document::setPluginData(ArtHandle art, PluginData data) {
+  impl_->getTyped(art, ArtType::kPluginArt);
+  impl_->edit(toId(art)).data = std::move(data);
+  impl_->notifyEdit(toId(art));
+}
+void Document::setPluginArtObserver(PluginArtObserver observer) { impl_->observer = std::move(observer); }
+
+// ---- Dictionaries and tags
+
+Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).dictionary; }
+void Document::setDictionary(ArtHandle art, Dictionary dictionary) {
+  impl_->edit(toId(art)).dictionary = std::move(dictionary);
+}
+std::optional<DictionaryValue> Document::dictionaryEntry(ArtHandle art, std::string_view key) const {
+  const DictionaryValue* value = impl_->get(art).dictionary.find(key);
+  return value ? std::optional<DictionaryValue>(*value) : std::nullopt;
+}
+void Document::setDictionaryEntry(ArtHandle art, std::string key, DictionaryValue value) {
+  impl_->edit(toId(art)).dictionary.set(std::move(key), std::move(value));
+}
+bool Document::eraseDictionaryEntry(ArtHandle art, std::string_view key) {
+  if (!impl_->get(art).dictionary.contains(key)) return false;
+  return impl_->edit(toId(art)).dictionary.erase(key);
+}
+std::map<std::string, Tag> Document::tags(ArtHandle art) const { return impl_->get(art).tags; }
+std::optional<Tag> Document::tag(ArtHandle art, std::string_view name) const {
+  const auto& tags = impl_->get(art).tags;
+  auto it = std::find_if(tags.begin(), tags.end(), [&](const auto& entry) { return entry.first == name; });
+  return it == tags.end() ? std::nullopt : std::optional<Tag>(it->second);
+}
+void Document::setTag(ArtHandle art, std::string name, Tag tag) {
+  impl_->edit(toId(art)).tags.insert_or_assign(std::move(name), std::move(tag));
+}
+bool Document::eraseTag(ArtHandle art, std::string_view name) {
+  if (!this->tag(art, name)) return false;
+  auto& tags = impl_->edit(toId(art)).tags;
+  tags.erase(tags.find(std::string(name)));
+  return true;
+}
+
+// ---- Symbols
+
+SymbolHandle Document::newSymbol(std::string name) {
+  Id group = impl_->create(ArtType::kGroup, 0, 0);
+  Id id = newId();
+  impl_->state.symbols.push_back(SymbolRecord{id, std::move(name), group});
+  return toHandle<SymbolHandle>(id);
+}
+
+std::vector<SymbolHandle> Document::symbols() const {
+  std::vector<SymbolHandle> result;
+  for (const auto& s : impl_->state.symbols) result.push_back(toHandle<SymbolHandle>(s.id));
+  return result;
+}
+
+bool Document::isValidSymbol(SymbolHandle symbol) const {
+  return std::any_of(impl_->state.symbols.begin(), impl_->state.symbols.end(),
+                     [&](const SymbolRecord& s) { return s.id == toId(symbol); });
+}
+std::string Document::symbolName(SymbolHandle symbol) const { return impl_->symbol(symbol).name; }
+ArtHandle Document::symbolArt(SymbolHandle symbol) const { return toHandle<ArtHandle>(impl_->symbol(symbol).art); }
+
+ArtHandle Document::newSymbolInstance(SymbolHandle symbol, const sdk::RealMatrix& matrix, PaintOrder order,
+                                      ArtHandle reference) {
+  Id symbolId = impl_->symbol(symbol).id;
+  Impl::Place place = impl_->placement(ArtType::kSymbolInstance, order, reference);
+  Id id = impl_->create(ArtType::kSymbolInstance, place.parent, place.before);
+  ArtRecord& instance = impl_->edit(id);
+  instance.symbol = symbolId;
+  instance.matrix = matrix;
+  impl_->notifyEdit(id);
+  return toHandle<ArtHandle>(id);
+}
+
+SymbolHandle Document::instanceSymbol(ArtHandle instance) const {
+  return toHandle<SymbolHandle>(impl_->getTyped(instance, ArtType::kSymbolInstance).symbol);
+}
+sdk::RealMatrix Document::instanceMatrix(ArtHandle instance) const {
+  return impl_->getTyped(instance, ArtType::kSymbolInstance).matrix;
+}
+void Document::setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix) {
+  impl_->getTyped(instance, ArtType::kSymbolInstance);
+  impl_->edit(toId(instance)).matrix = matrix;
+  impl_->notifyEdit(toId(instance));
+}
+
+// ---- Custom colours
+
+uint64_t Document::addCustomColor(CustomColor color) {
+  Id id = newId();
+  impl_->state.customColors.emplace_back(id, std::move(color));
+  impl_->changed();
+  return id;
+}
+
+std::vector<uint64_t> Document::customColorIds() const {
+  std::vector<uint64_t> ids;
+  for (const auto& [id, color] : impl_->state.customColors) ids.push_back(id);
+  return ids;
+}
+
+CustomColor Document::customColor(uint64_t id) const {
+  for (const auto& [colorId, color] : impl_->state.customColors)
+    if (colorId == id) return color;
+  fail(sdk::kBadHandle, "no such custom colour");
+}
+
+// ---- Undo
+
+void Document::beginTransaction() {
+  if (impl_->transactionDepth++ > 0) return;
+  impl_->transactionStart = impl_->state;
+  impl_->revisionAtStart = impl_->revision;
+  impl_->pendingUndoText.clear();
+  impl_->pendingRedoText.clear();
+}
+
+void Document::undoCurrentTransaction() {
+  if (!impl_->transactionDepth) fail(sdk::kBadParameter, "no transaction is open");
+  impl_->state = *impl_->transactionStart;
+  impl_->revision = impl_->revisionAtStart;
+}
+
+void Document::endTransaction() {
+  if (!impl_->transactionDepth) fail(sdk::kBadParameter, "no transaction is open");
+  if (--impl_->transactionDepth > 0) return;
+  if (impl_->revision != impl_->revisionAtStart) {
+    impl_->undoSteps.push_back(UndoStep{std::move(*impl_->transactionStart), std::move(impl_->pendingUndoText),
+                                        std::move(impl_->pendingRedoText)});
+    impl_->redoSteps.clear();
+  }
+  impl_->transactionStart.reset();
+}
+
+bool Document::inTransaction() const { return impl_->transactionDepth > 0; }
+
+void Document::setTransactionTexts(std::string undoText, std::string redoText) {
+  if (impl_->transactionDepth) {
+    impl_->pendingUndoText = std::move(undoText);
+    impl_->pendingRedoText = std::move(redoText);
+  } else if (!impl_->undoSteps.empty()) {
+    impl_->undoSteps.back().undoText = std::move(undoText);
+    impl_->undoSteps.back().redoText = std::move(redoText);
+  }
+}
+
+bool Document::canUndo() const { return !impl_->undoSteps.empty(); }
+bool Document::canRedo() const { return !impl_->redoSteps.empty(); }
+
+namespace {
+// Moves the top step of `from` into the document and the document's state onto `to`.
+void swapStep(State& state, std::vector<UndoStep>& from, std::vector<UndoStep>& to) {
+  UndoStep step = std::move(from.back());
+  from.pop_back();
+  std::swap(state, step.state);
+  to.push_back(std::move(step));
+}
+}  // namespace
+
+void Document::undo() {
+  if (impl_->transactionDepth) fail(sdk::kBadParameter, "undo inside a transaction");
+  if (!canUndo()) fail(sdk::kBadParameter, "nothing to undo");
+  swapStep(impl_->state, impl_->undoSteps, impl_->redoSteps);
+  impl_->changed();
+}
+
+void Document::redo() {
+  if (impl_->transactionDepth) fail(sdk::kBadParameter, "redo inside a transaction");
+  if (!canRedo()) fail(sdk::kBadParameter, "nothing to redo");
+  swapStep(impl_->state, impl_->redoSteps, impl_->undoSteps);
+  impl_->changed();
+}
+
+std::string Document::undoText() const { return canUndo() ? impl_->undoSteps.back().undoText : std::string(); }
+std::string Document::redoText() const { return canRedo() ? impl_->redoSteps.back().redoText : std::string(); }
+
+}  // namespace host::doc

@@ -1,0 +1,32 @@
+// Matrix and Bezier helpers of the document: transforms of points and exact bounds of cubic curves.
+#pragma once
+
+#include <optional>
+
+#include "platform/sdk/types.h"
+
+namespace host::doc {
+
+sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p);
+
+// The matrix that applies `first`, then `then` (the host concatenates each new matrix after the
+// earlier ones).
+sdk::RealMatrix concatMatrices(const sdk::RealMatrix& first, const sdk::RealMatrix& then);
+
+// Bounds growing point by point and curve by curve. Rectangles follow the artwork convention:
+// top >= bottom.
+class BoundsBuilder {
+ public:
+  void addPoint(sdk::RealPoint p);
+  // The curve p0 (p1 p2) p3: its end points and the points where it turns, from the roots of the
+  // derivative, so the box is tight rather than the hull of the control points.
+  void addCubic(sdk::RealPoint p0, sdk::RealPoint p1, sdk::RealPoint p2, sdk::RealPoint p3);
+  void addRect(const sdk::RealRect& r);
+  bool empty() const { return !rect_; }
+  std::optional<sdk::RealRect> rect() const { return rect_; }
+
+ private:
+  std::optional<sdk::RealRect> rect_;
+};
+
+}  // namespace host::doc

@@ -1,0 +1,90 @@
+// Paint of path art: colours of the host's seven kinds and the path style that holds fill and stroke.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace host::doc {
+
+// Gray is ink: 0 white, 1 black. Channels are 0..1.
+struct GrayColor {
+  double gray = 0;
+  bool operator==(const GrayColor&) const = default;
+};
+struct FourColor {
+  double cyan = 0, magenta = 0, yellow = 0, black = 0;
+  bool operator==(const FourColor&) const = default;
+};
+struct ThreeColor {
+  double red = 0, green = 0, blue = 0;
+  bool operator==(const ThreeColor&) const = default;
+};
+// A custom (spot) colour of the document; tint 0 is the full colour, 1 white.
+struct CustomColorRef {
+  uint64_t id = 0;
+  double tint = 0;
+  bool operator==(const CustomColorRef&) const = default;
+};
+// Patterns and gradients are kept as the opaque ids they were given; only their kind matters here.
+struct PatternRef {
+  uint64_t id = 0;
+  bool operator==(const PatternRef&) const = default;
+};
+struct GradientRef {
+  uint64_t id = 0;
+  bool operator==(const GradientRef&) const = default;
+};
+struct NoColor {
+  bool operator==(const NoColor&) const = default;
+};
+
+// The alternatives are ordered so that index() is the host's colour kind code.
+using Color = std::variant<GrayColor, FourColor, PatternRef, CustomColorRef, GradientRef, ThreeColor, NoColor>;
+
+enum class ColorKind : int16_t { kGray = 0, kFour = 1, kPattern = 2, kCustom = 3, kGradient = 4, kThree = 5, kNone = 6 };
+inline ColorKind colorKind(const Color& color) { return static_cast<ColorKind>(color.index()); }
+
+// A custom colour's process definition.
+struct CustomColor {
+  std::string name;
+  std::variant<FourColor, ThreeColor> process;
+  bool operator==(const CustomColor&) const = default;
+};
+
+enum class LineCap : int16_t { kButt = 0, kRound = 1, kProjecting = 2 };
+enum class LineJoin : int16_t { kMiter = 0, kRound = 1, kBevel = 2 };
+
+struct FillStyle {
+  Color color = NoColor{};
+  bool overprint = false;
+  bool operator==(const FillStyle&) const = default;
+};
+
+struct StrokeStyle {
+  Color color = NoColor{};
+  bool overprint = false;
+  double width = 1;
+  std::vector<double> dash;  // empty: solid
+  double dashOffset = 0;
+  LineCap cap = LineCap::kButt;
+  LineJoin join = LineJoin::kMiter;
+  double miterLimit = 4;
+  bool operator==(const StrokeStyle&) const = default;
+};
+
+struct PathStyle {
+  bool fillPaint = false;
+  FillStyle fill;
+  bool strokePaint = false;
+  StrokeStyle stroke;
+  bool clip = false;     // the path clips its clip group
+  bool evenOdd = false;  // fill rule; nonzero otherwise
+  bool operator==(const PathStyle&) const = default;
+};
+
+// The style a new document starts with: white fill, black 1 pt stroke.
+PathStyle defaultPathStyle();
+
+}  // namespace host::doc

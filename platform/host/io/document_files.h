@@ -1,0 +1,17 @@
+// Opening and saving documents by file name extension: .svg and .json open; .svg, .png and .json
+// save.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/host/doc/document.h"
+
+namespace host::io {
+
+// Throws FileError (file, line and reason) for a missing, unreadable or malformed file.
+std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file);
+// Writes the whole file or nothing; throws FileError.
+void saveDocument(const doc::Document& document, const std::filesystem::path& file);
+
+}  // namespace host::io

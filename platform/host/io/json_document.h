@@ -1,0 +1,27 @@
+// The whole document as JSON, losslessly: layers, every art object with its type, name,
+// attributes, opacity, segments, closed flag, path style, clip flag, dictionary, tags and plug-in
+// data, the symbols and the custom colours. Symbols and custom colours are referred to by their
+// index in the document's lists.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/doc/document.h"
+
+namespace host::io {
+
+nlohmann::ordered_json documentToJson(const doc::Document& document);
+// The JSON text, two-space indented and ending with a newline.
+std::string writeJson(const doc::Document& document);
+
+// Throws FileError naming the file and the line (malformed JSON) or the JSON path of the value
+// that does not fit.
+std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName);
+std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file);
+
+}  // namespace host::io

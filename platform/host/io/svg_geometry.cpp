@@ -1,0 +1,304 @@
+#include "platform/host/io/svg_geometry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace host::io::svg {
+
+namespace {
+
+using sdk::RealPoint;
+
+// The length of the handles of a quarter ellipse.
+constexpr double kKappa = 0.5522847498307936;
+
+RealPoint add(RealPoint a, RealPoint b) { return {a.h + b.h, a.v + b.v}; }
+RealPoint sub(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
+RealPoint scale(RealPoint a, double s) { return {a.h * s, a.v * s}; }
+RealPoint lerp(RealPoint a, RealPoint b, double t) { return add(a, scale(sub(b, a), t)); }
+
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  void skipSeparators() {
+    while (pos_ < text_.size() && (isSpace(text_[pos_]) || text_[pos_] == ',')) ++pos_;
+  }
+  void skipSpaces() {
+    while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+  }
+  bool atEnd() {
+    skipSeparators();
+    return pos_ >= text_.size();
+  }
+  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  char take() { return text_[pos_++]; }
+  bool nextIsNumber() {
+    skipSeparators();
+    char c = peek();
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+  }
+  double number() {
+    skipSeparators();
+    std::size_t start = pos_;
+    if (peek() == '+') ++pos_;
+    double value = 0;
+    const char* first = text_.data() + pos_;
+    const char* last = text_.data() + text_.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr == first || (*first == '-' && pos_ != start)) {
+      pos_ = start;
+      error("a number expected");
+    }
+    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    if (!std::isfinite(value)) error("number out of range");
+    return value;
+  }
+  // An arc flag: a single "0" or "1", which may stand without separator before the next number.
+  bool flag() {
+    skipSeparators();
+    char c = peek();
+    if (c != '0' && c != '1') error("an arc flag (0 or 1) expected");
+    ++pos_;
+    return c == '1';
+  }
+  [[noreturn]] void error(const std::string& what) const {
+    throw GeometryError(what + " at character " + std::to_string(pos_ + 1));
+  }
+
+ private:
+  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at
+// most a quarter turn each.
+void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees, bool largeArc,
+               bool sweep, RealPoint to) {
+  if (from.h == to.h && from.v == to.v) return;
+  rx = std::fabs(rx);
+  ry = std::fabs(ry);
+  if (rx == 0 || ry == 0) {
+    out.push_back({from, to, to});
+    return;
+  }
+  double phi = rotationDegrees * std::numbers::pi / 180;
+  double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+  double dx = (from.h - to.h) / 2, dy = (from.v - to.v) / 2;
+  double x1 = cosPhi * dx + sinPhi * dy;
+  double y1 = -sinPhi * dx + cosPhi * dy;
+  double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+  if (lambda > 1) {
+    rx *= std::sqrt(lambda);
+    ry *= std::sqrt(lambda);
+  }
+  double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+  double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+  double coef = std::sqrt(std::max(0.0, num / den)) * (largeArc == sweep ? -1 : 1);
+  double cx1 = coef * rx * y1 / ry;
+  double cy1 = -coef * ry * x1 / rx;
+  double cx = cosPhi * cx1 - sinPhi * cy1 + (from.h + to.h) / 2;
+  double cy = sinPhi * cx1 + cosPhi * cy1 + (from.v + to.v) / 2;
+  auto angle = [](double ux, double uy, double vx, double vy) {
+    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+  };
+  double theta1 = angle(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
+  double delta = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+  if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
+  if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+  int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
+  double step = delta / pieces;
+  double k = 4.0 / 3.0 * std::tan(step / 4);
+  auto point = [&](double t) {
+    double x = rx * std::cos(t), y = ry * std::sin(t);
+    return RealPoint{cosPhi * x - sinPhi * y + cx, sinPhi * x + cosPhi * y + cy};
+  };
+  auto derivative = [&](double t) {
+    double x = -rx * std::sin(t), y = ry * std::cos(t);
+    return RealPoint{cosPhi * x - sinPhi * y, sinPhi * x + cosPhi * y};
+  };
+  RealPoint start = from;
+  for (int i = 0; i < pieces; ++i) {
+    double t0 = theta1 + i * step, t1 = t0 + step;
+    RealPoint end = i + 1 == pieces ? to : point(t1);
+    out.push_back({add(start, scale(derivative(t0), k)), sub(end, scale(derivative(t1), k)), end});
+    start = end;
+  }
+}
+
+}  // namespace
+
+std::vector<Subpath> parsePathData(std::string_view data) {
+  Scanner in(data);
+  std::vector<Subpath> result;
+  RealPoint current, start;
+  RealPoint lastControl;  // reflected by S and T
+  char previous = 0;
+  char command = 0;
+  auto curves = [&]() -> std::vector<Cubic>& {
+    if (result.empty() || result.back().closed) {
+      // Drawing after "Z" starts a new subpath at the closed one's start.
+      result.push_back(Subpath{start, {}, false});
+    }
+    return result.back().curves;
+  };
+  auto lineTo = [&](RealPoint p) {
+    curves().push_back({current, p, p});
+    current = p;
+  };
+  while (!in.atEnd()) {
+    char c = in.peek();
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      command = in.take();
+      if (result.empty() && command != 'M' && command != 'm') in.error("a path must begin with a move");
+    } else if (!command) {
+      in.error("a path must begin with a move");
+    } else if (command == 'Z' || command == 'z') {
+      in.error("a command expected");
+    }
+    bool relative = std::islower(static_cast<unsigned char>(command));
+    RealPoint base = relative ? current : RealPoint{};
+    auto point = [&] {
+      double x = in.number();
+      double y = in.number();
+      return add(base, RealPoint{x, y});
+    };
+    switch (std::toupper(static_cast<unsigned char>(command))) {
+      case 'M':
+        current = start = point();
+        result.push_back(Subpath{start, {}, false});
+        command = relative ? 'l' : 'L';  // further pairs are lines
+        previous = 'M';
+        continue;
+      case 'L':
+        lineTo(point());
+        break;
+      case 'H':
+        lineTo({in.number() + base.h, current.v});
+        break;
+      case 'V':
+        lineTo({current.h, in.number() + base.v});
+        break;
+      case 'C': {
+        RealPoint c1 = point(), c2 = point(), end = point();
+        curves().push_back({c1, c2, end});
+        lastControl = c2;
+        current = end;
+        break;
+      }
+      case 'S': {
+        bool follows = previous == 'C' || previous == 'S';
+        RealPoint c1 = follows ? sub(scale(current, 2), lastControl) : current;
+        RealPoint c2 = point(), end = point();
+        curves().push_back({c1, c2, end});
+        lastControl = c2;
+        current = end;
+        break;
+      }
+      case 'Q':
+      case 'T': {
+        bool smooth = std::toupper(static_cast<unsigned char>(command)) == 'T';
+        bool follows = previous == 'Q' || previous == 'T';
+        RealPoint q = smooth ? (follows ? sub(scale(current, 2), lastControl) : current) : point();
+        RealPoint end = point();
+        curves().push_back({lerp(current, q, 2.0 / 3), lerp(end, q, 2.0 / 3), end});
+        lastControl = q;
+        current = end;
+        break;
+      }
+      case 'A': {
+        double rx = in.number(), ry = in.number(), rotation = in.number();
+        bool largeArc = in.flag(), sweep = in.flag();
+        RealPoint end = point();
+        appendArc(curves(), current, rx, ry, rotation, largeArc, sweep, end);
+        current = end;
+        break;
+      }
+      case 'Z':
+        if (!result.empty() && !result.back().closed) result.back().closed = true;
+        current = start;
+        break;
+      default:
+        in.error(std::string("unknown path command '") + command + "'");
+    }
+    previous = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    if (previous != 'Z' && !in.nextIsNumber() && !in.atEnd() &&
+        !std::isalpha(static_cast<unsigned char>(in.peek())))
+      in.error("a number or command expected");
+  }
+  return result;
+}
+
+std::vector<double> parseNumberList(std::string_view list) {
+  Scanner in(list);
+  std::vector<double> result;
+  while (!in.atEnd()) result.push_back(in.number());
+  return result;
+}
+
+std::vector<RealPoint> parsePoints(std::string_view points) {
+  Scanner in(points);
+  std::vector<RealPoint> result;
+  while (!in.atEnd()) {
+    double x = in.number();
+    if (in.atEnd()) in.error("a point needs two coordinates");
+    result.push_back({x, in.number()});
+  }
+  return result;
+}
+
+Subpath rectangle(double x, double y, double width, double height, double rx, double ry) {
+  rx = std::min(rx, width / 2);
+  ry = std::min(ry, height / 2);
+  Subpath s{{x + rx, y}, {}, true};
+  auto line = [&](RealPoint p) {
+    RealPoint from = s.curves.empty() ? s.start : s.curves.back().end;
+    s.curves.push_back({from, p, p});
+  };
+  // A quarter ellipse from the current point to `to` around the corner `corner`.
+  auto corner = [&](RealPoint corner, RealPoint to) {
+    RealPoint from = s.curves.empty() ? s.start : s.curves.back().end;
+    s.curves.push_back({lerp(from, corner, kKappa), lerp(to, corner, kKappa), to});
+  };
+  bool round = rx > 0 && ry > 0;
+  if (!round) {
+    s.start = {x, y};
+    line({x + width, y});
+    line({x + width, y + height});
+    line({x, y + height});
+    return s;  // the closing line back to the start is implied
+  }
+  line({x + width - rx, y});
+  corner({x + width, y}, {x + width, y + ry});
+  line({x + width, y + height - ry});
+  corner({x + width, y + height}, {x + width - rx, y + height});
+  line({x + rx, y + height});
+  corner({x, y + height}, {x, y + height - ry});
+  line({x, y + ry});
+  corner({x, y}, s.start);
+  return s;
+}
+
+Subpath ellipse(double cx, double cy, double rx, double ry) {
+  RealPoint right{cx + rx, cy}, bottom{cx, cy + ry}, left{cx - rx, cy}, top{cx, cy - ry};
+  double kx = rx * kKappa, ky = ry * kKappa;
+  Subpath s{right, {}, true};
+  s.curves.push_back({{right.h, right.v + ky}, {bottom.h + kx, bottom.v}, bottom});
+  s.curves.push_back({{bottom.h - kx, bottom.v}, {left.h, left.v + ky}, left});
+  s.curves.push_back({{left.h, left.v - ky}, {top.h - kx, top.v}, top});
+  s.curves.push_back({{top.h + kx, top.v}, {right.h, right.v - ky}, right});
+  return s;
+}
+
+Subpath polyline(const std::vector<RealPoint>& points, bool closed) {
+  Subpath s{points.empty() ? RealPoint{} : points.front(), {}, closed};
+  for (std::size_t i = 1; i < points.size(); ++i) s.curves.push_back({points[i - 1], points[i], points[i]});
+  return s;
+}
+
+}  // namespace host::io::svg

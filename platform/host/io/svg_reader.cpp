@@ -1,0 +1,545 @@
+#include "platform/host/io/svg_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <optional>
+#include <unordered_map>
+
+#include <pugixml.hpp>
+
+#include "platform/host/doc/geometry.h"
+#include "platform/host/io/colors.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/svg_format.h"
+#include "platform/host/io/svg_geometry.h"
+
+namespace host::io {
+
+namespace {
+
+using doc::ArtHandle;
+using doc::ArtType;
+using doc::PaintOrder;
+using sdk::RealMatrix;
+
+// Elements that draw nothing themselves; a clipPath is read where it is referenced.
+constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
+                                           "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
+                                           "script"};
+// Elements that draw what this host cannot hold; reading them would lose art.
+constexpr const char* kUnsupportedElements[] = {"text", "image", "use", "foreignObject", "switch", "svg", "style"};
+
+bool isOneOf(const char* name, std::initializer_list<const char*> names) {
+  return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(name, n) == 0; });
+}
+template <std::size_t N>
+bool isOneOf(const char* name, const char* const (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return std::strcmp(name, n) == 0; });
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// The inherited presentation properties.
+struct Inherited {
+  doc::Color fill = doc::ThreeColor{0, 0, 0};
+  doc::Color stroke = doc::NoColor{};
+  doc::ThreeColor currentColor{0, 0, 0};
+  double strokeWidth = 1;
+  bool evenOdd = false;
+  bool clipEvenOdd = false;
+  doc::LineCap cap = doc::LineCap::kButt;
+  doc::LineJoin join = doc::LineJoin::kMiter;
+  double miterLimit = 4;
+  std::vector<double> dash;
+  double dashOffset = 0;
+};
+
+struct Context {
+  RealMatrix ctm;  // user space to artwork space, the flip of the y axis included
+  Inherited style;
+};
+
+class SvgReader {
+ public:
+  SvgReader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
+
+  std::unique_ptr<doc::Document> read() {
+    pugi::xml_parse_result parsed = xml_.load_buffer(text_.data(), text_.size());
+    if (!parsed)
+      throw FileError(source_, lineOfOffset(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(parsed.offset, 0))),
+                      std::string("malformed XML: ") + parsed.description());
+    pugi::xml_node root = xml_.document_element();
+    if (std::strcmp(root.name(), "svg") != 0) error(root, "the document is not an SVG image (no <svg> root)");
+    collectIds(root);
+    document_ = std::make_unique<doc::Document>();
+    Context context;
+    context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
+    context.style = inherit(root, Inherited{});
+    readLayers(root, context);
+    setArtboard(root);
+    return std::move(document_);
+  }
+
+ private:
+  [[noreturn]] void error(pugi::xml_node node, const std::string& message) const {
+    throw FileError(source_, lineOfOffset(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0))),
+                    message);
+  }
+
+  void collectIds(pugi::xml_node node) {
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (const char* id = child.attribute("id").value(); *id) ids_.emplace(id, child);
+      collectIds(child);
+    }
+  }
+
+  // ---- Properties: a declaration in "style" wins over the attribute of the same name.
+  std::optional<std::string> property(pugi::xml_node node, std::string_view name) const {
+    std::string_view style = node.attribute("style").value();
+    std::optional<std::string> found;
+    while (!style.empty()) {
+      std::size_t end = style.find(';');
+      std::string_view declaration = style.substr(0, end);
+      style = end == std::string_view::npos ? std::string_view() : style.substr(end + 1);
+      std::size_t colon = declaration.find(':');
+      if (colon == std::string_view::npos) continue;
+      if (trim(declaration.substr(0, colon)) == name) found = std::string(trim(declaration.substr(colon + 1)));
+    }
+    if (found) return found;
+    pugi::xml_attribute attribute = node.attribute(std::string(name).c_str());
+    if (attribute) return std::string(trim(attribute.value()));
+    return std::nullopt;
+  }
+
+  double number(pugi::xml_node node, std::string_view text, std::string_view what) const {
+    auto value = parseNumber(trim(text));
+    if (!value) error(node, std::string(what) + ": \"" + std::string(text) + "\" is not a number");
+    return *value;
+  }
+
+  // A length in user units; absolute units are converted at 96 user units to the inch.
+  double length(pugi::xml_node node, std::string_view text, std::string_view what) const {
+    static constexpr std::pair<std::string_view, double> kUnits[] = {
+        {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    text = trim(text);
+    for (const auto& [unit, factor] : kUnits)
+      if (text.ends_with(unit)) return number(node, text.substr(0, text.size() - unit.size()), what) * factor;
+    if (text.ends_with("%")) error(node, std::string(what) + ": percentages are not supported");
+    return number(node, text, what);
+  }
+
+  double lengthAttribute(pugi::xml_node node, const char* name, double fallback = 0) const {
+    pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? length(node, attribute.value(), name) : fallback;
+  }
+
+  doc::Color paint(pugi::xml_node node, const std::string& text, const Inherited& style, const char* what) const {
+    if (text == "none" || text == "transparent") return doc::NoColor{};
+    if (text == "currentColor") return style.currentColor;
+    if (text.starts_with("url(")) error(node, std::string(what) + ": gradients and patterns are not supported");
+    auto color = parseCssColor(text);
+    if (!color) error(node, std::string(what) + ": unknown colour \"" + text + "\"");
+    return *color;
+  }
+
+  template <typename Enum, std::size_t N>
+  Enum keyword(pugi::xml_node node, const std::string& text, const std::pair<const char*, Enum> (&table)[N],
+               const char* what) const {
+    for (const auto& [word, value] : table)
+      if (text == word) return value;
+    error(node, std::string(what) + ": unknown value \"" + text + "\"");
+  }
+
+  bool fillRule(pugi::xml_node node, const std::string& text, const char* what) const {
+    static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
+    return keyword(node, text, kRules, what);
+  }
+
+  Inherited inherit(pugi::xml_node node, Inherited style) const {
+    static constexpr std::pair<const char*, doc::LineCap> kCaps[] = {
+        {"butt", doc::LineCap::kButt}, {"round", doc::LineCap::kRound}, {"square", doc::LineCap::kProjecting}};
+    static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
+        {"miter", doc::LineJoin::kMiter}, {"round", doc::LineJoin::kRound}, {"bevel", doc::LineJoin::kBevel}};
+    auto given = [&](const char* name) {
+      auto value = property(node, name);
+      return value && *value != "inherit" ? value : std::nullopt;
+    };
+    if (auto v = given("color")) {
+      auto color = parseCssColor(*v);
+      if (!color) error(node, "color: unknown colour \"" + *v + "\"");
+      style.currentColor = *color;
+    }
+    if (auto v = given("fill")) style.fill = paint(node, *v, style, "fill");
+    if (auto v = given("stroke")) style.stroke = paint(node, *v, style, "stroke");
+    if (auto v = given("stroke-width")) style.strokeWidth = length(node, *v, "stroke-width");
+    if (auto v = given("fill-rule")) style.evenOdd = fillRule(node, *v, "fill-rule");
+    if (auto v = given("clip-rule")) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
+    if (auto v = given("stroke-linecap")) style.cap = keyword(node, *v, kCaps, "stroke-linecap");
+    if (auto v = given("stroke-linejoin")) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
+    if (auto v = given("stroke-miterlimit")) style.miterLimit = number(node, *v, "stroke-miterlimit");
+    if (auto v = given("stroke-dashoffset")) style.dashOffset = length(node, *v, "stroke-dashoffset");
+    if (auto v = given("stroke-dasharray")) {
+      style.dash.clear();
+      if (*v != "none") style.dash = dashList(node, *v);
+    }
+    return style;
+  }
+
+  std::vector<double> dashList(pugi::xml_node node, std::string_view text) const {
+    std::vector<double> values;
+    std::string item;
+    for (char c : std::string(text) + ",") {
+      if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+        if (!item.empty()) values.push_back(length(node, item, "stroke-dasharray"));
+        item.clear();
+      } else {
+        item += c;
+      }
+    }
+    if (std::any_of(values.begin(), values.end(), [](double v) { return v < 0; }))
+      error(node, "stroke-dasharray: negative length");
+    // An odd list is repeated to make it even.
+    if (values.size() % 2) values.insert(values.end(), values.begin(), values.end());
+    return values;
+  }
+
+  RealMatrix transformOf(pugi::xml_node node, const char* attribute = "transform") const {
+    RealMatrix result;
+    std::string_view text = node.attribute(attribute).value();
+    while (!(text = trim(text)).empty()) {
+      if (text.front() == ',') {
+        text.remove_prefix(1);
+        continue;
+      }
+      std::size_t open = text.find('('), close = text.find(')');
+      if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+        error(node, std::string(attribute) + ": malformed transform");
+      std::string_view name = trim(text.substr(0, open));
+      std::vector<double> args;
+      try {
+        args = svg::parseNumberList(text.substr(open + 1, close - open - 1));
+      } catch (const svg::GeometryError& e) {
+        error(node, std::string(attribute) + ": " + e.what());
+      }
+      text.remove_prefix(close + 1);
+      RealMatrix m;
+      auto need = [&](std::initializer_list<std::size_t> counts) {
+        if (std::find(counts.begin(), counts.end(), args.size()) == counts.end())
+          error(node, std::string(attribute) + ": wrong number of arguments for " + std::string(name));
+      };
+      double radians = args.empty() ? 0 : args[0] * std::numbers::pi / 180;
+      if (name == "matrix") {
+        need({6});
+        m = {args[0], args[1], args[2], args[3], args[4], args[5]};
+      } else if (name == "translate") {
+        need({1, 2});
+        m.tx = args[0];
+        m.ty = args.size() > 1 ? args[1] : 0;
+      } else if (name == "scale") {
+        need({1, 2});
+        m.a = args[0];
+        m.d = args.size() > 1 ? args[1] : args[0];
+      } else if (name == "rotate") {
+        need({1, 3});
+        double c = std::cos(radians), s = std::sin(radians);
+        m = {c, s, -s, c, 0, 0};
+        if (args.size() == 3) {
+          // Around (cx, cy): translate(cx, cy) rotate(a) translate(-cx, -cy).
+          m.tx = args[1] - c * args[1] + s * args[2];
+          m.ty = args[2] - s * args[1] - c * args[2];
+        }
+      } else if (name == "skewX") {
+        need({1});
+        m.c = std::tan(radians);
+      } else if (name == "skewY") {
+        need({1});
+        m.b = std::tan(radians);
+      } else {
+        error(node, std::string(attribute) + ": unknown transform \"" + std::string(name) + "\"");
+      }
+      // The functions apply right to left: the last one applies first.
+      result = doc::concatMatrices(m, result);
+    }
+    return result;
+  }
+
+  // ---- Layers and the artboard
+  static bool isLayer(pugi::xml_node node) {
+    return std::strcmp(node.name(), "g") == 0 && std::strcmp(node.attribute(kLayerModeAttribute).value(), "layer") == 0;
+  }
+
+  // A top-level layer group starts a layer; other top-level art goes into the layer before it, or
+  // into the document's first layer when no layer came before.
+  void readLayers(pugi::xml_node root, const Context& context) {
+    ArtHandle defaultLayer = document_->layers().front();
+    ArtHandle layer = defaultLayer;
+    bool defaultUsed = false;
+    for (pugi::xml_node child : root.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (isLayer(child)) {
+        doc::LayerInfo info;
+        info.name = child.attribute(kLayerLabelAttribute).value();
+        if (info.name.empty()) info.name = child.attribute("id").value();
+        if (info.name.empty()) info.name = "Layer " + std::to_string(document_->layers().size() + 1);
+        info.visible = property(child, "display") != "none";
+        layer = document_->newLayer(info, PaintOrder::kAbove, document_->layers().front());
+        Context inner = derive(child, context);
+        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer);
+        continue;
+      }
+      bool made = readElement(child, context, layer);
+      defaultUsed |= made && layer == defaultLayer;
+    }
+    if (!defaultUsed && document_->layers().size() > 1) document_->dispose(defaultLayer);
+    document_->setCurrentLayer(document_->layers().front());
+  }
+
+  void setArtboard(pugi::xml_node root) {
+    if (pugi::xml_attribute viewBox = root.attribute("viewBox")) {
+      std::vector<double> box;
+      try {
+        box = svg::parseNumberList(viewBox.value());
+      } catch (const svg::GeometryError& e) {
+        error(root, std::string("viewBox: ") + e.what());
+      }
+      if (box.size() != 4 || box[2] <= 0 || box[3] <= 0)
+        error(root, "viewBox: four numbers with a positive width and height expected");
+      document_->setArtboard({box[0], -box[1], box[0] + box[2], -(box[1] + box[3])});
+      return;
+    }
+    std::string width = root.attribute("width").value(), height = root.attribute("height").value();
+    if (!width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%")) {
+      document_->setArtboard({0, 0, length(root, width, "width"), -length(root, height, "height")});
+      return;
+    }
+    // Without a size the artboard is the art's extent.
+    doc::BoundsBuilder extent;
+    for (ArtHandle layer : document_->layers())
+      if (auto b = document_->bounds(layer)) extent.addRect(*b);
+    document_->setArtboard(extent.rect().value_or(sdk::RealRect{0, 0, 100, -100}));
+  }
+
+  // ---- Elements
+  Context derive(pugi::xml_node node, const Context& parent) const {
+    return Context{doc::concatMatrices(transformOf(node), parent.ctm), inherit(node, parent.style)};
+  }
+
+  // Reads one element into `container` (on top); answers whether it made art.
+  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container) {
+    if (node.type() != pugi::node_element) return false;
+    const char* name = node.name();
+    if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
+    if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
+    Context context = derive(node, parent);
+    ArtHandle art = nullptr;
+    if (isOneOf(name, {"g", "a"})) {
+      art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+      for (pugi::xml_node child : node.children()) readElement(child, context, art);
+    } else if (auto subpaths = shapeGeometry(node)) {
+      art = makePathArt(*subpaths, context.ctm, pathStyle(context), container);
+    } else {
+      error(node, std::string("unknown element <") + name + ">");
+    }
+    if (!art) return false;
+    document_->setName(art, node.attribute("id").value());
+    if (auto opacity = property(node, "opacity"); opacity && *opacity != "inherit")
+      document_->setOpacity(art, number(node, *opacity, "opacity"));
+    if (property(node, "display") == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
+    if (auto clip = property(node, "clip-path"); clip && *clip != "none") addClip(node, *clip, context, art);
+    return true;
+  }
+
+  // The subpaths of a basic shape or path in its user space; nullopt for an element that is no
+  // shape, an empty list for a shape that draws nothing (a zero radius or size).
+  std::optional<std::vector<svg::Subpath>> shapeGeometry(pugi::xml_node node) const {
+    std::string_view name = node.name();
+    auto attr = [&](const char* a) { return lengthAttribute(node, a); };
+    auto nonNegative = [&](double value, const char* what) {
+      if (value < 0) error(node, std::string(what) + " must not be negative");
+      return value;
+    };
+    try {
+      if (name == "path") return svg::parsePathData(node.attribute("d").value());
+      if (name == "rect") {
+        double w = nonNegative(attr("width"), "width"), h = nonNegative(attr("height"), "height");
+        pugi::xml_attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
+        double rx = nonNegative(rxA ? attr("rx") : (ryA ? attr("ry") : 0), "rx");
+        double ry = nonNegative(ryA ? attr("ry") : rx, "ry");
+        if (w == 0 || h == 0) return std::vector<svg::Subpath>{};
+        return std::vector{svg::rectangle(attr("x"), attr("y"), w, h, rx, ry)};
+      }
+      if (name == "circle" || name == "ellipse") {
+        bool circle = name == "circle";
+        double rx = nonNegative(attr(circle ? "r" : "rx"), "radius");
+        double ry = nonNegative(attr(circle ? "r" : "ry"), "radius");
+        if (rx == 0 || ry == 0) return std::vector<svg::Subpath>{};
+        return std::vector{svg::ellipse(attr("cx"), attr("cy"), rx, ry)};
+      }
+      if (name == "line") return std::vector{svg::polyline({{attr("x1"), attr("y1")}, {attr("x2"), attr("y2")}}, false)};
+      if (name == "polyline" || name == "polygon") {
+        auto points = svg::parsePoints(node.attribute("points").value());
+        if (points.empty()) return std::vector<svg::Subpath>{};
+        return std::vector{svg::polyline(points, name == "polygon")};
+      }
+    } catch (const svg::GeometryError& e) {
+      error(node, std::string("<") + node.name() + ">: " + e.what());
+    }
+    return std::nullopt;
+  }
+
+  static double scaleOf(const RealMatrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+  doc::PathStyle pathStyle(const Context& context) const {
+    const Inherited& s = context.style;
+    double scale = scaleOf(context.ctm);
+    doc::PathStyle style;
+    style.fillPaint = doc::colorKind(s.fill) != doc::ColorKind::kNone;
+    style.fill.color = s.fill;
+    style.strokePaint = doc::colorKind(s.stroke) != doc::ColorKind::kNone;
+    style.stroke.color = s.stroke;
+    style.stroke.width = s.strokeWidth * scale;
+    style.stroke.cap = s.cap;
+    style.stroke.join = s.join;
+    style.stroke.miterLimit = s.miterLimit;
+    for (double d : s.dash) style.stroke.dash.push_back(d * scale);
+    style.stroke.dashOffset = s.dashOffset * scale;
+    style.evenOdd = s.evenOdd;
+    return style;
+  }
+
+  // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
+  // makes an empty path only for a path element without data.
+  ArtHandle makePathArt(const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm, const doc::PathStyle& style,
+                        ArtHandle container) {
+    if (subpaths.size() == 1) {
+      ArtHandle path = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
+      fillPath(path, subpaths.front(), ctm, style);
+      return path;
+    }
+    if (subpaths.empty()) return nullptr;
+    ArtHandle compound = document_->newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, container);
+    for (const auto& subpath : subpaths)
+      fillPath(document_->newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, compound), subpath, ctm, style);
+    return compound;
+  }
+
+  void fillPath(ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm, const doc::PathStyle& style) {
+    document_->setSegments(path, toSegments(subpath, ctm));
+    document_->setClosed(path, subpath.closed);
+    document_->setPathStyle(path, style);
+  }
+
+  // Anchors with their handles; a closed subpath whose last curve ends on its start shares that
+  // anchor. Artwork coordinates are normalised so that no -0 appears.
+  static std::vector<sdk::PathSegment> toSegments(const svg::Subpath& subpath, const RealMatrix& ctm) {
+    auto map = [&](sdk::RealPoint p) {
+      sdk::RealPoint q = doc::transformPoint(ctm, p);
+      return sdk::RealPoint{q.h + 0.0, q.v + 0.0};
+    };
+    std::vector<sdk::PathSegment> segments;
+    sdk::RealPoint start = map(subpath.start);
+    segments.push_back({start, start, start, true});
+    for (const auto& curve : subpath.curves) {
+      segments.back().out = map(curve.c1);
+      sdk::RealPoint end = map(curve.end);
+      segments.push_back({end, map(curve.c2), end, true});
+    }
+    if (subpath.closed && segments.size() > 1 && segments.back().p.h == start.h && segments.back().p.v == start.v) {
+      segments.front().in = segments.back().in;
+      segments.pop_back();
+    }
+    for (auto& s : segments) s.corner = !isSmooth(s);
+    return segments;
+  }
+
+  // Both handles out and pointing in opposite directions along one line.
+  static bool isSmooth(const sdk::PathSegment& s) {
+    double ix = s.p.h - s.in.h, iy = s.p.v - s.in.v, ox = s.out.h - s.p.h, oy = s.out.v - s.p.v;
+    double inLength = std::hypot(ix, iy), outLength = std::hypot(ox, oy);
+    if (inLength == 0 || outLength == 0) return false;
+    return std::fabs(ix * oy - iy * ox) <= 1e-9 * inLength * outLength && ix * ox + iy * oy > 0;
+  }
+
+  // ---- Clipping
+  void addClip(pugi::xml_node node, const std::string& reference, const Context& context, ArtHandle art) {
+    std::string_view id = trim(reference);
+    if (!id.starts_with("url(") || !id.ends_with(")")) error(node, "clip-path: \"url(#id)\" expected");
+    id = trim(id.substr(4, id.size() - 5));
+    if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
+      id = id.substr(1, id.size() - 2);
+    if (!id.starts_with("#")) error(node, "clip-path: \"url(#id)\" expected");
+    auto it = ids_.find(std::string(id.substr(1)));
+    if (it == ids_.end() || std::strcmp(it->second.name(), "clipPath") != 0)
+      error(node, "clip-path: no <clipPath> with the id \"" + std::string(id.substr(1)) + "\"");
+    pugi::xml_node clipPath = it->second;
+    if (std::strcmp(clipPath.attribute("clipPathUnits").value(), "objectBoundingBox") == 0)
+      error(clipPath, "clipPathUnits=\"objectBoundingBox\" is not supported");
+
+    ArtHandle group = art;
+    if (document_->type(art) != ArtType::kGroup || document_->isClipGroup(art)) {
+      group = document_->newArt(ArtType::kGroup, PaintOrder::kAbove, art);
+      document_->reorder(art, PaintOrder::kInsideOnTop, group);
+    }
+    document_->setClipGroup(group, true);
+
+    Context clipContext{doc::concatMatrices(transformOf(clipPath), context.ctm), inherit(clipPath, context.style)};
+    std::vector<std::pair<pugi::xml_node, std::vector<svg::Subpath>>> shapes;
+    Context shapeContext = clipContext;
+    for (pugi::xml_node child : clipPath.children()) {
+      if (child.type() != pugi::node_element || std::strchr(child.name(), ':') ||
+          isOneOf(child.name(), {"title", "desc"}))
+        continue;
+      auto geometry = shapeGeometry(child);
+      if (!geometry) error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
+      shapeContext = derive(child, clipContext);
+      std::vector<svg::Subpath> mapped;
+      for (auto subpath : *geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
+      shapes.emplace_back(child, std::move(mapped));
+    }
+    if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
+    doc::PathStyle style;
+    style.clip = true;
+    style.evenOdd = shapeContext.style.clipEvenOdd;
+    std::vector<svg::Subpath> all;
+    for (const auto& [child, subpaths] : shapes) all.insert(all.end(), subpaths.begin(), subpaths.end());
+    ArtHandle clip = makePathArt(all, clipContext.ctm, style, group);
+    if (!clip) error(clipPath, "the <clipPath> draws nothing");
+    if (shapes.size() == 1) document_->setName(clip, shapes.front().first.attribute("id").value());
+  }
+
+  static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m) {
+    subpath.start = doc::transformPoint(m, subpath.start);
+    for (auto& c : subpath.curves) {
+      c.c1 = doc::transformPoint(m, c.c1);
+      c.c2 = doc::transformPoint(m, c.c2);
+      c.end = doc::transformPoint(m, c.end);
+    }
+    return subpath;
+  }
+
+  std::string_view text_;
+  std::string source_;
+  pugi::xml_document xml_;
+  std::unordered_map<std::string, pugi::xml_node> ids_;
+  std::unique_ptr<doc::Document> document_;
+};
+
+}  // namespace
+
+std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName) {
+  return SvgReader(text, sourceName).read();
+}
+
+std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file) {
+  std::string text = readFile(file);
+  return parseSvg(text, file.string());
+}
+
+}  // namespace host::io

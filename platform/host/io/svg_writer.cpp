@@ -1,0 +1,214 @@
+#include "platform/host/io/svg_writer.h"
+
+#include <set>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "platform/host/io/colors.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/paint.h"
+#include "platform/host/io/svg_format.h"
+
+namespace host::io {
+
+namespace {
+
+using doc::ArtHandle;
+using doc::ArtType;
+
+// SVG's y axis points down; artwork's up.
+std::string point(sdk::RealPoint p) { return formatNumber(p.h) + " " + formatNumber(-p.v); }
+
+void appendPathData(std::string& d, const std::vector<sdk::PathSegment>& segments, bool closed) {
+  if (segments.empty()) return;
+  if (!d.empty()) d += ' ';
+  d += "M" + point(segments.front().p);
+  auto curve = [&](const sdk::PathSegment& a, const sdk::PathSegment& b) {
+    bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
+    d += straight ? " L" + point(b.p) : " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
+  };
+  for (std::size_t i = 1; i < segments.size(); ++i) curve(segments[i - 1], segments[i]);
+  if (!closed) return;
+  const sdk::PathSegment& last = segments.back();
+  const sdk::PathSegment& first = segments.front();
+  // A straight closing line is implied by Z; a curved one ends exactly on the start.
+  bool straight = last.out.h == last.p.h && last.out.v == last.p.v && first.in.h == first.p.h && first.in.v == first.p.v;
+  if (!straight) curve(last, first);
+  d += " Z";
+}
+
+class SvgWriter {
+ public:
+  explicit SvgWriter(const doc::Document& document) : doc_(document) {}
+
+  std::string write() {
+    collectNames();
+    pugi::xml_node svg = xml_.append_child("svg");
+    svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
+    svg.append_attribute(kLayerNamespaceAttribute) = kLayerNamespace;
+    sdk::RealRect board = doc_.artboard();
+    double width = board.right - board.left, height = board.top - board.bottom;
+    svg.append_attribute("width") = formatNumber(width).c_str();
+    svg.append_attribute("height") = formatNumber(height).c_str();
+    svg.append_attribute("viewBox") = (formatNumber(board.left) + " " + formatNumber(-board.top) + " " +
+                                       formatNumber(width) + " " + formatNumber(height))
+                                          .c_str();
+    auto layers = doc_.layers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      doc::LayerInfo info = doc_.layerInfo(*it);
+      pugi::xml_node g = svg.append_child("g");
+      g.append_attribute(kLayerModeAttribute) = "layer";
+      g.append_attribute(kLayerLabelAttribute) = info.name.c_str();
+      if (!info.visible) g.append_attribute("display") = "none";
+      writeChildren(g, *it);
+    }
+    std::ostringstream out;
+    xml_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+  }
+
+ private:
+  void collectNames() {
+    std::vector<ArtHandle> pending = doc_.layers();
+    while (!pending.empty()) {
+      ArtHandle art = pending.back();
+      pending.pop_back();
+      names_.insert(doc_.name(art));
+      for (ArtHandle child : doc_.children(art)) pending.push_back(child);
+    }
+  }
+
+  std::string newClipId() {
+    std::string id;
+    do id = "kaleidon-clip-" + std::to_string(++clipCount_);
+    while (names_.count(id));
+    return id;
+  }
+
+  // Children go out bottom first: SVG paints later elements on top.
+  void writeChildren(pugi::xml_node parent, ArtHandle container, bool skipClipping = false) {
+    auto children = doc_.children(container);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (!skipClipping || !isClipping(*it)) writeArt(parent, *it);
+  }
+
+  bool isClipping(ArtHandle art) const {
+    ArtType type = doc_.type(art);
+    return (type == ArtType::kPath || type == ArtType::kCompoundPath) && doc_.pathStyle(art).clip;
+  }
+
+  void writeArt(pugi::xml_node parent, ArtHandle art) {
+    pugi::xml_node node;
+    switch (doc_.type(art)) {
+      case ArtType::kGroup: {
+        node = parent.append_child("g");
+        bool clipped = false;
+        if (doc_.isClipGroup(art)) {
+          std::string id = newClipId();
+          pugi::xml_node clipPath = node.append_child("clipPath");
+          clipPath.append_attribute("id") = id.c_str();
+          for (ArtHandle child : doc_.children(art))
+            if (isClipping(child)) {
+              clipped = true;
+              writePath(clipPath, child, true);
+            }
+          if (clipped) node.append_attribute("clip-path") = ("url(#" + id + ")").c_str();
+          else node.remove_child(clipPath);
+        }
+        writeChildren(node, art, clipped);
+        break;
+      }
+      case ArtType::kPath:
+      case ArtType::kCompoundPath:
+        node = writePath(parent, art, false);
+        break;
+      case ArtType::kPluginArt:
+        node = parent.append_child("g");
+        writeChildren(node, doc_.resultGroup(art));
+        break;
+      case ArtType::kSymbolInstance: {
+        node = parent.append_child("g");
+        sdk::RealMatrix m = doc_.instanceMatrix(art);
+        // The matrix seen through the flipped y axis.
+        std::string transform = "matrix(" + formatNumber(m.a) + " " + formatNumber(-m.b) + " " +
+                                formatNumber(-m.c) + " " + formatNumber(m.d) + " " + formatNumber(m.tx) + " " +
+                                formatNumber(-m.ty) + ")";
+        node.append_attribute("transform") = transform.c_str();
+        writeChildren(node, doc_.symbolArt(doc_.instanceSymbol(art)));
+        break;
+      }
+    }
+    // Attributes after the element's own, which keeps ids first for the reader's eye.
+    std::string name = doc_.name(art);
+    if (!name.empty()) node.prepend_attribute("id") = name.c_str();
+    if (doc_.opacity(art) != 1) node.append_attribute("opacity") = formatNumber(doc_.opacity(art)).c_str();
+    if (doc_.attributes(art) & doc::kArtHidden) node.append_attribute("display") = "none";
+  }
+
+  pugi::xml_node writePath(pugi::xml_node parent, ArtHandle art, bool asClip) {
+    std::string d;
+    std::vector<ArtHandle> pending{art};
+    while (!pending.empty()) {
+      ArtHandle current = pending.back();
+      pending.pop_back();
+      if (doc_.type(current) == ArtType::kPath) {
+        appendPathData(d, doc_.segments(current), doc_.closed(current));
+        continue;
+      }
+      auto children = doc_.children(current);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    pugi::xml_node node = parent.append_child("path");
+    node.append_attribute("d") = d.c_str();
+    doc::PathStyle style = doc_.pathStyle(art);
+    if (asClip) {
+      if (style.evenOdd) node.append_attribute("clip-rule") = "evenodd";
+      if (!doc_.name(art).empty()) node.append_attribute("id") = doc_.name(art).c_str();
+      return node;
+    }
+    writeStyle(node, style);
+    return node;
+  }
+
+  std::string paintText(bool painted, const doc::Color& color) const {
+    auto rgb = painted ? displayColor(color, doc_) : std::nullopt;
+    return rgb ? cssColorText(*rgb) : "none";
+  }
+
+  // Every property that differs from SVG's initial value, painted or not, so that the style
+  // reads back the same.
+  void writeStyle(pugi::xml_node node, const doc::PathStyle& style) const {
+    static const doc::StrokeStyle kInitial;
+    static constexpr const char* kCaps[] = {"butt", "round", "square"};
+    static constexpr const char* kJoins[] = {"miter", "round", "bevel"};
+    node.append_attribute("fill") = paintText(style.fillPaint, style.fill.color).c_str();
+    if (style.evenOdd) node.append_attribute("fill-rule") = "evenodd";
+    std::string stroke = paintText(style.strokePaint, style.stroke.color);
+    if (stroke != "none") node.append_attribute("stroke") = stroke.c_str();
+    const doc::StrokeStyle& s = style.stroke;
+    if (s.width != kInitial.width) node.append_attribute("stroke-width") = formatNumber(s.width).c_str();
+    if (s.cap != kInitial.cap) node.append_attribute("stroke-linecap") = kCaps[static_cast<int>(s.cap)];
+    if (s.join != kInitial.join) node.append_attribute("stroke-linejoin") = kJoins[static_cast<int>(s.join)];
+    if (s.miterLimit != kInitial.miterLimit)
+      node.append_attribute("stroke-miterlimit") = formatNumber(s.miterLimit).c_str();
+    if (!s.dash.empty()) {
+      std::string dash;
+      for (double d : s.dash) dash += (dash.empty() ? "" : " ") + formatNumber(d);
+      node.append_attribute("stroke-dasharray") = dash.c_str();
+    }
+    if (s.dashOffset != kInitial.dashOffset)
+      node.append_attribute("stroke-dashoffset") = formatNumber(s.dashOffset).c_str();
+  }
+
+  const doc::Document& doc_;
+  pugi::xml_document xml_;
+  std::set<std::string> names_;
+  int clipCount_ = 0;
+};
+
+}  // namespace
+
+std::string writeSvg(const doc::Document& document) { return SvgWriter(document).write(); }
+
+}  // namespace host::io

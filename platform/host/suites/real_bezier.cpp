@@ -1,0 +1,67 @@
+#include "platform/host/suites/real_bezier.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace host {
+namespace {
+
+using sdk::Real;
+using sdk::RealBezier;
+using sdk::RealPoint;
+
+constexpr Real kDefaultFlatness = 0.1;
+// Bounds the work of a length on a pathological curve: at most 2^12 pieces.
+constexpr int kMaxLengthDepth = 12;
+
+RealPoint lerp(RealPoint a, RealPoint b, Real t) {
+  return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
+}
+
+Real distance(RealPoint a, RealPoint b) { return std::hypot(b.h - a.h, b.v - a.v); }
+
+bool isFinite(const RealBezier& c) {
+  for (const RealPoint& p : {c.p0, c.p1, c.p2, c.p3})
+    if (!std::isfinite(p.h) || !std::isfinite(p.v)) return false;
+  return true;
+}
+
+RealPoint bezierPointAt(const RealBezier& c, Real t) {
+  const Real u = 1 - t;
+  const Real b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+  return {b0 * c.p0.h + b1 * c.p1.h + b2 * c.p2.h + b3 * c.p3.h,
+          b0 * c.p0.v + b1 * c.p1.v + b2 * c.p2.v + b3 * c.p3.v};
+}
+
+void bezierDivide(const RealBezier& c, Real t, RealBezier* left, RealBezier* right) {
+  const RealPoint a = lerp(c.p0, c.p1, t), b = lerp(c.p1, c.p2, t), d = lerp(c.p2, c.p3, t);
+  const RealPoint ab = lerp(a, b, t), bd = lerp(b, d, t);
+  const RealPoint m = lerp(ab, bd, t);
+  const RealBezier l{c.p0, a, ab, m}, r{m, bd, d, c.p3};
+  if (left) *left = l;
+  if (right) *right = r;
+}
+
+// Between the chord and the control polygon; the average of the two weighted as for a cubic
+// (Gravesen) is exact to far below the flatness once they differ by less than it.
+Real lengthOf(const RealBezier& c, Real flatness, int depth) {
+  const Real chord = distance(c.p0, c.p3);
+  const Real polygon = distance(c.p0, c.p1) + distance(c.p1, c.p2) + distance(c.p2, c.p3);
+  if (polygon - chord <= flatness || depth >= kMaxLengthDepth) return (chord + polygon) * 0.5;
+  RealBezier left, right;
+  bezierDivide(c, 0.5, &left, &right);
+  return lengthOf(left, flatness, depth + 1) + lengthOf(right, flatness, depth + 1);
+}
+
+Real bezierLength(const RealBezier& c, Real flatness) {
+  if (!isFinite(c)) return 0;
+  return lengthOf(c, flatness > 0 ? flatness : kDefaultFlatness, 0);
+}
+
+constexpr sdk::RealBezierSuite kTable{bezierPointAt, bezierDivide, bezierLength};
+
+}  // namespace
+
+const sdk::RealBezierSuite& realBezierSuiteTable() { return kTable; }
+
+}  // namespace host

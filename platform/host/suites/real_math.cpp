@@ -1,0 +1,81 @@
+#include "platform/host/suites/real_math.h"
+
+#include <cmath>
+
+namespace host {
+namespace {
+
+using sdk::Real;
+using sdk::RealMatrix;
+using sdk::RealPoint;
+using sdk::RealRect;
+using sdk::kRealMax;
+
+// The one overflow policy of the suite: no infinity and no NaN leave it.
+Real saturate(Real v) {
+  if (std::isnan(v) || v >= kRealMax) return kRealMax;
+  if (v <= -kRealMax) return -kRealMax;
+  return v;
+}
+
+Real realMultiply(Real a, Real b) { return saturate(a * b); }
+
+Real realDivide(Real a, Real b) {
+  if (b == 0) return a < 0 ? -kRealMax : kRealMax;
+  return saturate(a / b);
+}
+
+Real realSine(Real radians) { return std::sin(radians); }
+Real realCosine(Real radians) { return std::cos(radians); }
+Real realSquareRoot(Real a) { return a > 0 ? std::sqrt(a) : 0; }
+Real degreesToRadians(Real degrees) { return degrees * (M_PI / 180.0); }
+Real radiansToDegrees(Real radians) { return radians * (180.0 / M_PI); }
+
+bool pointsEqual(RealPoint a, RealPoint b) {
+  return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance &&
+         std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
+}
+
+Real pointDistance(RealPoint a, RealPoint b) { return std::hypot(b.h - a.h, b.v - a.v); }
+
+Real pointAngle(RealPoint from, RealPoint to) {
+  const Real dx = to.h - from.h, dy = to.v - from.v;
+  return dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx);
+}
+
+RealPoint pointFromLengthAndAngle(Real length, Real radians) {
+  return {length * std::cos(radians), length * std::sin(radians)};
+}
+
+bool pointInRect(RealPoint p, const RealRect& r) {
+  return p.h >= r.left && p.h <= r.right && p.v >= r.bottom && p.v <= r.top;
+}
+
+RealRect rectUnion(const RealRect& a, const RealRect& b) {
+  return {std::fmin(a.left, b.left), std::fmax(a.top, b.top), std::fmax(a.right, b.right),
+          std::fmin(a.bottom, b.bottom)};
+}
+
+RealMatrix matrixTranslate(Real dx, Real dy) { return {1, 0, 0, 1, dx, dy}; }
+
+RealMatrix matrixRotate(Real radians) {
+  const Real c = std::cos(radians), s = std::sin(radians);
+  return {c, s, -s, c, 0, 0};
+}
+
+RealPoint matrixTransformPoint(const RealMatrix& m, RealPoint p) {
+  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+constexpr sdk::RealMathSuite kTable{
+    realMultiply,   realDivide,      realSine,           realCosine,
+    realSquareRoot, degreesToRadians, radiansToDegrees,  pointsEqual,
+    pointDistance,  pointAngle,      pointFromLengthAndAngle, pointInRect,
+    rectUnion,      matrixTranslate, matrixRotate,       matrixTransformPoint,
+};
+
+}  // namespace
+
+const sdk::RealMathSuite& realMathSuiteTable() { return kTable; }
+
+}  // namespace host

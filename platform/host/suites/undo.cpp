@@ -1,0 +1,24 @@
+#include "platform/host/suites/undo.h"
+
+#include "platform/host/app.h"
+
+namespace host {
+namespace {
+
+sdk::ErrorCode setUndoRedoText(sdk::HostStringHandle undoText, sdk::HostStringHandle redoText) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr) return sdk::kBadParameter;
+  const std::string* undo = app->strings().find(undoText);
+  const std::string* redo = app->strings().find(redoText);
+  if (undo == nullptr || redo == nullptr) return sdk::kBadHandle;
+  app->setUndoTexts(*undo, *redo);
+  return sdk::kNoError;
+}
+
+constexpr sdk::UndoSuite kTable{setUndoRedoText};
+
+}  // namespace
+
+const sdk::UndoSuite& undoSuiteTable() { return kTable; }
+
+}  // namespace host

@@ -1,0 +1,10 @@
+// The host side of the undo suite: the labels of the current transaction.
+#pragma once
+
+#include "platform/sdk/suites/undo.h"
+
+namespace host {
+
+const sdk::UndoSuite& undoSuiteTable();
+
+}  // namespace host

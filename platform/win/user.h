@@ -1,0 +1,38 @@
+// The simulated user: mouse and keyboard input posted to the queue as a person would make it, and
+// the steps the user takes while a modal dialog waits. The input is taken by whichever loop runs:
+// a modal loop, or the host's loop (dispatchPending) outside one.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/win/api.h"
+#include "platform/win/types.h"
+
+namespace win::user {
+
+// A step runs each time a modal loop finds the queue empty, in the order queued.
+WIN_API void queueStep(std::function<void()> step);
+WIN_API size_t queuedSteps();
+// Modal dialogs that ended with Cancel because no step was left.
+WIN_API size_t abandonedDialogs();
+
+// Whether the user can reach the window with the mouse: visible, enabled, in an enabled window.
+WIN_API bool canReach(Window w);
+// Moves the mouse to the point (client coordinates; the centre when not given), then presses
+// and releases the left button. False when the window cannot be reached.
+WIN_API bool click(Window w, std::optional<Point> at = std::nullopt);
+WIN_API bool doubleClick(Window w, std::optional<Point> at = std::nullopt);
+// Presses at one client point, moves in steps and releases at the other.
+WIN_API bool drag(Window w, Point from, Point to, int32_t steps = 4);
+// Presses and releases a key; the focus window gets it (the active window when none has focus).
+WIN_API bool pressKey(uint32_t virtualKey);
+// Holds a key down, or lets it go (Alt as a system key).
+WIN_API void holdKey(uint32_t virtualKey, bool down);
+// Clicks into the edit, selects its text and types the new text over it.
+WIN_API bool typeText(Window edit, std::u16string_view text);
+// Picks a row of a list box (a click on it) or of a combo box (open the list, click the row).
+WIN_API bool chooseItem(Window listOrCombo, int32_t index);
+
+}  // namespace win::user

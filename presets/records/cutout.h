@@ -1,0 +1,23 @@
+// The cut-out filter's parameter record ("KALEIDON4_PST_Cutout.txt").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "presets/records/record_common.h"
+
+namespace kaleidon {
+
+struct CutoutPGParams {
+  ParamsHeader header;
+  double shade;        // "A": darkening of the first step, 0..1
+  double offset;       // "B": points
+  double lightAngle;   // "C": radians
+  int32_t stepCount;   // "D"
+};
+
+void SetDefaultCutoutParams(CutoutPGParams& block);
+void WriteCutoutParams(std::string& text, const CutoutPGParams& block, bool withName);
+void ReadCutoutParams(std::string_view text, CutoutPGParams& block, PresetIndex index);
+
+}  // namespace kaleidon

@@ -1,0 +1,163 @@
+#include "presets/records/symbol_path.h"
+
+#include <algorithm>
+
+#include "presets/record_table.h"
+#include "presets/records/trail.h"
+
+namespace kaleidon {
+namespace {
+
+using R = MetaBrushPGParams;
+// Written in this order, with "M" between the two parts when the record goes onto a live object.
+constexpr RecordKey kLeadingKeys[] = {
+    KALEIDON_KEY(R, "A", RecordShort, orientation).OneOf(0, 2),
+    KALEIDON_KEY(R, "B", RecordShort, stackingOrder).OneOf(0, 3),
+    KALEIDON_KEY(R, "C", RecordBool, hideSourcePath),
+    KALEIDON_KEY(R, "D", RecordShort, fadeMode).OneOf(0, 2),
+    KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Clamp(1, 32767),
+    KALEIDON_KEY(R, "F", RecordColor, fadeColor),
+    KALEIDON_KEY(R, "G", RecordReal, spacing),
+    KALEIDON_KEY(R, "H", RecordBool, evenSpacing),
+    KALEIDON_KEY(R, "I", RecordShort, endAdjustment).OneOf(0, 2),
+    KALEIDON_KEY(R, "J", RecordBool, sizeByStrokeWidth),
+    KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth),
+    KALEIDON_KEY(R, "L", RecordBool, expandInstances),
+};
+constexpr RecordKey kInstanceCountKey[] = {
+    KALEIDON_KEY(R, "M", RecordShort, instanceCount).Missing(-1),
+};
+constexpr RecordKey kTrailingKeys[] = {
+    KALEIDON_KEY(R, "O", RecordReal, size),
+    KALEIDON_KEY(R, "P", RecordReal, angle),
+    KALEIDON_KEY(R, "Q", RecordBool, scaleStrokes),
+    KALEIDON_KEY(R, "R", RecordPoint, spacingJitter),
+    KALEIDON_KEY(R, "S", RecordPoint, sizeJitter),
+    KALEIDON_KEY(R, "T", RecordPoint, shearJitter),
+    KALEIDON_KEY(R, "U", RecordReal, angleJitter),
+    KALEIDON_KEY(R, "V", RecordPoint, distortionJitter),
+    KALEIDON_KEY(R, "W", RecordShort, rowMode[0]).OneOf(0, 3),
+    KALEIDON_KEY(R, "X", RecordShort, rowMode[1]).OneOf(0, 3),
+    KALEIDON_KEY(R, "Y", RecordShort, rowMode[2]).OneOf(0, 3),
+    KALEIDON_KEY(R, "Z", RecordShort, rowMode[3]).OneOf(0, 3),
+    KALEIDON_KEY(R, "a", RecordShort, rowMode[4]).OneOf(0, 3),
+    KALEIDON_KEY(R, "b", RecordShort, rowMode[5]).OneOf(0, 3),
+    KALEIDON_KEY(R, "c", RecordShort, rowMode[6]).OneOf(0, 3),
+    KALEIDON_KEY(R, "d", RecordShort, rowMode[7]).OneOf(0, 3),
+    KALEIDON_KEY(R, "e", RecordShort, rowMode[8]).OneOf(0, 3),
+    KALEIDON_KEY(R, "f", RecordShort, rowMode[9]).OneOf(0, 3),
+    KALEIDON_KEY(R, "g", RecordShort, rowMode[10]).OneOf(0, 3),
+    KALEIDON_KEY(R, "h", RecordBool, rowRandom[0]),
+    KALEIDON_KEY(R, "i", RecordBool, rowRandom[1]),
+    KALEIDON_KEY(R, "j", RecordBool, rowRandom[2]),
+    KALEIDON_KEY(R, "k", RecordBool, rowRandom[3]),
+    KALEIDON_KEY(R, "l", RecordBool, rowRandom[4]),
+    KALEIDON_KEY(R, "m", RecordBool, rowRandom[5]),
+    KALEIDON_KEY(R, "n", RecordBool, rowRandom[6]),
+    KALEIDON_KEY(R, "o", RecordBool, rowRandom[7]),
+    KALEIDON_KEY(R, "p", RecordBool, rowRandom[8]),
+    KALEIDON_KEY(R, "q", RecordBool, rowRandom[9]),
+    KALEIDON_KEY(R, "r", RecordBool, rowRandom[10]),
+    KALEIDON_KEY(R, "s", RecordBool, rowAlternate[0]),
+    KALEIDON_KEY(R, "t", RecordBool, rowAlternate[1]),
+    KALEIDON_KEY(R, "u", RecordBool, rowAlternate[2]),
+    KALEIDON_KEY(R, "v", RecordBool, rowAlternate[3]),
+    KALEIDON_KEY(R, "w", RecordBool, rowAlternate[4]),
+    KALEIDON_KEY(R, "x", RecordBool, rowAlternate[5]),
+    KALEIDON_KEY(R, "y", RecordBool, rowAlternate[6]),
+    KALEIDON_KEY(R, "z", RecordBool, rowAlternate[7]),
+    KALEIDON_KEY(R, "A2", RecordBool, rowAlternate[8]),
+    KALEIDON_KEY(R, "B2", RecordBool, rowAlternate[9]),
+    KALEIDON_KEY(R, "C2", RecordBool, rowAlternate[10]),
+    KALEIDON_KEY(R, "D2", RecordBool, rowInvert[0]),
+    KALEIDON_KEY(R, "E2", RecordBool, rowInvert[1]),
+    KALEIDON_KEY(R, "F2", RecordBool, rowInvert[2]),
+    KALEIDON_KEY(R, "G2", RecordBool, rowInvert[3]),
+    KALEIDON_KEY(R, "H2", RecordBool, rowInvert[4]),
+    KALEIDON_KEY(R, "I2", RecordBool, rowInvert[5]),
+    KALEIDON_KEY(R, "J2", RecordBool, rowInvert[6]),
+    KALEIDON_KEY(R, "K2", RecordBool, rowInvert[7]),
+    KALEIDON_KEY(R, "L2", RecordBool, rowInvert[8]),
+    KALEIDON_KEY(R, "M2", RecordBool, rowInvert[9]),
+    KALEIDON_KEY(R, "N2", RecordBool, rowInvert[10]),
+    KALEIDON_KEY(R, "O2", RecordReal, shiftAngle),
+    KALEIDON_KEY(R, "Q2", RecordULong, periodCount).Clamp(2, 32767),
+    KALEIDON_KEY(R, "S2", RecordReal, randomWeight),
+    KALEIDON_KEY(R, "S4", RecordInt, randomSeed).Missing(-1),
+    KALEIDON_KEY(R, "T2", RecordShort, separateSizeV).OneOf(0, 1),
+    KALEIDON_KEY(R, "V2", RecordShort, colorMode).OneOf(0, 2),
+    KALEIDON_KEY(R, "W2", RecordBool, varyFill),
+    KALEIDON_KEY(R, "X2", RecordBool, varyStroke),
+    KALEIDON_KEY(R, "Y2", RecordReal, colorJitter[0]),
+    KALEIDON_KEY(R, "Z2", RecordReal, colorJitter[1]),
+    KALEIDON_KEY(R, "a2", RecordReal, colorJitter[2]),
+    KALEIDON_KEY(R, "b2", RecordReal, colorJitter[3]),
+    KALEIDON_KEY(R, "c2", RecordReal, colorJitter[4]),
+    KALEIDON_KEY(R, "d2", RecordReal, colorJitter[5]),
+    KALEIDON_KEY(R, "e2", RecordReal, colorJitter[6]),
+    KALEIDON_KEY(R, "f2", RecordReal, colorJitter[7]),
+    KALEIDON_KEY(R, "f3", RecordBool, fadeToTransparent).Missing(0),
+    KALEIDON_KEY(R, "f4", RecordBool, fadeToColor).Missing(1),
+};
+
+}  // namespace
+
+void SetDefaultMetaBrushParams(R& b) {
+  b.orientation = 0;
+  b.stackingOrder = 0;
+  b.hideSourcePath = 0;
+  b.fadeMode = 0;
+  b.fadeSteps = 32;
+  b.fadeToTransparent = 1;
+  b.fadeToColor = 0;
+  HostColor strokeWhite{};
+  GetWhiteColors(b.fadeColor, strokeWhite);
+  b.instanceCount = 0;
+  b.spacing = 1.0;
+  b.evenSpacing = 0;
+  b.expandInstances = 0;
+  b.endAdjustment = 1;
+  b.sizeByStrokeWidth = 0;
+  b.referenceStrokeWidth = 10.0;
+  b.size = 1.0;
+  b.angle = 0;
+  b.scaleStrokes = 1;
+  b.spacingJitter = b.sizeJitter = b.shearJitter = b.distortionJitter = {0, 0};
+  b.angleJitter = 0;
+  std::fill(std::begin(b.rowMode), std::end(b.rowMode), int16_t{0});
+  std::fill(std::begin(b.rowRandom), std::end(b.rowRandom), 0);
+  std::fill(std::begin(b.rowAlternate), std::end(b.rowAlternate), 0);
+  std::fill(std::begin(b.rowInvert), std::end(b.rowInvert), 0);
+  b.rowRandom[8] = b.rowRandom[9] = 1;  // the distortion rows
+  b.rowAlternate[0] = 1;                // the symbol switch
+  b.shiftAngle = 0;
+  b.periodCount = 8;
+  b.randomWeight = 1.0;
+  b.reproduceRandom = 1;
+  b.randomSeed = DefaultSeed();
+  b.separateSizeV = 0;
+  b.colorMode = 2;
+  b.varyFill = 0;
+  b.varyStroke = 0;
+  std::fill(std::begin(b.colorJitter), std::end(b.colorJitter), 0.0);
+}
+
+void WriteMetaBrushParams(std::string& text, const R& b, bool withName) {
+  BeginRecordFor(text, b.header, withName);
+  AppendRecordKeys(text, b.header, kLeadingKeys);
+  if (!withName) AppendRecordKeys(text, b.header, kInstanceCountKey);
+  AppendRecordKeys(text, b.header, kTrailingKeys);
+}
+
+void ReadMetaBrushParams(std::string_view text, R& b, PresetIndex index) {
+  if (index == kDefaultSetting) {
+    SetDefaultMetaBrushParams(b);
+    return;
+  }
+  ReadRecordKeys(text, b.header, kLeadingKeys);
+  ReadRecordKeys(text, b.header, kInstanceCountKey);
+  ReadRecordKeys(text, b.header, kTrailingKeys);
+  b.reproduceRandom = 1;
+}
+
+}  // namespace kaleidon

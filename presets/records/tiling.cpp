@@ -1,0 +1,121 @@
+#include "presets/records/tiling.h"
+
+#include "presets/record_table.h"
+
+namespace kaleidon {
+namespace {
+
+using R = TilingPGParams;
+constexpr RecordKey kKeys[] = {
+    KALEIDON_KEY(R, "A", RecordInt, columns).Clamp(1, 32767),
+    KALEIDON_KEY(R, "B", RecordInt, rows).Clamp(1, 32767),
+    KALEIDON_KEY(R, "C", RecordInt, spacingMode),
+    KALEIDON_KEY(R, "D", RecordReal, spacingH),
+    KALEIDON_KEY(R, "E", RecordReal, spacingV),
+    KALEIDON_KEY(R, "F", RecordInt, stackingH),
+    KALEIDON_KEY(R, "F2", RecordInt, stackingV),
+    KALEIDON_KEY(R, "G", RecordReal, scaleH),
+    KALEIDON_KEY(R, "H", RecordReal, scaleV),
+    KALEIDON_KEY(R, "I", RecordReal, rotationH),
+    KALEIDON_KEY(R, "J", RecordReal, rotationV),
+    KALEIDON_KEY(R, "K", RecordBool, resizeSpacing),
+    KALEIDON_KEY(R, "L", RecordBool, checkerboard),
+    KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5),
+    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0),
+    KALEIDON_KEY(R, "O", RecordBool, cumulativeOffset).Missing(0),
+    KALEIDON_KEY(R, "P", RecordBool, jitterOffsetHOn).Missing(0),
+    KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0),
+    KALEIDON_KEY(R, "R", RecordBool, jitterOffsetVOn).Missing(0),
+    KALEIDON_KEY(R, "S", RecordReal, jitterOffsetV).Missing(0),
+    KALEIDON_KEY(R, "T", RecordBool, jitterAngleOn).Missing(0),
+    KALEIDON_KEY(R, "U", RecordReal, jitterAngle).Missing(0),
+    KALEIDON_KEY(R, "V", RecordBool, jitterSizeHOn).Missing(0),
+    KALEIDON_KEY(R, "W", RecordReal, jitterSizeH).Missing(0),
+    KALEIDON_KEY(R, "X", RecordBool, jitterSizeVOn).Missing(0),
+    KALEIDON_KEY(R, "Y", RecordReal, jitterSizeV).Missing(0),
+    KALEIDON_KEY(R, "a", RecordBool, offsetOn).Missing(0),
+    KALEIDON_KEY(R, "b", RecordBool, randomScaleOn).Missing(0),
+    KALEIDON_KEY(R, "c", RecordReal, randomScaleMin).Missing(0.5),
+    KALEIDON_KEY(R, "d", RecordReal, randomScaleMax).Missing(1.5),
+    KALEIDON_KEY(R, "f", RecordInt, seed).Missing(-1),
+    KALEIDON_KEY(R, "g", RecordBool, clipMask).Missing(0),
+    KALEIDON_KEY(R, "h", RecordBool, scaleHOn),
+    KALEIDON_KEY(R, "i", RecordBool, scaleVOn),
+    KALEIDON_KEY(R, "j", RecordBool, rotationHOn),
+    KALEIDON_KEY(R, "k", RecordBool, rotationVOn),
+};
+
+// The switches of progressive scaling and rotation, which older records lack: on when the
+// matching amount is not 0.
+struct ProgressiveSwitch {
+  const char* key;
+  int32_t R::*on;
+  double R::*amount;
+};
+constexpr ProgressiveSwitch kSwitches[] = {
+    {"h", &R::scaleHOn, &R::scaleH},
+    {"i", &R::scaleVOn, &R::scaleV},
+    {"j", &R::rotationHOn, &R::rotationH},
+    {"k", &R::rotationVOn, &R::rotationV},
+};
+
+}  // namespace
+
+void SetDefaultTilingParams(R& b) {
+  b.columns = 8;
+  b.rows = 8;
+  b.offsetRatio = 0.5;
+  b.offsetDirection = 0;
+  b.cumulativeOffset = 0;
+  b.spacingMode = 0;
+  b.spacingH = 0;
+  b.spacingV = 0;
+  b.offsetOn = 0;
+  b.randomScaleOn = 0;
+  b.randomScaleMin = 0.5;
+  b.randomScaleMax = 1.5;
+  b.seedFixed = 1;
+  b.seed = DefaultSeed();
+  b.jitterOffsetHOn = 0;
+  b.jitterOffsetH = 0;
+  b.jitterOffsetVOn = 0;
+  b.jitterOffsetV = 0;
+  b.jitterSizeHOn = 0;
+  b.jitterSizeH = 0;
+  b.jitterSizeVOn = 0;
+  b.jitterSizeV = 0;
+  b.jitterAngleOn = 0;
+  b.jitterAngle = 0;
+  b.stackingH = 0;
+  b.stackingV = 0;
+  b.scaleHOn = b.scaleVOn = b.rotationHOn = b.rotationVOn = 0;
+  b.scaleH = 1.0;
+  b.scaleV = 1.0;
+  b.rotationH = 0;
+  b.rotationV = 0;
+  b.resizeSpacing = 1;
+  b.checkerboard = 0;
+  b.clipMask = 0;
+}
+
+void WriteTilingParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
+
+void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
+  ReadRecordKeys(text, b.header, kKeys);
+  if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
+  if (!FindRecordField(text, "F2")) b.stackingV = b.stackingH;
+  // A record of the format before the checkerboard counted relative spacings from 1.
+  if (!FindRecordField(text, "L")) {
+    b.checkerboard = 0;
+    if (b.spacingMode == 0) {
+      b.spacingH -= 1.0;
+      b.spacingV -= 1.0;
+    }
+  }
+  for (const ProgressiveSwitch& s : kSwitches) {
+    if (!FindRecordField(text, s.key)) b.*s.on = b.*s.amount != 0 ? 1 : 0;
+  }
+  b.seedFixed = 1;
+}
+
+}  // namespace kaleidon

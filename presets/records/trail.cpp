@@ -1,0 +1,89 @@
+#include "presets/records/trail.h"
+
+#include <cmath>
+#include <optional>
+
+#include "presets/record_table.h"
+
+namespace kaleidon {
+namespace {
+
+using R = TrailPGParams;
+constexpr RecordKey kKeys[] = {
+    KALEIDON_KEY(R, "A", RecordInt, stackOrder).OneOf(0, 1),
+    KALEIDON_KEY(R, "B", RecordReal, startDensity),
+    KALEIDON_KEY(R, "C", RecordInt, steps).Clamp(1, 32767),
+    KALEIDON_KEY(R, "D", RecordInt, spacingEase).OneOf(0, 2),
+    KALEIDON_KEY(R, "E", RecordInt, fillTargetMode).OneOf(0, 3),
+    KALEIDON_KEY(R, "F", RecordInt, strokeTargetMode).OneOf(0, 3),
+    KALEIDON_KEY(R, "G", RecordColor, fillTargetColor),
+    KALEIDON_KEY(R, "H", RecordColor, strokeTargetColor),
+    KALEIDON_KEY(R, "I", RecordReal, densityTarget),
+    KALEIDON_KEY(R, "J", RecordReal, rotation),
+    KALEIDON_KEY(R, "K", RecordPoint, sizeRatio),
+    KALEIDON_KEY(R, "L", RecordReal, centerDirection),
+    KALEIDON_KEY(R, "M", RecordReal, centerOffset),
+    KALEIDON_KEY(R, "N", RecordReal, tailDirection),
+    KALEIDON_KEY(R, "O", RecordReal, tailOffset),
+    KALEIDON_KEY(R, "P", RecordPoint, centerVector),
+    KALEIDON_KEY(R, "Q", RecordPoint, tailVector),
+    KALEIDON_KEY(R, "R", RecordReal, opacityTarget).Missing(1.0),
+    KALEIDON_KEY(R, "S", RecordBool, showCenterPoint).Missing(1),
+};
+
+// The document's colour model: 0 gray, 1 three-colour, 2 four-colour; none when it cannot be read.
+// The host's document suite does not offer the query yet.
+std::optional<int16_t> DocumentColorModel() { return std::nullopt; }
+
+HostColor White(int16_t model) {
+  HostColor white{};
+  switch (model) {
+    case 0: white.kind = kColorGray; break;
+    case 1: white.kind = kColorThreeColor, white.c[0] = white.c[1] = white.c[2] = 1.0; break;
+    default: white.kind = kColorFourColor; break;
+  }
+  return white;
+}
+
+}  // namespace
+
+void GetWhiteColors(HostColor& fill, HostColor& stroke) {
+  const auto model = DocumentColorModel();
+  if (!model) return;
+  fill = stroke = White(*model);
+}
+
+void UpdateTrailVectors(R& b) {
+  b.centerVector = {b.centerOffset * std::cos(b.centerDirection), b.centerOffset * std::sin(b.centerDirection)};
+  b.tailVector = {b.tailOffset * std::cos(b.tailDirection), b.tailOffset * std::sin(b.tailDirection)};
+}
+
+void SetDefaultTrailParams(R& b) {
+  b.stackOrder = 1;
+  b.startDensity = 0.96;
+  b.steps = 25;
+  b.spacingEase = 0;
+  b.fillTargetMode = 2;
+  b.strokeTargetMode = 2;
+  GetWhiteColors(b.fillTargetColor, b.strokeTargetColor);
+  b.densityTarget = 1.0;
+  b.opacityTarget = 1.0;
+  b.rotation = 0;
+  b.sizeRatio = {1.0, 1.0};
+  b.centerDirection = 0;
+  b.centerOffset = 0;
+  b.tailDirection = Radians(-45);
+  b.tailOffset = 100;
+  UpdateTrailVectors(b);
+  b.showCenterPoint = 1;
+}
+
+void WriteTrailParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
+
+void ReadTrailParams(std::string_view text, R& b) {
+  ReadRecordKeys(text, b.header, kKeys);
+  // Records written before the stroke target existed take white for both targets.
+  if (!FindRecordField(text, "H")) GetWhiteColors(b.fillTargetColor, b.strokeTargetColor);
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,25 @@
+// The perspective warp effect's parameter record ("KALEIDON5_PST_WarpEffect.txt").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "presets/records/record_common.h"
+
+namespace kaleidon {
+
+struct WarpEffectParams {
+  ParamsHeader header;
+  int32_t transform;      // "A": warp style 0..21
+  int32_t orientation;    // "B": 0 horizontal, 1 vertical
+  double marginRatio;     // "C"
+  double bendRatio;       // "D"
+  double centerRatio;     // "E"
+  int32_t perspective_f;  // "F"
+};
+
+void SetDefaultWarpEffectParams(WarpEffectParams& block);
+void WriteWarpEffectParams(std::string& text, const WarpEffectParams& block, bool withName);
+void ReadWarpEffectParams(std::string_view text, WarpEffectParams& block, PresetIndex index);
+
+}  // namespace kaleidon

@@ -1,0 +1,187 @@
+// kaleidon-host as a user runs it: the bundled examples, the SVG round trip, and bad input that
+// stops the run with the script's line, a non-zero exit and no half-written file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
+const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+class HostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kaleidon-cli-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs kaleidon-host in the test's folder on a script with these lines.
+  Outcome run(const std::string& script, const std::string& options = "", const std::string& scriptName = "script.kal") {
+    writeText(dir_ / scriptName, script);
+    std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(kHost.string()) + " " + options + " " +
+                          (scriptName == "-" ? "- < " + quoted((dir_ / "-").string()) : quoted(scriptName)) +
+                          " 2> errors.txt > /dev/null";
+    int raw = std::system(command.c_str());
+    Outcome result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.errors = readText(dir_ / "errors.txt");
+    fs::remove(dir_ / "errors.txt");
+    return result;
+  }
+
+  // The files the run left, without the script.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename() != "script.kal") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+std::vector<fs::path> exampleDocuments() {
+  std::vector<fs::path> documents;
+  for (const auto& entry : fs::directory_iterator(kExamples))
+    if (entry.path().extension() == ".svg") documents.push_back(entry.path());
+  std::sort(documents.begin(), documents.end());
+  return documents;
+}
+
+TEST_F(HostRun, EveryExampleBecomesSvgPngAndJsonAndSurvivesTheRoundTrip) {
+  auto documents = exampleDocuments();
+  ASSERT_GE(documents.size(), 4u);
+  for (const fs::path& svg : documents) {
+    std::string stem = svg.stem().string();
+    Outcome first = run("open " + quoted(svg.string()) + "\nsave " + stem + ".svg\nsave " + stem + ".png\nsave " + stem +
+                    ".json\n");
+    ASSERT_EQ(first.status, 0) << first.errors;
+    EXPECT_EQ(readText(dir_ / (stem + ".png")).substr(0, 8), "\x89PNG\r\n\x1a\n") << stem;
+    Outcome second = run("open " + stem + ".svg\nsave " + stem + "-again.json\n");
+    ASSERT_EQ(second.status, 0) << second.errors;
+    std::string json = readText(dir_ / (stem + ".json"));
+    EXPECT_NE(json.find("\"type\": \"path\""), std::string::npos) << stem;
+    EXPECT_EQ(readText(dir_ / (stem + "-again.json")), json) << stem;
+  }
+}
+
+TEST_F(HostRun, TheBundledScenariosWriteIntoOut) {
+  fs::create_directory_symlink(kExamples, dir_ / "examples");
+  fs::create_directory(dir_ / "out");
+  for (const auto& entry : fs::directory_iterator(kExamples)) {
+    if (entry.path().extension() != ".kal") continue;
+    Outcome result = run(readText(entry.path()));
+    EXPECT_EQ(result.status, 0) << entry.path() << ": " << result.errors;
+    std::string stem = entry.path().stem().string();
+    for (const char* extension : {".svg", ".png", ".json"})
+      EXPECT_TRUE(fs::exists(dir_ / "out" / (stem + extension))) << stem << extension;
+  }
+}
+
+TEST_F(HostRun, JsonDocumentsOpenAgain) {
+  fs::path svg = exampleDocuments().front();
+  ASSERT_EQ(run("open " + quoted(svg.string()) + "\nselect all\nsave a.json\n").status, 0);
+  Outcome again = run("open a.json\nsave b.json\n");
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(readText(dir_ / "b.json"), readText(dir_ / "a.json"));
+  EXPECT_NE(readText(dir_ / "a.json").find("\"selected\""), std::string::npos);
+}
+
+TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
+  writeText(dir_ / "bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect width=\"5\" height=\"5\">\n</svg>\n");
+  writeText(dir_ / "wrong.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n\n<circle r=\"1\" fill=\"blurple\"/>\n</svg>\n");
+  writeText(dir_ / "huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 10\"/>\n");
+  writeText(dir_ / "kept.png", "old");
+  const std::string good = quoted(exampleDocuments().front().string());
+  struct Case {
+    std::string script;
+    std::string message;  // what the error line holds
+  };
+  const Case cases[] = {
+      {"new\nopen bad.svg\nsave out.json\n", "script.kal:2: bad.svg:3: malformed XML"},
+      {"open wrong.svg\nsave out.json\n", "script.kal:1: wrong.svg:3: fill: unknown colour \"blurple\""},
+      {"# a comment\n\nopen missing.svg\nsave out.json\n", "script.kal:3: missing.svg: cannot open the file"},
+      {"new\nfrobnicate now\nsave out.json\n", "script.kal:2: unknown command \"frobnicate\""},
+      {"new\nselect\nsave out.json\n", "script.kal:2: wrong number of arguments; usage: select all|none|NAME..."},
+      {"open " + good + "\nselect nobody\nsave out.json\n", "script.kal:2: no art named \"nobody\""},
+      {"new\nsave out.txt\n", "script.kal:2: out.txt: cannot save this kind of file"},
+      {"new\nsave 'out.json\n", "script.kal:2: unterminated ' quote"},
+      {"save out.json\n", "script.kal:1: no document is open"},
+      {"open huge.svg\nsave kept.png\n", "script.kal:2: kept.png: the artboard is too large"},
+      {"new\nsave no-such-folder/out.json\n", "script.kal:2: no-such-folder/out.json: the folder does not exist"},
+      {"new\nmenu 'Live ボーダー'\n", "script.kal:2: no menu item named \"Live ボーダー\""},
+      {"new\naction KdN4_Border_Action W=1\n", "script.kal:2: no action named \"KdN4_Border_Action\""},
+  };
+  auto before = files();
+  for (const Case& c : cases) {
+    Outcome result = run(c.script);
+    EXPECT_EQ(result.status, 1) << c.script;
+    EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors;
+    EXPECT_EQ(files(), before) << c.script;
+  }
+  EXPECT_EQ(readText(dir_ / "kept.png"), "old");
+}
+
+TEST_F(HostRun, ScriptSyntaxQuitAndStandardInput) {
+  fs::copy_file(exampleDocuments().front(), dir_ / "with space.svg");
+  Outcome quotedRun = run("  open \"with space.svg\"   # the name has a blank\nsave \"a\\\"b.json\"\nquit\nfrobnicate\n");
+  EXPECT_EQ(quotedRun.status, 0) << quotedRun.errors;
+  EXPECT_TRUE(fs::exists(dir_ / "a\"b.json"));
+  Outcome fromInput = run("new\nsave from-stdin.json\n", "", "-");
+  EXPECT_EQ(fromInput.status, 0) << fromInput.errors;
+  EXPECT_TRUE(fs::exists(dir_ / "from-stdin.json"));
+}
+
+TEST_F(HostRun, DumpWritesTheHostState) {
+  Outcome result = run("answer OK Cancel\ndump host.json\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  std::string dump = readText(dir_ / "host.json");
+  EXPECT_NE(dump.find("\"plugin\""), std::string::npos) << dump;
+}
+
+TEST_F(HostRun, BadOptionsShowTheUsage) {
+  for (const char* options : {"--host-version x", "--bogus", "--plugin", "other.kal"}) {
+    Outcome result = run("new\n", options);
+    EXPECT_EQ(result.status, 2) << options;
+    EXPECT_NE(result.errors.find("usage: kaleidon-host"), std::string::npos) << options << ": " << result.errors;
+  }
+  Outcome missingPlugin = run("new\n", "--plugin nowhere.aip");
+  EXPECT_EQ(missingPlugin.status, 1);
+  EXPECT_NE(missingPlugin.errors.find("nowhere.aip: cannot load the plug-in"), std::string::npos) << missingPlugin.errors;
+}
+
+}  // namespace

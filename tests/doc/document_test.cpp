@@ -1,0 +1,400 @@
+// The document model: selection order, paint orders, undo with dead handles, exact bounds,
+// plug-in art and the regeneration observer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/host/doc/document.h"
+#include "platform/host/doc/geometry.h"
+
+namespace host::doc {
+namespace {
+
+// A straight closed path through the given corners.
+ArtHandle addPolygon(Document& d, ArtHandle container, std::initializer_list<sdk::RealPoint> corners,
+                     const std::string& name, PaintOrder order = PaintOrder::kInsideOnBottom) {
+  ArtHandle path = d.newArt(ArtType::kPath, order, container);
+  std::vector<sdk::PathSegment> segments;
+  for (sdk::RealPoint p : corners) segments.push_back({p, p, p, true});
+  d.setSegments(path, segments);
+  d.setClosed(path, true);
+  d.setName(path, name);
+  return path;
+}
+
+ArtHandle addGroup(Document& d, ArtHandle container, const std::string& name) {
+  ArtHandle group = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, container);
+  d.setName(group, name);
+  return group;
+}
+
+std::vector<std::string> names(const Document& d, const std::vector<ArtHandle>& art) {
+  std::vector<std::string> result;
+  for (ArtHandle a : art) result.push_back(d.isLayerGroup(a) ? "<" + d.layerInfo(a).name + ">" : d.name(a));
+  return result;
+}
+
+void select(Document& d, ArtHandle art, bool on = true) { d.setAttributes(art, kArtSelected, on ? uint32_t{kArtSelected} : 0u); }
+
+// Layer 1: G {a, b}, c, K {k1, k2}; Layer 2 (above): e.
+struct SampleDocument {
+  Document d;
+  ArtHandle layer1 = d.layers().front();
+  ArtHandle g = addGroup(d, layer1, "G");
+  ArtHandle a = addPolygon(d, g, {{0, 0}, {10, 0}, {10, 10}}, "a");
+  ArtHandle b = addPolygon(d, g, {{20, 0}, {30, 0}, {30, 10}}, "b");
+  ArtHandle c = addPolygon(d, layer1, {{40, 0}, {50, 0}, {50, 10}}, "c");
+  ArtHandle k = [&] {
+    ArtHandle compound = d.newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnBottom, layer1);
+    d.setName(compound, "K");
+    return compound;
+  }();
+  ArtHandle k1 = addPolygon(d, k, {{0, 20}, {10, 20}, {10, 30}}, "k1");
+  ArtHandle k2 = addPolygon(d, k, {{2, 22}, {8, 22}, {8, 28}}, "k2");
+  ArtHandle layer2 = d.newLayer(LayerInfo{"Layer 2"});
+  ArtHandle e = addPolygon(d, layer2, {{0, 50}, {10, 50}, {10, 60}}, "e");
+};
+
+TEST(SelectedArt, LayerGroupFirstThenSelectionInDocumentOrder) {
+  struct Case {
+    const char* what;
+    std::vector<ArtHandle SampleDocument::*> selected;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"one path", {&SampleDocument::c}, {"<Layer 1>", "c"}},
+      {"a group brings its contents after it", {&SampleDocument::g}, {"<Layer 1>", "G", "a", "b"}},
+      {"a compound path brings its paths", {&SampleDocument::k}, {"<Layer 1>", "K", "k1", "k2"}},
+      {"a member alone", {&SampleDocument::b}, {"<Layer 1>", "b"}},
+      {"document order, not selection order", {&SampleDocument::c, &SampleDocument::a}, {"<Layer 1>", "a", "c"}},
+      {"each layer heads its own art",
+       {&SampleDocument::c, &SampleDocument::e},
+       {"<Layer 2>", "e", "<Layer 1>", "c"}},
+  };
+  for (const Case& c : cases) {
+    SampleDocument s;
+    for (auto member : c.selected) select(s.d, s.*member);
+    EXPECT_EQ(names(s.d, s.d.selectedArt()), c.expected) << c.what;
+  }
+}
+
+TEST(SelectedArt, DeselectingAMemberLeavesTheGroupPartlySelected) {
+  SampleDocument s;
+  select(s.d, s.g);
+  select(s.d, s.a, false);
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "b"}));
+  EXPECT_FALSE(s.d.attributes(s.g) & kArtSelected);
+}
+
+TEST(SelectedArt, SelectAllSkipsLockedAndHiddenArt) {
+  SampleDocument s;
+  s.d.setAttributes(s.c, kArtLocked, kArtLocked);
+  s.d.setAttributes(s.e, kArtHidden, kArtHidden);
+  s.d.selectAll();
+  EXPECT_EQ(names(s.d, s.d.selectedArt()),
+            (std::vector<std::string>{"<Layer 1>", "G", "a", "b", "K", "k1", "k2"}));
+  s.d.deselectAll();
+  EXPECT_TRUE(s.d.selectedArt().empty());
+}
+
+TEST(PaintOrder, PlacesNewDuplicatedAndMovedArt) {
+  struct Case {
+    PaintOrder order;
+    bool insideGroup;  // the reference is the group G, otherwise its member b
+    std::vector<std::string> expected;  // G's children, top first
+  };
+  const Case cases[] = {
+      {PaintOrder::kAbove, false, {"a", "new", "b"}},
+      {PaintOrder::kBelow, false, {"a", "b", "new"}},
+      {PaintOrder::kInsideOnTop, true, {"new", "a", "b"}},
+      {PaintOrder::kInsideOnBottom, true, {"a", "b", "new"}},
+  };
+  for (const Case& c : cases) {
+    for (int how = 0; how < 3; ++how) {
+      SampleDocument s;
+      ArtHandle reference = c.insideGroup ? s.g : s.b;
+      ArtHandle art = how == 0   ? s.d.newArt(ArtType::kPath, c.order, reference)
+                      : how == 1 ? s.d.duplicate(s.c, c.order, reference)
+                                 : (s.d.reorder(s.c, c.order, reference), s.c);
+      s.d.setName(art, "new");
+      EXPECT_EQ(names(s.d, s.d.children(s.g)), c.expected) << static_cast<int>(c.order) << " way " << how;
+      EXPECT_EQ(s.d.parent(art), s.g);
+    }
+  }
+}
+
+TEST(PaintOrder, NavigationFollowsTopFirstOrder) {
+  SampleDocument s;
+  EXPECT_EQ(s.d.firstChild(s.g), s.a);
+  EXPECT_EQ(s.d.nextSibling(s.a), s.b);
+  EXPECT_EQ(s.d.nextSibling(s.b), nullptr);
+  EXPECT_EQ(s.d.previousSibling(s.b), s.a);
+  EXPECT_EQ(s.d.lastChild(s.layer1), s.k);
+  EXPECT_EQ(s.d.parent(s.g), s.layer1);
+  EXPECT_EQ(s.d.parent(s.layer1), nullptr);
+  EXPECT_EQ(s.d.layerOf(s.k2), s.layer1);
+  EXPECT_EQ(s.d.layers(), (std::vector<ArtHandle>{s.layer2, s.layer1}));
+}
+
+TEST(PaintOrder, DuplicateKeepsAttributesAndContents) {
+  SampleDocument s;
+  select(s.d, s.g);
+  ArtHandle copy = s.d.duplicate(s.g, PaintOrder::kAbove, s.g);
+  EXPECT_TRUE(s.d.attributes(copy) & kArtSelected);
+  auto members = s.d.children(copy);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_NE(members[0], s.a);
+  EXPECT_EQ(s.d.segments(members[0]).size(), 3u);
+  EXPECT_EQ(s.d.name(members[1]), "b");
+}
+
+TEST(PaintOrder, RefusesImpossiblePlacements) {
+  SampleDocument s;
+  auto code = [](auto&& call) {
+    try {
+      call();
+    } catch (const DocError& e) {
+      return e.code();
+    }
+    return sdk::kNoError;
+  };
+  EXPECT_EQ(code([&] { s.d.reorder(s.g, PaintOrder::kInsideOnTop, s.a); }), sdk::kBadParameter);  // into a path
+  EXPECT_EQ(code([&] { s.d.reorder(s.g, PaintOrder::kInsideOnTop, s.g); }), sdk::kBadParameter);  // into itself
+  EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPath, PaintOrder::kAbove, s.layer1); }), sdk::kBadParameter);
+  EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, s.k); }), sdk::kBadParameter);
+  EXPECT_EQ(code([&] { s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.k); }), sdk::kNoError);
+}
+
+TEST(Undo, UndoingTheTransactionRestoresCreatedAndDeletedArt) {
+  SampleDocument s;
+  std::vector<sdk::PathSegment> original = s.d.segments(s.a);
+  s.d.beginTransaction();
+  ArtHandle created = s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.layer1);
+  ArtHandle inside = addPolygon(s.d, created, {{1, 1}, {2, 2}}, "inside");
+  s.d.dispose(s.g);  // takes a and b with it
+  s.d.transform(s.c, sdk::RealMatrix{1, 0, 0, 1, 5, 5});
+  s.d.setName(s.k1, "renamed");
+  EXPECT_FALSE(s.d.isValid(s.a));
+
+  s.d.undoCurrentTransaction();
+  for (ArtHandle dead : {created, inside}) {
+    EXPECT_FALSE(s.d.isValid(dead));
+    try {
+      s.d.segments(dead);
+      ADD_FAILURE() << "a dead handle answered";
+    } catch (const DocError& e) {
+      EXPECT_EQ(e.code(), sdk::kBadHandle);
+    }
+    EXPECT_THROW(s.d.setName(dead, "x"), DocError);
+    EXPECT_THROW(s.d.nextSibling(dead), DocError);
+    EXPECT_THROW(s.d.dispose(dead), DocError);
+    EXPECT_THROW(s.d.setAttributes(dead, kArtSelected, kArtSelected), DocError);
+  }
+  EXPECT_TRUE(s.d.isValid(s.a));
+  EXPECT_EQ(s.d.segments(s.a).size(), original.size());
+  EXPECT_EQ(s.d.segments(s.c).front().p.h, 40);
+  EXPECT_EQ(s.d.name(s.k1), "k1");
+  EXPECT_EQ(names(s.d, s.d.children(s.layer1)), (std::vector<std::string>{"G", "c", "K"}));
+
+  // The transaction goes on after undoing its changes.
+  s.d.setName(s.c, "changed");
+  s.d.endTransaction();
+  EXPECT_TRUE(s.d.canUndo());
+  s.d.undo();
+  EXPECT_EQ(s.d.name(s.c), "c");
+  s.d.redo();
+  EXPECT_EQ(s.d.name(s.c), "changed");
+}
+
+TEST(Undo, StepsUndoAndRedoWithTheirTextsAndRevivedHandles) {
+  SampleDocument s;
+  s.d.beginTransaction();
+  s.d.setTransactionTexts("Undo Make", "Redo Make");
+  ArtHandle made = addPolygon(s.d, s.layer1, {{0, 0}, {1, 1}}, "made");
+  s.d.endTransaction();
+  s.d.beginTransaction();  // an empty transaction makes no step
+  s.d.endTransaction();
+  EXPECT_EQ(s.d.undoText(), "Undo Make");
+  s.d.undo();
+  EXPECT_FALSE(s.d.isValid(made));
+  EXPECT_FALSE(s.d.canUndo());
+  EXPECT_EQ(s.d.redoText(), "Redo Make");
+  s.d.redo();
+  EXPECT_TRUE(s.d.isValid(made));
+  EXPECT_EQ(s.d.name(made), "made");
+}
+
+TEST(Undo, NestedTransactionsFormOneStep) {
+  SampleDocument s;
+  s.d.beginTransaction();
+  s.d.setName(s.a, "outer");
+  s.d.beginTransaction();
+  s.d.setName(s.b, "inner");
+  s.d.endTransaction();
+  s.d.undoCurrentTransaction();  // back to where the outer one began
+  EXPECT_EQ(s.d.name(s.a), "a");
+  EXPECT_EQ(s.d.name(s.b), "b");
+  s.d.endTransaction();
+  EXPECT_FALSE(s.d.canUndo());
+}
+
+TEST(Bounds, ComeFromTheCurveExtremaWithoutStroke) {
+  Document d;
+  ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
+  // An arch: the control points reach y = 100, the curve only 75; x stays within 0..100.
+  d.setSegments(path, {{{0, 0}, {0, 0}, {0, 100}, true}, {{100, 0}, {100, 100}, {100, 0}, true}});
+  PathStyle style = d.pathStyle(path);
+  style.stroke.width = 20;
+  d.setPathStyle(path, style);
+  auto bounds = d.bounds(path);
+  ASSERT_TRUE(bounds);
+  EXPECT_DOUBLE_EQ(bounds->left, 0);
+  EXPECT_DOUBLE_EQ(bounds->right, 100);
+  EXPECT_DOUBLE_EQ(bounds->bottom, 0);
+  EXPECT_DOUBLE_EQ(bounds->top, 75);
+
+  // A curve whose x overshoots its end: x(t) = 3t(1-t)^2*60 + 3t^2(1-t)*80 + t^3*40.
+  d.setSegments(path, {{{0, 0}, {0, 0}, {60, 10}, true}, {{40, 30}, {80, 20}, {40, 30}, true}});
+  bounds = d.bounds(path);
+  BoundsBuilder sampled;
+  for (int i = 0; i <= 100000; ++i) {
+    double t = i / 100000.0, u = 1 - t;
+    sampled.addPoint({3 * t * u * u * 60 + 3 * t * t * u * 80 + t * t * t * 40,
+                      3 * t * u * u * 10 + 3 * t * t * u * 20 + t * t * t * 30});
+  }
+  EXPECT_NEAR(bounds->right, sampled.rect()->right, 1e-6);
+  EXPECT_NEAR(bounds->left, sampled.rect()->left, 1e-6);
+  EXPECT_GT(bounds->right, 40);
+
+  // Transformed bounds: the matrix applies to the curve, not to the box.
+  sdk::RealMatrix rotate{0, 1, -1, 0, 0, 0};  // a quarter turn
+  d.setSegments(path, {{{0, 0}, {0, 0}, {0, 100}, true}, {{100, 0}, {100, 100}, {100, 0}, true}});
+  auto turned = d.bounds(path, &rotate);
+  EXPECT_DOUBLE_EQ(turned->left, -75);
+  EXPECT_DOUBLE_EQ(turned->right, 0);
+  EXPECT_DOUBLE_EQ(turned->top, 100);
+}
+
+TEST(Bounds, GroupsUniteClipGroupsTakeTheirClipAndEmptyArtHasNone) {
+  SampleDocument s;
+  EXPECT_EQ(s.d.bounds(s.g)->right, 30);
+  ArtHandle clip = s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.layer1);
+  s.d.setClipGroup(clip, true);
+  addPolygon(s.d, clip, {{0, 0}, {100, 0}, {100, 100}}, "big");
+  ArtHandle mask = addPolygon(s.d, clip, {{10, 10}, {20, 10}, {20, 20}}, "mask");
+  PathStyle style = s.d.pathStyle(mask);
+  style.clip = true;
+  s.d.setPathStyle(mask, style);
+  auto bounds = s.d.bounds(clip);
+  EXPECT_EQ(bounds->left, 10);
+  EXPECT_EQ(bounds->right, 20);
+  EXPECT_FALSE(s.d.bounds(s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.layer1)));
+}
+
+TEST(Transform, MatricesConcatenateInTheOrderTheyCome) {
+  sdk::RealMatrix scale{2, 0, 0, 2, 0, 0}, move{1, 0, 0, 1, 10, 0};
+  sdk::RealPoint p = transformPoint(concatMatrices(scale, move), {1, 1});
+  EXPECT_EQ(p.h, 12);  // scaled first, then moved
+  EXPECT_EQ(p.v, 2);
+
+  Document d;
+  ArtHandle path = addPolygon(d, d.layers().front(), {{1, 1}, {2, 1}}, "p");
+  d.transform(path, scale);
+  d.transform(path, move);
+  EXPECT_EQ(d.segments(path)[0].p.h, 12);
+
+  SymbolHandle symbol = d.newSymbol("dot");
+  addPolygon(d, d.symbolArt(symbol), {{0, 0}, {1, 0}, {1, 1}}, "in symbol");
+  ArtHandle instance = d.newSymbolInstance(symbol, scale, PaintOrder::kInsideOnTop, nullptr);
+  d.transform(instance, move);
+  sdk::RealMatrix m = d.instanceMatrix(instance);
+  EXPECT_EQ(m.a, 2);
+  EXPECT_EQ(m.tx, 10);
+  EXPECT_EQ(d.bounds(instance)->right, 12);
+}
+
+TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {
+  Document d;
+  ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
+  std::vector<sdk::PathSegment> two(2);
+  two[1].p = {5, 5};
+  d.setSegments(path, 0, two);
+  d.setSegments(path, 2, two);  // appends
+  EXPECT_EQ(d.segmentCount(path), 4u);
+  EXPECT_THROW(d.setSegments(path, 6, two), DocError);  // would leave a gap
+  EXPECT_THROW(d.setSegmentCount(path, kMaxPathSegments + 1), DocError);
+  std::vector<sdk::PathSegment> out(3);
+  EXPECT_THROW(d.getSegments(path, 2, out), DocError);
+  d.getSegments(path, 1, out);
+  EXPECT_EQ(out[0].p.h, 5);
+}
+
+TEST(Paths, CompoundPathStyleIsItsPathsStyle) {
+  SampleDocument s;
+  PathStyle style;
+  style.fillPaint = true;
+  style.fill.color = ThreeColor{1, 0, 0};
+  style.evenOdd = true;
+  s.d.setPathStyle(s.k, style);
+  EXPECT_EQ(s.d.pathStyle(s.k1), style);
+  EXPECT_EQ(s.d.pathStyle(s.k2), style);
+  EXPECT_EQ(s.d.pathStyle(s.k), style);
+  EXPECT_THROW(s.d.pathStyle(s.g), DocError);
+}
+
+TEST(PluginArt, HoldsEditAndResultGroupsAndData) {
+  Document d;
+  std::vector<ArtHandle> notified;
+  d.setPluginArtObserver([&](ArtHandle art) { notified.push_back(art); });
+  ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, nullptr);
+  EXPECT_EQ(notified, std::vector<ArtHandle>{live});
+  ArtHandle editGroup = d.editGroup(live), result = d.resultGroup(live);
+  EXPECT_EQ(d.parent(editGroup), live);
+  EXPECT_EQ(d.firstChild(live), nullptr);  // walks do not enter plug-in art
+  EXPECT_THROW(d.dispose(editGroup), DocError);
+
+  notified.clear();
+  d.setPluginData(live, PluginData{1, 0, {'a', 0, 'b'}});
+  ArtHandle source = addPolygon(d, editGroup, {{0, 0}, {1, 1}}, "source");
+  d.transform(source, sdk::RealMatrix{1, 0, 0, 1, 1, 1});
+  EXPECT_GE(notified.size(), 3u);
+  EXPECT_EQ(std::count(notified.begin(), notified.end(), live), static_cast<std::ptrdiff_t>(notified.size()));
+  notified.clear();
+  addPolygon(d, result, {{0, 0}, {4, 4}}, "generated");  // the plug-in's own output
+  EXPECT_TRUE(notified.empty());
+  EXPECT_EQ(d.bounds(live)->right, 4);
+
+  ArtHandle copy = d.duplicate(live, PaintOrder::kAbove, live);
+  EXPECT_EQ(d.pluginData(copy).bytes, (Binary{'a', 0, 'b'}));
+  EXPECT_NE(d.editGroup(copy), editGroup);
+  EXPECT_EQ(d.name(d.firstChild(d.editGroup(copy))), "source");
+}
+
+TEST(Dictionary, KeepsTypedEntriesAndTags) {
+  Document d;
+  ArtHandle art = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, nullptr);
+  d.setDictionaryEntry(art, "count", int32_t{3});
+  d.setDictionaryEntry(art, "density", 0.5);
+  EXPECT_EQ(d.dictionary(art).get<int32_t>("count"), 3);
+  EXPECT_FALSE(d.dictionary(art).get<double>("count"));
+  EXPECT_TRUE(d.eraseDictionaryEntry(art, "count"));
+  EXPECT_FALSE(d.eraseDictionaryEntry(art, "count"));
+  d.setTag(art, "ZvBT_KALEIDON4_TagName", Tag{"string", "ZvBT_KALEIDON4_PG_WGr"});
+  EXPECT_EQ(d.tag(art, "ZvBT_KALEIDON4_TagName")->value, "ZvBT_KALEIDON4_PG_WGr");
+  EXPECT_FALSE(d.tag(art, "other"));
+}
+
+TEST(Layers, TheLastLayerStays) {
+  Document d;
+  ArtHandle only = d.layers().front();
+  EXPECT_THROW(d.dispose(only), DocError);
+  ArtHandle second = d.newLayer(LayerInfo{"Second"}, PaintOrder::kBelow, only);
+  EXPECT_EQ(d.layers().back(), second);
+  d.dispose(only);
+  EXPECT_EQ(d.currentLayer(), second);
+  EXPECT_FALSE(d.isValid(only));
+}
+
+}  // namespace
+}  // namespace host::doc

@@ -1,0 +1,142 @@
+// The JSON form of a document: everything the document holds reads back the same, and bad input
+// says where it went wrong.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/host/io/files.h"
+#include "platform/host/io/json_document.h"
+
+namespace host::io {
+namespace {
+
+using doc::ArtHandle;
+using doc::ArtType;
+using doc::PaintOrder;
+
+// A document that uses every kind of art, paint, attribute and entry.
+std::unique_ptr<doc::Document> everything() {
+  auto d = std::make_unique<doc::Document>();
+  d->setArtboard({-10, 20.5, 300, -400});
+  d->setColorModel(doc::ColorModel::kFour);
+  uint64_t spot = d->addCustomColor({"Spot orange", doc::FourColor{0, 0.5, 1, 0}});
+  d->addCustomColor({"Screen blue", doc::ThreeColor{0, 0, 1}});
+  doc::LayerInfo back{"Back", {1, 2, 3}, false, true};
+  ArtHandle backLayer = d->newLayer(back, PaintOrder::kBelow, d->layers().front());
+  d->setCurrentLayer(backLayer);
+
+  doc::SymbolHandle star = d->newSymbol("star");
+  ArtHandle starPath = d->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d->symbolArt(star));
+  d->setSegments(starPath, {{{0, 0}, {0, 0}, {1, 1}, false}, {{2, 0}, {1.5, 1}, {2, 0}, true}});
+
+  ArtHandle layer = d->layers().front();
+  ArtHandle group = d->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, layer);
+  d->setName(group, "グループ");
+  d->setOpacity(group, 0.375);
+  d->setAttributes(group, doc::kArtLocked, doc::kArtLocked);
+  ArtHandle path = d->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
+  d->setSegments(path, {{{0.1, -0.0}, {0.1, 0}, {3, 4}, false}, {{1e-300, 1e300}, {5, 6}, {7, 8}, true}});
+  d->setClosed(path, true);
+  doc::PathStyle style;
+  style.fillPaint = true;
+  style.fill = {doc::CustomColorRef{spot, 0.25}, true};
+  style.strokePaint = true;
+  style.stroke = {doc::GrayColor{0.6}, false, 2.5, {1, 2}, 0.5, doc::LineCap::kRound, doc::LineJoin::kBevel, 9};
+  style.evenOdd = true;
+  d->setPathStyle(path, style);
+  d->setAttributes(path, doc::kArtSelected | doc::kArtHidden, doc::kArtSelected | doc::kArtHidden);
+  d->setDictionaryEntry(path, "b", true);
+  d->setDictionaryEntry(path, "i", int32_t{-7});
+  d->setDictionaryEntry(path, "r", 0.1);
+  d->setDictionaryEntry(path, "s", std::string("text \"quoted\""));
+  d->setDictionaryEntry(path, "x", doc::Binary{0, 255, 10});
+  d->setDictionaryEntry(path, "MbrPG_SymbolEntry_0",
+                        doc::SymbolEntry{static_cast<uint64_t>(reinterpret_cast<uintptr_t>(star))});
+  d->setTag(path, "ZvBT_KALEIDON4_TagName", {"string", "ZvBT_KALEIDON4_PG_WGr"});
+
+  ArtHandle clip = d->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, layer);
+  d->setClipGroup(clip, true);
+  ArtHandle compound = d->newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, clip);
+  ArtHandle member = d->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, compound);  // a compound may hold a group
+  d->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, member);
+  doc::PathStyle clipping;
+  clipping.clip = true;
+  clipping.fill.color = doc::PatternRef{42};
+  clipping.stroke.color = doc::GradientRef{7};
+  d->setPathStyle(compound, clipping);
+  d->newSymbolInstance(star, {2, 0, 0, 2, 10, -10}, PaintOrder::kInsideOnBottom, clip);
+
+  ArtHandle live = d->newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, layer);
+  d->setPluginGroup(live, "KALEIDON4 Border  ver5 ");
+  d->setPluginData(live, {1, 0, doc::Binary{'K', '=', '1', '\r', '\n'}});
+  d->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d->editGroup(live));
+  d->setName(d->resultGroup(live), "result");
+  ArtHandle binaryLive = d->newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, layer);
+  d->setPluginData(binaryLive, {2, 3, doc::Binary{0xff, 0, 0x80}});
+  return d;
+}
+
+TEST(JsonDocument, EverythingReadsBackTheSame) {
+  auto first = everything();
+  std::string text = writeJson(*first);
+  auto second = parseJson(text, "everything.json");
+  EXPECT_EQ(writeJson(*second), text);
+  EXPECT_EQ(text.find("-0"), std::string::npos) << "no negative zero in the text";
+  EXPECT_NE(text.find("\"text\": \"K=1\\r\\n\""), std::string::npos) << "plain data stays readable";
+  EXPECT_NE(text.find("\"base64\": \"/wCA\""), std::string::npos);
+
+  auto member = second->findArtByName("グループ");
+  ASSERT_EQ(member.size(), 1u);
+  ArtHandle path = second->firstChild(member.front());
+  EXPECT_EQ(second->dictionary(path).get<doc::Binary>("x"), (doc::Binary{0, 255, 10}));
+  EXPECT_TRUE(second->attributes(path) & doc::kArtSelected);
+}
+
+TEST(JsonDocument, NumbersIgnoreTheLocale) {
+  auto d = everything();
+  std::string expected = writeJson(*d);
+  // A locale with a decimal comma, when the machine has one.
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+    GTEST_SKIP() << "no locale with a decimal comma";
+  std::string written = writeJson(*d);
+  std::string reread = writeJson(*parseJson(written, "t.json"));
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(reread, expected);
+}
+
+TEST(JsonDocument, BadInputSaysWhere) {
+  std::string good = writeJson(*everything());
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{\n  \"format\": \n}", "bad.json:3: malformed JSON"},
+      {"[]", "at /: an object expected"},
+      {replaced("\"format\": \"KALEIDON document\"", "\"format\": \"other\""), "not a KALEIDON document"},
+      {replaced("\"type\": \"path\"", "\"type\": \"spline\""), "unknown art type"},
+      {replaced("\"closed\": true", "\"closed\": 1"), "/closed: true or false expected"},
+      {replaced("\"customColor\": 0", "\"customColor\": 5"), "a value from 0 to 1 expected"},
+      {replaced("\"base64\": \"/wCA\"", "\"base64\": \"/w*A\""), "base64 data expected"},
+      {replaced("\"anchor\": [\n", "\"anchor\": [\n 1,\n"), "a point [x, y] expected"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseJson(c.text, "bad.json");
+      ADD_FAILURE() << c.message;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host::io

@@ -1,0 +1,97 @@
+// PNG rendering: fills by their rule, strokes, opacity, clipping, hidden art and plug-in results,
+// checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <memory>
+
+#include "platform/host/io/files.h"
+#include "platform/host/io/png_renderer.h"
+#include "platform/host/io/svg_reader.h"
+
+namespace host::io {
+namespace {
+
+struct Image {
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface{nullptr, cairo_surface_destroy};
+
+  explicit Image(const std::string& png) {
+    struct Reader {
+      const std::string& bytes;
+      std::size_t at = 0;
+    } reader{png};
+    surface.reset(cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+          auto* r = static_cast<Reader*>(closure);
+          if (r->at + length > r->bytes.size()) return CAIRO_STATUS_READ_ERROR;
+          std::copy_n(r->bytes.data() + r->at, length, data);
+          r->at += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &reader));
+  }
+  int width() const { return cairo_image_surface_get_width(surface.get()); }
+  int height() const { return cairo_image_surface_get_height(surface.get()); }
+  // 0xRRGGBB of an opaque pixel (SVG coordinates: y down).
+  uint32_t rgb(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xffffff;
+  }
+};
+
+TEST(PngRenderer, DrawsTheArtAsTheSvgDescribesIt) {
+  auto d = parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 60">
+  <rect x="0" y="0" width="20" height="20" fill="#ff0000"/>
+  <path d="M30 0h20v20h-20z M35 5h10v10h-10z" fill="#0000ff" fill-rule="evenodd"/>
+  <path d="M60 0h20v20h-20z M65 5h10v10h-10z" fill="#0000ff"/>
+  <rect x="0" y="30" width="20" height="20" fill="#000000" opacity="0.5"/>
+  <defs><clipPath id="c"><rect x="30" y="30" width="5" height="20"/></clipPath></defs>
+  <rect x="30" y="30" width="20" height="20" fill="#00ff00" clip-path="url(#c)"/>
+  <rect x="60" y="30" width="20" height="20" fill="#00ff00" display="none"/>
+  <line x1="85" y1="30" x2="85" y2="50" stroke="#ff0000" stroke-width="4"/>
+</svg>)svg",
+                    "t.svg");
+  Image image(renderPng(*d));
+  ASSERT_EQ(cairo_surface_status(image.surface.get()), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(image.width(), 100);
+  EXPECT_EQ(image.height(), 60);
+  EXPECT_EQ(image.rgb(10, 10), 0xff0000u);
+  EXPECT_EQ(image.rgb(25, 10), 0xffffffu) << "white background";
+  EXPECT_EQ(image.rgb(40, 10), 0xffffffu) << "even-odd leaves the hole";
+  EXPECT_EQ(image.rgb(32, 10), 0x0000ffu);
+  EXPECT_EQ(image.rgb(70, 10), 0x0000ffu) << "nonzero fills the inner square drawn the same way";
+  EXPECT_NEAR(static_cast<int>(image.rgb(10, 40) & 0xff), 0x80, 1) << "half opacity";
+  EXPECT_EQ(image.rgb(32, 40), 0x00ff00u);
+  EXPECT_EQ(image.rgb(40, 40), 0xffffffu) << "clipped away";
+  EXPECT_EQ(image.rgb(70, 40), 0xffffffu) << "hidden";
+  EXPECT_EQ(image.rgb(85, 40), 0xff0000u) << "stroke";
+}
+
+TEST(PngRenderer, PlugInArtShowsItsResultGroup) {
+  doc::Document d;
+  d.setArtboard({0, 10, 10, 0});
+  doc::ArtHandle live = d.newArt(doc::ArtType::kPluginArt, doc::PaintOrder::kInsideOnTop, nullptr);
+  auto square = [&](doc::ArtHandle group, doc::Color color) {
+    doc::ArtHandle path = d.newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, group);
+    d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true},
+                         {{10, 10}, {10, 10}, {10, 10}, true}, {{0, 10}, {0, 10}, {0, 10}, true}});
+    d.setClosed(path, true);
+    doc::PathStyle style;
+    style.fillPaint = true;
+    style.fill.color = color;
+    d.setPathStyle(path, style);
+  };
+  square(d.editGroup(live), doc::ThreeColor{1, 0, 0});
+  square(d.resultGroup(live), doc::FourColor{1, 0, 0, 0});
+  EXPECT_EQ(Image(renderPng(d)).rgb(5, 5), 0x00ffffu);
+}
+
+TEST(PngRenderer, RefusesAnArtboardTooLargeForAnImage) {
+  doc::Document d;
+  d.setArtboard({0, 0, 100000, -10});
+  EXPECT_THROW(renderPng(d), FileError);
+}
+
+}  // namespace
+}  // namespace host::io

@@ -1,0 +1,255 @@
+// SVG input and output: the path grammar, shapes, styles, transforms, clipping, layers, errors with
+// their line, and the round trip through the writer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/host/io/colors.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/json_document.h"
+#include "platform/host/io/svg_geometry.h"
+#include "platform/host/io/svg_reader.h"
+#include "platform/host/io/svg_writer.h"
+
+namespace host::io {
+namespace {
+
+using doc::ArtHandle;
+using doc::ArtType;
+
+std::string svg(const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n" + body + "\n</svg>\n";
+}
+
+ArtHandle named(const doc::Document& d, const std::string& name) {
+  auto found = d.findArtByName(name);
+  if (found.size() != 1) throw std::runtime_error("no single art named " + name);
+  return found.front();
+}
+
+void expectPoint(sdk::RealPoint p, double x, double y, const std::string& what) {
+  EXPECT_NEAR(p.h, x, 1e-9) << what;
+  EXPECT_NEAR(p.v, y, 1e-9) << what;
+}
+
+TEST(PathData, CommandsBecomeCubics) {
+  struct Case {
+    const char* d;
+    std::size_t subpaths;
+    std::size_t curves;  // of the last subpath
+    double endX, endY;   // of the last curve
+    bool closed;
+  };
+  const Case cases[] = {
+      {"M10 20 L30 40", 1, 1, 30, 40, false},
+      {"m10 20 l20 20 h10 v-5", 1, 3, 40, 35, false},
+      {"M0 0 10 0 10 10z", 1, 2, 10, 10, true},  // pairs after a move are lines
+      {"M0 0C0 10 10 10 10 0S20 -10 20 0", 1, 2, 20, 0, false},
+      {"M0 0Q5 10 10 0T20 0", 1, 2, 20, 0, false},
+      {"M0 0h10Z l5 5", 2, 1, 5, 5, false},  // drawing after Z starts at the closed subpath's start
+      {"M0,0a10,10 0 00 10,10", 1, 1, 10, 10, false},  // flags without separators
+      {"M-1.5e1+2.5.5.5", 1, 1, .5, .5, false},
+      {"M1 1", 1, 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    auto subpaths = svg::parsePathData(c.d);
+    ASSERT_EQ(subpaths.size(), c.subpaths) << c.d;
+    const svg::Subpath& last = subpaths.back();
+    ASSERT_EQ(last.curves.size(), c.curves) << c.d;
+    EXPECT_EQ(last.closed, c.closed) << c.d;
+    if (c.curves) expectPoint(last.curves.back().end, c.endX, c.endY, c.d);
+  }
+}
+
+TEST(PathData, SmoothCurvesReflectTheLastControlPoint) {
+  auto cubic = svg::parsePathData("M0 0C0 10 10 10 10 0S20 -10 20 0").front().curves;
+  expectPoint(cubic[1].c1, 10, -10, "S");
+  // A quadratic (5, 10) becomes the cubic with controls 2/3 of the way to it.
+  auto quad = svg::parsePathData("M0 0Q5 10 10 0T20 0").front().curves;
+  expectPoint(quad[0].c1, 10.0 / 3, 20.0 / 3, "Q");
+  expectPoint(quad[1].c1, 10 + 10.0 / 3, -20.0 / 3, "T reflects (5, 10) to (15, -10)");
+}
+
+TEST(PathData, ArcsFollowTheEllipse) {
+  // A half circle of radius 50 around (50, 0), drawn with the sweep flag set.
+  auto curves = svg::parsePathData("M0 0 A50 50 0 0 1 100 0").front().curves;
+  ASSERT_EQ(curves.size(), 2u);
+  expectPoint(curves[0].end, 50, -50, "the sweep goes through y = -50");
+  for (const auto& c : curves)
+    for (double t : {0.25, 0.5, 0.75}) {
+      sdk::RealPoint p0 = &c == &curves[0] ? sdk::RealPoint{0, 0} : curves[0].end;
+      double u = 1 - t;
+      double x = u * u * u * p0.h + 3 * u * u * t * c.c1.h + 3 * u * t * t * c.c2.h + t * t * t * c.end.h;
+      double y = u * u * u * p0.v + 3 * u * u * t * c.c1.v + 3 * u * t * t * c.c2.v + t * t * t * c.end.v;
+      EXPECT_NEAR(std::hypot(x - 50, y), 50, 0.02);
+    }
+  // Radii too small are scaled up; a zero radius draws a line.
+  EXPECT_EQ(svg::parsePathData("M0 0 A1 1 0 0 1 100 0").front().curves.size(), 2u);
+  expectPoint(svg::parsePathData("M0 0 A0 5 0 0 1 100 0").front().curves[0].c2, 100, 0, "line");
+}
+
+TEST(PathData, RejectsMalformedData) {
+  for (const char* d : {"L10 10", "M0 0 L10", "M0 0 X5 5", "M0 0 A5 5 0 2 0 10 10", "M0 0 Z 5", "M nan 0"})
+    EXPECT_THROW(svg::parsePathData(d), svg::GeometryError) << d;
+}
+
+TEST(Colors, CssTexts) {
+  auto c = parseCssColor("#f80");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(*c, (doc::ThreeColor{1, 0x88 / 255.0, 0}));
+  EXPECT_EQ(*parseCssColor("SteelBlue"), (doc::ThreeColor{0x46 / 255.0, 0x82 / 255.0, 0xb4 / 255.0}));
+  EXPECT_EQ(*parseCssColor("rgb(255, 0, 50%)"), (doc::ThreeColor{1, 0, 0.5}));
+  for (const char* bad : {"#12345", "rgb(1,2)", "blurple", "#ggg"}) EXPECT_FALSE(parseCssColor(bad)) << bad;
+  EXPECT_EQ(cssColorText({1, 0x88 / 255.0, 0}), "#ff8800");
+  EXPECT_EQ(*parseCssColor(cssColorText({0.3, 0.5, 0.25})), (doc::ThreeColor{0.3, 0.5, 0.25}));
+}
+
+TEST(SvgReader, ShapesBecomePathsInArtworkCoordinates) {
+  auto d = parseSvg(svg(R"svg(<rect id="r" x="10" y="20" width="30" height="40"/>
+<line id="l" x1="0" y1="0" x2="5" y2="5"/>
+<circle id="c" cx="50" cy="50" r="10"/>
+<rect id="rr" x="0" y="0" width="20" height="10" rx="2"/>
+<polygon id="p" points="0,0 10,0 5,5"/>
+<rect id="nothing" width="0" height="10"/>)svg"),
+                    "t.svg");
+  ArtHandle rect = named(*d, "r");
+  EXPECT_EQ(d->type(rect), ArtType::kPath);
+  EXPECT_TRUE(d->closed(rect));
+  auto segments = d->segments(rect);
+  ASSERT_EQ(segments.size(), 4u);
+  expectPoint(segments[0].p, 10, -20, "y grows upwards");
+  expectPoint(segments[2].p, 40, -60, "opposite corner");
+  EXPECT_TRUE(segments[0].corner);
+  EXPECT_FALSE(d->closed(named(*d, "l")));
+  auto circle = d->segments(named(*d, "c"));
+  ASSERT_EQ(circle.size(), 4u);
+  EXPECT_FALSE(circle[0].corner);  // smooth points
+  EXPECT_EQ(d->segments(named(*d, "rr")).size(), 8u);
+  EXPECT_EQ(d->segments(named(*d, "p")).size(), 3u);
+  EXPECT_TRUE(d->findArtByName("nothing").empty());
+  // SVG paints later elements on top: the first child is the last element.
+  EXPECT_EQ(d->firstChild(d->layers().front()), named(*d, "p"));
+  sdk::RealRect board = d->artboard();
+  EXPECT_EQ(board.right, 200);
+  EXPECT_EQ(board.bottom, -100);
+}
+
+TEST(SvgReader, StylesInheritAndTransformsCompose) {
+  auto d = parseSvg(svg(R"svg(<g id="g" fill="red" stroke="blue" stroke-width="2" transform="translate(10 0)">
+  <rect id="a" width="1" height="1" transform="scale(3)" style="fill:#00ff00;stroke-linejoin:round"/>
+  <rect id="b" width="1" height="1" opacity="0.25" fill-rule="evenodd" stroke="none"/>
+</g>
+<path id="hidden" d="M0 0h5" display="none"/>)svg"),
+                    "t.svg");
+  ArtHandle a = named(*d, "a"), b = named(*d, "b");
+  doc::PathStyle styleA = d->pathStyle(a);
+  EXPECT_EQ(styleA.fill.color, doc::Color(doc::ThreeColor{0, 1, 0}));
+  EXPECT_EQ(styleA.stroke.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_DOUBLE_EQ(styleA.stroke.width, 6);  // scaled with the art
+  EXPECT_EQ(styleA.stroke.join, doc::LineJoin::kRound);
+  expectPoint(d->segments(a)[2].p, 13, -3, "scaled, then translated");
+  doc::PathStyle styleB = d->pathStyle(b);
+  EXPECT_EQ(styleB.fill.color, doc::Color(doc::ThreeColor{1, 0, 0}));
+  EXPECT_FALSE(styleB.strokePaint);
+  EXPECT_TRUE(styleB.evenOdd);
+  EXPECT_EQ(d->opacity(b), 0.25);
+  EXPECT_EQ(d->parent(a), named(*d, "g"));
+  EXPECT_TRUE(d->attributes(named(*d, "hidden")) & doc::kArtHidden);
+}
+
+TEST(SvgReader, SeveralSubpathsMakeACompoundPath) {
+  auto d = parseSvg(svg(R"svg(<path id="ring" fill-rule="evenodd" d="M0 0h10v10h-10z M2 2h6v6h-6z"/>)svg"), "t.svg");
+  ArtHandle ring = named(*d, "ring");
+  EXPECT_EQ(d->type(ring), ArtType::kCompoundPath);
+  auto members = d->children(ring);
+  ASSERT_EQ(members.size(), 2u);
+  expectPoint(d->segments(members[0]).front().p, 0, 0, "first subpath first");
+  EXPECT_TRUE(d->pathStyle(ring).evenOdd);
+}
+
+TEST(SvgReader, ClipPathsMakeClipGroups) {
+  auto d = parseSvg(svg(R"svg(<defs><clipPath id="c"><circle id="disc" cx="50" cy="50" r="40"/></clipPath></defs>
+<g id="clipped" clip-path="url(#c)"><rect id="under" width="100" height="100"/></g>
+<rect id="alone" width="10" height="10" clip-path="url('#c')"/>)svg"),
+                    "t.svg");
+  ArtHandle group = named(*d, "clipped");
+  EXPECT_TRUE(d->isClipGroup(group));
+  auto children = d->children(group);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(d->name(children[0]), "disc");
+  EXPECT_TRUE(d->pathStyle(children[0]).clip);
+  EXPECT_FALSE(d->pathStyle(children[0]).fillPaint);
+  EXPECT_EQ(d->bounds(group)->right, 90);
+  ArtHandle alone = named(*d, "alone");
+  ArtHandle wrapper = d->parent(alone);
+  EXPECT_TRUE(d->isClipGroup(wrapper));
+  EXPECT_EQ(d->children(wrapper).size(), 2u);
+}
+
+TEST(SvgReader, LayerGroupsBecomeLayers) {
+  auto d = parseSvg(svg(R"svg(<rect id="loose" width="1" height="1"/>
+<g inkscape:groupmode="layer" inkscape:label="Back"><rect id="back" width="1" height="1"/></g>
+<rect id="after-back" width="1" height="1"/>
+<g inkscape:groupmode="layer" inkscape:label="Front" display="none"/>)svg"),
+                    "t.svg");
+  auto layers = d->layers();
+  ASSERT_EQ(layers.size(), 3u);
+  EXPECT_EQ(d->layerInfo(layers[0]).name, "Front");
+  EXPECT_FALSE(d->layerInfo(layers[0]).visible);
+  EXPECT_EQ(d->layerInfo(layers[1]).name, "Back");
+  EXPECT_EQ(d->layerInfo(layers[2]).name, "Layer 1");
+  EXPECT_EQ(d->layerOf(named(*d, "after-back")), layers[1]);
+  EXPECT_EQ(d->layerOf(named(*d, "loose")), layers[2]);
+}
+
+TEST(SvgReader, BadInputNamesTheLine) {
+  struct Case {
+    std::string text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<svg>\n<rect>\n</svg>", 3, "malformed XML"},
+      {"<html/>", 1, "not an SVG"},
+      {svg("<rect/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 3, "unknown colour \"blurple\""},
+      {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
+      {svg("<text>hello</text>"), 2, "<text> is not supported"},
+      {svg("<rect width=\"1\" height=\"1\" clip-path=\"url(#none)\"/>"), 2, "no <clipPath>"},
+      {svg("<rect width=\"-1\" height=\"1\"/>"), 2, "must not be negative"},
+      {svg("<g transform=\"rotate(1 2)\"/>"), 2, "wrong number of arguments"},
+      {svg("<rect width=\"1\" height=\"1\" fill=\"url(#gradient)\"/>"), 2, "gradients"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseSvg(c.text, "bad.svg");
+      ADD_FAILURE() << c.text;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.file(), "bad.svg");
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {
+  auto first = parseSvg(svg(R"svg(
+<g id="group" opacity="0.5" transform="rotate(30 50 50)">
+  <rect id="r" x="10" y="20" width="30" height="40" rx="5" fill="#102030" stroke="rgb(10%, 20%, 30.5%)"
+        stroke-width="3.25" stroke-linecap="round" stroke-linejoin="bevel" stroke-miterlimit="7"
+        stroke-dasharray="1 2 3" stroke-dashoffset="1"/>
+  <path id="curve" d="M0 0 C 10 10 20 10 30 0 S 50 -10 60 0 Z" fill="none" stroke="black"/>
+  <path id="compound" d="M0 0h10v10h-10z M2 2h6v6h-6z M20 20 30 30" fill-rule="evenodd"/>
+  <path id="dot" d="M5 5" display="none"/>
+</g>
+<defs><clipPath id="c"><path id="clipper" d="M0 0h50v50z M60 0h10v10z" clip-rule="evenodd"/></clipPath></defs>
+<g id="clip-group" clip-path="url(#c)"><circle id="c1" cx="25" cy="25" r="20" stroke="none" stroke-width="4"/></g>
+<g inkscape:groupmode="layer" inkscape:label="Top layer"><ellipse id="e" cx="5" cy="5" rx="4" ry="2"/></g>)svg"),
+                        "first.svg");
+  std::string written = writeSvg(*first);
+  auto second = parseSvg(written, "second.svg");
+  EXPECT_EQ(writeJson(*second), writeJson(*first)) << written;
+  EXPECT_EQ(writeSvg(*second), written);
+}
+
+}  // namespace
+}  // namespace host::io

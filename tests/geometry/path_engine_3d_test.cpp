@@ -1,0 +1,265 @@
+// The 3D engine's driver: rotation matrices, bounds and origin, the per-path transform with its
+// buffer limits, closed and open paths, allocation failures and the working set's life cycle.
+#include <cmath>
+#include <vector>
+
+#include "geometry/segment_deformer.h"
+#include "geometry_test_support.h"
+#include "paths_3d_builder.h"
+
+namespace kaleidon {
+namespace {
+
+using sdk::RealPoint;
+using testing::BuildPaths3D;
+using testing::Corner;
+using testing::DefaultParams3D;
+using testing::GeometryTest;
+using testing::IsFinite;
+using testing::Smooth;
+using testing::SourcePath;
+using testing::TestBlocks;
+
+class PathEngine3DTest : public GeometryTest {
+ protected:
+  void TearDown() override {
+    Free3DPathsInfo(set_);
+    GeometryTest::TearDown();
+  }
+  // Builds the working set, sets the transform up from `params` and transforms by its style.
+  sdk::ErrorCode Render(const std::vector<SourcePath>& paths, _3DTFilterParams& params) {
+    EXPECT_EQ(BuildPaths3D(paths, set_), sdk::kNoError);
+    Setup3DTransform(params, set_);
+    return Transform3DByType(params, set_, params.style);
+  }
+  PathsInfo3D set_;
+};
+
+void Rotate(double p[3], int axis, double a) {
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  const double pu = p[u], pv = p[v];
+  p[u] = std::cos(a) * pu - std::sin(a) * pv;
+  p[v] = std::sin(a) * pu + std::cos(a) * pv;
+}
+
+TEST_F(PathEngine3DTest, RotationIsXOfYOfZ) {
+  const double a = 0.3, b = -1.1, c = 2.5;
+  double m[3][3];
+  BuildRotationXYZ(m, a, b, c);
+  const double starts[2][3] = {{1, 0, 0}, {0.2, -3, 7}};
+  for (const double* start : starts) {
+    // Rx(a) (Ry(b) (Rz(c) p)), each a right-handed turn.
+    double expected[3] = {start[0], start[1], start[2]};
+    Rotate(expected, 2, c);
+    Rotate(expected, 1, b);
+    Rotate(expected, 0, a);
+    for (int row = 0; row < 3; ++row)
+      EXPECT_NEAR(m[row][0] * start[0] + m[row][1] * start[1] + m[row][2] * start[2], expected[row], 1e-12);
+  }
+}
+
+TEST_F(PathEngine3DTest, BoundsPerspectiveAndOrigin) {
+  _3DTFilterParams params{};
+  params.perspective = 10;
+  Set3DBounds(params, {0, 120, 160, 0});  // diagonal 200
+  EXPECT_EQ(params.boundsCentre.h, 80);
+  EXPECT_EQ(params.boundsCentre.v, 60);
+  EXPECT_EQ(params.boundsWidth, 160);
+  EXPECT_EQ(params.boundsHeight, 120);
+  EXPECT_DOUBLE_EQ(params.halfDiagonal, 100);
+  EXPECT_DOUBLE_EQ(params.viewerDistance, 1000);
+  params.perspective = 100;
+  Set3DBounds(params, {0, 120, 160, 0});
+  EXPECT_DOUBLE_EQ(params.viewerDistance, 100);  // the eye at half the diagonal
+  params.perspective = 0;
+  Set3DBounds(params, {0, 120, 160, 0});
+  EXPECT_EQ(params.viewerDistance, sdk::kRealMax);  // no perspective
+  Set3DBounds(params, {5, 5, 5, 5});
+  EXPECT_EQ(params.viewerDistance, sdk::kRealMax);
+
+  // A flat selection: each side counts as at least 5 % of the other.
+  params.centreOffset = {0.5, 1};
+  Set3DBounds(params, {0, 0, 100, 0});
+  Update3DOriginOffset(params);
+  EXPECT_DOUBLE_EQ(params.originOffset.h, 50);
+  EXPECT_DOUBLE_EQ(params.originOffset.v, 5);
+  params.centreOffset = {1, -2};
+  Set3DBounds(params, {0, 100, 0, 0});
+  Update3DOriginOffset(params);
+  EXPECT_DOUBLE_EQ(params.originOffset.h, 5);
+  EXPECT_DOUBLE_EQ(params.originOffset.v, -200);
+}
+
+const SourcePath kSquare{{Corner(0, 0), Corner(100, 0), Corner(100, 100), Corner(0, 100)}, true};
+const SourcePath kWave{{Smooth(0, 0, 0, 0, 30, 60), Smooth(100, 0, 70, -60, 130, 60), Smooth(200, 0, 170, -60, 200, 0)}, false};
+
+TEST_F(PathEngine3DTest, OneSegmentPathIsWrittenBackUnchanged) {
+  _3DTFilterParams params = DefaultParams3D(kTwist3D);
+  ASSERT_EQ(Render({{{Smooth(5, 5, 1, 2, 3, 4)}, false}}, params), sdk::kNoError);
+  const PathInfo3D& result = set_.resultPaths[0];
+  ASSERT_EQ(result.segmentCount, 1);
+  EXPECT_EQ(result.segments[0].in.h, 1);
+  EXPECT_EQ(result.segments[0].out.v, 4);
+}
+
+TEST_F(PathEngine3DTest, OpenPathEndsGetTheirHandlesOnTheirAnchors) {
+  _3DTFilterParams params = DefaultParams3D(kArc3D);
+  ASSERT_EQ(Render({kWave}, params), sdk::kNoError);
+  const PathInfo3D& result = set_.resultPaths[0];
+  ASSERT_GE(result.segmentCount, 3);
+  const sdk::PathSegment& first = result.segments[0];
+  const sdk::PathSegment& last = result.segments[result.segmentCount - 1];
+  EXPECT_EQ(first.in.h, first.p.h);
+  EXPECT_EQ(first.in.v, first.p.v);
+  EXPECT_EQ(last.out.h, last.p.h);
+  EXPECT_EQ(last.out.v, last.p.v);
+  EXPECT_FALSE(result.closed);
+  // The source stays as it was read.
+  EXPECT_EQ(set_.sourcePaths[0].segmentCount, 3);
+  EXPECT_EQ(set_.sourcePaths[0].segments[1].out.h, 130);
+}
+
+TEST_F(PathEngine3DTest, ClosingCurveIsTransformedLikeTheOthers) {
+  // The closed square against the same square drawn open with its first anchor repeated at the
+  // end: the same curves, so the same mapped segments, but for the first anchor's in-handle,
+  // which the closed path takes from its closing curve.
+  SourcePath open = kSquare;
+  open.closed = false;
+  open.segments.push_back(kSquare.segments[0]);
+  for (int style = 1; style < 12; ++style) {
+    _3DTFilterParams params = DefaultParams3D(style);
+    ASSERT_EQ(Render({kSquare, open}, params), sdk::kNoError) << style;
+    const PathInfo3D& closed = set_.resultPaths[0];
+    const PathInfo3D& opened = set_.resultPaths[1];
+    ASSERT_GE(closed.segmentCount, 4) << style;
+    ASSERT_EQ(opened.segmentCount, closed.segmentCount + 1) << style;
+    for (int k = 0; k < closed.segmentCount; ++k) {
+      EXPECT_DOUBLE_EQ(closed.segments[k].p.h, opened.segments[k].p.h) << style << " " << k;
+      EXPECT_DOUBLE_EQ(closed.segments[k].out.v, opened.segments[k].out.v) << style << " " << k;
+      if (k > 0) EXPECT_DOUBLE_EQ(closed.segments[k].in.h, opened.segments[k].in.h) << style << " " << k;
+    }
+    const sdk::PathSegment& end = opened.segments[closed.segmentCount];
+    EXPECT_DOUBLE_EQ(closed.segments[0].in.h, end.in.h) << style;
+    EXPECT_DOUBLE_EQ(closed.segments[0].in.v, end.in.v) << style;
+    EXPECT_TRUE(closed.closed);
+    Free3DPathsInfo(set_);
+  }
+}
+
+TEST_F(PathEngine3DTest, StyleOutsideTheTableRendersAsRotate) {
+  _3DTFilterParams rotate = DefaultParams3D(kRotate3D);
+  _3DTFilterParams other = rotate;
+  other.style = 13;
+  ASSERT_EQ(Render({kWave}, rotate), sdk::kNoError);
+  std::vector<sdk::PathSegment> expected(set_.resultPaths[0].segments, set_.resultPaths[0].segments + set_.resultPaths[0].segmentCount);
+  Free3DPathsInfo(set_);
+  ASSERT_EQ(Render({kWave}, other), sdk::kNoError);
+  ASSERT_EQ(set_.resultPaths[0].segmentCount, static_cast<int32_t>(expected.size()));
+  for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(set_.resultPaths[0].segments[k].p.h, expected[k].p.h);
+  EXPECT_EQ(other.pointMap, rotate.pointMap);
+}
+
+// A wave of a million cycles cannot be followed: subdivision runs into the buffer's end.
+_3DTFilterParams UnfollowableWave() {
+  _3DTFilterParams params = DefaultParams3D(kWaveHV3D);
+  params.styleParams[1] = 1e6;
+  params.inputAngles[0] = 0;
+  return params;
+}
+
+TEST_F(PathEngine3DTest, PathThatFillsTheBufferKeepsItsSourceSegments) {
+  // The closed path's only open curve takes the buffer to its last slot; the closing curve
+  // must then not start beyond it.
+  const SourcePath closedTwo{{Corner(0, 0), Corner(100, 50)}, true};
+  const SourcePath openLong{{Corner(0, 0), Corner(100, 50), Corner(200, 0)}, false};
+  for (const SourcePath& path : {closedTwo, openLong}) {
+    _3DTFilterParams params = UnfollowableWave();
+    ASSERT_EQ(Render({path}, params), sdk::kNoError);
+    const PathInfo3D& result = set_.resultPaths[0];
+    ASSERT_EQ(result.segmentCount, static_cast<int32_t>(path.segments.size()));
+    for (size_t k = 0; k < path.segments.size(); ++k) {
+      EXPECT_EQ(result.segments[k].p.h, path.segments[k].p.h);
+      EXPECT_EQ(result.segments[k].p.v, path.segments[k].p.v);
+    }
+    Free3DPathsInfo(set_);
+  }
+}
+
+TEST_F(PathEngine3DTest, SubdivisionStopsAtTheLimit) {
+  // Many curves each wanting a few pieces: the output grows up to the limit and no further.
+  for (int curves : {3000, 6000}) {
+    SourcePath path;
+    for (int k = 0; k <= curves; ++k) path.segments.push_back(Corner(k * 0.1, (k % 2) * 0.05));
+    _3DTFilterParams params = DefaultParams3D(kWaveHV3D);
+    params.styleParams[0] = 2;
+    params.styleParams[1] = 60;
+    ASSERT_EQ(Render({path}, params), sdk::kNoError);
+    const int32_t count = set_.resultPaths[0].segmentCount;
+    EXPECT_LE(count, kSubdivisionLimit) << curves;
+    if (count == curves + 1) {
+      // Left as it was: the limit was reached.
+      EXPECT_EQ(set_.resultPaths[0].segments[curves].p.h, path.segments[curves].p.h);
+    } else {
+      EXPECT_GT(count, curves + 1);
+    }
+    for (int32_t k = 0; k < count; ++k) ASSERT_TRUE(IsFinite(set_.resultPaths[0].segments[k]));
+    Free3DPathsInfo(set_);
+  }
+}
+
+TEST_F(PathEngine3DTest, AllocationFailuresAreReturnedAndLeakNothing) {
+  PathInfo3D result{};
+  const sdk::PathSegment segments[3] = {Corner(0, 0), Corner(100, 0), Corner(100, 100)};
+  const PathInfo3D source{3, 0, -1, const_cast<sdk::PathSegment*>(segments)};
+  _3DTFilterParams params = DefaultParams3D(kTwist3D);
+  Set3DBounds(params, {0, 100, 100, 0});
+  Mapping3DSetupOf(kTwist3D)(params);
+  struct Case {
+    int failing;
+    sdk::ErrorCode code, expected;
+  } cases[] = {
+      {1, sdk::kOutOfMemory, sdk::kOutOfMemory},  // the work buffer
+      {1, sdk::kNoError, kNoMemoryBlock},         // the host answers with no block
+      {2, sdk::kOutOfMemory, sdk::kOutOfMemory},  // the copy of the source
+      {3, sdk::kOutOfMemory, sdk::kOutOfMemory},  // the transformed segments
+  };
+  for (const Case& c : cases) {
+    TestBlocks::instance().reset();
+    TestBlocks::instance().failAllocation(c.failing, c.code);
+    EXPECT_EQ(Transform3DSegments(params, source, result), c.expected) << c.failing;
+    const std::vector<std::string> live = TestBlocks::instance().liveNames();
+    if (c.failing == 3) {
+      // The result keeps its copy of the source.
+      ASSERT_EQ(live, std::vector<std::string>{"transform segs"});
+      EXPECT_EQ(result.segmentCount, 3);
+      EXPECT_EQ(result.segments[2].p.v, 100);
+    } else {
+      EXPECT_TRUE(live.empty()) << c.failing;
+    }
+  }
+  TestBlocks::instance().reset();
+}
+
+TEST_F(PathEngine3DTest, NoWorkingSetTransformsNothing) {
+  _3DTFilterParams params = DefaultParams3D(kSphere3D);
+  PathsInfo3D empty;
+  empty.pathCount = 5;  // a count left behind by a failed build
+  EXPECT_EQ(Transform3DByType(params, empty, kSphere3D), sdk::kNoError);
+  Free3DPathsInfo(empty);
+  EXPECT_EQ(empty.pathCount, 0);
+  EXPECT_EQ(empty.resultPaths, nullptr);
+}
+
+TEST_F(PathEngine3DTest, FreeReleasesEveryBlockAndClearsTheSet) {
+  _3DTFilterParams params = DefaultParams3D(kScrew3D);
+  ASSERT_EQ(Render({kSquare, kWave}, params), sdk::kNoError);
+  EXPECT_FALSE(TestBlocks::instance().liveNames().empty());
+  Free3DPathsInfo(set_);
+  EXPECT_TRUE(TestBlocks::instance().liveNames().empty());
+  EXPECT_EQ(set_.pathCount, 0);
+  EXPECT_EQ(set_.bounds.right, 0);
+  EXPECT_EQ(set_.sourcePaths, nullptr);
+}
+
+}  // namespace
+}  // namespace kaleidon

@@ -1,0 +1,61 @@
+#include "tests/presets/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "core/host_suites.h"
+#include "platform/host/suites/character_encoding.h"
+#include "platform/host/suites/file_path.h"
+#include "platform/host/suites/folders.h"
+#include "platform/host/suites/unicode_string.h"
+#include "platform/host/suites/user.h"
+#include "platform/host/suites/context.h"
+
+namespace kaleidon::test {
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kaleidon-presets-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code error;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
+  std::filesystem::remove_all(path_, error);
+}
+
+void UseHostSuites() {
+  sCharacterEncoding = &host::characterEncodingSuiteTable();
+  sFilePath = &host::filePathSuiteTable();
+  sFolders = &host::foldersSuiteTable();
+  sUnicodeString = &host::unicodeStringSuiteTable();
+  sUser = &host::userSuiteTable();
+  sContext = &host::contextSuiteTable();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ToPlatform(std::string_view utf8) {
+  std::string out(utf8.size() * 2 + 1, '\0');
+  int32_t length = 0;
+  const sdk::ErrorCode error = host::characterEncodingSuiteTable().convert(
+      utf8.data(), static_cast<int32_t>(utf8.size()), sdk::kEncodingUtf8, out.data(), static_cast<int32_t>(out.size()),
+      sdk::kEncodingPlatform, &length);
+  EXPECT_EQ(error, sdk::kNoError);
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+}  // namespace kaleidon::test

@@ -1,0 +1,16 @@
+#include "ui/ui_resources.h"
+
+#include "platform/mfc/app.h"
+
+namespace kaleidon {
+
+win::Module EnsureDialogTemplates() {
+  static const win::Module module = [] {
+    win::Module m = mfc::AfxGetResourceHandle();
+    win::addResources(m, DialogTemplateResources());
+    return m;
+  }();
+  return module;
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,18 @@
+// The plug-in's dialog templates (resources/dialogs), compiled into the plug-in. The window layer
+// learns them, as resources of the plug-in's module, before the first dialog is made.
+#pragma once
+
+#include <span>
+
+#include "platform/win/resources.h"
+
+namespace kaleidon {
+
+// Generated from resources/dialogs.
+std::span<const win::ResourceEntry> DialogTemplateResources();
+
+// Gives the templates to the window layer once; every dialog class calls it before it makes its
+// window. Answers the module that holds them.
+win::Module EnsureDialogTemplates();
+
+}  // namespace kaleidon

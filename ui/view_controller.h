@@ -1,0 +1,37 @@
+// The base of every option view inside a shared floating host panel: a modeless dialog made from a
+// template as a child of the panel's window. It binds the help button "?" (1055), remembers the
+// host application's window, keeps Enter and Escape from closing the panel (Enter hands the
+// keyboard back to the document window), and ends with Cancel the way every dialog here does.
+// Concrete views delete themselves once their window is gone (PostNcDestroy: delete this).
+#pragma once
+
+#include "platform/mfc/mfc.h"
+
+namespace kaleidon {
+
+constexpr int32_t kHelpButtonId = 1055;
+
+// What every view and dialog of the plug-in does on OK and on Cancel.
+void EndDialogWithOk(mfc::CDialog& dialog);
+void EndDialogWithCancel(mfc::CDialog& dialog);
+
+class KALEIDON4ViewController : public mfc::CDialogEx {
+ public:
+  KALEIDON4ViewController(int32_t templateId, mfc::CWnd* parent);
+  ~KALEIDON4ViewController() override;
+
+ protected:
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool PreTranslateMessage(win::Msg* m) override;
+  bool OnInitDialog() override;
+  void OnCancel() override;
+
+  // The host application's window, by handle (no object is kept for a window the plug-in does
+  // not own); null until the dialog is initialised or when the host gives none.
+  win::Window m_applicationWindow = nullptr;
+  mfc::CButton m_helpButton;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+}  // namespace kaleidon
