@@ -3,6 +3,15 @@
 #include "core/host_suites.h"
 
 namespace kaleidon {
+namespace {
+
+sdk::PluginRef gPluginRef = nullptr;
+
+}  // namespace
+
+sdk::PluginRef CurrentPluginRef() { return gPluginRef; }
+
+void SetCurrentPluginRef(sdk::PluginRef self) { gPluginRef = self; }
 
 AppContext::AppContext(sdk::PluginRef self) { sdk::check(sContext->pushAppContext(self, &context_)); }
 

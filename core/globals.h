@@ -38,6 +38,22 @@ enum PGIndex : int16_t {
 };
 constexpr int kPGCount = 15;
 
+// A recordable feature: its slot of `actionIds`, whose address is the action's user data.
+enum ActionId : int16_t {
+  kActionFractalize = 0,
+  kActionBorder = 2,
+  kActionCircle = 3,
+  kActionCutout = 4,
+  kActionEmboss = 5,
+  kActionExplosion = 6,
+  kActionFrame = 7,
+  kActionGalaxy = 8,
+  kActionGeneration = 9,
+  kActionNeon = 10,
+  kActionReflections = 11,
+  kActionShadow = 12,
+};
+
 constexpr int kFilterCount = 1;
 constexpr int kEffectCount = 4;
 constexpr int kToolHandleSlots = 11;

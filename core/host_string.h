@@ -1,7 +1,9 @@
-// A host string made from UTF-8 text, disposed of when it goes out of scope.
+// A host string made from UTF-8 text, disposed of when it goes out of scope, and UTF-8 text in the
+// host's platform encoding.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/types.h"
 
@@ -22,5 +24,9 @@ class HostString {
  private:
   sdk::HostStringHandle handle_ = nullptr;
 };
+
+// The UTF-8 text in the host's platform encoding (encoding 17), converted by the host's
+// character-encoding suite. Throws sdk::HostError when the host cannot convert it.
+std::string PlatformText(std::string_view utf8);
 
 }  // namespace kaleidon

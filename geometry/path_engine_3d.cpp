@@ -120,30 +120,6 @@ ErrorCode CopyPathInfo(const PathInfo3D& source, PathInfo3D& result) {
   return kNoError;
 }
 
-// Maps the curve of slots j and j+1 (last used slot i), splitting it in the buffer while the
-// mapped curve is too coarse and the buffer has room. On return slot j is the curve's mapped end.
-void TransformCurve(_3DTFilterParams& params, sdk::PathSegment* buffer, int32_t& j, int32_t& i,
-                    double& largest) {
-  bool subdivide = true;
-  for (;;) {
-    sdk::PathSegment pair[2] = {buffer[j], buffer[j + 1]};
-    double depth = -sdk::kRealMax;
-    if (DeformSegment3D(params, pair, depth, subdivide) == kSegmentSplitWanted) {
-      if (i < kLastBufferSlot) SplitSegmentAtMidpoint(buffer, j, ++i);
-      else subdivide = false;
-      continue;
-    }
-    // Accepted, or a map failure that leaves this piece unmapped.
-    largest = std::max(largest, depth);
-    buffer[j++] = pair[0];
-    if (j == i) {
-      buffer[j] = pair[1];
-      return;
-    }
-    buffer[j].in = pair[1].in;
-  }
-}
-
 }  // namespace
 
 ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source,
@@ -154,46 +130,23 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   const int32_t n = source.segmentCount;
   if (n < 2) return kNoError;
 
-  sdk::PathSegment* buffer = work.get();
-  const sdk::PathSegment* segments = source.segments;
-  int32_t j = 0, i = 0;
+  // A map failure leaves its piece unmapped; the path goes on.
   double largest = -sdk::kRealMax;
-  buffer[0] = segments[0];
-  // Each curve starts from its source anchors; the start keeps the in-handle mapped by the
-  // previous curve. Answers false when the buffer has no room for another curve.
-  auto transformCurve = [&](int32_t start, const sdk::PathSegment& end) {
-    if (j >= kSubdivisionLimit) return false;
-    const sdk::RealPoint mappedIn = buffer[j].in;
-    buffer[j] = segments[start];
-    if (start > 0) buffer[j].in = mappedIn;
-    buffer[j + 1] = end;
-    i = j + 1;
-    TransformCurve(params, buffer, j, i, largest);
-    return true;
-  };
+  int32_t count = 0;
+  DeformPathInBuffer(source.segments, n, source.closed, work.get(), count,
+                     [&](sdk::PathSegment pair[2], bool subdivide) {
+                       double depth = -sdk::kRealMax;
+                       const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide);
+                       largest = std::max(largest, depth);
+                       return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
+                     });
   // A path that does not fit keeps its source segments.
-  for (int32_t k = 0; k + 1 < n; ++k)
-    if (!transformCurve(k, segments[k + 1])) return kNoError;
-
-  int32_t count;
-  if (source.closed) {
-    // The closing curve ends at anchor 0 with the out-handle mapped by the first curve.
-    sdk::PathSegment first = segments[0];
-    first.out = buffer[0].out;
-    if (!transformCurve(n - 1, first)) return kNoError;
-    buffer[0] = buffer[j];
-    count = j;
-  } else {
-    buffer[0].in = buffer[0].p;
-    buffer[j].out = buffer[j].p;
-    count = j + 1;
-  }
-
+  if (count == 0) return kNoError;
   result.largestDepth = largest;
   if (count >= kLastBufferSlot) return kNoError;
   ScopedSegmentBlock mapped;
   if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
-  std::memcpy(mapped.get(), buffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
+  std::memcpy(mapped.get(), work.get(), sizeof(sdk::PathSegment) * static_cast<size_t>(count));
   sBlocks->freeBlock(result.segments);
   result.segments = mapped.release();
   result.segmentCount = count;

@@ -279,25 +279,26 @@ ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[
 
 namespace {
 
-// Opens slot i+1 by moving slots i+1 .. last-1 up by one and fills it; the curve's outer handles
-// become `startOut` (slot i) and `endIn` (the old slot i+1, now i+2).
-void InsertSplitAnchor(PathSegment* buffer, int32_t i, int32_t last, RealPoint startOut,
-                       const PathSegment& anchor, RealPoint endIn) {
+RealPoint Mid(RealPoint a, RealPoint b) { return {(a.h + b.h) / 2, (a.v + b.v) / 2}; }
+
+// Moves slots i+1 .. last-1 up by one and puts `anchor` into slot i+1.
+void InsertAnchorSlot(PathSegment* buffer, int32_t i, int32_t last, const PathSegment& anchor) {
   std::memmove(&buffer[i + 2], &buffer[i + 1], sizeof(PathSegment) * static_cast<size_t>(last - i - 1));
-  buffer[i].out = startOut;
-  buffer[i + 2].in = endIn;
   buffer[i + 1] = anchor;
 }
 
-RealPoint Mid(RealPoint a, RealPoint b) { return {(a.h + b.h) / 2, (a.v + b.v) / 2}; }
-
 }  // namespace
 
-void SplitSegmentAtMidpoint(PathSegment* buffer, int32_t i, int32_t last) {
-  const RealPoint p0 = buffer[i].p, p1 = buffer[i].out, p2 = buffer[i + 1].in, p3 = buffer[i + 1].p;
-  const RealPoint a = Mid(p0, p1), b = Mid(p1, p2), c = Mid(p2, p3);
+PathSegment SplitCurveAtMidpoint(PathSegment& start, PathSegment& end) {
+  const RealPoint a = Mid(start.p, start.out), b = Mid(start.out, end.in), c = Mid(end.in, end.p);
   const RealPoint ab = Mid(a, b), bc = Mid(b, c);
-  InsertSplitAnchor(buffer, i, last, a, PathSegment{Mid(ab, bc), ab, bc, false}, c);
+  start.out = a;
+  end.in = c;
+  return PathSegment{Mid(ab, bc), ab, bc, false};
+}
+
+void SplitSegmentAtMidpoint(PathSegment* buffer, int32_t i, int32_t last) {
+  InsertAnchorSlot(buffer, i, last, SplitCurveAtMidpoint(buffer[i], buffer[i + 1]));
 }
 
 void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i, int32_t last,
@@ -305,8 +306,9 @@ void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i
   if (!(t >= 0 && t <= 1)) return;
   sdk::RealBezier left, right;
   sRealBezier->bezierDivide(curve, t, &left, &right);
-  InsertSplitAnchor(buffer, i, last, left.p1, PathSegment{left.p3, left.p2, right.p1, false},
-                    right.p2);
+  buffer[i].out = left.p1;
+  buffer[i + 1].in = right.p2;
+  InsertAnchorSlot(buffer, i, last, PathSegment{left.p3, left.p2, right.p1, false});
 }
 
 }  // namespace kaleidon

@@ -35,6 +35,10 @@ sdk::ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment 
 sdk::ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2],
                                  bool subdivide, Real amount, RealPoint dragVector, Real cycles);
 
+// De Casteljau at t = 0.5 of the curve from `start` to `end`: gives both the outer handles of
+// their halves and answers the new smooth anchor between them.
+PathSegment SplitCurveAtMidpoint(PathSegment& start, PathSegment& end);
+
 // Splits the curve between slots i and i+1 at its middle (de Casteljau); slots i+1 .. last-1 move
 // up by one and the new smooth anchor goes into slot i+1. `last` is the index of the last used slot
 // after the insertion; the buffer must hold it.
@@ -44,5 +48,86 @@ void SplitSegmentAtMidpoint(PathSegment* buffer, int32_t i, int32_t last);
 // nothing happens for t outside 0..1.
 void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i, int32_t last,
                     Real t);
+
+// The deformers' caller protocol for one curve of a kSegmentBufferSlots-slot buffer: maps the
+// curve from slot j to `end` with `deform(pair, subdivide)` (one of the deformers, bound to its
+// map and values), halving the first unmapped piece whenever the deformer asks and the buffer has
+// room, and accepting without the test once it has none. The ends of the pieces still to map wait
+// as a stack at the buffer's far end, nearest on top, so that a split moves nothing; the pieces in
+// path order occupy slots 0 .. i, and i never passes kLastBufferSlot. On success slot j is the
+// curve's mapped end; a failure of `deform` is returned at once with slot j the last piece mapped.
+template <class Deform>
+sdk::ErrorCode DeformCurveInBuffer(PathSegment* buffer, int32_t& j, int32_t& i,
+                                   const PathSegment& end, Deform deform) {
+  PathSegment* const stackBase = buffer + kSegmentBufferSlots;
+  int32_t pending = 1;
+  stackBase[-1] = end;
+  i = j + 1;
+  bool subdivide = true;
+  for (;;) {
+    PathSegment& pieceEnd = stackBase[-pending];
+    PathSegment pair[2] = {buffer[j], pieceEnd};
+    const sdk::ErrorCode result = deform(pair, subdivide);
+    if (result == kSegmentSplitWanted) {
+      if (i < kLastBufferSlot) {
+        ++i;
+        const PathSegment middle = SplitCurveAtMidpoint(buffer[j], pieceEnd);
+        stackBase[-++pending] = middle;
+      } else {
+        subdivide = false;
+      }
+      continue;
+    }
+    if (result != kSegmentAccepted) return result;
+    buffer[j++] = pair[0];
+    if (pending == 1) {
+      buffer[j] = pair[1];
+      return kSegmentAccepted;
+    }
+    buffer[j] = pieceEnd;
+    buffer[j].in = pair[1].in;
+    --pending;
+  }
+}
+
+// Maps a whole path of n >= 2 segments into `buffer`, curve by curve with DeformCurveInBuffer;
+// each curve starts from its source anchor with the in-handle mapped by the curve before. A closed
+// path's closing curve ends at anchor 0 with the out-handle mapped by its first curve, and anchor 0
+// then takes the closing curve's in-handle; an open path's end handles are put on their anchors.
+// `count` receives the number of mapped segments, or 0 when a curve found no room in the buffer
+// (the path is then to be left as it was). A failure of `deform` is returned at once.
+template <class Deform>
+sdk::ErrorCode DeformPathInBuffer(const PathSegment* segments, int32_t n, bool closed,
+                                  PathSegment* buffer, int32_t& count, Deform deform) {
+  int32_t j = 0, i = 0;
+  count = 0;
+  buffer[0] = segments[0];
+  auto deformCurve = [&](int32_t start, const PathSegment& end, bool& fits) {
+    fits = j < kSubdivisionLimit;
+    if (!fits) return sdk::kNoError;
+    const RealPoint mappedIn = buffer[j].in;
+    buffer[j] = segments[start];
+    if (start > 0) buffer[j].in = mappedIn;
+    return DeformCurveInBuffer(buffer, j, i, end, deform);
+  };
+  bool fits = true;
+  for (int32_t k = 0; k + 1 < n; ++k) {
+    if (const sdk::ErrorCode result = deformCurve(k, segments[k + 1], fits)) return result;
+    if (!fits) return sdk::kNoError;
+  }
+  if (closed) {
+    PathSegment first = segments[0];
+    first.out = buffer[0].out;
+    if (const sdk::ErrorCode result = deformCurve(n - 1, first, fits)) return result;
+    if (!fits) return sdk::kNoError;
+    buffer[0] = buffer[j];
+    count = j;
+  } else {
+    buffer[0].in = buffer[0].p;
+    buffer[j].out = buffer[j].p;
+    count = j + 1;
+  }
+  return sdk::kNoError;
+}
 
 }  // namespace kaleidon

@@ -23,6 +23,13 @@ win::Hook keyboardHook = nullptr;
 int32_t keyboardHookUsers = 0;
 int32_t cascadeOffset = 0;
 
+// The hook procedure lives in this library: the hook must not outlive it.
+struct HookRemovalAtUnload {
+  ~HookRemovalAtUnload() {
+    if (keyboardHook) win::removeHook(keyboardHook);
+  }
+} gHookRemovalAtUnload;
+
 constexpr size_t kNumberTextUnits = 128;
 
 // A host string this code made or was given; disposed of at the end of its scope.

@@ -1,15 +1,21 @@
 #include "platform/host/app.h"
 
+#include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/basic.h"
+#include "platform/sdk/suites/tool.h"
 #include "platform/win/debug_output.h"
+#include "platform/win/resources.h"
 
 namespace host {
 namespace {
 
 HostApp* gCurrent = nullptr;
+
+constexpr char kAppStartedNotification[] = "AI Application Started Notifier";
 
 }  // namespace
 
@@ -22,6 +28,7 @@ HostApp::HostApp(HostOptions options) : options_(std::move(options)) {
 
 HostApp::~HostApp() {
   if (pluginRunning()) shutdown();
+  entry_ = nullptr;
   library_.reset();
   gCurrent = nullptr;
 }
@@ -35,8 +42,14 @@ void HostApp::setHostVersion(int major, int minor, int revision) {
 }
 
 void HostApp::loadPlugin() {
-  if (library_) throw PluginLoadError("a plug-in is loaded already");
+  if (pluginLoaded()) throw PluginLoadError("a plug-in is loaded already");
   library_ = std::make_unique<PluginLibrary>(options_.pluginPath);
+  entry_ = library_->entry();
+}
+
+void HostApp::attachPlugin(sdk::PluginMainFn entry) {
+  if (pluginLoaded()) throw PluginLoadError("a plug-in is loaded already");
+  entry_ = entry;
 }
 
 const PluginProperties& HostApp::pluginProperties() const {
@@ -45,8 +58,8 @@ const PluginProperties& HostApp::pluginProperties() const {
 }
 
 const std::filesystem::path& HostApp::pluginFilePath() const {
-  if (!library_) throw std::logic_error("no plug-in is loaded");
-  return library_->path();
+  if (!pluginLoaded()) throw std::logic_error("no plug-in is loaded");
+  return library_ ? library_->path() : options_.pluginPath;
 }
 
 sdk::PluginRef HostApp::pluginRef() const {
@@ -57,7 +70,11 @@ sdk::ErrorCode HostApp::startup() {
   if (pluginRunning()) throw std::logic_error("the plug-in is running already");
   sdk::MessageHeader header;
   const sdk::ErrorCode result = sendMessage("SP Interface", "Startup", header);
-  if (!pluginRunning()) takeBackPluginBlocks();
+  if (!pluginRunning()) {
+    takeBackPluginBlocks();
+    return result;
+  }
+  notify(kAppStartedNotification);
   return result;
 }
 
@@ -74,32 +91,109 @@ void HostApp::takeBackPluginBlocks() {
 }
 
 sdk::ErrorCode HostApp::sendMessage(const char* caller, const char* selector, sdk::MessageHeader& header) {
-  if (!library_) throw std::logic_error("no plug-in is loaded");
+  if (!pluginLoaded()) throw std::logic_error("no plug-in is loaded");
   header.checkWord = sdk::kMessageCheckWord;
   header.self = pluginRef();
   header.globals = globals_;
   header.basic = &basicSuiteTable();
+  messageLog_.push_back({caller, selector});
   ++callDepth_;
-  const sdk::ErrorCode result = library_->entry()(caller, selector, &header);
+  const sdk::ErrorCode result = entry_(caller, selector, &header);
   --callDepth_;
   globals_ = header.globals;
-  if (callDepth_ == 0) {
-    // Work deferred by this call may defer more; it runs in order until none is left.
-    while (!deferred_.empty()) {
-      std::vector<std::function<void()>> work;
-      work.swap(deferred_);
-      for (auto& step : work) step();
-    }
-  }
+  runDeferredWork();
   return result;
 }
 
+void HostApp::runDeferredWork() {
+  if (deferring()) return;
+  // Work deferred by this work may defer more; it runs in order until none is left.
+  while (!deferred_.empty()) {
+    std::vector<std::function<void()>> work;
+    work.swap(deferred_);
+    for (auto& step : work) step();
+  }
+}
+
 void HostApp::deferUntilPluginReturns(std::function<void()> work) {
-  if (insidePluginCall()) {
+  if (deferring()) {
     deferred_.push_back(std::move(work));
   } else {
     work();
   }
+}
+
+void HostApp::changeContextDepth(int delta) {
+  contextDepth_ += delta;
+  runDeferredWork();
+}
+
+void HostApp::userAction(const std::function<void()>& action) {
+  doc::Document* document = document_.get();
+  if (document) document->beginTransaction();
+  const auto finish = [&] {
+    --actionDepth_;
+    runDeferredWork();
+    // An action that opened another document leaves the old one's transaction to it.
+    if (document && document == document_.get()) document->endTransaction();
+  };
+  ++actionDepth_;
+  try {
+    action();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void HostApp::requestArtUpdate(sdk::ArtHandle art) {
+  if (deliveringArtUpdate_) return;
+  if (std::find(pendingArtUpdates_.begin(), pendingArtUpdates_.end(), art) == pendingArtUpdates_.end()) {
+    pendingArtUpdates_.push_back(art);
+  }
+  if (artUpdateScheduled_) return;
+  artUpdateScheduled_ = true;
+  deferUntilPluginReturns([this] {
+    artUpdateScheduled_ = false;
+    deliverArtUpdates();
+  });
+}
+
+void HostApp::deliverArtUpdates() {
+  while (!pendingArtUpdates_.empty()) {
+    const sdk::ArtHandle art = pendingArtUpdates_.front();
+    pendingArtUpdates_.erase(pendingArtUpdates_.begin());
+    doc::Document* document = document_.get();
+    if (!pluginRunning() || document == nullptr || !document->isValid(art) ||
+        document->type(art) != doc::ArtType::kPluginArt) {
+      continue;
+    }
+    sdk::PluginGroupMessage message;
+    message.group = pluginGroups_.byName(document->pluginGroup(art));
+    message.art = art;
+    if (message.group == nullptr) continue;
+    deliveringArtUpdate_ = true;
+    send("AI Plugin Group", "AI Notify Edits", message);
+    send("AI Plugin Group", "AI Update", message);
+    deliveringArtUpdate_ = false;
+  }
+}
+
+sdk::ErrorCode HostApp::playAction(const std::string& name, const ActionParams& parameters) {
+  const ActionRecord* action = actions_.find(name);
+  if (action == nullptr) throw std::invalid_argument("no action named \"" + name + "\"");
+  ActionParams values = parameters;
+  sdk::DoActionMessage message;
+  message.userData = action->userData;
+  message.parameters = reinterpret_cast<sdk::ActionParamsHandle>(&values);
+  return send("Action Manager", "Do Action", message);
+}
+
+sdk::ErrorCode HostApp::chooseMenuItem(sdk::MenuItemHandle item) {
+  sdk::MenuMessage message;
+  message.item = item;
+  return send("AI Menu", "AI Go", message);
 }
 
 void HostApp::notify(const std::string& type, void* data) {
@@ -115,12 +209,47 @@ void HostApp::notify(const std::string& type, void* data) {
   });
 }
 
+sdk::ArtHandle* HostApp::handOutArtList(std::vector<sdk::ArtHandle> arts) {
+  if (arts.empty()) return nullptr;
+  sdk::ArtHandle* memory = arts.data();
+  artLists_.emplace(memory, std::move(arts));
+  return memory;
+}
+
+bool HostApp::takeBackMemory(void* memory) { return artLists_.erase(memory) == 1; }
+
+sdk::CursorManagerHandle HostApp::createCursorManager() {
+  auto manager = reinterpret_cast<sdk::CursorManagerHandle>(nextCursorManager_++);
+  cursorManagers_.insert(manager);
+  return manager;
+}
+
+bool HostApp::disposeCursorManager(sdk::CursorManagerHandle manager) { return cursorManagers_.erase(manager) == 1; }
+
 void HostApp::setUndoTexts(std::string undoText, std::string redoText) {
+  if (document_ && document_->inTransaction()) document_->setTransactionTexts(undoText, redoText);
   undoText_ = std::move(undoText);
   redoText_ = std::move(redoText);
 }
 
-void HostApp::setDocument(std::unique_ptr<doc::Document> document) { document_ = std::move(document); }
+void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
+  pendingArtUpdates_.clear();
+  document_ = std::move(document);
+  if (document_) document_->setPluginArtObserver([this](sdk::ArtHandle art) { requestArtUpdate(art); });
+}
+
+std::map<int32_t, std::string> HostApp::pluginResourceFiles() const {
+  std::map<int32_t, std::string> files;
+  if (!pluginLoaded()) return files;
+  const win::Module module = win::moduleNamed(pluginFilePath().filename().string());
+  const auto text = win::findResource(module, win::ResourceKind::Text, sdk::kIdToFileResourceId);
+  if (!text) return files;
+  std::istringstream lines(std::string(reinterpret_cast<const char*>(text->data()), text->size()));
+  int32_t id = 0;
+  std::string file;
+  while (lines >> id >> file) files[id] = file;
+  return files;
+}
 
 nlohmann::json HostApp::dumpJson() const {
   nlohmann::json notifiers = nlohmann::json::array();
@@ -133,9 +262,23 @@ nlohmann::json HostApp::dumpJson() const {
     if (!record.answer.empty()) entry["answer"] = record.answer;
     alerts.push_back(std::move(entry));
   }
+  nlohmann::json undo{{"undoText", undoText_}, {"redoText", redoText_}};
+  if (document_) undo["steps"] = {{"undo", document_->undoText()}, {"redo", document_->redoText()}};
+  const nlohmann::json tools = tools_.toJson(pluginResourceFiles());
   return {
-      {"plugin", {{"name", registration_.name}, {"options", registration_.options}, {"notifiers", notifiers}}},
-      {"undo", {{"undoText", undoText_}, {"redoText", redoText_}}},
+      {"plugin",
+       {{"name", registration_.name},
+        {"options", registration_.options},
+        {"notifiers", notifiers},
+        {"pluginGroups", pluginGroups_.toJson()},
+        {"menus", menus_.toJson()},
+        {"filters", effects_.filtersJson(menus_)},
+        {"liveEffects", effects_.liveEffectsJson()},
+        {"tools", tools["tools"]},
+        {"toolGroups", tools["groups"]},
+        {"annotators", annotators_.toJson()},
+        {"actions", actions_.toJson()}}},
+      {"undo", undo},
       {"alerts", alerts},
       {"blocks", blocks_.allocatedNames()},
   };

@@ -8,18 +8,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/host/actions.h"
 #include "platform/host/alerts.h"
+#include "platform/host/annotators.h"
 #include "platform/host/blocks.h"
+#include "platform/host/effects.h"
 #include "platform/host/host_strings.h"
+#include "platform/host/menus.h"
 #include "platform/host/notifications.h"
+#include "platform/host/plugin_groups.h"
 #include "platform/host/plugin_library.h"
 #include "platform/host/suite_registry.h"
+#include "platform/host/tools.h"
 #include "platform/sdk/messages.h"
 
 namespace host {
@@ -40,6 +48,12 @@ struct HostOptions {
 struct PluginRegistration {
   std::string name;     // set through the plug-ins suite
   int32_t options = 0;  // the plug-in option word
+};
+
+// A message the host sent the plug-in.
+struct MessageRecord {
+  std::string caller;
+  std::string selector;
 };
 
 class HostApp {
@@ -64,11 +78,15 @@ class HostApp {
   // Reads and checks the property list of options().pluginPath, then loads the library; throws
   // PluginLoadError with the reason.
   void loadPlugin();
-  bool pluginLoaded() const { return library_ != nullptr; }
+  // A plug-in linked into the running program: messages go to `entry`; its file is
+  // options().pluginPath.
+  void attachPlugin(sdk::PluginMainFn entry);
+  bool pluginLoaded() const { return entry_ != nullptr; }
   const PluginProperties& pluginProperties() const;
   const std::filesystem::path& pluginFilePath() const;
-  // "SP Interface" / "Startup" and "Shutdown". After a failed start-up or a shut-down the host
-  // takes back the named blocks the plug-in left (see blocksLeftByPlugin()).
+  // "SP Interface" / "Startup" and "Shutdown". A successful start-up is followed by the
+  // application-started notification. After a failed start-up or a shut-down the host takes back
+  // the named blocks the plug-in left (see blocksLeftByPlugin()).
   sdk::ErrorCode startup();
   sdk::ErrorCode shutdown();
   // A plug-in object lives in the globals slot: start-up succeeded and no shut-down came since.
@@ -84,12 +102,36 @@ class HostApp {
   sdk::ErrorCode send(const char* caller, const char* selector, Message& message) {
     return sendMessage(caller, selector, message.header);
   }
-  // Runs `work` now when no plug-in call is in progress, otherwise when the outermost returns.
+  // Every message sent, in order.
+  const std::vector<MessageRecord>& messageLog() const { return messageLog_; }
+
+  // Runs `work` now when nothing is in progress, otherwise when the outermost of the plug-in calls,
+  // pushed application contexts and user actions in progress has ended.
   void deferUntilPluginReturns(std::function<void()> work);
   bool insidePluginCall() const { return callDepth_ > 0; }
+  // One user action: one undo transaction of the current document, whose deferred work (the
+  // regeneration of plug-in group art, notifications) runs before it ends.
+  void userAction(const std::function<void()>& action);
+
+  // --- Plug-in group art. Its regeneration is queued (once per art) when it is created or edited
+  // and delivered when the deferred work runs: "AI Plugin Group" / "AI Notify Edits" and then
+  // "AI Update" with the art's group. Edits made while an update is delivered queue nothing.
+  void requestArtUpdate(sdk::ArtHandle art);
 
   PluginRegistration& registration() { return registration_; }
   const PluginRegistration& registration() const { return registration_; }
+  PluginGroups& pluginGroups() { return pluginGroups_; }
+  Menus& menus() { return menus_; }
+  Effects& effects() { return effects_; }
+  Tools& tools() { return tools_; }
+  Annotators& annotators() { return annotators_; }
+  Actions& actions() { return actions_; }
+
+  // "Action Manager" / "Do Action" of a registered action with these parameters. Throws
+  // std::invalid_argument for an action no plug-in registered.
+  sdk::ErrorCode playAction(const std::string& name, const ActionParams& parameters);
+  // "AI Menu" / "AI Go" with the item.
+  sdk::ErrorCode chooseMenuItem(sdk::MenuItemHandle item);
 
   // --- Notifications
   Notifications& notifications() { return notifications_; }
@@ -110,26 +152,43 @@ class HostApp {
   // shut-down); the host freed them then.
   const std::vector<std::string>& blocksLeftByPlugin() const { return blocksLeftByPlugin_; }
   HostStrings& strings() { return strings_; }
+  // Host memory holding a list of art (the matching-art suite's), until it is given back.
+  sdk::ArtHandle* handOutArtList(std::vector<sdk::ArtHandle> arts);
+  bool takeBackMemory(void* memory);
+  std::size_t memoryHandedOut() const { return artLists_.size(); }
+  // The plug-in's cursor resource managers.
+  sdk::CursorManagerHandle createCursorManager();
+  bool disposeCursorManager(sdk::CursorManagerHandle manager);
+  std::size_t cursorManagers() const { return cursorManagers_.size(); }
 
   // --- Access lock, application contexts, undo texts
   int accessHolds() const { return accessHolds_; }
   void changeAccessHolds(int delta) { accessHolds_ += delta; }
   int contextDepth() const { return contextDepth_; }
-  void changeContextDepth(int delta) { contextDepth_ += delta; }
+  // Popping the outermost context runs the deferred work.
+  void changeContextDepth(int delta);
+  // The texts of the current transaction, also kept for the current document's undo step.
   void setUndoTexts(std::string undoText, std::string redoText);
   const std::string& undoText() const { return undoText_; }
   const std::string& redoText() const { return redoText_; }
 
-  // --- The current document, or null when none is open.
+  // --- The current document, or null when none is open. A new document's plug-in group art is
+  // regenerated through the plug-in as it changes.
   doc::Document* document() const { return document_.get(); }
   void setDocument(std::unique_ptr<doc::Document> document);
 
-  // The host's own state for the command line's "dump": what the plug-in registered, the undo and
+  // The host's own state for the command line's "dump": what the plug-in registered (plug-in
+  // groups, menus, filters, live effects, tools, annotators, notifiers, actions), the undo and
   // redo texts, the alert log and the named blocks still allocated.
   nlohmann::json dumpJson() const;
 
  private:
   void takeBackPluginBlocks();
+  bool deferring() const { return callDepth_ > 0 || contextDepth_ > 0 || actionDepth_ > 0; }
+  void runDeferredWork();
+  void deliverArtUpdates();
+  // The SVG file of each icon and cursor id of the plug-in's resources ("IDTOFILE").
+  std::map<int32_t, std::string> pluginResourceFiles() const;
 
   HostOptions options_;
   SuiteRegistry suites_;
@@ -138,10 +197,25 @@ class HostApp {
   HostStrings strings_;
   Notifications notifications_;
   PluginRegistration registration_;
+  PluginGroups pluginGroups_;
+  Menus menus_;
+  Effects effects_;
+  Tools tools_;
+  Annotators annotators_;
+  Actions actions_;
   std::unique_ptr<PluginLibrary> library_;
+  sdk::PluginMainFn entry_ = nullptr;
   void* globals_ = nullptr;  // the plug-in's globals slot
   int callDepth_ = 0;
+  int actionDepth_ = 0;
   std::vector<std::function<void()>> deferred_;
+  std::vector<MessageRecord> messageLog_;
+  std::vector<sdk::ArtHandle> pendingArtUpdates_;
+  bool artUpdateScheduled_ = false;
+  bool deliveringArtUpdate_ = false;
+  std::map<void*, std::vector<sdk::ArtHandle>> artLists_;
+  std::set<sdk::CursorManagerHandle> cursorManagers_;
+  uintptr_t nextCursorManager_ = 1;
   std::vector<std::string> blocksLeftByPlugin_;
   int accessHolds_ = 0;
   int contextDepth_ = 0;

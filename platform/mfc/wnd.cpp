@@ -20,8 +20,12 @@ struct Registry {
   Registry() {
     observer = win::addDestroyObserver([this](win::Window w) { forgetTemporary(w); });
   }
-  // The library may be unloaded before the window layer: it takes its observer with it.
-  ~Registry() { win::removeDestroyObserver(observer); }
+  // The library may be unloaded before the window layer: it takes its observer and its window
+  // procedure with it.
+  ~Registry() {
+    win::removeDestroyObserver(observer);
+    CWnd::ReleaseAllWindows();
+  }
 
   void forgetTemporary(win::Window w) {
     auto it = temporary.find(w);
@@ -87,6 +91,15 @@ CWnd* CWnd::FromHandlePermanent(win::Window w) {
   auto& permanent = registry().permanent;
   auto it = permanent.find(w);
   return it == permanent.end() ? nullptr : it->second;
+}
+
+void CWnd::ReleaseAllWindows() {
+  for (auto [w, object] : std::unordered_map(registry().permanent)) {
+    win::setWindowProc(w, object->m_superProc ? object->m_superProc : win::defWindowProc);
+    object->m_superProc = nullptr;
+    object->m_hWnd = nullptr;
+  }
+  registry().permanent.clear();
 }
 
 bool CWnd::Attach(win::Window w) {

@@ -46,6 +46,9 @@ class CWnd {
   // The permanent object of the window, or a temporary one; null for no window.
   static CWnd* FromHandle(win::Window w);
   static CWnd* FromHandlePermanent(win::Window w);
+  // Gives every window still bound to an object back to the procedure it had (or the default),
+  // for when the library that holds the objects' code goes away.
+  static void ReleaseAllWindows();
   bool Attach(win::Window w);
   win::Window Detach();
   // Binds the object to an existing window: its messages come through the message map first.

@@ -31,6 +31,26 @@ struct NotifierMessage {
   void* data = nullptr;               // what the sender attached, if anything
 };
 
+// "AI Plugin Group" / "AI Notify Edits" and "AI Update": plug-in group art to regenerate.
+struct PluginGroupMessage {
+  MessageHeader header;
+  PluginGroupHandle group = nullptr;
+  ArtHandle art = nullptr;
+};
+
+// "AI Menu" / "AI Go": the user chose a menu item of the plug-in.
+struct MenuMessage {
+  MessageHeader header;
+  MenuItemHandle item = nullptr;
+};
+
+// "Action Manager" / "Do Action": a recorded action is played.
+struct DoActionMessage {
+  MessageHeader header;
+  void* userData = nullptr;  // as given when the action was registered
+  ActionParamsHandle parameters = nullptr;
+};
+
 // The one function a plug-in library exports.
 using PluginMainFn = ErrorCode (*)(const char* caller, const char* selector, void* message);
 constexpr const char kPluginEntryName[] = "PluginMain";

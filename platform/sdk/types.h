@@ -105,6 +105,7 @@ KALEIDON_SDK_HANDLE(FlyoutMenuHandle);
 KALEIDON_SDK_HANDLE(FilePathHandle);
 KALEIDON_SDK_HANDLE(MemoryHandle);
 KALEIDON_SDK_HANDLE(ActionParamsHandle);
+KALEIDON_SDK_HANDLE(ActionParamTypeHandle);
 KALEIDON_SDK_HANDLE(CursorManagerHandle);
 KALEIDON_SDK_HANDLE(SymbolHandle);
 KALEIDON_SDK_HANDLE(DrawerHandle);

@@ -48,7 +48,7 @@ struct Gdi {
 };
 
 Gdi& gdi() {
-  static Gdi state;
+  static Gdi& state = *new Gdi;
   return state;
 }
 

@@ -27,7 +27,7 @@ struct Machine {
 };
 
 Machine& machine() {
-  static Machine m;
+  static Machine& m = *new Machine;
   return m;
 }
 

@@ -14,7 +14,7 @@ struct ModuleRecord {
 
 // Modules live as long as the process: a handle given out stays valid.
 std::vector<std::unique_ptr<ModuleRecord>>& modules() {
-  static std::vector<std::unique_ptr<ModuleRecord>> all;
+  static auto& all = *new std::vector<std::unique_ptr<ModuleRecord>>;
   return all;
 }
 

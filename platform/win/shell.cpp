@@ -14,7 +14,7 @@ struct Shell {
 };
 
 Shell& shell() {
-  static Shell s;
+  static Shell& s = *new Shell;
   return s;
 }
 

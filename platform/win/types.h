@@ -83,7 +83,8 @@ inline constexpr uint32_t Destroy = 2;
 inline constexpr uint32_t NcDestroy = 3;       // the last message a window receives
 inline constexpr uint32_t Move = 4;
 inline constexpr uint32_t Size = 5;            // lParam: width (low) and height (high)
-inline constexpr uint32_t Activate = 6;        // wParam: 1 active, 0 inactive
+inline constexpr uint32_t Activate = 6;        // wParam: 1 active, 0 inactive; lParam: the window
+                                               // about to get the focus when that activates it
 inline constexpr uint32_t SetFocus = 7;        // wParam: the window that lost the focus
 inline constexpr uint32_t KillFocus = 8;       // wParam: the window that gets the focus
 inline constexpr uint32_t Enable = 9;          // wParam: 1 enabled

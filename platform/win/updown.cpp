@@ -28,7 +28,7 @@ struct BuddyLink {
   Window upDown = nullptr;
 };
 std::map<Window, BuddyLink>& buddyLinks() {
-  static std::map<Window, BuddyLink> links;
+  static auto& links = *new std::map<Window, BuddyLink>;
   return links;
 }
 

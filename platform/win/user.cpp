@@ -16,7 +16,7 @@ struct User {
 };
 
 User& state() {
-  static User u;
+  static User& u = *new User;
   return u;
 }
 
@@ -82,30 +82,22 @@ bool drag(Window w, Point from, Point to, int32_t steps) {
   return true;
 }
 
-bool pressKey(uint32_t virtualKey) {
-  Window target = focusWindow() ? focusWindow() : activeWindow();
-  if (!target) return false;
+void pressKey(uint32_t virtualKey) {
   bool alt = isKeyDown(key::Alt);
-  postInput(target, alt ? msg::SysKeyDown : msg::KeyDown, virtualKey, 1);
-  postInput(target, alt ? msg::SysKeyUp : msg::KeyUp, virtualKey, 1);
-  return true;
+  postInput(nullptr, alt ? msg::SysKeyDown : msg::KeyDown, virtualKey, 1);
+  postInput(nullptr, alt ? msg::SysKeyUp : msg::KeyUp, virtualKey, 1);
 }
 
 void holdKey(uint32_t virtualKey, bool down) {
-  Window target = focusWindow() ? focusWindow() : activeWindow();
   bool system = virtualKey == key::Alt || isKeyDown(key::Alt);
-  uint32_t message = down ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp);
-  if (target) {
-    postInput(target, message, virtualKey, 1);
-  } else {
-    setKeyDown(virtualKey, down);
-  }
+  postInput(nullptr, down ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp),
+            virtualKey, 1);
 }
 
 bool typeText(Window edit, std::u16string_view text) {
   if (!click(edit)) return false;
   postInput(edit, edit::SetSelection, 0, -1);
-  for (char16_t c : text) postInput(edit, msg::Char, c, 1);
+  for (char16_t c : text) postInput(nullptr, msg::Char, c, 1);
   return true;
 }
 

@@ -26,8 +26,9 @@ WIN_API bool click(Window w, std::optional<Point> at = std::nullopt);
 WIN_API bool doubleClick(Window w, std::optional<Point> at = std::nullopt);
 // Presses at one client point, moves in steps and releases at the other.
 WIN_API bool drag(Window w, Point from, Point to, int32_t steps = 4);
-// Presses and releases a key; the focus window gets it (the active window when none has focus).
-WIN_API bool pressKey(uint32_t virtualKey);
+// Presses and releases a key; the window that has the focus when the key is taken gets it (the
+// active window when none has the focus).
+WIN_API void pressKey(uint32_t virtualKey);
 // Holds a key down, or lets it go (Alt as a system key).
 WIN_API void holdKey(uint32_t virtualKey, bool down);
 // Clicks into the edit, selects its text and types the new text over it.

@@ -20,8 +20,10 @@ void System::registerStandardClasses() {
   registerDialogClass();
 }
 
+// The system outlives every other static object: libraries unloaded at exit may still destroy
+// windows and remove hooks.
 System& sys() {
-  static System system;
+  static System& system = *new System;
   if (!system.classesReady) {
     system.classesReady = true;
     system.registerStandardClasses();
@@ -75,14 +77,6 @@ bool focusInside(Window w) {
 // Set while setFocus activates the focus window's top level, so that a dialog does not put the
 // focus back on its remembered control first.
 Window gFocusBeingSet = nullptr;
-
-void activateFor(Window topLevel) {
-  if (topLevel && sys().active != topLevel) {
-    Window saved = gFocusBeingSet;
-    setActiveWindow(topLevel);
-    gFocusBeingSet = saved;
-  }
-}
 
 void removeRecord(Window w) {
   WindowRecord* r = record(w);
@@ -395,6 +389,11 @@ Rect rectInParent(Window w) {
   return r ? r->rect : Rect{};
 }
 
+FontInfo windowFont(Window w) {
+  WindowRecord* r = record(w);
+  return r ? FontInfo{r->fontName, r->fontPoints} : FontInfo{};
+}
+
 bool setWindowPosition(Window w, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t flags) {
   WindowRecord* r = record(w);
   if (!r) return false;
@@ -504,9 +503,9 @@ Window setFocus(Window w) {
   Window previous = s.focus;
   if (w == previous) return previous;
   if (w && !record(w)) return nullptr;
-  if (w) {
+  if (Window top = topLevelOf(w); top && s.active != top) {
     gFocusBeingSet = w;
-    activateFor(topLevelOf(w));
+    setActiveWindow(top);
     gFocusBeingSet = nullptr;
     previous = s.focus;
     if (w == previous || !isWindow(w)) return previous;
@@ -634,10 +633,30 @@ Window windowToPaint() {
 
 }  // namespace
 
+namespace {
+
+bool isKeyboardMessage(uint32_t message) { return message >= msg::KeyDown && message <= msg::SysKeyUp; }
+bool isMouseMessage(uint32_t message) { return message >= msg::MouseMove && message <= msg::LButtonDoubleClick; }
+
+// Input finds its window when it is taken: keys go to the focus (the active window when nothing
+// has the focus), the mouse goes to the window that captured it.
+void routeInput(Msg& m) {
+  auto& s = sys();
+  if (isKeyboardMessage(m.message) && !m.window) {
+    m.window = s.focus ? s.focus : s.active;
+  } else if (isMouseMessage(m.message) && s.capture && s.capture != m.window && record(m.window)) {
+    m.lParam = pointParam(screenToClient(s.capture, clientToScreen(m.window, pointFromParam(m.lParam))));
+    m.window = s.capture;
+  }
+}
+
+}  // namespace
+
 bool peekMessage(Msg& out, Peek mode) {
   auto& s = sys();
   if (!s.queue.empty()) {
     detail::QueuedMessage q = s.queue.front();
+    if (q.input) routeInput(q.m);
     if (mode == Peek::Remove) {
       s.queue.pop_front();
       if (q.input) detail::noteInputTaken(q.m);

@@ -84,6 +84,12 @@ WIN_API Rect clientRect(Window w);   // (0, 0, width, height)
 WIN_API Point clientToScreen(Window w, Point p);
 WIN_API Point screenToClient(Window w, Point p);
 WIN_API Rect rectInParent(Window w);  // the window rectangle in its parent's client coordinates
+// The font a dialog's template named, which its controls share; empty for other windows.
+struct FontInfo {
+  std::u16string name;
+  int32_t points = 0;
+};
+WIN_API FontInfo windowFont(Window w);
 
 namespace position {
 inline constexpr uint32_t NoSize = 0x1;
@@ -140,7 +146,9 @@ WIN_API bool needsPaint(Window w);
 WIN_API LResult sendMessage(Window w, uint32_t message, WParam wp = 0, LParam lp = 0);
 WIN_API bool postMessage(Window w, uint32_t message, WParam wp = 0, LParam lp = 0);
 // Posts a message as if it came from the keyboard or the mouse: it carries the cursor position,
-// and when it is taken from the queue the key state follows it.
+// and when it is taken from the queue the key state follows it. A key message for no window goes
+// to the window that has the focus when it is taken; a mouse message goes to the window that has
+// captured the mouse then.
 WIN_API void postInput(Window w, uint32_t message, WParam wp, LParam lp);
 
 enum class Peek { Keep, Remove };

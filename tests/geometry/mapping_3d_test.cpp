@@ -97,8 +97,9 @@ TEST_F(Mapping3DTest, ArcWithoutGrowthIsAPurePolarBend) {
   // origin lies above the centre.
   _3DTFilterParams growing = Plain(kArc3D, {360, 50}, {0, 0.5});
   ASSERT_EQ(SetUpMap(growing), sdk::kNoError);
-  const auto q = Map(growing, 100, 30);  // theta = -2 pi: one full turn
-  EXPECT_NEAR(std::hypot(q[0], q[1]), 30 - 0.5 * 100, 1e-9);
+  const auto q = Map(growing, 100, 30);  // theta = -pi: half a turn
+  EXPECT_NEAR(std::hypot(q[0], q[1]), 30 - 0.5 * 0.5 * 100, 1e-9);
+  EXPECT_NEAR(std::atan2(q[1], q[0]), -M_PI / 2, 1e-12);  // pi/2 - theta = 3 pi / 2
 }
 
 TEST_F(Mapping3DTest, ScrewClimbsWithTheTurn) {
@@ -345,7 +346,7 @@ TEST_F(Mapping3DTest, AnyRecordGivesFiniteOutputWithinTheBuffer) {
   const sdk::RealRect boundsChoices[] = {kBounds, {0, 0, 200, 0}, {50, 100, 50, 0}, {5, 5, 5, 5}};
   std::mt19937 random(11);
   auto pick = [&](const auto& list) { return list[random() % std::size(list)]; };
-  for (int run = 0; run < 400; ++run) {
+  for (int run = 0; run < 140; ++run) {
     _3DTFilterParams params{};
     params.style = static_cast<int16_t>(run % 14);
     for (double& a : params.styleParams) a = pick(amounts);

@@ -136,7 +136,9 @@ TEST_F(PathEngine3DTest, ClosingCurveIsTransformedLikeTheOthers) {
     for (int k = 0; k < closed.segmentCount; ++k) {
       EXPECT_DOUBLE_EQ(closed.segments[k].p.h, opened.segments[k].p.h) << style << " " << k;
       EXPECT_DOUBLE_EQ(closed.segments[k].out.v, opened.segments[k].out.v) << style << " " << k;
-      if (k > 0) EXPECT_DOUBLE_EQ(closed.segments[k].in.h, opened.segments[k].in.h) << style << " " << k;
+      if (k > 0) {
+        EXPECT_DOUBLE_EQ(closed.segments[k].in.h, opened.segments[k].in.h) << style << " " << k;
+      }
     }
     const sdk::PathSegment& end = opened.segments[closed.segmentCount];
     EXPECT_DOUBLE_EQ(closed.segments[0].in.h, end.in.h) << style;
@@ -186,23 +188,25 @@ TEST_F(PathEngine3DTest, PathThatFillsTheBufferKeepsItsSourceSegments) {
 }
 
 TEST_F(PathEngine3DTest, SubdivisionStopsAtTheLimit) {
-  // Many curves each wanting a few pieces: the output grows up to the limit and no further.
-  for (int curves : {3000, 6000}) {
-    SourcePath path;
-    for (int k = 0; k <= curves; ++k) path.segments.push_back(Corner(k * 0.1, (k % 2) * 0.05));
+  // 1000 zigzag curves under a wave of 200 cycles need about 28600 pieces: they fit. At 400
+  // cycles they would need more than the buffer holds: the path stays as it was.
+  SourcePath path;
+  for (int k = 0; k <= 1000; ++k) path.segments.push_back(Corner(k * 10, (k % 2) * 5));
+  for (double cycles : {200, 400}) {
     _3DTFilterParams params = DefaultParams3D(kWaveHV3D);
-    params.styleParams[0] = 2;
-    params.styleParams[1] = 60;
+    params.styleParams[0] = 10;
+    params.styleParams[1] = cycles;
+    params.styleParams[2] = 0;
     ASSERT_EQ(Render({path}, params), sdk::kNoError);
-    const int32_t count = set_.resultPaths[0].segmentCount;
-    EXPECT_LE(count, kSubdivisionLimit) << curves;
-    if (count == curves + 1) {
-      // Left as it was: the limit was reached.
-      EXPECT_EQ(set_.resultPaths[0].segments[curves].p.h, path.segments[curves].p.h);
+    const PathInfo3D& result = set_.resultPaths[0];
+    if (cycles == 200) {
+      EXPECT_GT(result.segmentCount, 20000);
+      EXPECT_LE(result.segmentCount, kSubdivisionLimit);
     } else {
-      EXPECT_GT(count, curves + 1);
+      ASSERT_EQ(result.segmentCount, 1001);
+      for (int k = 0; k <= 1000; ++k) ASSERT_EQ(result.segments[k].p.v, path.segments[k].p.v);
     }
-    for (int32_t k = 0; k < count; ++k) ASSERT_TRUE(IsFinite(set_.resultPaths[0].segments[k]));
+    for (int32_t k = 0; k < result.segmentCount; ++k) ASSERT_TRUE(IsFinite(result.segments[k]));
     Free3DPathsInfo(set_);
   }
 }

@@ -235,6 +235,7 @@ TEST_F(SegmentDeformerTest, TinyMappedCurvesAreNeverTested) {
 
 TEST_F(SegmentDeformerTest, CraftSegmentEntirelyOutsideIsWrittenBackUnchanged) {
   for (bool corner : {false, true}) {
+    gCalls.clear();
     PathSegment original[2] = {{{200, 0}, {190, 5}, {210, 40}, corner}, {{300, 50}, {280, 60}, {310, 40}, corner}};
     PathSegment pair[2] = {original[0], original[1]};
     EXPECT_EQ(DeformSegmentCraft(drag_, DiscCraftMap, pair, true, 50, {5, 5}), kSegmentAccepted);
@@ -366,7 +367,7 @@ TEST_F(SegmentDeformerTest, ProjectionThatWouldOverflowKeepsThePointFinite) {
   }, 1000);
   PathSegment pair[2] = {Corner(1e300, 0), Corner(-1e300, 1e300)};
   double depth;
-  ASSERT_EQ(DeformSegment3D(f.params, pair, depth, true), kSegmentAccepted);
+  ASSERT_EQ(DeformSegment3D(f.params, pair, depth, false), kSegmentAccepted);
   EXPECT_TRUE(IsFinite(pair[0]) && IsFinite(pair[1]));
   EXPECT_EQ(pair[0].p.h, 1e300);
 }

@@ -120,6 +120,7 @@ struct Document::Impl {
   uint64_t revision = 0;
   uint64_t revisionAtStart = 0;
   std::string pendingUndoText, pendingRedoText;
+  bool silent = false;
   std::vector<UndoStep> undoSteps, redoSteps;
   PluginArtObserver observer;
 
@@ -855,6 +856,7 @@ void Document::beginTransaction() {
   impl_->revisionAtStart = impl_->revision;
   impl_->pendingUndoText.clear();
   impl_->pendingRedoText.clear();
+  impl_->silent = false;
 }
 
 void Document::undoCurrentTransaction() {
@@ -867,14 +869,21 @@ void Document::endTransaction() {
   if (!impl_->transactionDepth) fail(sdk::kBadParameter, "no transaction is open");
   if (--impl_->transactionDepth > 0) return;
   if (impl_->revision != impl_->revisionAtStart) {
-    impl_->undoSteps.push_back(UndoStep{std::move(*impl_->transactionStart), std::move(impl_->pendingUndoText),
-                                        std::move(impl_->pendingRedoText)});
+    if (!impl_->silent || impl_->undoSteps.empty()) {
+      impl_->undoSteps.push_back(UndoStep{std::move(*impl_->transactionStart), std::move(impl_->pendingUndoText),
+                                          std::move(impl_->pendingRedoText)});
+    }
     impl_->redoSteps.clear();
   }
   impl_->transactionStart.reset();
 }
 
 bool Document::inTransaction() const { return impl_->transactionDepth > 0; }
+
+void Document::setTransactionSilent(bool silent) {
+  if (!impl_->transactionDepth) fail(sdk::kBadParameter, "no transaction is open");
+  impl_->silent = silent;
+}
 
 void Document::setTransactionTexts(std::string undoText, std::string redoText) {
   if (impl_->transactionDepth) {

@@ -236,6 +236,9 @@ class Document {
   void endTransaction();
   bool inTransaction() const;
   void setTransactionTexts(std::string undoText, std::string redoText);
+  // A silent transaction makes no undo step of its own: when it ends, its changes join the undo
+  // step before it (they become a step of their own only when there is none).
+  void setTransactionSilent(bool silent);
   bool canUndo() const;
   bool canRedo() const;
   void undo();

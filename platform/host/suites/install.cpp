@@ -1,11 +1,7 @@
 #include "platform/host/suite_registry.h"
 
 #include "platform/sdk/suites/acquired_only.h"
-#include "platform/sdk/suites/action_manager.h"
-#include "platform/sdk/suites/annotator.h"
 #include "platform/sdk/suites/annotator_drawer.h"
-#include "platform/sdk/suites/art.h"
-#include "platform/sdk/suites/art_converter.h"
 #include "platform/sdk/suites/beautiful_strokes.h"
 #include "platform/sdk/suites/blend_style.h"
 #include "platform/sdk/suites/color_conversion.h"
@@ -18,44 +14,48 @@
 #include "platform/sdk/suites/entry.h"
 #include "platform/sdk/suites/expand.h"
 #include "platform/sdk/suites/file_path.h"
-#include "platform/sdk/suites/filter.h"
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
 #include "platform/sdk/suites/group.h"
 #include "platform/sdk/suites/hit_test.h"
 #include "platform/sdk/suites/layer.h"
-#include "platform/sdk/suites/live_effect.h"
-#include "platform/sdk/suites/matching_art.h"
-#include "platform/sdk/suites/memory.h"
-#include "platform/sdk/suites/menu.h"
 #include "platform/sdk/suites/paint_style.h"
 #include "platform/sdk/suites/panel.h"
 #include "platform/sdk/suites/panel_flyout_menu.h"
 #include "platform/sdk/suites/path.h"
-#include "platform/sdk/suites/path_style.h"
 #include "platform/sdk/suites/pathfinder.h"
-#include "platform/sdk/suites/plugin_group.h"
 #include "platform/sdk/suites/preference.h"
 #include "platform/sdk/suites/random.h"
 #include "platform/sdk/suites/string_format_utils.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
-#include "platform/sdk/suites/tag.h"
-#include "platform/sdk/suites/tool.h"
 #include "platform/sdk/suites/transform_art.h"
 #include "platform/sdk/suites/url.h"
 #include "platform/host/suites/access.h"
+#include "platform/host/suites/action_manager.h"
+#include "platform/host/suites/annotator.h"
+#include "platform/host/suites/art.h"
+#include "platform/host/suites/art_converter.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"
 #include "platform/host/suites/context.h"
 #include "platform/host/suites/file_path.h"
+#include "platform/host/suites/filter.h"
 #include "platform/host/suites/folders.h"
+#include "platform/host/suites/live_effect.h"
+#include "platform/host/suites/matching_art.h"
+#include "platform/host/suites/memory.h"
+#include "platform/host/suites/menu.h"
 #include "platform/host/suites/notifier.h"
+#include "platform/host/suites/path_style.h"
 #include "platform/host/suites/plugin.h"
+#include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/plugins.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
 #include "platform/host/suites/runtime.h"
+#include "platform/host/suites/tag.h"
+#include "platform/host/suites/tool.h"
 #include "platform/host/suites/undo.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
@@ -77,11 +77,7 @@ void installStandardSuites(SuiteRegistry& registry) {
 
   // Suites the plug-in calls whose host side is not written yet: acquirable, without functions.
   // A provide line below replaces the empty table.
-  provideEmpty<sdk::ActionManagerSuite>(registry);
-  provideEmpty<sdk::AnnotatorSuite>(registry);
   provideEmpty<sdk::AnnotatorDrawerSuite>(registry);
-  provideEmpty<sdk::ArtSuite>(registry);
-  provideEmpty<sdk::ArtConverterSuite>(registry);
   provideEmpty<sdk::BeautifulStrokesSuite>(registry);
   provideEmpty<sdk::BlendStyleSuite>(registry);
   provideEmpty<sdk::ColorConversionSuite>(registry);
@@ -94,45 +90,49 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::ExpandSuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
-  provideEmpty<sdk::FilterSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::GroupSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
   provideEmpty<sdk::LayerSuite>(registry);
-  provideEmpty<sdk::LiveEffectSuite>(registry);
-  provideEmpty<sdk::MatchingArtSuite>(registry);
-  provideEmpty<sdk::MemorySuite>(registry);
-  provideEmpty<sdk::MenuSuite>(registry);
   provideEmpty<sdk::PaintStyleSuite>(registry);
   provideEmpty<sdk::PanelSuite>(registry);
   provideEmpty<sdk::PanelFlyoutMenuSuite>(registry);
   provideEmpty<sdk::PathSuite>(registry);
-  provideEmpty<sdk::PathStyleSuite>(registry);
   provideEmpty<sdk::PathfinderSuite>(registry);
-  provideEmpty<sdk::PluginGroupSuite>(registry);
   provideEmpty<sdk::PreferenceSuite>(registry);
   provideEmpty<sdk::RandomSuite>(registry);
   provideEmpty<sdk::StringFormatUtilsSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
-  provideEmpty<sdk::TagSuite>(registry);
-  provideEmpty<sdk::ToolSuite>(registry);
   provideEmpty<sdk::TransformArtSuite>(registry);
 
   // Implemented suites, one line each.
   registry.provide(accessSuiteTable());
+  registry.provide(actionManagerSuiteTable());
+  registry.provide(annotatorSuiteTable());
+  registry.provide(artSuiteTable());
+  registry.provide(artConverterSuiteTable());
   registry.provide(blocksSuiteTable());
   registry.provide(characterEncodingSuiteTable());
   registry.provide(contextSuiteTable());
   registry.provide(filePathSuiteTable());
+  registry.provide(filterSuiteTable());
   registry.provide(foldersSuiteTable());
+  registry.provide(liveEffectSuiteTable());
+  registry.provide(matchingArtSuiteTable());
+  registry.provide(memorySuiteTable());
+  registry.provide(menuSuiteTable());
   registry.provide(notifierSuiteTable());
+  registry.provide(pathStyleSuiteTable());
   registry.provide(pluginSuiteTable());
+  registry.provide(pluginGroupSuiteTable());
   registry.provide(pluginsSuiteTable());
   registry.provide(realBezierSuiteTable());
   registry.provide(realMathSuiteTable());
   registry.provide(runtimeSuiteTable());
+  registry.provide(tagSuiteTable());
+  registry.provide(toolSuiteTable());
   registry.provide(undoSuiteTable());
   registry.provide(unicodeStringSuiteTable());
   registry.provide(urlSuiteTable());

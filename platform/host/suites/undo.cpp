@@ -1,6 +1,6 @@
 #include "platform/host/suites/undo.h"
 
-#include "platform/host/app.h"
+#include "platform/host/suites/document_access.h"
 
 namespace host {
 namespace {
@@ -15,7 +15,11 @@ sdk::ErrorCode setUndoRedoText(sdk::HostStringHandle undoText, sdk::HostStringHa
   return sdk::kNoError;
 }
 
-constexpr sdk::UndoSuite kTable{setUndoRedoText};
+sdk::ErrorCode setSilent(bool silent) {
+  return withDocument([&](doc::Document& d) { d.setTransactionSilent(silent); });
+}
+
+constexpr sdk::UndoSuite kTable{setUndoRedoText, setSilent};
 
 }  // namespace
 

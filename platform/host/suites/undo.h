@@ -1,4 +1,4 @@
-// The host side of the undo suite: the labels of the current transaction.
+// The host side of the undo suite: the labels of the current transaction and its silent switch.
 #pragma once
 
 #include "platform/sdk/suites/undo.h"

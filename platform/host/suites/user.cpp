@@ -1,6 +1,6 @@
 #include "platform/host/suites/user.h"
 
-#include "platform/host/app.h"
+#include "platform/host/suites/plugin_host.h"
 
 namespace host {
 namespace {
@@ -37,7 +37,20 @@ sdk::ErrorCode okCancelQuestion(sdk::HostStringHandle text, bool okIsDefault, bo
   return ask("ok/cancel", text, "ok", "cancel", okIsDefault, ok);
 }
 
-constexpr sdk::UserSuite kTable{errorAlert, warningAlert, yesNoQuestion, okCancelQuestion};
+sdk::ErrorCode createCursorResourceManager(sdk::PluginRef self, sdk::CursorManagerHandle* manager) {
+  HostApp* app = hostOfPlugin(self);
+  if (app == nullptr || manager == nullptr) return sdk::kBadParameter;
+  *manager = app->createCursorManager();
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode disposeCursorResourceManager(sdk::CursorManagerHandle manager) {
+  HostApp* app = HostApp::current();
+  return app != nullptr && app->disposeCursorManager(manager) ? sdk::kNoError : sdk::kBadHandle;
+}
+
+constexpr sdk::UserSuite kTable{errorAlert,    warningAlert, yesNoQuestion, okCancelQuestion, createCursorResourceManager,
+                                disposeCursorResourceManager};
 
 }  // namespace
 

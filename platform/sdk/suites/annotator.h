@@ -1,4 +1,4 @@
-// The host's "AI Annotator Suite", version 6.
+// The host's "AI Annotator Suite", version 6: plug-ins that draw over the document view.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -8,6 +8,9 @@ namespace sdk {
 struct AnnotatorSuite {
   static constexpr char kName[] = "AI Annotator Suite";
   static constexpr int32_t kVersion = 6;
+
+  ErrorCode (*addAnnotator)(PluginRef self, const char* name, AnnotatorHandle* annotator);
+  ErrorCode (*setAnnotatorActive)(AnnotatorHandle annotator, bool active);
 };
 
 }  // namespace sdk

@@ -1,13 +1,64 @@
-// The host's "AI Art Suite", version 21.
+// The host's "AI Art Suite", version 21: the art tree of the current document. Every function
+// answers kNoDocument without a document and kBadHandle for art that no longer exists.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/sdk/types.h"
 
 namespace sdk {
 
+// The host's art type codes.
+enum ArtType : int16_t {
+  kArtGroup = 1,
+  kArtPath = 2,
+  kArtCompoundPath = 3,
+  kArtLegacyText = 4,
+  kArtPlugin = 10,
+  kArtTextFrame = 12,
+  kArtSymbolInstance = 13,
+};
+
+// Where new, duplicated or moved art goes relative to a reference art.
+enum PaintOrder : int16_t {
+  kPlaceAbove = 1,           // just above the reference, in its container
+  kPlaceBelow = 2,           // just below the reference
+  kPlaceInsideOnTop = 3,     // first child of the reference container (topmost)
+  kPlaceInsideOnBottom = 4,  // last child of the reference container
+};
+
+// User attribute bits.
+enum ArtAttribute : uint32_t {
+  kArtSelected = 1,
+  kArtLocked = 2,
+  kArtHidden = 4,
+};
+
 struct ArtSuite {
   static constexpr char kName[] = "AI Art Suite";
   static constexpr int32_t kVersion = 21;
+
+  // Navigation; a null handle where there is none.
+  ErrorCode (*getArtType)(ArtHandle art, int16_t* type);
+  ErrorCode (*getArtParent)(ArtHandle art, ArtHandle* parent);
+  ErrorCode (*getArtFirstChild)(ArtHandle art, ArtHandle* child);
+  ErrorCode (*getArtSibling)(ArtHandle art, ArtHandle* sibling);  // the next art below
+
+  // New empty art of a type; plug-in art comes with its edit and result groups.
+  ErrorCode (*newArt)(int16_t type, int16_t paintOrder, ArtHandle reference, ArtHandle* art);
+  // A copy of the art and everything in it, with the same attributes.
+  ErrorCode (*duplicateArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference, ArtHandle* copy);
+  ErrorCode (*reorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
+  ErrorCode (*disposeArt)(ArtHandle art);
+
+  // The attribute bits of `mask`.
+  ErrorCode (*getArtUserAttributes)(ArtHandle art, uint32_t mask, uint32_t* attributes);
+  // Sets the bits of `mask` to those of `attributes`.
+  ErrorCode (*setArtUserAttributes)(ArtHandle art, uint32_t mask, uint32_t attributes);
+
+  ErrorCode (*isArtLayerGroup)(ArtHandle art, bool* layerGroup);
+  // Whether the art exists in the document's layers (symbol definitions are not searched).
+  bool (*validArt)(ArtHandle art, bool searchAllLayerLists);
 };
 
 }  // namespace sdk

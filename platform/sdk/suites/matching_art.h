@@ -1,4 +1,4 @@
-// The host's "AI Matching Art Suite", version 7.
+// The host's "AI Matching Art Suite", version 7: lists of art of the current document.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -8,6 +8,13 @@ namespace sdk {
 struct MatchingArtSuite {
   static constexpr char kName[] = "AI Matching Art Suite";
   static constexpr int32_t kVersion = 7;
+
+  // The selected art: entry 0 is the layer group that holds the selection, then the selected art
+  // in document order, a container before its contents and, after a selected container, all of
+  // its contents (a further layer with selected art puts its layer group before its art). The
+  // array is host memory given back with the memory suite; null with a count of 0 when nothing is
+  // selected.
+  ErrorCode (*getSelectedArt)(ArtHandle** arts, int32_t* count);
 };
 
 }  // namespace sdk

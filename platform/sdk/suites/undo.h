@@ -1,4 +1,5 @@
-// The host's "AI Undo Suite", version 12: the labels of the current undo transaction.
+// The host's "AI Undo Suite", version 12: the labels of the current undo transaction, and whether it
+// becomes an undo step of its own.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -10,6 +11,9 @@ struct UndoSuite {
   static constexpr int32_t kVersion = 12;
 
   ErrorCode (*setUndoRedoText)(HostStringHandle undoText, HostStringHandle redoText);
+  // A silent transaction makes no undo step of its own: its changes are undone with the step
+  // before it.
+  ErrorCode (*setSilent)(bool silent);
 };
 
 }  // namespace sdk

@@ -1,4 +1,5 @@
-// The host's "AI User Suite", version 21: alerts and questions shown to the user.
+// The host's "AI User Suite", version 21: alerts and questions shown to the user, and the manager of
+// the plug-in's cursor resources.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -15,6 +16,9 @@ struct UserSuite {
   ErrorCode (*yesNoQuestion)(HostStringHandle text, bool* yes);
   // *ok receives the answer; `okIsDefault` picks the default button.
   ErrorCode (*okCancelQuestion)(HostStringHandle text, bool okIsDefault, bool* ok);
+  // The manager through which the host shows the plug-in's SVG cursors; disposed at shut-down.
+  ErrorCode (*createCursorResourceManager)(PluginRef self, CursorManagerHandle* manager);
+  ErrorCode (*disposeCursorResourceManager)(CursorManagerHandle manager);
 };
 
 }  // namespace sdk

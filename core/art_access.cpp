@@ -1,0 +1,45 @@
+#include "core/art_access.h"
+
+#include "core/host_suites.h"
+
+namespace kaleidon {
+
+int16_t ArtTypeOf(sdk::ArtHandle art) {
+  int16_t type = 0;
+  sdk::check(sArt->getArtType(art, &type));
+  return type;
+}
+
+sdk::ArtHandle ParentOf(sdk::ArtHandle art) {
+  sdk::ArtHandle parent = nullptr;
+  sdk::check(sArt->getArtParent(art, &parent));
+  return parent;
+}
+
+sdk::ArtHandle FirstChildOf(sdk::ArtHandle art) {
+  sdk::ArtHandle child = nullptr;
+  sdk::check(sArt->getArtFirstChild(art, &child));
+  return child;
+}
+
+sdk::ArtHandle NextSiblingOf(sdk::ArtHandle art) {
+  sdk::ArtHandle sibling = nullptr;
+  sdk::check(sArt->getArtSibling(art, &sibling));
+  return sibling;
+}
+
+sdk::PluginGroupHandle PluginGroupOf(sdk::ArtHandle art) {
+  sdk::PluginGroupHandle group = nullptr;
+  sdk::check(sPluginGroup->getArtPluginGroup(art, &group));
+  return group;
+}
+
+bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group) {
+  return ArtTypeOf(art) == sdk::kArtPlugin && PluginGroupOf(art) == group;
+}
+
+SelectedArt::SelectedArt() { sdk::check(sMatchingArt->getSelectedArt(&arts_, &count_)); }
+
+SelectedArt::~SelectedArt() { sMemory->disposeMemory(arts_); }
+
+}  // namespace kaleidon

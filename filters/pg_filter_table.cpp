@@ -1,0 +1,28 @@
+#include "filters/pg_filter_table.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr PGFilter kFilters[] = {
+    {kPGBorder, true, true, SourceCopy::kInsideNewGroup, nullptr},
+    {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGCutout, false, false, SourceCopy::kBelowSource, nullptr},
+    {kPGEmboss, false, false, SourceCopy::kBelowSource, nullptr},
+    {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
+    {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, nullptr},
+    {kPGShadow, true, true, SourceCopy::kBelowSourceEachArt, nullptr},
+};
+
+}  // namespace
+
+const PGFilter* FindPGFilter(PGIndex index) {
+  for (const PGFilter& filter : kFilters)
+    if (filter.index == index) return &filter;
+  return nullptr;
+}
+
+}  // namespace kaleidon

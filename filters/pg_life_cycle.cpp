@@ -1,0 +1,305 @@
+#include "filters/pg_life_cycle.h"
+
+#include <cstring>
+
+#include "core/alerts.h"
+#include "core/app_context.h"
+#include "core/art_access.h"
+#include "core/host_call.h"
+#include "core/host_string.h"
+#include "core/host_suites.h"
+#include "core/live_art.h"
+#include "core/pg_filters.h"
+
+namespace kaleidon {
+
+int32_t lastScrollCode = 8;
+
+namespace {
+
+constexpr sdk::ErrorCode kForeignLiveObjectInside = -1;
+constexpr sdk::ErrorCode kLegacyTextInside = -2;
+
+constexpr int32_t kScrollThumbPosition = 4;
+constexpr int32_t kScrollEnd = 8;
+
+constexpr char kForeignLiveObjectWarning[] = "適用対象とする他のライブ・オブジェクトは拡張しておいてください。\n[KALEIDON6]";
+constexpr char kExpandUndoText[] = "拡張";
+
+sdk::PluginGroupHandle GroupOf(const PGFilter& filter) { return gGlobals->groupHandles[filter.index]; }
+
+// Runs `body`, whose own results (0, -1, -2) and thrown host errors both become the result.
+template <class Body>
+sdk::ErrorCode Walk(Body&& body) {
+  sdk::ErrorCode result = sdk::kNoError;
+  const sdk::ErrorCode error = FirstHostError([&] { result = body(); });
+  return error != sdk::kNoError ? error : result;
+}
+
+sdk::ErrorCode CountInto(const PGFilter& filter, sdk::ArtHandle container, int32_t& count) {
+  int32_t local = 0;
+  for (sdk::ArtHandle child = FirstChildOf(container); child != nullptr; child = NextSiblingOf(child)) {
+    ++local;
+    switch (ArtTypeOf(child)) {
+      case sdk::kArtGroup:
+      case sdk::kArtCompoundPath:
+        if (const sdk::ErrorCode result = CountInto(filter, child, local)) return result;
+        break;
+      case sdk::kArtLegacyText:
+        if (filter.skipsLegacyText) return kLegacyTextInside;
+        break;
+      case sdk::kArtPlugin:
+        // The filter's own live objects are counted, not entered.
+        if (PluginGroupOf(child) != GroupOf(filter)) return kForeignLiveObjectInside;
+        break;
+      default:
+        break;
+    }
+  }
+  count += local;
+  return sdk::kNoError;
+}
+
+void ShowForeignLiveObjectWarning() {
+  const HostString text(kForeignLiveObjectWarning);
+  sdk::check(sUser->warningAlert(text.handle()));
+}
+
+bool IsLayerGroup(sdk::ArtHandle art) {
+  bool layerGroup = false;
+  sdk::check(sArt->isArtLayerGroup(art, &layerGroup));
+  return layerGroup;
+}
+
+bool IsClippingPath(sdk::ArtHandle path) {
+  sdk::PathStyle style;
+  sdk::check(sPathStyle->getPathStyle(path, &style));
+  return style.clip;
+}
+
+void SetAndClearLocked(sdk::ArtHandle art) {
+  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
+  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));
+}
+
+// The walk of MakeLiveArtFromSelection: what the entry at `index` is, and where the walk goes on.
+enum class Entry { kSkip, kWrap, kForeignLiveObject };
+
+// Whether the group or compound path at `index` is wrapped; its descendants follow it in the list,
+// so `index` moves past them when it is.
+sdk::ErrorCode ClassifyContainer(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry) {
+  int32_t reached = index;
+  const sdk::ErrorCode result = CountInto(filter, art, reached);
+  if (result == kForeignLiveObjectInside) {
+    entry = Entry::kForeignLiveObject;
+    return sdk::kNoError;
+  }
+  if (result != sdk::kNoError) return result;
+  index = reached;
+  entry = Entry::kWrap;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode Classify(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry) {
+  entry = Entry::kSkip;
+  if (ParentOf(art) == nullptr) return sdk::kNoError;
+  switch (ArtTypeOf(art)) {
+    case sdk::kArtGroup: {
+      if (IsLayerGroup(art) || !sArt->validArt(art, false)) return sdk::kNoError;
+      const sdk::ErrorCode result = ClassifyContainer(filter, art, index, entry);
+      // A group holding legacy text is passed over.
+      return result == kLegacyTextInside ? sdk::kNoError : result;
+    }
+    case sdk::kArtCompoundPath:
+      if (!sArt->validArt(art, false)) return sdk::kNoError;
+      return ClassifyContainer(filter, art, index, entry);
+    case sdk::kArtPath:
+      if (!IsClippingPath(art)) entry = Entry::kWrap;
+      return sdk::kNoError;
+    case sdk::kArtPlugin:
+      if (PluginGroupOf(art) != GroupOf(filter)) entry = Entry::kForeignLiveObject;
+      return sdk::kNoError;
+    case sdk::kArtTextFrame:
+      entry = Entry::kWrap;
+      return sdk::kNoError;
+    default:
+      return sdk::kNoError;
+  }
+}
+
+// Disposes of the art when it goes, whatever happened meanwhile.
+class DisposeWhenDone {
+ public:
+  explicit DisposeWhenDone(sdk::ArtHandle art) : art_(art) {}
+  ~DisposeWhenDone() {
+    if (art_ != nullptr) sArt->disposeArt(art_);
+  }
+  DisposeWhenDone(const DisposeWhenDone&) = delete;
+  DisposeWhenDone& operator=(const DisposeWhenDone&) = delete;
+
+ private:
+  sdk::ArtHandle art_;
+};
+
+sdk::ArtHandle ConvertedCopy(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle reference) {
+  sdk::ArtHandle copy = nullptr;
+  sdk::check(sArt->duplicateArt(source, order, reference, &copy));
+  if (sArtConverter != nullptr) sdk::check(sArtConverter->convertArt(&copy));
+  return copy;
+}
+
+void Generate(const PGFilter& filter, const GenerationTarget& target, ParamsHeader& record) {
+  if (filter.generate != nullptr) sdk::check(filter.generate(target, record));
+}
+
+// Runs an operation of the panel: inside a pushed application context, its host errors dropped.
+template <class Operation>
+void PanelOperation(Operation&& operation) {
+  FirstHostError([&] {
+    const AppContext context;
+    operation();
+  });
+}
+
+void SetTitleUndoText(const PGFilter& filter) { SetUndoText(PGIdentity(filter.index).title, true); }
+
+}  // namespace
+
+sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count) {
+  return Walk([&] { return CountInto(filter, container, count); });
+}
+
+sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter) {
+  return Walk([&] {
+    const SelectedArt selection;
+    PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
+    for (int32_t i = 1; i < selection.count(); ++i) {
+      const sdk::ArtHandle art = selection[i];
+      Entry entry = Entry::kSkip;
+      if (const sdk::ErrorCode error = Classify(filter, art, i, entry)) return error;
+      if (entry == Entry::kForeignLiveObject) {
+        ShowForeignLiveObjectWarning();
+        return sdk::kNoError;
+      }
+      if (entry != Entry::kWrap) continue;
+      sdk::ArtHandle liveObject = nullptr;
+      if (const sdk::ErrorCode error = MakeLiveArt(filter, liveObject, record.header(), art)) return error;
+    }
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, ParamsHeader& record,
+                           sdk::ArtHandle source) {
+  return Walk([&] {
+    if (liveObject == nullptr) {
+      sdk::check(sArt->newArt(sdk::kArtPlugin, sdk::kPlaceAbove, source, &liveObject));
+      sdk::check(sPluginGroup->setArtPluginGroup(liveObject, GroupOf(filter)));
+      std::memcpy(&record, PGParams(filter.index), PGRecord(filter.index).size);
+      // The data is written with this filter's codec, whichever panel was opened last.
+      gGlobals->editPG = filter.index;
+      sdk::check(WriteLiveArtData(liveObject, record));
+    }
+    if (filter.locksSource) SetAndClearLocked(source);
+    sdk::ArtHandle editGroup = nullptr;
+    sdk::check(sPluginGroup->getEditArt(liveObject, &editGroup));
+    sdk::check(sArt->reorderArt(source, sdk::kPlaceInsideOnBottom, editGroup));
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end) {
+  return Walk([&] {
+    const SelectedArt selection;
+    for (int32_t i = 1; i < selection.count(); ++i) {
+      const sdk::ArtHandle art = selection[i];
+      if (!IsPluginArtOf(art, GroupOf(filter))) continue;
+      const sdk::ErrorCode error = end == LiveArtEnd::kExpand ? ExpandLiveArt(art) : ReleaseLiveArt(art, false);
+      if (error != sdk::kNoError) return error;
+    }
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
+  return FirstHostError([&] {
+    PGRecordCopy record = PGRecordCopy::Defaults(filter.index);
+    sdk::check(ReadLiveArtData(art, record.header()));
+    sdk::ArtHandle editGroup = nullptr;
+    sdk::ArtHandle resultGroup = nullptr;
+    sdk::check(sPluginGroup->getEditArt(art, &editGroup));
+    sdk::check(sPluginGroup->getResultArt(art, &resultGroup));
+    while (const sdk::ArtHandle child = FirstChildOf(resultGroup)) sdk::check(sArt->disposeArt(child));
+    sdk::ArtHandle newGroup = nullptr;
+    sdk::check(sArt->newArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, resultGroup, &newGroup));
+    // A live object whose source the user removed has nothing to generate from.
+    const sdk::ArtHandle source = FirstChildOf(editGroup);
+    if (source == nullptr) return;
+    switch (filter.sourceCopy) {
+      case SourceCopy::kInsideNewGroup: {
+        const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup);
+        const DisposeWhenDone disposal(copy);
+        Generate(filter, {resultGroup, newGroup, copy}, record.header());
+        break;
+      }
+      case SourceCopy::kKeptInsideNewGroup:
+        Generate(filter, {resultGroup, newGroup, ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup)},
+                 record.header());
+        break;
+      case SourceCopy::kBelowSource: {
+        const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
+        const DisposeWhenDone disposal(copy);
+        Generate(filter, {resultGroup, newGroup, copy}, record.header());
+        break;
+      }
+      case SourceCopy::kBelowSourceEachArt: {
+        const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
+        const DisposeWhenDone disposal(copy);
+        for (sdk::ArtHandle each = copy; each != nullptr; each = NextSiblingOf(each)) {
+          Generate(filter, {resultGroup, newGroup, each}, record.header());
+        }
+        break;
+      }
+    }
+  });
+}
+
+void ApplyPGFilter(const PGFilter& filter) {
+  PanelOperation([&] {
+    ReleaseOrExpandLiveArt(filter, LiveArtEnd::kRelease);
+    MakeLiveArtFromSelection(filter);
+    SetTitleUndoText(filter);
+  });
+}
+
+void ReleasePGFilter(const PGFilter& filter) {
+  PanelOperation([&] { ReleaseOrExpandLiveArt(filter, LiveArtEnd::kRelease); });
+}
+
+void ExpandPGFilter(const PGFilter& filter) {
+  PanelOperation([&] {
+    ReleaseOrExpandLiveArt(filter, LiveArtEnd::kExpand);
+    SetUndoText(kExpandUndoText, false);
+  });
+}
+
+void LiveUpdatePGFilter(const PGFilter& filter) {
+  PanelOperation([&] {
+    FirstHostError([&] {
+      const SelectedArt selection;
+      for (int32_t i = 1; i < selection.count(); ++i) {
+        const sdk::ArtHandle art = selection[i];
+        if (!IsPluginArtOf(art, GroupOf(filter))) continue;
+        PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
+        gGlobals->editPG = filter.index;
+        sdk::check(WriteLiveArtData(art, record.header()));
+        if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
+        const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
+        sdk::check(sUndo->setSilent(trackingThumb));
+      }
+    });
+    SetTitleUndoText(filter);
+  });
+}
+
+}  // namespace kaleidon

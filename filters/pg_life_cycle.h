@@ -1,0 +1,69 @@
+// The life cycle of the live objects of every path-generator filter, written once and bound to a
+// filter by its PGFilter: making live objects from the selection, releasing and expanding them,
+// writing the panel's parameters onto them and regenerating one when the host asks.
+#pragma once
+
+#include <cstdint>
+
+#include "core/globals.h"
+#include "presets/records/record_common.h"
+
+namespace kaleidon {
+
+// What a generator gets: the live object's result group, the new group inside it that receives
+// the generated art, and the converted copy of the source to work from.
+struct GenerationTarget {
+  sdk::ArtHandle resultGroup;
+  sdk::ArtHandle newGroup;
+  sdk::ArtHandle source;
+};
+using GenerateFn = sdk::ErrorCode (*)(const GenerationTarget& target, ParamsHeader& record);
+
+// Where the regeneration puts the copy of the edit group's first art that the generator works from.
+enum class SourceCopy {
+  kInsideNewGroup,        // on top inside the new group; disposed of after the generator
+  kKeptInsideNewGroup,    // on top inside the new group, where it stays as part of the result
+  kBelowSource,           // directly below the source in the edit group; disposed of after the generator
+  kBelowSourceEachArt,    // as kBelowSource; the generator runs on the copy and on every art below it
+};
+
+struct PGFilter {
+  PGIndex index;
+  bool skipsLegacyText;  // a group holding legacy text is not made live
+  bool locksSource;      // the wrapped source's locked attribute is set and cleared again
+  SourceCopy sourceCopy;
+  GenerateFn generate;   // null while the filter's generator is not built: the new group stays empty
+};
+
+// The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's
+// slider; a panel sets it to 8 (end of scroll) when it opens.
+extern int32_t lastScrollCode;
+
+// Counts the art in a container into `count`, entering groups and compound paths: 0, a host error,
+// -1 when a live object of another filter is inside, -2 when legacy text is inside (only for a
+// filter that skips it).
+sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count);
+// Wraps the selected art (from entry 1 of the selected-art list) into new live objects of the
+// filter; a live object of another filter in the selection stops it with a warning.
+sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter);
+// Moves `source` into the edit group of `liveObject`; a null `liveObject` is made first above the
+// source, with the filter's current parameters copied into `record` and stored on it.
+sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, ParamsHeader& record,
+                           sdk::ArtHandle source);
+enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
+// Releases or expands the filter's live objects in the selection.
+sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end);
+// Rebuilds the result group of one of the filter's live objects from its edit group and data.
+sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art);
+
+// The panel's operations, each inside a pushed application context; they report nothing.
+// Releases the filter's live objects in the selection and makes new ones, labelled with the title.
+void ApplyPGFilter(const PGFilter& filter);
+void ReleasePGFilter(const PGFilter& filter);
+// Expands them, labelled "拡張".
+void ExpandPGFilter(const PGFilter& filter);
+// Stores the current parameters on every selected live object of the filter; while a slider's
+// thumb is tracked the undo step stays silent.
+void LiveUpdatePGFilter(const PGFilter& filter);
+
+}  // namespace kaleidon

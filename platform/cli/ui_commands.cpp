@@ -1,0 +1,343 @@
+// "ui": working the plug-in's dialogs and panels as a user would, reading them back and drawing
+// them to PNG.
+//
+//   ui windows                       lists the top-level windows and their dialogs
+//   ui target WINDOW|active          the window the next commands work on: a dialog's template id,
+//                                    a window's caption, or the active window (the default)
+//   ui click ID [X Y] [alt|shift|ctrl...]   clicks the control (at a point of it)
+//   ui type ID TEXT                  clicks into the edit and types the text over its own
+//   ui key KEY                       presses a key: Enter, Escape, Tab, Space, Backspace, Delete,
+//                                    Up, Down, Left, Right, Home, End, PageUp, PageDown, a letter
+//                                    or digit; "Shift+Tab", "Alt+A" hold keys meanwhile
+//   ui choose ID ROW                 picks a row of a list box or combo box
+//   ui drag ID X1 Y1 X2 Y2           drags inside the control
+//   ui read ID                       prints the control's text and state
+//   ui expect ID TEXT                stops the script unless the control shows the text
+//   ui render FILE.png [SCALE]       draws the window
+//   ui template FILE.dlg FILE.png [SCALE]   draws a dialog template
+//   ui open FILE.dlg [modal]         opens a dialog template on its own, to try it: it closes with
+//                                    its OK or Cancel button; modeless it becomes the target, modal
+//                                    it runs the queued commands until it closes
+//   ui close                         clicks the close box of the window
+//   ui queue COMMAND...              keeps the ui command for the next modal dialog: it runs when
+//                                    that dialog waits for the user, one command each time
+//
+// A control is named by its id anywhere inside the window (a panel's view included).
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/cli/commands.h"
+#include "platform/host/ui/renderer.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/machine.h"
+#include "platform/win/text.h"
+#include "platform/win/user.h"
+#include "platform/win/window.h"
+
+namespace host::cli {
+
+namespace {
+
+// The window chosen with "ui target": a template id or a caption; empty for the active window.
+std::string& targetName() {
+  static std::string name;
+  return name;
+}
+
+std::vector<win::Window> allWindows() {
+  std::vector<win::Window> all;
+  std::vector<win::Window> stack = win::topLevelWindows();
+  while (!stack.empty()) {
+    win::Window w = stack.front();
+    stack.erase(stack.begin());
+    all.push_back(w);
+    auto children = win::childrenOf(w);
+    stack.insert(stack.end(), children.begin(), children.end());
+  }
+  return all;
+}
+
+win::Window targetWindow() {
+  const std::string& name = targetName();
+  if (name.empty()) {
+    if (win::Window active = win::activeWindow()) return active;
+    throw CommandError("no window is active");
+  }
+  for (win::Window w : allWindows()) {
+    bool byId = win::isDialog(w) && std::to_string(win::dialogTemplateId(w)) == name;
+    bool byCaption = !win::parentOf(w) && win::utf8(win::windowText(w)) == name;
+    if (byId || byCaption) return w;
+  }
+  throw CommandError("no window \"" + name + "\" is open");
+}
+
+win::Window findControl(win::Window in, int32_t id) {
+  for (win::Window c : win::childrenOf(in)) {
+    if (win::controlId(c) == id && !win::isDialog(c)) return c;
+    if (win::Window inner = findControl(c, id)) return inner;
+  }
+  return nullptr;
+}
+
+win::Window control(const std::string& idText) {
+  auto id = static_cast<int32_t>(parseInteger(idText, "the control id"));
+  win::Window target = targetWindow();
+  win::Window c = findControl(target, id);
+  if (!c) throw CommandError("window \"" + win::utf8(win::windowText(target)) + "\" has no control " + idText);
+  return c;
+}
+
+const std::map<std::string, uint32_t>& keyNames() {
+  static const std::map<std::string, uint32_t> names = {
+      {"Enter", win::key::Enter},     {"Escape", win::key::Escape},     {"Tab", win::key::Tab},
+      {"Space", win::key::Space},     {"Backspace", win::key::Backspace}, {"Delete", win::key::Delete},
+      {"Up", win::key::Up},           {"Down", win::key::Down},         {"Left", win::key::Left},
+      {"Right", win::key::Right},     {"Home", win::key::Home},         {"End", win::key::End},
+      {"PageUp", win::key::PageUp},   {"PageDown", win::key::PageDown}, {"Shift", win::key::Shift},
+      {"Alt", win::key::Alt},         {"Ctrl", win::key::Control},
+  };
+  return names;
+}
+
+uint32_t keyCode(std::string name) {
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    return static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
+  for (const auto& [known, code] : keyNames()) {
+    std::string a = known, b = name;
+    for (auto* s : {&a, &b})
+      for (char& ch : *s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (a == b) return code;
+  }
+  throw CommandError("no key named \"" + name + "\"");
+}
+
+// Holds the modifier keys while the action runs; the key messages go through the queue.
+void withKeys(const std::vector<uint32_t>& held, const std::function<void()>& action) {
+  for (uint32_t k : held) win::user::holdKey(k, true);
+  action();
+  for (auto it = held.rbegin(); it != held.rend(); ++it) win::user::holdKey(*it, false);
+}
+
+// Outside a modal dialog the host's loop takes the input at once; inside one, its own loop does.
+void settle() {
+  if (win::modalDepth() == 0) win::dispatchPending();
+}
+
+std::string describe(win::Window c) {
+  std::ostringstream out;
+  out << win::controlId(c) << ": \"" << win::utf8(win::windowText(c)) << "\"";
+  std::u16string cls = win::className(c);
+  if (cls == win::kButtonClass) {
+    auto check = win::sendMessage(c, win::button::GetCheck);
+    if (check == win::button::Checked) out << " checked";
+  } else if (cls == win::kListBoxClass || cls == win::kComboBoxClass) {
+    bool list = cls == win::kListBoxClass;
+    out << " rows " << win::sendMessage(c, list ? win::list_box::GetCount : win::combo_box::GetCount) << " selected "
+        << win::sendMessage(c, list ? win::list_box::GetCurrentSelection : win::combo_box::GetCurrentSelection);
+  } else if (cls == win::kTrackbarClass) {
+    out << " position " << win::sendMessage(c, win::trackbar::GetPosition);
+  } else if (cls == win::kUpDownClass) {
+    out << " position " << win::sendMessage(c, win::up_down::GetPosition);
+  }
+  if (!win::isWindowEnabled(c)) out << " disabled";
+  if (!win::isWindowVisible(c)) out << " hidden";
+  if (win::focusWindow() == c) out << " focus";
+  return out.str();
+}
+
+// The procedure of a template opened on its own: OK and Cancel end a modal one (its loop then
+// destroys it) and destroy a modeless one.
+constexpr win::LParam kRunsModal = 1;
+win::LResult openedTemplateProc(win::Window w, uint32_t message, win::WParam wp, win::LParam lp) {
+  if (message == win::msg::Command && (win::lowWord(wp) == win::kIdOk || win::lowWord(wp) == win::kIdCancel)) {
+    if (win::userData(w) == kRunsModal)
+      win::endDialog(w, win::lowWord(wp));
+    else
+      win::destroyWindow(w);
+    return 0;
+  }
+  return win::defDialogProc(w, message, wp, lp);
+}
+
+win::DialogTemplate readTemplate(const std::string& name) {
+  std::ifstream in(Session::resolvePath(name), std::ios::binary);
+  if (!in) throw CommandError(name + ": cannot read the template");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto tmpl = win::parseDialogTemplate(text, &error);
+  if (!tmpl) throw CommandError(name + ": " + error);
+  return *tmpl;
+}
+
+void expectCount(const Arguments& args, size_t least, size_t most, const std::string& usage) {
+  if (args.size() < least || args.size() > most) throw CommandError("usage: ui " + usage);
+}
+
+// A user's action on a control the user can reach (args[1] names it).
+void onControl(const Arguments& a, size_t least, size_t most, const std::string& usage,
+               const std::function<void(win::Window)>& action) {
+  expectCount(a, least, most, usage);
+  win::Window c = control(a[1]);
+  if (!win::user::canReach(c)) throw CommandError("control " + a[1] + " is hidden or disabled");
+  action(c);
+  settle();
+}
+
+double scaleArgument(const Arguments& args, size_t at) {
+  return args.size() > at ? parseReal(args[at], "the scale") : 1.0;
+}
+
+void runUi(Session& session, const Arguments& args);
+
+const std::map<std::string, std::function<void(Session&, const Arguments&)>>& subcommands() {
+  static const std::map<std::string, std::function<void(Session&, const Arguments&)>> table = {
+      {"windows",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 1, 1, "windows");
+         for (win::Window w : allWindows()) {
+           if (!win::isDialog(w) && win::parentOf(w)) continue;
+           std::cout << (win::parentOf(w) ? "  " : "") << (win::isDialog(w) ? "dialog " + std::to_string(win::dialogTemplateId(w)) : "window")
+                     << " \"" << win::utf8(win::windowText(w)) << "\"" << (win::isWindowVisible(w) ? "" : " hidden")
+                     << (win::activeWindow() == w ? " active" : "") << "\n";
+         }
+       }},
+      {"target",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "target WINDOW|active");
+         targetName() = a[1] == "active" ? "" : a[1];
+         targetWindow();
+       }},
+      {"click",
+       [](Session&, const Arguments& a) {
+         onControl(a, 2, 8, "click ID [X Y] [alt|shift|ctrl...]", [&](win::Window c) {
+           std::optional<win::Point> at;
+           size_t next = 2;
+           if (a.size() > 3 && !a[2].empty() && (std::isdigit(static_cast<unsigned char>(a[2][0])) || a[2][0] == '-')) {
+             at = win::Point{static_cast<int32_t>(parseInteger(a[2], "X")), static_cast<int32_t>(parseInteger(a[3], "Y"))};
+             next = 4;
+           }
+           std::vector<uint32_t> held;
+           for (size_t i = next; i < a.size(); ++i) held.push_back(keyCode(a[i]));
+           withKeys(held, [&] { win::user::click(c, at); });
+         });
+       }},
+      {"type",
+       [](Session&, const Arguments& a) {
+         onControl(a, 3, 3, "type ID TEXT", [&](win::Window c) { win::user::typeText(c, win::utf16(a[2])); });
+       }},
+      {"key",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "key [MODIFIER+]KEY");
+         std::vector<uint32_t> held;
+         std::string rest = a[1];
+         for (size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size(); rest = rest.substr(plus + 1))
+           held.push_back(keyCode(rest.substr(0, plus)));
+         uint32_t k = keyCode(rest);
+         withKeys(held, [&] { win::user::pressKey(k); });
+         settle();
+       }},
+      {"choose",
+       [](Session&, const Arguments& a) {
+         onControl(a, 3, 3, "choose ID ROW", [&](win::Window c) {
+           if (!win::user::chooseItem(c, static_cast<int32_t>(parseInteger(a[2], "the row"))))
+             throw CommandError("control " + a[1] + " has no row " + a[2]);
+         });
+       }},
+      {"drag",
+       [](Session&, const Arguments& a) {
+         onControl(a, 6, 6, "drag ID X1 Y1 X2 Y2", [&](win::Window c) {
+           auto n = [&](size_t i, const char* what) { return static_cast<int32_t>(parseInteger(a[i], what)); };
+           win::user::drag(c, {n(2, "X1"), n(3, "Y1")}, {n(4, "X2"), n(5, "Y2")});
+         });
+       }},
+      {"read",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "read ID");
+         std::cout << describe(control(a[1])) << "\n";
+       }},
+      {"expect",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 3, 3, "expect ID TEXT");
+         std::string shown = win::utf8(win::windowText(control(a[1])));
+         if (shown != a[2]) throw CommandError("control " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
+       }},
+      {"render",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 3, "render FILE.png [SCALE]");
+         std::string error;
+         if (!host::ui::renderWindowPng(targetWindow(), Session::resolvePath(a[1]), scaleArgument(a, 2), &error))
+           throw CommandError(error);
+       }},
+      {"template",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 3, 4, "template FILE.dlg FILE.png [SCALE]");
+         std::string error;
+         if (!host::ui::renderTemplatePng(readTemplate(a[1]), Session::resolvePath(a[2]), scaleArgument(a, 3), &error))
+           throw CommandError(error);
+       }},
+      {"open",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 3, "open FILE.dlg [modal]");
+         bool modal = a.size() == 3;
+         if (modal && a[2] != "modal") throw CommandError("usage: ui open FILE.dlg [modal]");
+         win::DialogTemplate tmpl = readTemplate(a[1]);
+         if (!modal) tmpl.style |= win::style::Visible;
+         win::Window owner = win::activeWindow();
+         win::Window w = win::createDialogFromTemplate(tmpl, nullptr, owner, openedTemplateProc, 0);
+         if (!w) throw CommandError(a[1] + ": the template makes no dialog");
+         if (!modal) {
+           targetName() = std::to_string(tmpl.id);
+           settle();
+           return;
+         }
+         win::setUserData(w, kRunsModal);
+         size_t abandoned = win::user::abandonedDialogs();
+         win::runModalLoop(w, owner, [w](win::Msg& m) { return win::isDialogMessage(w, m); });
+         win::destroyWindow(w);
+         if (win::user::abandonedDialogs() != abandoned)
+           std::cerr << "ui open: no queued command was left for the dialog; it was cancelled\n";
+       }},
+      {"close",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 1, 1, "close");
+         win::sendMessage(targetWindow(), win::msg::Close);
+         targetName().clear();
+         settle();
+       }},
+      {"queue",
+       [](Session& session, const Arguments& a) {
+         if (a.size() < 2 || a[1] == "queue") throw CommandError("usage: ui queue COMMAND...");
+         Arguments rest(a.begin() + 1, a.end());
+         if (!subcommands().contains(rest[0])) throw CommandError("no ui command \"" + rest[0] + "\"");
+         // The step runs inside the dialog's loop; a failure there cannot stop the script, so it is
+         // reported and the dialog is cancelled.
+         win::user::queueStep([&session, rest] {
+           try {
+             runUi(session, rest);
+           } catch (const CommandError& e) {
+             std::cerr << "ui " << rest[0] << " (queued): " << e.what() << "\n";
+             if (win::Window active = win::activeWindow(); win::isDialog(active)) win::endDialog(active, win::kIdCancel);
+           }
+         });
+       }},
+  };
+  return table;
+}
+
+void runUi(Session& session, const Arguments& args) {
+  auto it = subcommands().find(args[0]);
+  if (it == subcommands().end()) throw CommandError("no ui command \"" + args[0] + "\"");
+  it->second(session, args);
+}
+
+const CommandRegistration kUi{{"ui", "ui windows|target|click|type|key|choose|drag|read|expect|render|template|open|close|queue ...",
+                               1, kAnyCount, runUi}};
+
+}  // namespace
+
+}  // namespace host::cli

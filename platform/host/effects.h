@@ -1,0 +1,58 @@
+// The filters and live effects plug-ins added to the host's menus. Texts are kept as given, in the
+// platform encoding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/host/handle_records.h"
+#include "platform/sdk/types.h"
+
+namespace host {
+
+class Menus;
+
+struct FilterRecord {
+  std::string name;
+  std::string category;
+  std::string title;
+  int32_t options = 0;
+  sdk::MenuItemHandle menuItem = nullptr;  // made by the host, in Menus
+};
+
+struct LiveEffectMenuRecord {
+  std::string name;
+  std::string category;
+  std::string title;
+  int32_t options = 0;
+};
+
+struct LiveEffectRecord {
+  std::string name;
+  std::string title;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int32_t preferredInput = 0;
+  int32_t styleFilterFlags = 0;
+  std::vector<LiveEffectMenuRecord> menuItems;
+};
+
+class Effects {
+ public:
+  sdk::FilterHandle addFilter(FilterRecord record) { return filters_.add(std::move(record)); }
+  FilterRecord* findFilter(sdk::FilterHandle filter) { return filters_.find(filter); }
+  sdk::LiveEffectHandle addLiveEffect(LiveEffectRecord record) { return liveEffects_.add(std::move(record)); }
+  LiveEffectRecord* findLiveEffect(sdk::LiveEffectHandle effect) { return liveEffects_.find(effect); }
+
+  nlohmann::json filtersJson(const Menus& menus) const;
+  nlohmann::json liveEffectsJson() const;
+
+ private:
+  HandleRecords<FilterRecord, sdk::FilterHandle> filters_;
+  HandleRecords<LiveEffectRecord, sdk::LiveEffectHandle> liveEffects_;
+};
+
+}  // namespace host

@@ -1,0 +1,111 @@
+#include "platform/host/menus.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+constexpr char kSeparatorText[] = "-";
+
+
+}  // namespace
+
+const std::vector<std::string>& Menus::hostGroups() {
+  static const std::vector<std::string> groups{"Window Utilities"};
+  return groups;
+}
+
+MenuGroupRecord* Menus::findGroup(const std::string& name) {
+  for (MenuGroupRecord& group : groups_)
+    if (group.name == name) return &group;
+  return nullptr;
+}
+
+const MenuGroupRecord* Menus::findGroup(const std::string& name) const {
+  return const_cast<Menus*>(this)->findGroup(name);
+}
+
+sdk::ErrorCode Menus::addGroup(const std::string& name, int32_t options, const std::string& nearGroup,
+                               sdk::MenuGroupHandle* group) {
+  const auto& host = hostGroups();
+  if (name.empty() || std::find(host.begin(), host.end(), nearGroup) == host.end()) return sdk::kNotFound;
+  MenuGroupRecord* record = findGroup(name);
+  if (record == nullptr) {
+    groups_.push_back({name, nearGroup, {}});
+    record = &groups_.back();
+  }
+  record->options.push_back(options);
+  *group = reinterpret_cast<sdk::MenuGroupHandle>(record);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode Menus::addItem(const std::string& name, const std::string& group, std::string text, int32_t options,
+                              sdk::MenuItemHandle* item) {
+  if (name.empty() || findGroup(group) == nullptr) return sdk::kNotFound;
+  MenuItemRecord record;
+  record.name = name;
+  record.group = group;
+  record.text = std::move(text);
+  record.options = options;
+  *item = items_.add(std::move(record));
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode Menus::addSubMenu(const std::string& name, int32_t options, sdk::MenuItemHandle item,
+                                 sdk::MenuGroupHandle* group) {
+  MenuItemRecord* record = findItem(item);
+  if (record == nullptr) return sdk::kBadHandle;
+  if (name.empty() || !record->submenu.empty() || findGroup(name) != nullptr) return sdk::kBadParameter;
+  groups_.push_back({name, "", {options}});
+  record->submenu = name;
+  *group = reinterpret_cast<sdk::MenuGroupHandle>(&groups_.back());
+  return sdk::kNoError;
+}
+
+sdk::MenuItemHandle Menus::addFilterItem(const std::string& name, std::string text) {
+  MenuItemRecord record;
+  record.name = name;
+  record.text = std::move(text);
+  return items_.add(std::move(record));
+}
+
+std::vector<sdk::MenuItemHandle> Menus::choosableItems(const std::string& text) const {
+  std::vector<sdk::MenuItemHandle> found;
+  for (const MenuItemRecord& record : items_) {
+    if (record.group.empty() || record.text == kSeparatorText || !record.submenu.empty()) continue;
+    if (record.text == text) found.push_back(items_.handleOf(record));
+  }
+  return found;
+}
+
+nlohmann::json Menus::itemJson(const MenuItemRecord& item) const {
+  nlohmann::json json{{"name", item.name}, {"text", item.text}, {"options", item.options}};
+  if (!item.submenu.empty()) json["submenu"] = groupJson(*findGroup(item.submenu));
+  if (item.updatesAutomatically) {
+    const sdk::MenuUpdateCriteria& c = item.updateCriteria;
+    json["autoUpdate"] = {{"action", item.updateAction}, {"inArtwork", c.inArtwork},
+                          {"notInArtwork", c.notInArtwork}, {"selected", c.selected},
+                          {"notSelected", c.notSelected}, {"ifTrue", c.ifTrue},
+                          {"ifNotTrue", c.ifNotTrue}};
+  }
+  return json;
+}
+
+nlohmann::json Menus::groupJson(const MenuGroupRecord& group) const {
+  nlohmann::json items = nlohmann::json::array();
+  for (const MenuItemRecord& item : items_)
+    if (item.group == group.name) items.push_back(itemJson(item));
+  nlohmann::json json{{"group", group.name}, {"options", group.options}, {"items", items}};
+  if (!group.nearGroup.empty()) json["near"] = group.nearGroup;
+  return json;
+}
+
+nlohmann::json Menus::toJson() const {
+  nlohmann::json groups = nlohmann::json::array();
+  for (const MenuGroupRecord& group : groups_)
+    if (!group.nearGroup.empty()) groups.push_back(groupJson(group));
+  return groups;
+}
+
+}  // namespace host

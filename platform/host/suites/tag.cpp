@@ -1,0 +1,27 @@
+#include "platform/host/suites/tag.h"
+
+#include <cstring>
+
+#include "platform/host/suites/document_access.h"
+
+namespace host {
+namespace {
+
+sdk::ErrorCode getTag(sdk::ArtHandle art, const char* name, const char* type, char* value, int32_t valueSize) {
+  if (name == nullptr || type == nullptr || value == nullptr || valueSize <= 0) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) -> sdk::ErrorCode {
+    const std::optional<doc::Tag> tag = d.tag(art, name);
+    if (!tag || tag->type != type) return sdk::kTagNotFound;
+    if (tag->value.size() >= static_cast<std::size_t>(valueSize)) return sdk::kBufferTooSmall;
+    std::memcpy(value, tag->value.c_str(), tag->value.size() + 1);
+    return sdk::kNoError;
+  });
+}
+
+constexpr sdk::TagSuite kTable{getTag};
+
+}  // namespace
+
+const sdk::TagSuite& tagSuiteTable() { return kTable; }
+
+}  // namespace host

@@ -1,0 +1,112 @@
+// Pictures of live dialogs: the About box while it runs, and the owner-drawn controls replayed.
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/host/ui/renderer.h"
+#include "platform/win/dialog.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/about_dialog.h"
+#include "ui/owner_drawn_controls.h"
+
+namespace kaleidon::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Width and height from the file's PNG header; 0 × 0 for anything else.
+std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+  auto be32 = [&](int at) {
+    return (uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) | (uint32_t(header[at + 2]) << 8) | header[at + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+class RendererTest : public UiTest {
+ protected:
+  // The pictures stay in the build folder for people to look at.
+  fs::path output(const std::string& name) {
+    fs::path dir = fs::path(KALEIDON_BUILD_BIN) / "ui-pictures";
+    fs::create_directories(dir);
+    return dir / name;
+  }
+};
+
+TEST_F(RendererTest, TheRunningAboutBoxIsDrawnWithItsTitleBar) {
+  fs::path file = output("about.png");
+  fs::remove(file);
+  std::string error;
+  bool rendered = false;
+  win::Rect client{};
+  win::user::queueStep([&] {
+    win::Window box = win::activeWindow();
+    client = win::clientRect(box);
+    rendered = host::ui::renderWindowPng(box, file, 2.0, &error);
+    win::user::pressKey(win::key::Escape);
+  });
+  AboutDialog about;
+  ASSERT_TRUE(rendered) << error;
+  auto [width, height] = pngSize(file);
+  EXPECT_EQ(width, static_cast<uint32_t>(client.width() * 2));
+  EXPECT_EQ(height, static_cast<uint32_t>((client.height() + 30) * 2));
+}
+
+TEST_F(RendererTest, AFileThatCannotBeWrittenIsAnError) {
+  win::Window w = win::createWindow({u"#Dialog", u"", win::style::Popup, {0, 0, 10, 10}});
+  std::string error;
+  EXPECT_FALSE(host::ui::renderWindowPng(w, "/no/such/folder/x.png", 1.0, &error));
+  EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+  EXPECT_FALSE(host::ui::renderWindowPng(nullptr, output("none.png"), 1.0, &error));
+  win::destroyWindow(w);
+}
+
+TEST_F(RendererTest, TemplatesAreDrawnWithoutLeavingTheirDialog) {
+  auto tmpl = win::parseDialogTemplate("dialog 1 100 50 \"テンプレート\"\nstyle popup caption\nedit 5 10 10 60 12\n");
+  ASSERT_TRUE(tmpl);
+  std::string error;
+  ASSERT_TRUE(host::ui::renderTemplatePng(*tmpl, output("template.png"), 1.0, &error)) << error;
+  EXPECT_EQ(pngSize(output("template.png")), (std::pair<uint32_t, uint32_t>{150, 81 + 30}));
+  EXPECT_EQ(win::liveWindowCount(), 0u);
+}
+
+// The colour of a pixel of a PNG file, as 0x00RRGGBB.
+uint32_t pixelAt(const fs::path& file, int x, int y) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(file.string().c_str());
+  uint32_t pixel = 0;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    auto row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    pixel = reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+  cairo_surface_destroy(image);
+  return pixel;
+}
+
+TEST_F(RendererTest, OwnerDrawnControlsAreDrawnAsTheyDrewThemselves) {
+  auto tmpl = win::parseDialogTemplate("dialog 2 120 60\nstyle popup visible\nownerstatic 7 4 4 40 20\ntrackbar 8 60 4 40 40\n");
+  ASSERT_TRUE(tmpl);
+  win::Window dialog = win::createDialogFromTemplate(*tmpl, nullptr, nullptr, win::defDialogProc, 0);
+  mfc::CWnd parent;  // owner drawing reaches the controls through their parent's object
+  parent.SubclassWindow(dialog);
+  ZBTColorImageView swatch;
+  ZBTCircularSliderCtrl dial;
+  swatch.SubclassWindow(win::dialogItem(dialog, 7));
+  dial.SubclassWindow(win::dialogItem(dialog, 8));
+  swatch.m_color = win::rgb(255, 0, 0);
+  dial.SetPos(90);
+  std::string error;
+  fs::path file = output("owner-drawn.png");
+  ASSERT_TRUE(host::ui::renderWindowPng(dialog, file, 1.0, &error)) << error;
+  win::Rect s = win::rectInParent(swatch.m_hWnd), d = win::rectInParent(dial.m_hWnd);
+  EXPECT_EQ(pixelAt(file, (s.left + s.right) / 2, (s.top + s.bottom) / 2), 0xFF0000u) << "the swatch's red";
+  EXPECT_EQ(pixelAt(file, d.left + dial.m_centre.x, d.top + dial.m_centre.y), 0xF0F0F0u) << "the dial's face";
+  EXPECT_EQ(pixelAt(file, d.left + 1, d.top + 1), 0xF0F0F0u) << "outside the dial's round region: the dialog";
+  parent.DestroyWindow();
+}
+
+}  // namespace
+}  // namespace kaleidon::testing
