@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "core/host_suites.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
@@ -69,6 +71,18 @@ inline std::vector<Path> PathAtTheLimit() {
     path.segments.push_back({{x, y}, {x - 0.01, y}, {x + 0.01, y}, false});
   }
   return {path};
+}
+
+inline const std::vector<Path>& Drawing(int which) {
+  static const std::vector<Path> drawings[] = {OnePath(), Document(), PathAtTheLimit()};
+  return drawings[which];
+}
+inline const char* const kDrawingNames[] = {"one_path_30", "document_1000x30", "one_path_31998"};
+
+inline void ReportOutput(benchmark::State& state, int64_t outSegments) {
+  state.counters["out_segments"] = static_cast<double>(outSegments);
+  state.counters["time_per_out_segment"] = benchmark::Counter(
+      static_cast<double>(outSegments), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 inline int64_t SegmentCount(const std::vector<Path>& paths) {

@@ -1,0 +1,73 @@
+#include "core/live_art_dispatch.h"
+
+#include "core/globals.h"
+#include "core/host_suites.h"
+#include "core/live_art.h"
+#include "filters/pg_filter_table.h"
+
+namespace kaleidon {
+namespace {
+
+using RegenerateFn = sdk::ErrorCode (*)(sdk::ArtHandle art);
+
+template <PGIndex index>
+sdk::ErrorCode RegenerateByLifeCycle(sdk::ArtHandle art) {
+  return RegenerateLiveArt(*FindPGFilter(index), art);
+}
+
+struct DispatchRow {
+  PGIndex index;
+  bool onlySelected;
+  RegenerateFn regenerate;  // null for a filter whose regeneration is not part of the plug-in yet
+};
+
+// In the order the groups are compared.
+constexpr DispatchRow kDispatch[] = {
+    {kPGBorder, false, RegenerateByLifeCycle<kPGBorder>},
+    {kPGCircle, false, RegenerateByLifeCycle<kPGCircle>},
+    {kPGCutout, false, RegenerateByLifeCycle<kPGCutout>},
+    {kPGEmboss, false, RegenerateByLifeCycle<kPGEmboss>},
+    {kPGExplosion, false, RegenerateByLifeCycle<kPGExplosion>},
+    {kPGFrame, false, RegenerateByLifeCycle<kPGFrame>},
+    {kPGGalaxy, false, RegenerateByLifeCycle<kPGGalaxy>},
+    {kPGGeneration, false, RegenerateByLifeCycle<kPGGeneration>},
+    {kPGSymbolPath, true, nullptr},
+    {kPGNeon, false, RegenerateByLifeCycle<kPGNeon>},
+    {kPGReflections, false, RegenerateByLifeCycle<kPGReflections>},
+    {kPGShadow, false, RegenerateByLifeCycle<kPGShadow>},
+    {kPGTiling, false, nullptr},
+    {kPGTrail, true, nullptr},
+    {kPG3DPath, false, nullptr},
+};
+
+bool IsSelected(sdk::ArtHandle art) {
+  uint32_t attributes = 0;
+  sdk::check(sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes));
+  return attributes != 0;
+}
+
+}  // namespace
+
+sdk::ErrorCode DispatchLiveArtUpdate(const sdk::PluginGroupMessage& message) {
+  sdk::PluginGroupHandle group = message.group;
+  switch (ConfirmConvertLegacyLiveArt(message.art, group)) {
+    case kConversionDeclined:
+      return sdk::kNoError;
+    case kConverted:
+      if (const sdk::ErrorCode error = sPluginGroup->getArtPluginGroup(message.art, &group)) return error;
+      break;
+    case kNotLegacy:
+      break;
+  }
+  if (gGlobals->initialised == 0) return sdk::kNoError;
+  for (const DispatchRow& row : kDispatch) {
+    if (group == nullptr || group != gGlobals->groupHandles[row.index]) continue;
+    gGlobals->editPG = row.index;
+    if (row.regenerate == nullptr || (row.onlySelected && !IsSelected(message.art))) return sdk::kNoError;
+    return row.regenerate(message.art);
+  }
+  gGlobals->editPG = kNoPG;
+  return sdk::kNoError;
+}
+
+}  // namespace kaleidon
