@@ -38,6 +38,11 @@ bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group) {
   return ArtTypeOf(art) == sdk::kArtPlugin && PluginGroupOf(art) == group;
 }
 
+void SetAndClearLocked(sdk::ArtHandle art) {
+  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
+  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));
+}
+
 SelectedArt::SelectedArt() { sdk::check(sMatchingArt->getSelectedArt(&arts_, &count_)); }
 
 SelectedArt::~SelectedArt() { sMemory->disposeMemory(arts_); }

@@ -15,6 +15,8 @@ sdk::ArtHandle FirstChildOf(sdk::ArtHandle art);
 sdk::ArtHandle NextSiblingOf(sdk::ArtHandle art);
 sdk::PluginGroupHandle PluginGroupOf(sdk::ArtHandle art);
 bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group);
+// Sets the art's locked attribute and clears it again, so that the art ends unlocked.
+void SetAndClearLocked(sdk::ArtHandle art);
 
 class SelectedArt {
  public:

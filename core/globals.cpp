@@ -4,12 +4,15 @@
 
 #include "core/host_suites.h"
 #include "platform/win/machine.h"
+#include "presets/preset_globals.h"
 
 namespace kaleidon {
 
 KALEIDON4Globals* gGlobals = nullptr;
 
 namespace {
+
+static_assert(kPresetFolderPathSize == PresetGlobals::kFolderPathBytes);
 
 bool KeyDown(uint32_t virtualKey) { return win::asyncKeyState(virtualKey) < 0; }
 
@@ -24,6 +27,9 @@ sdk::ErrorCode AllocateGlobals(KALEIDON4Globals** globals) {
   auto* record = new (block) KALEIDON4Globals{};
   sRuntime->getHostVersion(&record->hostMajorVersion, &record->hostMinorVersion, &record->hostRevision);
   record->startupOverride = KeyDown(win::key::Shift) && KeyDown(win::key::Alt) ? 1 : 0;
+  BindPresetGlobals({&record->presetsUsable, &record->startupOverride, &record->current3DStyle,
+                     &record->fractalizeSeed, record->presetFolderPath, &record->presetChooserFolder,
+                     &record->presetFileEncoding});
   gGlobals = record;
   *globals = record;
   return sdk::kNoError;

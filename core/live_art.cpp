@@ -78,11 +78,6 @@ class ScopedBlock {
   void* block_ = nullptr;
 };
 
-void Unlock(sdk::ArtHandle art) {
-  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
-  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));
-}
-
 // Copies `first` and every art after it, each directly above `art`, so that they keep their order.
 void CopyChainAbove(sdk::ArtHandle first, sdk::ArtHandle art) {
   for (sdk::ArtHandle child = first; child != nullptr; child = NextSiblingOf(child)) {
@@ -154,7 +149,7 @@ void DecodeLiveArtData(std::string_view text, ParamsHeader& record) {
 
 sdk::ErrorCode ReleaseLiveArt(sdk::ArtHandle art, bool unwrap) {
   return FirstHostError([&] {
-    Unlock(art);
+    SetAndClearLocked(art);
     sdk::ArtHandle editGroup = nullptr;
     sdk::check(sPluginGroup->getEditArt(art, &editGroup));
     sdk::ArtHandle source = FirstChildOf(editGroup);
@@ -166,7 +161,7 @@ sdk::ErrorCode ReleaseLiveArt(sdk::ArtHandle art, bool unwrap) {
 
 sdk::ErrorCode ExpandLiveArt(sdk::ArtHandle art) {
   return FirstHostError([&] {
-    Unlock(art);
+    SetAndClearLocked(art);
     sdk::ArtHandle resultGroup = nullptr;
     sdk::check(sPluginGroup->getResultArt(art, &resultGroup));
     CopyChainAbove(FirstChildOf(resultGroup), art);

@@ -18,7 +18,7 @@ sdk::ErrorCode RegenerateByLifeCycle(sdk::ArtHandle art) {
 struct DispatchRow {
   PGIndex index;
   bool onlySelected;
-  RegenerateFn regenerate;  // null for a filter whose regeneration is not part of the plug-in yet
+  RegenerateFn regenerate;  // null: nothing is regenerated
 };
 
 // In the order the groups are compared.

@@ -1,2 +1,2 @@
 // The loadable plug-in: everything it does is reached from PluginMain, which the link pulls out of
-// kaleidon_core.
+// kaleidon_plugin.

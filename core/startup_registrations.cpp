@@ -41,6 +41,7 @@ constexpr char kEnding[] = " ver5 ";
 constexpr char kLegacyEnding[] = " ver4.5 ";
 constexpr int32_t kLegacySuffixFromMajor = 16;
 constexpr char kDescriptionPrefix[] = "KALEIDON6 ライブ ";
+constexpr char kDefaultArtNamePrefix[] = "KALEIDON6: ";
 
 constexpr char kMenuGroup[] = "OrvikGraphicsEng_Plugins_Gr_Name";
 constexpr char kNearGroup[] = "Window Utilities";
@@ -90,7 +91,7 @@ sdk::ErrorCode RegisterPluginGroups(sdk::PluginRef self) {
     const PGFilterIdentity& filter = PGIdentity(index);
     const std::string description = PlatformText(std::string(kDescriptionPrefix) + filter.featureName) + kEnding;
     gGlobals->groupHandles[index] = AddGroup(self, std::string(filter.groupPrefix) + kEnding, description);
-    const std::string artName = PlatformText(std::string(kUndoPrefixText) + filter.title);
+    const std::string artName = PlatformText(std::string(kDefaultArtNamePrefix) + filter.title);
     if (const sdk::ErrorCode error = sPluginGroup->setDefaultArtName(gGlobals->groupHandles[index], artName.c_str())) {
       return error;
     }

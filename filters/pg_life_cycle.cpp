@@ -77,11 +77,6 @@ bool IsClippingPath(sdk::ArtHandle path) {
   return style.clip;
 }
 
-void SetAndClearLocked(sdk::ArtHandle art) {
-  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
-  sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));
-}
-
 // The walk of MakeLiveArtFromSelection: what the entry at `index` is, and where the walk goes on.
 enum class Entry { kSkip, kWrap, kForeignLiveObject };
 

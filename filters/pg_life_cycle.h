@@ -32,7 +32,7 @@ struct PGFilter {
   bool skipsLegacyText;  // a group holding legacy text is not made live
   bool locksSource;      // the wrapped source's locked attribute is set and cleared again
   SourceCopy sourceCopy;
-  GenerateFn generate;   // null while the filter's generator is not built: the new group stays empty
+  GenerateFn generate;   // null: nothing is generated, the new group stays empty
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/host_suites.h"
+#include "geometry/path_segment.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
 #include "tests/geometry/paths_3d_builder.h"
@@ -66,9 +67,11 @@ inline std::vector<Path> Document() {
 // One open path of kSubdivisionLimit segments, the largest the drivers accept.
 inline std::vector<Path> PathAtTheLimit() {
   Path path;
+  const double dx = 1000.0 / kSubdivisionLimit;
   for (int k = 0; k < kSubdivisionLimit; ++k) {
-    const double x = k * 1000.0 / kSubdivisionLimit, y = 500 + 300 * std::sin(x / 80);
-    path.segments.push_back({{x, y}, {x - 0.01, y}, {x + 0.01, y}, false});
+    const double x = k * dx, y = 500 + 300 * std::sin(x / 80), slope = 3.75 * std::cos(x / 80);
+    const sdk::RealPoint handle{dx / 3, slope * dx / 3};
+    path.segments.push_back({{x, y}, {x - handle.h, y - handle.v}, {x + handle.h, y + handle.v}, false});
   }
   return {path};
 }
@@ -99,45 +102,73 @@ inline int64_t ResultSegmentCount(const PathsInfo3D& set) {
 
 // ---- Accuracy ----
 
-using Polyline = std::vector<sdk::RealPoint>;
-
-inline double DistanceToPolyline(sdk::RealPoint p, const Polyline& line) {
-  double nearest = 1e300;
-  for (size_t j = 0; j + 1 < line.size(); ++j) {
-    const sdk::RealPoint a = line[j], b = line[j + 1];
-    const double dx = b.h - a.h, dy = b.v - a.v, len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len2, 0.0, 1.0) : 0;
-    nearest = std::min(nearest, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
-  }
-  return nearest;
-}
+// A curve as a function of its parameter in 0..1.
+using CurveFn = std::function<sdk::RealPoint(double)>;
 
 inline sdk::RealPoint CubicAt(sdk::RealPoint p0, sdk::RealPoint p1, sdk::RealPoint p2, sdk::RealPoint p3, double t) {
   const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
   return {w0 * p0.h + w1 * p1.h + w2 * p2.h + w3 * p3.h, w0 * p0.v + w1 * p1.v + w2 * p2.v + w3 * p3.v};
 }
 
-// Samples every curve of a path (`samples` intervals per curve) into one polyline.
-inline Polyline Sample(const std::vector<sdk::PathSegment>& s, bool closed, int samples,
-                       const std::function<sdk::RealPoint(sdk::RealPoint)>& map = nullptr) {
-  Polyline line;
-  const size_t n = s.size();
-  const size_t curves = closed ? n : n - 1;
-  for (size_t k = 0; k < curves; ++k) {
-    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % n];
-    for (int i = 0; i <= samples; ++i) {
-      const sdk::RealPoint p = CubicAt(a.p, a.out, b.in, b.p, static_cast<double>(i) / samples);
-      line.push_back(map ? map(p) : p);
-    }
+// The curves of a segment list; with `map`, the exact images of those curves.
+inline std::vector<CurveFn> CurvesOf(const std::vector<sdk::PathSegment>& s, bool closed,
+                                     std::function<sdk::RealPoint(sdk::RealPoint)> map = nullptr) {
+  std::vector<CurveFn> curves;
+  const size_t n = s.size(), count = closed ? n : n - 1;
+  for (size_t k = 0; k < count; ++k) {
+    const sdk::PathSegment a = s[k], b = s[(k + 1) % n];
+    curves.push_back([a, b, map](double t) {
+      const sdk::RealPoint p = CubicAt(a.p, a.out, b.in, b.p, t);
+      return map ? map(p) : p;
+    });
   }
-  return line;
+  return curves;
 }
 
-// The larger of the two one-sided distances between a rendered polyline and the exact image.
-inline double Deviation(const Polyline& rendered, const Polyline& exact) {
+inline double Distance(sdk::RealPoint a, sdk::RealPoint b) { return std::hypot(a.h - b.h, a.v - b.v); }
+
+// Distance from `p` to the nearest of `curves`: a coarse scan of every curve, then a golden-section
+// refinement around the best samples of the three nearest curves.
+inline double DistanceToCurves(sdk::RealPoint p, const std::vector<CurveFn>& curves) {
+  constexpr int kCoarse = 32;
+  struct Candidate {
+    double distance, t;
+    size_t curve;
+  };
+  std::vector<Candidate> best;
+  for (size_t c = 0; c < curves.size(); ++c) {
+    Candidate nearest{1e300, 0, c};
+    for (int i = 0; i <= kCoarse; ++i) {
+      const double t = static_cast<double>(i) / kCoarse, d = Distance(p, curves[c](t));
+      if (d < nearest.distance) nearest = {d, t, c};
+    }
+    best.push_back(nearest);
+  }
+  std::partial_sort(best.begin(), best.begin() + std::min<size_t>(3, best.size()), best.end(),
+                    [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+  double result = 1e300;
+  for (size_t k = 0; k < std::min<size_t>(3, best.size()); ++k) {
+    const CurveFn& curve = curves[best[k].curve];
+    double lo = std::max(0.0, best[k].t - 1.0 / kCoarse), hi = std::min(1.0, best[k].t + 1.0 / kCoarse);
+    for (int i = 0; i < 60; ++i) {
+      const double m1 = lo + (hi - lo) * 0.381966, m2 = hi - (hi - lo) * 0.381966;
+      if (Distance(p, curve(m1)) < Distance(p, curve(m2))) hi = m2;
+      else lo = m1;
+    }
+    result = std::min({result, best[k].distance, Distance(p, curve((lo + hi) / 2))});
+  }
+  return result;
+}
+
+// The largest distance between two sets of curves, both ways, from `samples` points per curve.
+inline double Deviation(const std::vector<CurveFn>& rendered, const std::vector<CurveFn>& exact, int samples = 24) {
   double worst = 0;
-  for (sdk::RealPoint p : exact) worst = std::max(worst, DistanceToPolyline(p, rendered));
-  for (sdk::RealPoint p : rendered) worst = std::max(worst, DistanceToPolyline(p, exact));
+  for (const auto* from : {&exact, &rendered}) {
+    const std::vector<CurveFn>& to = from == &exact ? rendered : exact;
+    for (const CurveFn& curve : *from)
+      for (int i = 0; i <= samples; ++i)
+        worst = std::max(worst, DistanceToCurves(curve(static_cast<double>(i) / samples), to));
+  }
   return worst;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "geometry/segment_deformer.h"
 
 namespace kaleidon::bench {
 namespace {
@@ -48,32 +49,16 @@ size_t CurveCount(const Geom::PathVector& paths) {
   return n;
 }
 
-std::vector<Polyline> SampleGeom(const Geom::PathVector& paths, int samples) {
-  std::vector<Polyline> lines;
-  for (const Geom::Path& path : paths) {
-    Polyline line;
+std::vector<CurveFn> CurvesOf(const Geom::PathVector& paths) {
+  auto shared = std::make_shared<const Geom::PathVector>(paths);
+  std::vector<CurveFn> curves;
+  for (const Geom::Path& path : *shared)
     for (const Geom::Curve& curve : path)
-      for (int i = 0; i <= samples; ++i) {
-        const Geom::Point p = curve.pointAt(static_cast<double>(i) / samples);
-        line.push_back({p[Geom::X], p[Geom::Y]});
-      }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The larger one-sided distance between rendered polylines (one per output path) and the exact
-// image of one source path.
-double DeviationFrom(const std::vector<Polyline>& rendered, const Polyline& exact) {
-  double worst = 0;
-  for (sdk::RealPoint p : exact) {
-    double nearest = 1e300;
-    for (const Polyline& line : rendered) nearest = std::min(nearest, DistanceToPolyline(p, line));
-    worst = std::max(worst, nearest);
-  }
-  for (const Polyline& line : rendered)
-    for (sdk::RealPoint p : line) worst = std::max(worst, DistanceToPolyline(p, exact));
-  return worst;
+      curves.push_back([shared, &curve](double t) {
+        const Geom::Point p = curve.pointAt(t);
+        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
+      });
+  return curves;
 }
 
 // ---- Cubic evaluation and splitting ----
@@ -160,17 +145,17 @@ BENCHMARK(BM_CubicSplit_Lib2geom);
 // ---- Paths through a map: both sides on the same drawing ----
 
 // Ours: the 3D engine on one path, with the constants of the whole document.
-std::vector<Polyline> RenderOurs(_3DTFilterParams params, const Path& path) {
+std::vector<CurveFn> RenderOurs(_3DTFilterParams params, const Path& path) {
   PathsInfo3D set;
   testing::BuildPaths3D({path}, set);
   set.bounds = testing::ControlBounds(Drawing(1));  // constants as for the whole document
   Setup3DTransform(params, set);
   Transform3DByType(params, set, params.style);
   const PathInfo3D& result = set.resultPaths[0];
-  std::vector<Polyline> lines{
-      Sample({result.segments, result.segments + result.segmentCount}, result.closed, 24)};
+  std::vector<CurveFn> curves =
+      CurvesOf({result.segments, result.segments + result.segmentCount}, result.closed);
   Free3DPathsInfo(set);
-  return lines;
+  return curves;
 }
 
 // The drawings' paths on which accuracy is measured: the single path and a sample of the document.
@@ -193,8 +178,11 @@ _3DTFilterParams AffineParams() {
 }
 
 sdk::RealPoint DocumentCentre() {
-  const sdk::RealRect b = testing::ControlBounds(Drawing(1));
-  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  static const sdk::RealPoint centre = [] {
+    const sdk::RealRect b = testing::ControlBounds(Drawing(1));
+    return sdk::RealPoint{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  }();
+  return centre;
 }
 
 Geom::Affine AffineOf() {
@@ -222,8 +210,11 @@ _3DTFilterParams WaveParams() {
 }
 
 double DocumentWidth() {
-  const sdk::RealRect b = testing::ControlBounds(Drawing(1));
-  return b.right - b.left;
+  static const double width = [] {
+    const sdk::RealRect b = testing::ControlBounds(Drawing(1));
+    return b.right - b.left;
+  }();
+  return width;
 }
 
 sdk::RealPoint ExactWave(sdk::RealPoint p) {
@@ -247,7 +238,7 @@ template <class Render, class Exact>
 double LargestDeviation(Render render, Exact exact) {
   double worst = 0;
   for (const Path& path : AccuracySample())
-    worst = std::max(worst, DeviationFrom(render(path), Sample(path.segments, path.closed, 400, exact)));
+    worst = std::max(worst, Deviation(render(path), CurvesOf(path.segments, path.closed, exact)));
   return worst;
 }
 
@@ -262,7 +253,7 @@ double Lib2geomWaveTolerance() {
   static const double tolerance = [] {
     for (double t : {0.3, 0.1, 0.03, 0.01, 0.003, 0.001, 3e-4, 1e-4, 3e-5, 1e-5}) {
       const double deviation = LargestDeviation(
-          [t](const Path& path) { return SampleGeom(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), t), 24); },
+          [t](const Path& path) { return CurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), t)); },
           ExactWave);
       if (deviation <= OursWaveDeviation()) return t;
     }
@@ -300,7 +291,7 @@ void BM_AffineTurn_Lib2geom(benchmark::State& state) {
       [](const Path& path) {
         Geom::PathVector out(ToGeomPath(path));
         out *= AffineOf();
-        return SampleGeom(out, 24);
+        return CurvesOf(out);
       },
       ExactTurn);
   size_t curves = 0;
@@ -328,7 +319,7 @@ void BM_Wave_Lib2geom(benchmark::State& state) {
   const double tolerance = Lib2geomWaveTolerance();
   static const double deviation = LargestDeviation(
       [](const Path& path) {
-        return SampleGeom(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), Lib2geomWaveTolerance()), 24);
+        return CurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), Lib2geomWaveTolerance()));
       },
       ExactWave);
   size_t curves = 0;

@@ -51,6 +51,16 @@ std::vector<std::string> commandNames() {
   return names;
 }
 
+std::string errorCodeText(int32_t code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    char c = static_cast<char>((static_cast<uint32_t>(code) >> shift) & 0xff);
+    if (c < 0x20 || c > 0x7e) return std::to_string(code);
+    text += c;
+  }
+  return "'" + text + "'";
+}
+
 double parseReal(const std::string& text, std::string_view what) {
   return parseNumber<double>(text, what, "a number");
 }

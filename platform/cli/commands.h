@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -74,6 +75,9 @@ std::vector<std::string> commandNames();
 struct CommandRegistration {
   explicit CommandRegistration(Command command) { registerCommand(std::move(command)); }
 };
+
+// A host error code as its four characters in quotes ('EPN '), or as a number.
+std::string errorCodeText(int32_t code);
 
 // Argument helpers that throw CommandError naming the argument when the text is not a number.
 double parseReal(const std::string& text, std::string_view what);

@@ -90,16 +90,6 @@ fs::path defaultPlugin(const char* argv0) {
   return self.parent_path() / "KALEIDON.aip";
 }
 
-std::string errorText(sdk::ErrorCode code) {
-  std::string text;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    char c = static_cast<char>((static_cast<uint32_t>(code) >> shift) & 0xff);
-    if (c < 0x20 || c > 0x7e) return std::to_string(code);
-    text += c;
-  }
-  return "'" + text + "'";
-}
-
 int run(const Options& options, const char* argv0) {
   std::ifstream file;
   if (options.script != "-") {
@@ -127,14 +117,14 @@ int run(const Options& options, const char* argv0) {
     return 1;
   }
   if (sdk::ErrorCode code = app.startup()) {
-    std::cerr << hostOptions.pluginPath.string() << ": the plug-in failed to start (" << errorText(code) << ")\n";
+    std::cerr << hostOptions.pluginPath.string() << ": the plug-in failed to start (" << host::cli::errorCodeText(code) << ")\n";
     return 1;
   }
   host::cli::Session session(app);
   bool ok = host::cli::runScript(script, scriptName, session, std::cerr);
   if (app.pluginRunning()) {
     if (sdk::ErrorCode code = app.shutdown()) {
-      std::cerr << scriptName << ": the plug-in failed to shut down (" << errorText(code) << ")\n";
+      std::cerr << scriptName << ": the plug-in failed to shut down (" << host::cli::errorCodeText(code) << ")\n";
       ok = false;
     }
   }

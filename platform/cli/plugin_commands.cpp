@@ -1,20 +1,77 @@
-// Commands that reach what the plug-in registered with the host: menu items and recorded actions.
-// The host keeps no menu item or action yet, so every name is unknown.
+// Commands that reach what the plug-in registered with the host: its menu items and its recorded
+// actions, each one user action (one undo step); and undo and redo of those steps.
+#include <functional>
 #include <string>
 
 #include "platform/cli/commands.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 
 namespace host::cli {
 
 namespace {
 
-void menu(Session&, const Arguments& args) { throw CommandError("no menu item named \"" + args[0] + "\""); }
+// Runs a message of the user action and stops the run when the plug-in answers an error.
+void runPluginAction(Session& session, const std::string& what, const std::function<sdk::ErrorCode()>& send) {
+  sdk::ErrorCode result = sdk::kNoError;
+  session.app().userAction([&] { result = send(); });
+  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+}
 
-void action(Session&, const Arguments& args) { throw CommandError("no action named \"" + args[0] + "\""); }
+void menu(Session& session, const Arguments& args) {
+  const std::vector<sdk::MenuItemHandle> items = session.app().menus().choosableItems(args[0]);
+  if (items.empty()) throw CommandError("no menu item named \"" + args[0] + "\"");
+  if (items.size() > 1) throw CommandError("several menu items are named \"" + args[0] + "\"");
+  runPluginAction(session, "menu \"" + args[0] + "\"", [&] { return session.app().chooseMenuItem(items.front()); });
+}
+
+// The value of one KEY=VALUE argument, typed as the action's key is registered.
+std::pair<uint32_t, ActionValue> actionParameter(const ActionRecord& action, const std::string& argument) {
+  const std::size_t equals = argument.find('=');
+  const std::optional<uint32_t> key = fourCharCode(argument.substr(0, equals));
+  if (equals == std::string::npos || !key) {
+    throw CommandError("\"" + argument + "\" is not KEY=VALUE with a key of four characters");
+  }
+  for (const ActionParamKey& registered : action.keys) {
+    if (registered.key != *key) continue;
+    const std::optional<ActionValue> value = parseActionValue(registered.type, argument.substr(equals + 1));
+    if (!value) {
+      throw CommandError("the value of '" + fourCharText(*key) + "' is not of type '" + fourCharText(registered.type) +
+                         "': \"" + argument.substr(equals + 1) + "\"");
+    }
+    return {*key, *value};
+  }
+  throw CommandError("action " + action.name + " has no key '" + fourCharText(*key) + "'");
+}
+
+void action(Session& session, const Arguments& args) {
+  const ActionRecord* action = session.app().actions().find(args[0]);
+  if (action == nullptr) throw CommandError("no action named \"" + args[0] + "\"");
+  ActionParams parameters;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    auto [key, value] = actionParameter(*action, args[i]);
+    if (!parameters.emplace(key, value).second) throw CommandError("key '" + fourCharText(key) + "' given twice");
+  }
+  runPluginAction(session, "action " + args[0], [&] { return session.app().playAction(args[0], parameters); });
+}
+
+void undo(Session& session, const Arguments&) {
+  doc::Document& document = session.document();
+  if (!document.canUndo()) throw CommandError("there is nothing to undo");
+  document.undo();
+}
+
+void redo(Session& session, const Arguments&) {
+  doc::Document& document = session.document();
+  if (!document.canRedo()) throw CommandError("there is nothing to redo");
+  document.redo();
+}
 
 const CommandRegistration kCommands[] = {
     CommandRegistration{{"menu", "menu TEXT", 1, 1, menu}},
     CommandRegistration{{"action", "action NAME KEY=VALUE...", 1, kAnyCount, action}},
+    CommandRegistration{{"undo", "undo", 0, 0, undo}},
+    CommandRegistration{{"redo", "redo", 0, 0, redo}},
 };
 
 }  // namespace

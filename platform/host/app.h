@@ -108,7 +108,6 @@ class HostApp {
   // Runs `work` now when nothing is in progress, otherwise when the outermost of the plug-in calls,
   // pushed application contexts and user actions in progress has ended.
   void deferUntilPluginReturns(std::function<void()> work);
-  bool insidePluginCall() const { return callDepth_ > 0; }
   // One user action: one undo transaction of the current document, whose deferred work (the
   // regeneration of plug-in group art, notifications) runs before it ends.
   void userAction(const std::function<void()>& action);

@@ -29,7 +29,6 @@ class PluginGroups {
   PluginGroupRecord* find(sdk::PluginGroupHandle group) { return records_.find(group); }
   // The first group registered under `name`, or null.
   sdk::PluginGroupHandle byName(const std::string& name) const;
-  std::size_t size() const { return records_.size(); }
 
   // Every group in the order of registration, texts as UTF-8.
   nlohmann::json toJson() const;

@@ -143,8 +143,21 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
       {"save out.json\n", "script.kal:1: no document is open"},
       {"open huge.svg\nsave kept.png\n", "script.kal:2: kept.png: the artboard is too large"},
       {"new\nsave no-such-folder/out.json\n", "script.kal:2: no-such-folder/out.json: the folder does not exist"},
-      {"new\nmenu 'Live ボーダー'\n", "script.kal:2: no menu item named \"Live ボーダー\""},
-      {"new\naction KdN4_Border_Action W=1\n", "script.kal:2: no action named \"KdN4_Border_Action\""},
+      {"new\nmenu 'Live ボーダーX'\n", "script.kal:2: no menu item named \"Live ボーダーX\""},
+      {"new\nmenu -\n", "script.kal:2: no menu item named \"-\""},
+      {"new\nmenu KALEIDON6\n", "script.kal:2: no menu item named \"KALEIDON6\""},
+      {"new\naction KdN4_Nothing_Action\n", "script.kal:2: no action named \"KdN4_Nothing_Action\""},
+      {"new\naction KdN4_Border_Action W=1\n",
+       "script.kal:2: \"W=1\" is not KEY=VALUE with a key of four characters"},
+      {"new\naction KdN4_Border_Action stSy\n", "script.kal:2: \"stSy\" is not KEY=VALUE"},
+      {"new\naction KdN4_Border_Action shad=1\n", "script.kal:2: action KdN4_Border_Action has no key 'shad'"},
+      {"new\naction KdN4_Border_Action styl=inside\n",
+       "script.kal:2: the value of 'styl' is not of type 'enum': \"inside\""},
+      {"new\naction KdN4_Border_Action angl=45#Deg\n", "script.kal:2: the value of 'angl' is not of type 'real'"},
+      {"new\naction KdN4_Border_Action styl=1 styl=0\n", "script.kal:2: key 'styl' given twice"},
+      {"new\nundo\n", "script.kal:2: there is nothing to undo"},
+      {"new\nredo\n", "script.kal:2: there is nothing to redo"},
+      {"redo\n", "script.kal:1: no document is open"},
   };
   auto before = files();
   for (const Case& c : cases) {
@@ -171,6 +184,41 @@ TEST_F(HostRun, DumpWritesTheHostState) {
   ASSERT_EQ(result.status, 0) << result.errors;
   std::string dump = readText(dir_ / "host.json");
   EXPECT_NE(dump.find("\"plugin\""), std::string::npos) << dump;
+}
+
+// What the plug-in registered, as the dump shows it; the legacy groups' names carry the suffix
+// only from host version 16.
+TEST_F(HostRun, DumpShowsEverythingThePluginRegistered) {
+  for (const char* version : {"31", "15"}) {
+    Outcome result = run("dump host.json\n", std::string("--host-version ") + version);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string dump = readText(dir_ / "host.json");
+    for (const char* expected :
+         {"\"KALEIDON4 Border  ver5 \"", "\"KALEIDON6 ライブ ボーダー ver5 \"", "\"KALEIDON6: Live ボーダー\"",
+          "\"選択Liveオブジェクトの編集\"", "\"ZvBT Fractalize Filter\"", "\"KALEIDON5_Lens\"",
+          "\"KALEIDON4 Annotator\"", "\"KdN4_DropShadow_Action\"", "\"KALEIDON6: Live 3D回転 ツール\"",
+          "\"tool_rotate3d.svg\"", "\"ZvBT KALEIDON4 Internal Notifier\"", "\"PrefsData\""}) {
+      EXPECT_NE(dump.find(expected), std::string::npos) << version << ": " << expected;
+    }
+    const bool suffix = dump.find("\"KALEIDON4 Border  ver4.5 for Win AICS6\"") != std::string::npos;
+    EXPECT_EQ(suffix, std::string(version) == "31");
+    if (!suffix) {
+      EXPECT_NE(dump.find("\"KALEIDON4 Border  ver4.5 \""), std::string::npos);
+    }
+  }
+}
+
+// Menu commands and played actions run as user actions; the plug-in's answer is what counts.
+TEST_F(HostRun, MenuItemsAndActionsReachThePlugin) {
+  Outcome result = run(
+      "new\n"
+      "menu 'Live ボーダー'\n"
+      "menu ヘルプ\n"
+      "action KdN4_Border_Action styl=1:内側 uCpF=0 atSS=true brgt=50#Prc step=自動（中密度） angl=-45#Ang\n"
+      "action KdN4_Neon_Action\n"
+      "dump host.json\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(readText(dir_ / "host.json").find("\"blocks\""), std::string::npos);
 }
 
 TEST_F(HostRun, BadOptionsShowTheUsage) {

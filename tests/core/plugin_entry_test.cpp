@@ -50,6 +50,8 @@ class LoadedPlugin : public ::testing::Test {
     EXPECT_EQ(app.accessHolds(), 0);
     EXPECT_EQ(app.contextDepth(), 0);
     EXPECT_EQ(app.strings().liveCount(), 0u);
+    EXPECT_EQ(app.cursorManagers(), 0u);
+    EXPECT_EQ(app.memoryHandedOut(), 0u);
   }
 
   host::HostApp app{pluginOptions()};
@@ -94,13 +96,13 @@ TEST_F(LoadedPlugin, StartupRegistersAndShutdownGivesEverythingBack) {
   ASSERT_EQ(app.startup(), sdk::kNoError);
   EXPECT_TRUE(app.pluginRunning());
   EXPECT_EQ(app.registration().name, "KALEIDON5");
-  ASSERT_EQ(app.notifications().records().size(), 2u);
+  ASSERT_EQ(app.notifications().records().size(), 12u);
   EXPECT_EQ(app.notifications().records()[0].name, "KALEIDON5 App Started Notifier");
   EXPECT_EQ(app.notifications().records()[0].type, "AI Application Started Notifier");
   EXPECT_EQ(app.notifications().records()[1].name, "KALEIDON5 Application Shutdown Notifier");
   EXPECT_EQ(app.notifications().records()[1].type, "AI Application Shutdown Notifier");
   EXPECT_EQ(app.accessHolds(), 1);
-  EXPECT_EQ(app.blocks().allocatedNames(), std::vector<std::string>{"KALEIDON4Globals"});
+  EXPECT_EQ(app.blocks().allocatedNames().front(), "KALEIDON4Globals");
 
   // Every row of the suite table is acquired once; the rows listed twice twice.
   EXPECT_EQ(app.suites().outstanding("ATE ArrayComposerEngine Suite", 1), 1);
@@ -119,8 +121,12 @@ TEST_F(LoadedPlugin, StartupRegistersAndShutdownGivesEverythingBack) {
   EXPECT_EQ(app.shutdown(), sdk::kNoError);
   EXPECT_FALSE(app.pluginRunning());
   expectNothingHeld();
-  // Without a second stage the plug-in leaves its global record to the host, which takes it back.
-  EXPECT_EQ(app.blocksLeftByPlugin(), std::vector<std::string>{"KALEIDON4Globals"});
+  // Without a second stage the plug-in leaves its global record and the filters' records to the
+  // host, which takes them back.
+  const std::vector<std::string>& left = app.blocksLeftByPlugin();
+  ASSERT_EQ(left.size(), 16u);
+  EXPECT_EQ(left.front(), "KALEIDON4Globals");
+  EXPECT_EQ(left.back(), "TrailPGParams");
   EXPECT_EQ(app.blocks().allocatedNames(), std::vector<std::string>{});
 }
 
@@ -252,9 +258,9 @@ TEST_F(LoadedPlugin, DumpShowsWhatThePluginRegistered) {
   ASSERT_EQ(app.startup(), sdk::kNoError);
   const nlohmann::json dump = app.dumpJson();
   EXPECT_EQ(dump["plugin"]["name"], "KALEIDON5");
-  EXPECT_EQ(dump["plugin"]["notifiers"].size(), 2u);
+  EXPECT_EQ(dump["plugin"]["notifiers"].size(), 12u);
   EXPECT_EQ(dump["plugin"]["notifiers"][0]["type"], "AI Application Started Notifier");
-  EXPECT_EQ(dump["blocks"], nlohmann::json::array({"KALEIDON4Globals"}));
+  EXPECT_EQ(dump["blocks"].size(), 17u);
   EXPECT_EQ(dump["alerts"], nlohmann::json::array());
 }
 

@@ -36,7 +36,12 @@ bool pointsEqual(RealPoint a, RealPoint b) {
          std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
 }
 
-Real pointDistance(RealPoint a, RealPoint b) { return std::hypot(b.h - a.h, b.v - a.v); }
+// The plain formula where it cannot overflow or underflow (almost always), hypot elsewhere.
+Real pointDistance(RealPoint a, RealPoint b) {
+  const Real dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
+  if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
+  return std::hypot(dx, dy);
+}
 
 Real pointAngle(RealPoint from, RealPoint to) {
   const Real dx = to.h - from.h, dy = to.v - from.v;

@@ -1,0 +1,222 @@
+// The suites through which the plug-in works on the document's art, driven as the plug-in drives
+// them: errors as codes, never an exception or a dangling handle.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/suites/art.h"
+#include "platform/host/suites/art_converter.h"
+#include "platform/host/suites/matching_art.h"
+#include "platform/host/suites/memory.h"
+#include "platform/host/suites/path_style.h"
+#include "platform/host/suites/plugin_group.h"
+#include "platform/host/suites/tag.h"
+#include "platform/host/suites/undo.h"
+
+namespace {
+
+namespace doc = host::doc;
+
+class ArtSuites : public ::testing::Test {
+ protected:
+  ArtSuites() { app.setDocument(std::make_unique<doc::Document>()); }
+
+  doc::Document& document() { return *app.document(); }
+  sdk::ArtHandle newArt(int16_t type, int16_t order = sdk::kPlaceInsideOnTop, sdk::ArtHandle reference = nullptr) {
+    sdk::ArtHandle out = nullptr;
+    EXPECT_EQ(art.newArt(type, order, reference, &out), sdk::kNoError);
+    return out;
+  }
+
+  host::HostApp app{host::HostOptions{}};
+  const sdk::ArtSuite& art = host::artSuiteTable();
+  const sdk::PluginGroupSuite& groups = host::pluginGroupSuiteTable();
+};
+
+TEST_F(ArtSuites, WithoutADocumentEveryCallAnswersNoDocument) {
+  app.setDocument(nullptr);
+  sdk::ArtHandle out = nullptr;
+  int16_t type = 0;
+  EXPECT_EQ(art.newArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, nullptr, &out), sdk::kNoDocument);
+  EXPECT_EQ(art.getArtType(out, &type), sdk::kNoDocument);
+  sdk::ArtHandle* list = nullptr;
+  int32_t count = -1;
+  EXPECT_EQ(host::matchingArtSuiteTable().getSelectedArt(&list, &count), sdk::kNoDocument);
+  EXPECT_EQ(count, 0);
+  EXPECT_FALSE(art.validArt(out, false));
+}
+
+TEST_F(ArtSuites, PlacesArtByPaintOrderAndRefusesOthers) {
+  const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+  const sdk::ArtHandle bottom = newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
+  const sdk::ArtHandle top = newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, group);
+  const sdk::ArtHandle above = newArt(sdk::kArtPath, sdk::kPlaceAbove, bottom);
+  EXPECT_EQ(document().children(group), (std::vector<sdk::ArtHandle>{top, above, bottom}));
+
+  sdk::ArtHandle out = nullptr;
+  EXPECT_EQ(art.newArt(sdk::kArtPath, 5, group, &out), sdk::kBadParameter);
+  EXPECT_EQ(art.newArt(sdk::kArtSymbolInstance, sdk::kPlaceInsideOnTop, group, &out), sdk::kBadParameter);
+  EXPECT_EQ(art.newArt(sdk::kArtTextFrame, sdk::kPlaceInsideOnTop, group, &out), sdk::kBadParameter);
+
+  sdk::ArtHandle copy = nullptr;
+  ASSERT_EQ(art.duplicateArt(top, sdk::kPlaceBelow, bottom, &copy), sdk::kNoError);
+  EXPECT_EQ(document().lastChild(group), copy);
+  ASSERT_EQ(art.reorderArt(copy, sdk::kPlaceInsideOnTop, group), sdk::kNoError);
+  EXPECT_EQ(document().firstChild(group), copy);
+
+  sdk::ArtHandle child = nullptr, sibling = nullptr, parent = nullptr;
+  EXPECT_EQ(art.getArtFirstChild(group, &child), sdk::kNoError);
+  EXPECT_EQ(child, copy);
+  EXPECT_EQ(art.getArtSibling(copy, &sibling), sdk::kNoError);
+  EXPECT_EQ(sibling, top);
+  EXPECT_EQ(art.getArtParent(top, &parent), sdk::kNoError);
+  EXPECT_EQ(parent, group);
+
+  // Disposed art answers a bad handle, not a crash.
+  ASSERT_EQ(art.disposeArt(group), sdk::kNoError);
+  int16_t type = 0;
+  EXPECT_EQ(art.getArtType(top, &type), sdk::kBadHandle);
+  EXPECT_EQ(art.disposeArt(group), sdk::kBadHandle);
+  EXPECT_FALSE(art.validArt(top, false));
+}
+
+TEST_F(ArtSuites, AttributesLayerGroupsAndValidArt) {
+  const sdk::ArtHandle path = newArt(sdk::kArtPath);
+  ASSERT_EQ(art.setArtUserAttributes(path, sdk::kArtLocked, sdk::kArtLocked), sdk::kNoError);
+  uint32_t attributes = 0;
+  EXPECT_EQ(art.getArtUserAttributes(path, sdk::kArtLocked | sdk::kArtSelected, &attributes), sdk::kNoError);
+  EXPECT_EQ(attributes, sdk::kArtLocked);
+  ASSERT_EQ(art.setArtUserAttributes(path, sdk::kArtLocked, 0), sdk::kNoError);
+  EXPECT_EQ(art.getArtUserAttributes(path, sdk::kArtLocked, &attributes), sdk::kNoError);
+  EXPECT_EQ(attributes, 0u);
+
+  bool layerGroup = false;
+  EXPECT_EQ(art.isArtLayerGroup(document().currentLayer(), &layerGroup), sdk::kNoError);
+  EXPECT_TRUE(layerGroup);
+  EXPECT_EQ(art.isArtLayerGroup(path, &layerGroup), sdk::kNoError);
+  EXPECT_FALSE(layerGroup);
+
+  // Art of a symbol definition is outside the layers.
+  const sdk::SymbolHandle symbol = document().newSymbol("mark");
+  const sdk::ArtHandle inSymbol = newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, document().symbolArt(symbol));
+  EXPECT_TRUE(art.validArt(path, false));
+  EXPECT_FALSE(art.validArt(inSymbol, false));
+}
+
+TEST_F(ArtSuites, PluginArtDataKeepsItsVersionAndRefusesRangesOutsideIt) {
+  const sdk::ArtHandle live = newArt(sdk::kArtPlugin);
+  ASSERT_EQ(groups.setDataVersion(live, 1, 0), sdk::kNoError);
+  ASSERT_EQ(groups.setDataCount(live, 5), sdk::kNoError);
+  ASSERT_EQ(groups.setDataRange(live, "$\t\r\nA", 0, 5), sdk::kNoError);
+  int32_t major = 0, minor = 9;
+  EXPECT_EQ(groups.getDataVersion(live, &major, &minor), sdk::kNoError);
+  EXPECT_EQ(major, 1);
+  EXPECT_EQ(minor, 0);
+  char bytes[8] = {};
+  EXPECT_EQ(groups.getDataRange(live, bytes, 1, 4), sdk::kNoError);
+  EXPECT_EQ(std::string(bytes, 4), "\t\r\nA");
+  EXPECT_EQ(groups.getDataRange(live, bytes, 2, 4), sdk::kBadParameter);
+  EXPECT_EQ(groups.setDataRange(live, "xx", 4, 2), sdk::kBadParameter);
+  std::size_t count = 0;
+  EXPECT_EQ(groups.getDataCount(live, &count), sdk::kNoError);
+  EXPECT_EQ(count, 5u);
+
+  // The plug-in group calls refuse art that is no plug-in art.
+  const sdk::ArtHandle path = newArt(sdk::kArtPath);
+  EXPECT_EQ(groups.setDataCount(path, 1), sdk::kBadParameter);
+  sdk::ArtHandle editGroup = nullptr;
+  EXPECT_EQ(groups.getEditArt(path, &editGroup), sdk::kBadParameter);
+  EXPECT_EQ(groups.markDirty(path), sdk::kBadParameter);
+}
+
+TEST_F(ArtSuites, ArtOfAGroupNoPluginRegisteredHasNoGroup) {
+  const sdk::ArtHandle live = newArt(sdk::kArtPlugin);
+  document().setPluginGroup(live, "Someone Else's Group");
+  sdk::PluginGroupHandle group = reinterpret_cast<sdk::PluginGroupHandle>(1);
+  EXPECT_EQ(groups.getArtPluginGroup(live, &group), sdk::kNoError);
+  EXPECT_EQ(group, nullptr);
+  EXPECT_EQ(groups.setArtPluginGroup(live, reinterpret_cast<sdk::PluginGroupHandle>(live)), sdk::kBadHandle);
+  EXPECT_EQ(document().pluginGroup(live), "Someone Else's Group");
+}
+
+TEST_F(ArtSuites, TagsAreFoundByNameAndType) {
+  const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+  document().setTag(group, "ZvBT_KALEIDON4_TagName", {"string", "ZvBT_KALEIDON4_PG_WGr"});
+  const sdk::TagSuite& tags = host::tagSuiteTable();
+  char value[64] = {};
+  EXPECT_EQ(tags.getTag(group, "ZvBT_KALEIDON4_TagName", "string", value, sizeof value), sdk::kNoError);
+  EXPECT_STREQ(value, "ZvBT_KALEIDON4_PG_WGr");
+  EXPECT_EQ(tags.getTag(group, "ZvBT_KALEIDON4_TagName", "real", value, sizeof value), sdk::kTagNotFound);
+  EXPECT_EQ(tags.getTag(group, "other", "string", value, sizeof value), sdk::kTagNotFound);
+  char small[8] = {};
+  EXPECT_EQ(tags.getTag(group, "ZvBT_KALEIDON4_TagName", "string", small, sizeof small), sdk::kBufferTooSmall);
+}
+
+TEST_F(ArtSuites, SelectedArtListsAreHostMemoryGivenBack) {
+  const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+  const sdk::ArtHandle inner = newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, group);
+  const sdk::MatchingArtSuite& matching = host::matchingArtSuiteTable();
+  const sdk::MemorySuite& memory = host::memorySuiteTable();
+
+  sdk::ArtHandle* list = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(matching.getSelectedArt(&list, &count), sdk::kNoError);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(memory.disposeMemory(list), sdk::kNoError);
+
+  document().setAttributes(group, doc::kArtSelected, doc::kArtSelected);
+  ASSERT_EQ(matching.getSelectedArt(&list, &count), sdk::kNoError);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(list[0], document().currentLayer());
+  EXPECT_EQ(list[1], group);
+  EXPECT_EQ(list[2], inner);
+  EXPECT_EQ(app.memoryHandedOut(), 1u);
+  EXPECT_EQ(memory.disposeMemory(list), sdk::kNoError);
+  EXPECT_EQ(memory.disposeMemory(list), sdk::kBadParameter);
+  EXPECT_EQ(app.memoryHandedOut(), 0u);
+}
+
+TEST_F(ArtSuites, PathStylesAnswerTheClipFlagAndThePaint) {
+  const sdk::ArtHandle path = newArt(sdk::kArtPath);
+  doc::PathStyle style = document().pathStyle(path);
+  style.clip = true;
+  style.stroke.color = doc::ThreeColor{1, 0.5, 0};
+  style.stroke.dash = {1, 2, 3, 4, 5, 6, 7};
+  document().setPathStyle(path, style);
+  sdk::PathStyle out;
+  ASSERT_EQ(host::pathStyleSuiteTable().getPathStyle(path, &out), sdk::kNoError);
+  EXPECT_TRUE(out.clip);
+  EXPECT_EQ(out.stroke.color.kind, sdk::kColorThree);
+  EXPECT_DOUBLE_EQ(out.stroke.color.c[1], 0.5);
+  EXPECT_EQ(out.stroke.dashCount, sdk::kMaxDashComponents);
+  EXPECT_EQ(host::pathStyleSuiteTable().getPathStyle(newArt(sdk::kArtGroup), &out), sdk::kBadParameter);
+
+  sdk::ArtHandle converted = path;
+  EXPECT_EQ(host::artConverterSuiteTable().convertArt(&converted), sdk::kNoError);
+  EXPECT_EQ(converted, path);
+}
+
+TEST_F(ArtSuites, ASilentTransactionJoinsTheUndoStepBeforeIt) {
+  const sdk::UndoSuite& undo = host::undoSuiteTable();
+  sdk::ArtHandle path = nullptr;
+  app.userAction([&] { path = newArt(sdk::kArtPath); });
+  app.userAction([&] {
+    document().setName(path, "moved");
+    EXPECT_EQ(undo.setSilent(true), sdk::kNoError);
+  });
+  app.userAction([&] { document().setName(path, "again"); });
+  document().undo();
+  EXPECT_EQ(document().name(path), "moved");
+  // The silent change went with the step that made the path.
+  document().undo();
+  EXPECT_FALSE(document().isValid(path));
+  EXPECT_FALSE(document().canUndo());
+  // Outside a transaction there is nothing to make silent.
+  EXPECT_EQ(undo.setSilent(true), sdk::kBadParameter);
+}
+
+}  // namespace
