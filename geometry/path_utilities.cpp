@@ -89,4 +89,129 @@ void ShadeRGBColor(double rgb[3], Real f) {
   for (int k = 0; k < 3; ++k) rgb[k] = std::min(1.0, rgb[k] * (1 - f) + (f < 0 ? -f : 0));
 }
 
+sdk::ErrorCode TranslateArt(sdk::ArtHandle art, Real dx, Real dy) {
+  int16_t type = 0;
+  if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    sdk::ArtHandle child = nullptr;
+    sdk::ErrorCode error = sArt->getArtFirstChild(art, &child);
+    while (error == sdk::kNoError && child != nullptr) {
+      error = TranslateArt(child, dx, dy);
+      if (error == sdk::kNoError) error = sArt->getArtSibling(child, &child);
+    }
+    return error;
+  }
+  const sdk::RealMatrix move = sRealMath->matrixTranslate(dx, dy);
+  return sTransformArt->transformArt(art, &move, 1.0, sdk::kTransformObjects);
+}
+
+namespace {
+
+bool IsSimpleKind(int16_t kind) {
+  return kind == sdk::kColorGray || kind == sdk::kColorFour || kind == sdk::kColorCustom || kind == sdk::kColorThree;
+}
+
+// A painted fill or stroke of a pattern, a gradient or no colour shows nothing usable.
+bool IsUsablePaint(bool painted, const sdk::Color& color) {
+  return painted && color.kind != sdk::kColorPattern && color.kind != sdk::kColorGradient &&
+         color.kind != sdk::kColorNone;
+}
+
+// The white (or black) of a colour's kind; for a kind that is not simple only the kind is kept.
+sdk::Color Extreme(const sdk::Color& of, bool black) {
+  sdk::Color color;
+  color.kind = of.kind;
+  switch (of.kind) {
+    case sdk::kColorGray:
+      color.c[0] = black ? 1 : 0;
+      break;
+    case sdk::kColorFour:
+      color.c[3] = black ? 1 : 0;
+      break;
+    case sdk::kColorThree:
+      color.c[0] = color.c[1] = color.c[2] = black ? 0 : 1;
+      break;
+    case sdk::kColorCustom:
+      color.object = of.object;
+      color.tint = black ? 0 : 1;
+      break;
+    default:
+      break;
+  }
+  return color;
+}
+
+// The document's colour model as a colour kind: gray, three-colour, or four-colour for any other
+// model and when the host cannot tell.
+sdk::Color DocumentKind() {
+  int16_t model = sdk::kDocumentFour;
+  if (sDocument->getDocumentColorModel(&model) != sdk::kNoError) model = sdk::kDocumentFour;
+  sdk::Color color;
+  color.kind = model == sdk::kDocumentGray ? sdk::kColorGray
+               : model == sdk::kDocumentThree ? sdk::kColorThree
+                                              : sdk::kColorFour;
+  return color;
+}
+
+constexpr Real kDefaultStrokeWidth = 10;
+
+}  // namespace
+
+sdk::ErrorCode EnsureVisiblePaint(sdk::ArtHandle path, bool round) {
+  sdk::PathStyle style;
+  if (const sdk::ErrorCode error = sPathStyle->getPathStyle(path, &style)) return error;
+  const bool fill = IsUsablePaint(style.fillPaint, style.fill.color);
+  const bool stroke = IsUsablePaint(style.strokePaint, style.stroke.color);
+  const bool simpleFill = fill && IsSimpleKind(style.fill.color.kind);
+  const bool simpleStroke = stroke && IsSimpleKind(style.stroke.color.kind);
+  bool changed = true;
+  if (simpleFill && simpleStroke) {
+    changed = false;
+  } else if (fill && !stroke) {
+    style.strokePaint = true;
+    if (simpleFill) {
+      style.stroke.color = style.fill.color;
+      style.fill.color = Extreme(style.fill.color, false);
+    } else {
+      style.stroke.color = Extreme(style.fill.color, true);
+      style.stroke.width = kDefaultStrokeWidth;
+    }
+  } else if (!fill && stroke) {
+    style.fillPaint = true;
+    style.fill.color = Extreme(style.stroke.color, false);
+  } else {
+    const sdk::Color model = DocumentKind();
+    style.fillPaint = style.strokePaint = true;
+    style.fill.color = Extreme(model, false);
+    style.stroke.color = Extreme(model, true);
+    style.stroke.width = kDefaultStrokeWidth;
+  }
+  if (round) {
+    style.stroke.cap = sdk::kCapRound;
+    style.stroke.join = sdk::kJoinRound;
+  }
+  if (!changed && !round) return sdk::kNoError;
+  if (const sdk::ErrorCode error = sPathStyle->setPathStyle(path, &style)) return error;
+  return style.strokePaint ? ApplyPaintStyleOptional(path) : sdk::kNoError;
+}
+
+sdk::ErrorCode ApplyPaintStyleOptional(sdk::ArtHandle art) {
+  if (sPaintStyle != nullptr) return sPaintStyle->refreshArtPaint(art, 0);
+  const void* table = nullptr;
+  using Suite = sdk::PaintStyleSuite;
+  if (const sdk::ErrorCode error = sBasic->acquireSuite(Suite::kName, Suite::kVersion, &table)) return error;
+  const sdk::ErrorCode result = static_cast<const Suite*>(table)->refreshArtPaint(art, 0);
+  sBasic->releaseSuite(Suite::kName, Suite::kVersion);
+  return result;
+}
+
+sdk::ErrorCode UniteWithPathfinder(sdk::ArtHandle group) {
+  if (sPathfinder == nullptr) return sdk::kNoError;
+  sdk::PathfinderOptions options;
+  options.precision = 10.0;
+  sdk::ArtHandle input[] = {group};
+  sPathfinder->unite(&options, input, 1);
+  return sdk::kNoError;
+}
+
 }  // namespace kaleidon

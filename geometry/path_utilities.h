@@ -1,11 +1,12 @@
 // Path and colour helpers shared by several features: anchor insertion, finding where a curve
-// crosses a rectangle, and colour shading.
+// crosses a rectangle, colour shading, moving art and giving paths a visible paint.
 #pragma once
 
 #include <cstdint>
 
 #include "geometry/path_segment.h"
 #include "platform/sdk/suites/real_bezier.h"
+#include "platform/sdk/types.h"
 
 namespace kaleidon {
 
@@ -28,5 +29,24 @@ void ShadeProcessColor(double cmyk[4], Real f);
 void ShadeRGBColor(double rgb[3], Real f);
 // The rule of a black ink (a four-colour black or a gray): v (1 + f), plus f when darkening.
 Real ShadeBlackInk(Real value, Real f);
+
+// Moves the art by (dx, dy) points; groups and compound paths move each of their children, and
+// the first host error stops the move.
+sdk::ErrorCode TranslateArt(sdk::ArtHandle art, Real dx, Real dy);
+
+// Makes sure a path shows with a painted fill and stroke of simple colour kinds (gray, four-colour,
+// custom, three-colour): a missing stroke takes the fill's colour (the fill turning white), a
+// missing fill becomes the white of the stroke's kind, and where neither is usable the path gets
+// a white fill and a black stroke of width 10 in the document's colour model. With `round` the
+// stroke also gets round caps and joins.
+sdk::ErrorCode EnsureVisiblePaint(sdk::ArtHandle path, bool round);
+
+// Asks the host's paint-style suite to bring the art's appearance up to date after its stroke was
+// given; the suite is acquired for the call when the plug-in does not hold it.
+sdk::ErrorCode ApplyPaintStyleOptional(sdk::ArtHandle art);
+
+// Unites the areas of the paths inside `group` with the host's pathfinder, the group being its only
+// input. Always 0: the caller goes on with whatever the host made of it.
+sdk::ErrorCode UniteWithPathfinder(sdk::ArtHandle group);
 
 }  // namespace kaleidon

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/host_suites.h"
+#include "geometry/paths_info_3d.h"
 
 namespace kaleidon {
 namespace {
@@ -31,6 +32,16 @@ RealPoint Weighted(const RealPoint c[4], const double w[4]) {
 bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
+
+// The point `length` from `from` in the direction of `towards` (along the x axis when the two
+// coincide, as the angle of a zero vector is 0): the host's point angle and point from length and
+// angle in one step, without their trigonometry.
+RealPoint Along(RealPoint from, RealPoint towards, Real length) {
+  const Real dx = towards.h - from.h, dy = towards.v - from.v;
+  const Real norm = sRealMath->pointDistance(from, towards);
+  if (norm == 0) return {from.h + length, from.v};
+  return {from.h + length * (dx / norm), from.v + length * (dy / norm)};
+}
 
 // The step tolerance s: clamp(base, lo, hi) with base either perLength * len / 100 or
 // 1 / divisor (a divisor of 0 counting as 1).
@@ -170,8 +181,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
       handle = anchor;
       return length;
     }
-    const RealPoint offset = math.pointFromLengthAndAngle(length, math.pointAngle(anchor, sample));
-    handle = {anchor.h + offset.h, anchor.v + offset.v};
+    handle = Along(anchor, sample, length);
     return length;
   };
   const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
@@ -216,10 +226,11 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
   const double* a = params.styleParams;
   auto inverse = [](Real c) { return StepRule{false, c, 0.05, 0.5}; };
   switch (params.style) {
-    case 1: case 2: case 3: case 4: case 10: return {true, 1, 0.1, 1};
-    case 5: case 6: return inverse(std::max(std::fabs(a[1]), std::fabs(a[3])));
-    case 7: return inverse(std::fabs(a[1]));
-    default: return {true, 1, 0.1, 2};
+    case kTwist3D: case kArc3D: case kScrew3D: case kTwirl3D: case kSpiral3D:
+      return {true, 1, 0.1, 1};
+    case kWaveHV3D: case kWaveZ3D: return inverse(std::max(std::fabs(a[1]), std::fabs(a[3])));
+    case kWaveR3D: return inverse(std::fabs(a[1]));
+    default: return {true, 1, 0.1, 2};  // rotate, sphere, torus, cylinder and any other value
   }
 }
 

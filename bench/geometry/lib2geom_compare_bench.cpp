@@ -49,7 +49,7 @@ size_t CurveCount(const Geom::PathVector& paths) {
   return n;
 }
 
-std::vector<CurveFn> CurvesOf(const Geom::PathVector& paths) {
+std::vector<CurveFn> GeomCurvesOf(const Geom::PathVector& paths) {
   auto shared = std::make_shared<const Geom::PathVector>(paths);
   std::vector<CurveFn> curves;
   for (const Geom::Path& path : *shared)
@@ -251,13 +251,13 @@ double OursWaveDeviation() {
 // The loosest lib2geom tolerance whose result lies no farther from the exact wave than ours.
 double Lib2geomWaveTolerance() {
   static const double tolerance = [] {
-    for (double t : {0.3, 0.1, 0.03, 0.01, 0.003, 0.001, 3e-4, 1e-4, 3e-5, 1e-5}) {
+    for (double t = 0.3; t > 1e-6; t *= 0.8) {
       const double deviation = LargestDeviation(
-          [t](const Path& path) { return CurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), t)); },
+          [t](const Path& path) { return GeomCurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), t)); },
           ExactWave);
       if (deviation <= OursWaveDeviation()) return t;
     }
-    return 1e-5;
+    return 1e-6;
   }();
   return tolerance;
 }
@@ -291,7 +291,7 @@ void BM_AffineTurn_Lib2geom(benchmark::State& state) {
       [](const Path& path) {
         Geom::PathVector out(ToGeomPath(path));
         out *= AffineOf();
-        return CurvesOf(out);
+        return GeomCurvesOf(out);
       },
       ExactTurn);
   size_t curves = 0;
@@ -319,7 +319,7 @@ void BM_Wave_Lib2geom(benchmark::State& state) {
   const double tolerance = Lib2geomWaveTolerance();
   static const double deviation = LargestDeviation(
       [](const Path& path) {
-        return CurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), Lib2geomWaveTolerance()));
+        return GeomCurvesOf(WaveLib2geom(Geom::PathVector(ToGeomPath(path)), Lib2geomWaveTolerance()));
       },
       ExactWave);
   size_t curves = 0;

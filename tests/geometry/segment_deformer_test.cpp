@@ -383,6 +383,42 @@ TEST_F(SegmentDeformerTest, OverflowingMapLeavesThePairUnmapped) {
   EXPECT_TRUE(SamePair(pair, original));
 }
 
+// ---- Whole paths in a work buffer ----
+
+TEST_F(SegmentDeformerTest, PathWhoseCurvesNeverSettleEndsWithAFullBuffer) {
+  // A map too wild for any cubic: every piece asks to be split until the buffer is full, then the
+  // rest is accepted untested; the driver ends and never writes past the buffer.
+  std::vector<PathSegment> buffer(kSegmentBufferSlots);
+  const PathSegment path[3] = {Corner(0, 0), Corner(100, 0), Corner(100, 100)};
+  auto wild = [](RealPoint& p, Real, RealPoint, Real) -> ErrorCode {
+    p.v += 10 * std::sin(1e9 * p.h) + 10 * std::sin(1e9 * p.v);
+    return 0;
+  };
+  int32_t count = -1;
+  ASSERT_EQ(DeformPathInBuffer(path, 3, false, buffer.data(), count,
+                               [&](PathSegment pair[2], bool subdivide) {
+                                 return DeformSegmentWave(1, wild, pair, subdivide, 1, {0, 1}, 1);
+                               }),
+            sdk::kNoError);
+  EXPECT_EQ(count, 0);  // the second curve found no room: the path is left as it was
+  for (const PathSegment& s : buffer) ASSERT_TRUE(IsFinite(s));
+}
+
+TEST_F(SegmentDeformerTest, PathDriverReturnsAMapFailureAtOnce) {
+  std::vector<PathSegment> buffer(kSegmentBufferSlots);
+  const PathSegment path[3] = {Corner(0, 0), Corner(100, 0), Corner(200, 0)};
+  int calls = 0;
+  int32_t count = -1;
+  EXPECT_EQ(DeformPathInBuffer(path, 3, true, buffer.data(), count,
+                               [&](PathSegment pair[2], bool subdivide) {
+                                 ++calls;
+                                 return DeformSegmentWarp(1, FailingMap, pair, subdivide, 1, {1, 0}, 0);
+                               }),
+            kFailure);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(count, 0);
+}
+
 // ---- Split helpers ----
 
 TEST_F(SegmentDeformerTest, MidpointSplitInsertsTheDeCasteljauPointAndShiftsTheRest) {
