@@ -73,12 +73,19 @@ void Setup3DTransform(_3DTFilterParams& params, const PathsInfo3D& paths) {
   Update3DOriginOffset(params);
 }
 
+ErrorCode AllocateNamedBlock(size_t bytes, const char* name, void** block) {
+  void* memory = nullptr;
+  if (const ErrorCode result = sBlocks->allocateBlock(bytes, name, &memory)) return result;
+  if (!memory) return kNoMemoryBlock;
+  *block = memory;
+  return kNoError;
+}
+
 ErrorCode AllocateSegmentBlock(int32_t count, const char* name, sdk::PathSegment** block) {
   void* memory = nullptr;
   if (const ErrorCode result =
-          sBlocks->allocateBlock(sizeof(sdk::PathSegment) * static_cast<size_t>(count), name, &memory))
+          AllocateNamedBlock(sizeof(sdk::PathSegment) * static_cast<size_t>(count), name, &memory))
     return result;
-  if (!memory) return kNoMemoryBlock;
   *block = static_cast<sdk::PathSegment*>(memory);
   return kNoError;
 }

@@ -6,9 +6,11 @@
 // are a PathsInfo3D working set. Segment blocks and the work buffer are host memory blocks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/paths_info_3d.h"
+#include "platform/sdk/suites/real_math.h"
 #include "presets/records/path3d.h"
 
 namespace kaleidon {
@@ -49,7 +51,68 @@ sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& s
 // Frees every block of the working set and clears it.
 void Free3DPathsInfo(PathsInfo3D& paths);
 
-// Allocates `count` segments as a named host block (kNoMemoryBlock when the host gives none).
+// Allocates a named host block of `bytes` (kNoMemoryBlock when the host gives none).
+sdk::ErrorCode AllocateNamedBlock(size_t bytes, const char* name, void** block);
+// Allocates `count` segments as a named host block.
 sdk::ErrorCode AllocateSegmentBlock(int32_t count, const char* name, sdk::PathSegment** block);
+
+// ---- The document side: collecting an art's paths, rendering them and restacking them by depth.
+
+// No path in the art.
+constexpr sdk::ErrorCode kNoPathSelected = sdk::fourCC("!sel");
+// A path of the art lies in another layer than the art.
+constexpr sdk::ErrorCode kPathInOtherLayer = sdk::fourCC("sPsL");
+
+// The paths of an art in a host memory block ("AIArtHandle", regrown as "+AIArtHandle"), which
+// always has one spare slot. Freed with the list.
+class ArtHandleList {
+ public:
+  ArtHandleList() = default;
+  ~ArtHandleList();
+  ArtHandleList(const ArtHandleList&) = delete;
+  ArtHandleList& operator=(const ArtHandleList&) = delete;
+
+  sdk::ErrorCode Append(sdk::ArtHandle art);
+  int32_t count() const { return count_; }
+  sdk::ArtHandle operator[](int32_t index) const { return handles_[index]; }
+
+ private:
+  sdk::ArtHandle* handles_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
+// Renders the paths of `art` (a group or a path) through the record's transform in place: bounds
+// and origin from the paths, the mapping type's deformation, the result written into each path,
+// then, for a deforming full transform of several paths, the restacking by depth. The record's
+// angles and matrices come from Setup3DTransform. 0 also when the paths' bounds have no extent;
+// kNoPathSelected, kPathInOtherLayer (after the paths were written) or a host error.
+sdk::ErrorCode Render3DPaths(sdk::ArtHandle art, _3DTFilterParams& params);
+
+// Lists the paths of `art` (the art itself when it is a path; else the paths among its children,
+// groups and compound paths entered) and unites their bounds (the geometry alone). Paths without
+// extent are listed but add no bounds. kNoPathSelected when there is no path, or a host error.
+sdk::ErrorCode CollectPathsAndBounds(sdk::ArtHandle art, ArtHandleList& list, sdk::RealRect& bounds);
+// Appends the paths of `art` to the list as CollectPathsAndBounds does.
+sdk::ErrorCode CollectArtRecursive(sdk::ArtHandle art, ArtHandleList& list);
+
+// Reads every listed path into the working set, twice: as the result paths and as the untouched
+// source paths ("paths info buffer" arrays, one "segs buffer" per path and side); sets the path
+// count and leaves the bounds alone. A working set already there is freed first. On a failure
+// nothing stays allocated, the arrays are null and the count 0.
+sdk::ErrorCode Build3DPathsInfo(const ArtHandleList& list, PathsInfo3D& paths);
+
+// An art to restack and the largest depth of its paths.
+struct DepthEntry {
+  sdk::ArtHandle art = nullptr;
+  double depth = -sdk::kRealMax;
+};
+// 1 when a lies deeper in front than b, -1 when behind, 0 at equal depth; a depth that is not a
+// number counts as the farthest.
+int CompareDepth(const DepthEntry& a, const DepthEntry& b);
+// Restacks the paths of `art` (listed as the working set's paths) back to front: each direct
+// child path of `art`, and each group or compound path holding listed paths, by the largest depth
+// of its transformed paths; the deepest in front. Only direct children of `art` move.
+sdk::ErrorCode ReorderByDepth(sdk::ArtHandle art, const ArtHandleList& list, const PathsInfo3D& paths);
 
 }  // namespace kaleidon

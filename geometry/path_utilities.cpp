@@ -214,4 +214,39 @@ sdk::ErrorCode UniteWithPathfinder(sdk::ArtHandle group) {
   return sdk::kNoError;
 }
 
+sdk::ErrorCode ShadeColor(sdk::Color& color, bool& overprint, Real f) {
+  if (color.kind == sdk::kColorCustom) {
+    sdk::Color process;
+    if (const sdk::ErrorCode error = sCustomColor->customColorToProcess(color.object, color.tint, &process))
+      return error;
+    color = process;
+  }
+  switch (color.kind) {
+    case sdk::kColorGray:
+      color.c[0] = ShadeBlackInk(color.c[0], f);
+      break;
+    case sdk::kColorFour:
+      ShadeProcessColor(color.c, f);
+      break;
+    case sdk::kColorThree:
+      ShadeRGBColor(color.c, f);
+      break;
+    default:
+      break;
+  }
+  overprint = false;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode ApplyDefaultPaint(sdk::ArtHandle path) {
+  sdk::PathStyle style;
+  if (const sdk::ErrorCode error = sPathStyle->getPathStyle(path, &style)) return error;
+  style.strokePaint = false;
+  if (!style.fillPaint) {
+    style.fillPaint = true;
+    style.fill.color = Extreme(DocumentKind(), false);
+  }
+  return sPathStyle->setPathStyle(path, &style);
+}
+
 }  // namespace kaleidon

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "geometry/path_segment.h"
+#include "platform/sdk/suites/path_style.h"
 #include "platform/sdk/suites/real_bezier.h"
 #include "platform/sdk/types.h"
 
@@ -48,5 +49,19 @@ sdk::ErrorCode ApplyPaintStyleOptional(sdk::ArtHandle art);
 // Unites the areas of the paths inside `group` with the host's pathfinder, the group being its only
 // input. Always 0: the caller goes on with whatever the host made of it.
 sdk::ErrorCode UniteWithPathfinder(sdk::ArtHandle group);
+
+// Shades the colour of a fill or stroke style by f as its kind asks (a gray by the black-ink rule,
+// four-colour and three-colour by ShadeProcessColor and ShadeRGBColor, a custom colour turned into
+// its process colour first; other kinds unchanged) and clears its overprint flag. The error of the
+// custom-colour conversion is returned with the style unchanged.
+sdk::ErrorCode ShadeColor(sdk::Color& color, bool& overprint, Real f);
+template <class FillOrStrokeStyle>
+sdk::ErrorCode ShadeColor(FillOrStrokeStyle& style, Real f) {
+  return ShadeColor(style.color, style.overprint, f);
+}
+
+// Leaves a path unstroked and, when it has no painted fill, fills it with the white of the
+// document's colour model.
+sdk::ErrorCode ApplyDefaultPaint(sdk::ArtHandle path);
 
 }  // namespace kaleidon
