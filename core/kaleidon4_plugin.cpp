@@ -89,24 +89,6 @@ sdk::ErrorCode KALEIDON4Plugin::Startup(sdk::MessageHeader* message) {
   return sdk::kStartupFailed;
 }
 
-sdk::ErrorCode KALEIDON4Plugin::Shutdown(sdk::MessageHeader* message) {
-  sBlocks->freeBlock(prefs);
-  prefs = nullptr;
-  if (globals != nullptr && globals->cursorManager != nullptr) {
-    sUser->disposeCursorResourceManager(globals->cursorManager);
-    globals->cursorManager = nullptr;
-  }
-  presetManager.reset();
-  // Without a successful second stage the records are left to the host.
-  if (globals != nullptr && globals->initialised != 0) {
-    FreePGParamBlocks();
-    FreeGlobals();
-    globals = nullptr;
-  }
-  KeepLoaded(false);
-  return Plugin::Shutdown(message);
-}
-
 sdk::ErrorCode KALEIDON4Plugin::HandleMessage(const char* caller, const char* selector,
                                               sdk::MessageHeader* message) {
   sdk::ErrorCode result;
@@ -119,10 +101,26 @@ sdk::ErrorCode KALEIDON4Plugin::HandleMessage(const char* caller, const char* se
   }
   if (result == sdk::kNoError) return sdk::kNoError;
   if (result == sdk::kUnhandledMessage) {
-    return std::strcmp(caller, "AI Plugin Group") == 0 ? sdk::kNoError : result;
+    if (std::strcmp(caller, "AI Plugin Group") == 0) return sdk::kNoError;
+    if (std::strcmp(caller, "AI Annotation") == 0) result = HandleAnnotation(selector, message);
+    if (result == sdk::kNoError || result == sdk::kUnhandledMessage) return result;
   }
   if (PassesReportFilter(result)) DefaultReportFailure(result);
   return result;
+}
+
+sdk::ErrorCode KALEIDON4Plugin::HandleAnnotation(const char* selector, sdk::MessageHeader* message) {
+  try {
+    if (std::strcmp(selector, "AI Draw") == 0) {
+      return DrawAnnotation(*reinterpret_cast<const sdk::AnnotatorMessage*>(message));
+    }
+    if (std::strcmp(selector, "AI Invalidate") == 0) return InvalidateAnnotation();
+  } catch (const sdk::HostError& error) {
+    return error.code();
+  } catch (...) {
+    return sdk::kUnexpected;
+  }
+  return sdk::kUnhandledMessage;
 }
 
 sdk::ErrorCode KALEIDON4Plugin::OnAppStarted(sdk::MessageHeader* message) {

@@ -18,6 +18,10 @@ struct PresetManager {
   char importSource[kImportPathSize] = {};       // UTF-8 path of the preset file chosen for import
   char importDestination[kImportPathSize] = {};  // UTF-8 path of the owner's preset file
   int16_t importCapacity = 0;                    // how many presets the import may still add
+
+  // Rebuilds the owner's preset menu from the user presets of the owner's preset file; a file
+  // that cannot be read leaves the menu without presets. Nothing without an owner or its record.
+  void RefreshPresetList();
 };
 
 }  // namespace kaleidon

@@ -1,10 +1,13 @@
 #include "filters/pg_filter_table.h"
 
+#include "filters/border_actions.h"
+#include "filters/border_generator.h"
+
 namespace kaleidon {
 namespace {
 
 constexpr PGFilter kFilters[] = {
-    {kPGBorder, true, true, SourceCopy::kInsideNewGroup, nullptr},
+    {kPGBorder, true, true, SourceCopy::kInsideNewGroup, BorderGenerateArt, BorderRecordAction},
     {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGCutout, false, false, SourceCopy::kBelowSource, nullptr},
     {kPGEmboss, false, false, SourceCopy::kBelowSource, nullptr},

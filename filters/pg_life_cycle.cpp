@@ -263,6 +263,7 @@ void ApplyPGFilter(const PGFilter& filter) {
   PanelOperation([&] {
     ReleaseOrExpandLiveArt(filter, LiveArtEnd::kRelease);
     MakeLiveArtFromSelection(filter);
+    if (filter.recordAction != nullptr) filter.recordAction();
     SetTitleUndoText(filter);
   });
 }

@@ -33,6 +33,8 @@ struct PGFilter {
   bool locksSource;      // the wrapped source's locked attribute is set and cleared again
   SourceCopy sourceCopy;
   GenerateFn generate;   // null: nothing is generated, the new group stays empty
+  // Records the filter's action after Apply while the host records; null for a filter without one.
+  sdk::ErrorCode (*recordAction)() = nullptr;
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's

@@ -1,8 +1,9 @@
-// The host services the panels and dialogs need beyond the suites the plug-in acquires today: the
-// host application's window (the context suite's) and the host's number texts (the user suite's:
-// locale-aware numbers, lengths in the document's ruler unit, and the expression evaluator of the
-// numeric fields). Whoever starts the plug-in's UI points sHostUi at the host's table; without it
-// the application window is unknown and the number functions answer sdk::kSuiteNotFound.
+// The host services the panels and dialogs need beyond the plain suite calls: the host
+// application's window (the context suite's) and the host's number texts (the string-format
+// suite's: locale-aware numbers, lengths in the document's ruler unit, and the expression evaluator
+// of the numeric fields). sHostUi reaches them through those suites; a test may point it at other
+// tables. Without the suites the application window is unknown and the number functions answer
+// sdk::kSuiteNotFound.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,41 @@ namespace kaleidon {
 
 int32_t modalDialogFlag = 0;
 double panelPixelScale = 1.0;
-const HostUiServices* sHostUi = nullptr;
+namespace {
+
+// The services as the host's suites give them.
+sdk::ErrorCode StringFormatsMissing() { return sdk::kSuiteNotFound; }
+const HostUiServices kSuiteHostUi{
+    [] {
+      win::Window window = nullptr;
+      if (sContext == nullptr || sContext->getApplicationWindow == nullptr ||
+          sContext->getApplicationWindow(&window) != sdk::kNoError)
+        return win::Window{};
+      return window;
+    },
+    [](double value, int32_t precision, sdk::HostStringHandle* text) {
+      return sStringFormatUtils ? sStringFormatUtils->formatNumber(value, precision, text) : StringFormatsMissing();
+    },
+    [](double points, int32_t precision, sdk::HostStringHandle* text) {
+      return sStringFormatUtils ? sStringFormatUtils->formatLength(points, precision, text) : StringFormatsMissing();
+    },
+    [](sdk::HostStringHandle text, double* value) {
+      return sStringFormatUtils ? sStringFormatUtils->readNumber(text, value) : StringFormatsMissing();
+    },
+    [](sdk::HostStringHandle text, double* points) {
+      return sStringFormatUtils ? sStringFormatUtils->readLength(text, points) : StringFormatsMissing();
+    },
+    [](sdk::HostStringHandle text, int32_t unit, double minimum, double maximum, double fallback, int32_t precision,
+       sdk::HostStringHandle* result, double* value) {
+      return sStringFormatUtils ? sStringFormatUtils->evaluateLength(text, unit, minimum, maximum, fallback, precision,
+                                                                     result, value)
+                                : StringFormatsMissing();
+    },
+};
+
+}  // namespace
+
+const HostUiServices* sHostUi = &kSuiteHostUi;
 
 namespace {
 

@@ -107,6 +107,8 @@ int run(const Options& options, const char* argv0) {
   host::HostOptions hostOptions;
   hostOptions.pluginPath = options.plugin.value_or(defaultPlugin(argv0));
   hostOptions.userProfileDir = options.settings ? *options.settings : temporarySettings->path();
+  // Panel positions and remembered answers persist with the settings folder, as a host keeps them.
+  hostOptions.preferencesFile = hostOptions.userProfileDir / "Host Preferences.json";
   hostOptions.hostMajorVersion = options.hostVersion;
 
   host::HostApp app(hostOptions);

@@ -114,6 +114,31 @@ const ActionRecord* Actions::find(const std::string& name) const {
   return nullptr;
 }
 
+sdk::ActionParamsHandle Actions::newValue() {
+  auto value = std::make_unique<ActionParams>();
+  auto handle = reinterpret_cast<sdk::ActionParamsHandle>(value.get());
+  values_.emplace(handle, std::move(value));
+  return handle;
+}
+
+sdk::ErrorCode Actions::disposeValue(sdk::ActionParamsHandle value) {
+  return values_.erase(value) == 1 ? sdk::kNoError : sdk::kBadHandle;
+}
+
+ActionParams* Actions::findValue(sdk::ActionParamsHandle value) {
+  if (auto it = values_.find(value); it != values_.end()) return it->second.get();
+  for (ActionParams* played : replaying_)
+    if (reinterpret_cast<sdk::ActionParamsHandle>(played) == value) return played;
+  return nullptr;
+}
+
+sdk::ErrorCode Actions::recordEvent(const std::string& name, int32_t dialogState, const ActionParams& value) {
+  if (find(name) == nullptr) return sdk::kBadParameter;
+  if (!recording_) return sdk::kNotFound;
+  recorded_.push_back({name, dialogState, value});
+  return sdk::kNoError;
+}
+
 nlohmann::json Actions::toJson() const {
   nlohmann::json actions = nlohmann::json::array();
   for (const ActionRecord& record : actions_) {

@@ -63,6 +63,29 @@ class Actions {
   sdk::ErrorCode registerAction(ActionRecord record, sdk::ActionParamTypeHandle type);
   const ActionRecord* find(const std::string& name) const;
 
+  // --- Recording: while on, plug-ins record their actions' events.
+  void setRecording(bool recording) { recording_ = recording; }
+  bool recording() const { return recording_; }
+  // Parameter values made by plug-ins (kept until disposed of) and the values of a replay; a
+  // handle is the address of its ActionParams.
+  sdk::ActionParamsHandle newValue();
+  sdk::ErrorCode disposeValue(sdk::ActionParamsHandle value);
+  std::size_t liveValues() const { return values_.size(); }
+  // A value of either kind, or null for a handle that is neither.
+  ActionParams* findValue(sdk::ActionParamsHandle value);
+  // The value of a message being played, known to the readers while the message runs.
+  void beginReplay(ActionParams& value) { replaying_.push_back(&value); }
+  void endReplay() { replaying_.pop_back(); }
+  // Appends an event of a registered action while recording (kBadParameter for an unknown action,
+  // kNotFound while not recording).
+  sdk::ErrorCode recordEvent(const std::string& name, int32_t dialogState, const ActionParams& value);
+  struct RecordedEvent {
+    std::string name;
+    int32_t dialogState = 0;
+    ActionParams parameters;
+  };
+  const std::vector<RecordedEvent>& recordedEvents() const { return recorded_; }
+
   // Every action in the order of registration, with its keys.
   nlohmann::json toJson() const;
 
@@ -70,6 +93,10 @@ class Actions {
   using ParamType = std::vector<ActionParamKey>;
   std::map<sdk::ActionParamTypeHandle, std::unique_ptr<ParamType>> types_;
   std::deque<ActionRecord> actions_;
+  bool recording_ = false;
+  std::map<sdk::ActionParamsHandle, std::unique_ptr<ActionParams>> values_;
+  std::vector<ActionParams*> replaying_;
+  std::vector<RecordedEvent> recorded_;
 };
 
 }  // namespace host

@@ -10,6 +10,16 @@ void Alerts::showAlert(std::string kind, std::string text) {
   log_.push_back({std::move(kind), std::move(text), {}});
 }
 
+std::optional<bool> Alerts::askRemembered(std::string kind, std::string text, const std::string& key,
+                                          const std::string& yes, const std::string& no, bool yesIsDefault) {
+  if (auto it = remembered_.find(key); it != remembered_.end()) return it->second;
+  const bool ticked = !answers_.empty() && answers_.front().size() > 1 && answers_.front().back() == '!';
+  if (ticked) answers_.front().pop_back();
+  const std::optional<bool> answer = askQuestion(std::move(kind), std::move(text), yes, no, yesIsDefault);
+  if (ticked && answer) remembered_[key] = *answer;
+  return answer;
+}
+
 std::optional<bool> Alerts::askQuestion(std::string kind, std::string text, const std::string& yes,
                                         const std::string& no, bool yesIsDefault) {
   std::string answer = defaultAnswer_;

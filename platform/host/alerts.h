@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +29,21 @@ class Alerts {
   std::optional<bool> askQuestion(std::string kind, std::string text, const std::string& yes, const std::string& no,
                    bool yesIsDefault);
 
+  // A question with a "don't show again" box: an answer remembered under `key` is given without
+  // asking; a scripted answer with a trailing "!" ("ok!") ticks the box and is remembered.
+  std::optional<bool> askRemembered(std::string kind, std::string text, const std::string& key, const std::string& yes,
+                                    const std::string& no, bool yesIsDefault);
+  // The answers kept under their keys (the host's "DontShowWarningAgain" preferences).
+  void rememberAnswer(const std::string& key, bool answer) { remembered_[key] = answer; }
+  const std::map<std::string, bool>& rememberedAnswers() const { return remembered_; }
+
   const std::vector<AlertRecord>& log() const { return log_; }
 
  private:
   std::deque<std::string> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;
+  std::map<std::string, bool> remembered_;
 };
 
 }  // namespace host

@@ -19,7 +19,9 @@ constexpr char kAppStartedNotification[] = "AI Application Started Notifier";
 
 }  // namespace
 
-HostApp::HostApp(HostOptions options) : options_(std::move(options)) {
+HostApp::HostApp(HostOptions options)
+    : options_(std::move(options)),
+      preferences_(options_.preferencesFile.empty() ? Preferences() : Preferences(options_.preferencesFile)) {
   if (gCurrent != nullptr) throw std::logic_error("another host application is running");
   gCurrent = this;
   win::clearDebugOutput();
@@ -82,6 +84,8 @@ sdk::ErrorCode HostApp::shutdown() {
   sdk::MessageHeader header;
   const sdk::ErrorCode result = sendMessage("SP Interface", "Shutdown", header);
   takeBackPluginBlocks();
+  const std::vector<std::string> panels = panels_.destroyAll();
+  panelsLeftByPlugin_.insert(panelsLeftByPlugin_.end(), panels.begin(), panels.end());
   return result;
 }
 
@@ -180,14 +184,18 @@ void HostApp::deliverArtUpdates() {
   }
 }
 
-sdk::ErrorCode HostApp::playAction(const std::string& name, const ActionParams& parameters) {
+sdk::ErrorCode HostApp::playAction(const std::string& name, const ActionParams& parameters, bool showDialog) {
   const ActionRecord* action = actions_.find(name);
   if (action == nullptr) throw std::invalid_argument("no action named \"" + name + "\"");
   ActionParams values = parameters;
   sdk::DoActionMessage message;
   message.userData = action->userData;
   message.parameters = reinterpret_cast<sdk::ActionParamsHandle>(&values);
-  return send("Action Manager", "Do Action", message);
+  message.showDialog = showDialog;
+  actions_.beginReplay(values);
+  const sdk::ErrorCode result = send("Action Manager", "Do Action", message);
+  actions_.endReplay();
+  return result;
 }
 
 sdk::ErrorCode HostApp::chooseMenuItem(sdk::MenuItemHandle item) {
@@ -281,6 +289,8 @@ nlohmann::json HostApp::dumpJson() const {
       {"undo", undo},
       {"alerts", alerts},
       {"blocks", blocks_.allocatedNames()},
+      {"panels", panels_.toJson()},
+      {"preferences", preferences_.toJson()},
   };
 }
 

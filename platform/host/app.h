@@ -24,8 +24,10 @@
 #include "platform/host/host_strings.h"
 #include "platform/host/menus.h"
 #include "platform/host/notifications.h"
+#include "platform/host/panels.h"
 #include "platform/host/plugin_groups.h"
 #include "platform/host/plugin_library.h"
+#include "platform/host/preferences.h"
 #include "platform/host/suite_registry.h"
 #include "platform/host/tools.h"
 #include "platform/sdk/messages.h"
@@ -42,6 +44,8 @@ struct HostOptions {
   int hostMajorVersion = 31;
   int hostMinorVersion = 0;
   int hostRevision = 0;
+  // Where the host keeps its preferences between sessions; empty: in memory for this session only.
+  std::filesystem::path preferencesFile;
 };
 
 // What the plug-in registered with the host itself (its suites' records add the rest).
@@ -126,9 +130,9 @@ class HostApp {
   Annotators& annotators() { return annotators_; }
   Actions& actions() { return actions_; }
 
-  // "Action Manager" / "Do Action" of a registered action with these parameters. Throws
-  // std::invalid_argument for an action no plug-in registered.
-  sdk::ErrorCode playAction(const std::string& name, const ActionParams& parameters);
+  // "Action Manager" / "Do Action" of a registered action with these parameters, asking for the
+  // action's dialog or not. Throws std::invalid_argument for an action no plug-in registered.
+  sdk::ErrorCode playAction(const std::string& name, const ActionParams& parameters, bool showDialog = false);
   // "AI Menu" / "AI Go" with the item.
   sdk::ErrorCode chooseMenuItem(sdk::MenuItemHandle item);
 
@@ -138,6 +142,14 @@ class HostApp {
   // Sends "AI Notifier" / "AI Notify" of `type` to every notifier of that type (deferred inside a
   // plug-in call).
   void notify(const std::string& type, void* data = nullptr);
+
+  // --- Panels and preferences. At the plug-in's shut-down the host destroys the panels it left
+  // (see panelsLeftByPlugin()). The preferences persist in options().preferencesFile, when set.
+  Panels& panels() { return panels_; }
+  const Panels& panels() const { return panels_; }
+  const std::vector<std::string>& panelsLeftByPlugin() const { return panelsLeftByPlugin_; }
+  Preferences& preferences() { return preferences_; }
+  const Preferences& preferences() const { return preferences_; }
 
   // --- Alerts and questions
   Alerts& alerts() { return alerts_; }
@@ -202,6 +214,9 @@ class HostApp {
   Tools tools_;
   Annotators annotators_;
   Actions actions_;
+  Panels panels_;
+  Preferences preferences_;
+  std::vector<std::string> panelsLeftByPlugin_;
   std::unique_ptr<PluginLibrary> library_;
   sdk::PluginMainFn entry_ = nullptr;
   void* globals_ = nullptr;  // the plug-in's globals slot

@@ -27,6 +27,7 @@ sdk::ErrorCode BlockStore::free(void* block) {
   if (block == nullptr) return sdk::kNoError;
   auto it = blocks_.find(block);
   if (it == blocks_.end()) return sdk::kBadParameter;
+  freed_.push_back(it->second.name);
   blocks_.erase(it);
   std::free(block);
   return sdk::kNoError;

@@ -28,6 +28,8 @@ class BlockStore {
 
   // Names of the blocks still allocated, in allocation order.
   std::vector<std::string> allocatedNames() const;
+  // Names of the blocks the plug-in freed, in the order it freed them.
+  const std::vector<std::string>& freedNames() const { return freed_; }
 
  private:
   struct Block {
@@ -37,6 +39,7 @@ class BlockStore {
   };
   std::map<const void*, Block> blocks_;
   unsigned long long nextSerial_ = 0;
+  std::vector<std::string> freed_;
 };
 
 }  // namespace host

@@ -5,6 +5,22 @@
 
 namespace host {
 
+sdk::FilterHandle Effects::filterNamed(const std::string& name) const {
+  for (const FilterRecord& filter : filters_)
+    if (filter.name == name) return filters_.handleOf(filter);
+  return nullptr;
+}
+
+sdk::LiveEffectHandle Effects::liveEffectNamed(const std::string& name) const {
+  for (const LiveEffectRecord& effect : liveEffects_)
+    if (effect.name == name) return liveEffects_.handleOf(effect);
+  return nullptr;
+}
+
+sdk::DictionaryHandle Effects::newDictionary() { return dictionaries_.add({}); }
+
+doc::Dictionary* Effects::findDictionary(sdk::DictionaryHandle dictionary) { return dictionaries_.find(dictionary); }
+
 nlohmann::json Effects::filtersJson(const Menus& menus) const {
   nlohmann::json filters = nlohmann::json::array();
   for (const FilterRecord& filter : filters_) {

@@ -8,6 +8,12 @@ namespace {
 
 constexpr char kSeparatorText[] = "-";
 
+struct HostCommand {
+  const char* name;
+  int32_t id;
+};
+constexpr HostCommand kHostCommands[] = {{"expandStyle", 2101}, {"expand", 2102}, {"undo", 1001}, {"redo", 1002}};
+
 
 }  // namespace
 
@@ -70,6 +76,21 @@ sdk::MenuItemHandle Menus::addFilterItem(const std::string& name, std::string te
   return items_.add(std::move(record));
 }
 
+int32_t Menus::commandId(const std::string& name) {
+  for (const HostCommand& command : kHostCommands)
+    if (name == command.name) return command.id;
+  return 0;
+}
+
+sdk::ErrorCode Menus::invokeCommand(int32_t commandId) {
+  for (const HostCommand& command : kHostCommands) {
+    if (command.id != commandId) continue;
+    invokedCommands_.push_back(command.name);
+    return sdk::kNoError;
+  }
+  return sdk::kNotFound;
+}
+
 std::vector<sdk::MenuItemHandle> Menus::choosableItems(const std::string& text) const {
   std::vector<sdk::MenuItemHandle> found;
   for (const MenuItemRecord& record : items_) {
@@ -81,6 +102,7 @@ std::vector<sdk::MenuItemHandle> Menus::choosableItems(const std::string& text) 
 
 nlohmann::json Menus::itemJson(const MenuItemRecord& item) const {
   nlohmann::json json{{"name", item.name}, {"text", item.text}, {"options", item.options}};
+  if (item.checked) json["checked"] = true;
   if (!item.submenu.empty()) json["submenu"] = groupJson(*findGroup(item.submenu));
   if (item.updatesAutomatically) {
     const sdk::MenuUpdateCriteria& c = item.updateCriteria;

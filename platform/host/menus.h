@@ -20,6 +20,7 @@ struct MenuItemRecord {
   std::string text;   // UTF-8
   int32_t options = 0;
   std::string submenu;  // the group the item opens, or empty
+  bool checked = false;
   bool updatesAutomatically = false;
   int32_t updateAction = 0;
   sdk::MenuUpdateCriteria updateCriteria;
@@ -50,6 +51,12 @@ class Menus {
   // The items of the plug-in groups that can be chosen (no separators, no submenus) with `text`.
   std::vector<sdk::MenuItemHandle> choosableItems(const std::string& text) const;
 
+  // The host's own commands that plug-ins can run by id; 0 for a name the host does not have.
+  static int32_t commandId(const std::string& name);
+  // Runs a command: kept in the order run (by name). kNotFound for an unknown id.
+  sdk::ErrorCode invokeCommand(int32_t commandId);
+  const std::vector<std::string>& invokedCommands() const { return invokedCommands_; }
+
   // The groups added near host groups, each with its items and their submenus, in order.
   nlohmann::json toJson() const;
   nlohmann::json itemJson(const MenuItemRecord& item) const;
@@ -60,6 +67,7 @@ class Menus {
   nlohmann::json groupJson(const MenuGroupRecord& group) const;
 
   std::deque<MenuGroupRecord> groups_;
+  std::vector<std::string> invokedCommands_;
   HandleRecords<MenuItemRecord, sdk::MenuItemHandle> items_;
 };
 

@@ -17,6 +17,12 @@ const ToolRecord* Tools::byName(const std::string& name) const {
   return nullptr;
 }
 
+sdk::ToolHandle Tools::handleNamed(const std::string& text) const {
+  for (const ToolRecord& record : records_)
+    if (platformTextForDisplay(record.name) == text || record.title == text) return records_.handleOf(record);
+  return nullptr;
+}
+
 sdk::ErrorCode Tools::add(ToolRecord record, int32_t sameGroupAs, int32_t sameToolsetAs, sdk::ToolHandle* tool) {
   if (sameGroupAs == sdk::kNewToolGroup) {
     record.group = groupCount_;

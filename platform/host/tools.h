@@ -34,6 +34,12 @@ class Tools {
   sdk::ErrorCode add(ToolRecord record, int32_t sameGroupAs, int32_t sameToolsetAs, sdk::ToolHandle* tool);
   // The first tool with `name` (platform encoding), or null.
   const ToolRecord* byName(const std::string& name) const;
+  // The handle of a registered tool whose name or title is `text` (UTF-8), or null.
+  sdk::ToolHandle handleNamed(const std::string& text) const;
+
+  // The tool the user works with (null: one of the host's own tools).
+  sdk::ToolHandle current() const { return current_; }
+  void setCurrent(sdk::ToolHandle tool) { current_ = tool; }
 
   // Every tool in the order of registration and the palette's groups with their toolsets (tool
   // names in UTF-8); icons with the SVG file of their id in `iconFiles`, or null.
@@ -45,6 +51,7 @@ class Tools {
   HandleRecords<ToolRecord, sdk::ToolHandle> records_;
   int32_t groupCount_ = 0;
   int32_t toolsetCount_ = 0;
+  sdk::ToolHandle current_ = nullptr;
 };
 
 }  // namespace host

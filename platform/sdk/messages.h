@@ -49,6 +49,83 @@ struct DoActionMessage {
   MessageHeader header;
   void* userData = nullptr;  // as given when the action was registered
   ActionParamsHandle parameters = nullptr;
+  bool showDialog = false;  // the user asked for the action's dialog
+};
+
+// "AI Tool" / "AI Select", "AI Deselect", "AI Edit Options", "AI Track Cursor", "AI Mouse Down",
+// "AI Mouse Drag", "AI Mouse Up": one of the plug-in's tools and the event.
+constexpr int32_t kModifierCtrl = 0x0100;
+constexpr int32_t kModifierShift = 0x0200;
+constexpr int32_t kModifierAlt = 0x0800;
+struct ToolMessage {
+  MessageHeader header;
+  ToolHandle tool = nullptr;
+  RealPoint cursor;       // artwork coordinates
+  int32_t modifiers = 0;  // kModifier... bits held during the event
+  int32_t time = 0;       // event time in host ticks
+};
+
+// "AI Filter" / "AI Get Parameters" and "AI Go": the user chose a filter of the plug-in.
+struct FilterMessage {
+  MessageHeader header;
+  FilterHandle filter = nullptr;
+};
+
+// "AI Live Effect" / "AI Live Effect Edit Parameters": the parameters of an effect instance are to
+// be edited; `context` goes back to the live-effect suite's update call.
+struct LiveEffectEditMessage {
+  MessageHeader header;
+  LiveEffectHandle effect = nullptr;
+  DictionaryHandle parameters = nullptr;
+  void* context = nullptr;
+  bool newInstance = false;  // the effect is being applied, not re-edited
+};
+
+// "AI Live Effect" / "AI Live Effect Go Live": the instance's result is to be made from `art`,
+// which the plug-in transforms in place; `instanceArt` carries the instance.
+struct LiveEffectGoMessage {
+  MessageHeader header;
+  LiveEffectHandle effect = nullptr;
+  DictionaryHandle parameters = nullptr;
+  ArtHandle art = nullptr;
+  ArtHandle instanceArt = nullptr;
+};
+
+// "AI Live Effect" / "AI Live Effect Interpolate Parameters": `output` is to receive the blend of
+// `first` and `second` at `t` (0 gives the second, 1 the first).
+struct LiveEffectInterpolateMessage {
+  MessageHeader header;
+  LiveEffectHandle effect = nullptr;
+  DictionaryHandle first = nullptr;
+  DictionaryHandle second = nullptr;
+  DictionaryHandle output = nullptr;
+  double t = 0;
+};
+
+// "AI Live Effect" / "AI Live Effect Scale Parameters": the instance's art was scaled by
+// `scaleFactor`; the plug-in sets `scaled` when it adapted the parameters.
+struct LiveEffectScaleMessage {
+  MessageHeader header;
+  LiveEffectHandle effect = nullptr;
+  DictionaryHandle parameters = nullptr;
+  double scaleFactor = 1;
+  bool scaled = false;
+};
+
+// "AI Annotation" / "AI Draw" and "AI Invalidate": the annotator draws over `view` with `drawer`.
+struct AnnotatorMessage {
+  MessageHeader header;
+  AnnotatorHandle annotator = nullptr;
+  ViewHandle view = nullptr;
+  DrawerHandle drawer = nullptr;
+};
+
+// The data of "AI Art Symbol Set Detailed Change Notifier": what happened to the listed symbols.
+constexpr int32_t kSymbolsChanged = 3;  // the definitions of the listed symbols changed
+struct SymbolSetChange {
+  int32_t kind = 0;
+  const SymbolHandle* symbols = nullptr;
+  int32_t count = 0;
 };
 
 // The one function a plug-in library exports.

@@ -214,7 +214,8 @@ TEST_F(HostRun, MenuItemsAndActionsReachThePlugin) {
       "new\n"
       "menu 'Live ボーダー'\n"
       "menu ヘルプ\n"
-      "action KdN4_Border_Action styl=1:内側 uCpF=0 atSS=true brgt=50#Prc step=自動（中密度） angl=-45#Ang\n"
+      "action KdN4_Border_Action styl=1:内側 uCpF=0 atSS=true brgt=50#Prc brtR=0 step=自動（中密度） ofst=0#Prc "
+      "angl=-45#Ang shdF=0\n"
       "action KdN4_Neon_Action\n"
       "dump host.json\n");
   ASSERT_EQ(result.status, 0) << result.errors;

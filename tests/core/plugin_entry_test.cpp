@@ -157,7 +157,6 @@ TEST_F(LoadedPlugin, UnhandledMessagesAnswerZeroAfterOneDebuggerLine) {
       {"AI Tool", "AI Reselect", false},
       {"AI Tool", "AI Increase Diameter", false},
       {"SP Cache", "Plug-in Purge", false},
-      {"Action Manager", "Do Action", false},
   };
   for (const Case& c : cases) {
     win::clearDebugOutput();

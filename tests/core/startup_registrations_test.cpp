@@ -290,10 +290,11 @@ TEST_P(Startup, KeepsOnlyTheRecordsThatLastUntilShutdownAndTheCursorManagerOnce)
 TEST_P(Startup, MenuCommandsAndPlayedActionsReachThePlugin) {
   const std::vector<sdk::MenuItemHandle> items = app.menus().choosableItems("Live ボーダー");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(app.chooseMenuItem(items[0]), sdk::kNoError);
+  // Both need the second stage, which cannot prepare a preset folder without a user profile folder.
+  EXPECT_EQ(app.chooseMenuItem(items[0]), kStartupFailed);
   EXPECT_EQ(app.messageLog().back().caller, "AI Menu");
   EXPECT_EQ(app.messageLog().back().selector, "AI Go");
-  EXPECT_EQ(app.playAction("KdN4_Border_Action", {}), sdk::kNoError);
+  EXPECT_EQ(app.playAction("KdN4_Border_Action", {}), kStartupFailed);
   EXPECT_EQ(app.messageLog().back().caller, "Action Manager");
   EXPECT_EQ(app.messageLog().back().selector, "Do Action");
 }

@@ -49,12 +49,12 @@ TEST_F(LifeCycle, ApplyWrapsTheSelectionStoresTheParametersAndRegeneratesOnceAft
   EXPECT_EQ(dataText(live), borderText());
   EXPECT_EQ(dataText(live).substr(0, 4), "$\t\r\n");
   EXPECT_NE(dataText(live).find("D\t7\r\n"), std::string::npos);
-  // One regeneration, into one new group (the border generator is not part of the plug-in yet).
+  // One regeneration, into one new group that the generator filled.
   EXPECT_EQ(groupMessagesFrom(mark), kOneUpdate);
   const std::vector<sdk::ArtHandle> result = document().children(document().resultGroup(live));
   ASSERT_EQ(result.size(), 1u);
   EXPECT_EQ(document().type(result[0]), doc::ArtType::kGroup);
-  EXPECT_EQ(document().firstChild(result[0]), nullptr);
+  EXPECT_NE(document().firstChild(result[0]), nullptr);
   EXPECT_EQ(app.undoText(), "KALEIDON6: Live ボーダー");
   EXPECT_EQ(document().undoText(), "KALEIDON6: Live ボーダー");
 

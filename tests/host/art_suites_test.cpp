@@ -58,7 +58,7 @@ TEST_F(ArtSuites, PlacesArtByPaintOrderAndRefusesOthers) {
   EXPECT_EQ(document().children(group), (std::vector<sdk::ArtHandle>{top, above, bottom}));
 
   sdk::ArtHandle out = nullptr;
-  EXPECT_EQ(art.newArt(sdk::kArtPath, 5, group, &out), sdk::kBadParameter);
+  EXPECT_EQ(art.newArt(sdk::kArtPath, 7, group, &out), sdk::kBadParameter);
   EXPECT_EQ(art.newArt(sdk::kArtSymbolInstance, sdk::kPlaceInsideOnTop, group, &out), sdk::kBadParameter);
   EXPECT_EQ(art.newArt(sdk::kArtTextFrame, sdk::kPlaceInsideOnTop, group, &out), sdk::kBadParameter);
 

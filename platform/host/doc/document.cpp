@@ -123,6 +123,7 @@ struct Document::Impl {
   bool silent = false;
   std::vector<UndoStep> undoSteps, redoSteps;
   PluginArtObserver observer;
+  int16_t rulerUnits = 3;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -443,6 +444,8 @@ void Document::setColorModel(ColorModel model) {
   impl_->state.colorModel = model;
   impl_->changed();
 }
+int16_t Document::rulerUnits() const { return impl_->rulerUnits; }
+void Document::setRulerUnits(int16_t units) { impl_->rulerUnits = units; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
   impl_->state.currentStyle = style;

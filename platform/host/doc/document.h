@@ -103,6 +103,9 @@ class Document {
   void setArtboard(const sdk::RealRect& rect);
   ColorModel colorModel() const;
   void setColorModel(ColorModel model);
+  // The unit of the rulers, a code 1..11 (3: points); a view setting, not undone.
+  int16_t rulerUnits() const;
+  void setRulerUnits(int16_t units);
   // The style new paths get.
   PathStyle currentPathStyle() const;
   void setCurrentPathStyle(const PathStyle& style);

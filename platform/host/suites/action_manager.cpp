@@ -1,5 +1,7 @@
 #include "platform/host/suites/action_manager.h"
 
+#include <variant>
+
 #include "platform/host/suites/plugin_host.h"
 
 namespace host {
@@ -34,8 +36,137 @@ sdk::ErrorCode registerActionEvent(const char* name, const char* localizedName, 
   return app->actions().registerAction({name, localizedName, version, callbackFlags, userData, {}}, type);
 }
 
-constexpr sdk::ActionManagerSuite kTable{newActionParamType, actionParamTypeSetKey, disposeActionParamType,
-                                         registerActionEvent};
+sdk::ErrorCode inRecordMode(bool* recording) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || recording == nullptr) return sdk::kBadParameter;
+  *recording = app->actions().recording();
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode newActionParamValue(sdk::ActionParamsHandle* value) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || value == nullptr) return sdk::kBadParameter;
+  *value = app->actions().newValue();
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode disposeActionParamValue(sdk::ActionParamsHandle value) {
+  HostApp* app = HostApp::current();
+  return app == nullptr ? sdk::kBadParameter : app->actions().disposeValue(value);
+}
+
+// Stores one entry of a value being built.
+sdk::ErrorCode put(sdk::ActionParamsHandle value, uint32_t key, uint32_t type,
+                   std::variant<int32_t, double, bool, std::string> number, uint32_t unit = 0,
+                   std::string enumName = {}) {
+  HostApp* app = HostApp::current();
+  ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
+  if (params == nullptr) return sdk::kBadHandle;
+  (*params)[key] = ActionValue{type, std::move(number), unit, std::move(enumName)};
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode setInteger(sdk::ActionParamsHandle value, uint32_t key, int32_t number) {
+  return put(value, key, sdk::kActionInteger, number);
+}
+
+sdk::ErrorCode setReal(sdk::ActionParamsHandle value, uint32_t key, double number) {
+  return put(value, key, sdk::kActionReal, number);
+}
+
+sdk::ErrorCode setUnitReal(sdk::ActionParamsHandle value, uint32_t key, uint32_t unit, double number) {
+  return put(value, key, sdk::kActionReal, number, unit);
+}
+
+sdk::ErrorCode setBoolean(sdk::ActionParamsHandle value, uint32_t key, bool flag) {
+  return put(value, key, sdk::kActionBoolean, flag);
+}
+
+sdk::ErrorCode setEnumerated(sdk::ActionParamsHandle value, uint32_t key, const char* name, int32_t number) {
+  if (name == nullptr) return sdk::kBadParameter;
+  return put(value, key, sdk::kActionEnumerated, number, 0, name);
+}
+
+sdk::ErrorCode setString(sdk::ActionParamsHandle value, uint32_t key, const char* text) {
+  if (text == nullptr) return sdk::kBadParameter;
+  return put(value, key, sdk::kActionString, std::string(text));
+}
+
+sdk::ErrorCode recordActionEvent(const char* name, int32_t dialogState, sdk::ActionParamsHandle value) {
+  HostApp* app = HostApp::current();
+  ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
+  if (name == nullptr || params == nullptr) return sdk::kBadParameter;
+  return app->actions().recordEvent(name, dialogState, *params);
+}
+
+// The entry of a played value under `key` when it has `type`.
+template <class T>
+sdk::ErrorCode entryOf(sdk::ActionParamsHandle value, uint32_t key, uint32_t type, const ActionValue** entry) {
+  HostApp* app = HostApp::current();
+  ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
+  if (params == nullptr) return sdk::kBadHandle;
+  auto it = params->find(key);
+  if (it == params->end()) return sdk::kNotFound;
+  if (it->second.type != type || !std::holds_alternative<T>(it->second.value)) return sdk::kBadParameter;
+  *entry = &it->second;
+  return sdk::kNoError;
+}
+
+template <class T>
+sdk::ErrorCode read(sdk::ActionParamsHandle value, uint32_t key, uint32_t type, T* out) {
+  if (out == nullptr) return sdk::kBadParameter;
+  const ActionValue* entry = nullptr;
+  if (const sdk::ErrorCode error = entryOf<T>(value, key, type, &entry)) return error;
+  *out = std::get<T>(entry->value);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode getInteger(sdk::ActionParamsHandle value, uint32_t key, int32_t* number) {
+  return read(value, key, sdk::kActionInteger, number);
+}
+
+sdk::ErrorCode getReal(sdk::ActionParamsHandle value, uint32_t key, double* number) {
+  return read(value, key, sdk::kActionReal, number);
+}
+
+sdk::ErrorCode getUnitReal(sdk::ActionParamsHandle value, uint32_t key, uint32_t* unit, double* number) {
+  const ActionValue* entry = nullptr;
+  if (unit == nullptr || number == nullptr) return sdk::kBadParameter;
+  if (const sdk::ErrorCode error = entryOf<double>(value, key, sdk::kActionReal, &entry)) return error;
+  *unit = entry->unit;
+  *number = std::get<double>(entry->value);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode getBoolean(sdk::ActionParamsHandle value, uint32_t key, bool* flag) {
+  return read(value, key, sdk::kActionBoolean, flag);
+}
+
+sdk::ErrorCode getEnumerated(sdk::ActionParamsHandle value, uint32_t key, sdk::HostStringHandle* name,
+                             int32_t* number) {
+  const ActionValue* entry = nullptr;
+  if (number == nullptr) return sdk::kBadParameter;
+  if (const sdk::ErrorCode error = entryOf<int32_t>(value, key, sdk::kActionEnumerated, &entry)) return error;
+  *number = std::get<int32_t>(entry->value);
+  if (name != nullptr) *name = HostApp::current()->strings().make(entry->enumName);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode getString(sdk::ActionParamsHandle value, uint32_t key, sdk::HostStringHandle* text) {
+  const ActionValue* entry = nullptr;
+  if (text == nullptr) return sdk::kBadParameter;
+  if (const sdk::ErrorCode error = entryOf<std::string>(value, key, sdk::kActionString, &entry)) return error;
+  *text = HostApp::current()->strings().make(std::get<std::string>(entry->value));
+  return sdk::kNoError;
+}
+
+constexpr sdk::ActionManagerSuite kTable{
+    newActionParamType, actionParamTypeSetKey, disposeActionParamType, registerActionEvent,
+    inRecordMode,       newActionParamValue,   disposeActionParamValue, setInteger,
+    setReal,            setUnitReal,           setBoolean,              setEnumerated,
+    setString,          recordActionEvent,     getInteger,              getReal,
+    getUnitReal,        getBoolean,            getEnumerated,           getString,
+};
 
 }  // namespace
 

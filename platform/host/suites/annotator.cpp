@@ -20,7 +20,14 @@ sdk::ErrorCode setAnnotatorActive(sdk::AnnotatorHandle annotator, bool active) {
   return sdk::kNoError;
 }
 
-constexpr sdk::AnnotatorSuite kTable{addAnnotator, setAnnotatorActive};
+sdk::ErrorCode invalidAnnotationRect(sdk::ViewHandle view, const sdk::IntRect* rect) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || rect == nullptr) return sdk::kBadParameter;
+  app->annotators().invalidate(*rect);
+  return sdk::kNoError;
+}
+
+constexpr sdk::AnnotatorSuite kTable{addAnnotator, setAnnotatorActive, invalidAnnotationRect};
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace host {
 namespace {
 
 std::optional<doc::PaintOrder> paintOrder(int16_t order) {
-  if (order < sdk::kPlaceAbove || order > sdk::kPlaceInsideOnBottom) return std::nullopt;
+  if (order < sdk::kPlaceAbove || order > sdk::kPlaceBelowAll) return std::nullopt;
   return static_cast<doc::PaintOrder>(order);
 }
 
@@ -93,9 +93,28 @@ bool validArt(sdk::ArtHandle art, bool) {
   return document != nullptr && document->isValid(art) && document->layerOf(art) != nullptr;
 }
 
+sdk::ErrorCode getArtTransformBounds(sdk::ArtHandle art, const sdk::RealMatrix* matrix, int32_t,
+                                     sdk::RealRect* bounds) {
+  if (bounds == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) {
+    const auto extent = d.bounds(art, matrix);
+    if (!extent) return sdk::kNotFound;
+    *bounds = *extent;
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode getArtLayerGroup(sdk::ArtHandle art, sdk::ArtHandle* layerGroup) {
+  return read(layerGroup, [&](doc::Document& d) {
+    d.type(art);  // fails for art that no longer exists
+    return d.layerOf(art);
+  });
+}
+
 constexpr sdk::ArtSuite kTable{getArtType,   getArtParent,         getArtFirstChild,     getArtSibling,
                                newArt,       duplicateArt,         reorderArt,           disposeArt,
-                               getArtUserAttributes, setArtUserAttributes, isArtLayerGroup, validArt};
+                               getArtUserAttributes, setArtUserAttributes, isArtLayerGroup, validArt,
+                               getArtTransformBounds, getArtLayerGroup};
 
 }  // namespace
 

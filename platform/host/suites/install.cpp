@@ -1,61 +1,61 @@
 #include "platform/host/suite_registry.h"
 
 #include "platform/sdk/suites/acquired_only.h"
-#include "platform/sdk/suites/annotator_drawer.h"
 #include "platform/sdk/suites/beautiful_strokes.h"
 #include "platform/sdk/suites/blend_style.h"
 #include "platform/sdk/suites/color_conversion.h"
 #include "platform/sdk/suites/color_space.h"
-#include "platform/sdk/suites/command_manager.h"
-#include "platform/sdk/suites/custom_color.h"
-#include "platform/sdk/suites/dictionary.h"
-#include "platform/sdk/suites/document.h"
-#include "platform/sdk/suites/document_view.h"
 #include "platform/sdk/suites/entry.h"
 #include "platform/sdk/suites/expand.h"
 #include "platform/sdk/suites/file_path.h"
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
-#include "platform/sdk/suites/group.h"
 #include "platform/sdk/suites/hit_test.h"
 #include "platform/sdk/suites/layer.h"
-#include "platform/sdk/suites/paint_style.h"
-#include "platform/sdk/suites/panel.h"
-#include "platform/sdk/suites/panel_flyout_menu.h"
-#include "platform/sdk/suites/path.h"
-#include "platform/sdk/suites/pathfinder.h"
-#include "platform/sdk/suites/preference.h"
 #include "platform/sdk/suites/random.h"
-#include "platform/sdk/suites/string_format_utils.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
-#include "platform/sdk/suites/transform_art.h"
 #include "platform/sdk/suites/url.h"
 #include "platform/host/suites/access.h"
 #include "platform/host/suites/action_manager.h"
 #include "platform/host/suites/annotator.h"
+#include "platform/host/suites/annotator_drawer.h"
 #include "platform/host/suites/art.h"
 #include "platform/host/suites/art_converter.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"
+#include "platform/host/suites/command_manager.h"
 #include "platform/host/suites/context.h"
+#include "platform/host/suites/custom_color.h"
+#include "platform/host/suites/dictionary.h"
+#include "platform/host/suites/document.h"
+#include "platform/host/suites/document_view.h"
 #include "platform/host/suites/file_path.h"
 #include "platform/host/suites/filter.h"
 #include "platform/host/suites/folders.h"
+#include "platform/host/suites/group.h"
 #include "platform/host/suites/live_effect.h"
 #include "platform/host/suites/matching_art.h"
 #include "platform/host/suites/memory.h"
 #include "platform/host/suites/menu.h"
 #include "platform/host/suites/notifier.h"
+#include "platform/host/suites/panel.h"
+#include "platform/host/suites/panel_flyout_menu.h"
+#include "platform/host/suites/paint_style.h"
+#include "platform/host/suites/path.h"
 #include "platform/host/suites/path_style.h"
+#include "platform/host/suites/pathfinder.h"
 #include "platform/host/suites/plugin.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/plugins.h"
+#include "platform/host/suites/preference.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
 #include "platform/host/suites/runtime.h"
+#include "platform/host/suites/string_format_utils.h"
 #include "platform/host/suites/tag.h"
 #include "platform/host/suites/tool.h"
+#include "platform/host/suites/transform_art.h"
 #include "platform/host/suites/undo.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
@@ -77,62 +77,62 @@ void installStandardSuites(SuiteRegistry& registry) {
 
   // Suites the plug-in calls whose host side is not written yet: acquirable, without functions.
   // A provide line below replaces the empty table.
-  provideEmpty<sdk::AnnotatorDrawerSuite>(registry);
   provideEmpty<sdk::BeautifulStrokesSuite>(registry);
   provideEmpty<sdk::BlendStyleSuite>(registry);
   provideEmpty<sdk::ColorConversionSuite>(registry);
   provideEmpty<sdk::ColorSpaceSuite>(registry);
-  provideEmpty<sdk::CommandManagerSuite>(registry);
-  provideEmpty<sdk::CustomColorSuite>(registry);
-  provideEmpty<sdk::DictionarySuite>(registry);
-  provideEmpty<sdk::DocumentSuite>(registry);
-  provideEmpty<sdk::DocumentViewSuite>(registry);
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::ExpandSuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
-  provideEmpty<sdk::GroupSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
   provideEmpty<sdk::LayerSuite>(registry);
-  provideEmpty<sdk::PaintStyleSuite>(registry);
-  provideEmpty<sdk::PanelSuite>(registry);
-  provideEmpty<sdk::PanelFlyoutMenuSuite>(registry);
-  provideEmpty<sdk::PathSuite>(registry);
-  provideEmpty<sdk::PathfinderSuite>(registry);
-  provideEmpty<sdk::PreferenceSuite>(registry);
   provideEmpty<sdk::RandomSuite>(registry);
-  provideEmpty<sdk::StringFormatUtilsSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
-  provideEmpty<sdk::TransformArtSuite>(registry);
 
   // Implemented suites, one line each.
   registry.provide(accessSuiteTable());
   registry.provide(actionManagerSuiteTable());
   registry.provide(annotatorSuiteTable());
+  registry.provide(annotatorDrawerSuiteTable());
   registry.provide(artSuiteTable());
   registry.provide(artConverterSuiteTable());
   registry.provide(blocksSuiteTable());
   registry.provide(characterEncodingSuiteTable());
+  registry.provide(commandManagerSuiteTable());
   registry.provide(contextSuiteTable());
+  registry.provide(customColorSuiteTable());
+  registry.provide(dictionarySuiteTable());
+  registry.provide(documentSuiteTable());
+  registry.provide(documentViewSuiteTable());
   registry.provide(filePathSuiteTable());
   registry.provide(filterSuiteTable());
   registry.provide(foldersSuiteTable());
+  registry.provide(groupSuiteTable());
   registry.provide(liveEffectSuiteTable());
   registry.provide(matchingArtSuiteTable());
   registry.provide(memorySuiteTable());
   registry.provide(menuSuiteTable());
   registry.provide(notifierSuiteTable());
+  registry.provide(panelSuiteTable());
+  registry.provide(panelFlyoutMenuSuiteTable());
+  registry.provide(paintStyleSuiteTable());
+  registry.provide(pathSuiteTable());
   registry.provide(pathStyleSuiteTable());
+  registry.provide(pathfinderSuiteTable());
   registry.provide(pluginSuiteTable());
   registry.provide(pluginGroupSuiteTable());
   registry.provide(pluginsSuiteTable());
+  registry.provide(preferenceSuiteTable());
   registry.provide(realBezierSuiteTable());
   registry.provide(realMathSuiteTable());
   registry.provide(runtimeSuiteTable());
+  registry.provide(stringFormatUtilsSuiteTable());
   registry.provide(tagSuiteTable());
   registry.provide(toolSuiteTable());
+  registry.provide(transformArtSuiteTable());
   registry.provide(undoSuiteTable());
   registry.provide(unicodeStringSuiteTable());
   registry.provide(urlSuiteTable());

@@ -39,7 +39,21 @@ sdk::ErrorCode updateItemAutomatically(sdk::MenuItemHandle item, int32_t action,
   return sdk::kNoError;
 }
 
-constexpr sdk::MenuSuite kTable{addMenuGroup, addMenuItem, addSubMenuGroup, updateItemAutomatically};
+sdk::ErrorCode checkItem(sdk::MenuItemHandle item, bool checked) {
+  HostApp* app = HostApp::current();
+  MenuItemRecord* record = app == nullptr ? nullptr : app->menus().findItem(item);
+  if (record == nullptr) return sdk::kBadHandle;
+  record->checked = checked;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode invokeMenuCommand(int32_t commandId) {
+  HostApp* app = HostApp::current();
+  return app == nullptr ? sdk::kBadParameter : app->menus().invokeCommand(commandId);
+}
+
+constexpr sdk::MenuSuite kTable{addMenuGroup, addMenuItem, addSubMenuGroup, updateItemAutomatically, checkItem,
+                                invokeMenuCommand};
 
 }  // namespace
 

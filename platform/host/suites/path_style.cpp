@@ -1,6 +1,8 @@
 #include "platform/host/suites/path_style.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <variant>
 
 #include "platform/host/suites/document_access.h"
@@ -60,7 +62,61 @@ sdk::ErrorCode getPathStyle(sdk::ArtHandle art, sdk::PathStyle* style) {
   return withDocument([&](doc::Document& d) { *style = toSdk(d.pathStyle(art)); });
 }
 
-constexpr sdk::PathStyleSuite kTable{getPathStyle};
+uint64_t idOf(const void* object) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)); }
+
+std::optional<doc::Color> fromSdk(const sdk::Color& color) {
+  switch (color.kind) {
+    case sdk::kColorGray:
+      return doc::GrayColor{color.c[0]};
+    case sdk::kColorFour:
+      return doc::FourColor{color.c[0], color.c[1], color.c[2], color.c[3]};
+    case sdk::kColorPattern:
+      return doc::PatternRef{idOf(color.object)};
+    case sdk::kColorCustom:
+      return doc::CustomColorRef{idOf(color.object), color.tint};
+    case sdk::kColorGradient:
+      return doc::GradientRef{idOf(color.object)};
+    case sdk::kColorThree:
+      return doc::ThreeColor{color.c[0], color.c[1], color.c[2]};
+    case sdk::kColorNone:
+      return doc::NoColor{};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<doc::PathStyle> fromSdk(const sdk::PathStyle& style) {
+  const auto fill = fromSdk(style.fill.color);
+  const auto stroke = fromSdk(style.stroke.color);
+  if (!fill || !stroke || style.stroke.dashCount < 0 || style.stroke.dashCount > sdk::kMaxDashComponents ||
+      style.stroke.cap < sdk::kCapButt || style.stroke.cap > sdk::kCapProjecting ||
+      style.stroke.join < sdk::kJoinMiter || style.stroke.join > sdk::kJoinBevel)
+    return std::nullopt;
+  doc::PathStyle out;
+  out.fillPaint = style.fillPaint;
+  out.fill = {*fill, style.fill.overprint};
+  out.strokePaint = style.strokePaint;
+  out.stroke.color = *stroke;
+  out.stroke.overprint = style.stroke.overprint;
+  out.stroke.width = style.stroke.width;
+  out.stroke.dash.assign(style.stroke.dash, style.stroke.dash + style.stroke.dashCount);
+  out.stroke.dashOffset = style.stroke.dashOffset;
+  out.stroke.cap = static_cast<doc::LineCap>(style.stroke.cap);
+  out.stroke.join = static_cast<doc::LineJoin>(style.stroke.join);
+  out.stroke.miterLimit = style.stroke.miterLimit;
+  out.clip = style.clip;
+  out.evenOdd = style.evenOdd;
+  return out;
+}
+
+sdk::ErrorCode setPathStyle(sdk::ArtHandle art, const sdk::PathStyle* style) {
+  if (style == nullptr) return sdk::kBadParameter;
+  const auto converted = fromSdk(*style);
+  if (!converted) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { d.setPathStyle(art, *converted); });
+}
+
+constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle};
 
 }  // namespace
 

@@ -26,6 +26,17 @@ sdk::ErrorCode ask(const char* kind, sdk::HostStringHandle text, const char* yes
   return sdk::kNoError;
 }
 
+sdk::ErrorCode okCancelQuestionRemembered(sdk::HostStringHandle text, bool okIsDefault, const char* key, bool* ok) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || ok == nullptr || key == nullptr) return sdk::kBadParameter;
+  const std::string* message = app->strings().find(text);
+  if (message == nullptr) return sdk::kBadHandle;
+  const std::optional<bool> given = app->alerts().askRemembered("ok/cancel", *message, key, "ok", "cancel", okIsDefault);
+  if (!given) return sdk::kBadParameter;
+  *ok = *given;
+  return sdk::kNoError;
+}
+
 sdk::ErrorCode errorAlert(sdk::HostStringHandle text) { return showAlert("error", text); }
 sdk::ErrorCode warningAlert(sdk::HostStringHandle text) { return showAlert("warning", text); }
 
@@ -50,7 +61,7 @@ sdk::ErrorCode disposeCursorResourceManager(sdk::CursorManagerHandle manager) {
 }
 
 constexpr sdk::UserSuite kTable{errorAlert,    warningAlert, yesNoQuestion, okCancelQuestion, createCursorResourceManager,
-                                disposeCursorResourceManager};
+                                disposeCursorResourceManager, okCancelQuestionRemembered};
 
 }  // namespace
 

@@ -36,6 +36,33 @@ struct ActionManagerSuite {
   ErrorCode (*registerActionEvent)(const char* name, const char* localizedName, int32_t version,
                                    int32_t callbackFlags, PluginRef self, void* userData,
                                    ActionParamTypeHandle type);
+
+  // Whether the user is recording an action now.
+  ErrorCode (*inRecordMode)(bool* recording);
+  // A parameter value to record: keys with their values, each set once more replaces the first.
+  ErrorCode (*newActionParamValue)(ActionParamsHandle* value);
+  ErrorCode (*disposeActionParamValue)(ActionParamsHandle value);
+  ErrorCode (*setInteger)(ActionParamsHandle value, uint32_t key, int32_t number);
+  ErrorCode (*setReal)(ActionParamsHandle value, uint32_t key, double number);
+  // A real with its unit (kUnitPercent, kUnitAngle, kUnitPixels).
+  ErrorCode (*setUnitReal)(ActionParamsHandle value, uint32_t key, uint32_t unit, double number);
+  ErrorCode (*setBoolean)(ActionParamsHandle value, uint32_t key, bool flag);
+  // An enumerated value: the name of the choice (UTF-8) and its number.
+  ErrorCode (*setEnumerated)(ActionParamsHandle value, uint32_t key, const char* name, int32_t number);
+  ErrorCode (*setString)(ActionParamsHandle value, uint32_t key, const char* text);
+  // Adds an event of a registered action with the value to the action being recorded; 1 for
+  // `dialogState` asks the replay to show the action's dialog.
+  ErrorCode (*recordActionEvent)(const char* name, int32_t dialogState, ActionParamsHandle value);
+
+  // The readers of a played value. kNotFound for a key the value does not hold, kBadParameter for
+  // one of another type. A real is read with or without its unit.
+  ErrorCode (*getInteger)(ActionParamsHandle value, uint32_t key, int32_t* number);
+  ErrorCode (*getReal)(ActionParamsHandle value, uint32_t key, double* number);
+  ErrorCode (*getUnitReal)(ActionParamsHandle value, uint32_t key, uint32_t* unit, double* number);
+  ErrorCode (*getBoolean)(ActionParamsHandle value, uint32_t key, bool* flag);
+  // The name comes as a new host string for the caller to dispose of (null to leave it).
+  ErrorCode (*getEnumerated)(ActionParamsHandle value, uint32_t key, HostStringHandle* name, int32_t* number);
+  ErrorCode (*getString)(ActionParamsHandle value, uint32_t key, HostStringHandle* text);
 };
 
 }  // namespace sdk

@@ -11,6 +11,8 @@ struct AnnotatorSuite {
 
   ErrorCode (*addAnnotator)(PluginRef self, const char* name, AnnotatorHandle* annotator);
   ErrorCode (*setAnnotatorActive)(AnnotatorHandle annotator, bool active);
+  // Asks every view (a null `view`) or one view to redraw a rectangle of view coordinates.
+  ErrorCode (*invalidAnnotationRect)(ViewHandle view, const IntRect* rect);
 };
 
 }  // namespace sdk

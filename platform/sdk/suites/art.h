@@ -25,6 +25,13 @@ enum PaintOrder : int16_t {
   kPlaceBelow = 2,           // just below the reference
   kPlaceInsideOnTop = 3,     // first child of the reference container (topmost)
   kPlaceInsideOnBottom = 4,  // last child of the reference container
+  kPlaceAboveAll = 5,        // topmost in the current layer; the reference is not used
+  kPlaceBelowAll = 6,        // bottommost in the current layer
+};
+
+// The kind of bounds of getArtTransformBounds.
+enum ArtBoundsOption : int32_t {
+  kBoundsWithoutStroke = 2,  // the geometry alone, stroke widths left out
 };
 
 // User attribute bits.
@@ -59,6 +66,13 @@ struct ArtSuite {
   ErrorCode (*isArtLayerGroup)(ArtHandle art, bool* layerGroup);
   // Whether the art exists in the document's layers (symbol definitions are not searched).
   bool (*validArt)(ArtHandle art, bool searchAllLayerLists);
+
+  // The bounds of the art transformed by `matrix` (null: as it is), from the exact extent of its
+  // curves; the host gives the geometry alone whatever `options` asks. kNotFound for art with no
+  // extent (an empty path or group).
+  ErrorCode (*getArtTransformBounds)(ArtHandle art, const RealMatrix* matrix, int32_t options, RealRect* bounds);
+  // The layer group of the layer that holds the art; null for art outside every layer.
+  ErrorCode (*getArtLayerGroup)(ArtHandle art, ArtHandle* layerGroup);
 };
 
 }  // namespace sdk

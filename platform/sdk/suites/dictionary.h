@@ -1,5 +1,8 @@
-// The host's "AI Dictionary Suite", version 10.
+// The host's "AI Dictionary Suite", version 10: typed entries by key in a dictionary the host
+// hands out (for example the parameters of a live effect's instance).
 #pragma once
+
+#include <cstdint>
 
 #include "platform/sdk/types.h"
 
@@ -8,6 +11,17 @@ namespace sdk {
 struct DictionarySuite {
   static constexpr char kName[] = "AI Dictionary Suite";
   static constexpr int32_t kVersion = 10;
+
+  // Whether the dictionary holds an entry under `key`, of any type.
+  ErrorCode (*isKnown)(DictionaryHandle dictionary, const char* key, bool* known);
+  // The readers answer kNotFound for a key the dictionary does not hold and kBadParameter for an
+  // entry of another type; the writers replace an entry of any type.
+  ErrorCode (*getReal)(DictionaryHandle dictionary, const char* key, double* value);
+  ErrorCode (*setReal)(DictionaryHandle dictionary, const char* key, double value);
+  ErrorCode (*getInteger)(DictionaryHandle dictionary, const char* key, int32_t* value);
+  ErrorCode (*setInteger)(DictionaryHandle dictionary, const char* key, int32_t value);
+  ErrorCode (*getBoolean)(DictionaryHandle dictionary, const char* key, bool* value);
+  ErrorCode (*setBoolean)(DictionaryHandle dictionary, const char* key, bool value);
 };
 
 }  // namespace sdk

@@ -31,6 +31,10 @@ struct MenuSuite {
   // Makes the item open a new group `name` of its own.
   ErrorCode (*addSubMenuGroup)(const char* name, int32_t options, MenuItemHandle item, MenuGroupHandle* group);
   ErrorCode (*updateItemAutomatically)(MenuItemHandle item, int32_t action, const MenuUpdateCriteria* criteria);
+  // Shows or removes the check mark of an item.
+  ErrorCode (*checkItem)(MenuItemHandle item, bool checked);
+  // Runs one of the host's commands (command manager ids) as if the user had chosen it.
+  ErrorCode (*invokeMenuCommand)(int32_t commandId);
 };
 
 }  // namespace sdk

@@ -63,6 +63,8 @@ struct PathStyleSuite {
   // The style of a path; a compound path answers the style of its first path. kBadParameter for
   // other art.
   ErrorCode (*getPathStyle)(ArtHandle art, PathStyle* style);
+  // A compound path takes the style for every path in it. kBadParameter for other art.
+  ErrorCode (*setPathStyle)(ArtHandle art, const PathStyle* style);
 };
 
 }  // namespace sdk

@@ -19,6 +19,9 @@ struct UserSuite {
   // The manager through which the host shows the plug-in's SVG cursors; disposed at shut-down.
   ErrorCode (*createCursorResourceManager)(PluginRef self, CursorManagerHandle* manager);
   ErrorCode (*disposeCursorResourceManager)(CursorManagerHandle manager);
+  // The same question with a "don't show again" box: once the user ticked it, the answer kept
+  // under `key` in the host's "DontShowWarningAgain" preferences is given without asking.
+  ErrorCode (*okCancelQuestionRemembered)(HostStringHandle text, bool okIsDefault, const char* key, bool* ok);
 };
 
 }  // namespace sdk

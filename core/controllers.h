@@ -1,0 +1,119 @@
+// The controllers: the root of every feature's logic, the base of those whose view lives in one of
+// the shared floating host panels, and the base of those that run a modal dialog. Also the side of
+// the plug-in object that owns them: the one tool controller, the one path-generator controller,
+// the help controller, the three shared panels and the preset manager.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "core/preset_manager.h"
+#include "platform/sdk/types.h"
+#include "presets/records/record_common.h"
+
+namespace mfc {
+class CWnd;
+}
+
+namespace kaleidon {
+
+class KALEIDON4Ctrlr {
+ public:
+  KALEIDON4Ctrlr() = default;
+  // Virtual: the plug-in deletes its controllers through their bases. The preset manager forgets
+  // a controller that owned it.
+  virtual ~KALEIDON4Ctrlr();
+  KALEIDON4Ctrlr(const KALEIDON4Ctrlr&) = delete;
+  KALEIDON4Ctrlr& operator=(const KALEIDON4Ctrlr&) = delete;
+
+  // Replaces the user-preset items of the controller's preset menu by these names (UTF-8).
+  virtual void RebuildPresetMenu(std::span<const std::string> presetNames) {}
+  // Loads preset `presetIndex` (-2 default, -1 last setting, 0.. user presets) into the view.
+  virtual void ApplyPreset(PresetIndex presetIndex) {}
+
+  mfc::CWnd* view = nullptr;  // the controller's window object; null without one
+  PresetManager* presetManager = nullptr;
+  ParamsHeader* currentRecord = nullptr;  // the record the view shows; null until bound
+  int32_t result = 0;
+};
+
+// The flyout menu items of a shared panel, by id. The preset items (ids 7, 8, ...) stand between
+// the separators 4 and 5; a panel made without preset items has only the about item.
+enum FlyoutItemId : int32_t {
+  kFlyoutDefaultSetting = 1,  // "初期設定"
+  kFlyoutSeparator1 = 2,
+  kFlyoutEditPresets = 3,  // "プリセットを編集..."
+  kFlyoutSeparator2 = 4,
+  kFlyoutSeparator3 = 5,
+  kFlyoutAbout = 6,  // "このプラグインについて..."
+  kFlyoutFirstPreset = 7,
+};
+
+struct ViewSize {
+  double width = 0;
+  double height = 0;
+};
+
+// A controller whose view is the content of a shared host panel.
+class KALEIDON4PanelCtrlr : public KALEIDON4Ctrlr {
+ public:
+  // Removes the previous preset items, enables every item but the about item and inserts one item
+  // per name (ids from 7, before separator 5). Throws sdk::HostError for a name the host cannot
+  // take as a string.
+  void RebuildPresetMenu(std::span<const std::string> presetNames) override;
+  // Enables or disables every flyout item but the about item, which stays usable.
+  void EnableFlyoutItems(bool enable);
+  // Whether the panel is shown; false without a panel or when the host cannot tell.
+  bool PanelShown() const;
+
+  sdk::PanelHandle panel = nullptr;
+  sdk::FlyoutMenuHandle flyoutMenu = nullptr;
+  ViewSize minViewSize;  // in panel units
+  ViewSize maxViewSize;
+};
+
+// A controller of a modal dialog; the dialog is its view. The preset menu of such a dialog is the
+// popup menu of its flyout button, owned by the dialog.
+class KALEIDON4DialogCtrlr : public KALEIDON4Ctrlr {};
+
+class PGCtrlr;
+
+// One shared floating panel and its flyout menu, made by the first controller of its kind.
+struct SharedPanel {
+  sdk::PanelHandle panel = nullptr;
+  sdk::FlyoutMenuHandle flyoutMenu = nullptr;
+};
+
+// The plug-in object as its controllers and their views see it. It owns the controllers, the
+// shared panels and the preset manager; there is one, for as long as the plug-in object lives.
+class ControllerOwner {
+ public:
+  ControllerOwner();
+  virtual ~ControllerOwner();
+  ControllerOwner(const ControllerOwner&) = delete;
+  ControllerOwner& operator=(const ControllerOwner&) = delete;
+
+  // Opens the path-generator panel on filter `index` (a PGIndex); with `toggle` the menu item of
+  // the filter whose panel is shown hides or shows it again.
+  virtual sdk::ErrorCode ShowPGPanel(int16_t index, bool toggle) = 0;
+  // Opens the help panel on `helpRow` of the global record (when not negative).
+  virtual sdk::ErrorCode ShowHelpPanel(bool toggle) = 0;
+  // Opens, without toggling, the path-generator panel of the filter whose live objects are
+  // selected, after offering to convert live objects of the previous format; nothing when none is.
+  virtual sdk::ErrorCode ShowSelectedLiveObjectPanel() = 0;
+
+  std::unique_ptr<PresetManager> presetManager;
+  SharedPanel toolPanel;
+  SharedPanel pgPanel;
+  SharedPanel helpPanel;
+  KALEIDON4PanelCtrlr* toolCtrlr = nullptr;  // the one tool controller, or null
+  PGCtrlr* pgCtrlr = nullptr;                // the one path-generator controller, or null
+  KALEIDON4PanelCtrlr* helpCtrlr = nullptr;  // from the first use of help to shut-down
+};
+
+// The plug-in object while it lives, else null.
+ControllerOwner* CurrentControllerOwner();
+
+}  // namespace kaleidon

@@ -1,0 +1,81 @@
+#include "core/controllers_factory.h"
+
+#include <array>
+
+#include "core/globals.h"
+#include "filters/border_pg_ctrlr.h"
+#include "filters/pg_ctrlr.h"
+
+namespace kaleidon {
+namespace {
+
+// Builds a filter's controller with its record and view (BuildPGCtrlr, or the feature's own
+// constructor); null while the filter is not built.
+using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
+constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
+    nullptr,  // 3D path
+    nullptr,  // explosion
+    nullptr,  // emboss
+    nullptr,  // cut-out
+    nullptr,  // galaxy
+    nullptr,  // circle
+    nullptr,  // generation
+    nullptr,  // shadow
+    nullptr,  // symbol path
+    nullptr,  // tiling
+    nullptr,  // trail
+    nullptr,  // neon
+    nullptr,  // frame
+    CreateBorderPGCtrlr,  // border
+    nullptr,  // reflections
+};
+
+// Builds a tool's controller with its record and option view; null while the tool is not built.
+using ToolCtrlrFactory = KALEIDON4PanelCtrlr* (*)();
+constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
+    nullptr,  // 0 perspective warp
+    nullptr,  // 1 multi-wave
+    nullptr,  // 2 lens
+    nullptr,  // 3 (no tool)
+    nullptr,  // 4 craft
+    nullptr,  // 5 rough
+    nullptr,  // 6 broom
+    nullptr,  // 7 (no tool)
+    nullptr,  // 8 live 3D rotate
+    nullptr,  // 9 (no tool)
+    nullptr,  // 10 (no tool)
+};
+
+// The help controller's constructor and the row its view shows; null while help is not built.
+struct HelpCtrlrFactory {
+  KALEIDON4PanelCtrlr* (*create)(void** helpParams);
+  void (*showRow)(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);
+};
+constexpr HelpCtrlrFactory kHelpCtrlrFactory{nullptr, nullptr};
+
+template <class Table>
+auto FactoryAt(const Table& table, int16_t index) -> typename Table::value_type {
+  return index >= 0 && static_cast<std::size_t>(index) < table.size() ? table[index] : nullptr;
+}
+
+}  // namespace
+
+KALEIDON4PanelCtrlr* CreateToolCtrlr(int16_t toolIndex) {
+  const ToolCtrlrFactory factory = FactoryAt(kToolCtrlrFactories, toolIndex);
+  return factory != nullptr ? factory() : nullptr;
+}
+
+PGCtrlr* CreatePGCtrlr(int16_t pgIndex) {
+  const PGCtrlrFactory factory = FactoryAt(kPGCtrlrFactories, pgIndex);
+  return factory != nullptr ? factory(static_cast<PGIndex>(pgIndex)) : nullptr;
+}
+
+KALEIDON4PanelCtrlr* CreateHelpCtrlr(void** helpParams) {
+  return kHelpCtrlrFactory.create != nullptr ? kHelpCtrlrFactory.create(helpParams) : nullptr;
+}
+
+void ShowHelpRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row) {
+  if (kHelpCtrlrFactory.showRow != nullptr) kHelpCtrlrFactory.showRow(helpCtrlr, row);
+}
+
+}  // namespace kaleidon

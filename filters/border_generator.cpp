@@ -1,0 +1,355 @@
+#include "filters/border_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/art_access.h"
+#include "core/host_call.h"
+#include "core/host_suites.h"
+#include "geometry/path_utilities.h"
+
+namespace kaleidon {
+namespace {
+
+// Step counts are 16-bit; a stroke wider than that asks for the most steps there can be.
+int32_t TruncateToSteps(Real value) {
+  return static_cast<int32_t>(std::clamp(value, 0.0, static_cast<Real>(std::numeric_limits<int16_t>::max())));
+}
+
+constexpr Real kThinStroke = 3;
+
+// Duplicates the art into the target group, on top or at the bottom.
+sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle target) {
+  sdk::ArtHandle copy = nullptr;
+  sdk::check(sArt->duplicateArt(art, order, target, &copy));
+  return copy;
+}
+
+sdk::ArtHandle NewArt(sdk::ArtType type, sdk::PaintOrder order, sdk::ArtHandle reference) {
+  sdk::ArtHandle art = nullptr;
+  sdk::check(sArt->newArt(type, order, reference, &art));
+  return art;
+}
+
+void Move(sdk::ArtHandle art, Real dx, Real dy) { sdk::check(TranslateArt(art, dx, dy)); }
+
+struct Vector {
+  Real x = 0, y = 0;
+  bool operator!=(const Vector&) const = default;
+};
+Vector Polar(Real length, Real radians) { return {length * std::cos(radians), length * std::sin(radians)}; }
+
+// The position of each step on the gradation: from 0 up by 1/t, or reversed from 1 - 1/t down.
+class Gradation {
+ public:
+  Gradation(const BorderPGParams& record, int32_t steps)
+      : curve_(record.gradationCurve),
+        step_(record.reverseGradation != 0 ? -1.0 / steps : 1.0 / steps),
+        position_(record.reverseGradation != 0 ? 1 - 1.0 / steps : 0) {}
+  // The mix of the next step.
+  Real next() {
+    const Real mix = BorderGradationMix(curve_, position_);
+    position_ = std::clamp(position_ + step_, 0.0, 1.0);
+    return mix;
+  }
+
+ private:
+  Real curve_;
+  Real step_;
+  Real position_;
+};
+
+// What both styles measure before they copy: the number of steps t and the widest stroke W, or
+// nothing to generate (an automatic step mode that found no stroke).
+struct StepPlan {
+  int32_t steps = 0;
+  Real widestStroke = 0;
+};
+bool PlanSteps(sdk::ArtHandle source, const BorderPGParams& record, StepPlan& plan) {
+  BorderStrokeMeasure measure;
+  sdk::check(BorderMeasureStrokes(source, record.stepMode, record.autoStrokeStyle != 0, measure));
+  plan.widestStroke = measure.widestStroke;
+  if (record.stepMode == 3) {
+    plan.steps = record.stepCount;
+  } else {
+    if (measure.steps == 0 || measure.widestStroke == 0) return false;
+    plan.steps = measure.steps;
+  }
+  return plan.steps >= 1;
+}
+
+Real ShadowLevel(const BorderPGParams& record) { return record.shadowOn != 0 ? record.shadowDensity : -1; }
+
+// The shadow's displacement along the light direction; none without a shadow offset.
+Vector ShadowVector(const BorderPGParams& record) {
+  return record.shadowOffset != 0 ? Polar(record.shadowOffset, record.lightAngle) : Vector{};
+}
+
+// Gives the art back to the host when it goes.
+class DisposeOnExit {
+ public:
+  explicit DisposeOnExit(sdk::ArtHandle art) : art_(art) {}
+  ~DisposeOnExit() { sArt->disposeArt(art_); }
+  DisposeOnExit(const DisposeOnExit&) = delete;
+  DisposeOnExit& operator=(const DisposeOnExit&) = delete;
+
+ private:
+  sdk::ArtHandle art_;
+};
+
+void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+  StepPlan plan;
+  if (!PlanSteps(source, record, plan)) return;
+  const int32_t t = plan.steps;
+  const Real offsetDistance = record.offsetAmount * plan.widestStroke;
+  Vector offset, decrement;
+  if (record.offsetAmount != 0) {
+    offset = Polar(offsetDistance, record.offsetAngle);
+    decrement = {offset.x / t, offset.y / t};
+  }
+  const Vector shadow = ShadowVector(record);
+  const bool shadowOn = record.shadowOn != 0;
+  Gradation gradation(record, t);
+  Real width = 1;
+  for (int32_t i = 0; i < t; ++i) {
+    const Real mix = gradation.next();
+    const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+    sdk::check(BorderApplyStepStyle(copy, width, mix, BorderFillMode::kStrokeColor, false, ShadowLevel(record)));
+    if (shadowOn && record.shadowOffset != 0) Move(copy, -shadow.x, -shadow.y);
+    if (offsetDistance != 0) {
+      Move(copy, offset.x, offset.y);
+      offset.x -= decrement.x;
+      offset.y -= decrement.y;
+    }
+    if (shadowOn) {
+      // The plain copy of the step, over its shadow, takes the next step's offset.
+      const sdk::ArtHandle plain = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+      sdk::check(BorderApplyStepStyle(plain, width, mix, BorderFillMode::kStrokeColor, false, -1));
+      if (offsetDistance != 0) Move(plain, offset.x, offset.y);
+    }
+    width -= 1.0 / t;
+  }
+  // The closing copy shows the source's own fill over the stack.
+  const sdk::ArtHandle fill = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+  sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
+}
+
+void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+  if (record.uniteOverlaps != 0) {
+    // The union is made in a group of its own, which stands in for the source and goes at the end.
+    const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target);
+    const DisposeOnExit disposal(united);
+    const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
+    const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
+    Duplicate(source, sdk::kPlaceInsideOnTop, input);
+    UniteWithPathfinder(input);
+    sdk::check(sArt->disposeArt(placeholder));
+    BorderPGParams plain = record;
+    plain.uniteOverlaps = 0;
+    BuildInside(target, united, plain);
+    return;
+  }
+  StepPlan plan;
+  if (!PlanSteps(source, record, plan)) return;
+  const int32_t t = plan.steps;
+  const Real offsetDistance = record.offsetAmount * plan.widestStroke;
+  Vector offset, increment;
+  if (record.offsetAmount != 0) {
+    offset = Polar(offsetDistance, record.offsetAngle);
+    if (t > 1) offset = {offset.x / t, offset.y / t};
+    increment = offset;
+  }
+  const Vector shadow = ShadowVector(record);
+  const bool shadowOn = record.shadowOn != 0;
+  Gradation gradation(record, t);
+  Real width = 1.0 / t;
+  for (int32_t i = 0; i < t; ++i) {
+    // Only the widest copy, at the bottom, keeps the source's fill.
+    const BorderFillMode fillMode = i == t - 1 ? BorderFillMode::kOwn : BorderFillMode::kNone;
+    const Real mix = gradation.next();
+    if (shadowOn) {
+      const sdk::ArtHandle plain = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+      sdk::check(BorderApplyStepStyle(plain, width, mix, fillMode, false, -1));
+      if (offsetDistance != 0) Move(plain, offset.x, offset.y);
+    }
+    const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+    sdk::check(BorderApplyStepStyle(copy, width, mix, fillMode, false, ShadowLevel(record)));
+    if (shadowOn && record.shadowOffset != 0) Move(copy, shadow.x, shadow.y);
+    if (offsetDistance != 0) {
+      Move(copy, offset.x, offset.y);
+      offset.x += increment.x;
+      offset.y += increment.y;
+    }
+    width += 1.0 / t;
+  }
+}
+
+void MakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle source) {
+  sdk::ArtHandle clip = nullptr;
+  switch (ArtTypeOf(source)) {
+    case sdk::kArtGroup:
+      // A group clips as one shape: the union of its paths, held in a compound path.
+      clip = Duplicate(source, sdk::kPlaceInsideOnBottom,
+                       NewArt(sdk::kArtCompoundPath, sdk::kPlaceInsideOnTop, clipGroup));
+      break;
+    case sdk::kArtPath:
+    case sdk::kArtCompoundPath:
+    case sdk::kArtLegacyText:
+      clip = Duplicate(source, sdk::kPlaceInsideOnBottom, clipGroup);
+      break;
+    default:
+      return;
+  }
+  sdk::check(BorderApplyStepStyle(clip, 0, 0, BorderFillMode::kNone, true, -1));
+}
+
+// Blends one channel: from the fill's value (mix 0) to the stroke's or the shadow's (mix 1).
+Real Blend(Real fill, Real stroke, Real mix) { return (1 - mix) * fill + mix * stroke; }
+
+void BlendProcess(sdk::Color& stroke, const sdk::Color& fill, Real mix, Real shadowLevel) {
+  const bool shadow = shadowLevel >= 0;
+  switch (stroke.kind) {
+    case sdk::kColorGray:
+      stroke.c[0] = Blend(fill.c[0], shadow ? shadowLevel : stroke.c[0], mix);
+      break;
+    case sdk::kColorFour:
+      for (int k = 0; k < 3; ++k) stroke.c[k] = Blend(fill.c[k], stroke.c[k], mix);
+      stroke.c[3] = std::min(1.0, Blend(fill.c[3], shadow ? shadowLevel : stroke.c[3], mix));
+      break;
+    case sdk::kColorThree:
+      for (int k = 0; k < 3; ++k) stroke.c[k] = Blend(fill.c[k], shadow ? 1 - shadowLevel : stroke.c[k], mix);
+      break;
+    default:
+      break;
+  }
+}
+
+void ApplyStepStyle(sdk::ArtHandle art, Real widthFactor, Real mix, BorderFillMode fillMode, bool clip,
+                    Real shadowLevel) {
+  const int16_t type = ArtTypeOf(art);
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+      ApplyStepStyle(child, widthFactor, mix, fillMode, clip, shadowLevel);
+    return;
+  }
+  if (type != sdk::kArtPath) return;
+  sdk::PathStyle style;
+  sdk::check(sPathStyle->getPathStyle(art, &style));
+  // The clipping path of a clip group in the source keeps clipping its copy.
+  if (style.clip && !clip) return;
+  style.fillPaint = style.fillPaint && fillMode != BorderFillMode::kNone;
+  style.clip = clip;
+  if (widthFactor != 0) {
+    if (widthFactor < 1) style.stroke.width *= widthFactor;
+    if (mix < 1 || shadowLevel >= 0) {
+      sdk::FillStyle stroke{style.stroke.color, style.stroke.overprint};
+      sdk::check(BorderBlendColor(stroke, style.fill, mix, shadowLevel));
+      style.stroke.color = stroke.color;
+      style.stroke.overprint = stroke.overprint;
+    }
+  } else {
+    style.strokePaint = false;
+  }
+  if (style.fillPaint && fillMode == BorderFillMode::kStrokeColor) {
+    style.fill.color = style.stroke.color;
+    style.fill.overprint = style.stroke.overprint;
+  }
+  sdk::check(sPathStyle->setPathStyle(art, &style));
+  sdk::check(ApplyPaintStyleOptional(art));
+}
+
+void MeasureStrokes(sdk::ArtHandle art, int32_t stepMode, bool autoStrokeStyle, BorderStrokeMeasure& measure) {
+  const int16_t type = ArtTypeOf(art);
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+      MeasureStrokes(child, stepMode, autoStrokeStyle, measure);
+    return;
+  }
+  if (type != sdk::kArtPath) return;
+  sdk::PathStyle style;
+  sdk::check(sPathStyle->getPathStyle(art, &style));
+  // A clipping path shows nothing of its own: it gets no paint and no steps.
+  if (style.clip) return;
+  sdk::check(EnsureVisiblePaint(art, autoStrokeStyle));
+  sdk::check(sPathStyle->getPathStyle(art, &style));
+  if (!style.strokePaint) return;
+  measure.widestStroke = std::max(measure.widestStroke, style.stroke.width);
+  measure.steps = std::max(measure.steps, BorderStepsForWidth(stepMode, style.stroke.width));
+}
+
+}  // namespace
+
+int32_t BorderStepsForWidth(int32_t stepMode, Real width) {
+  switch (stepMode) {
+    case 0:
+      return width < kThinStroke ? 6 : 2 * TruncateToSteps(width);
+    case 1:
+      return width < kThinStroke ? 3 : TruncateToSteps(width);
+    case 2:
+      return width < kThinStroke ? 2 : TruncateToSteps(width / 2 + 0.5);
+    default:
+      return 0;
+  }
+}
+
+Real BorderGradationMix(Real curve, Real position) {
+  const Real d = position;
+  if (curve < 0) return (1 + curve) * (1 - d) - curve * std::sqrt(1 - d * d);
+  if (curve > 0) return curve * (1 - std::sqrt(1 - (d - 1) * (d - 1))) + (1 - curve) * (1 - d);
+  return 1 - d;
+}
+
+sdk::ErrorCode BorderMeasureStrokes(sdk::ArtHandle art, int32_t stepMode, bool autoStrokeStyle,
+                                    BorderStrokeMeasure& measure) {
+  return FirstHostError([&] { MeasureStrokes(art, stepMode, autoStrokeStyle, measure); });
+}
+
+sdk::ErrorCode BorderApplyStepStyle(sdk::ArtHandle art, Real widthFactor, Real mix, BorderFillMode fillMode,
+                                    bool clip, Real shadowLevel) {
+  return FirstHostError([&] { ApplyStepStyle(art, widthFactor, mix, fillMode, clip, shadowLevel); });
+}
+
+sdk::ErrorCode BorderBlendColor(sdk::FillStyle& stroke, const sdk::FillStyle& fill, Real mix, Real shadowLevel) {
+  if (stroke.color.kind != fill.color.kind) return sdk::kNoError;
+  stroke.overprint = false;
+  if (stroke.color.kind != sdk::kColorCustom) {
+    BlendProcess(stroke.color, fill.color, mix, shadowLevel);
+    return sdk::kNoError;
+  }
+  sdk::Color strokeProcess, fillProcess;
+  if (const sdk::ErrorCode error =
+          sCustomColor->customColorToProcess(stroke.color.object, stroke.color.tint, &strokeProcess))
+    return error;
+  if (const sdk::ErrorCode error = sCustomColor->customColorToProcess(fill.color.object, fill.color.tint, &fillProcess))
+    return error;
+  stroke.color = strokeProcess;
+  if (strokeProcess.kind == fillProcess.kind) BlendProcess(stroke.color, fillProcess, mix, shadowLevel);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode BorderBuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+  return FirstHostError([&] { BuildOutside(target, source, record); });
+}
+
+sdk::ErrorCode BorderBuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+  return FirstHostError([&] { BuildInside(target, source, record); });
+}
+
+sdk::ErrorCode BorderMakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle source) {
+  return FirstHostError([&] { MakeClipPath(clipGroup, source); });
+}
+
+sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
+  const auto& record = reinterpret_cast<const BorderPGParams&>(header);
+  if (record.style == 0) return BorderBuildOutside(target.newGroup, target.source, record);
+  if (const sdk::ErrorCode error = BorderBuildInside(target.newGroup, target.source, record)) return error;
+  return FirstHostError([&] {
+    const sdk::ArtHandle clipGroup = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.resultGroup);
+    MakeClipPath(clipGroup, target.source);
+    sdk::check(sArt->reorderArt(target.newGroup, sdk::kPlaceInsideOnBottom, clipGroup));
+    sdk::check(sGroup->setGroupClipped(clipGroup, true));
+  });
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,468 @@
+#include "filters/border_pg_view_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/alerts.h"
+#include "core/host_call.h"
+#include "core/host_string.h"
+#include "core/host_suites.h"
+#include "filters/border_pg_ctrlr.h"
+#include "filters/pg_life_cycle.h"
+#include "platform/win/text.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+constexpr int32_t kBorderDialogId = 663;
+
+// Control ids of dialog 663.
+enum BorderControl : int32_t {
+  kOutsideRadio = 1571,
+  kInsideRadio = 1572,
+  kCurveEdit = 1573,
+  kCurveSpin = 1574,
+  kCurveButtonFirst = 1575,  // -100 %, 0 %, 100 %
+  kCurveSlider = 1578,
+  kReverseBox = 1579,
+  kStepModeList = 1580,
+  kStepCountLabel = 1581,
+  kStepCountEdit = 1582,
+  kStepCountSpin = 1583,
+  kOffsetEdit = 1584,
+  kOffsetSpin = 1585,
+  kOffsetAngleEdit = 1586,
+  kOffsetAngleSpin = 1587,
+  kOffsetDial = 1588,
+  kShadowBox = 1589,
+  kDensityLabel = 1590,
+  kDensityEdit = 1591,
+  kDensitySpin = 1592,
+  kShadowOffsetLabel = 1593,
+  kShadowOffsetEdit = 1594,
+  kShadowOffsetSpin = 1595,
+  kLightDial = 1596,
+  kLightAngleEdit = 1597,
+  kLightAngleSpin = 1598,
+  kLightAngleLabel = 1599,
+  kAutoStrokeBox = 1847,
+  kUniteBox = 1950,
+};
+
+// How a field's number stands for the block's value.
+enum class FieldScale { kPercent, kDegrees, kWhole };
+
+struct BorderPGViewController::NumberField {
+  int32_t edit;
+  int32_t spin;
+  double min;
+  double max;
+  FieldScale scale;
+  double BorderPGParams::*value;  // null: the step count
+  int32_t follower;               // the trackbar or dial that shows the value too; 0 for none
+};
+
+namespace {
+
+using NumberField = BorderPGViewController::NumberField;
+
+constexpr NumberField kNumberFields[] = {
+    {kCurveEdit, kCurveSpin, -100, 100, FieldScale::kPercent, &BorderPGParams::gradationCurve, kCurveSlider},
+    {kStepCountEdit, kStepCountSpin, 1, 32767, FieldScale::kWhole, nullptr, 0},
+    {kOffsetEdit, kOffsetSpin, 0, 20000, FieldScale::kPercent, &BorderPGParams::offsetAmount, 0},
+    {kOffsetAngleEdit, kOffsetAngleSpin, -180, 180, FieldScale::kDegrees, &BorderPGParams::offsetAngle, kOffsetDial},
+    {kDensityEdit, kDensitySpin, 0, 100, FieldScale::kPercent, &BorderPGParams::shadowDensity, 0},
+    {kLightAngleEdit, kLightAngleSpin, -180, 180, FieldScale::kDegrees, &BorderPGParams::lightAngle, kLightDial},
+};
+
+constexpr const NumberField& FieldOfEdit(int32_t edit) {
+  for (const NumberField& field : kNumberFields)
+    if (field.edit == edit) return field;
+  return kNumberFields[0];
+}
+
+// The spin buttons with the edit each one steps.
+struct SpinStep {
+  int32_t spin;
+  int32_t edit;
+  double step;
+  int32_t precision;  // of the number written into the edit; 0: a whole number
+};
+constexpr SpinStep kSpinSteps[] = {
+    {kCurveSpin, kCurveEdit, 1, 3},         {kStepCountSpin, kStepCountEdit, 1, 0},
+    {kOffsetSpin, kOffsetEdit, 1, 3},       {kOffsetAngleSpin, kOffsetAngleEdit, 1, 3},
+    {kDensitySpin, kDensityEdit, 1, 3},     {kShadowOffsetSpin, kShadowOffsetEdit, 0.1, 4},
+    {kLightAngleSpin, kLightAngleEdit, 1, 3},
+};
+constexpr const SpinStep& StepOfSpin(int32_t spin) {
+  for (const SpinStep& step : kSpinSteps)
+    if (step.spin == spin) return step;
+  return kSpinSteps[0];
+}
+
+constexpr std::array<const char*, 4> kStepModeNames = {"自動階調（高密度）", "自動階調（中密度）", "自動階調（低密度）",
+                                                       "指定ステップ"};
+constexpr int32_t kGivenStepCount = 3;
+constexpr std::array<double, 3> kCurvePresets = {-100, 0, 100};
+// The curve buttons' pictures, and those of the reversed gradation.
+constexpr std::array<int32_t, 3> kCurveImages = {831, 832, 833};
+constexpr std::array<int32_t, 3> kReversedCurveImages = {834, 835, 836};
+constexpr int32_t kShadowControls[] = {kDensityLabel,     kDensityEdit,     kDensitySpin,    kShadowOffsetLabel,
+                                       kShadowOffsetEdit, kShadowOffsetSpin, kLightAngleLabel, kLightAngleEdit,
+                                       kLightAngleSpin};
+constexpr int32_t kStepCountControls[] = {kStepCountLabel, kStepCountEdit, kStepCountSpin};
+
+constexpr int32_t kCurvePageSize = 5;
+constexpr int32_t kDialZeroAngle = 90;
+constexpr int32_t kDecimals = 3;
+constexpr int32_t kLengthDecimals = 4;
+constexpr double kMaxShadowOffset = 20000;
+constexpr std::size_t kEditTextSize = 512;
+
+constexpr int32_t kScrollPageLeft = 2;
+constexpr int32_t kScrollPageRight = 3;
+constexpr int32_t kScrollThumbPosition = 4;
+constexpr int32_t kScrollThumbTrack = 5;
+
+// The leading number of the field's text, as the C library reads it; 0 for text that is none.
+double LeadingNumber(mfc::CWnd* edit) {
+  char text[kEditTextSize];
+  GetWindowTextUtf8(edit, text, sizeof text);
+  const char* first = text;
+  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
+  if (*first == '+') ++first;
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
+  return error == std::errc{} && std::isfinite(number) ? number : 0;
+}
+
+int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+// Panel handlers run in window procedures: a host error ends the handler with its alert and
+// leaves the block as it was.
+template <class Body>
+void Guarded(Body&& body) {
+  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
+}
+
+// The text of a host string, for writing it into a control.
+std::string Utf8Of(sdk::HostStringHandle string) {
+  char text[kEditTextSize];
+  sdk::check(sUnicodeString->getUtf8(string, text, sizeof text));
+  return text;
+}
+
+}  // namespace
+
+BorderPGViewController::BorderPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
+    : PGViewController(kBorderDialogId, parent, controller) {
+  Create(kBorderDialogId, parent);
+}
+
+BorderPGParams& BorderPGViewController::Params() const { return static_cast<BorderPGCtrlr*>(m_controller)->Params(); }
+
+void BorderPGViewController::Update() {
+  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
+}
+
+void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  PGViewController::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kOutsideRadio, m_outsideRadio);
+  mfc::DDX_Control(dx, kInsideRadio, m_insideRadio);
+  mfc::DDX_Control(dx, kUniteBox, m_uniteBox);
+  mfc::DDX_Control(dx, kAutoStrokeBox, m_autoStrokeBox);
+  mfc::DDX_Control(dx, kCurveEdit, m_curveEdit);
+  for (int32_t i = 0; i < 3; ++i) mfc::DDX_Control(dx, kCurveButtonFirst + i, m_curveButtons[i]);
+  mfc::DDX_Control(dx, kCurveSlider, m_curveSlider);
+  mfc::DDX_Control(dx, kReverseBox, m_reverseBox);
+  mfc::DDX_Control(dx, kStepModeList, m_stepModeList);
+  mfc::DDX_Control(dx, kStepCountEdit, m_stepCountEdit);
+  mfc::DDX_Control(dx, kOffsetEdit, m_offsetEdit);
+  mfc::DDX_Control(dx, kOffsetDial, m_offsetDial);
+  mfc::DDX_Control(dx, kOffsetAngleEdit, m_offsetAngleEdit);
+  mfc::DDX_Control(dx, kShadowBox, m_shadowBox);
+  mfc::DDX_Control(dx, kDensityEdit, m_densityEdit);
+  mfc::DDX_Control(dx, kShadowOffsetEdit, m_shadowOffsetEdit);
+  mfc::DDX_Control(dx, kLightAngleEdit, m_lightAngleEdit);
+  mfc::DDX_Control(dx, kLightDial, m_lightDial);
+  for (std::size_t i = 0; i < std::size(kSpinSteps); ++i) mfc::DDX_Control(dx, kSpinSteps[i].spin, m_spins[i]);
+}
+
+bool BorderPGViewController::OnInitDialog() {
+  if (!PGViewController::OnInitDialog()) return false;
+  FillComboBox();
+  // The spins keep no value of their own: their handlers step the edit's number.
+  const win::Acceleration acceleration{0, 1};
+  for (mfc::CSpinButtonCtrl& spin : m_spins) {
+    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    spin.SetAccel(1, &acceleration);
+  }
+  m_curveSlider.SetRange(-100, 100, false);
+  m_curveSlider.SetPageSize(kCurvePageSize);
+  m_curveSlider.SetPos(100);
+  for (ZBTCircularSliderCtrl* dial : {&m_offsetDial, &m_lightDial}) {
+    dial->SetRange(-180, 180, false);
+    dial->SetZeroAngle(kDialZeroAngle);
+    dial->SetReverse(1);
+  }
+  return true;
+}
+
+void BorderPGViewController::PostNcDestroy() { delete this; }
+
+void BorderPGViewController::FillComboBox() {
+  for (std::size_t i = 0; i < kStepModeNames.size(); ++i)
+    m_stepModeList.InsertString(static_cast<int32_t>(i), win::utf16(kStepModeNames[i]));
+}
+
+void BorderPGViewController::ShowNumber(const NumberField& field) {
+  const BorderPGParams& b = Params();
+  mfc::CWnd* edit = GetDlgItem(field.edit);
+  double shown = 0;
+  switch (field.scale) {
+    case FieldScale::kWhole:
+      SetWindowTextInt(edit, b.stepCount);
+      return;
+    case FieldScale::kPercent:
+      shown = b.*field.value * 100;
+      break;
+    case FieldScale::kDegrees:
+      shown = sRealMath->radiansToDegrees(b.*field.value);
+      break;
+  }
+  SetWindowTextReal(edit, shown, kDecimals);
+  if (field.follower == kCurveSlider) m_curveSlider.SetPos(RoundHalfAway(shown));
+  if (field.follower == kOffsetDial) MoveDial(m_offsetDial, shown);
+  if (field.follower == kLightDial) MoveDial(m_lightDial, shown);
+}
+
+void BorderPGViewController::MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
+  dial.SetPos(RoundHalfAway(degrees));
+  dial.Redraw();
+}
+
+void BorderPGViewController::UpdateControls(int32_t) {
+  Guarded([&] {
+    const BorderPGParams& b = Params();
+    CheckRadioButton(kOutsideRadio, kInsideRadio, kOutsideRadio + (b.style != 0 ? 1 : 0));
+    m_uniteBox.SetCheck(b.uniteOverlaps != 0 ? win::button::Checked : win::button::Unchecked);
+    m_reverseBox.SetCheck(b.reverseGradation != 0 ? win::button::Checked : win::button::Unchecked);
+    ShowCurveButtonImages();
+    m_stepModeList.SetCurSel(b.stepMode);
+    EnableStepCount();
+    for (const NumberField& field : kNumberFields) ShowNumber(field);
+    m_shadowBox.SetCheck(b.shadowOn != 0 ? win::button::Checked : win::button::Unchecked);
+    EnableShadowControls();
+    SetEditTextRealUnits(&m_shadowOffsetEdit, b.shadowOffset, kLengthDecimals);
+    m_autoStrokeBox.SetCheck(b.autoStrokeStyle != 0 ? win::button::Checked : win::button::Unchecked);
+    m_uniteBox.EnableWindow(b.style != 0);
+  });
+}
+
+void BorderPGViewController::EnableStepCount() {
+  const bool given = Params().stepMode == kGivenStepCount;
+  for (const int32_t id : kStepCountControls) GetDlgItem(id)->EnableWindow(given);
+}
+
+void BorderPGViewController::EnableShadowControls() {
+  const bool on = Params().shadowOn != 0;
+  for (const int32_t id : kShadowControls) GetDlgItem(id)->EnableWindow(on);
+  m_lightDial.Enable(on);
+}
+
+void BorderPGViewController::ShowCurveButtonImages() {
+  const auto& images = Params().reverseGradation != 0 ? kReversedCurveImages : kCurveImages;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    m_curveButtons[i].m_bitmapId = images[i];
+    m_curveButtons[i].m_disabledBitmapId = -1;
+    m_curveButtons[i].m_aspectRatio = 0;
+    m_curveButtons[i].RedrawWindow();
+  }
+}
+
+void BorderPGViewController::OnStyle() {
+  Params().style = m_insideRadio.GetCheck() == win::button::Checked ? 1 : 0;
+  m_uniteBox.EnableWindow(Params().style != 0);
+  Update();
+}
+
+void BorderPGViewController::OnStepMode() {
+  Params().stepMode = std::clamp(m_stepModeList.GetCurSel(), 0, kGivenStepCount);
+  Update();
+  EnableStepCount();
+}
+
+template <int32_t box>
+void BorderPGViewController::OnCheckBox() {
+  const int32_t ticked = IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0;
+  BorderPGParams& b = Params();
+  switch (box) {
+    case kUniteBox:
+      b.uniteOverlaps = ticked;
+      break;
+    case kReverseBox:
+      b.reverseGradation = ticked;
+      break;
+    case kAutoStrokeBox:
+      b.autoStrokeStyle = ticked;
+      break;
+    case kShadowBox:
+      b.shadowOn = ticked;
+      break;
+  }
+  Update();
+  if (box == kReverseBox) ShowCurveButtonImages();
+  if (box == kShadowBox) EnableShadowControls();
+}
+
+void BorderPGViewController::ValidateNumber(const NumberField& field) {
+  mfc::CWnd* edit = GetDlgItem(field.edit);
+  double value = std::clamp(LeadingNumber(edit), field.min, field.max);
+  BorderPGParams& b = Params();
+  switch (field.scale) {
+    case FieldScale::kWhole:
+      // Whole steps: the fraction is dropped.
+      b.stepCount = static_cast<int32_t>(value);
+      value = b.stepCount;
+      break;
+    case FieldScale::kPercent:
+      b.*field.value = value / 100;
+      break;
+    case FieldScale::kDegrees:
+      b.*field.value = sRealMath->degreesToRadians(value);
+      break;
+  }
+  Update();
+  if (field.scale == FieldScale::kWhole)
+    SetWindowTextInt(edit, b.stepCount);
+  else
+    SetWindowTextReal(edit, value, kDecimals);
+  if (field.follower == kCurveSlider) m_curveSlider.SetPos(RoundHalfAway(value));
+  if (field.follower == kOffsetDial) MoveDial(m_offsetDial, value);
+  if (field.follower == kLightDial) MoveDial(m_lightDial, value);
+}
+
+template <int32_t edit>
+void BorderPGViewController::OnEditKillFocus() {
+  Guarded([&] { ValidateNumber(FieldOfEdit(edit)); });
+}
+
+void BorderPGViewController::OnShadowOffsetKillFocus() {
+  Guarded([&] {
+    char text[kEditTextSize];
+    GetWindowTextUtf8(&m_shadowOffsetEdit, text, sizeof text);
+    const HostString typed(text);
+    sdk::HostStringHandle formatted = nullptr;
+    double points = Params().shadowOffset;
+    const sdk::ErrorCode read =
+        ReadEditValueInUnits(typed.handle(), 0, kMaxShadowOffset, kLengthDecimals, &formatted, &points);
+    if (read == sdk::kNoError) {
+      Params().shadowOffset = points;
+      Update();
+    }
+    if (formatted != nullptr) {
+      std::string shown;
+      const sdk::ErrorCode error = FirstHostError([&] { shown = Utf8Of(formatted); });
+      sUnicodeString->dispose(formatted);
+      sdk::check(error);
+      SetWindowTextUtf8(&m_shadowOffsetEdit, shown.c_str());
+    }
+  });
+}
+
+template <int32_t spin>
+void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
+  const SpinStep& step = StepOfSpin(spin);
+  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
+  Guarded([&] {
+    mfc::CWnd* edit = GetDlgItem(step.edit);
+    const double value = LeadingNumber(edit) + notify->delta * step.step;
+    if (step.precision == 0)
+      SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                                     std::numeric_limits<int32_t>::max())));
+    else
+      SetWindowTextReal(edit, value, step.precision);
+  });
+  if (step.edit == kShadowOffsetEdit)
+    OnShadowOffsetKillFocus();
+  else
+    Guarded([&] { ValidateNumber(FieldOfEdit(step.edit)); });
+  *result = 0;
+}
+
+template <int32_t button>
+void BorderPGViewController::OnCurveButton() {
+  const double percent = kCurvePresets[button - kCurveButtonFirst];
+  Params().gradationCurve = percent / 100;
+  Update();
+  Guarded([&] { SetWindowTextReal(&m_curveEdit, percent, kDecimals); });
+  m_curveSlider.SetPos(RoundHalfAway(percent));
+}
+
+void BorderPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
+  auto* slider = id == kCurveSlider   ? static_cast<mfc::CSliderCtrl*>(&m_curveSlider)
+                 : id == kOffsetDial ? static_cast<mfc::CSliderCtrl*>(&m_offsetDial)
+                 : id == kLightDial  ? static_cast<mfc::CSliderCtrl*>(&m_lightDial)
+                                     : nullptr;
+  if (slider != nullptr) {
+    const auto scrollCode = static_cast<int32_t>(code);
+    if (scrollCode == kScrollPageLeft) {
+      slider->SetPos(std::max(slider->GetRangeMin(), slider->GetPos() - slider->GetPageSize()));
+    } else if (scrollCode == kScrollPageRight) {
+      slider->SetPos(std::min(slider->GetPos() + slider->GetPageSize(), slider->GetRangeMax()));
+    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
+      // The position travels as 16 bits; the dials' range reaches below zero.
+      slider->SetPos(static_cast<int16_t>(position));
+    }
+    const int32_t edit = id == kCurveSlider ? kCurveEdit : id == kOffsetDial ? kOffsetAngleEdit : kLightAngleEdit;
+    Guarded([&] {
+      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), kDecimals);
+      ValidateNumber(FieldOfEdit(edit));
+    });
+  }
+  lastScrollCode = static_cast<int32_t>(code);
+  PGViewController::OnHScroll(code, position, control);
+}
+
+// Handlers made from the member templates, with the types the message map takes.
+#define ClickHandler(fn) static_cast<void (BorderPGViewController::*)()>(&BorderPGViewController::fn)
+#define SpinHandler(fn) \
+  static_cast<void (BorderPGViewController::*)(win::NotifyHeader*, win::LResult*)>(&BorderPGViewController::fn)
+
+BEGIN_MESSAGE_MAP(BorderPGViewController, PGViewController)
+ON_BN_CLICKED(kOutsideRadio, &BorderPGViewController::OnStyle)
+ON_BN_CLICKED(kInsideRadio, &BorderPGViewController::OnStyle)
+ON_BN_CLICKED(kUniteBox, ClickHandler(OnCheckBox<kUniteBox>))
+ON_BN_CLICKED(kReverseBox, ClickHandler(OnCheckBox<kReverseBox>))
+ON_BN_CLICKED(kAutoStrokeBox, ClickHandler(OnCheckBox<kAutoStrokeBox>))
+ON_BN_CLICKED(kShadowBox, ClickHandler(OnCheckBox<kShadowBox>))
+ON_BN_CLICKED(kCurveButtonFirst, ClickHandler(OnCurveButton<kCurveButtonFirst>))
+ON_BN_CLICKED(kCurveButtonFirst + 1, ClickHandler(OnCurveButton<kCurveButtonFirst + 1>))
+ON_BN_CLICKED(kCurveButtonFirst + 2, ClickHandler(OnCurveButton<kCurveButtonFirst + 2>))
+ON_CBN_SELCHANGE(kStepModeList, &BorderPGViewController::OnStepMode)
+ON_EN_KILLFOCUS(kCurveEdit, ClickHandler(OnEditKillFocus<kCurveEdit>))
+ON_EN_KILLFOCUS(kStepCountEdit, ClickHandler(OnEditKillFocus<kStepCountEdit>))
+ON_EN_KILLFOCUS(kOffsetEdit, ClickHandler(OnEditKillFocus<kOffsetEdit>))
+ON_EN_KILLFOCUS(kOffsetAngleEdit, ClickHandler(OnEditKillFocus<kOffsetAngleEdit>))
+ON_EN_KILLFOCUS(kDensityEdit, ClickHandler(OnEditKillFocus<kDensityEdit>))
+ON_EN_KILLFOCUS(kShadowOffsetEdit, &BorderPGViewController::OnShadowOffsetKillFocus)
+ON_EN_KILLFOCUS(kLightAngleEdit, ClickHandler(OnEditKillFocus<kLightAngleEdit>))
+ON_NOTIFY(win::up_down::DeltaPosition, kCurveSpin, SpinHandler(OnSpin<kCurveSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kStepCountSpin, SpinHandler(OnSpin<kStepCountSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kOffsetSpin, SpinHandler(OnSpin<kOffsetSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kOffsetAngleSpin, SpinHandler(OnSpin<kOffsetAngleSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kDensitySpin, SpinHandler(OnSpin<kDensitySpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kShadowOffsetSpin, SpinHandler(OnSpin<kShadowOffsetSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kLightAngleSpin, SpinHandler(OnSpin<kLightAngleSpin>))
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+#undef ClickHandler
+#undef SpinHandler
+
+}  // namespace kaleidon

@@ -1,0 +1,122 @@
+// Commands that act as the user of the host's tools, filters and live effects and that make the
+// host report changes to the plug-in: tool selection and drags, the filter and effect menus, the
+// notifications, the menu update and the recording of actions.
+#include <map>
+#include <string>
+
+#include "platform/cli/commands.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/user_events.h"
+
+namespace host::cli {
+
+namespace {
+
+void check(const std::string& what, sdk::ErrorCode result) {
+  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+}
+
+void tool(Session& session, const Arguments& args) {
+  HostApp& app = session.app();
+  sdk::ToolHandle handle = nullptr;
+  if (args[0] != "none") {
+    handle = app.tools().handleNamed(args[0]);
+    if (handle == nullptr) throw CommandError("no tool named \"" + args[0] + "\"");
+  }
+  check("tool \"" + args[0] + "\"", selectTool(app, handle));
+  if (args.size() > 1) check("tool options", editToolOptions(app, handle));
+}
+
+void drag(Session& session, const Arguments& args) {
+  session.document();
+  const sdk::RealPoint from{parseReal(args[0], "X1"), parseReal(args[1], "Y1")};
+  const sdk::RealPoint to{parseReal(args[2], "X2"), parseReal(args[3], "Y2")};
+  int steps = 4;
+  int32_t modifiers = 0;
+  static const std::map<std::string, int32_t> kModifiers{
+      {"alt", sdk::kModifierAlt}, {"shift", sdk::kModifierShift}, {"ctrl", sdk::kModifierCtrl}};
+  for (std::size_t i = 4; i < args.size(); ++i) {
+    if (auto it = kModifiers.find(args[i]); it != kModifiers.end()) {
+      modifiers |= it->second;
+    } else {
+      steps = static_cast<int>(parseInteger(args[i], "STEPS"));
+      if (steps < 1) throw CommandError("STEPS must be at least 1");
+    }
+  }
+  if (session.app().tools().current() == nullptr) throw CommandError("no tool of the plug-in is selected");
+  check("drag", dragTool(session.app(), from, to, steps, modifiers));
+}
+
+void filter(Session& session, const Arguments& args) {
+  const sdk::FilterHandle handle = session.app().effects().filterNamed(args[0]);
+  if (handle == nullptr) throw CommandError("no filter named \"" + args[0] + "\"");
+  check("filter \"" + args[0] + "\"", runFilter(session.app(), handle));
+}
+
+// effect NAME [ART]: on the art of that name, or on the first selected art.
+void effect(Session& session, const Arguments& args) {
+  doc::Document& document = session.document();
+  const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
+  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"");
+  sdk::ArtHandle art = nullptr;
+  if (args.size() > 1) {
+    const std::vector<sdk::ArtHandle> found = document.findArtByName(args[1]);
+    if (found.size() != 1) throw CommandError("\"" + args[1] + "\" must name exactly one art");
+    art = found.front();
+  } else {
+    const std::vector<sdk::ArtHandle> selected = document.selectedArt();
+    if (selected.size() < 2) throw CommandError("nothing is selected");
+    art = selected[1];
+  }
+  check("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
+}
+
+void scaleEffect(Session& session, const Arguments& args) {
+  const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
+  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"");
+  check("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
+}
+
+void notify(Session& session, const Arguments& args) {
+  static const std::map<std::string, std::string> kTypes{
+      {"opened", "AI Document Opened Notifier"},
+      {"closed", "AI Document Closed Notifier"},
+      {"changed", "AI Document Changed Notifier"},
+      {"selection", "AI Art Selection Changed Notifier"},
+      {"colormodel", "AI Document Color Model Changed Notifier"},
+  };
+  auto it = kTypes.find(args[0]);
+  if (it == kTypes.end()) throw CommandError("no notification \"" + args[0] + "\"");
+  session.app().notify(it->second);
+}
+
+void units(Session& session, const Arguments& args) {
+  session.document();
+  const long long code = parseInteger(args[0], "UNITS");
+  if (code < 1 || code > 11) throw CommandError("UNITS must be a ruler unit code 1..11");
+  changeRulerUnits(session.app(), static_cast<int16_t>(code));
+}
+
+void recording(Session& session, const Arguments& args) {
+  if (args[0] != "on" && args[0] != "off") throw CommandError("recording takes on or off");
+  session.app().actions().setRecording(args[0] == "on");
+}
+
+void menuUpdate(Session& session, const Arguments&) { check("menu-update", updateMenus(session.app())); }
+
+const CommandRegistration kCommands[] = {
+    CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool}},
+    CommandRegistration{{"drag", "drag X1 Y1 X2 Y2 [STEPS] [alt] [shift] [ctrl]", 4, 8, drag}},
+    CommandRegistration{{"filter", "filter NAME", 1, 1, filter}},
+    CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect}},
+    CommandRegistration{{"scale-effect", "scale-effect NAME FACTOR", 2, 2, scaleEffect}},
+    CommandRegistration{{"notify", "notify opened|closed|changed|selection|colormodel", 1, 1, notify}},
+    CommandRegistration{{"units", "units CODE", 1, 1, units}},
+    CommandRegistration{{"recording", "recording on|off", 1, 1, recording}},
+    CommandRegistration{{"menu-update", "menu-update", 0, 0, menuUpdate}},
+};
+
+}  // namespace
+
+}  // namespace host::cli

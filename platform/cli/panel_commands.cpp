@@ -1,0 +1,111 @@
+// "panel": the host's floating panels as a user works them. A panel is named by its id or its
+// title; its controls are worked with the "ui" commands after "ui target TITLE".
+//
+//   panel list                      prints each panel: id, title, shown or hidden, position, size
+//                                   and its flyout items (id, text, disabled)
+//   panel show PANEL | hide PANEL   shows or hides the panel as its tab and close box do
+//   panel flyout PANEL ITEM         picks the flyout item by id or text (one user action)
+//   panel resize PANEL W H          drags the panel's edge to that size, in panel units
+//   panel move PANEL X Y            drags the panel by its title to that point of the screen
+//   panel expect PANEL shown|hidden stops the script unless the panel is so
+//   panel render PANEL FILE.png [SCALE]   draws the panel with its view
+#include <iostream>
+#include <string>
+
+#include "platform/cli/commands.h"
+#include "platform/host/app.h"
+#include "platform/host/ui/renderer.h"
+
+namespace host::cli {
+
+namespace {
+
+sdk::PanelHandle findPanel(Session& session, const std::string& name) {
+  Panels& panels = session.app().panels();
+  for (sdk::PanelHandle panel : panels.livePanels()) {
+    const PanelRecord& record = *panels.find(panel);
+    if (record.id == name || record.title == name) return panel;
+  }
+  throw CommandError("no panel \"" + name + "\"");
+}
+
+PanelRecord& panelRecord(Session& session, const std::string& name) {
+  return *session.app().panels().find(findPanel(session, name));
+}
+
+void expectCount(const Arguments& args, size_t count, const std::string& usage) {
+  if (args.size() != count) throw CommandError("usage: panel " + usage);
+}
+
+// The item named by its id or its text.
+int32_t flyoutItemId(Session& session, const PanelRecord& panel, const std::string& name) {
+  const FlyoutMenuRecord* menu = session.app().panels().findFlyoutMenu(panel.flyoutMenu);
+  if (menu == nullptr) throw CommandError("panel \"" + panel.title + "\" has no flyout menu");
+  for (const FlyoutItemRecord& item : menu->items) {
+    if (!item.separator && (item.text == name || std::to_string(item.id) == name)) return item.id;
+  }
+  throw CommandError("panel \"" + panel.title + "\" has no flyout item \"" + name + "\"");
+}
+
+void list(Session& session) {
+  Panels& panels = session.app().panels();
+  for (sdk::PanelHandle handle : panels.livePanels()) {
+    const PanelRecord& panel = *panels.find(handle);
+    const sdk::IntPoint at = panels.position(panel);
+    const sdk::PanelSize size = panels.size(panel);
+    std::cout << panel.id << " \"" << panel.title << "\" " << (panels.shown(panel) ? "shown" : "hidden") << " at "
+              << at.h << " " << at.v << " size " << size.width << " " << size.height << "\n";
+    if (const FlyoutMenuRecord* menu = panels.findFlyoutMenu(panel.flyoutMenu)) {
+      for (const FlyoutItemRecord& item : menu->items) {
+        std::cout << "  " << item.id << ": " << (item.separator ? "-" : "\"" + item.text + "\"")
+                  << (item.enabled ? "" : " disabled") << "\n";
+      }
+    }
+  }
+}
+
+void runPanel(Session& session, const Arguments& args) {
+  const std::string& what = args[0];
+  Panels& panels = session.app().panels();
+  if (what == "list") {
+    expectCount(args, 1, "list");
+    list(session);
+  } else if (what == "show" || what == "hide") {
+    expectCount(args, 2, what + " PANEL");
+    panels.show(panelRecord(session, args[1]), what == "show");
+  } else if (what == "flyout") {
+    expectCount(args, 3, "flyout PANEL ITEM");
+    const sdk::PanelHandle panel = findPanel(session, args[1]);
+    const int32_t item = flyoutItemId(session, *panels.find(panel), args[2]);
+    bool chosen = false;
+    session.app().userAction([&] { chosen = panels.chooseFlyoutItem(panel, item); });
+    if (!chosen) throw CommandError("flyout item \"" + args[2] + "\" cannot be chosen now");
+  } else if (what == "resize") {
+    expectCount(args, 4, "resize PANEL W H");
+    panels.resizeByUser(findPanel(session, args[1]), {parseReal(args[2], "W"), parseReal(args[3], "H")});
+  } else if (what == "move") {
+    expectCount(args, 4, "move PANEL X Y");
+    panels.moveByUser(findPanel(session, args[1]), {static_cast<int32_t>(parseInteger(args[2], "X")),
+                                                    static_cast<int32_t>(parseInteger(args[3], "Y"))});
+  } else if (what == "expect") {
+    expectCount(args, 3, "expect PANEL shown|hidden");
+    if (args[2] != "shown" && args[2] != "hidden") throw CommandError("usage: panel expect PANEL shown|hidden");
+    const bool shown = panels.shown(panelRecord(session, args[1]));
+    if (shown != (args[2] == "shown")) throw CommandError("panel \"" + args[1] + "\" is " + (shown ? "shown" : "hidden"));
+  } else if (what == "render") {
+    if (args.size() < 3 || args.size() > 4) throw CommandError("usage: panel render PANEL FILE.png [SCALE]");
+    std::string error;
+    const double scale = args.size() == 4 ? parseReal(args[3], "the scale") : 1.0;
+    if (!ui::renderWindowPng(panelRecord(session, args[1]).window, Session::resolvePath(args[2]), scale, &error))
+      throw CommandError(error);
+  } else {
+    throw CommandError("no panel command \"" + what + "\"");
+  }
+}
+
+const CommandRegistration kPanel{
+    {"panel", "panel list|show|hide|flyout|resize|move|expect|render ...", 1, kAnyCount, runPanel}};
+
+}  // namespace
+
+}  // namespace host::cli

@@ -1,0 +1,10 @@
+// The host side of the preference suite.
+#pragma once
+
+#include "platform/sdk/suites/preference.h"
+
+namespace host {
+
+const sdk::PreferenceSuite& preferenceSuiteTable();
+
+}  // namespace host

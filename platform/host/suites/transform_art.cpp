@@ -1,0 +1,23 @@
+#include "platform/host/suites/transform_art.h"
+
+#include "platform/host/suites/document_access.h"
+
+namespace host {
+namespace {
+
+// Leaves and whole containers come to the same here: the document transforms a container by
+// transforming everything in it.
+sdk::ErrorCode transformArt(sdk::ArtHandle art, const sdk::RealMatrix* matrix, sdk::Real lineScale, int32_t options) {
+  if (matrix == nullptr) return sdk::kBadParameter;
+  if ((options & sdk::kTransformObjects) == 0) return sdk::kNoError;
+  const double strokeScale = (options & sdk::kTransformLines) != 0 ? lineScale : 1.0;
+  return withDocument([&](doc::Document& d) { d.transform(art, *matrix, strokeScale); });
+}
+
+constexpr sdk::TransformArtSuite kTable{transformArt};
+
+}  // namespace
+
+const sdk::TransformArtSuite& transformArtSuiteTable() { return kTable; }
+
+}  // namespace host

@@ -1,0 +1,138 @@
+#include "platform/host/user_events.h"
+
+#include <functional>
+
+#include "platform/host/doc/document.h"
+
+namespace host {
+namespace {
+
+constexpr char kRulerUnitsChanged[] = "AI Document Ruler Unit Changed Notifier";
+constexpr char kSymbolsChanged[] = "AI Art Symbol Set Detailed Change Notifier";
+
+// Host ticks between two events of a drag.
+constexpr int32_t kTicksPerEvent = 20;
+
+// Runs the messages of one user action; the first error stops it.
+sdk::ErrorCode asUserAction(HostApp& app, const std::function<sdk::ErrorCode()>& messages) {
+  sdk::ErrorCode result = sdk::kNoError;
+  app.userAction([&] { result = messages(); });
+  return result;
+}
+
+sdk::ErrorCode sendTool(HostApp& app, const char* selector, sdk::ToolHandle tool, sdk::RealPoint cursor = {},
+                        int32_t modifiers = 0, int32_t time = 0) {
+  sdk::ToolMessage message;
+  message.tool = tool;
+  message.cursor = cursor;
+  message.modifiers = modifiers;
+  message.time = time;
+  return app.send("AI Tool", selector, message);
+}
+
+}  // namespace
+
+sdk::ErrorCode selectTool(HostApp& app, sdk::ToolHandle tool) {
+  const sdk::ToolHandle previous = app.tools().current();
+  app.tools().setCurrent(tool);
+  if (previous != nullptr && previous != tool) {
+    if (const sdk::ErrorCode error = sendTool(app, "AI Deselect", previous)) return error;
+  }
+  return tool == nullptr ? sdk::kNoError : sendTool(app, "AI Select", tool);
+}
+
+sdk::ErrorCode editToolOptions(HostApp& app, sdk::ToolHandle tool) {
+  return sendTool(app, "AI Edit Options", tool);
+}
+
+sdk::ErrorCode dragTool(HostApp& app, sdk::RealPoint from, sdk::RealPoint to, int steps, int32_t modifiers) {
+  const sdk::ToolHandle tool = app.tools().current();
+  if (tool == nullptr) return sdk::kNoError;
+  return asUserAction(app, [&] {
+    int32_t time = 0;
+    const auto event = [&](const char* selector, sdk::RealPoint at) {
+      time += kTicksPerEvent;
+      if (const sdk::ErrorCode error = sendTool(app, selector, tool, at, modifiers, time)) return error;
+      return drawAnnotations(app);
+    };
+    if (const sdk::ErrorCode error = event("AI Track Cursor", from)) return error;
+    if (const sdk::ErrorCode error = event("AI Mouse Down", from)) return error;
+    for (int step = 1; step <= steps; ++step) {
+      const double t = static_cast<double>(step) / steps;
+      const sdk::RealPoint at{from.h + (to.h - from.h) * t, from.v + (to.v - from.v) * t};
+      if (const sdk::ErrorCode error = event("AI Mouse Drag", at)) return error;
+    }
+    return event("AI Mouse Up", to);
+  });
+}
+
+sdk::ErrorCode runFilter(HostApp& app, sdk::FilterHandle filter) {
+  return asUserAction(app, [&] {
+    sdk::FilterMessage message;
+    message.filter = filter;
+    if (const sdk::ErrorCode error = app.send("AI Filter", "AI Get Parameters", message)) return error;
+    return app.send("AI Filter", "AI Go", message);
+  });
+}
+
+sdk::ErrorCode applyLiveEffect(HostApp& app, sdk::LiveEffectHandle effect, sdk::ArtHandle art) {
+  return asUserAction(app, [&] {
+    sdk::LiveEffectEditMessage edit;
+    edit.effect = effect;
+    edit.parameters = app.effects().newDictionary();
+    edit.newInstance = true;
+    if (const sdk::ErrorCode error = app.send("AI Live Effect", "AI Live Effect Edit Parameters", edit)) return error;
+    app.effects().instances().push_back({effect, edit.parameters, art});
+    sdk::LiveEffectGoMessage go;
+    go.effect = effect;
+    go.parameters = edit.parameters;
+    go.art = art;
+    go.instanceArt = art;
+    return app.send("AI Live Effect", "AI Live Effect Go Live", go);
+  });
+}
+
+sdk::ErrorCode scaleLiveEffects(HostApp& app, sdk::LiveEffectHandle effect, double factor) {
+  for (const LiveEffectInstance& instance : app.effects().instances()) {
+    if (instance.effect != effect) continue;
+    sdk::LiveEffectScaleMessage message;
+    message.effect = effect;
+    message.parameters = instance.parameters;
+    message.scaleFactor = factor;
+    if (const sdk::ErrorCode error = app.send("AI Live Effect", "AI Live Effect Scale Parameters", message)) {
+      return error;
+    }
+  }
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode updateMenus(HostApp& app) {
+  sdk::MenuMessage message;
+  return app.send("AI Menu", "AI Update", message);
+}
+
+sdk::ErrorCode drawAnnotations(HostApp& app) {
+  for (sdk::AnnotatorHandle annotator : app.annotators().active()) {
+    sdk::AnnotatorMessage message;
+    message.annotator = annotator;
+    message.drawer = app.annotators().newDrawing();
+    if (const sdk::ErrorCode error = app.send("AI Annotation", "AI Draw", message)) return error;
+  }
+  return sdk::kNoError;
+}
+
+void changeRulerUnits(HostApp& app, int16_t units) {
+  if (app.document() != nullptr) app.document()->setRulerUnits(units);
+  app.notify(kRulerUnitsChanged);
+}
+
+void notifySymbolsChanged(HostApp& app, int32_t kind, const std::vector<sdk::SymbolHandle>& symbols) {
+  // Delivered before this returns when no plug-in call is in progress, as for a user's edit.
+  sdk::SymbolSetChange change;
+  change.kind = kind;
+  change.symbols = symbols.data();
+  change.count = static_cast<int32_t>(symbols.size());
+  app.notify(kSymbolsChanged, &change);
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+// What the user does with the plug-in's tools, filter and live effects, and the changes the host
+// reports to plug-ins, sent as the host's messages. Each function sends its messages at once and
+// answers the plug-in's first error (0 when all succeeded).
+#pragma once
+
+#include <vector>
+
+#include "platform/host/app.h"
+
+namespace host {
+
+// The tool becomes the current one: "AI Deselect" for a current tool of the plug-in, then
+// "AI Select" for the new one.
+sdk::ErrorCode selectTool(HostApp& app, sdk::ToolHandle tool);
+// A double click on the tool in the palette: "AI Edit Options".
+sdk::ErrorCode editToolOptions(HostApp& app, sdk::ToolHandle tool);
+// A drag with the current tool from `from` to `to` in `steps` drag events (artwork coordinates):
+// the cursor is tracked, then "AI Mouse Down", the drags and "AI Mouse Up", one undo step. While an
+// annotator is active each event is followed by "AI Annotation" / "AI Draw".
+sdk::ErrorCode dragTool(HostApp& app, sdk::RealPoint from, sdk::RealPoint to, int steps, int32_t modifiers);
+
+// The filter from its menu item: "AI Get Parameters" and, when that succeeded, "AI Go", one undo
+// step.
+sdk::ErrorCode runFilter(HostApp& app, sdk::FilterHandle filter);
+// The live effect applied to `art`: a new instance with an empty parameter dictionary is edited
+// ("AI Live Effect Edit Parameters") and, when confirmed, kept and made live ("AI Live Effect Go
+// Live"), one undo step.
+sdk::ErrorCode applyLiveEffect(HostApp& app, sdk::LiveEffectHandle effect, sdk::ArtHandle art);
+// The art of every instance of the effect was scaled by `factor`: "AI Live Effect Scale
+// Parameters" for each.
+sdk::ErrorCode scaleLiveEffects(HostApp& app, sdk::LiveEffectHandle effect, double factor);
+
+// The menus are about to show: "AI Menu" / "AI Update".
+sdk::ErrorCode updateMenus(HostApp& app);
+// Every active annotator draws ("AI Annotation" / "AI Draw").
+sdk::ErrorCode drawAnnotations(HostApp& app);
+
+// Notifications: the document's ruler units were set to `units`; what happened to `symbols`
+// (sdk::kSymbolsChanged: their definitions changed), delivered before this returns when no plug-in
+// call is in progress.
+void changeRulerUnits(HostApp& app, int16_t units);
+void notifySymbolsChanged(HostApp& app, int32_t kind, const std::vector<sdk::SymbolHandle>& symbols);
+
+}  // namespace host

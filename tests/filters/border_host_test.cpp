@@ -1,0 +1,141 @@
+// The border filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
+// a recorded action replayed, and the bundled border scenario.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
+const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
+
+constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
+  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="4">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="4"
+        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="4">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+</svg>
+)svg";
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class BorderInHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kaleidon-border-host-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    std::ofstream(dir_ / "sources.svg") << kSources;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the script in the test's folder; answers the exit status, with the errors in `errors_`.
+  int run(const std::string& script) {
+    std::ofstream(dir_ / "script.kal") << script;
+    const std::string command = "cd '" + dir_.string() + "' && '" + kHost.string() + "' script.kal 2> errors.txt > /dev/null";
+    const int raw = std::system(command.c_str());
+    errors_ = ReadText(dir_ / "errors.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  json document(const std::string& name) { return json::parse(ReadText(dir_ / name)); }
+
+  fs::path dir_;
+  std::string errors_;
+};
+
+// The art of the document's one layer, top first.
+const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+
+// The live object made from the art named `source`, or null.
+const json* LiveObjectOf(const json& document, const std::string& source) {
+  for (const json& art : TopArt(document))
+    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
+  return nullptr;
+}
+
+constexpr const char* kSourceNames[] = {"path", "group", "compound", "clipped"};
+
+std::string ApplyToEach() {
+  std::string script = "open sources.svg\nmenu \"Live ボーダー\"\nui target \"KALEIDON6: Live ボーダー\"\n";
+  for (const char* name : kSourceNames)
+    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  return script;
+}
+
+TEST_F(BorderInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSource) {
+  ASSERT_EQ(run(ApplyToEach() + "save applied.json\ndump host.json\n"), 0) << errors_;
+  const json applied = document("applied.json");
+  for (const char* name : kSourceNames) {
+    SCOPED_TRACE(name);
+    const json* live = LiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Border  ver5 ");
+    // Medium density for 4 points: four narrowing copies under the copy that shows the fill.
+    const json& generated = (*live)["result"]["children"][0]["children"];
+    ASSERT_EQ(generated.size(), 5u);
+    EXPECT_EQ(generated[4]["type"], std::string(name) == "path" ? "path" : std::string(name) == "compound" ? "compound" : "group");
+  }
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live ボーダー");
+}
+
+TEST_F(BorderInHost, UndoTakesTheLastApplyBackAndRedoMakesItAgain) {
+  ASSERT_EQ(run(ApplyToEach() + "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n"), 0) << errors_;
+  const json undone = document("undone.json");
+  EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(undone, "compound"), nullptr);
+  const json applied = document("applied.json");
+  const json redone = document("redone.json");
+  ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*LiveObjectOf(redone, "clipped"))["result"], (*LiveObjectOf(applied, "clipped"))["result"]);
+}
+
+TEST_F(BorderInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
+  ASSERT_EQ(run("open sources.svg\nselect compound\n"
+                "action KdN4_Border_Action styl=1 uCpF=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=2 ofst=0#Prc "
+                "angl=0#Ang shdF=0\nsave replayed.json\n"),
+            0)
+      << errors_;
+  const json replayed = document("replayed.json");
+  const json* live = LiveObjectOf(replayed, "compound");
+  ASSERT_NE(live, nullptr);
+  // The inside style: a clip group of the clipping path over the two given steps.
+  const json& clipGroup = (*live)["result"]["children"][0];
+  EXPECT_EQ(clipGroup["clip"], true);
+  EXPECT_EQ(clipGroup["children"][1]["children"].size(), 2u);
+}
+
+TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  fs::create_directory_symlink(kExamples, dir_ / "examples");
+  fs::create_directory(dir_ / "out");
+  ASSERT_EQ(run(ReadText(kExamples / "border.kal")), 0) << errors_;
+  for (const char* file : {"border.svg", "border.png", "border.json", "border-panel.png"})
+    EXPECT_EQ(ReadText(dir_ / "out" / file).empty(), false) << file;
+  const json result = document("out/border.json");
+  for (const char* name : {"star", "pair", "ring", "tiles"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
+}
+
+}  // namespace
