@@ -137,18 +137,10 @@ LResult buttonProc(Window w, uint32_t message, WParam wp, LParam lp) {
     case msg::Paint: {
       PaintInfo paint;
       Dc dc = beginPaint(w, paint);
-      if (kind == button::OwnerDraw) {
-        DrawItemInfo info;
-        info.kind = OwnerDrawKind::Button;
-        info.controlId = controlId(w);
-        info.itemAction = item_action::DrawEntire;
-        info.itemState = (s->pushed ? item_state::Selected : 0) | (isWindowEnabled(w) ? 0 : item_state::Disabled) |
-                         (s->focused ? item_state::Focus : 0);
-        info.window = w;
-        info.dc = dc;
-        info.rect = clientRect(w);
-        sendMessage(parentOf(w), msg::DrawItem, static_cast<WParam>(info.controlId), reinterpret_cast<LParam>(&info));
-      }
+      if (kind == button::OwnerDraw)
+        detail::askParentToDraw(w, dc, OwnerDrawKind::Button,
+                                (s->pushed ? item_state::Selected : 0) | (isWindowEnabled(w) ? 0 : item_state::Disabled) |
+                                    (s->focused ? item_state::Focus : 0));
       endPaint(w, paint);
       return 0;
     }

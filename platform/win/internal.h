@@ -82,6 +82,8 @@ std::shared_ptr<T> extraOf(Window w) {
 
 // Sends a notification to the parent: Command with the control's id and the code.
 LResult notifyParent(Window control, uint32_t code);
+// Asks the parent, with DrawItem, to draw the whole of an owner-drawn control into `dc`.
+void askParentToDraw(Window control, Dc dc, OwnerDrawKind kind, uint32_t itemState);
 // The parent's font, inherited by controls made in a dialog.
 void inheritFont(Window w);
 

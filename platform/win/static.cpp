@@ -35,17 +35,8 @@ LResult staticProc(Window w, uint32_t message, WParam wp, LParam lp) {
     case msg::Paint: {
       PaintInfo paint;
       Dc dc = beginPaint(w, paint);
-      if ((windowStyle(w) & static_control::KindMask) == static_control::OwnerDraw) {
-        DrawItemInfo info;
-        info.kind = OwnerDrawKind::Static;
-        info.controlId = controlId(w);
-        info.itemAction = item_action::DrawEntire;
-        info.itemState = isWindowEnabled(w) ? 0 : item_state::Disabled;
-        info.window = w;
-        info.dc = dc;
-        info.rect = clientRect(w);
-        sendMessage(parentOf(w), msg::DrawItem, static_cast<WParam>(info.controlId), reinterpret_cast<LParam>(&info));
-      }
+      if ((windowStyle(w) & static_control::KindMask) == static_control::OwnerDraw)
+        detail::askParentToDraw(w, dc, OwnerDrawKind::Static, isWindowEnabled(w) ? 0 : item_state::Disabled);
       endPaint(w, paint);
       return 0;
     }

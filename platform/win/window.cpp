@@ -44,6 +44,18 @@ LResult notifyParent(Window control, uint32_t code) {
   return sendMessage(r->parent, msg::Command, makeWParam(static_cast<uint32_t>(r->id), code), handleParam(control));
 }
 
+void askParentToDraw(Window control, Dc dc, OwnerDrawKind kind, uint32_t itemState) {
+  DrawItemInfo info;
+  info.kind = kind;
+  info.controlId = controlId(control);
+  info.itemAction = item_action::DrawEntire;
+  info.itemState = itemState;
+  info.window = control;
+  info.dc = dc;
+  info.rect = clientRect(control);
+  sendMessage(parentOf(control), msg::DrawItem, static_cast<WParam>(info.controlId), reinterpret_cast<LParam>(&info));
+}
+
 void inheritFont(Window w) {
   WindowRecord* r = record(w);
   WindowRecord* p = r ? record(r->parent ? r->parent : r->owner) : nullptr;

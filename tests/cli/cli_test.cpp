@@ -1,77 +1,31 @@
 // kaleidon-host as a user runs it: the bundled examples, the SVG round trip, and bad input that
 // stops the run with the script's line, a non-zero exit and no half-written file.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/host_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
+using kaleidon::testing::ShellQuoted;
 
-const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
 const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Outcome {
-  int status = -1;
-  std::string errors;
-};
-
-class HostRun : public ::testing::Test {
+class HostRun : public kaleidon::testing::HostScriptTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-cli-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs kaleidon-host in the test's folder on a script with these lines.
-  Outcome run(const std::string& script, const std::string& options = "", const std::string& scriptName = "script.kal") {
-    writeText(dir_ / scriptName, script);
-    std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(kHost.string()) + " " + options + " " +
-                          (scriptName == "-" ? "- < " + quoted((dir_ / "-").string()) : quoted(scriptName)) +
-                          " 2> errors.txt > /dev/null";
-    int raw = std::system(command.c_str());
-    Outcome result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.errors = readText(dir_ / "errors.txt");
-    fs::remove(dir_ / "errors.txt");
-    return result;
-  }
-
   // The files the run left, without the script.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
+    for (const auto& entry : fs::directory_iterator(dir()))
       if (entry.path().filename() != "script.kal") names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  fs::path dir_;
 };
 
 std::vector<fs::path> exampleDocuments() {
@@ -87,46 +41,46 @@ TEST_F(HostRun, EveryExampleBecomesSvgPngAndJsonAndSurvivesTheRoundTrip) {
   ASSERT_GE(documents.size(), 4u);
   for (const fs::path& svg : documents) {
     std::string stem = svg.stem().string();
-    Outcome first = run("open " + quoted(svg.string()) + "\nsave " + stem + ".svg\nsave " + stem + ".png\nsave " + stem +
-                    ".json\n");
+    HostOutcome first = run("open " + ShellQuoted(svg.string()) + "\nsave " + stem + ".svg\nsave " + stem +
+                            ".png\nsave " + stem + ".json\n");
     ASSERT_EQ(first.status, 0) << first.errors;
-    EXPECT_EQ(readText(dir_ / (stem + ".png")).substr(0, 8), "\x89PNG\r\n\x1a\n") << stem;
-    Outcome second = run("open " + stem + ".svg\nsave " + stem + "-again.json\n");
+    EXPECT_EQ(read(stem + ".png").substr(0, 8), "\x89PNG\r\n\x1a\n") << stem;
+    HostOutcome second = run("open " + stem + ".svg\nsave " + stem + "-again.json\n");
     ASSERT_EQ(second.status, 0) << second.errors;
-    std::string json = readText(dir_ / (stem + ".json"));
+    std::string json = read(stem + ".json");
     EXPECT_NE(json.find("\"type\": \"path\""), std::string::npos) << stem;
-    EXPECT_EQ(readText(dir_ / (stem + "-again.json")), json) << stem;
+    EXPECT_EQ(read(stem + "-again.json"), json) << stem;
   }
 }
 
 TEST_F(HostRun, TheBundledScenariosWriteIntoOut) {
-  fs::create_directory_symlink(kExamples, dir_ / "examples");
-  fs::create_directory(dir_ / "out");
+  fs::create_directory_symlink(kExamples, dir() / "examples");
+  fs::create_directory(dir() / "out");
   for (const auto& entry : fs::directory_iterator(kExamples)) {
     if (entry.path().extension() != ".kal") continue;
-    Outcome result = run(readText(entry.path()));
+    HostOutcome result = run(ReadText(entry.path()));
     EXPECT_EQ(result.status, 0) << entry.path() << ": " << result.errors;
     std::string stem = entry.path().stem().string();
     for (const char* extension : {".svg", ".png", ".json"})
-      EXPECT_TRUE(fs::exists(dir_ / "out" / (stem + extension))) << stem << extension;
+      EXPECT_TRUE(fs::exists(dir() / "out" / (stem + extension))) << stem << extension;
   }
 }
 
 TEST_F(HostRun, JsonDocumentsOpenAgain) {
   fs::path svg = exampleDocuments().front();
-  ASSERT_EQ(run("open " + quoted(svg.string()) + "\nselect all\nsave a.json\n").status, 0);
-  Outcome again = run("open a.json\nsave b.json\n");
+  ASSERT_EQ(run("open " + ShellQuoted(svg.string()) + "\nselect all\nsave a.json\n").status, 0);
+  HostOutcome again = run("open a.json\nsave b.json\n");
   ASSERT_EQ(again.status, 0) << again.errors;
-  EXPECT_EQ(readText(dir_ / "b.json"), readText(dir_ / "a.json"));
-  EXPECT_NE(readText(dir_ / "a.json").find("\"selected\""), std::string::npos);
+  EXPECT_EQ(read("b.json"), read("a.json"));
+  EXPECT_NE(read("a.json").find("\"selected\""), std::string::npos);
 }
 
 TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
-  writeText(dir_ / "bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect width=\"5\" height=\"5\">\n</svg>\n");
-  writeText(dir_ / "wrong.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n\n<circle r=\"1\" fill=\"blurple\"/>\n</svg>\n");
-  writeText(dir_ / "huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 10\"/>\n");
-  writeText(dir_ / "kept.png", "old");
-  const std::string good = quoted(exampleDocuments().front().string());
+  write("bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect width=\"5\" height=\"5\">\n</svg>\n");
+  write("wrong.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n\n<circle r=\"1\" fill=\"blurple\"/>\n</svg>\n");
+  write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 10\"/>\n");
+  write("kept.png", "old");
+  const std::string good = ShellQuoted(exampleDocuments().front().string());
   struct Case {
     std::string script;
     std::string message;  // what the error line holds
@@ -161,28 +115,29 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
   };
   auto before = files();
   for (const Case& c : cases) {
-    Outcome result = run(c.script);
+    HostOutcome result = run(c.script);
     EXPECT_EQ(result.status, 1) << c.script;
     EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors;
     EXPECT_EQ(files(), before) << c.script;
   }
-  EXPECT_EQ(readText(dir_ / "kept.png"), "old");
+  EXPECT_EQ(read("kept.png"), "old");
 }
 
 TEST_F(HostRun, ScriptSyntaxQuitAndStandardInput) {
-  fs::copy_file(exampleDocuments().front(), dir_ / "with space.svg");
-  Outcome quotedRun = run("  open \"with space.svg\"   # the name has a blank\nsave \"a\\\"b.json\"\nquit\nfrobnicate\n");
+  fs::copy_file(exampleDocuments().front(), dir() / "with space.svg");
+  HostOutcome quotedRun =
+      run("  open \"with space.svg\"   # the name has a blank\nsave \"a\\\"b.json\"\nquit\nfrobnicate\n");
   EXPECT_EQ(quotedRun.status, 0) << quotedRun.errors;
-  EXPECT_TRUE(fs::exists(dir_ / "a\"b.json"));
-  Outcome fromInput = run("new\nsave from-stdin.json\n", "", "-");
+  EXPECT_TRUE(fs::exists(dir() / "a\"b.json"));
+  HostOutcome fromInput = run("new\nsave from-stdin.json\n", "", "-");
   EXPECT_EQ(fromInput.status, 0) << fromInput.errors;
-  EXPECT_TRUE(fs::exists(dir_ / "from-stdin.json"));
+  EXPECT_TRUE(fs::exists(dir() / "from-stdin.json"));
 }
 
 TEST_F(HostRun, DumpWritesTheHostState) {
-  Outcome result = run("answer OK Cancel\ndump host.json\n");
+  HostOutcome result = run("answer OK Cancel\ndump host.json\n");
   ASSERT_EQ(result.status, 0) << result.errors;
-  std::string dump = readText(dir_ / "host.json");
+  std::string dump = read("host.json");
   EXPECT_NE(dump.find("\"plugin\""), std::string::npos) << dump;
 }
 
@@ -190,9 +145,9 @@ TEST_F(HostRun, DumpWritesTheHostState) {
 // only from host version 16.
 TEST_F(HostRun, DumpShowsEverythingThePluginRegistered) {
   for (const char* version : {"31", "15"}) {
-    Outcome result = run("dump host.json\n", std::string("--host-version ") + version);
+    HostOutcome result = run("dump host.json\n", std::string("--host-version ") + version);
     ASSERT_EQ(result.status, 0) << result.errors;
-    const std::string dump = readText(dir_ / "host.json");
+    const std::string dump = read("host.json");
     for (const char* expected :
          {"\"KALEIDON4 Border  ver5 \"", "\"KALEIDON6 ライブ ボーダー ver5 \"", "\"KALEIDON6: Live ボーダー\"",
           "\"選択Liveオブジェクトの編集\"", "\"ZvBT Fractalize Filter\"", "\"KALEIDON5_Lens\"",
@@ -210,7 +165,7 @@ TEST_F(HostRun, DumpShowsEverythingThePluginRegistered) {
 
 // Menu commands and played actions run as user actions; the plug-in's answer is what counts.
 TEST_F(HostRun, MenuItemsAndActionsReachThePlugin) {
-  Outcome result = run(
+  HostOutcome result = run(
       "new\n"
       "menu 'Live ボーダー'\n"
       "menu ヘルプ\n"
@@ -219,16 +174,16 @@ TEST_F(HostRun, MenuItemsAndActionsReachThePlugin) {
       "action KdN4_Neon_Action\n"
       "dump host.json\n");
   ASSERT_EQ(result.status, 0) << result.errors;
-  EXPECT_NE(readText(dir_ / "host.json").find("\"blocks\""), std::string::npos);
+  EXPECT_NE(read("host.json").find("\"blocks\""), std::string::npos);
 }
 
 TEST_F(HostRun, BadOptionsShowTheUsage) {
   for (const char* options : {"--host-version x", "--bogus", "--plugin", "other.kal"}) {
-    Outcome result = run("new\n", options);
+    HostOutcome result = run("new\n", options);
     EXPECT_EQ(result.status, 2) << options;
     EXPECT_NE(result.errors.find("usage: kaleidon-host"), std::string::npos) << options << ": " << result.errors;
   }
-  Outcome missingPlugin = run("new\n", "--plugin nowhere.aip");
+  HostOutcome missingPlugin = run("new\n", "--plugin nowhere.aip");
   EXPECT_EQ(missingPlugin.status, 1);
   EXPECT_NE(missingPlugin.errors.find("nowhere.aip: cannot load the plug-in"), std::string::npos) << missingPlugin.errors;
 }

@@ -1,58 +1,20 @@
 // The path-generator panel as a user of kaleidon-host meets it: the filter's menu item opens it and
 // toggles it, and its flyout and controls answer.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/host_script.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
 
-const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
 constexpr char kPanel[] = "'KALEIDON6: Live ボーダー'";
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-class PanelsOnTheCommandLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-panels-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  Outcome run(const std::string& script) {
-    std::ofstream(dir_ / "script.kal") << script;
-    const std::string command =
-        "cd '" + dir_.string() + "' && '" + kHost.string() + "' script.kal > output.txt 2> errors.txt";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "output.txt"), read(dir_ / "errors.txt")};
-  }
-
-  fs::path dir_;
-};
+using PanelsOnTheCommandLine = kaleidon::testing::HostScriptTest;
 
 TEST_F(PanelsOnTheCommandLine, TheMenuItemOpensAndTogglesThePanel) {
   const std::string panel = kPanel;
-  const Outcome outcome = run("new\n"
+  const HostOutcome outcome = run("new\n"
                               "menu 'Live ボーダー'\n"
                               "panel expect " + panel + " shown\n"
                               "menu 'Live ボーダー'\n"
@@ -71,12 +33,12 @@ TEST_F(PanelsOnTheCommandLine, TheMenuItemOpensAndTogglesThePanel) {
                                 "  6: \"このプラグインについて...\"\n"),
             std::string::npos)
       << outcome.output;
-  EXPECT_EQ(read(dir_ / "panel.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(read("panel.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 TEST_F(PanelsOnTheCommandLine, TheFlyoutAndTheControlsAnswerTheUser) {
   const std::string panel = kPanel;
-  const Outcome outcome = run("new\n"
+  const HostOutcome outcome = run("new\n"
                               "menu 'Live ボーダー'\n"
                               "panel flyout " + panel + " 初期設定\n"
                               "ui target " + panel + "\n"
@@ -88,7 +50,7 @@ TEST_F(PanelsOnTheCommandLine, TheFlyoutAndTheControlsAnswerTheUser) {
   // Nothing is selected: Apply waits for art; the live-update box was unticked by the click.
   EXPECT_NE(outcome.output.find("1421: \"適用\" disabled"), std::string::npos) << outcome.output;
   EXPECT_NE(outcome.output.find("1418: \"ライブアップデート\" focus\n"), std::string::npos) << outcome.output;
-  const std::string state = read(dir_ / "state.json");
+  const std::string state = read("state.json");
   EXPECT_NE(state.find("\"__ZvBT_KALEIDON4PG_v46_PrefsPrefix__\""), std::string::npos);
   EXPECT_NE(state.find("19000"), std::string::npos);
 }
@@ -107,7 +69,7 @@ TEST_F(PanelsOnTheCommandLine, MistakesStopTheScriptAtTheirLine) {
       {"new\npanel spin\n", "script.kal:2: no panel command \"spin\""},
   };
   for (const Case& c : cases) {
-    const Outcome outcome = run(c.script);
+    const HostOutcome outcome = run(c.script);
     EXPECT_EQ(outcome.status, 1) << c.script;
     EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.script << "\n" << outcome.errors;
   }

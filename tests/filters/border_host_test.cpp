@@ -1,25 +1,20 @@
 // The border filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
 // a recorded action replayed, and the bundled border scenario.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
 using nlohmann::json;
 
-const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
 const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
 
 constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -36,35 +31,13 @@ constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width=
 </svg>
 )svg";
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class BorderInHost : public ::testing::Test {
+class BorderInHost : public kaleidon::testing::HostScriptTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-border-host-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ / "sources.svg") << kSources;
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("sources.svg", kSources);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the script in the test's folder; answers the exit status, with the errors in `errors_`.
-  int run(const std::string& script) {
-    std::ofstream(dir_ / "script.kal") << script;
-    const std::string command = "cd '" + dir_.string() + "' && '" + kHost.string() + "' script.kal 2> errors.txt > /dev/null";
-    const int raw = std::system(command.c_str());
-    errors_ = ReadText(dir_ / "errors.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  json document(const std::string& name) { return json::parse(ReadText(dir_ / name)); }
-
-  fs::path dir_;
-  std::string errors_;
+  json document(const std::string& name) const { return json::parse(read(name)); }
 };
 
 // The art of the document's one layer, top first.
@@ -87,7 +60,8 @@ std::string ApplyToEach() {
 }
 
 TEST_F(BorderInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSource) {
-  ASSERT_EQ(run(ApplyToEach() + "save applied.json\ndump host.json\n"), 0) << errors_;
+  const HostOutcome outcome = run(ApplyToEach() + "save applied.json\ndump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
   for (const char* name : kSourceNames) {
     SCOPED_TRACE(name);
@@ -103,7 +77,9 @@ TEST_F(BorderInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSource) {
 }
 
 TEST_F(BorderInHost, UndoTakesTheLastApplyBackAndRedoMakesItAgain) {
-  ASSERT_EQ(run(ApplyToEach() + "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n"), 0) << errors_;
+  const HostOutcome outcome =
+      run(ApplyToEach() + "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json undone = document("undone.json");
   EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);
   EXPECT_NE(LiveObjectOf(undone, "compound"), nullptr);
@@ -114,11 +90,11 @@ TEST_F(BorderInHost, UndoTakesTheLastApplyBackAndRedoMakesItAgain) {
 }
 
 TEST_F(BorderInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
-  ASSERT_EQ(run("open sources.svg\nselect compound\n"
-                "action KdN4_Border_Action styl=1 uCpF=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=2 ofst=0#Prc "
-                "angl=0#Ang shdF=0\nsave replayed.json\n"),
-            0)
-      << errors_;
+  const HostOutcome outcome =
+      run("open sources.svg\nselect compound\n"
+          "action KdN4_Border_Action styl=1 uCpF=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=2 ofst=0#Prc "
+          "angl=0#Ang shdF=0\nsave replayed.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json replayed = document("replayed.json");
   const json* live = LiveObjectOf(replayed, "compound");
   ASSERT_NE(live, nullptr);
@@ -129,11 +105,12 @@ TEST_F(BorderInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
 }
 
 TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {
-  fs::create_directory_symlink(kExamples, dir_ / "examples");
-  fs::create_directory(dir_ / "out");
-  ASSERT_EQ(run(ReadText(kExamples / "border.kal")), 0) << errors_;
+  fs::create_directory_symlink(kExamples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(kExamples / "border.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
   for (const char* file : {"border.svg", "border.png", "border.json", "border-panel.png"})
-    EXPECT_EQ(ReadText(dir_ / "out" / file).empty(), false) << file;
+    EXPECT_EQ(read(fs::path("out") / file).empty(), false) << file;
   const json result = document("out/border.json");
   for (const char* name : {"star", "pair", "ring", "tiles"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
 }

@@ -13,14 +13,8 @@
 namespace kaleidon {
 namespace {
 
+using namespace testing;
 using sdk::RealPoint;
-using testing::BuildPaths3D;
-using testing::Corner;
-using testing::DefaultParams3D;
-using testing::GeometryTest;
-using testing::IsFinite;
-using testing::Smooth;
-using testing::SourcePath;
 
 constexpr sdk::RealRect kBounds{0, 100, 200, 0};  // width 200, height 100, centre (100, 50)
 

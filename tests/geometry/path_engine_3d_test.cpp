@@ -10,15 +10,8 @@
 namespace kaleidon {
 namespace {
 
+using namespace testing;
 using sdk::RealPoint;
-using testing::BuildPaths3D;
-using testing::Corner;
-using testing::DefaultParams3D;
-using testing::GeometryTest;
-using testing::IsFinite;
-using testing::Smooth;
-using testing::SourcePath;
-using testing::TestBlocks;
 
 class PathEngine3DTest : public GeometryTest {
  protected:

@@ -1,20 +1,14 @@
 // kaleidon-host's "ui" commands, run as a user runs them: a dialog template opened on its own,
 // worked with clicks, typing and keys, read back and drawn; mistakes stop the script at their line.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/host_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kHost = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
+using kaleidon::testing::HostOutcome;
 
 constexpr char kTemplate[] = R"(dialog 9100 200 120 "KALEIDON6: テスト"
 style popup caption sysmenu
@@ -27,41 +21,16 @@ push 1421 10 90 50 14 "適用" disabled
 defpush 1 140 90 50 14 "OK"
 )";
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-  std::string errors;
-};
-
-class UiCommandsTest : public ::testing::Test {
+class UiCommandsTest : public kaleidon::testing::HostScriptTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-ui-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::ofstream(dir_ / "panel.dlg") << kTemplate;
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("panel.dlg", kTemplate);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  Outcome run(const std::string& script) {
-    std::ofstream(dir_ / "script.kal") << script;
-    std::string command = "cd '" + dir_.string() + "' && '" + kHost.string() + "' script.kal > output.txt 2> errors.txt";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "output.txt"), read(dir_ / "errors.txt")};
-  }
-
-  fs::path dir_;
 };
 
 TEST_F(UiCommandsTest, ADialogIsWorkedReadBackAndDrawn) {
-  Outcome r = run(
+  HostOutcome r = run(
       "ui open panel.dlg\n"
       "ui click 1572\n"
       "ui click 1950\n"
@@ -79,11 +48,11 @@ TEST_F(UiCommandsTest, ADialogIsWorkedReadBackAndDrawn) {
   EXPECT_NE(r.output.find("1950: \"結合する\" checked\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("1421: \"適用\" disabled\n"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("dialog 9100"), std::string::npos) << "OK closed the dialog";
-  EXPECT_TRUE(fs::exists(dir_ / "panel.png"));
+  EXPECT_TRUE(fs::exists(dir() / "panel.png"));
 }
 
 TEST_F(UiCommandsTest, QueuedCommandsWorkAModalDialogWhileItWaits) {
-  Outcome r = run(
+  HostOutcome r = run(
       "ui queue type 1573 42\n"
       "ui queue read 1573\n"
       "ui queue render modal.png\n"
@@ -92,13 +61,13 @@ TEST_F(UiCommandsTest, QueuedCommandsWorkAModalDialogWhileItWaits) {
       "ui windows\n");
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_NE(r.output.find("1573: \"42\" focus\n"), std::string::npos) << r.output;
-  EXPECT_TRUE(fs::exists(dir_ / "modal.png"));
+  EXPECT_TRUE(fs::exists(dir() / "modal.png"));
   EXPECT_EQ(r.output.find("dialog 9100"), std::string::npos) << "Enter pressed OK";
   EXPECT_EQ(r.errors, "");
 }
 
 TEST_F(UiCommandsTest, AModalDialogWithNothingQueuedIsCancelledAndSaysSo) {
-  Outcome r = run("ui open panel.dlg modal\n");
+  HostOutcome r = run("ui open panel.dlg modal\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.errors.find("no queued command was left"), std::string::npos) << r.errors;
 }
@@ -119,7 +88,7 @@ TEST_F(UiCommandsTest, MistakesStopTheScriptAtTheirLine) {
       {"ui frobnicate\n", "script.kal:1: no ui command \"frobnicate\""},
   };
   for (const Case& c : cases) {
-    Outcome r = run(c.script);
+    HostOutcome r = run(c.script);
     EXPECT_NE(r.status, 0) << c.script;
     EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
   }
