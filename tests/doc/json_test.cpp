@@ -6,6 +6,7 @@
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace host::io {
 namespace {
@@ -95,14 +96,13 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
 TEST(JsonDocument, NumbersIgnoreTheLocale) {
   auto d = everything();
   std::string expected = writeJson(*d);
-  // A locale with a decimal comma, when the machine has one.
-  const char* previous = std::setlocale(LC_ALL, nullptr);
-  std::string saved = previous ? previous : "C";
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma";
-  std::string written = writeJson(*d);
-  std::string reread = writeJson(*parseJson(written, "t.json"));
-  std::setlocale(LC_ALL, saved.c_str());
+  std::string written, reread;
+  {
+    kaleidon::testing::DecimalCommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    written = writeJson(*d);
+    reread = writeJson(*parseJson(written, "t.json"));
+  }
   EXPECT_EQ(written, expected);
   EXPECT_EQ(reread, expected);
 }

@@ -8,6 +8,7 @@
 
 #include "presets/record_text.h"
 #include "presets/records/record_common.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/presets/test_support.h"
 
 namespace kaleidon {
@@ -201,36 +202,15 @@ TEST(RecordText, BytesDoNotDependOnTheLocale) {
   const std::string expected = "P\t1234.567800,-0.250000\r\n";
   ASSERT_EQ(Field("P", RecordPoint, values), expected);
 
-  test::ScratchFolder locales;
-  const std::string command = "localedef -i de_DE -f UTF-8 " + locales.file("de_DE.UTF-8") + " >/dev/null 2>&1";
-  const char* previousPath = std::getenv("LOCPATH");
-  const std::string savedPath = previousPath != nullptr ? previousPath : "";
-  bool switched = false;
-  if (std::system(command.c_str()) == 0) {
-    setenv("LOCPATH", locales.path().c_str(), 1);
-    switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-  }
-  if (!switched) switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  kaleidon::testing::DecimalCommaLocale locale;
   std::setlocale(LC_ALL, "jpn");  // what the panels ask for; unknown here, so nothing changes
-  if (switched) {
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    ASSERT_STREQ(probe, "1,5") << "the locale should use a decimal comma";
-  }
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
 
   EXPECT_EQ(Field("P", RecordPoint, values), expected);
   double read[2] = {};
   EXPECT_TRUE(ReadRecordField("$\t\r\n" + expected, "P", RecordPoint, read));
   EXPECT_EQ(read[0], 1234.5678);
   EXPECT_EQ(read[1], -0.25);
-
-  std::setlocale(LC_ALL, "C");
-  if (previousPath != nullptr) {
-    setenv("LOCPATH", savedPath.c_str(), 1);
-  } else {
-    unsetenv("LOCPATH");
-  }
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma could be made; checked under the C locale only";
 }
 
 }  // namespace
