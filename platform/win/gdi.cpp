@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/win/internal.h"
 #include "platform/win/resources.h"
@@ -316,40 +317,39 @@ GdiObject selectObject(Dc dc, GdiObject object) {
   return previous;
 }
 
-RasterMix setRasterMix(Dc dc, RasterMix mix) {
+namespace {
+
+// Replaces one setting of the context and records the change; answers the setting it replaced.
+template <class T>
+T replaceSetting(Dc dc, T DcRecord::*setting, T value, DrawCall call) {
   DcRecord* d = dcOf(dc);
-  if (!d) return RasterMix{};
-  RasterMix previous = d->mix;
-  d->mix = mix;
-  DrawCall call;
-  call.op = DrawOp::SetRasterMix;
-  call.flags = static_cast<uint32_t>(mix);
+  if (!d) return T{};
+  const T previous = std::exchange(d->*setting, value);
   record(dc, std::move(call));
   return previous;
+}
+
+DrawCall settingCall(DrawOp op, uint32_t flags, Color color = 0) {
+  DrawCall call;
+  call.op = op;
+  call.flags = flags;
+  call.color = color;
+  return call;
+}
+
+}  // namespace
+
+RasterMix setRasterMix(Dc dc, RasterMix mix) {
+  return replaceSetting(dc, &DcRecord::mix, mix, settingCall(DrawOp::SetRasterMix, static_cast<uint32_t>(mix)));
 }
 
 StretchMode setStretchMode(Dc dc, StretchMode mode) {
-  DcRecord* d = dcOf(dc);
-  if (!d) return StretchMode{};
-  StretchMode previous = d->stretch;
-  d->stretch = mode;
-  DrawCall call;
-  call.op = DrawOp::SetStretchMode;
-  call.flags = static_cast<uint32_t>(mode);
-  record(dc, std::move(call));
-  return previous;
+  return replaceSetting(dc, &DcRecord::stretch, mode,
+                        settingCall(DrawOp::SetStretchMode, static_cast<uint32_t>(mode)));
 }
 
 Color setTextColor(Dc dc, Color color) {
-  DcRecord* d = dcOf(dc);
-  if (!d) return 0;
-  Color previous = d->textColor;
-  d->textColor = color;
-  DrawCall call;
-  call.op = DrawOp::SetTextColor;
-  call.color = color;
-  record(dc, std::move(call));
-  return previous;
+  return replaceSetting(dc, &DcRecord::textColor, color, settingCall(DrawOp::SetTextColor, 0, color));
 }
 
 bool setTransparentText(Dc dc, bool transparent) {
