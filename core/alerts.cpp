@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/app_context.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/art_access.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 

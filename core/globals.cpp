@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/win/machine.h"
 #include "presets/preset_globals.h"
 

@@ -1,6 +1,6 @@
 #include "core/host_string.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 

@@ -8,7 +8,7 @@
 #include "core/art_access.h"
 #include "core/host_call.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/pg_filters.h"
 #include "presets/param_codecs.h"
 #include "presets/record_table.h"

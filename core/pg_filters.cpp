@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "presets/record_table.h"
 #include "presets/records.h"
 

@@ -3,7 +3,7 @@
 #include "core/app_context.h"
 #include "core/art_access.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/fractalize_ctrlr.h"
 #include "presets/preset_files.h"

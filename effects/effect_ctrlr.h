@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
 #include "platform/sdk/messages.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "filters/pg_actions.h"
 
 namespace kaleidon {

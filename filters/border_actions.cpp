@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/host_call.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/border.h"

@@ -6,7 +6,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_utilities.h"
 
 namespace kaleidon {

@@ -10,7 +10,7 @@
 #include "core/alerts.h"
 #include "core/host_call.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/win/text.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
 #include "platform/sdk/types.h"
 

@@ -7,7 +7,7 @@
 #include "core/art_access.h"
 #include "core/host_call.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 

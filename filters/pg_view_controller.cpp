@@ -1,7 +1,7 @@
 #include "filters/pg_view_controller.h"
 
 #include "core/app_context.h"
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"

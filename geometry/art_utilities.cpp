@@ -1,6 +1,6 @@
 #include "geometry/art_utilities.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_utilities.h"
 
 namespace kaleidon {

@@ -1,7 +1,7 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_engine_3d.h"
 #include "geometry/path_segment.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_segment.h"
 #include "geometry/segment_deformer.h"
 

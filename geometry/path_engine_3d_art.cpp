@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/art_utilities.h"
 #include "geometry/path_engine_3d.h"
 

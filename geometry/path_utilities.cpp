@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/paths_info_3d.h"
 
 namespace kaleidon {

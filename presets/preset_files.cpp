@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "presets/host_message.h"
 #include "presets/param_codecs.h"
 #include "presets/preset_globals.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "presets/host_message.h"
 #include "presets/param_codecs.h"
 #include "presets/preset_files.h"

@@ -1,6 +1,6 @@
 #include "presets/text_encoding.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {

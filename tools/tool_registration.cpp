@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/mfc/app.h"
 #include "tools/tool_resources.h"
 

@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/text_helpers.h"
 #include "platform/win/text.h"
 #include "ui/ui_resources.h"

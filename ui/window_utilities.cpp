@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/globals.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/mfc/app.h"
 #include "platform/win/machine.h"
 #include "ui/host_ui.h"

@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_segment.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"

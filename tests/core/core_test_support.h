@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/host/app.h"
 #include "platform/host/suites/basic.h"
 #include "platform/host/suites/blocks.h"

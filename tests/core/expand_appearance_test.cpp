@@ -2,7 +2,7 @@
 // so that the confirmation can be reached while the effects' dialogs are not built.
 #include <gtest/gtest.h>
 
-#include "core/kaleidon4_plugin.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "platform/host/app.h"
 #include "platform/win/machine.h"
 

@@ -1,7 +1,7 @@
 // The failure-report filter: silent codes, and the same code again within the repeat window, do not
 // reach the default report. The default report is seen as the host's user suite being acquired
 // and released, which it does while the plug-in holds no user suite.
-#include "core/kaleidon4_plugin.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "platform/win/machine.h"
 #include "tests/core/core_test_support.h"
 

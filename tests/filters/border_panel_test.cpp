@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/kaleidon4_plugin.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/border_pg_ctrlr.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/live_art.h"
-#include "core/live_art_dispatch.h"
+#include "plugin/live_art_dispatch.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/kaleidon4_plugin.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "core/pg_filters.h"
-#include "core/shared_panels.h"
+#include "controllers/shared_panels.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/controllers.h"
-#include "core/shared_panels.h"
+#include "controllers/controllers.h"
+#include "controllers/shared_panels.h"
 #include "platform/win/machine.h"
 #include "platform/win/window.h"
 #include "tests/filters/running_plugin.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry_test_support.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"

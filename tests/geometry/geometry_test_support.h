@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_segment.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"

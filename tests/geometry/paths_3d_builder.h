@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "geometry/path_engine_3d.h"
 
 namespace kaleidon::testing {

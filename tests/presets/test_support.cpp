@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/host/suites/character_encoding.h"
 #include "platform/host/suites/file_path.h"
 #include "platform/host/suites/folders.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/globals.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/host/app.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"

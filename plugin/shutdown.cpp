@@ -1,6 +1,6 @@
-#include "core/host_suites.h"
-#include "core/kaleidon4_plugin.h"
-#include "core/shared_panels.h"
+#include "suites/host_suites.h"
+#include "plugin/kaleidon4_plugin.h"
+#include "controllers/shared_panels.h"
 #include "effects/effect_ctrlr.h"
 
 namespace kaleidon {

@@ -1,7 +1,7 @@
-#include "core/live_art_dispatch.h"
+#include "plugin/live_art_dispatch.h"
 
 #include "core/globals.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/live_art.h"
 #include "filters/pg_filter_table.h"
 

@@ -1,13 +1,13 @@
-#include "core/kaleidon4_plugin.h"
+#include "plugin/kaleidon4_plugin.h"
 
 #include <cstring>
 #include <functional>
 #include <new>
 
 #include "core/app_context.h"
-#include "core/host_suites.h"
-#include "core/live_art_dispatch.h"
-#include "core/startup_registrations.h"
+#include "suites/host_suites.h"
+#include "plugin/live_art_dispatch.h"
+#include "plugin/startup_registrations.h"
 #include "presets/record_table.h"
 #include "tools/tool_registration.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "core/preset_manager.h"
+#include "controllers/preset_manager.h"
 #include "platform/sdk/types.h"
 #include "presets/records/record_common.h"
 

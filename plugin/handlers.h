@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
 #include "platform/sdk/messages.h"
 #include "presets/records/prefs.h"

@@ -1,12 +1,12 @@
-#include "core/second_stage.h"
+#include "plugin/second_stage.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/globals.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
-#include "core/kaleidon4_plugin.h"
+#include "suites/host_suites.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "effects/fractalize_ctrlr.h"
 #include "presets/preset_files.h"
 #include "presets/preset_loading.h"

@@ -1,4 +1,4 @@
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 

@@ -1,11 +1,11 @@
-#include "core/plugin_main.h"
+#include "plugin/plugin_main.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "core/host_suites.h"
-#include "core/kaleidon4_plugin.h"
+#include "suites/host_suites.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "platform/win/debug_output.h"
 
 namespace kaleidon {

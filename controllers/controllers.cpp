@@ -1,7 +1,7 @@
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/controllers_factory.h"
+#include "plugin/controllers_factory.h"
 
 #include <array>
 

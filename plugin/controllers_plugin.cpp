@@ -2,10 +2,10 @@
 // help panels.
 #include <optional>
 
-#include "core/controllers_factory.h"
-#include "core/handlers.h"
-#include "core/host_suites.h"
-#include "core/kaleidon4_plugin.h"
+#include "plugin/controllers_factory.h"
+#include "plugin/handlers.h"
+#include "suites/host_suites.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "filters/pg_ctrlr.h"
 
 namespace kaleidon {

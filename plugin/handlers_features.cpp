@@ -1,4 +1,4 @@
-#include "core/handlers.h"
+#include "plugin/handlers.h"
 
 namespace kaleidon {
 

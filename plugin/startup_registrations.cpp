@@ -1,4 +1,4 @@
-#include "core/startup_registrations.h"
+#include "plugin/startup_registrations.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "core/host_call.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 

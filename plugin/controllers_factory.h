@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 
 namespace kaleidon {
 

@@ -1,12 +1,12 @@
-#include "core/shared_panels.h"
+#include "controllers/shared_panels.h"
 
 #include <cmath>
 
 #include "core/app_context.h"
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/win/machine.h"
 #include "platform/win/window.h"
 #include "ui/window_utilities.h"

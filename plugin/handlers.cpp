@@ -1,18 +1,18 @@
-#include "core/handlers.h"
+#include "plugin/handlers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "core/action_replay.h"
+#include "plugin/action_replay.h"
 #include "core/alerts.h"
 #include "core/app_context.h"
 #include "core/art_access.h"
-#include "core/controllers_factory.h"
+#include "plugin/controllers_factory.h"
 #include "core/host_string.h"
-#include "core/host_suites.h"
-#include "core/kaleidon4_plugin.h"
+#include "suites/host_suites.h"
+#include "plugin/kaleidon4_plugin.h"
 #include "core/live_art.h"
 #include "effects/fractalize_ctrlr.h"
 #include "filters/pg_ctrlr.h"

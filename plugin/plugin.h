@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/suite_table.h"
+#include "plugin/suite_table.h"
 #include "platform/sdk/messages.h"
 
 namespace kaleidon {

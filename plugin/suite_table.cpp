@@ -1,9 +1,9 @@
-#include "core/suite_table.h"
+#include "plugin/suite_table.h"
 
 #include <array>
 #include <type_traits>
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/sdk/suites/acquired_only.h"
 
 namespace kaleidon {

@@ -1,6 +1,6 @@
-#include "core/action_replay.h"
+#include "plugin/action_replay.h"
 
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "core/pg_filters.h"
 #include "filters/border_actions.h"
 #include "filters/pg_filter_table.h"

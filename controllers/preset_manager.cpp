@@ -1,9 +1,9 @@
-#include "core/preset_manager.h"
+#include "controllers/preset_manager.h"
 
 #include <string>
 #include <vector>
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "presets/preset_files.h"
 
 namespace kaleidon {

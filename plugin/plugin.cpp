@@ -1,4 +1,4 @@
-#include "core/plugin.h"
+#include "plugin/plugin.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/app_context.h"
-#include "core/host_suites.h"
+#include "suites/host_suites.h"
 #include "platform/win/machine.h"
 
 namespace kaleidon {

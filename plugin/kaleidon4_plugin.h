@@ -2,10 +2,10 @@
 // start-up until shut-down and overrides the router's handlers it serves.
 #pragma once
 
-#include "core/controllers.h"
+#include "controllers/controllers.h"
 #include "core/globals.h"
-#include "core/plugin.h"
-#include "core/preset_manager.h"
+#include "plugin/plugin.h"
+#include "controllers/preset_manager.h"
 #include "presets/records/prefs.h"
 
 namespace kaleidon {
