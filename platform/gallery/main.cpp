@@ -1,0 +1,208 @@
+// kaleidon-gallery [--host FILE] [FOLDER]
+// Runs every scenario FOLDER/examples/*.kal (FOLDER: the project folder, by default the working
+// folder) with kaleidon-host, in name order, and writes FOLDER/out/index.html, the gallery of what
+// the runs wrote into out/. Stops at the first scenario that fails. Exit status: 0 when every
+// scenario ran and the page was written, 1 otherwise, 2 for bad options.
+//
+// Each run works in a folder of its own that links every entry of FOLDER but out/, and has an empty
+// out/: the scenario names its files as it would in FOLDER, and what that out/ holds afterwards is
+// exactly what this run wrote, whatever earlier runs left in FOLDER/out. It is then copied there.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/gallery/page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: kaleidon-gallery [--host FILE] [FOLDER]\n"
+    "  runs FOLDER/examples/*.kal with kaleidon-host and writes FOLDER/out/index.html.\n";
+
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  fs::path host;
+  fs::path folder = ".";
+};
+
+// Throws std::invalid_argument with the reason.
+Options parseOptions(int argc, char** argv) {
+  Options options;
+  bool folderGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--host") {
+      if (i + 1 >= argc) throw std::invalid_argument("--host needs a value");
+      options.host = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw std::invalid_argument("unknown option " + arg);
+    } else if (folderGiven) {
+      throw std::invalid_argument("only one folder can be given");
+    } else {
+      options.folder = arg;
+      folderGiven = true;
+    }
+  }
+  return options;
+}
+
+// The kaleidon-host built beside this program.
+fs::path defaultHost(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) self = fs::absolute(argv0);
+  return self.parent_path() / "kaleidon-host";
+}
+
+// A folder for the runs, removed with everything in it at exit.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kaleidon-gallery-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw Failure("cannot make a temporary folder for the runs");
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The scenarios of `examples`, in name order.
+std::vector<fs::path> scenarios(const fs::path& examples) {
+  std::vector<fs::path> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(examples))
+    if (entry.path().extension() == ".kal" && entry.is_regular_file()) found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Runs `host` on `scenario` (relative to `workFolder`) there; answers how it ended, "" for success.
+std::string runHost(const fs::path& host, const fs::path& workFolder, const std::string& scenario) {
+  const std::string program = host.string();
+  char* const args[] = {const_cast<char*>(program.c_str()), const_cast<char*>(scenario.c_str()), nullptr};
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t child = fork();
+  if (child < 0) throw Failure("cannot start " + program);
+  if (child == 0) {
+    if (chdir(workFolder.c_str()) == 0) execv(program.c_str(), args);
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw Failure("lost " + program + " while it ran");
+  }
+  if (WIFEXITED(status)) {
+    if (WEXITSTATUS(status) == 0) return "";
+    if (WEXITSTATUS(status) == 127) return "could not run " + program;
+    return "kaleidon-host ended with exit status " + std::to_string(WEXITSTATUS(status));
+  }
+  return "kaleidon-host was ended by signal " + std::to_string(WTERMSIG(status));
+}
+
+// Runs one scenario in `workFolder` and copies what it wrote into `out`; answers those files.
+std::vector<std::string> runExample(const fs::path& host, const fs::path& project, const fs::path& scenario,
+                                    const fs::path& workFolder, const fs::path& out) {
+  fs::create_directory(workFolder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(project))
+    if (entry.path().filename() != "out") fs::create_symlink(entry.path(), workFolder / entry.path().filename());
+  const fs::path written = workFolder / "out";
+  fs::create_directory(written);
+
+  const std::string relative = (fs::path("examples") / scenario.filename()).string();
+  std::cout << "== " << relative << std::endl;
+  const std::string outcome = runHost(host, workFolder, relative);
+
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(written)) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path name = entry.path().lexically_relative(written);
+    fs::create_directories((out / name).parent_path());
+    fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
+    files.push_back(name.generic_string());
+  }
+  if (!outcome.empty()) throw Failure(relative + ": " + outcome);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Writes beside the page and renames, so a reader never sees half a page.
+void writePage(const fs::path& page, const std::string& html) {
+  const fs::path partial = page.string() + ".partial";
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    file << html;
+    file.close();
+    if (!file) {
+      std::error_code ec;
+      fs::remove(partial, ec);
+      throw Failure(page.string() + ": cannot write the page");
+    }
+  }
+  fs::rename(partial, page);
+}
+
+int run(const Options& options, const char* argv0) {
+  const fs::path project = fs::absolute(options.folder);
+  const fs::path host = options.host.empty() ? defaultHost(argv0) : fs::absolute(options.host);
+  if (!fs::is_regular_file(host)) throw Failure(host.string() + ": no kaleidon-host there");
+  const fs::path examples = project / "examples";
+  if (!fs::is_directory(examples)) throw Failure(examples.string() + ": no such folder");
+  const fs::path out = project / "out";
+  fs::create_directories(out);
+
+  const TemporaryFolder runs;
+  std::vector<gallery::Example> gallery;
+  for (const fs::path& scenario : scenarios(examples)) {
+    gallery::Example example;
+    example.name = scenario.stem().string();
+    std::ifstream text(scenario, std::ios::binary);
+    example.caption = gallery::captionOf(text);
+    example.files = runExample(host, project, scenario, runs.path() / std::to_string(gallery.size()), out);
+    gallery.push_back(std::move(example));
+  }
+  writePage(out / "index.html", gallery::galleryPage(gallery));
+  std::cout << "The gallery is " << (out / "index.html").string() << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = parseOptions(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "kaleidon-gallery: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+  try {
+    return run(options, argv[0]);
+  } catch (const std::exception& e) {
+    std::cerr << "kaleidon-gallery: " << e.what() << "\n";
+    return 1;
+  }
+}
