@@ -90,12 +90,13 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-// The scenarios of `examples`, in name order.
+// The scenarios of `examples`, in the order of their names ("b" before "b-extra").
 std::vector<fs::path> scenarios(const fs::path& examples) {
   std::vector<fs::path> found;
   for (const fs::directory_entry& entry : fs::directory_iterator(examples))
     if (entry.path().extension() == ".kal" && entry.is_regular_file()) found.push_back(entry.path());
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin(), found.end(),
+            [](const fs::path& a, const fs::path& b) { return a.stem().string() < b.stem().string(); });
   return found;
 }
 
@@ -137,12 +138,10 @@ std::vector<std::string> runExample(const fs::path& host, const fs::path& projec
   const std::string outcome = runHost(host, workFolder, relative);
 
   std::vector<std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(written)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(written)) {
     if (!entry.is_regular_file()) continue;
-    const fs::path name = entry.path().lexically_relative(written);
-    fs::create_directories((out / name).parent_path());
-    fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
-    files.push_back(name.generic_string());
+    fs::copy_file(entry.path(), out / entry.path().filename(), fs::copy_options::overwrite_existing);
+    files.push_back(entry.path().filename().string());
   }
   if (!outcome.empty()) throw Failure(relative + ": " + outcome);
   std::sort(files.begin(), files.end());
@@ -166,7 +165,7 @@ void writePage(const fs::path& page, const std::string& html) {
 }
 
 int run(const Options& options, const char* argv0) {
-  const fs::path project = fs::absolute(options.folder);
+  const fs::path project = fs::absolute(options.folder).lexically_normal();
   const fs::path host = options.host.empty() ? defaultHost(argv0) : fs::absolute(options.host);
   if (!fs::is_regular_file(host)) throw Failure(host.string() + ": no kaleidon-host there");
   const fs::path examples = project / "examples";

@@ -122,7 +122,8 @@ std::string captionOf(std::istream& scenario) {
     const std::size_t textStart = line.find_first_not_of(" \t\r", start + 1);
     if (textStart == std::string::npos) continue;
     const std::size_t textEnd = line.find_last_not_of(" \t\r");
-    caption += (caption.empty() ? "" : " ") + line.substr(textStart, textEnd + 1 - textStart);
+    if (!caption.empty()) caption += ' ';
+    caption.append(line, textStart, textEnd + 1 - textStart);
   }
   return caption;
 }

@@ -12,7 +12,7 @@ namespace gallery {
 struct Example {
   std::string name;                // the scenario's file name without ".kal"
   std::string caption;             // its first comment, or empty
-  std::vector<std::string> files;  // what its run wrote, relative to the page's folder, '/'-separated
+  std::vector<std::string> files;  // the names of the files its run wrote beside the page
 };
 
 // The first block of whole-line comments of a scenario, its lines joined by blanks.

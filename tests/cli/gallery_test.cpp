@@ -115,7 +115,7 @@ TEST_F(Gallery, SectionsShowWhatEachRunWroteWithTextEscaped) {
   scenario("quiet", "new\n");
   scenario("odd name&", "# odd\nnew\nsave 'out/odd name&.png'\n");
   scenario("b", "# b \xff\x01 end\nnew\nsave out/b.png\n");
-  scenario("b-extra", "new\nsave out/b-extra.png\nsave out/sub/b-extra.svg\n");
+  scenario("b-extra", "new\nsave out/b-extra.png\nsave out/b-extra.svg\n");
   fs::create_directories(project() / "out");
   WriteText(project() / "out" / "b-old.png", "old");
   WriteText(project() / "out" / "caption.png", "old");
@@ -139,7 +139,7 @@ TEST_F(Gallery, SectionsShowWhatEachRunWroteWithTextEscaped) {
        {"<h2>odd name&amp;</h2>", "<img src=\"odd%20name%26.png\" alt=\"odd name&amp;.png\">"},
        1},
       {"b", {"<p class=\"caption\">b \xEF\xBF\xBD\xEF\xBF\xBD end</p>", "<img src=\"b.png\""}, 1},
-      {"b-extra", {"<img src=\"b-extra.png\"", "<a href=\"sub/b-extra.svg\">sub/b-extra.svg</a>"}, 1},
+      {"b-extra", {"<img src=\"b-extra.png\"", "<a href=\"b-extra.svg\">b-extra.svg</a>"}, 1},
   };
   for (const Case& c : cases) {
     const std::string shown = section(html, c.id);
@@ -152,7 +152,7 @@ TEST_F(Gallery, SectionsShowWhatEachRunWroteWithTextEscaped) {
   EXPECT_EQ(html.find("b-old"), std::string::npos);
   EXPECT_EQ(ReadText(project() / "out" / "b-old.png"), "old");
   EXPECT_EQ(ReadText(project() / "out" / "caption.png").substr(0, 8), kPngSignature);
-  EXPECT_TRUE(fs::is_regular_file(project() / "out" / "sub" / "b-extra.svg"));
+  EXPECT_TRUE(fs::is_regular_file(project() / "out" / "b-extra.svg"));
   EXPECT_LT(html.find("id=\"example-b\""), html.find("id=\"example-b-extra\""));
 }
 
