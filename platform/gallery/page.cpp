@@ -163,7 +163,7 @@ std::string urlPath(std::string_view name) {
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+                      c == '-' || c == '.' || c == '_' || c == '~';
     if (kept) {
       out += c;
     } else {

@@ -22,7 +22,7 @@ std::string captionOf(std::istream& scenario);
 // or are control characters (but tab and newline) shown as U+FFFD.
 std::string htmlText(std::string_view text);
 
-// A relative file name as a URL path: every byte but letters, digits, "-._~" and "/" percent-encoded.
+// A file name as a relative URL: every byte but letters, digits and "-._~" percent-encoded.
 std::string urlPath(std::string_view name);
 
 // The whole page. Of each example's files the PNGs are shown (the one named after the example
