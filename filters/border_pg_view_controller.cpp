@@ -9,7 +9,6 @@
 
 #include "core/alerts.h"
 #include "core/host_call.h"
-#include "core/host_string.h"
 #include "suites/host_suites.h"
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
@@ -147,13 +146,6 @@ int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(va
 template <class Body>
 void Guarded(Body&& body) {
   if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
-// The text of a host string, for writing it into a control.
-std::string Utf8Of(sdk::HostStringHandle string) {
-  char text[kEditTextSize];
-  sdk::check(sUnicodeString->getUtf8(string, text, sizeof text));
-  return text;
 }
 
 }  // namespace
@@ -353,24 +345,7 @@ void BorderPGViewController::OnEditKillFocus() {
 
 void BorderPGViewController::OnShadowOffsetKillFocus() {
   Guarded([&] {
-    char text[kEditTextSize];
-    GetWindowTextUtf8(&m_shadowOffsetEdit, text, sizeof text);
-    const HostString typed(text);
-    sdk::HostStringHandle formatted = nullptr;
-    double points = Params().shadowOffset;
-    const sdk::ErrorCode read =
-        ReadEditValueInUnits(typed.handle(), 0, kMaxShadowOffset, kLengthDecimals, &formatted, &points);
-    if (read == sdk::kNoError) {
-      Params().shadowOffset = points;
-      Update();
-    }
-    if (formatted != nullptr) {
-      std::string shown;
-      const sdk::ErrorCode error = FirstHostError([&] { shown = Utf8Of(formatted); });
-      sUnicodeString->dispose(formatted);
-      sdk::check(error);
-      SetWindowTextUtf8(&m_shadowOffsetEdit, shown.c_str());
-    }
+    if (ReadLength(m_shadowOffsetEdit, 0, kMaxShadowOffset, kLengthDecimals, &Params().shadowOffset)) Update();
   });
 }
 
@@ -380,6 +355,10 @@ void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* res
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   Guarded([&] {
     mfc::CWnd* edit = GetDlgItem(step.edit);
+    if (step.edit == kShadowOffsetEdit) {
+      StepLength(*edit, notify->delta * step.step, step.precision);
+      return;
+    }
     const double value = LeadingNumber(edit) + notify->delta * step.step;
     if (step.precision == 0)
       SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),

@@ -1,11 +1,74 @@
 #include "ui/view_controller.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <string>
+#include <string_view>
 
+#include "core/host_string.h"
+#include "suites/host_suites.h"
 #include "ui/host_ui.h"
 #include "ui/ui_resources.h"
+#include "ui/window_utilities.h"
 
 namespace kaleidon {
+
+namespace {
+
+constexpr std::size_t kNumberTextSize = 128;
+
+// A host string handed over by the host; disposed of at the end of its scope.
+class ReceivedString {
+ public:
+  ReceivedString() = default;
+  ~ReceivedString() {
+    if (handle_ != nullptr) sUnicodeString->dispose(handle_);
+  }
+  ReceivedString(const ReceivedString&) = delete;
+  ReceivedString& operator=(const ReceivedString&) = delete;
+  sdk::HostStringHandle* out() { return &handle_; }
+  bool Received() const { return handle_ != nullptr; }
+  // Its UTF-8 text; throws sdk::HostError when the host cannot give it.
+  std::string Text() const {
+    int32_t length = 0;
+    sdk::check(sUnicodeString->utf8Length(handle_, &length));
+    std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
+    sdk::check(sUnicodeString->getUtf8(handle_, bytes.data(), length + 1));
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+  }
+
+ private:
+  sdk::HostStringHandle handle_ = nullptr;
+};
+
+// The text a length shows as in the document's ruler unit; empty when the host cannot make it.
+std::string LengthText(double points, int32_t precision) {
+  ReceivedString text;
+  if (sHostUi == nullptr || sHostUi->formatLength(points, precision, text.out()) != sdk::kNoError) return {};
+  return text.Text();
+}
+
+// The number a field's text starts with, as the C library reads it, and the rest of the text
+// after it; a text that starts with no number reads as 0 with nothing after it.
+struct LeadingNumber {
+  double value = 0;
+  std::u16string rest;
+};
+LeadingNumber ReadLeadingNumber(std::u16string_view text) {
+  std::size_t at = text.find_first_not_of(u" \t\n");
+  if (at == std::u16string_view::npos) return {};
+  if (text[at] == u'+') ++at;
+  std::string digits;
+  for (std::size_t i = at; i < text.size() && text[i] < 0x80; ++i) digits += static_cast<char>(text[i]);
+  double value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc{} || !std::isfinite(value)) return {};
+  return {value, std::u16string(text.substr(at + static_cast<std::size_t>(end - digits.data())))};
+}
+
+}  // namespace
 
 void EndDialogWithOk(mfc::CDialog& dialog) { dialog.EndDialog(win::kIdOk); }
 
@@ -42,6 +105,31 @@ bool KALEIDON4ViewController::OnInitDialog() {
 }
 
 void KALEIDON4ViewController::OnCancel() { EndDialogWithCancel(*this); }
+
+bool KALEIDON4ViewController::ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision,
+                                         double* points) {
+  char typed[kNumberTextSize];
+  GetWindowTextUtf8(&edit, typed, sizeof typed);
+  // Left as shown, a length in range stays exact; one out of range is still held to it.
+  if (*points >= min && *points <= max) {
+    const std::string shown = LengthText(*points, precision);
+    if (!shown.empty() && shown == typed) return false;
+  }
+  const HostString text(typed);
+  ReceivedString formatted;
+  double value = *points;
+  const sdk::ErrorCode read = ReadEditValueInUnits(text.handle(), min, max, precision, formatted.out(), &value);
+  if (formatted.Received()) SetWindowTextUtf8(&edit, formatted.Text().c_str());
+  if (read != sdk::kNoError) return false;
+  *points = value;
+  return true;
+}
+
+void KALEIDON4ViewController::StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
+  const LeadingNumber number = ReadLeadingNumber(edit.GetWindowText());
+  SetWindowTextReal(&edit, number.value + amount, precision);
+  if (!number.rest.empty()) edit.SetWindowText(edit.GetWindowText() + number.rest);
+}
 
 BEGIN_MESSAGE_MAP(KALEIDON4ViewController, mfc::CDialogEx)
 END_MESSAGE_MAP()

@@ -3,6 +3,7 @@
 // host application's window, keeps Enter and Escape from closing the panel (Enter hands the
 // keyboard back to the document window), and ends with Cancel the way every dialog here does.
 // Concrete views delete themselves once their window is gone (PostNcDestroy: delete this).
+// Its length fields keep lengths in points and show them in the document's ruler unit.
 #pragma once
 
 #include "platform/mfc/mfc.h"
@@ -25,6 +26,16 @@ class KALEIDON4ViewController : public mfc::CDialogEx {
   bool PreTranslateMessage(win::Msg* m) override;
   bool OnInitDialog() override;
   void OnCancel() override;
+
+  // Reads the length in a field, typed in the unit it names or else in the document's ruler unit,
+  // holds it to min..max points and shows it again in the ruler unit (the old value when the text
+  // is no length). Answers whether *points took a value read; a text left as the field showed it
+  // keeps a value in range as it is, so passing through a field never rounds it to the decimals
+  // shown.
+  bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, double* points);
+  // A click of a length field's spin: `amount` is added to the number the field starts with, in
+  // the unit it is shown in (the text after the number stays). The caller then reads the field.
+  void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
 
   // The host application's window, by handle (no object is kept for a window the plug-in does
   // not own); null until the dialog is initialised or when the host gives none.

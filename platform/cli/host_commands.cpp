@@ -94,7 +94,9 @@ void notify(Session& session, const Arguments& args) {
 void units(Session& session, const Arguments& args) {
   session.document();
   const long long code = parseInteger(args[0], "UNITS");
-  if (code < 1 || code > 11) throw CommandError("UNITS must be a ruler unit code 1..11");
+  if (code < 1 || code > 11)
+    throw CommandError("UNITS must be a ruler unit code 1..11 (1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 ft, 9 yd, "
+                       "10 m, 11 H)");
   changeRulerUnits(session.app(), static_cast<int16_t>(code));
 }
 

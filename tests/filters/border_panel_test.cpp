@@ -16,7 +16,7 @@
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "filters/pg_view_controller.h"
-#include "platform/host/ui/units.h"
+#include "platform/host/user_events.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/machine.h"
@@ -40,7 +40,6 @@ class BorderPanel : public RunningPlugin {
   BorderPanel() { win::resetSystem(); }
   ~BorderPanel() override {
     if (app.pluginRunning()) app.shutdown();
-    host::ui::setDocumentRulerUnit(0);
     win::resetSystem();
   }
   void SetUp() override {
@@ -77,6 +76,14 @@ class BorderPanel : public RunningPlugin {
   void type(int32_t id, const std::string& typed) {
     ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
     win::user::pressKey(win::key::Tab);
+    win::dispatchPending();
+  }
+  // One click of a spin button, up (1) or down (-1).
+  void spin(int32_t id, int32_t delta) {
+    win::UpDownNotify notify;
+    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
+    notify.delta = delta;
+    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
     win::dispatchPending();
   }
   void choose(int32_t id, int32_t row) {
@@ -306,19 +313,30 @@ TEST_F(BorderPanel, TheStepCountAndTheShadowControlsAreEnabledByTheirChoices) {
 }
 
 TEST_F(BorderPanel, TheShadowOffsetSpinStepsATenthOfTheRulerUnit) {
-  host::ui::setDocumentRulerUnit(5);  // millimetres
-  gGlobals->rulerUnits = 5;
+  host::changeRulerUnits(app, 5);  // millimetres, as the user sets the rulers
   openFromMenu();
   click(1589);
+  EXPECT_DOUBLE_EQ(params().shadowOffset, 1.0);
+  EXPECT_EQ(text(1594), "0.3528 mm") << "the stored point shown in millimetres";
+  spin(1595, 1);
+  EXPECT_EQ(text(1594), "0.4528 mm");
+  EXPECT_NEAR(params().shadowOffset, 0.4528 * 72 / 25.4, 1e-9) << "stored in points";
   type(1594, "2");
   EXPECT_NEAR(params().shadowOffset, 2 * 72 / 25.4, 1e-9);
   EXPECT_EQ(text(1594), "2.0000 mm");
-  win::UpDownNotify notify;
-  notify.header = {control(1595), 1595, win::up_down::DeltaPosition};
-  notify.delta = 1;
-  win::sendMessage(view(), win::msg::Notify, 1595, reinterpret_cast<win::LParam>(&notify));
+  spin(1595, 1);
   EXPECT_NEAR(params().shadowOffset, 2.1 * 72 / 25.4, 1e-9);
   EXPECT_EQ(text(1594), "2.1000 mm");
+  spin(1595, -1);
+  EXPECT_EQ(text(1594), "2.0000 mm");
+
+  // The rulers change while the panel is shown: the same length, shown in the new unit.
+  host::changeRulerUnits(app, 1);
+  EXPECT_EQ(text(1594), "0.0787 in");
+  EXPECT_NEAR(params().shadowOffset, 2 * 72 / 25.4, 1e-9);
+  spin(1595, 1);
+  EXPECT_EQ(text(1594), "0.1787 in");
+  EXPECT_NEAR(params().shadowOffset, 0.1787 * 72, 1e-9);
 }
 
 TEST_F(BorderPanel, ASelectedLiveObjectLoadsItsParametersIntoThePanel) {

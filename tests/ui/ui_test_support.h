@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string_view>
 
 #include "core/globals.h"
 #include "suites/host_suites.h"
 #include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
 #include "platform/host/ui/app_window.h"
@@ -37,7 +39,6 @@ class UiTest : public ::testing::Test {
     EXPECT_EQ(app.suites().acquire(sdk::UrlSuite::kName, sdk::UrlSuite::kVersion, &url), sdk::kNoError);
     sUrl = static_cast<const sdk::UrlSuite*>(url);
     gGlobals = &globals;
-    host::ui::setDocumentRulerUnit(0);
   }
   ~UiTest() override {
     while (KeyboardHookUsers() > 0) ReleaseKeyboardHook();
@@ -56,6 +57,17 @@ class UiTest : public ::testing::Test {
     win::ResourceEntry entry{win::ResourceKind::DialogTemplate, id, reinterpret_cast<const unsigned char*>(text.data()),
                              text.size()};
     win::addResources(mfc::AfxGetResourceHandle(), std::span(&entry, 1));
+  }
+
+  // A document whose rulers are in that unit, as the plug-in has read it (0: no document).
+  void setRulerUnit(int16_t code) {
+    globals.rulerUnits = code;
+    if (code == 0) {
+      app.setDocument(nullptr);
+      return;
+    }
+    if (app.document() == nullptr) app.setDocument(std::make_unique<host::doc::Document>());
+    app.document()->setRulerUnits(code);
   }
 
   // What a panel or dialog must not leave behind.

@@ -18,10 +18,6 @@ class WindowUtilitiesTest : public UiTest {
     control = mfc::CWnd::FromHandle(
         win::createWindow({win::kEditClass, u"", win::style::Child | win::style::Visible, {10, 20, 110, 40}, parent, 7}));
   }
-  void setRulerUnit(int16_t code) {
-    globals.rulerUnits = code;
-    host::ui::setDocumentRulerUnit(code);
-  }
   std::string text(sdk::HostStringHandle string) { return *app.strings().find(string); }
 
   win::Window parent = nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 
 namespace host::ui {
 
@@ -36,8 +37,6 @@ constexpr std::array<UnitInfo, 11> kUnits{{
     {unit::Ha, 11, kMillimetre / 4, "H"},
 }};
 
-int32_t gRulerUnit = 0;
-
 const UnitInfo* byHostUnit(int32_t hostUnit) {
   for (const UnitInfo& u : kUnits)
     if (u.hostUnit == hostUnit) return &u;
@@ -46,9 +45,11 @@ const UnitInfo* byHostUnit(int32_t hostUnit) {
 
 const UnitInfo& pointUnit() { return *byHostUnit(unit::Point); }
 
-// The unit of lengths shown and read: the document's, points without a document.
+// The unit of lengths shown and read: the current document's, points without a document.
 const UnitInfo& documentUnit() {
-  const UnitInfo* u = byHostUnit(hostUnitOfRulerUnit(gRulerUnit));
+  const HostApp* app = HostApp::current();
+  const doc::Document* document = app ? app->document() : nullptr;
+  const UnitInfo* u = document ? byHostUnit(hostUnitOfRulerUnit(document->rulerUnits())) : nullptr;
   return u ? *u : pointUnit();
 }
 
@@ -157,10 +158,6 @@ const std::string* textOf(sdk::HostStringHandle string) {
 }
 
 }  // namespace
-
-void setDocumentRulerUnit(int32_t rulerUnit) { gRulerUnit = rulerUnit; }
-
-int32_t documentRulerUnit() { return gRulerUnit; }
 
 int32_t hostUnitOfRulerUnit(int32_t rulerUnit) {
   for (const UnitInfo& u : kUnits)

@@ -18,10 +18,8 @@ inline constexpr int32_t Point = 1, Inch = 2, Millimetre = 3, Centimetre = 4, Pi
                          Pixel = 10, Ha = 12, Foot = 14, Yard = 15, Metre = 16;
 }
 
-// The document's ruler unit by the code the document reports: 1 inch, 2 cm, 3 pt, 4 pica, 5 mm,
-// 6 px, 7 Q, 8 ft, 9 yd, 10 m, 11 H; 0 without a document (lengths then read and show in points).
-void setDocumentRulerUnit(int32_t rulerUnit);
-int32_t documentRulerUnit();
+// Lengths show and read in the current document's ruler unit, by the code the document reports:
+// 1 inch, 2 cm, 3 pt, 4 pica, 5 mm, 6 px, 7 Q, 8 ft, 9 yd, 10 m, 11 H; in points without a document.
 // The host unit of a ruler unit code (0 for none).
 int32_t hostUnitOfRulerUnit(int32_t rulerUnit);
 double pointsPerUnit(int32_t hostUnit);
