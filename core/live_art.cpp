@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include "core/art_access.h"
@@ -11,7 +10,6 @@
 #include "suites/host_suites.h"
 #include "core/pg_filters.h"
 #include "presets/param_codecs.h"
-#include "presets/record_table.h"
 #include "presets/records.h"
 
 namespace kaleidon {
@@ -24,40 +22,6 @@ constexpr char kWrapperTagValue[] = "ZvBT_KALEIDON4_PG_WGr";
 constexpr char kConvertQuestion[] =
     "選択中のオブジェクトの中に旧KALEIDON4で作成されたLiveオブジェクトがあります。KALEIDON6用にコンバートしますがよろし"
     "いですか。\nコンバート後は旧KALEIDON4での編集はできなくなります。";
-
-// The live-object readers of the cut-out, shadow and reflections filters: their first four
-// feature fields, without the preset readers' rules.
-constexpr RecordKey kCutoutLiveKeys[] = {
-    KALEIDON_KEY(CutoutPGParams, "A", RecordReal, shade),
-    KALEIDON_KEY(CutoutPGParams, "B", RecordReal, offset),
-    KALEIDON_KEY(CutoutPGParams, "C", RecordReal, lightAngle),
-    KALEIDON_KEY(CutoutPGParams, "D", RecordInt, stepCount),
-};
-constexpr RecordKey kShadowLiveKeys[] = {
-    KALEIDON_KEY(ShadowPGParams, "A", RecordReal, shade),
-    KALEIDON_KEY(ShadowPGParams, "B", RecordReal, offset),
-    KALEIDON_KEY(ShadowPGParams, "C", RecordReal, lightAngle),
-    KALEIDON_KEY(ShadowPGParams, "D", RecordReal, transparency),
-};
-constexpr RecordKey kReflectionsLiveKeys[] = {
-    KALEIDON_KEY(ReflectionsPGParams, "A", RecordInt, symmetryType),
-    KALEIDON_KEY(ReflectionsPGParams, "B", RecordReal, offsetH),
-    KALEIDON_KEY(ReflectionsPGParams, "C", RecordReal, offsetV),
-    KALEIDON_KEY(ReflectionsPGParams, "D", RecordInt, axisCount),
-};
-
-std::span<const RecordKey> OwnLiveKeys(int16_t editPG) {
-  switch (editPG) {
-    case kPGCutout:
-      return kCutoutLiveKeys;
-    case kPGShadow:
-      return kShadowLiveKeys;
-    case kPGReflections:
-      return kReflectionsLiveKeys;
-    default:
-      return {};
-  }
-}
 
 bool IsPGIndex(int16_t index) { return index >= 0 && index < kPGCount; }
 
@@ -138,13 +102,7 @@ sdk::ErrorCode ReadLiveArtData(sdk::ArtHandle art, ParamsHeader& record) {
 }
 
 void DecodeLiveArtData(std::string_view text, ParamsHeader& record) {
-  const int16_t editPG = gGlobals->editPG;
-  if (const std::span<const RecordKey> keys = OwnLiveKeys(editPG); !keys.empty()) {
-    auto* base = reinterpret_cast<unsigned char*>(&record);
-    for (const RecordKey& key : keys) ReadRecordField(text, key.key, key.type, base + key.offset);
-  } else if (const ParamsCodec* codec = CodecOf(editPG)) {
-    codec->read(text, record, kLiveObjectRecord);
-  }
+  if (const ParamsCodec* codec = CodecOf(gGlobals->editPG)) codec->read(text, record, kLiveObjectRecord);
 }
 
 sdk::ErrorCode ReleaseLiveArt(sdk::ArtHandle art, bool unwrap) {

@@ -32,7 +32,9 @@ sdk::ErrorCode WriteLiveArtData(sdk::ArtHandle art, ParamsHeader& record);
 // Reads the art's data into the record: kForeignLiveArtData, with the record unchanged, for data of
 // another version; at most kLiveArtBlockSize - 1 bytes are read.
 sdk::ErrorCode ReadLiveArtData(sdk::ArtHandle art, ParamsHeader& record);
-// Reads record text into the record; a missing key leaves its field alone.
+// Reads record text into the record with the codec of `editPG`; a missing key leaves its field
+// alone, and every number passes its row's gate as it does from a preset file (a stored value that
+// is not finite is not taken, one out of the panel's range is brought into it).
 void DecodeLiveArtData(std::string_view text, ParamsHeader& record);
 
 // Puts copies of the edit group's contents directly above the live object, in their order, and

@@ -3,155 +3,84 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <limits>
 #include <string>
 
 #include "core/host_call.h"
-#include "suites/host_suites.h"
 #include "core/pg_filters.h"
+#include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/border.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 
-using sdk::Real;
-
 namespace {
 
-constexpr char kActionName[] = "KdN4_Border_Action";
-constexpr int32_t kNoDialog = 0;
-constexpr int32_t kGivenStepCount = 3;
-constexpr int32_t kReplayedAutomaticStepCount = 3;
-constexpr int32_t kMaxStepCount = 32767;
+using R = BorderPGParams;
 
-constexpr uint32_t Key(const char (&code)[5]) { return static_cast<uint32_t>(sdk::fourCC(code)); }
+constexpr char kActionName[] = "KdN4_Border_Action";
 
 constexpr std::array<const char*, 2> kStyleNames = {"外側", "内側"};
 constexpr std::array<const char*, 3> kAutomaticStepTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
 
 BorderPGParams& Block() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+const ActionDescription& BorderAction() { return *FindPGAction(kActionBorder); }
 
-Real Percent(Real fraction) { return fraction * 100; }
-Real Degrees(Real radians) { return sRealMath->radiansToDegrees(radians); }
+// The rows with rules of their own: the step count goes as text, the style's choice by name, and
+// the step mode is read when it can be.
+constexpr bool IsStepCount(const RecordKey& row) { return row.offset == offsetof(R, stepCount); }
+constexpr bool IsStyle(const RecordKey& row) { return row.offset == offsetof(R, style); }
+constexpr bool IsStepMode(const RecordKey& row) { return row.offset == offsetof(R, stepMode); }
 
-// A parameter value given back to the host when it goes.
-class RecordedValue {
- public:
-  RecordedValue() { sdk::check(sActionManager->newActionParamValue(&value_)); }
-  ~RecordedValue() { sActionManager->disposeActionParamValue(value_); }
-  RecordedValue(const RecordedValue&) = delete;
-  RecordedValue& operator=(const RecordedValue&) = delete;
-
-  void boolean(const char (&key)[5], int32_t flag) { sdk::check(sActionManager->setBoolean(value_, Key(key), flag != 0)); }
-  void enumerated(const char (&key)[5], const char* name, int32_t number) {
-    sdk::check(sActionManager->setEnumerated(value_, Key(key), name, number));
-  }
-  void real(const char (&key)[5], uint32_t unit, Real number) {
-    sdk::check(sActionManager->setUnitReal(value_, Key(key), unit, number));
-  }
-  void text(const char (&key)[5], const std::string& text) {
-    sdk::check(sActionManager->setString(value_, Key(key), text.c_str()));
-  }
-  void record() { sdk::check(sActionManager->recordActionEvent(kActionName, kNoDialog, value_)); }
-
- private:
-  sdk::ActionParamsHandle value_ = nullptr;
-};
-
-std::string StepText(const BorderPGParams& b) {
+std::string StepText(const R& b) {
   if (b.stepMode == kGivenStepCount) return std::to_string(b.stepCount);
-  return kAutomaticStepTexts[static_cast<std::size_t>(std::clamp(b.stepMode, 0, 2))];
+  const int32_t automatic = std::clamp<int32_t>(b.stepMode, kHighDensitySteps, kLowDensitySteps);
+  return kAutomaticStepTexts[static_cast<std::size_t>(automatic)];
 }
 
-void Record(const BorderPGParams& b) {
-  RecordedValue value;
-  value.enumerated("styl", kStyleNames[b.style != 0 ? 1 : 0], b.style);
-  if (b.style != 0) value.boolean("uCpF", b.uniteOverlaps);
-  value.boolean("atSS", b.autoStrokeStyle);
-  value.real("brgt", sdk::kUnitPercent, Percent(b.gradationCurve));
-  value.boolean("brtR", b.reverseGradation);
-  value.enumerated("stSy", "", b.stepMode);
-  value.text("step", StepText(b));
-  value.real("ofst", sdk::kUnitPercent, Percent(b.offsetAmount));
-  value.real("angl", sdk::kUnitAngle, Degrees(b.offsetAngle));
-  value.boolean("shdF", b.shadowOn);
-  if (b.shadowOn != 0) {
-    value.real("shdw", sdk::kUnitPercent, Percent(b.shadowDensity));
-    value.real("shOf", sdk::kUnitPixels, b.shadowOffset);
-    value.real("shAg", sdk::kUnitAngle, Degrees(b.lightAngle));
-  }
-  value.record();
+void Record(const R& b) {
+  ActionRecording value;
+  ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
+    if (IsStepCount(row)) {
+      value.PutText(row.action, StepText(b));
+    } else if (IsStyle(row)) {
+      value.Put(row, b.header, kStyleNames[b.style != kBorderOutside ? 1 : 0]);
+    } else {
+      value.Put(row, b.header);
+    }
+  });
+  value.Record(kActionName);
 }
 
-// The readers of a played value; each throws the host's error.
-class PlayedValue {
- public:
-  explicit PlayedValue(sdk::ActionParamsHandle value) : value_(value) {}
-
-  int32_t enumerated(const char (&key)[5]) const {
-    int32_t number = 0;
-    sdk::check(sActionManager->getEnumerated(value_, Key(key), nullptr, &number));
-    return number;
-  }
-  int32_t boolean(const char (&key)[5]) const {
-    bool flag = false;
-    sdk::check(sActionManager->getBoolean(value_, Key(key), &flag));
-    return flag ? 1 : 0;
-  }
-  // A boolean that may be missing.
-  int32_t boolean(const char (&key)[5], int32_t missing) const {
-    bool flag = false;
-    return sActionManager->getBoolean(value_, Key(key), &flag) == sdk::kNoError ? (flag ? 1 : 0) : missing;
-  }
-  Real real(const char (&key)[5]) const {
-    Real number = 0;
-    sdk::check(sActionManager->getReal(value_, Key(key), &number));
-    return number;
-  }
-  std::string text(const char (&key)[5]) const {
-    sdk::HostStringHandle string = nullptr;
-    sdk::check(sActionManager->getString(value_, Key(key), &string));
-    std::array<char, 256> buffer{};
-    const sdk::ErrorCode error = sUnicodeString->getUtf8(string, buffer.data(), static_cast<int32_t>(buffer.size()));
-    sUnicodeString->dispose(string);
-    sdk::check(error);
-    return buffer.data();
-  }
-  sdk::ActionParamsHandle handle() const { return value_; }
-
- private:
-  sdk::ActionParamsHandle value_;
-};
-
-// The leading whole number of the text, as "%d" reads it.
-int32_t ParseStepCount(const std::string& text) {
+// The leading whole number of the text, as "%d" reads it, through the row's range; text that
+// starts with no number ends the replay.
+int32_t ParseStepCount(const std::string& text, const RecordKey& row) {
   const char* first = text.c_str();
-  while (*first == ' ' || *first == '\t' || *first == '\n' || *first == '\r' || *first == '\f' || *first == '\v')
-    ++first;
-  if (*first == '+') ++first;
+  const char* const end = first + text.size();
+  while (first != end && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
+  if (first != end && *first == '+') ++first;
   long long number = 0;
-  const auto [end, error] = std::from_chars(first, text.c_str() + text.size(), number);
-  if (error != std::errc{} || end == first) throw sdk::HostError(sdk::kBadParameter);
-  return static_cast<int32_t>(std::clamp<long long>(number, 1, kMaxStepCount));
+  const auto [stop, error] = std::from_chars(first, end, number);
+  if (stop == first) throw sdk::HostError(sdk::kBadParameter);
+  if (error == std::errc::result_out_of_range)
+    number = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
 }
 
-void Play(const PlayedValue& value, BorderPGParams& b) {
-  b.style = value.enumerated("styl");
-  if (b.style != 0) b.uniteOverlaps = value.boolean("uCpF", 0);
-  b.autoStrokeStyle = value.boolean("atSS", 1);
-  b.gradationCurve = value.real("brgt") / 100;
-  b.reverseGradation = value.boolean("brtR");
-  int32_t stepMode = 0;
-  if (sActionManager->getEnumerated(value.handle(), Key("stSy"), nullptr, &stepMode) == sdk::kNoError)
-    b.stepMode = stepMode;
-  b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCount(value.text("step")) : kReplayedAutomaticStepCount;
-  b.offsetAmount = value.real("ofst") / 100;
-  b.offsetAngle = sRealMath->degreesToRadians(value.real("angl"));
-  b.shadowOn = value.boolean("shdF");
-  if (b.shadowOn != 0) {
-    b.shadowDensity = value.real("shdw") / 100;
-    b.shadowOffset = value.real("shOf");
-    b.lightAngle = sRealMath->degreesToRadians(value.real("shAg"));
-  }
+void Play(const PlayedAction& value, R& b) {
+  ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
+    if (IsStepMode(row)) {
+      // Its result is not looked at: a step mode that cannot be read leaves the block's.
+      static_cast<void>(FirstHostError([&] { value.Read(row, b.header); }));
+    } else if (IsStepCount(row)) {
+      b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCount(value.Text(row.action), row)
+                                                  : static_cast<int32_t>(*row.byDefault);
+    } else {
+      value.Read(row, b.header);
+    }
+  });
 }
 
 }  // namespace
@@ -166,7 +95,9 @@ sdk::ErrorCode BorderRecordAction() {
 }
 
 sdk::ErrorCode BorderPlayAction(sdk::ActionParamsHandle parameters) {
-  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedValue(parameters), Block()); })) return error;
+  R replayed = Block();
+  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedAction(parameters), replayed); })) return error;
+  Block() = replayed;
   const PGFilter& border = *FindPGFilter(kPGBorder);
   ReleaseOrExpandLiveArt(border, LiveArtEnd::kRelease);
   MakeLiveArtFromSelection(border);

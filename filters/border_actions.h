@@ -11,8 +11,10 @@ namespace kaleidon {
 sdk::ErrorCode BorderRecordAction();
 
 // Reads the recorded parameters into the border block and applies live border to the selection
-// again. A missing required key ends the replay with the host's error and leaves the document
-// alone (the block keeps what was read before it).
+// again. Every number passes its row's gate (presets/records/border.h): a count or a length out of
+// range is brought into it. A missing required key, a key of another type or a number the gate
+// refuses (not finite, a choice out of range) ends the replay with that error and leaves the block
+// and the document alone.
 sdk::ErrorCode BorderPlayAction(sdk::ActionParamsHandle parameters);
 
 }  // namespace kaleidon

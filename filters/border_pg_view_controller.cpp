@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/alerts.h"
@@ -13,6 +14,7 @@
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/win/text.h"
+#include "presets/record_table.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -52,30 +54,29 @@ enum BorderControl : int32_t {
   kUniteBox = 1950,
 };
 
-// How a field's number stands for the block's value.
-enum class FieldScale { kPercent, kDegrees, kWhole };
-
+// The edit shows the value of the border record's row whose control it is: the row gives the
+// range, the scale (percent, degrees, a whole number, a length in the ruler unit), the spin
+// button's step and the decimals.
 struct BorderPGViewController::NumberField {
   int32_t edit;
   int32_t spin;
-  double min;
-  double max;
-  FieldScale scale;
-  double BorderPGParams::*value;  // null: the step count
-  int32_t follower;               // the trackbar or dial that shows the value too; 0 for none
+  int32_t follower;  // the trackbar or dial that shows the value too; 0 for none
+
+  const RecordKey& Row() const { return *RowOfControl(BorderParamKeys(), edit); }
 };
 
 namespace {
 
+// The row of the border record that a control of the panel shows.
+const RecordKey& RowOf(int32_t control) { return *RowOfControl(BorderParamKeys(), control); }
+
 using NumberField = BorderPGViewController::NumberField;
 
 constexpr NumberField kNumberFields[] = {
-    {kCurveEdit, kCurveSpin, -100, 100, FieldScale::kPercent, &BorderPGParams::gradationCurve, kCurveSlider},
-    {kStepCountEdit, kStepCountSpin, 1, 32767, FieldScale::kWhole, nullptr, 0},
-    {kOffsetEdit, kOffsetSpin, 0, 20000, FieldScale::kPercent, &BorderPGParams::offsetAmount, 0},
-    {kOffsetAngleEdit, kOffsetAngleSpin, -180, 180, FieldScale::kDegrees, &BorderPGParams::offsetAngle, kOffsetDial},
-    {kDensityEdit, kDensitySpin, 0, 100, FieldScale::kPercent, &BorderPGParams::shadowDensity, 0},
-    {kLightAngleEdit, kLightAngleSpin, -180, 180, FieldScale::kDegrees, &BorderPGParams::lightAngle, kLightDial},
+    {kCurveEdit, kCurveSpin, kCurveSlider},          {kStepCountEdit, kStepCountSpin, 0},
+    {kOffsetEdit, kOffsetSpin, 0},                   {kOffsetAngleEdit, kOffsetAngleSpin, kOffsetDial},
+    {kDensityEdit, kDensitySpin, 0},                 {kShadowOffsetEdit, kShadowOffsetSpin, 0},
+    {kLightAngleEdit, kLightAngleSpin, kLightDial},
 };
 
 constexpr const NumberField& FieldOfEdit(int32_t edit) {
@@ -84,28 +85,14 @@ constexpr const NumberField& FieldOfEdit(int32_t edit) {
   return kNumberFields[0];
 }
 
-// The spin buttons with the edit each one steps.
-struct SpinStep {
-  int32_t spin;
-  int32_t edit;
-  double step;
-  int32_t precision;  // of the number written into the edit; 0: a whole number
-};
-constexpr SpinStep kSpinSteps[] = {
-    {kCurveSpin, kCurveEdit, 1, 3},         {kStepCountSpin, kStepCountEdit, 1, 0},
-    {kOffsetSpin, kOffsetEdit, 1, 3},       {kOffsetAngleSpin, kOffsetAngleEdit, 1, 3},
-    {kDensitySpin, kDensityEdit, 1, 3},     {kShadowOffsetSpin, kShadowOffsetEdit, 0.1, 4},
-    {kLightAngleSpin, kLightAngleEdit, 1, 3},
-};
-constexpr const SpinStep& StepOfSpin(int32_t spin) {
-  for (const SpinStep& step : kSpinSteps)
-    if (step.spin == spin) return step;
-  return kSpinSteps[0];
+constexpr const NumberField& FieldOfSpin(int32_t spin) {
+  for (const NumberField& field : kNumberFields)
+    if (field.spin == spin) return field;
+  return kNumberFields[0];
 }
 
 constexpr std::array<const char*, 4> kStepModeNames = {"自動階調（高密度）", "自動階調（中密度）", "自動階調（低密度）",
                                                        "指定ステップ"};
-constexpr int32_t kGivenStepCount = 3;
 constexpr std::array<double, 3> kCurvePresets = {-100, 0, 100};
 // The curve buttons' pictures, and those of the reversed gradation.
 constexpr std::array<int32_t, 3> kCurveImages = {831, 832, 833};
@@ -117,9 +104,6 @@ constexpr int32_t kStepCountControls[] = {kStepCountLabel, kStepCountEdit, kStep
 
 constexpr int32_t kCurvePageSize = 5;
 constexpr int32_t kDialZeroAngle = 90;
-constexpr int32_t kDecimals = 3;
-constexpr int32_t kLengthDecimals = 4;
-constexpr double kMaxShadowOffset = 20000;
 constexpr std::size_t kEditTextSize = 512;
 
 constexpr int32_t kScrollPageLeft = 2;
@@ -181,7 +165,7 @@ void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   mfc::DDX_Control(dx, kShadowOffsetEdit, m_shadowOffsetEdit);
   mfc::DDX_Control(dx, kLightAngleEdit, m_lightAngleEdit);
   mfc::DDX_Control(dx, kLightDial, m_lightDial);
-  for (std::size_t i = 0; i < std::size(kSpinSteps); ++i) mfc::DDX_Control(dx, kSpinSteps[i].spin, m_spins[i]);
+  for (std::size_t i = 0; i < std::size(kNumberFields); ++i) mfc::DDX_Control(dx, kNumberFields[i].spin, m_spins[i]);
 }
 
 bool BorderPGViewController::OnInitDialog() {
@@ -212,21 +196,24 @@ void BorderPGViewController::FillComboBox() {
 }
 
 void BorderPGViewController::ShowNumber(const NumberField& field) {
-  const BorderPGParams& b = Params();
+  const RecordKey& row = field.Row();
+  const double shown = ShownFromRecord(row.shown, LoadField(Params().header, row));
   mfc::CWnd* edit = GetDlgItem(field.edit);
-  double shown = 0;
-  switch (field.scale) {
-    case FieldScale::kWhole:
-      SetWindowTextInt(edit, b.stepCount);
-      return;
-    case FieldScale::kPercent:
-      shown = b.*field.value * 100;
+  switch (row.shown) {
+    case Shown::kWhole:
+      SetWindowTextInt(edit, static_cast<int32_t>(shown));
       break;
-    case FieldScale::kDegrees:
-      shown = sRealMath->radiansToDegrees(b.*field.value);
+    case Shown::kPoints:
+      SetEditTextRealUnits(edit, shown, row.digits);
+      break;
+    default:
+      SetWindowTextReal(edit, shown, row.digits);
       break;
   }
-  SetWindowTextReal(edit, shown, kDecimals);
+  ShowInFollower(field, shown);
+}
+
+void BorderPGViewController::ShowInFollower(const NumberField& field, double shown) {
   if (field.follower == kCurveSlider) m_curveSlider.SetPos(RoundHalfAway(shown));
   if (field.follower == kOffsetDial) MoveDial(m_offsetDial, shown);
   if (field.follower == kLightDial) MoveDial(m_lightDial, shown);
@@ -249,7 +236,6 @@ void BorderPGViewController::UpdateControls(int32_t) {
     for (const NumberField& field : kNumberFields) ShowNumber(field);
     m_shadowBox.SetCheck(b.shadowOn != 0 ? win::button::Checked : win::button::Unchecked);
     EnableShadowControls();
-    SetEditTextRealUnits(&m_shadowOffsetEdit, b.shadowOffset, kLengthDecimals);
     m_autoStrokeBox.SetCheck(b.autoStrokeStyle != 0 ? win::button::Checked : win::button::Unchecked);
     m_uniteBox.EnableWindow(b.style != 0);
   });
@@ -283,7 +269,10 @@ void BorderPGViewController::OnStyle() {
 }
 
 void BorderPGViewController::OnStepMode() {
-  Params().stepMode = std::clamp(m_stepModeList.GetCurSel(), 0, kGivenStepCount);
+  // A list without a selection changes nothing.
+  const RecordKey& row = RowOf(kStepModeList);
+  if (const std::optional<double> mode = AdmitValue(row, m_stepModeList.GetCurSel()))
+    StoreField(Params().header, row, *mode);
   Update();
   EnableStepCount();
 }
@@ -291,51 +280,28 @@ void BorderPGViewController::OnStepMode() {
 template <int32_t box>
 void BorderPGViewController::OnCheckBox() {
   const int32_t ticked = IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0;
-  BorderPGParams& b = Params();
-  switch (box) {
-    case kUniteBox:
-      b.uniteOverlaps = ticked;
-      break;
-    case kReverseBox:
-      b.reverseGradation = ticked;
-      break;
-    case kAutoStrokeBox:
-      b.autoStrokeStyle = ticked;
-      break;
-    case kShadowBox:
-      b.shadowOn = ticked;
-      break;
-  }
+  StoreField(Params().header, RowOf(box), ticked);
   Update();
   if (box == kReverseBox) ShowCurveButtonImages();
   if (box == kShadowBox) EnableShadowControls();
 }
 
 void BorderPGViewController::ValidateNumber(const NumberField& field) {
+  const RecordKey& row = field.Row();
   mfc::CWnd* edit = GetDlgItem(field.edit);
-  double value = std::clamp(LeadingNumber(edit), field.min, field.max);
+  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
+                                  ShownFromRecord(row.shown, row.high));
   BorderPGParams& b = Params();
-  switch (field.scale) {
-    case FieldScale::kWhole:
-      // Whole steps: the fraction is dropped.
-      b.stepCount = static_cast<int32_t>(value);
-      value = b.stepCount;
-      break;
-    case FieldScale::kPercent:
-      b.*field.value = value / 100;
-      break;
-    case FieldScale::kDegrees:
-      b.*field.value = sRealMath->degreesToRadians(value);
-      break;
-  }
+  // The field's type drops the fraction of a whole number.
+  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
+    StoreField(b.header, row, *admitted);
   Update();
-  if (field.scale == FieldScale::kWhole)
-    SetWindowTextInt(edit, b.stepCount);
+  const double shown = row.shown == Shown::kWhole ? LoadField(b.header, row) : typed;
+  if (row.shown == Shown::kWhole)
+    SetWindowTextInt(edit, static_cast<int32_t>(shown));
   else
-    SetWindowTextReal(edit, value, kDecimals);
-  if (field.follower == kCurveSlider) m_curveSlider.SetPos(RoundHalfAway(value));
-  if (field.follower == kOffsetDial) MoveDial(m_offsetDial, value);
-  if (field.follower == kLightDial) MoveDial(m_lightDial, value);
+    SetWindowTextReal(edit, shown, row.digits);
+  ShowInFollower(field, shown);
 }
 
 template <int32_t edit>
@@ -345,31 +311,33 @@ void BorderPGViewController::OnEditKillFocus() {
 
 void BorderPGViewController::OnShadowOffsetKillFocus() {
   Guarded([&] {
-    if (ReadLength(m_shadowOffsetEdit, 0, kMaxShadowOffset, kLengthDecimals, &Params().shadowOffset)) Update();
+    const RecordKey& row = FieldOfEdit(kShadowOffsetEdit).Row();
+    if (ReadLength(m_shadowOffsetEdit, row.low, row.high, row.digits, &Params().shadowOffset)) Update();
   });
 }
 
 template <int32_t spin>
 void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
-  const SpinStep& step = StepOfSpin(spin);
+  const NumberField& field = FieldOfSpin(spin);
+  const RecordKey& row = field.Row();
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(step.edit);
-    if (step.edit == kShadowOffsetEdit) {
-      StepLength(*edit, notify->delta * step.step, step.precision);
+    mfc::CWnd* edit = GetDlgItem(field.edit);
+    if (field.edit == kShadowOffsetEdit) {
+      StepLength(*edit, notify->delta * row.step, row.digits);
       return;
     }
-    const double value = LeadingNumber(edit) + notify->delta * step.step;
-    if (step.precision == 0)
+    const double value = LeadingNumber(edit) + notify->delta * row.step;
+    if (row.shown == Shown::kWhole)
       SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
                                                                      std::numeric_limits<int32_t>::max())));
     else
-      SetWindowTextReal(edit, value, step.precision);
+      SetWindowTextReal(edit, value, row.digits);
   });
-  if (step.edit == kShadowOffsetEdit)
+  if (field.edit == kShadowOffsetEdit)
     OnShadowOffsetKillFocus();
   else
-    Guarded([&] { ValidateNumber(FieldOfEdit(step.edit)); });
+    Guarded([&] { ValidateNumber(field); });
   *result = 0;
 }
 
@@ -378,7 +346,7 @@ void BorderPGViewController::OnCurveButton() {
   const double percent = kCurvePresets[button - kCurveButtonFirst];
   Params().gradationCurve = percent / 100;
   Update();
-  Guarded([&] { SetWindowTextReal(&m_curveEdit, percent, kDecimals); });
+  Guarded([&] { SetWindowTextReal(&m_curveEdit, percent, FieldOfEdit(kCurveEdit).Row().digits); });
   m_curveSlider.SetPos(RoundHalfAway(percent));
 }
 
@@ -400,7 +368,7 @@ void BorderPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CW
     }
     const int32_t edit = id == kCurveSlider ? kCurveEdit : id == kOffsetDial ? kOffsetAngleEdit : kLightAngleEdit;
     Guarded([&] {
-      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), kDecimals);
+      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), FieldOfEdit(edit).Row().digits);
       ValidateNumber(FieldOfEdit(edit));
     });
   }

@@ -21,7 +21,7 @@ class BorderPGViewController : public PGViewController {
   // Fills the step-mode list with its four entries.
   virtual void FillComboBox();
 
-  // The numeric fields: an edit, its spin button and the value it shows.
+  // The numeric fields: an edit, its spin button and the row of the value it shows.
   struct NumberField;
 
  protected:
@@ -50,6 +50,7 @@ class BorderPGViewController : public PGViewController {
   void Update();
   void ValidateNumber(const NumberField& field);
   void ShowNumber(const NumberField& field);
+  void ShowInFollower(const NumberField& field, double shown);
   void EnableStepCount();
   void EnableShadowControls();
   void ShowCurveButtonImages();

@@ -1,6 +1,7 @@
 #include "filters/pg_actions.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "core/host_string.h"
@@ -220,6 +221,12 @@ const std::array<const ActionDescription*, 11> kPGActions = {
     &kGalaxyAction, &kGenerationAction, &kNeonAction, &kReflectionsAction, &kShadowAction,
 };
 
+const ActionDescription* FindPGAction(ActionId id) {
+  for (const ActionDescription* action : kPGActions)
+    if (action->id == id) return action;
+  return nullptr;
+}
+
 sdk::ErrorCode RegisterAction(const ActionDescription& action, sdk::PluginRef self) {
   if (sActionManager == nullptr) return sdk::kNoError;
   sdk::ErrorCode error = sdk::kNoError;
@@ -237,6 +244,105 @@ sdk::ErrorCode RegisterAction(const ActionDescription& action, sdk::PluginRef se
     error = hostError.code();
   }
   return error;
+}
+
+ActionRecording::ActionRecording() { sdk::check(sActionManager->newActionParamValue(&value_)); }
+
+ActionRecording::~ActionRecording() { sActionManager->disposeActionParamValue(value_); }
+
+void ActionRecording::Put(const RecordKey& row, const ParamsHeader& record, const char* enumName) {
+  const double value = LoadField(record, row);
+  switch (row.actionType) {
+    case sdk::kActionReal: {
+      const double shown = ShownFromRecord(row.shown, value);
+      const uint32_t unit = row.shown == Shown::kPercent   ? sdk::kUnitPercent
+                            : row.shown == Shown::kDegrees ? sdk::kUnitAngle
+                            : row.shown == Shown::kPoints  ? sdk::kUnitPixels
+                                                           : 0;
+      sdk::check(unit != 0 ? sActionManager->setUnitReal(value_, row.action, unit, shown)
+                           : sActionManager->setReal(value_, row.action, shown));
+      break;
+    }
+    case sdk::kActionBoolean:
+      sdk::check(sActionManager->setBoolean(value_, row.action, value != 0));
+      break;
+    case sdk::kActionEnumerated:
+      sdk::check(sActionManager->setEnumerated(value_, row.action, enumName, static_cast<int32_t>(value)));
+      break;
+    case sdk::kActionInteger:
+      sdk::check(sActionManager->setInteger(value_, row.action, static_cast<int32_t>(value)));
+      break;
+    default:
+      throw sdk::HostError(sdk::kBadParameter);
+  }
+}
+
+void ActionRecording::PutText(uint32_t key, const std::string& text) {
+  sdk::check(sActionManager->setString(value_, key, text.c_str()));
+}
+
+void ActionRecording::Record(const char* actionName) {
+  constexpr int32_t kNoDialog = 0;
+  sdk::check(sActionManager->recordActionEvent(actionName, kNoDialog, value_));
+}
+
+double AdmittedOrRefused(const RecordKey& row, double value) {
+  const std::optional<double> admitted = AdmitValue(row, value);
+  if (!admitted) throw sdk::HostError(sdk::kBadParameter);
+  return *admitted;
+}
+
+double PlayedAction::Number(const RecordKey& row) const {
+  double number = 0;
+  sdk::ErrorCode error = sdk::kNoError;
+  switch (row.actionType) {
+    case sdk::kActionReal: {
+      error = sActionManager->getReal(value_, row.action, &number);
+      number = RecordFromShown(row.shown, number);
+      break;
+    }
+    case sdk::kActionBoolean: {
+      bool flag = false;
+      error = sActionManager->getBoolean(value_, row.action, &flag);
+      number = flag ? 1 : 0;
+      break;
+    }
+    case sdk::kActionEnumerated: {
+      sdk::HostStringHandle name = nullptr;
+      int32_t choice = 0;
+      error = sActionManager->getEnumerated(value_, row.action, &name, &choice);
+      if (name != nullptr) sUnicodeString->dispose(name);
+      number = choice;
+      break;
+    }
+    case sdk::kActionInteger: {
+      int32_t count = 0;
+      error = sActionManager->getInteger(value_, row.action, &count);
+      number = count;
+      break;
+    }
+    default:
+      error = sdk::kBadParameter;
+  }
+  if (error == sdk::kNotFound && row.whenMissing) return *row.whenMissing;
+  sdk::check(error);
+  return AdmittedOrRefused(row, number);
+}
+
+double PlayedAction::Real(uint32_t key) const {
+  double number = 0;
+  sdk::check(sActionManager->getReal(value_, key, &number));
+  return number;
+}
+
+std::string PlayedAction::Text(uint32_t key) const {
+  sdk::HostStringHandle string = nullptr;
+  sdk::check(sActionManager->getString(value_, key, &string));
+  std::array<char, 256> buffer{};
+  const sdk::ErrorCode error = sUnicodeString->getUtf8(string, buffer.data(), static_cast<int32_t>(buffer.size()));
+  sUnicodeString->dispose(string);
+  sdk::check(error);
+  return buffer.data();
 }
 
 }  // namespace kaleidon

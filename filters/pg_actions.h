@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "core/globals.h"
+#include "presets/record_table.h"
 
 namespace kaleidon {
 
@@ -28,9 +30,73 @@ struct ActionDescription {
 // explosion, frame, galaxy, generation, neon, reflections, shadow.
 extern const std::array<const ActionDescription*, 11> kPGActions;
 
+// The action of `id`, or null.
+const ActionDescription* FindPGAction(ActionId id);
+
 // Registers the action when the host has an action manager: its keys in order, each with its label
 // as a host string, the ActionId written into its slot of `actionIds` and that slot's address as
 // the action's user data. The first error is returned, also that of a label the host cannot take.
 sdk::ErrorCode RegisterAction(const ActionDescription& action, sdk::PluginRef self);
+
+// Calls `each` with the row of every key of the action, in the action's order, that the record
+// carries now: a key whose row waits for a flag (RecordKey::ActionWhile) while that flag of the
+// record is 0, and a key without a row, are passed over. A replay fills the record as it goes, so
+// a flag read earlier decides for the keys after it.
+template <class Each>
+void ForEachActionRow(const ActionDescription& action, std::span<const RecordKey> rows, const ParamsHeader& record,
+                      Each&& each) {
+  for (const ActionKey& key : action.keys) {
+    const RecordKey* row = RowOfAction(rows, key.key);
+    if (row == nullptr) continue;
+    if (row->actionWhile) {
+      const auto* flag = reinterpret_cast<const unsigned char*>(&record) + *row->actionWhile;
+      if (*reinterpret_cast<const int32_t*>(flag) == 0) continue;
+    }
+    each(*row);
+  }
+}
+
+// A parameter value being recorded, given back to the host when it goes. Errors are thrown as
+// sdk::HostError.
+class ActionRecording {
+ public:
+  ActionRecording();
+  ~ActionRecording();
+  ActionRecording(const ActionRecording&) = delete;
+  ActionRecording& operator=(const ActionRecording&) = delete;
+
+  // The row's field as its action type carries it: a real shown in percent or degrees as shown,
+  // with the unit of its kind (a length in '#Pxl'), a flag as a boolean, a choice enumerated with
+  // `enumName`, a count as an integer.
+  void Put(const RecordKey& row, const ParamsHeader& record, const char* enumName = "");
+  void PutText(uint32_t key, const std::string& text);
+  void Record(const char* actionName);
+
+ private:
+  sdk::ActionParamsHandle value_ = nullptr;
+};
+
+// The readers of a played value. Errors are thrown as sdk::HostError.
+class PlayedAction {
+ public:
+  explicit PlayedAction(sdk::ActionParamsHandle value) : value_(value) {}
+
+  // The row's number as the record keeps it (from percent and degrees), through the row's gate. A
+  // missing key gives the row's `whenMissing` when it has one and otherwise ends the replay with
+  // the host's error, as a key of another type does; a number the gate refuses (not finite, a
+  // choice outside its range) ends it with sdk::kBadParameter.
+  double Number(const RecordKey& row) const;
+  // The same, stored into the record's field.
+  void Read(const RecordKey& row, ParamsHeader& record) const { StoreField(record, row, Number(row)); }
+  // The real of the key as recorded, without conversion or gate.
+  double Real(uint32_t key) const;
+  std::string Text(uint32_t key) const;
+
+ private:
+  sdk::ActionParamsHandle value_;
+};
+
+// The number the row's gate admits; a refused one ends the replay with sdk::kBadParameter.
+double AdmittedOrRefused(const RecordKey& row, double value);
 
 }  // namespace kaleidon

@@ -1,7 +1,10 @@
 #include "presets/record_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "platform/win/machine.h"
 #include "presets/text_encoding.h"
@@ -9,8 +12,16 @@
 namespace kaleidon {
 namespace {
 
+// A number into a field of type `Field`, brought first within what the type holds: a cast of a
+// number beyond it (or of NaN) into an integer is undefined.
 template <class Field>
 void Store(void* field, double value) {
+  if constexpr (std::is_integral_v<Field>) {
+    if (std::isnan(value)) value = 0;
+    value = std::clamp<double>(value, std::numeric_limits<Field>::lowest(), std::numeric_limits<Field>::max());
+  } else if constexpr (std::is_same_v<Field, float>) {
+    value = std::clamp<double>(value, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+  }
   *static_cast<Field*>(field) = static_cast<Field>(value);
 }
 
@@ -40,14 +51,49 @@ double LoadNumber(const void* field, RecordFieldType type) {
   }
 }
 
-// The field's value brought into the row's range; `previous` is its value before reading.
-void KeepInRange(void* field, const RecordKey& key, double previous) {
+// The bytes of a field that the gate checks; 0 for strings, which it leaves alone.
+size_t CheckedSize(RecordFieldType type) {
+  switch (type) {
+    case RecordPString:
+    case RecordPStringFromUtf8: return 0;
+    case RecordShort: return sizeof(int16_t);
+    case RecordReal: return sizeof(double);
+    case RecordPoint: return sizeof(sdk::RealPoint);
+    case RecordColor: return sizeof(HostColor);
+    default: return sizeof(int32_t);
+  }
+}
+
+// The reals of a point or a colour.
+std::span<double> RealsOf(void* field, RecordFieldType type) {
+  if (type == RecordPoint) return {static_cast<double*>(field), 2};
+  if (type == RecordColor) return static_cast<HostColor*>(field)->c;
+  return {};
+}
+
+// After reading: the field's number through the gate. A refused number gives back `previous` (the
+// field's bytes before reading) when the gate takes that, else the row's default or the range's
+// nearer end. A point or a colour with a real that is not finite keeps what it held, its reals
+// that are not finite then 0.
+void Admit(void* field, const RecordKey& key, const void* previous) {
+  if (const std::span<double> reals = RealsOf(field, key.type); !reals.empty()) {
+    if (std::all_of(reals.begin(), reals.end(), [](double r) { return std::isfinite(r); })) return;
+    std::memcpy(field, previous, CheckedSize(key.type));
+    for (double& r : reals)
+      if (!std::isfinite(r)) r = 0;
+    return;
+  }
   const double value = LoadNumber(field, key.type);
-  if (value >= key.low && value <= key.high) return;
-  if (key.outOfRange == RecordKey::OutOfRange::KeepPrevious && previous >= key.low && previous <= key.high) {
-    StoreNumber(field, key.type, previous);
-  } else {
+  if (const std::optional<double> admitted = AdmitValue(key, value)) {
+    if (*admitted != value) StoreNumber(field, key.type, *admitted);
+  } else if (const double before = LoadNumber(previous, key.type); AdmitValue(key, before)) {
+    StoreNumber(field, key.type, before);
+  } else if (key.byDefault) {
+    StoreNumber(field, key.type, *key.byDefault);
+  } else if (key.ranged) {
     StoreNumber(field, key.type, std::isnan(value) || value < key.low ? key.low : key.high);
+  } else {
+    StoreNumber(field, key.type, 0);
   }
 }
 
@@ -80,12 +126,54 @@ void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const
   auto* base = reinterpret_cast<unsigned char*>(&record);
   for (const RecordKey& key : keys) {
     void* field = base + key.offset;
-    const double previous = key.ranged ? LoadNumber(field, key.type) : 0;
+    const size_t checked = CheckedSize(key.type);
+    alignas(HostColor) unsigned char previous[sizeof(HostColor)];
+    std::memcpy(previous, field, checked);
     if (!ReadRecordField(text, key.key, key.type, field) && key.whenMissing) {
       StoreNumber(field, key.type, *key.whenMissing);
     }
-    if (key.ranged) KeepInRange(field, key, previous);
+    if (checked != 0) Admit(field, key, previous);
   }
+}
+
+std::optional<double> AdmitValue(const RecordKey& row, double value) {
+  if (!std::isfinite(value)) return std::nullopt;
+  if (row.ranged && (value < row.low || value > row.high)) {
+    if (row.outOfRange == RecordKey::OutOfRange::KeepPrevious) return std::nullopt;
+    value = std::clamp(value, row.low, row.high);
+  }
+  return value;
+}
+
+double LoadField(const ParamsHeader& record, const RecordKey& row) {
+  return LoadNumber(reinterpret_cast<const unsigned char*>(&record) + row.offset, row.type);
+}
+
+void StoreField(ParamsHeader& record, const RecordKey& row, double value) {
+  StoreNumber(reinterpret_cast<unsigned char*>(&record) + row.offset, row.type, value);
+}
+
+void SetRecordDefaults(ParamsHeader& record, std::span<const RecordKey> keys) {
+  for (const RecordKey& key : keys)
+    if (key.byDefault) StoreField(record, key, *key.byDefault);
+}
+
+const RecordKey* RowOfField(std::span<const RecordKey> keys, size_t offset) {
+  for (const RecordKey& key : keys)
+    if (key.offset == offset) return &key;
+  return nullptr;
+}
+
+const RecordKey* RowOfAction(std::span<const RecordKey> keys, uint32_t action) {
+  for (const RecordKey& key : keys)
+    if (action != 0 && key.action == action) return &key;
+  return nullptr;
+}
+
+const RecordKey* RowOfControl(std::span<const RecordKey> keys, int32_t control) {
+  for (const RecordKey& key : keys)
+    if (control != 0 && key.control == control) return &key;
+  return nullptr;
 }
 
 std::string_view PresetNameOf(const ParamsHeader& record) {

@@ -11,12 +11,42 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/sdk/suites/action_manager.h"
 #include "platform/sdk/types.h"
 #include "presets/record_text.h"
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
 
+// How panels show a field's number and actions carry it; the record keeps fractions, radians and
+// points.
+enum class Shown : uint8_t {
+  kAsKept,   // flags, choices and plain numbers
+  kWhole,    // a count, typed and shown as a whole number
+  kPercent,  // a fraction shown times 100; actions carry it in '#Prc'
+  kDegrees,  // radians shown in degrees; actions carry them in '#Ang'
+  kPoints,   // a length in points shown in the ruler unit; actions carry it in '#Pxl'
+};
+
+// A record's number shown to the user, and back, with the conversions of the host's real math.
+constexpr double ShownFromRecord(Shown shown, double value) {
+  switch (shown) {
+    case Shown::kPercent: return value * 100;
+    case Shown::kDegrees: return value * (180.0 / std::numbers::pi);
+    default: return value;
+  }
+}
+constexpr double RecordFromShown(Shown shown, double value) {
+  switch (shown) {
+    case Shown::kPercent: return value / 100;
+    case Shown::kDegrees: return value * (std::numbers::pi / 180.0);
+    default: return value;
+  }
+}
+
+// One parameter of a record, declared once: its key and field in the record text, the range that
+// every value passes on its way in (from a preset file, a live object, a replayed action or a
+// panel), its built-in default, its key in the feature's recorded action and its panel control.
 struct RecordKey {
   // What a reader does with a number outside the range the panels allow.
   enum class OutOfRange : uint8_t { Clamp, KeepPrevious };
@@ -24,10 +54,19 @@ struct RecordKey {
   const char* key;
   RecordFieldType type;
   size_t offset;                      // of the field in the record
-  std::optional<double> whenMissing;  // the value a reader gives the field when the key is missing
+  std::optional<double> whenMissing;  // what a reader or a replay gives the field when the key is missing
   bool ranged = false;
-  double low = 0, high = 0;
+  double low = 0, high = 0;  // in the record's units
   OutOfRange outOfRange = OutOfRange::Clamp;
+  Shown shown = Shown::kAsKept;
+  std::optional<double> byDefault = std::nullopt;  // in the record's units
+  uint32_t action = 0;      // the key in the recorded action; 0: not recorded
+  uint32_t actionType = 0;  // the type the recording writes and the replay reads
+  // Recorded and replayed only while the int32 field at this offset is not 0.
+  std::optional<size_t> actionWhile = std::nullopt;
+  int32_t control = 0;  // the panel's control of the value
+  double step = 0;      // a spin button's click, in shown units
+  int32_t digits = 0;   // decimals of the shown number
 
   constexpr RecordKey Missing(double value) const {
     RecordKey k = *this;
@@ -40,6 +79,43 @@ struct RecordKey {
   constexpr RecordKey OneOf(double lowest, double highest) const {
     return Ranged(lowest, highest, OutOfRange::KeepPrevious);
   }
+  // Numbers the panel shows as the user types them, with the range in those units.
+  constexpr RecordKey Whole(double lowest, double highest) const { return Showing(Shown::kWhole, lowest, highest); }
+  constexpr RecordKey Percent(double lowest, double highest) const {
+    return Showing(Shown::kPercent, lowest, highest);
+  }
+  constexpr RecordKey Degrees(double lowest, double highest) const {
+    return Showing(Shown::kDegrees, lowest, highest);
+  }
+  constexpr RecordKey Points(double lowest, double highest) const { return Showing(Shown::kPoints, lowest, highest); }
+  // The built-in default, as the record keeps it.
+  constexpr RecordKey Default(double value) const {
+    RecordKey k = *this;
+    k.byDefault = value;
+    return k;
+  }
+  // The key of the recorded action; its type follows the field (a real, a flag, a choice
+  // enumerated, a count an integer) unless given.
+  constexpr RecordKey Action(const char (&code)[5], uint32_t type = 0) const {
+    RecordKey k = *this;
+    k.action = static_cast<uint32_t>(sdk::fourCC(code));
+    k.actionType = type != 0 ? type : ActionTypeOfField();
+    return k;
+  }
+  // Recorded and replayed only while the flag (or choice) at `flagOffset` is not 0.
+  constexpr RecordKey ActionWhile(size_t flagOffset) const {
+    RecordKey k = *this;
+    k.actionWhile = flagOffset;
+    return k;
+  }
+  // The panel control; an edit also has its spin button's step and its decimals.
+  constexpr RecordKey Control(int32_t id, double spinStep = 0, int32_t decimals = 0) const {
+    RecordKey k = *this;
+    k.control = id;
+    k.step = spinStep;
+    k.digits = decimals;
+    return k;
+  }
 
  private:
   constexpr RecordKey Ranged(double lowest, double highest, OutOfRange rule) const {
@@ -49,6 +125,16 @@ struct RecordKey {
     k.high = highest;
     k.outOfRange = rule;
     return k;
+  }
+  constexpr RecordKey Showing(Shown how, double lowest, double highest) const {
+    RecordKey k = Ranged(RecordFromShown(how, lowest), RecordFromShown(how, highest), OutOfRange::Clamp);
+    k.shown = how;
+    return k;
+  }
+  constexpr uint32_t ActionTypeOfField() const {
+    if (type == RecordReal || type == RecordFloat || type == RecordFixed) return sdk::kActionReal;
+    if (type == RecordBool) return sdk::kActionBoolean;
+    return ranged && outOfRange == OutOfRange::KeepPrevious ? sdk::kActionEnumerated : sdk::kActionInteger;
   }
 };
 
@@ -96,9 +182,30 @@ void WriteRecordKeys(std::string& text, const ParamsHeader& record, bool withNam
                      std::span<const RecordKey> keys);
 
 // Reads every key of the table into the record; a missing key leaves its field alone or, when the
-// row says so, gives it the row's value. Numbers outside a row's range are then clamped or not
-// taken, as the row says, so that no count or index leaves the range the panels allow.
+// row says so, gives it the row's value. Then every field passes its row's gate (AdmitValue),
+// also one whose key was missing: a number the gate refuses leaves the field as it was before
+// reading, or, when that is no value of the row either, gives it the row's default (or the
+// range's nearer end). So no field leaves a reader not finite or outside its row's range.
 void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const RecordKey> keys);
+
+// The one gate of a row's numbers, whatever their source (a preset file, a live object, a replayed
+// action, a panel): nothing for a number that is not finite or a choice outside its range; else
+// the number, brought into the row's range.
+std::optional<double> AdmitValue(const RecordKey& row, double value);
+
+// The row's field as a number, and a number stored into it; a number beyond what the field's type
+// holds is brought to the type's nearer limit.
+double LoadField(const ParamsHeader& record, const RecordKey& row);
+void StoreField(ParamsHeader& record, const RecordKey& row, double value);
+
+// Gives every row that has a default its default.
+void SetRecordDefaults(ParamsHeader& record, std::span<const RecordKey> keys);
+
+// The row of the field at this offset, with this action key or with this panel control; null when
+// there is none.
+const RecordKey* RowOfField(std::span<const RecordKey> keys, size_t offset);
+const RecordKey* RowOfAction(std::span<const RecordKey> keys, uint32_t action);
+const RecordKey* RowOfControl(std::span<const RecordKey> keys, int32_t control);
 
 // The record's preset name as text, bounded by its field.
 std::string_view PresetNameOf(const ParamsHeader& record);

@@ -25,7 +25,8 @@ void menu(Session& session, const Arguments& args) {
   runPluginAction(session, "menu \"" + args[0] + "\"", [&] { return session.app().chooseMenuItem(items.front()); });
 }
 
-// The value of one KEY=VALUE argument, typed as the action's key is registered.
+// The value of one KEY=VALUE argument, typed as the action's key is registered or, where the text
+// is no value of that type, as it reads; a reader of another type reads its text.
 std::pair<uint32_t, ActionValue> actionParameter(const ActionRecord& action, const std::string& argument) {
   const std::size_t equals = argument.find('=');
   const std::optional<uint32_t> key = fourCharCode(argument.substr(0, equals));
@@ -34,7 +35,7 @@ std::pair<uint32_t, ActionValue> actionParameter(const ActionRecord& action, con
   }
   for (const ActionParamKey& registered : action.keys) {
     if (registered.key != *key) continue;
-    const std::optional<ActionValue> value = parseActionValue(registered.type, argument.substr(equals + 1));
+    const std::optional<ActionValue> value = parseWrittenActionValue(registered.type, argument.substr(equals + 1));
     if (!value) {
       throw CommandError("the value of '" + fourCharText(*key) + "' is not of type '" + fourCharText(registered.type) +
                          "': \"" + argument.substr(equals + 1) + "\"");

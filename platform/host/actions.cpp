@@ -74,6 +74,15 @@ std::optional<ActionValue> parseActionValue(uint32_t type, const std::string& te
   return value;
 }
 
+std::optional<ActionValue> parseWrittenActionValue(uint32_t registeredType, const std::string& text) {
+  std::optional<ActionValue> value = parseActionValue(registeredType, text);
+  for (const uint32_t type : {sdk::kActionBoolean, sdk::kActionInteger, sdk::kActionReal, sdk::kActionEnumerated}) {
+    if (!value) value = parseActionValue(type, text);
+  }
+  if (value) value->written = text;
+  return value;
+}
+
 sdk::ActionParamTypeHandle Actions::newParamType() {
   auto type = std::make_unique<ParamType>();
   auto handle = reinterpret_cast<sdk::ActionParamTypeHandle>(type.get());

@@ -33,12 +33,16 @@ struct ActionRecord {
   std::vector<ActionParamKey> keys;
 };
 
-// One recorded parameter: its type and value; reals carry a unit, enumerations a name.
+// One recorded parameter: its type and value; reals carry a unit, enumerations a name. A value
+// written by hand (a scenario's KEY=VALUE) keeps its text as well: it has no recording to say its
+// type, so each reader takes the text as its own type, the type a recording of the action writes
+// and its replay reads, which need not be the registered one.
 struct ActionValue {
   uint32_t type = 0;
   std::variant<int32_t, double, bool, std::string> value;
   uint32_t unit = 0;
   std::string enumName;
+  std::optional<std::string> written;
 };
 using ActionParams = std::map<uint32_t, ActionValue>;
 
@@ -51,6 +55,12 @@ std::optional<uint32_t> fourCharCode(const std::string& text);
 // suffix "#Prc", "#Ang" or "#Pxl" ("real"); 1, 0, true or false ("bool"); an integer with an
 // optional ":NAME" ("enum"); any text ("strn"). Nothing for text that is none of these.
 std::optional<ActionValue> parseActionValue(uint32_t type, const std::string& text);
+
+// A value written by hand for a key registered with `registeredType`: of that type when the text
+// is one, else of the first of boolean, integer, real and enumerated that it is (a recording may
+// write another type than the registration names); any text for a registered text. The value
+// keeps its text for readers of another type. Nothing for text that is no value a key can hold.
+std::optional<ActionValue> parseWrittenActionValue(uint32_t registeredType, const std::string& text);
 
 class Actions {
  public:

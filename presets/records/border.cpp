@@ -6,39 +6,39 @@ namespace kaleidon {
 namespace {
 
 using R = BorderPGParams;
+constexpr size_t kWhileInside = offsetof(R, style);
+constexpr size_t kWhileShadow = offsetof(R, shadowOn);
+
+// The controls are those of the border panel (dialog 663).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordReal, gradationCurve),
-    KALEIDON_KEY(R, "B", RecordBool, reverseGradation),
-    KALEIDON_KEY(R, "C", RecordInt, stepMode).OneOf(0, 3),
-    KALEIDON_KEY(R, "D", RecordInt, stepCount).Clamp(1, 32767),
-    KALEIDON_KEY(R, "E", RecordReal, offsetAmount),
-    KALEIDON_KEY(R, "F", RecordReal, offsetAngle),
-    KALEIDON_KEY(R, "G", RecordInt, style).OneOf(0, 1),
-    KALEIDON_KEY(R, "H", RecordBool, shadowOn),
-    KALEIDON_KEY(R, "I", RecordReal, shadowDensity),
-    KALEIDON_KEY(R, "J", RecordReal, shadowOffset),
-    KALEIDON_KEY(R, "K", RecordReal, lightAngle),
-    KALEIDON_KEY(R, "L", RecordBool, autoStrokeStyle).Missing(1),
-    KALEIDON_KEY(R, "M", RecordBool, uniteOverlaps).Missing(0),
+    KALEIDON_KEY(R, "A", RecordReal, gradationCurve).Percent(-100, 100).Default(0).Action("brgt")
+        .Control(1573, 1, 3),
+    KALEIDON_KEY(R, "B", RecordBool, reverseGradation).Default(0).Action("brtR").Control(1579),
+    KALEIDON_KEY(R, "C", RecordInt, stepMode).OneOf(kHighDensitySteps, kGivenStepCount).Default(kMediumDensitySteps)
+        .Action("stSy").Control(1580),
+    KALEIDON_KEY(R, "D", RecordInt, stepCount).Whole(1, 32767).Default(3).Action("step", sdk::kActionString)
+        .Control(1582, 1, 0),
+    KALEIDON_KEY(R, "E", RecordReal, offsetAmount).Percent(0, 20000).Default(0).Action("ofst").Control(1584, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, offsetAngle).Degrees(-180, 180).Default(Radians(-45)).Action("angl")
+        .Control(1586, 1, 3),
+    KALEIDON_KEY(R, "G", RecordInt, style).OneOf(kBorderOutside, kBorderInside).Default(kBorderOutside).Action("styl"),
+    KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1589),
+    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Default(1).Action("shdw")
+        .ActionWhile(kWhileShadow).Control(1591, 1, 3),
+    KALEIDON_KEY(R, "J", RecordReal, shadowOffset).Points(0, 20000).Default(1).Action("shOf")
+        .ActionWhile(kWhileShadow).Control(1594, 0.1, 4),
+    KALEIDON_KEY(R, "K", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135)).Action("shAg")
+        .ActionWhile(kWhileShadow).Control(1597, 1, 3),
+    KALEIDON_KEY(R, "L", RecordBool, autoStrokeStyle).Missing(1).Default(1).Action("atSS").Control(1847),
+    KALEIDON_KEY(R, "M", RecordBool, uniteOverlaps).Missing(0).Default(0).Action("uCpF").ActionWhile(kWhileInside)
+        .Control(1950),
 };
 
 }  // namespace
 
-void SetDefaultBorderParams(R& b) {
-  b.uniteOverlaps = 0;
-  b.gradationCurve = 0;
-  b.reverseGradation = 0;
-  b.stepMode = 1;
-  b.autoStrokeStyle = 1;
-  b.stepCount = 3;
-  b.offsetAmount = 0;
-  b.offsetAngle = Radians(-45);
-  b.style = 0;
-  b.shadowOn = 0;
-  b.shadowDensity = 1.0;
-  b.shadowOffset = 1.0;
-  b.lightAngle = Radians(135);
-}
+std::span<const RecordKey> BorderParamKeys() { return kKeys; }
+
+void SetDefaultBorderParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteBorderParams(std::string& text, const R& b, bool withName) {
   WriteRecordKeys(text, b.header, withName, kKeys);

@@ -1,12 +1,15 @@
 // The emboss filter's parameter record ("KALEIDON4_PST_Emboss.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
 
 struct EmbossPGParams {
   ParamsHeader header;
@@ -17,6 +20,10 @@ struct EmbossPGParams {
   int32_t reverse;    // "E"
   int32_t steps;      // "F"
 };
+
+// Every parameter of the record with its range, default and action key, in the order of the
+// record text.
+std::span<const RecordKey> EmbossParamKeys();
 
 void SetDefaultEmbossParams(EmbossPGParams& block);
 void WriteEmbossParams(std::string& text, const EmbossPGParams& block, bool withName);

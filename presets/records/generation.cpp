@@ -1,5 +1,7 @@
 #include "presets/records/generation.h"
 
+#include <algorithm>
+
 #include "presets/record_table.h"
 
 namespace kaleidon {
@@ -7,33 +9,35 @@ namespace {
 
 using R = GenerationPGParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Clamp(2, 32767),
-    KALEIDON_KEY(R, "B", RecordInt, feedUnit),
-    KALEIDON_KEY(R, "C", RecordReal, feed),
-    KALEIDON_KEY(R, "D", RecordReal, rate),
-    KALEIDON_KEY(R, "E", RecordReal, direction),
-    KALEIDON_KEY(R, "F", RecordReal, directionChange),
-    KALEIDON_KEY(R, "G", RecordInt, stacking),
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN"),
+    KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOf(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
+        .Action("mvSt", sdk::kActionInteger),
+    // A fraction of the source's width or points, by the unit: the range of points holds both; the
+    // relative range follows in the readers (KeepGenerationFeedInRange).
+    KALEIDON_KEY(R, "C", RecordReal, feed).Clamp(-kMaxAbsoluteFeed, kMaxAbsoluteFeed).Default(1.0).Action("move"),
+    KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9).Action("sizR"),
+    KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0).Action("angl"),
+    KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15)).Action("rotR"),
+    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOf(0, 1).Default(0).Action("styl"),
 };
 
 }  // namespace
 
-void SetDefaultGenerationParams(R& b) {
-  b.count = 20;
-  b.feedUnit = 0;
-  b.feed = 1.0;
-  b.rate = 0.9;
-  b.direction = 0;
-  b.directionChange = Radians(15);
-  b.stacking = 0;
-}
+std::span<const RecordKey> GenerationParamKeys() { return kKeys; }
+
+void SetDefaultGenerationParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteGenerationParams(std::string& text, const R& b, bool withName) {
   WriteRecordKeys(text, b.header, withName, kKeys);
 }
 
+void KeepGenerationFeedInRange(R& b) {
+  if (b.feedUnit == kRelativeFeed) b.feed = std::clamp(b.feed, -kMaxRelativeFeed, kMaxRelativeFeed);
+}
+
 void ReadGenerationParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(text, b.header, kKeys);
+  KeepGenerationFeedInRange(b);
   // "Default Setting" always starts from the feed that suits its unit.
   if (index == kDefaultSetting) b.feed = b.feedUnit != 0 ? 30.0 : 1.0;
 }

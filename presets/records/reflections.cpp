@@ -7,20 +7,17 @@ namespace {
 
 using R = ReflectionsPGParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, symmetryType),
-    KALEIDON_KEY(R, "B", RecordReal, offsetH),
-    KALEIDON_KEY(R, "C", RecordReal, offsetV),
-    KALEIDON_KEY(R, "D", RecordInt, axisCount).Clamp(1, 32767),
+    KALEIDON_KEY(R, "A", RecordInt, symmetryType).OneOf(0, 3).Default(1).Action("axSt"),
+    KALEIDON_KEY(R, "B", RecordReal, offsetH).Points(-16383, 16383).Default(0.0).Action("hOfs"),
+    KALEIDON_KEY(R, "C", RecordReal, offsetV).Points(-16383, 16383).Default(0.0).Action("vOfs"),
+    KALEIDON_KEY(R, "D", RecordInt, axisCount).Whole(1, 32767).Default(3).Action("axNm"),
 };
 
 }  // namespace
 
-void SetDefaultReflectionsParams(R& b) {
-  b.symmetryType = 1;
-  b.offsetH = 0.0;
-  b.offsetV = 0.0;
-  b.axisCount = 3;
-}
+std::span<const RecordKey> ReflectionsParamKeys() { return kKeys; }
+
+void SetDefaultReflectionsParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteReflectionsParams(std::string& text, const R& b, bool withName) {
   WriteRecordKeys(text, b.header, withName, kKeys);

@@ -7,20 +7,18 @@ namespace {
 
 using R = ShadowPGParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordReal, shade),
-    KALEIDON_KEY(R, "B", RecordReal, offset),
-    KALEIDON_KEY(R, "C", RecordReal, lightAngle),
-    KALEIDON_KEY(R, "D", RecordReal, transparency),
+    KALEIDON_KEY(R, "A", RecordReal, shade).Percent(0, 100).Default(0.3333).Action("dnst"),
+    KALEIDON_KEY(R, "B", RecordReal, offset).Points(0, 16383).Default(10.0).Action("ofst"),
+    KALEIDON_KEY(R, "C", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135))
+        .Action("angl"),
+    KALEIDON_KEY(R, "D", RecordReal, transparency).Percent(0, 100).Default(0.0).Action("tpcy"),
 };
 
 }  // namespace
 
-void SetDefaultShadowParams(R& b) {
-  b.shade = 0.3333;
-  b.offset = 10.0;
-  b.lightAngle = Radians(135);
-  b.transparency = 0.0;
-}
+std::span<const RecordKey> ShadowParamKeys() { return kKeys; }
+
+void SetDefaultShadowParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteShadowParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 

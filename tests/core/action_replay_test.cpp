@@ -23,7 +23,8 @@ class ActionReplay : public PluginSession {
     Select(source);
   }
 
-  // KEY=VALUE arguments typed as the action registered them.
+  // KEY=VALUE arguments written as a scenario writes them: typed as the action registered them,
+  // readable as the type the recording writes.
   host::ActionParams Params(const std::string& action, std::initializer_list<std::string> arguments) {
     host::ActionParams params;
     const host::ActionRecord* record = app->actions().find(action);
@@ -31,7 +32,9 @@ class ActionReplay : public PluginSession {
       const std::size_t equals = argument.find('=');
       const uint32_t key = *host::fourCharCode(argument.substr(0, equals));
       for (const host::ActionParamKey& registered : record->keys) {
-        if (registered.key == key) params[key] = *host::parseActionValue(registered.type, argument.substr(equals + 1));
+        if (registered.key == key) {
+          params[key] = *host::parseWrittenActionValue(registered.type, argument.substr(equals + 1));
+        }
       }
     }
     return params;
@@ -140,6 +143,51 @@ TEST_F(ActionReplay, AKeyThatCannotBeReadAppliesNothing) {
   // Nothing of the failed replays reached the record.
   ASSERT_EQ(Play("KdN4_Reflections_Action", {"axSt=0", "vOfs=7"}), sdk::kNoError);
   ExpectData({{"C", 7}});
+}
+
+// Every number passes the row of its field: one the row refuses (not finite, a choice that is
+// none) ends the replay and applies nothing; a count, a share or a length beyond the panel's range
+// is brought into it.
+TEST_F(ActionReplay, NumbersPassTheRangesOfThePanels) {
+  struct Refused {
+    const char* action;
+    std::initializer_list<std::string> arguments;
+  };
+  const Refused refused[] = {
+      {"KdN4_Cutout_Action", {"shad=nan#Prc", "ofst=3", "angl=90#Ang", "step=4"}},
+      {"KdN4_Emboss_Action", {"emSt=0", "cntr=25#Prc", "ofst=2", "angl=inf#Ang", "rvrs=1", "step=6"}},
+      {"KdN4_Emboss_Action", {"emSt=3", "cntr=25#Prc", "ofst=2", "angl=0#Ang", "rvrs=1", "step=6"}},
+      {"KdN4_DropShadow_Action", {"dnst=40#Prc", "ofst=-inf", "angl=45#Ang", "tpcy=30#Prc"}},
+      {"KdN4_Generation_Action",
+       {"cpyN=3", "mvSt=1", "move=nan#Pxl", "sizR=80#Prc", "angl=0#Ang", "rotR=0#Ang", "styl=0"}},
+      {"KdN4_Generation_Action",
+       {"cpyN=3", "mvSt=2", "move=1#Pxl", "sizR=80#Prc", "angl=0#Ang", "rotR=0#Ang", "styl=0"}},
+      {"KdN4_Reflections_Action", {"axSt=1", "hOfs=nan"}},
+  };
+  for (const Refused& replay : refused) {
+    SCOPED_TRACE(*(replay.arguments.begin() + 1));
+    EXPECT_EQ(Play(replay.action, replay.arguments), sdk::kBadParameter);
+    EXPECT_EQ(LiveObjects().size(), 0u);
+  }
+
+  const ReplayCase clamped[] = {
+      {"KdN4_Cutout_Action", {"shad=150#Prc", "ofst=1e300#Pxl", "angl=720#Ang", "step=0"},
+       {{"A", 1}, {"B", 16383}, {"C", 3.1415927}, {"D", 1}}},
+      {"KdN4_Emboss_Action", {"emSt=2", "cntr=-5#Prc", "ofst=-2", "angl=-720#Ang", "rvrs=0", "step=99999"},
+       {{"B", 0}, {"C", 0}, {"D", -3.1415927}, {"F", 32767}}},
+      {"KdN4_Generation_Action",
+       {"cpyN=1", "mvSt=0", "move=50000#Prc", "sizR=1e9#Prc", "angl=0#Ang", "rotR=1e9#Ang", "styl=0"},
+       {{"A", 2}, {"C", 200}, {"D", 200}, {"F", 628.3185307}}},
+      {"KdN4_Reflections_Action", {"axSt=3", "hOfs=-1e6", "vOfs=1e6", "axNm=-2"},
+       {{"B", -16383}, {"C", 16383}, {"D", 1}}},
+  };
+  for (const ReplayCase& replay : clamped) {
+    SCOPED_TRACE(replay.action);
+    Select(source);
+    ASSERT_EQ(Play(replay.action, replay.arguments), sdk::kNoError);
+    ExpectData(replay.expected);
+    document().undo();
+  }
 }
 
 TEST_F(ActionReplay, UserDataThatIsNotTheActionsSlotAppliesNothing) {

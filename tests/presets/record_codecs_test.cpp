@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <numbers>
+#include <regex>
 #include <string>
 
 #include "platform/win/machine.h"
@@ -396,6 +397,98 @@ TEST(RecordCodecs, ValuesOutsideThePanelsRangesAreBroughtBack) {
   trail.fillTargetMode = 77;
   DecodeParams("$\t\r\nE\t9\r\n", trail.header, 0);
   EXPECT_EQ(trail.fillTargetMode, 3);
+}
+
+// Every real of a record's text replaced by `number`.
+std::string WithEveryReal(const std::string& text, const std::string& number) {
+  static const std::regex real(R"(-?\d+\.\d{6})");
+  return std::regex_replace(text, real, number);
+}
+
+// No record takes a real that is not finite, whatever field holds it (a count, a length, a point,
+// a colour): each keeps what it held, so the defaults read back as they were written.
+template <class R>
+void ExpectNonFiniteRefused(const char* fileName, void (*setDefaults)(R&)) {
+  SCOPED_TRACE(fileName);
+  R original = NewRecord<R>(fileName);
+  setDefaults(original);
+  const std::string text = Encode(original);
+  for (const char* number : {"nan", "-nan", "inf", "-inf", "1e999"}) {
+    SCOPED_TRACE(number);
+    R read = original;
+    EXPECT_TRUE(DecodeParams(WithEveryReal(text, number), read.header, 0));
+    EXPECT_EQ(Encode(read), text);
+  }
+}
+
+TEST(RecordCodecs, NoRecordTakesANumberThatIsNotFinite) {
+  *GetPresetGlobals().fractalizeSeed = 4321;
+  ExpectNonFiniteRefused<FractalizeParams>("KALEIDON4_PST_Fractalize.txt", SetFractalizeDefaults);
+  ExpectNonFiniteRefused<WarpEffectParams>("KALEIDON5_PST_WarpEffect.txt", SetDefaultWarpEffectParams);
+  ExpectNonFiniteRefused<WaveEffectParams>("KALEIDON5_PST_WaveEffect.txt", SetDefaultWaveEffectParams);
+  ExpectNonFiniteRefused<LensEffectParams>("KALEIDON5_PST_LensEffect.txt", SetDefaultLensEffectParams);
+  ExpectNonFiniteRefused<WarpToolParams>("KALEIDON4_PST_WarpTool.txt", SetDefaultWarpToolParams);
+  ExpectNonFiniteRefused<WaveToolParams>("KALEIDON4_PST_WaveTool.txt", SetDefaultWaveToolParams);
+  ExpectNonFiniteRefused<LensToolParams>("KALEIDON4_PST_LensTool.txt", SetDefaultLensToolParams);
+  ExpectNonFiniteRefused<CraftToolParams>("KALEIDON4_PST_CraftTool.txt", SetDefaultCraftToolParams);
+  ExpectNonFiniteRefused<RoughToolParams>("KALEIDON4_PST_RoughTool.txt", SetDefaultRoughToolParams);
+  ExpectNonFiniteRefused<BroomToolParams>("KALEIDON4_PST_BroomTool.txt", SetDefaultBroomToolParams);
+  ExpectNonFiniteRefused<_3DTFilterParams>("KALEIDON4_PST_3DScrew.txt", SetScrewDefaults);
+  ExpectNonFiniteRefused<BorderPGParams>("KALEIDON4_PST_Border.txt", SetDefaultBorderParams);
+  ExpectNonFiniteRefused<CirclePGParams>("KALEIDON4_PST_Circle.txt", SetDefaultCircleParams);
+  ExpectNonFiniteRefused<CutoutPGParams>("KALEIDON4_PST_Cutout.txt", SetDefaultCutoutParams);
+  ExpectNonFiniteRefused<EmbossPGParams>("KALEIDON4_PST_Emboss.txt", SetDefaultEmbossParams);
+  ExpectNonFiniteRefused<ExplosionPGParams>("KALEIDON4_PST_Explosion.txt", SetDefaultExplosionParams);
+  ExpectNonFiniteRefused<FramePGParams>("KALEIDON4_PST_Frame.txt", SetDefaultFrameParams);
+  ExpectNonFiniteRefused<GalaxyPGParams>("KALEIDON4_PST_Galaxy.txt", SetDefaultGalaxyParams);
+  ExpectNonFiniteRefused<GenerationPGParams>("KALEIDON4_PST_Generation.txt", SetDefaultGenerationParams);
+  ExpectNonFiniteRefused<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt", SetDefaultMetaBrushParams);
+  ExpectNonFiniteRefused<NeonPGParams>("KALEIDON4_PST_Neon.txt", SetDefaultNeonParams);
+  ExpectNonFiniteRefused<ReflectionsPGParams>("KALEIDON4_PST_Reflections.txt", SetDefaultReflectionsParams);
+  ExpectNonFiniteRefused<ShadowPGParams>("KALEIDON4_PST_Shadow.txt", SetDefaultShadowParams);
+  ExpectNonFiniteRefused<TilingPGParams>("KALEIDON4_PST_Tiling.txt", SetDefaultTilingParams);
+  ExpectNonFiniteRefused<TrailPGParams>("KALEIDON4_PST_Trail.txt", SetDefaultTrailParams);
+  ExpectNonFiniteRefused<PrefsData>("KALEIDON6_PST_Prefs.txt", SetDefaultPrefsData);
+}
+
+// The border record's rows carry the panel's ranges: what a stored object or a preset holds
+// beyond them comes back inside before the generator sees it; what is not finite is not taken,
+// and a field that held nothing sound takes the row's default.
+TEST(RecordCodecs, TheBorderRecordKeepsThePanelsRanges) {
+  struct Case {
+    const char* text;
+    double BorderPGParams::*real;
+    double expected;
+  };
+  const Case cases[] = {
+      {"E\t1e308", &BorderPGParams::offsetAmount, 200},
+      {"E\t-3", &BorderPGParams::offsetAmount, 0},
+      {"A\t-7.5", &BorderPGParams::gradationCurve, -1},
+      {"F\t100", &BorderPGParams::offsetAngle, std::numbers::pi},
+      {"I\t2", &BorderPGParams::shadowDensity, 1},
+      {"J\t1e300", &BorderPGParams::shadowOffset, 20000},
+      {"K\t-1e10", &BorderPGParams::lightAngle, -std::numbers::pi},
+      {"J\tnan", &BorderPGParams::shadowOffset, 2.5},  // the value held before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    BorderPGParams border = NewRecord<BorderPGParams>("KALEIDON4_PST_Border.txt");
+    SetDefaultBorderParams(border);
+    border.shadowOffset = 2.5;
+    DecodeParams(std::string("$\t\r\n") + c.text + "\r\n", border.header, kLiveObjectRecord);
+    EXPECT_DOUBLE_EQ(border.*c.real, c.expected);
+  }
+
+  BorderPGParams border = NewRecord<BorderPGParams>("KALEIDON4_PST_Border.txt");
+  std::memset(&border.uniteOverlaps, 0xFF, sizeof border - sizeof border.header);  // NaN reals, -1 counts
+  DecodeParams("$\t\r\nC\t9\r\nD\t2147483647\r\nE\tinf\r\nG\t-1\r\nI\tnan\r\n", border.header, 0);
+  EXPECT_EQ(border.stepMode, kMediumDensitySteps);  // no step mode before either: the default
+  EXPECT_EQ(border.stepCount, 32767);
+  EXPECT_EQ(border.offsetAmount, 0);
+  EXPECT_EQ(border.style, kBorderOutside);
+  EXPECT_EQ(border.shadowDensity, 1);
+  // A field the text does not name is checked too: the record leaves the reader sound.
+  EXPECT_EQ(border.gradationCurve, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/host/suites/action_manager.h"
 
+#include <optional>
 #include <variant>
 
 #include "platform/host/suites/plugin_host.h"
@@ -62,7 +63,7 @@ sdk::ErrorCode put(sdk::ActionParamsHandle value, uint32_t key, uint32_t type,
   HostApp* app = HostApp::current();
   ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
   if (params == nullptr) return sdk::kBadHandle;
-  (*params)[key] = ActionValue{type, std::move(number), unit, std::move(enumName)};
+  (*params)[key] = ActionValue{type, std::move(number), unit, std::move(enumName), std::nullopt};
   return sdk::kNoError;
 }
 
@@ -99,25 +100,28 @@ sdk::ErrorCode recordActionEvent(const char* name, int32_t dialogState, sdk::Act
   return app->actions().recordEvent(name, dialogState, *params);
 }
 
-// The entry of a played value under `key` when it has `type`.
+// The entry of a played value under `key` as `type`: a recorded entry only of that type, one
+// written by hand whenever its text is a value of that type.
 template <class T>
-sdk::ErrorCode entryOf(sdk::ActionParamsHandle value, uint32_t key, uint32_t type, const ActionValue** entry) {
+sdk::ErrorCode entryOf(sdk::ActionParamsHandle value, uint32_t key, uint32_t type, ActionValue* entry) {
   HostApp* app = HostApp::current();
   ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
   if (params == nullptr) return sdk::kBadHandle;
   auto it = params->find(key);
   if (it == params->end()) return sdk::kNotFound;
-  if (it->second.type != type || !std::holds_alternative<T>(it->second.value)) return sdk::kBadParameter;
-  *entry = &it->second;
+  std::optional<ActionValue> found = it->second;
+  if (found->type != type && found->written) found = parseActionValue(type, *found->written);
+  if (!found || found->type != type || !std::holds_alternative<T>(found->value)) return sdk::kBadParameter;
+  *entry = std::move(*found);
   return sdk::kNoError;
 }
 
 template <class T>
 sdk::ErrorCode read(sdk::ActionParamsHandle value, uint32_t key, uint32_t type, T* out) {
   if (out == nullptr) return sdk::kBadParameter;
-  const ActionValue* entry = nullptr;
+  ActionValue entry;
   if (const sdk::ErrorCode error = entryOf<T>(value, key, type, &entry)) return error;
-  *out = std::get<T>(entry->value);
+  *out = std::get<T>(entry.value);
   return sdk::kNoError;
 }
 
@@ -130,11 +134,11 @@ sdk::ErrorCode getReal(sdk::ActionParamsHandle value, uint32_t key, double* numb
 }
 
 sdk::ErrorCode getUnitReal(sdk::ActionParamsHandle value, uint32_t key, uint32_t* unit, double* number) {
-  const ActionValue* entry = nullptr;
+  ActionValue entry;
   if (unit == nullptr || number == nullptr) return sdk::kBadParameter;
   if (const sdk::ErrorCode error = entryOf<double>(value, key, sdk::kActionReal, &entry)) return error;
-  *unit = entry->unit;
-  *number = std::get<double>(entry->value);
+  *unit = entry.unit;
+  *number = std::get<double>(entry.value);
   return sdk::kNoError;
 }
 
@@ -144,19 +148,19 @@ sdk::ErrorCode getBoolean(sdk::ActionParamsHandle value, uint32_t key, bool* fla
 
 sdk::ErrorCode getEnumerated(sdk::ActionParamsHandle value, uint32_t key, sdk::HostStringHandle* name,
                              int32_t* number) {
-  const ActionValue* entry = nullptr;
+  ActionValue entry;
   if (number == nullptr) return sdk::kBadParameter;
   if (const sdk::ErrorCode error = entryOf<int32_t>(value, key, sdk::kActionEnumerated, &entry)) return error;
-  *number = std::get<int32_t>(entry->value);
-  if (name != nullptr) *name = HostApp::current()->strings().make(entry->enumName);
+  *number = std::get<int32_t>(entry.value);
+  if (name != nullptr) *name = HostApp::current()->strings().make(entry.enumName);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode getString(sdk::ActionParamsHandle value, uint32_t key, sdk::HostStringHandle* text) {
-  const ActionValue* entry = nullptr;
+  ActionValue entry;
   if (text == nullptr) return sdk::kBadParameter;
   if (const sdk::ErrorCode error = entryOf<std::string>(value, key, sdk::kActionString, &entry)) return error;
-  *text = HostApp::current()->strings().make(std::get<std::string>(entry->value));
+  *text = HostApp::current()->strings().make(std::get<std::string>(entry.value));
   return sdk::kNoError;
 }
 
