@@ -46,9 +46,18 @@ ErrorCode MakeGuideLine(sdk::ArtHandle group, RealPoint from, RealPoint middle, 
   return sPath->setPathGuide(path, true);
 }
 
+ErrorCode ShowGuidesInFirstView() {
+  sdk::ViewHandle view = nullptr;
+  if (const ErrorCode error = sDocumentView->getNthDocumentView(0, &view)) return error;
+  bool shown = false;
+  if (const ErrorCode error = sDocumentView->getShowGuides(view, &shown)) return error;
+  return shown ? kNoError : sDocumentView->setShowGuides(view, true);
+}
+
 }  // namespace
 
 ErrorCode MakeCenterMark(sdk::ArtHandle reference, RealPoint point) {
+  if (const ErrorCode error = ShowGuidesInFirstView()) return error;
   sdk::ArtHandle group = nullptr;
   const int16_t order = reference ? sdk::kPlaceInsideOnTop : sdk::kPlaceAboveAll;
   if (const ErrorCode error = sArt->newArt(sdk::kArtGroup, order, reference, &group)) return error;

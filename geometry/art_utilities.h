@@ -22,7 +22,8 @@ sdk::ErrorCode InsertAnchorInPath(sdk::ArtHandle path, int32_t i, RealPoint hit,
 
 // A locked group of two guide paths crossing at `point`, each 16 points long with its middle
 // anchor on the point: inside `reference` on top of its children, or above all other art when
-// the reference is null. What was made stays when a host call fails.
+// the reference is null. The document's first view is made to show guides first, so the mark is
+// seen. What was made stays when a host call fails.
 sdk::ErrorCode MakeCenterMark(sdk::ArtHandle reference, RealPoint point);
 
 }  // namespace kaleidon

@@ -7,6 +7,7 @@
 #include "suites/host_suites.h"
 #include "plugin/kaleidon4_plugin.h"
 #include "filters/pg_ctrlr.h"
+#include "ui/window_utilities.h"
 
 namespace kaleidon {
 namespace {

@@ -13,13 +13,13 @@
 #include "core/host_string.h"
 #include "suites/host_suites.h"
 #include "plugin/kaleidon4_plugin.h"
-#include "core/live_art.h"
 #include "effects/fractalize_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_view_controller.h"
 #include "platform/win/machine.h"
 #include "presets/preset_loading.h"
 #include "tools/tool_registration.h"
+#include "ui/window_utilities.h"
 
 namespace kaleidon {
 namespace {
@@ -138,21 +138,6 @@ int16_t ReadRulerUnits() {
   const AppContext context;
   int16_t units = 0;
   return sDocument->getDocumentRulerUnits(&units) == sdk::kNoError ? units : 0;
-}
-
-sdk::PluginGroupHandle GetSelectedLiveObjectGroup(bool offerConversion) {
-  sdk::PluginGroupHandle group = nullptr;
-  try {
-    const SelectedArt selection;
-    for (int32_t i = 1; i < selection.count(); ++i) {
-      if (ArtTypeOf(selection[i]) != sdk::kArtPlugin) continue;
-      group = PluginGroupOf(selection[i]);
-      if (offerConversion) ConfirmConvertLegacyLiveArt(selection[i], group);
-    }
-  } catch (const sdk::HostError&) {
-    // The walk stops at the first art the host cannot answer for.
-  }
-  return group;
 }
 
 sdk::ErrorCode KALEIDON4Plugin::RunSecondStageOnDemand() {

@@ -1,6 +1,5 @@
 // What the core's host message handlers share with the rest of the plug-in: the document check of
-// panel opening, the ruler units, the plug-in group of the selected live objects, and the entry
-// points of features that the handlers call.
+// panel opening, the ruler units, and the entry points of features that the handlers call.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +16,6 @@ namespace kaleidon {
 sdk::ErrorCode CheckDocument();
 // The current document's ruler units, or 0 when they cannot be read.
 int16_t ReadRulerUnits();
-// The plug-in group of the selected live objects (from entry 1 of the selected-art list; the last
-// one found), or null. With `offerConversion` a live object of the previous format is first
-// offered for conversion, and the group is then the current one.
-sdk::PluginGroupHandle GetSelectedLiveObjectGroup(bool offerConversion);
 
 // The entry points of features that the handlers call, by their feature. A feature that is not
 // built has none (null): its messages then do nothing and answer 0.

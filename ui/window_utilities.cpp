@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/art_access.h"
 #include "core/globals.h"
+#include "core/live_art.h"
 #include "suites/host_suites.h"
 #include "platform/mfc/app.h"
 #include "platform/win/machine.h"
@@ -286,6 +289,110 @@ int32_t TrimIncompleteUtf8Tail(char* text) {
       }
     }
   return 0;
+}
+
+// ---- host art and colour ----------------------------------------------------------------------
+
+sdk::ErrorCode ExpandArtTree(sdk::ArtHandle group) {
+  constexpr int32_t kExpandFlags = sdk::kExpandPluginArt | sdk::kExpandText | sdk::kExpandSymbolInstances;
+  // Where each enclosing group's walk goes on; no recursion, however deep the groups nest.
+  std::vector<sdk::ArtHandle> resume;
+  sdk::ArtHandle child = nullptr;
+  if (const sdk::ErrorCode error = sArt->getArtFirstChild(group, &child)) return error;
+  for (;;) {
+    if (child == nullptr) {
+      if (resume.empty()) return sdk::kNoError;
+      child = resume.back();
+      resume.pop_back();
+      continue;
+    }
+    // The next art is read first: an expanded child is replaced and its handle goes.
+    sdk::ArtHandle next = nullptr;
+    if (const sdk::ErrorCode error = sArt->getArtSibling(child, &next)) return error;
+    int16_t type = 0;
+    if (const sdk::ErrorCode error = sArt->getArtType(child, &type)) return error;
+    if (type == sdk::kArtGroup) {
+      resume.push_back(next);
+      if (const sdk::ErrorCode error = sArt->getArtFirstChild(child, &child)) return error;
+      continue;
+    }
+    const bool expands = type == sdk::kArtPlugin || type == sdk::kArtTextFrame || type == sdk::kArtSymbolInstance;
+    if (expands && sExpand != nullptr) sExpand->expand(child, kExpandFlags, 1);
+    child = next;
+  }
+}
+
+namespace {
+
+// A colour space held for one conversion.
+class HeldColorSpace {
+ public:
+  explicit HeldColorSpace(sdk::ColorSpaceFamily family) { sdk::check(sColorSpace->newColorSpace(family, &space_)); }
+  ~HeldColorSpace() {
+    if (space_ != nullptr) sColorSpace->releaseColorSpace(space_);
+  }
+  HeldColorSpace(const HeldColorSpace&) = delete;
+  HeldColorSpace& operator=(const HeldColorSpace&) = delete;
+  sdk::ColorSpaceHandle get() const { return space_; }
+
+ private:
+  sdk::ColorSpaceHandle space_ = nullptr;
+};
+
+// A channel in 0..1 as 0..255; a value that is no number counts as 0, so no channel spills into
+// its neighbour.
+uint32_t Channel(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 1) return 255;
+  return static_cast<uint32_t>(std::lround(value * 255));
+}
+
+uint32_t PackRGB(double red, double green, double blue) {
+  return Channel(red) << 16 | Channel(green) << 8 | Channel(blue);
+}
+
+}  // namespace
+
+sdk::ErrorCode ColorToRGB(const sdk::Color& color, uint32_t* rgb) {
+  const HeldColorSpace cmyk(sdk::kColorSpaceCMYK);
+  const HeldColorSpace screen(sdk::kColorSpaceRGB);
+  switch (color.kind) {
+    case sdk::kColorFour: {
+      const float ink[4] = {static_cast<float>(color.c[0]), static_cast<float>(color.c[1]),
+                            static_cast<float>(color.c[2]), static_cast<float>(color.c[3])};
+      float light[3] = {};
+      if (const sdk::ErrorCode error =
+              sColorConversion->convertSamples(cmyk.get(), ink, screen.get(), light, sdk::kConvertForDisplay))
+        return error;
+      *rgb = PackRGB(light[0], light[1], light[2]);
+      break;
+    }
+    case sdk::kColorThree:
+      *rgb = PackRGB(color.c[0], color.c[1], color.c[2]);
+      break;
+    case sdk::kColorGray:
+      *rgb = PackRGB(1 - color.c[0], 1 - color.c[0], 1 - color.c[0]);
+      break;
+    default:
+      *rgb = 0xFFFFFF;
+      break;
+  }
+  return sdk::kNoError;
+}
+
+sdk::PluginGroupHandle GetSelectedLiveObjectGroup(bool offerConversion) {
+  sdk::PluginGroupHandle group = nullptr;
+  try {
+    const SelectedArt selection;
+    for (int32_t i = 1; i < selection.count(); ++i) {
+      if (ArtTypeOf(selection[i]) != sdk::kArtPlugin) continue;
+      group = PluginGroupOf(selection[i]);
+      if (offerConversion) ConfirmConvertLegacyLiveArt(selection[i], group);
+    }
+  } catch (const sdk::HostError&) {
+    // The walk stops at the first art the host cannot answer for; the group last read stands.
+  }
+  return group;
 }
 
 }  // namespace kaleidon

@@ -1,12 +1,15 @@
 // Helpers of the panel views and dialogs: texts between controls (UTF-16) and the plug-in's UTF-8,
 // numbers in controls, lengths typed in the ruler unit, moving and sizing child windows, default
-// panel positions, and the one keyboard hook that gives the modeless panels their dialog keys.
+// panel positions, the one keyboard hook that gives the modeless panels their dialog keys, and the
+// host art and colour helpers they share (expanding art under a group, a host colour for drawing,
+// the plug-in group of the selected live objects).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/mfc/wnd.h"
+#include "platform/sdk/suites/path_style.h"
 #include "platform/sdk/types.h"
 
 namespace kaleidon {
@@ -69,5 +72,24 @@ win::LResult KeyboardHookProc(int32_t code, win::WParam wp, win::LParam lp);
 
 // Cuts one incomplete UTF-8 form off the end of the text; answers the bytes removed (0 to 5).
 int32_t TrimIncompleteUtf8Tail(char* text);
+
+// ---- host art and colour ----------------------------------------------------------------------
+
+// Expands the plug-in art, text frames and symbol instances among the group's children, walking
+// into the groups among them, each with the host's expand suite (without it nothing is expanded).
+// The expansions' own results are not examined. Answers the first failing walk call's error, or 0.
+sdk::ErrorCode ExpandArtTree(sdk::ArtHandle group);
+
+// The host colour as 0x00RRGGBB for drawing (red in bits 16-23; swap red and blue for a Windows
+// colour): gray and RGB directly, four-colour through the host's colour conversion, any other kind
+// white. Each channel is held to 0..1 and scaled by 255, rounded half away from zero. The colour is
+// not changed. Answers the conversion's error with `rgb` unchanged; throws sdk::HostError when the
+// host cannot make the colour spaces.
+sdk::ErrorCode ColorToRGB(const sdk::Color& color, uint32_t* rgb);
+
+// The plug-in group of the selected live objects (the last one found from entry 1 of the selected
+// art list), or null. With `offerConversion` each live object of the previous format is first
+// offered for conversion, and the group is then the current one; without it nothing is asked.
+sdk::PluginGroupHandle GetSelectedLiveObjectGroup(bool offerConversion);
 
 }  // namespace kaleidon

@@ -6,13 +6,24 @@
 #include "geometry/art_utilities.h"
 #include "geometry/path_utilities.h"
 #include "geometry/segment_deformer.h"
+#include "platform/host/suites/document_view.h"
 
 namespace kaleidon::testing {
 namespace {
 
 using sdk::ArtHandle;
 
-class ArtUtilitiesTest : public DocumentTest {};
+class ArtUtilitiesTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    sDocumentView = &host::documentViewSuiteTable();
+  }
+  void TearDown() override {
+    sDocumentView = nullptr;
+    DocumentTest::TearDown();
+  }
+};
 
 sdk::Color Colored(int16_t kind, std::vector<double> values) {
   sdk::Color color;
@@ -197,6 +208,17 @@ TEST_F(ArtUtilitiesTest, TheCentreMarkIsALockedCrossOfTwoGuidesAboveAllArt) {
   ASSERT_EQ(MakeCenterMark(target, {0, 0}), sdk::kNoError);
   EXPECT_EQ(document().children(document().firstChild(target)).size(), 2u);
   EXPECT_EQ(document().children(target).size(), 2u);
+}
+
+TEST_F(ArtUtilitiesTest, TheCentreMarkTurnsTheViewsGuidesOn) {
+  document().setGuidesShown(false);
+  ASSERT_EQ(MakeCenterMark(nullptr, {0, 0}), sdk::kNoError);
+  EXPECT_TRUE(document().guidesShown());
+  ASSERT_EQ(MakeCenterMark(nullptr, {5, 5}), sdk::kNoError);
+  EXPECT_TRUE(document().guidesShown()) << "shown guides stay shown";
+
+  app.setDocument(nullptr);
+  EXPECT_EQ(MakeCenterMark(nullptr, {0, 0}), sdk::kNoDocument) << "the view's error comes first";
 }
 
 }  // namespace

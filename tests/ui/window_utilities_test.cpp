@@ -1,7 +1,23 @@
 // The window utilities: texts in controls, lengths typed in each ruler unit, geometry, the cascade
-// of panel positions, the counted keyboard hook and the UTF-8 tail trimming.
+// of panel positions, the counted keyboard hook, the UTF-8 tail trimming, and the host art and
+// colour helpers (expanding art, colours for drawing, the group of the selected live objects).
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/io/paint.h"
+#include "platform/host/suites/art.h"
+#include "platform/host/suites/color_conversion.h"
+#include "platform/host/suites/color_space.h"
+#include "platform/host/suites/expand.h"
+#include "platform/host/suites/matching_art.h"
+#include "platform/host/suites/memory.h"
+#include "platform/host/suites/plugin_group.h"
+#include "platform/host/suites/user.h"
 
 #include "platform/win/controls.h"
 #include "platform/win/machine.h"
@@ -229,6 +245,313 @@ TEST(TrimUtf8Tail, CutsOneIncompleteFormOffTheEnd) {
     EXPECT_EQ(TrimIncompleteUtf8Tail(buffer.data()), c.removed) << c.text;
     EXPECT_EQ(std::string(buffer.c_str()), c.left);
   }
+}
+
+// ---- host art and colour
+
+namespace doc = host::doc;
+
+// A document behind the host's own suite tables; every test also checks that no colour space and
+// no art list is left with the plug-in.
+class HostArtTest : public WindowUtilitiesTest {
+ protected:
+  HostArtTest() {
+    app.setDocument(std::make_unique<doc::Document>());
+    sArt = &host::artSuiteTable();
+    sExpand = &host::expandSuiteTable();
+    sColorSpace = &host::colorSpaceSuiteTable();
+    sColorConversion = &host::colorConversionSuiteTable();
+    sMatchingArt = &host::matchingArtSuiteTable();
+    sMemory = &host::memorySuiteTable();
+    sPluginGroup = &host::pluginGroupSuiteTable();
+    sUser = &host::userSuiteTable();
+  }
+  ~HostArtTest() override {
+    EXPECT_EQ(host::liveColorSpaceCount(), 0u);
+    EXPECT_EQ(app.memoryHandedOut(), 0u);
+    sArt = nullptr;
+    sExpand = nullptr;
+    sColorSpace = nullptr;
+    sColorConversion = nullptr;
+    sMatchingArt = nullptr;
+    sMemory = nullptr;
+    sPluginGroup = nullptr;
+    sUser = nullptr;
+  }
+
+  doc::Document& document() { return *app.document(); }
+  sdk::ArtHandle layer() { return document().currentLayer(); }
+  sdk::ArtHandle make(doc::ArtType type, sdk::ArtHandle parent, const std::string& name = "") {
+    const sdk::ArtHandle art = document().newArt(type, doc::PaintOrder::kInsideOnBottom, parent ? parent : layer());
+    document().setName(art, name);
+    return art;
+  }
+  // A closed square path, 10 points a side from (x, y).
+  sdk::ArtHandle square(sdk::ArtHandle parent, double x, double y, const std::string& name = "") {
+    const sdk::ArtHandle art = make(doc::ArtType::kPath, parent, name);
+    std::vector<sdk::PathSegment> segments;
+    for (const sdk::RealPoint p : {sdk::RealPoint{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}})
+      segments.push_back({p, p, p, true});
+    document().setSegments(art, segments);
+    document().setClosed(art, true);
+    return art;
+  }
+  // Plug-in art whose result group holds a square.
+  sdk::ArtHandle live(sdk::ArtHandle parent, const std::string& name = "") {
+    const sdk::ArtHandle art = make(doc::ArtType::kPluginArt, parent, name);
+    square(document().resultGroup(art), 0, 0, name + " result");
+    return art;
+  }
+  // Every art under `art` whose type is `type`.
+  size_t countUnder(sdk::ArtHandle art, doc::ArtType type) {
+    size_t count = 0;
+    for (const sdk::ArtHandle child : document().children(art))
+      count += (document().type(child) == type ? 1 : 0) + countUnder(child, type);
+    return count;
+  }
+};
+
+sdk::Color Colour(int16_t kind, std::vector<double> values) {
+  sdk::Color colour;
+  colour.kind = kind;
+  std::copy(values.begin(), values.end(), colour.c);
+  return colour;
+}
+
+using ColorToRGBTest = HostArtTest;
+
+TEST_F(ColorToRGBTest, EveryColourKindBecomesTheRGBItIsDrawnWith) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  sdk::Color custom = Colour(sdk::kColorCustom, {0.2, 0.4, 0.6});
+  custom.tint = 0.5;
+  struct Case {
+    const char* what;
+    sdk::Color colour;
+    uint32_t rgb;
+  };
+  const Case cases[] = {
+      {"gray black", Colour(sdk::kColorGray, {1}), 0x000000},
+      {"gray white", Colour(sdk::kColorGray, {0}), 0xFFFFFF},
+      {"gray half, 127.5 rounded up", Colour(sdk::kColorGray, {0.5}), 0x808080},
+      {"RGB, 127.5 rounded up", Colour(sdk::kColorThree, {1, 0.5, 0}), 0xFF8000},
+      {"RGB", Colour(sdk::kColorThree, {0.2, 0.4, 0.6}), 0x336699},
+      {"four-colour paper", Colour(sdk::kColorFour, {0, 0, 0, 0}), 0xFFFFFF},
+      {"four-colour cyan", Colour(sdk::kColorFour, {1, 0, 0, 0}), 0x00FFFF},
+      {"four-colour black", Colour(sdk::kColorFour, {0, 0, 0, 1}), 0x000000},
+      {"four-colour mixed", Colour(sdk::kColorFour, {0, 0.5, 1, 0.5}), 0x804000},
+      {"pattern", Colour(sdk::kColorPattern, {0.2}), 0xFFFFFF},
+      {"custom", custom, 0xFFFFFF},
+      {"gradient", Colour(sdk::kColorGradient, {}), 0xFFFFFF},
+      {"none", Colour(sdk::kColorNone, {}), 0xFFFFFF},
+      {"an unknown kind", Colour(9, {0.5, 0.5, 0.5}), 0xFFFFFF},
+      // Channels beyond 0..1 stay in their own byte.
+      {"RGB beyond its range", Colour(sdk::kColorThree, {2, -1, nan}), 0xFF0000},
+      {"gray below white", Colour(sdk::kColorGray, {-0.5}), 0xFFFFFF},
+      {"gray that is no number", Colour(sdk::kColorGray, {nan}), 0x000000},
+      {"four-colour beyond its range", Colour(sdk::kColorFour, {-1, 2, 0, 0}), 0xFF00FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sdk::Color before = c.colour;
+    uint32_t rgb = 0x123456;
+    EXPECT_EQ(ColorToRGB(c.colour, &rgb), sdk::kNoError);
+    EXPECT_EQ(rgb, c.rgb) << std::hex << rgb;
+    EXPECT_EQ(c.colour.kind, before.kind) << "the colour is not changed";
+    EXPECT_EQ(std::memcmp(c.colour.c, before.c, sizeof before.c), 0);
+  }
+}
+
+TEST_F(ColorToRGBTest, FourColourIsDrawnAsTheHostDrawsItsPaint) {
+  const double levels[] = {0, 0.15, 0.4, 0.85, 1};
+  for (const double cyan : levels)
+    for (const double magenta : levels)
+      for (const double yellow : {0.0, 0.6})
+        for (const double black : {0.0, 0.3}) {
+          uint32_t rgb = 0;
+          ASSERT_EQ(ColorToRGB(Colour(sdk::kColorFour, {cyan, magenta, yellow, black}), &rgb), sdk::kNoError);
+          const doc::ThreeColor shown =
+              *host::io::displayColor(doc::FourColor{cyan, magenta, yellow, black}, document());
+          const double channels[] = {shown.red, shown.green, shown.blue};
+          for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(double(rgb >> (16 - 8 * k) & 0xFF), channels[k] * 255, 0.51) << cyan << " " << magenta;
+        }
+}
+
+TEST_F(ColorToRGBTest, AFailedConversionIsAnsweredAndLeavesTheValue) {
+  uint32_t rgb = 0x123456;
+  const sdk::Color unreadable = Colour(sdk::kColorFour, {std::numeric_limits<double>::infinity(), 0, 0, 0});
+  EXPECT_EQ(ColorToRGB(unreadable, &rgb), sdk::kBadParameter);
+  EXPECT_EQ(rgb, 0x123456u);
+}
+
+TEST_F(ColorToRGBTest, AColourSpaceTheHostCannotMakeIsThrownAndTheOtherReleased) {
+  static constexpr sdk::ColorSpaceSuite kNoScreenSpace{
+      [](int32_t family, sdk::ColorSpaceHandle* space) {
+        return family == sdk::kColorSpaceRGB ? sdk::kOutOfMemory
+                                             : host::colorSpaceSuiteTable().newColorSpace(family, space);
+      },
+      [](sdk::ColorSpaceHandle space) { return host::colorSpaceSuiteTable().releaseColorSpace(space); }};
+  sColorSpace = &kNoScreenSpace;
+  uint32_t rgb = 0x123456;
+  try {
+    ColorToRGB(Colour(sdk::kColorGray, {1}), &rgb);
+    ADD_FAILURE() << "no exception";
+  } catch (const sdk::HostError& error) {
+    EXPECT_EQ(error.code(), sdk::kOutOfMemory);
+  }
+  EXPECT_EQ(rgb, 0x123456u);
+}
+
+using ExpandArtTreeTest = HostArtTest;
+
+TEST_F(ExpandArtTreeTest, LiveObjectsAndSymbolInstancesBecomePlainArtAtEveryDepth) {
+  const sdk::SymbolHandle symbol = document().newSymbol("star");
+  const sdk::ArtHandle shape = square(document().symbolArt(symbol), 0, 0, "shape");
+  doc::PathStyle style = document().pathStyle(shape);
+  style.strokePaint = true;
+  style.stroke.width = 2;
+  document().setPathStyle(shape, style);
+
+  const sdk::ArtHandle outside = live(nullptr, "outside");
+  const sdk::ArtHandle top = make(doc::ArtType::kGroup, nullptr, "top");
+  const sdk::ArtHandle first = square(top, 0, 0, "first");
+  live(top, "live");
+  const sdk::ArtHandle inner = make(doc::ArtType::kGroup, top, "inner");
+  const sdk::ArtHandle instance =
+      document().newSymbolInstance(symbol, {2, 0, 0, 2, 100, 50}, doc::PaintOrder::kInsideOnBottom, inner);
+  document().setName(instance, "instance");
+  live(inner, "deep");
+  const sdk::ArtHandle last = square(top, 20, 0, "last");
+
+  ASSERT_EQ(ExpandArtTree(top), sdk::kNoError);
+  EXPECT_EQ(countUnder(top, doc::ArtType::kPluginArt), 0u);
+  EXPECT_EQ(countUnder(top, doc::ArtType::kSymbolInstance), 0u);
+  EXPECT_EQ(document().type(outside), doc::ArtType::kPluginArt) << "art outside the group stays";
+
+  // Each expanded art is a group in its place, named as it was.
+  const std::vector<sdk::ArtHandle> children = document().children(top);
+  ASSERT_EQ(children.size(), 4u);
+  EXPECT_EQ(children[0], first);
+  EXPECT_EQ(document().name(children[1]), "live");
+  EXPECT_EQ(document().name(document().firstChild(children[1])), "live result");
+  EXPECT_EQ(children[2], inner);
+  EXPECT_EQ(children[3], last);
+  const std::vector<sdk::ArtHandle> inside = document().children(inner);
+  ASSERT_EQ(inside.size(), 2u);
+  EXPECT_EQ(document().name(inside[0]), "instance");
+  EXPECT_EQ(document().name(inside[1]), "deep");
+  // The symbol's art as the instance placed it: scaled by 2, moved, its stroke twice as wide.
+  const sdk::ArtHandle placed = document().firstChild(inside[0]);
+  EXPECT_EQ(document().segments(placed)[2].p.h, 120);
+  EXPECT_EQ(document().segments(placed)[2].p.v, 70);
+  EXPECT_EQ(document().pathStyle(placed).stroke.width, 4);
+  EXPECT_EQ(document().segments(shape)[2].p.h, 10) << "the symbol itself is unchanged";
+}
+
+TEST_F(ExpandArtTreeTest, TheFirstFailingWalkCallIsAnsweredAndWithoutTheSuiteNothingIsExpanded) {
+  const sdk::ArtHandle gone = make(doc::ArtType::kGroup, nullptr);
+  document().dispose(gone);
+  EXPECT_EQ(ExpandArtTree(gone), sdk::kBadHandle);
+
+  const sdk::ArtHandle group = make(doc::ArtType::kGroup, nullptr);
+  const sdk::ArtHandle object = live(group);
+  sExpand = nullptr;
+  EXPECT_EQ(ExpandArtTree(group), sdk::kNoError);
+  EXPECT_EQ(document().type(object), doc::ArtType::kPluginArt);
+}
+
+TEST_F(ExpandArtTreeTest, DeeplyNestedGroupsAreWalkedWithoutRecursion) {
+  // Built from the inside out, each new group taking the ones made before.
+  const sdk::ArtHandle deepest = make(doc::ArtType::kGroup, nullptr);
+  live(deepest);
+  sdk::ArtHandle top = deepest;
+  for (int depth = 0; depth < 100000; ++depth) {
+    const sdk::ArtHandle outer = make(doc::ArtType::kGroup, nullptr);
+    document().reorder(top, doc::PaintOrder::kInsideOnTop, outer);
+    top = outer;
+  }
+  ASSERT_EQ(ExpandArtTree(top), sdk::kNoError);
+  EXPECT_EQ(document().type(document().firstChild(deepest)), doc::ArtType::kGroup);
+}
+
+class SelectedLiveObjectTest : public HostArtTest {
+ protected:
+  SelectedLiveObjectTest() {
+    globals.groupHandles[kPGBorder] = border;
+    globals.groupHandles[kPGEmboss] = emboss;
+    globals.legacyGroupsWin[kLegacyBorderEntry] = legacyBorder;
+  }
+  sdk::ArtHandle liveOf(const std::string& group, const std::string& name) {
+    const sdk::ArtHandle art = live(nullptr, name);
+    document().setPluginGroup(art, group);
+    return art;
+  }
+  void selectOnly(std::initializer_list<sdk::ArtHandle> arts) {
+    document().deselectAll();
+    for (const sdk::ArtHandle art : arts) document().setAttributes(art, doc::kArtSelected, doc::kArtSelected);
+  }
+
+  static constexpr int kLegacyBorderEntry = 23;
+  const sdk::PluginGroupHandle border = app.pluginGroups().add({"border", "", 1, 0, 0, ""});
+  const sdk::PluginGroupHandle emboss = app.pluginGroups().add({"emboss", "", 1, 0, 0, ""});
+  const sdk::PluginGroupHandle legacyBorder = app.pluginGroups().add({"old border", "", 1, 0, 0, ""});
+};
+
+TEST_F(SelectedLiveObjectTest, TheLastSelectedLiveObjectNamesTheGroup) {
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), nullptr) << "nothing selected";
+  const sdk::ArtHandle plain = square(nullptr, 0, 0);
+  const sdk::ArtHandle first = liveOf("border", "first");
+  const sdk::ArtHandle second = liveOf("emboss", "second");
+  selectOnly({plain});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), nullptr) << "no live object among the selection";
+  selectOnly({first, plain});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), border);
+  selectOnly({first, second});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(false), emboss) << "the last one in document order";
+  app.setDocument(nullptr);
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), nullptr) << "no document";
+  EXPECT_TRUE(app.alerts().log().empty());
+}
+
+// The host's list, handed out as a fake selection query makes it.
+std::vector<sdk::ArtHandle> gFakeSelection;
+sdk::ErrorCode FakeSelectedArt(sdk::ArtHandle** arts, int32_t* count) {
+  *count = static_cast<int32_t>(gFakeSelection.size());
+  *arts = host::HostApp::current()->handOutArtList(gFakeSelection);
+  return sdk::kNoError;
+}
+
+TEST_F(SelectedLiveObjectTest, EntryZeroIsNeverExaminedAndArtTheHostCannotAnswerForStopsTheWalk) {
+  const sdk::MatchingArtSuite fake{FakeSelectedArt, nullptr};
+  sMatchingArt = &fake;
+  const sdk::ArtHandle first = liveOf("border", "first");
+  const sdk::ArtHandle second = liveOf("emboss", "second");
+  const sdk::ArtHandle gone = square(nullptr, 0, 0);
+  document().dispose(gone);
+
+  gFakeSelection = {first};
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), nullptr) << "a list of one entry";
+  gFakeSelection = {layer(), first, gone, second};
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), border) << "the group read before the walk stopped";
+  gFakeSelection.clear();
+}
+
+TEST_F(SelectedLiveObjectTest, APreviousFormatObjectIsOfferedForConversionOnlyWhenAsked) {
+  const sdk::ArtHandle old = liveOf("old border", "old");
+  selectOnly({old});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(false), legacyBorder);
+  EXPECT_TRUE(app.alerts().log().empty()) << "nothing is asked";
+
+  app.queueAnswers({"no"});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), legacyBorder);
+  EXPECT_EQ(document().pluginGroup(old), "old border");
+
+  app.queueAnswers({"yes"});
+  EXPECT_EQ(GetSelectedLiveObjectGroup(true), border);
+  EXPECT_EQ(document().pluginGroup(old), "border");
+  ASSERT_EQ(app.alerts().log().size(), 2u);
+  EXPECT_EQ(app.alerts().log()[1].kind, "yes/no");
+  EXPECT_NE(app.alerts().log()[1].text.find("KALEIDON6用にコンバートします"), std::string::npos);
 }
 
 }  // namespace

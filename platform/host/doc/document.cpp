@@ -124,6 +124,7 @@ struct Document::Impl {
   std::vector<UndoStep> undoSteps, redoSteps;
   PluginArtObserver observer;
   int16_t rulerUnits = 3;
+  bool guidesShown = true;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -446,6 +447,8 @@ void Document::setColorModel(ColorModel model) {
 }
 int16_t Document::rulerUnits() const { return impl_->rulerUnits; }
 void Document::setRulerUnits(int16_t units) { impl_->rulerUnits = units; }
+bool Document::guidesShown() const { return impl_->guidesShown; }
+void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
   impl_->state.currentStyle = style;

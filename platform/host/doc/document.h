@@ -106,6 +106,10 @@ class Document {
   // The unit of the rulers, a code 1..11 (3: points); a view setting, not undone.
   int16_t rulerUnits() const;
   void setRulerUnits(int16_t units);
+  // Whether the document's view shows its guides; a view setting, not undone. A new document
+  // shows them.
+  bool guidesShown() const;
+  void setGuidesShown(bool shown);
   // The style new paths get.
   PathStyle currentPathStyle() const;
   void setCurrentPathStyle(const PathStyle& style);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/host/suites/document_access.h"
+#include "platform/host/suites/document_views.h"
 
 namespace host {
 namespace {
@@ -17,7 +18,7 @@ sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoin
   });
 }
 
-constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint};
+constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides};
 
 }  // namespace
 

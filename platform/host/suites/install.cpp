@@ -3,10 +3,7 @@
 #include "platform/sdk/suites/acquired_only.h"
 #include "platform/sdk/suites/beautiful_strokes.h"
 #include "platform/sdk/suites/blend_style.h"
-#include "platform/sdk/suites/color_conversion.h"
-#include "platform/sdk/suites/color_space.h"
 #include "platform/sdk/suites/entry.h"
-#include "platform/sdk/suites/expand.h"
 #include "platform/sdk/suites/file_path.h"
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
@@ -24,12 +21,15 @@
 #include "platform/host/suites/art_converter.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"
+#include "platform/host/suites/color_conversion.h"
+#include "platform/host/suites/color_space.h"
 #include "platform/host/suites/command_manager.h"
 #include "platform/host/suites/context.h"
 #include "platform/host/suites/custom_color.h"
 #include "platform/host/suites/dictionary.h"
 #include "platform/host/suites/document.h"
 #include "platform/host/suites/document_view.h"
+#include "platform/host/suites/expand.h"
 #include "platform/host/suites/file_path.h"
 #include "platform/host/suites/filter.h"
 #include "platform/host/suites/folders.h"
@@ -79,10 +79,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   // A provide line below replaces the empty table.
   provideEmpty<sdk::BeautifulStrokesSuite>(registry);
   provideEmpty<sdk::BlendStyleSuite>(registry);
-  provideEmpty<sdk::ColorConversionSuite>(registry);
-  provideEmpty<sdk::ColorSpaceSuite>(registry);
   provideEmpty<sdk::EntrySuite>(registry);
-  provideEmpty<sdk::ExpandSuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
@@ -101,12 +98,15 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(artConverterSuiteTable());
   registry.provide(blocksSuiteTable());
   registry.provide(characterEncodingSuiteTable());
+  registry.provide(colorConversionSuiteTable());
+  registry.provide(colorSpaceSuiteTable());
   registry.provide(commandManagerSuiteTable());
   registry.provide(contextSuiteTable());
   registry.provide(customColorSuiteTable());
   registry.provide(dictionarySuiteTable());
   registry.provide(documentSuiteTable());
   registry.provide(documentViewSuiteTable());
+  registry.provide(expandSuiteTable());
   registry.provide(filePathSuiteTable());
   registry.provide(filterSuiteTable());
   registry.provide(foldersSuiteTable());

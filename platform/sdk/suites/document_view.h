@@ -1,4 +1,5 @@
-// The host's "AI Document View Suite", version 16: the views of the current document.
+// The host's "AI Document View Suite", version 16: the views of the current document and what they
+// show.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,14 @@ struct DocumentViewSuite {
   // A point of the artwork in the pixels of a view (null: the current view); the vertical axis of
   // view coordinates grows downwards.
   ErrorCode (*artworkPointToViewPoint)(ViewHandle view, const RealPoint* artwork, IntPoint* viewPoint);
+
+  // The view `index` (0 the first) of the current document; kBadParameter for an index it has no
+  // view for.
+  ErrorCode (*getNthDocumentView)(int32_t index, ViewHandle* view);
+  // Whether the view (null: the current view) shows the document's guides; a view setting, not
+  // part of the document's undo. kBadHandle for a view of a document no longer current.
+  ErrorCode (*getShowGuides)(ViewHandle view, bool* shown);
+  ErrorCode (*setShowGuides)(ViewHandle view, bool show);
 };
 
 }  // namespace sdk

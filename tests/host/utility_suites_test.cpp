@@ -1,0 +1,192 @@
+// The host suites behind the plug-in's window and art utilities: colour spaces and the conversion of
+// four-colour samples for the screen, expanding plug-in art and symbol instances, and the guides of
+// the document's view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/suites/color_conversion.h"
+#include "platform/host/suites/color_space.h"
+#include "platform/host/suites/document_view.h"
+#include "platform/host/suites/expand.h"
+
+namespace {
+
+namespace doc = host::doc;
+
+class UtilitySuites : public ::testing::Test {
+ protected:
+  UtilitySuites() { app.setDocument(std::make_unique<doc::Document>()); }
+  ~UtilitySuites() override { EXPECT_EQ(host::liveColorSpaceCount(), 0u); }
+
+  doc::Document& document() { return *app.document(); }
+  sdk::ColorSpaceHandle newSpace(sdk::ColorSpaceFamily family) {
+    sdk::ColorSpaceHandle space = nullptr;
+    EXPECT_EQ(spaces.newColorSpace(family, &space), sdk::kNoError);
+    return space;
+  }
+
+  host::HostApp app{host::HostOptions{}};
+  const sdk::ColorSpaceSuite& spaces = host::colorSpaceSuiteTable();
+  const sdk::ColorConversionSuite& conversion = host::colorConversionSuiteTable();
+  const sdk::ExpandSuite& expander = host::expandSuiteTable();
+  const sdk::DocumentViewSuite& views = host::documentViewSuiteTable();
+};
+
+TEST_F(UtilitySuites, ColourSpacesAreHeldUntilReleasedOnce) {
+  const sdk::ColorSpaceHandle cmyk = newSpace(sdk::kColorSpaceCMYK);
+  const sdk::ColorSpaceHandle rgb = newSpace(sdk::kColorSpaceRGB);
+  EXPECT_NE(cmyk, rgb);
+  EXPECT_EQ(host::liveColorSpaceCount(), 2u);
+  sdk::ColorSpaceHandle other = nullptr;
+  EXPECT_EQ(spaces.newColorSpace(3, &other), sdk::kBadParameter);
+  EXPECT_EQ(spaces.newColorSpace(sdk::kColorSpaceRGB, nullptr), sdk::kBadParameter);
+  EXPECT_EQ(spaces.releaseColorSpace(cmyk), sdk::kNoError);
+  EXPECT_EQ(spaces.releaseColorSpace(cmyk), sdk::kBadHandle) << "released twice";
+  EXPECT_EQ(spaces.releaseColorSpace(nullptr), sdk::kBadHandle);
+  EXPECT_EQ(spaces.releaseColorSpace(rgb), sdk::kNoError);
+  // A handle is never handed out again, so a kept one stays unknown.
+  const sdk::ColorSpaceHandle next = newSpace(sdk::kColorSpaceCMYK);
+  EXPECT_NE(next, cmyk);
+  EXPECT_EQ(spaces.releaseColorSpace(next), sdk::kNoError);
+}
+
+TEST_F(UtilitySuites, FourColourSamplesBecomeTheLightTheyReflect) {
+  const sdk::ColorSpaceHandle cmyk = newSpace(sdk::kColorSpaceCMYK);
+  const sdk::ColorSpaceHandle rgb = newSpace(sdk::kColorSpaceRGB);
+  struct Case {
+    float ink[4];
+    float light[3];
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, {1, 1, 1}},         {{1, 0, 0, 0}, {0, 1, 1}},      {{0, 0, 0, 1}, {0, 0, 0}},
+      {{0, 0.5f, 1, 0.5f}, {0.5f, 0.25f, 0}}, {{-1, 2, 0.25f, 0}, {1, 0, 0.75f}},  // held to 0..1
+  };
+  for (const Case& c : cases) {
+    float light[3] = {-1, -1, -1};
+    ASSERT_EQ(conversion.convertSamples(cmyk, c.ink, rgb, light, sdk::kConvertForDisplay), sdk::kNoError);
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(light[k], c.light[k]) << c.ink[0] << " " << k;
+  }
+
+  // What it refuses leaves the target alone.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inks[][4] = {{nan, 0, 0, 0}, {0, 0, 0, std::numeric_limits<float>::infinity()}};
+  for (const auto& ink : inks) {
+    float light[3] = {7, 7, 7};
+    EXPECT_EQ(conversion.convertSamples(cmyk, ink, rgb, light, sdk::kConvertForDisplay), sdk::kBadParameter);
+    EXPECT_EQ(light[0], 7);
+  }
+  const float paper[4] = {};
+  float light[3] = {7, 7, 7};
+  EXPECT_EQ(conversion.convertSamples(cmyk, paper, rgb, light, 0), sdk::kBadParameter) << "another option";
+  EXPECT_EQ(conversion.convertSamples(rgb, paper, cmyk, light, sdk::kConvertForDisplay), sdk::kBadParameter)
+      << "the other way";
+  EXPECT_EQ(conversion.convertSamples(cmyk, nullptr, rgb, light, sdk::kConvertForDisplay), sdk::kBadParameter);
+  EXPECT_EQ(light[0], 7);
+
+  ASSERT_EQ(spaces.releaseColorSpace(cmyk), sdk::kNoError);
+  EXPECT_EQ(conversion.convertSamples(cmyk, paper, rgb, light, sdk::kConvertForDisplay), sdk::kBadHandle)
+      << "a released space";
+  ASSERT_EQ(spaces.releaseColorSpace(rgb), sdk::kNoError);
+}
+
+TEST_F(UtilitySuites, ExpandingReplacesTheArtByAGroupOfWhatItShows) {
+  const sdk::ArtHandle layer = document().currentLayer();
+  const sdk::ArtHandle below = document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, layer);
+  const sdk::ArtHandle live = document().newArt(doc::ArtType::kPluginArt, doc::PaintOrder::kInsideOnTop, layer);
+  document().setName(live, "live");
+  document().setAttributes(live, doc::kArtSelected | doc::kArtLocked, doc::kArtSelected | doc::kArtLocked);
+  const sdk::ArtHandle made =
+      document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, document().resultGroup(live));
+  document().setName(made, "made");
+  const sdk::ArtHandle edited =
+      document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, document().editGroup(live));
+  document().setName(edited, "source");
+
+  EXPECT_EQ(expander.expand(live, sdk::kExpandSymbolInstances, 1), sdk::kNoError);
+  EXPECT_EQ(document().type(live), doc::ArtType::kPluginArt) << "not a kind the flags name";
+  EXPECT_EQ(expander.expand(live, sdk::kExpandPluginArt, 0), sdk::kBadParameter);
+  EXPECT_EQ(expander.expand(below, sdk::kExpandPluginArt, 1), sdk::kNoError);
+  EXPECT_EQ(document().type(below), doc::ArtType::kPath) << "plain art stays";
+
+  ASSERT_EQ(expander.expand(live, sdk::kExpandPluginArt | sdk::kExpandText, 1), sdk::kNoError);
+  EXPECT_FALSE(document().isValid(live));
+  const std::vector<sdk::ArtHandle> top = document().children(layer);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[1], below);
+  EXPECT_EQ(document().type(top[0]), doc::ArtType::kGroup);
+  EXPECT_EQ(document().name(top[0]), "live");
+  EXPECT_EQ(document().attributes(top[0]) & (doc::kArtSelected | doc::kArtLocked), doc::kArtSelected | doc::kArtLocked);
+  ASSERT_EQ(document().children(top[0]).size(), 1u);
+  EXPECT_EQ(document().name(document().firstChild(top[0])), "made") << "the result, not the source";
+
+  EXPECT_EQ(expander.expand(live, sdk::kExpandPluginArt, 1), sdk::kBadHandle) << "its handle goes";
+  app.setDocument(nullptr);
+  EXPECT_EQ(expander.expand(below, sdk::kExpandPluginArt, 1), sdk::kNoDocument);
+}
+
+TEST_F(UtilitySuites, ExpandingAnInstanceKeepsWhereItWasAndLeavesTheSymbol) {
+  const sdk::SymbolHandle symbol = document().newSymbol("dot");
+  const sdk::ArtHandle shape =
+      document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, document().symbolArt(symbol));
+  document().setSegments(shape, {{{1, 1}, {1, 1}, {1, 1}, true}, {{3, 1}, {3, 1}, {3, 1}, true}});
+  const sdk::ArtHandle group = document().newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr);
+  const sdk::ArtHandle first = document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnBottom, group);
+  const sdk::ArtHandle instance =
+      document().newSymbolInstance(symbol, {0, 1, -1, 0, 10, 0}, doc::PaintOrder::kInsideOnBottom, group);
+  const sdk::ArtHandle last = document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnBottom, group);
+
+  ASSERT_EQ(expander.expand(instance, sdk::kExpandSymbolInstances, 1), sdk::kNoError);
+  const std::vector<sdk::ArtHandle> children = document().children(group);
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[0], first);
+  EXPECT_EQ(children[2], last);
+  // Turned a quarter about the origin, then moved by 10.
+  const std::vector<sdk::PathSegment> placed = document().segments(document().firstChild(children[1]));
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(placed[1].p.h, 9);
+  EXPECT_DOUBLE_EQ(placed[1].p.v, 3);
+  EXPECT_EQ(document().segments(shape)[1].p.h, 3) << "the symbol's own art is unchanged";
+  EXPECT_EQ(document().symbols().size(), 1u);
+}
+
+TEST_F(UtilitySuites, TheDocumentsViewShowsItsGuidesUntilTheyAreHidden) {
+  sdk::ViewHandle view = nullptr;
+  ASSERT_EQ(views.getNthDocumentView(0, &view), sdk::kNoError);
+  EXPECT_NE(view, nullptr);
+  sdk::ViewHandle second = nullptr;
+  EXPECT_EQ(views.getNthDocumentView(1, &second), sdk::kBadParameter) << "one view a document";
+  EXPECT_EQ(views.getNthDocumentView(-1, &second), sdk::kBadParameter);
+  EXPECT_EQ(views.getNthDocumentView(0, nullptr), sdk::kBadParameter);
+
+  bool shown = false;
+  ASSERT_EQ(views.getShowGuides(view, &shown), sdk::kNoError);
+  EXPECT_TRUE(shown) << "a new document shows its guides";
+  ASSERT_EQ(views.setShowGuides(view, false), sdk::kNoError);
+  EXPECT_FALSE(document().guidesShown());
+  ASSERT_EQ(views.getShowGuides(nullptr, &shown), sdk::kNoError) << "null: the current view";
+  EXPECT_FALSE(shown);
+
+  // A view setting: undo leaves it alone.
+  document().beginTransaction();
+  document().newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr);
+  ASSERT_EQ(views.setShowGuides(view, true), sdk::kNoError);
+  document().endTransaction();
+  document().undo();
+  EXPECT_TRUE(document().guidesShown());
+
+  const sdk::ViewHandle foreign = reinterpret_cast<sdk::ViewHandle>(&app);
+  EXPECT_EQ(views.getShowGuides(foreign, &shown), sdk::kBadHandle);
+  EXPECT_EQ(views.setShowGuides(foreign, false), sdk::kBadHandle);
+  EXPECT_TRUE(document().guidesShown());
+  app.setDocument(nullptr);
+  EXPECT_EQ(views.getNthDocumentView(0, &view), sdk::kNoDocument);
+  EXPECT_EQ(views.getShowGuides(nullptr, &shown), sdk::kNoDocument);
+}
+
+}  // namespace
