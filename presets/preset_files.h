@@ -6,7 +6,8 @@
 //
 // A record runs from one "$" TAB pair to the next. The current signature marks UTF-8 text; the
 // older one marks text in the platform encoding, which is read as such and converted to UTF-8
-// whenever the file is written, so that no file ever holds both encodings.
+// whenever the file is written, so that no file ever holds both encodings. A byte of it that
+// begins no character reads as U+FFFD; the rest of the file stays readable and writable.
 //
 // Every change is written to "<file>Tm" and then renamed over the file: a failed write or rename
 // leaves the previous file as it was.

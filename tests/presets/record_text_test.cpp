@@ -171,6 +171,14 @@ TEST(RecordText, PStringsFromUtf8AreConvertedAndCutAtWholeCharacters) {
   for (int i = 0; i < 128; ++i) many += "あ";  // 256 bytes in the platform encoding
   EXPECT_TRUE(ReadRecordField("$\t\r\nS\t" + many + "\r\n", "S", RecordPStringFromUtf8, field));
   EXPECT_EQ(field[0], 254);  // 127 whole characters
+  // Characters of one and two bytes: the cut still falls between whole characters.
+  std::string mixed(59, ' ');
+  for (int i = 0; i < 20; ++i) mixed += "ｱ";
+  for (int i = 0; i < 120; ++i) mixed += "あ";
+  EXPECT_TRUE(ReadRecordField("$\t\r\nS\tx" + mixed + "\r\n", "S", RecordPStringFromUtf8, field));
+  ASSERT_EQ(field[0], 254);  // 80 bytes and 87 characters of two
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(field + 1), field[0]),
+            test::ToPlatform("x" + mixed).substr(0, 254));
   EXPECT_TRUE(ReadRecordField("$\t\r\nS\t\r\n", "S", RecordPStringFromUtf8, field));
   EXPECT_EQ(field[0], 0);
 }
