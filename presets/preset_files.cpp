@@ -293,6 +293,8 @@ sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text
   if (const sdk::ErrorCode error = CheckRecordText(text)) return error;
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
+  // Appended to a file without both fixed records, the preset would become one of them.
+  if (image.RecordCount() < 2) return kPresetNoSuchRecord;
   if (image.RecordCount() >= static_cast<size_t>(kMaxPresetRecords)) return kPresetLimitExceeded;
   if (const sdk::ErrorCode error = ConvertToCurrentFormat(image)) return error;
   std::vector<std::string_view> records = image.Records();

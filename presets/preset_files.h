@@ -72,8 +72,9 @@ sdk::ErrorCode ReadPresetNames(const ParamsHeader& block, std::vector<std::strin
 // Record index + 2 of the file, as UTF-8 text from its "$" TAB up to the next record.
 sdk::ErrorCode ReadPresetRecord(const std::string& path, std::string& text, PresetIndex index);
 
-// Appends one record text. kPresetLimitExceeded when the file already holds kMaxPresetRecords
-// records; kPresetInvalid for a text that is not one record.
+// Appends one record text. '!eOF' when the file lacks "Default Setting" or "Last Setting";
+// kPresetLimitExceeded when it already holds kMaxPresetRecords records; kPresetInvalid for a text
+// that is not one record. The file is unchanged on every error.
 sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text);
 
 // With a text: replaces record (indexes[0] + 2) by it; '!eOF', with the file unchanged, when there

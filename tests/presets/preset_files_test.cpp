@@ -334,6 +334,31 @@ TEST_F(PresetFiles, ALongNameOfAnOlderFileIsConvertedOnce) {
   EXPECT_EQ(names[0], name.substr(0, 127 * 4 + 1));  // 509 bytes: one more "ア" would take 512
 }
 
+// A file holding neither or only one of "Default Setting" and "Last Setting" takes no user preset:
+// it would take the place of a fixed record and never be listed.
+TEST_F(PresetFiles, AppendingNeedsBothFixedRecords) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"the signature", std::string(kCurrentPresetSignature)},
+      {"the signature line", kHeader},
+      {"Default Setting", kHeader + PresetRecord("Default Setting", 0)},
+      {"an older Default Setting", std::string(kOlderPresetSignature) + "\tx\r\n" + PresetRecord("Default Setting", 0)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("p.txt", c.bytes);
+    EXPECT_EQ(AppendToPresetFile(path, PresetRecord("mine", 5)), kPresetNoSuchRecord) << c.what;
+    EXPECT_EQ(Read("p.txt"), c.bytes) << c.what;
+  }
+  const std::string path = Write("p.txt", FileWithPresets(0));
+  EXPECT_EQ(AppendToPresetFile(path, PresetRecord("mine", 5)), sdk::kNoError);
+  EXPECT_EQ(Names(path), std::vector<std::string>{"mine"});
+  std::string text;
+  EXPECT_EQ(ReadPresetRecord(path, text, 0), sdk::kNoError);
+  EXPECT_EQ(text, PresetRecord("mine", 5));
+}
+
 TEST_F(PresetFiles, FilesBeyondTheLimitAreRefused) {
   const std::string path = Write("huge.txt", FileWithPresets(1));
   std::filesystem::resize_file(path, kMaxPresetFileBytes + 1);
