@@ -79,6 +79,7 @@ sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text
 
 // With a text: replaces record (indexes[0] + 2) by it; '!eOF', with the file unchanged, when there
 // is no such record. Without one: drops the user presets listed (records 0 and 1 are never dropped).
+// A file that would come out as it is is not written.
 sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::string_view> text,
                                  std::span<const int> indexes);
 
