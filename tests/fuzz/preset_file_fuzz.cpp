@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/host/suites/character_encoding.h"
@@ -23,10 +24,17 @@ void Require(bool holds) {
   if (!holds) std::abort();
 }
 
+// A file in a folder of the run's own under TMPDIR (a memory file system keeps the run fast),
+// removed when the run ends.
 const std::string& FilePath() {
+  static std::string folder;
   static const std::string path = [] {
-    std::string folder = (fs::temp_directory_path() / "kaleidon-preset-fuzz-XXXXXX").string();
+    folder = (fs::temp_directory_path() / "kaleidon-preset-fuzz-XXXXXX").string();
     Require(mkdtemp(folder.data()) != nullptr);
+    std::atexit([] {
+      std::error_code error;
+      fs::remove_all(folder, error);
+    });
     return folder + "/KALEIDON4_PST_Border.txt";
   }();
   return path;
