@@ -33,7 +33,7 @@ EffectCtrlr::EffectCtrlr(PresetManager* manager, ParamsHeader& effectRecord, boo
 }
 
 EffectCtrlr::~EffectCtrlr() {
-  if (currentRecord != nullptr) SavePreset(*currentRecord, kLastSetting);
+  if (currentRecord != nullptr) SavePresetOrAlert(*currentRecord, kLastSetting);
   currentRecord = nullptr;
 }
 

@@ -81,7 +81,7 @@ PGCtrlr::PGCtrlr() {
 PGCtrlr::~PGCtrlr() {
   DetachView();
   if (gPanelState.controller == this) gPanelState = {};
-  if (currentRecord != nullptr) SavePreset(*currentRecord, kLastSetting);
+  if (currentRecord != nullptr) SavePresetOrAlert(*currentRecord, kLastSetting);
 }
 
 PGViewController* PGCtrlr::View() const { return static_cast<PGViewController*>(view); }

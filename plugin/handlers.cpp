@@ -163,7 +163,7 @@ sdk::ErrorCode KALEIDON4Plugin::OnMenuGo(sdk::MessageHeader* message) {
     const bool confirmed = copy.get() != nullptr && kFeatureRoutines.runPrefsDialog != nullptr &&
                            kFeatureRoutines.runPrefsDialog(*prefs, *copy.get()) == 0;
     if (!confirmed) return sdk::kNoError;
-    SavePreset(prefs->header, kLastSetting);
+    SavePresetOrAlert(prefs->header, kLastSetting);
     if (toolPanel.panel != nullptr && toolCtrlr != nullptr && toolCtrlr->view != nullptr &&
         kFeatureRoutines.updateToolView != nullptr) {
       kFeatureRoutines.updateToolView(*toolCtrlr, kViewPrefsChanged);

@@ -293,6 +293,8 @@ sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text
   if (const sdk::ErrorCode error = CheckRecordText(text)) return error;
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
+  // Appended to a file without both fixed records, the preset would become one of them.
+  if (image.RecordCount() < 2) return kPresetNoSuchRecord;
   if (image.RecordCount() >= static_cast<size_t>(kMaxPresetRecords)) return kPresetLimitExceeded;
   if (const sdk::ErrorCode error = ConvertToCurrentFormat(image)) return error;
   std::vector<std::string_view> records = image.Records();
@@ -309,6 +311,7 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   if (image.RecordCount() == 0) return kPresetNoSuchRecord;
+  const bool converted = image.encoding != sdk::kEncodingUtf8;
   if (const sdk::ErrorCode error = ConvertToCurrentFormat(image)) return error;
   std::vector<std::string_view> records = image.Records();
   if (text) {
@@ -323,7 +326,11 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
     }
     records = std::move(kept);
   }
-  return WriteFileReplacing(path, Assemble(image.Prefix(), records));
+  const std::string bytes = Assemble(image.Prefix(), records);
+  // A setting saved unchanged needs no write, which could only fail on a full disk or a
+  // read-only folder.
+  if (!converted && bytes == image.bytes) return sdk::kNoError;
+  return WriteFileReplacing(path, bytes);
 }
 
 sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {

@@ -6,7 +6,8 @@
 //
 // A record runs from one "$" TAB pair to the next. The current signature marks UTF-8 text; the
 // older one marks text in the platform encoding, which is read as such and converted to UTF-8
-// whenever the file is written, so that no file ever holds both encodings.
+// whenever the file is written, so that no file ever holds both encodings. A byte of it that
+// begins no character reads as U+FFFD; the rest of the file stays readable and writable.
 //
 // Every change is written to "<file>Tm" and then renamed over the file: a failed write or rename
 // leaves the previous file as it was.
@@ -71,12 +72,14 @@ sdk::ErrorCode ReadPresetNames(const ParamsHeader& block, std::vector<std::strin
 // Record index + 2 of the file, as UTF-8 text from its "$" TAB up to the next record.
 sdk::ErrorCode ReadPresetRecord(const std::string& path, std::string& text, PresetIndex index);
 
-// Appends one record text. kPresetLimitExceeded when the file already holds kMaxPresetRecords
-// records; kPresetInvalid for a text that is not one record.
+// Appends one record text. '!eOF' when the file lacks "Default Setting" or "Last Setting";
+// kPresetLimitExceeded when it already holds kMaxPresetRecords records; kPresetInvalid for a text
+// that is not one record. The file is unchanged on every error.
 sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text);
 
 // With a text: replaces record (indexes[0] + 2) by it; '!eOF', with the file unchanged, when there
 // is no such record. Without one: drops the user presets listed (records 0 and 1 are never dropped).
+// A file that would come out as it is is not written.
 sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::string_view> text,
                                  std::span<const int> indexes);
 

@@ -48,6 +48,12 @@ sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsH
   return error;
 }
 
+sdk::ErrorCode SavePresetOrAlert(ParamsHeader& record, PresetIndex index) {
+  const sdk::ErrorCode error = SavePreset(record, index);
+  if (error != sdk::kNoError) ShowHostMessage(kPresetFileAlert);
+  return error;
+}
+
 void Init3DPathParams(_3DTFilterParams& record) {
   if (LoadPreset(record.header, kLastSetting) == sdk::kNoError) return;
   Set3DPathDefaults(record, *GetPresetGlobals().current3DStyle);

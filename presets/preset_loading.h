@@ -20,6 +20,10 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index);
 // LoadPreset inside a host application context; any failure shows the preset-file alert.
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record);
 
+// SavePreset; a failure (a full disk, a read-only folder, a damaged file) shows the preset-file
+// alert, so that the user learns the setting was not kept.
+sdk::ErrorCode SavePresetOrAlert(ParamsHeader& record, PresetIndex index);
+
 // Loads "Last Setting" of the 3D path record's file; when that fails, sets the defaults of the
 // current 3D style, clears the preset name and writes a new preset file from them.
 void Init3DPathParams(_3DTFilterParams& record);

@@ -45,11 +45,14 @@ class ValueScanner {
     return true;
   }
 
+  // "nan" and "inf" do not count as numbers: no record may hold a value that no panel can show.
   bool ReadReal(double& out) {
     SkipSpace();
     if (p_ != end_ && *p_ == '+' && p_ + 1 != end_ && *(p_ + 1) != '-') ++p_;
-    auto result = std::from_chars(p_, end_, out, std::chars_format::general);
-    if (result.ec != std::errc()) return false;
+    double value = 0;
+    auto result = std::from_chars(p_, end_, value, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(value)) return false;
+    out = value;
     p_ = result.ptr;
     return true;
   }

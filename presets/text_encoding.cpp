@@ -1,9 +1,13 @@
 #include "presets/text_encoding.h"
 
+#include <algorithm>
+
 #include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
 // One host conversion into a buffer of `capacity` bytes.
 sdk::ErrorCode Convert(std::string_view text, int32_t from, int32_t to, size_t capacity, std::string& out) {
@@ -18,18 +22,26 @@ sdk::ErrorCode Convert(std::string_view text, int32_t from, int32_t to, size_t c
   return error;
 }
 
-// The longest prefix of `text` whose conversion fits `maxBytes`. A prefix that ends inside a
-// character does not convert, so shortening byte by byte finds the last whole character.
-bool ConvertBounded(std::string_view text, int32_t from, int32_t to, size_t maxBytes, std::string& out) {
-  out.clear();
-  if (sCharacterEncoding == nullptr) return false;
-  sdk::ErrorCode error = Convert(text, from, to, maxBytes, out);
-  if (error != sdk::kBufferTooSmall) return error == sdk::kNoError;
-  for (size_t length = text.size(); length-- > 0;) {
-    error = Convert(text.substr(0, length), from, to, maxBytes, out);
-    if (error == sdk::kNoError) return true;
+// A platform character of one or two bytes takes at most three bytes in UTF-8.
+bool PlatformToUtf8(std::string_view text, std::string& out) {
+  return Convert(text, sdk::kEncodingPlatform, sdk::kEncodingUtf8, text.size() * 3 + 1, out) == sdk::kNoError;
+}
+
+// A text that does not convert as a whole, taken one character of one or two bytes at a time.
+void AppendPlatformCharacters(std::string_view text, std::string& out) {
+  std::string character;
+  for (size_t pos = 0; pos < text.size();) {
+    size_t length = 1;
+    if (!PlatformToUtf8(text.substr(pos, 1), character)) {
+      length = 2;
+      if (pos + 1 == text.size() || !PlatformToUtf8(text.substr(pos, 2), character)) {
+        character = kReplacementCharacter;
+        length = 1;
+      }
+    }
+    out += character;
+    pos += length;
   }
-  return false;
 }
 
 }  // namespace
@@ -42,18 +54,62 @@ size_t Utf8PrefixLength(std::string_view text, size_t limit) {
 }
 
 bool ConvertUtf8ToPlatform(std::string_view text, size_t maxBytes, std::string& out) {
-  return ConvertBounded(text, sdk::kEncodingUtf8, sdk::kEncodingPlatform, maxBytes, out);
-}
-
-bool ConvertPlatformToUtf8(std::string_view text, size_t maxBytes, std::string& out) {
-  return ConvertBounded(text, sdk::kEncodingPlatform, sdk::kEncodingUtf8, maxBytes, out);
+  out.clear();
+  if (sCharacterEncoding == nullptr) return false;
+  // A UTF-8 character takes at most as many bytes in the platform encoding.
+  std::string whole;
+  if (Convert(text, sdk::kEncodingUtf8, sdk::kEncodingPlatform, text.size() + 1, whole) != sdk::kNoError) return false;
+  if (whole.size() <= maxBytes) {
+    out = std::move(whole);
+    return true;
+  }
+  // The conversion of a prefix that ends between characters grows with the prefix: the longest
+  // one that fits is found by halving.
+  size_t fits = 0, tooLong = text.size();
+  std::string best, candidate;
+  while (tooLong - fits > 1) {
+    const size_t middle = fits + (tooLong - fits) / 2;
+    const size_t length = Utf8PrefixLength(text, middle);
+    if (length <= fits) {
+      fits = middle;  // no character ends in (fits, middle]: the prefix is the one that fits
+      continue;
+    }
+    if (Convert(text.substr(0, length), sdk::kEncodingUtf8, sdk::kEncodingPlatform, maxBytes, candidate) ==
+        sdk::kNoError) {
+      fits = middle;
+      best = std::move(candidate);
+    } else {
+      tooLong = length;
+    }
+  }
+  out = std::move(best);
+  return true;
 }
 
 bool ConvertPlatformToUtf8(std::string_view text, std::string& out) {
   out.clear();
   if (sCharacterEncoding == nullptr) return false;
-  // A platform character of one or two bytes takes at most three bytes in UTF-8.
-  return Convert(text, sdk::kEncodingPlatform, sdk::kEncodingUtf8, text.size() * 3 + 1, out) == sdk::kNoError;
+  if (PlatformToUtf8(text, out)) return true;
+  // Line by line, so that only the lines holding an unconvertible byte go a character at a time.
+  // CR and LF are never part of a two-byte character.
+  std::string line;
+  for (size_t pos = 0; pos < text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size() - 1) + 1;
+    const std::string_view piece = text.substr(pos, end - pos);
+    if (PlatformToUtf8(piece, line)) {
+      out += line;
+    } else {
+      AppendPlatformCharacters(piece, out);
+    }
+    pos = end;
+  }
+  return true;
+}
+
+bool ConvertPlatformToUtf8(std::string_view text, size_t maxBytes, std::string& out) {
+  if (!ConvertPlatformToUtf8(text, out)) return false;
+  out.resize(Utf8PrefixLength(out, maxBytes));
+  return true;
 }
 
 }  // namespace kaleidon

@@ -1,20 +1,18 @@
 // Preset files: the layout written, the record operations, the limits and what a failure leaves.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/host/suites/character_encoding.h"
 #include "platform/sdk/suites/character_encoding.h"
 #include "presets/preset_files.h"
 #include "presets/preset_globals.h"
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"
 #include "presets/records.h"
+#include "suites/host_suites.h"
 #include "tests/presets/test_support.h"
 
 namespace kaleidon {
@@ -33,19 +31,6 @@ std::string FileWithPresets(int count, const std::string& header = kHeader) {
   std::string bytes = header + PresetRecord("Default Setting", 0) + PresetRecord("Last Setting", 1);
   for (int i = 0; i < count; ++i) bytes += PresetRecord("P" + std::to_string(i), i);
   return bytes;
-}
-
-// Runs `operation` as an ordinary user, for whom file permissions count; its result is the exit code.
-int RunWithoutPrivileges(const std::function<int()>& operation) {
-  if (geteuid() != 0) return operation();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
-    _exit(operation() & 0xff);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class PresetFiles : public ::testing::Test {
@@ -253,7 +238,7 @@ TEST_F(PresetFiles, AReadOnlyOrUnreadableFolderLeavesTheFile) {
 
   fs::permissions(folder_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                       fs::perms::others_exec);
-  EXPECT_EQ(RunWithoutPrivileges([&] {
+  EXPECT_EQ(test::RunWithoutPrivileges([&] {
               const int last[] = {kLastSetting};
               return RewritePresetFile(path, PresetRecord("Last Setting", 9), last) == kPresetInvalid ? 0 : 1;
             }),
@@ -261,7 +246,7 @@ TEST_F(PresetFiles, AReadOnlyOrUnreadableFolderLeavesTheFile) {
   EXPECT_FALSE(fs::exists(folder_.path() / "p.txtTm"));
 
   fs::permissions(folder_.path(), fs::perms::none);
-  EXPECT_EQ(RunWithoutPrivileges([&] { return AppendToPresetFile(path, PresetRecord("P2", 2)) == kPresetCannotOpen ? 0 : 1; }),
+  EXPECT_EQ(test::RunWithoutPrivileges([&] { return AppendToPresetFile(path, PresetRecord("P2", 2)) == kPresetCannotOpen ? 0 : 1; }),
             0);
   fs::permissions(folder_.path(), fs::perms::owner_all);
   EXPECT_EQ(Read("p.txt"), FileWithPresets(2));
@@ -296,12 +281,82 @@ TEST_F(PresetFiles, FilesOfTheOlderFormatAreReadAndWrittenAsUtf8) {
                                       PresetRecord("テスト", 1) + PresetRecord("ﾊﾝｶｸ", 0) + PresetRecord("新規", 1));
   EXPECT_EQ(Names(path), (std::vector<std::string>{"テスト", "ﾊﾝｶｸ", "新規"}));
 
-  // A file whose text is not in the platform encoding after all is refused, not half converted.
-  const std::string broken = std::string(kOlderPresetSignature) + "\tx\r\n" + PresetRecord("Default Setting", 0) +
-                             PresetRecord("Last Setting", 1) + "$\t\x81\x20\r\n";
-  const std::string brokenPath = Write("broken.txt", broken);
-  EXPECT_EQ(AppendToPresetFile(brokenPath, PresetRecord("x", 1)), kPresetInvalid);
-  EXPECT_EQ(Read("broken.txt"), broken);
+}
+
+// One name with bytes that begin no character: what converts is kept, each such byte reads as
+// U+FFFD, and the other presets stay readable and the file writable.
+TEST_F(PresetFiles, AnOlderFileWithADamagedNameStaysReadable) {
+  const std::string damaged = test::ToPlatform("テ") + "\x81 " + test::ToPlatform("スト") + "\x81";
+  const std::string older = std::string(kOlderPresetSignature) + "\tx\r\n" + PresetRecord("Default Setting", 0) +
+                            PresetRecord("Last Setting", 1) + test::ToPlatform(PresetRecord("前", 2)) +
+                            PresetRecord(damaged, 3) + test::ToPlatform(PresetRecord("後", 4));
+  const std::string path = Write("damaged.txt", older);
+  const std::string shown = "テ\uFFFD スト\uFFFD";
+  EXPECT_EQ(Names(path), (std::vector<std::string>{"前", shown, "後"}));
+  std::string text;
+  EXPECT_EQ(ReadPresetRecord(path, text, 1), sdk::kNoError);
+  EXPECT_EQ(text, PresetRecord(shown, 3));
+  EXPECT_EQ(ReadPresetRecord(path, text, 2), sdk::kNoError);
+  EXPECT_EQ(text, PresetRecord("後", 4));
+
+  EXPECT_EQ(AppendToPresetFile(path, PresetRecord("新規", 5)), sdk::kNoError);
+  EXPECT_EQ(Read("damaged.txt"), std::string(kCurrentPresetSignature) + "\tx\r\n" +
+                                     PresetRecord("Default Setting", 0) + PresetRecord("Last Setting", 1) +
+                                     PresetRecord("前", 2) + PresetRecord(shown, 3) + PresetRecord("後", 4) +
+                                     PresetRecord("新規", 5));
+  EXPECT_EQ(Names(path), (std::vector<std::string>{"前", shown, "後", "新規"}));
+}
+
+// The host's conversion, counted.
+int gConversions = 0;
+sdk::ErrorCode CountedConvert(const char* source, int32_t sourceLength, int32_t sourceEncoding, char* target,
+                              int32_t targetSize, int32_t targetEncoding, int32_t* targetLength) {
+  ++gConversions;
+  return host::characterEncodingSuiteTable().convert(source, sourceLength, sourceEncoding, target, targetSize,
+                                                     targetEncoding, targetLength);
+}
+constexpr sdk::CharacterEncodingSuite kCountedEncoding{CountedConvert};
+
+// A name of 60,000 characters is converted once, not once for each length it could be cut to, and
+// listed as its longest prefix of whole characters that fits 510 bytes.
+TEST_F(PresetFiles, ALongNameOfAnOlderFileIsConvertedOnce) {
+  std::string name;
+  for (int i = 0; i < 30000; ++i) name += "aア";
+  const std::string path = Write("long.txt", std::string(kOlderPresetSignature) + "\tx\r\n" +
+                                                 PresetRecord("Default Setting", 0) + PresetRecord("Last Setting", 1) +
+                                                 test::ToPlatform(PresetRecord(name, 2)));
+  gConversions = 0;
+  sCharacterEncoding = &kCountedEncoding;
+  const std::vector<std::string> names = Names(path);
+  sCharacterEncoding = &host::characterEncodingSuiteTable();
+  EXPECT_EQ(gConversions, 1);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0], name.substr(0, 127 * 4 + 1));  // 509 bytes: one more "ア" would take 512
+}
+
+// A file holding neither or only one of "Default Setting" and "Last Setting" takes no user preset:
+// it would take the place of a fixed record and never be listed.
+TEST_F(PresetFiles, AppendingNeedsBothFixedRecords) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"the signature", std::string(kCurrentPresetSignature)},
+      {"the signature line", kHeader},
+      {"Default Setting", kHeader + PresetRecord("Default Setting", 0)},
+      {"an older Default Setting", std::string(kOlderPresetSignature) + "\tx\r\n" + PresetRecord("Default Setting", 0)},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("p.txt", c.bytes);
+    EXPECT_EQ(AppendToPresetFile(path, PresetRecord("mine", 5)), kPresetNoSuchRecord) << c.what;
+    EXPECT_EQ(Read("p.txt"), c.bytes) << c.what;
+  }
+  const std::string path = Write("p.txt", FileWithPresets(0));
+  EXPECT_EQ(AppendToPresetFile(path, PresetRecord("mine", 5)), sdk::kNoError);
+  EXPECT_EQ(Names(path), std::vector<std::string>{"mine"});
+  std::string text;
+  EXPECT_EQ(ReadPresetRecord(path, text, 0), sdk::kNoError);
+  EXPECT_EQ(text, PresetRecord("mine", 5));
 }
 
 TEST_F(PresetFiles, FilesBeyondTheLimitAreRefused) {

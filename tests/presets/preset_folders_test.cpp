@@ -20,6 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr char kPresetFileAlertText[] =
+    "プリセットファイルが見つからないか壊れている可能性があります。Illustratorを再起動するとプリセットファイルを"
+    "初期化できます。\n解決しなければヘルプの「プリセットファイル」のページをお読みください。［KALEIDON6］";
+
 class PresetFolders : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,15 +113,49 @@ TEST_F(PresetFolders, TheDefaultSettingsFolderLiesBesideThePlugin) {
   EXPECT_EQ(host::filePathsInUse(), 0u);
 }
 
+// A "Last Setting" that cannot be written (a full disk, a read-only folder) leaves the file as it
+// was and tells the user with the preset-file alert; one saved unchanged needs no write at all.
+TEST_F(PresetFolders, ASettingThatCannotBeSavedShowsTheAlert) {
+  ASSERT_EQ(SetPresetFolderPath(profile_.folder()), sdk::kNoError);
+  PrefsData prefs{};
+  SetPresetFileName(prefs.header, kPrefsFileName);
+  ASSERT_EQ(CreatePresetFile(prefs.header), sdk::kNoError);
+  const fs::path file = profile_.path() / kPrefsFileName;
+  const fs::path temporary = profile_.path() / (std::string(kPrefsFileName) + "Tm");
+  const std::string before = test::ReadFile(file);
+
+  fs::create_symlink("/dev/full", temporary);  // every write there fails as on a full disk
+  EXPECT_EQ(SavePresetOrAlert(prefs.header, kLastSetting), sdk::kNoError);
+  EXPECT_TRUE(Alerts().empty());
+
+  prefs.optionB = 1;
+  EXPECT_EQ(SavePresetOrAlert(prefs.header, kLastSetting), kPresetInvalid);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].text, kPresetFileAlertText);
+  EXPECT_EQ(test::ReadFile(file), before);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+
+  fs::permissions(profile_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  fs::permissions(profile_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+  EXPECT_EQ(test::RunWithoutPrivileges([&] {
+              const bool failed = SavePresetOrAlert(prefs.header, kLastSetting) == kPresetInvalid;
+              return failed && Alerts().size() == 2 && Alerts()[1].text == kPresetFileAlertText ? 0 : 1;
+            }),
+            0);
+  fs::permissions(profile_.path(), fs::perms::owner_all);
+  EXPECT_EQ(test::ReadFile(file), before);
+}
+
 TEST_F(PresetFolders, APresetFileThatIsGoneShowsTheAlertOnce) {
   ASSERT_EQ(SetPresetFolderPath(profile_.folder()), sdk::kNoError);
   NeonPGParams neon{};
   SetPresetFileName(neon.header, "KALEIDON4_PST_Neon.txt");
   EXPECT_EQ(LoadPresetOrAlert(app_->pluginRef(), kDefaultSetting, neon.header), kPresetCannotOpen);
   ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0].text,
-            "プリセットファイルが見つからないか壊れている可能性があります。Illustratorを再起動するとプリセットファイルを"
-            "初期化できます。\n解決しなければヘルプの「プリセットファイル」のページをお読みください。［KALEIDON6］");
+  EXPECT_EQ(Alerts()[0].text, kPresetFileAlertText);
   EXPECT_EQ(app_->contextDepth(), 0);
 }
 

@@ -135,6 +135,28 @@ TEST(RecordText, NumbersThatDoNotFitTheirFieldAreNotTaken) {
   EXPECT_EQ(single, 5);
 }
 
+// A value that is no finite number reaches no record, however the text spells it.
+TEST(RecordText, NumbersThatAreNotFiniteAreNotTaken) {
+  for (const char* value : {"nan", "-nan", "NaN", "inf", "-inf", "+Infinity", "nan(1)"}) {
+    const std::string line = std::string("$\t\r\nA\t") + value + "\r\n";
+    double real = 5;
+    EXPECT_TRUE(ReadRecordField(line, "A", RecordReal, &real)) << value;
+    EXPECT_EQ(real, 5) << value;
+    float single = 5;
+    EXPECT_TRUE(ReadRecordField(line, "A", RecordFloat, &single)) << value;
+    EXPECT_EQ(single, 5) << value;
+    int32_t fixed = 5;
+    EXPECT_TRUE(ReadRecordField(line, "A", RecordFixed, &fixed)) << value;
+    EXPECT_EQ(fixed, 5) << value;
+    double point[2] = {9, 9};
+    EXPECT_TRUE(ReadRecordField(std::string("$\t\r\nA\t1,") + value + "\r\n", "A", RecordPoint, point)) << value;
+    EXPECT_EQ(point[1], 9) << value;
+    HostColor color{kColorGray, {0.5, 0, 0, 0}, nullptr, 0};
+    EXPECT_TRUE(ReadRecordField(std::string("$\t\r\nA\t0,") + value + "\r\n", "A", RecordColor, &color)) << value;
+    EXPECT_EQ(color.c[0], 0.5) << value;
+  }
+}
+
 TEST(RecordText, FixedReadsThroughAFloat) {
   int32_t fixed = 0;
   EXPECT_TRUE(ReadRecordField("$\t\r\nA\t1.500000\r\n", "A", RecordFixed, &fixed));
@@ -171,6 +193,14 @@ TEST(RecordText, PStringsFromUtf8AreConvertedAndCutAtWholeCharacters) {
   for (int i = 0; i < 128; ++i) many += "あ";  // 256 bytes in the platform encoding
   EXPECT_TRUE(ReadRecordField("$\t\r\nS\t" + many + "\r\n", "S", RecordPStringFromUtf8, field));
   EXPECT_EQ(field[0], 254);  // 127 whole characters
+  // Characters of one and two bytes: the cut still falls between whole characters.
+  std::string mixed(59, ' ');
+  for (int i = 0; i < 20; ++i) mixed += "ｱ";
+  for (int i = 0; i < 120; ++i) mixed += "あ";
+  EXPECT_TRUE(ReadRecordField("$\t\r\nS\tx" + mixed + "\r\n", "S", RecordPStringFromUtf8, field));
+  ASSERT_EQ(field[0], 254);  // 80 bytes and 87 characters of two
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(field + 1), field[0]),
+            test::ToPlatform("x" + mixed).substr(0, 254));
   EXPECT_TRUE(ReadRecordField("$\t\r\nS\t\r\n", "S", RecordPStringFromUtf8, field));
   EXPECT_EQ(field[0], 0);
 }

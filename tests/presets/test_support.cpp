@@ -1,6 +1,8 @@
 #include "tests/presets/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,18 @@ std::string ToPlatform(std::string_view utf8) {
   EXPECT_EQ(error, sdk::kNoError);
   out.resize(static_cast<size_t>(length));
   return out;
+}
+
+int RunWithoutPrivileges(const std::function<int()>& operation) {
+  if (geteuid() != 0) return operation();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
+    _exit(operation() & 0xff);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace kaleidon::test

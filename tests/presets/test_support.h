@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // `utf8` in the platform code page.
 std::string ToPlatform(std::string_view utf8);
+
+// Runs `operation` as an ordinary user, for whom file permissions count; its result is the exit code.
+int RunWithoutPrivileges(const std::function<int()>& operation);
 
 }  // namespace kaleidon::test
