@@ -805,7 +805,7 @@ std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatr
 }
 
 void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale) {
-  requireFinite(isFinite(matrix) && std::isfinite(strokeScale), "a matrix");
+  requireFinite(isFinite(matrix) && std::isfinite(strokeScale), "a matrix and its line scale");
   requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale), "transformed coordinates");
   impl_->transformArt(toId(art), matrix, strokeScale);
   impl_->notifyEdit(toId(art));
