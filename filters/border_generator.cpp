@@ -98,10 +98,14 @@ class DisposeOnExit {
   sdk::ArtHandle art_;
 };
 
-void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+// Copies of the source each step makes: its copy, and a plain one over it with the shadow.
+int64_t CopiesPerStep(const BorderPGParams& record) { return record.shadowOn != 0 ? 2 : 1; }
+
+void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
   StepPlan plan;
   if (!PlanSteps(source, record, plan)) return;
   const int32_t t = plan.steps;
+  budget.ReserveCopies(CopiesPerStep(record) * t + 1, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;
   Vector offset, decrement;
   if (record.offsetAmount != 0) {
@@ -135,24 +139,26 @@ void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
   sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
 }
 
-void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
+void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
   if (record.uniteOverlaps != 0) {
     // The union is made in a group of its own, which stands in for the source and goes at the end.
     const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target);
     const DisposeOnExit disposal(united);
     const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
     const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
+    budget.ReserveCopies(1, source);
     Duplicate(source, sdk::kPlaceInsideOnTop, input);
     UniteWithPathfinder(input);
     sdk::check(sArt->disposeArt(placeholder));
     BorderPGParams plain = record;
     plain.uniteOverlaps = 0;
-    BuildInside(target, united, plain);
+    BuildInside(target, united, plain, budget);
     return;
   }
   StepPlan plan;
   if (!PlanSteps(source, record, plan)) return;
   const int32_t t = plan.steps;
+  budget.ReserveCopies(CopiesPerStep(record) * t, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;
   Vector offset, increment;
   if (record.offsetAmount != 0) {
@@ -328,12 +334,14 @@ sdk::ErrorCode BorderBlendColor(sdk::FillStyle& stroke, const sdk::FillStyle& fi
   return sdk::kNoError;
 }
 
-sdk::ErrorCode BorderBuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
-  return FirstHostError([&] { BuildOutside(target, source, record); });
+sdk::ErrorCode BorderBuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record,
+                                  OutputBudget& budget) {
+  return FirstHostError([&] { BuildOutside(target, source, record, budget); });
 }
 
-sdk::ErrorCode BorderBuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record) {
-  return FirstHostError([&] { BuildInside(target, source, record); });
+sdk::ErrorCode BorderBuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record,
+                                 OutputBudget& budget) {
+  return FirstHostError([&] { BuildInside(target, source, record, budget); });
 }
 
 sdk::ErrorCode BorderMakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle source) {
@@ -342,9 +350,11 @@ sdk::ErrorCode BorderMakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle sourc
 
 sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
   const auto& record = reinterpret_cast<const BorderPGParams&>(header);
-  if (record.style == 0) return BorderBuildOutside(target.newGroup, target.source, record);
-  if (const sdk::ErrorCode error = BorderBuildInside(target.newGroup, target.source, record)) return error;
+  if (record.style == 0) return BorderBuildOutside(target.newGroup, target.source, record, target.budget);
   return FirstHostError([&] {
+    // The clipping path's copy is reserved first, so that a stack is never left without its clip.
+    target.budget.ReserveCopies(1, target.source);
+    sdk::check(BorderBuildInside(target.newGroup, target.source, record, target.budget));
     const sdk::ArtHandle clipGroup = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.resultGroup);
     MakeClipPath(clipGroup, target.source);
     sdk::check(sArt->reorderArt(target.newGroup, sdk::kPlaceInsideOnBottom, clipGroup));

@@ -54,8 +54,11 @@ sdk::ErrorCode BorderApplyStepStyle(sdk::ArtHandle art, Real widthFactor, Real m
 // custom colours are blended as their process colours.
 sdk::ErrorCode BorderBlendColor(sdk::FillStyle& stroke, const sdk::FillStyle& fill, Real mix, Real shadowLevel);
 
-sdk::ErrorCode BorderBuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record);
-sdk::ErrorCode BorderBuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record);
+// Both styles reserve their copies in `budget` before they make any.
+sdk::ErrorCode BorderBuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record,
+                                  OutputBudget& budget);
+sdk::ErrorCode BorderBuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record,
+                                 OutputBudget& budget);
 // The unpainted clipping path made from the source, at the bottom of `clipGroup`.
 sdk::ErrorCode BorderMakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle source);
 

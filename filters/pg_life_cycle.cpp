@@ -136,6 +136,35 @@ class DisposeWhenDone {
   sdk::ArtHandle art_;
 };
 
+// The art as output: its path segments and its art objects, itself and what plug-in art holds
+// included.
+int64_t OutputSize(sdk::ArtHandle art) {
+  int64_t size = 1;
+  switch (ArtTypeOf(art)) {
+    case sdk::kArtPath: {
+      int32_t segments = 0;
+      sdk::check(sPath->getPathSegmentCount(art, &segments));
+      size += segments;
+      break;
+    }
+    case sdk::kArtGroup:
+    case sdk::kArtCompoundPath:
+      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+        size += OutputSize(child);
+      break;
+    case sdk::kArtPlugin: {
+      sdk::ArtHandle editGroup = nullptr, resultGroup = nullptr;
+      sdk::check(sPluginGroup->getEditArt(art, &editGroup));
+      sdk::check(sPluginGroup->getResultArt(art, &resultGroup));
+      size += OutputSize(editGroup) + OutputSize(resultGroup);
+      break;
+    }
+    default:
+      break;
+  }
+  return size;
+}
+
 sdk::ArtHandle ConvertedCopy(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle reference) {
   sdk::ArtHandle copy = nullptr;
   sdk::check(sArt->duplicateArt(source, order, reference, &copy));
@@ -159,6 +188,13 @@ void PanelOperation(Operation&& operation) {
 void SetTitleUndoText(const PGFilter& filter) { SetUndoText(PGIdentity(filter.index).title, true); }
 
 }  // namespace
+
+void OutputBudget::ReserveCopies(int64_t copies, sdk::ArtHandle art) {
+  if (copies <= 0) return;
+  const int64_t size = OutputSize(art);
+  if (size > (kMaxRegenerationOutput - reserved_) / copies) throw sdk::HostError(kOutputOverflow);
+  reserved_ += copies * size;
+}
 
 sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count) {
   return Walk([&] { return CountInto(filter, container, count); });
@@ -217,7 +253,7 @@ sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end) {
 }
 
 sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
-  return FirstHostError([&] {
+  const sdk::ErrorCode error = FirstHostError([&] {
     PGRecordCopy record = PGRecordCopy::Defaults(filter.index);
     sdk::check(ReadLiveArtData(art, record.header()));
     sdk::ArtHandle editGroup = nullptr;
@@ -230,33 +266,38 @@ sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
     // A live object whose source the user removed has nothing to generate from.
     const sdk::ArtHandle source = FirstChildOf(editGroup);
     if (source == nullptr) return;
+    OutputBudget budget;
+    budget.ReserveCopies(1, source);
     switch (filter.sourceCopy) {
       case SourceCopy::kInsideNewGroup: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup);
         const DisposeWhenDone disposal(copy);
-        Generate(filter, {resultGroup, newGroup, copy}, record.header());
+        Generate(filter, {resultGroup, newGroup, copy, budget}, record.header());
         break;
       }
       case SourceCopy::kKeptInsideNewGroup:
-        Generate(filter, {resultGroup, newGroup, ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup)},
+        Generate(filter, {resultGroup, newGroup, ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup), budget},
                  record.header());
         break;
       case SourceCopy::kBelowSource: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
         const DisposeWhenDone disposal(copy);
-        Generate(filter, {resultGroup, newGroup, copy}, record.header());
+        Generate(filter, {resultGroup, newGroup, copy, budget}, record.header());
         break;
       }
       case SourceCopy::kBelowSourceEachArt: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
         const DisposeWhenDone disposal(copy);
         for (sdk::ArtHandle each = copy; each != nullptr; each = NextSiblingOf(each)) {
-          Generate(filter, {resultGroup, newGroup, each}, record.header());
+          Generate(filter, {resultGroup, newGroup, each, budget}, record.header());
         }
         break;
       }
     }
   });
+  if (error != kOutputOverflow) return error;
+  // The user is told here, once for the object; the host has nothing more to do with it.
+  return FirstHostError([] { ShowErrorAlert(kOutputOverflow); });
 }
 
 void ApplyPGFilter(const PGFilter& filter) {

@@ -10,12 +10,32 @@
 
 namespace kaleidon {
 
+// The most output one regeneration may make, counted as path segments plus art objects (so that
+// copies of empty art count too). A few million segments make a document too slow to work with
+// and to save, so a regeneration that would pass this makes nothing more and tells the user.
+constexpr int64_t kMaxRegenerationOutput = 2'000'000;
+// The code a regeneration past the cap stops with; shown as the overflow alert.
+constexpr sdk::ErrorCode kOutputOverflow = sdk::fourCC("!oVf");
+
+// The output of one regeneration so far. A generator reserves its copies before it makes them,
+// so that a setting however large costs no work past the cap.
+class OutputBudget {
+ public:
+  // Reserves `copies` copies of `art` (its segments and art objects, itself included); throws
+  // sdk::HostError(kOutputOverflow) when the regeneration's output would pass the cap.
+  void ReserveCopies(int64_t copies, sdk::ArtHandle art);
+
+ private:
+  int64_t reserved_ = 0;
+};
+
 // What a generator gets: the live object's result group, the new group inside it that receives
-// the generated art, and the converted copy of the source to work from.
+// the generated art, the converted copy of the source to work from, and the regeneration's budget.
 struct GenerationTarget {
   sdk::ArtHandle resultGroup;
   sdk::ArtHandle newGroup;
   sdk::ArtHandle source;
+  OutputBudget& budget;
 };
 using GenerateFn = sdk::ErrorCode (*)(const GenerationTarget& target, ParamsHeader& record);
 
@@ -56,6 +76,8 @@ enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
 // Releases or expands the filter's live objects in the selection.
 sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end);
 // Rebuilds the result group of one of the filter's live objects from its edit group and data.
+// Output past kMaxRegenerationOutput stops it with the overflow alert; it then answers 0 and the
+// result holds what was made before the cap.
 sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art);
 
 // The panel's operations, each inside a pushed application context; they report nothing.

@@ -1,8 +1,10 @@
 // Regenerating a border live object whose source is a group of many stroked paths, as the host
-// asks for it after every edit of the source or the parameters.
+// asks for it after every edit of the source or the parameters, and one star at up to the largest
+// step count a record holds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/pg_filters.h"
@@ -79,8 +81,51 @@ void BM_BorderRegenerate(benchmark::State& state, int32_t style) {
   app.shutdown();
 }
 
+// One ten-pointed star at a given step count with the shadow on (two copies a step), up to the
+// largest count a record holds: the cost of a step, and that it stays the same as steps grow.
+void BM_BorderStepsOfOneStar(benchmark::State& state) {
+  host::HostApp app{host::HostOptions{}};
+  app.attachPlugin(PluginMain);
+  if (app.startup() != sdk::kNoError) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  app.setDocument(std::make_unique<doc::Document>());
+  gGlobals->initialised = 1;
+  doc::Document& document = *app.document();
+  auto& params = *PGParamsAs<BorderPGParams>(kPGBorder);
+  params.style = 0;
+  params.stepMode = 3;
+  params.stepCount = static_cast<int32_t>(state.range(0));
+  params.shadowOn = 1;
+  const sdk::ArtHandle star = document.newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, nullptr);
+  constexpr double kPoints[][2] = {{150, 70},  {185.3, 151.5}, {273.6, 159.8}, {207.1, 218.5}, {226.4, 305.2},
+                                   {150, 260}, {73.6, 305.2},  {92.9, 218.5},  {26.4, 159.8},  {114.7, 151.5}};
+  std::vector<sdk::PathSegment> segments;
+  for (const auto& [x, y] : kPoints) segments.push_back({{x, -y}, {x, -y}, {x, -y}, true});
+  document.setSegments(star, segments);
+  document.setClosed(star, true);
+  document.setAttributes(star, doc::kArtSelected, doc::kArtSelected);
+  app.userAction([&] { ApplyPGFilter(*FindPGFilter(kPGBorder)); });
+  const sdk::ArtHandle live = document.firstChild(document.currentLayer());
+
+  sdk::PluginGroupMessage update;
+  update.group = gGlobals->groupHandles[kPGBorder];
+  update.art = live;
+  for (auto _ : state) {
+    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
+  }
+  state.counters["steps"] = static_cast<double>(state.range(0));
+  state.counters["per step"] =
+      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+  state.counters["generated"] = CountArt(document, document.resultGroup(live));
+  app.shutdown();
+}
+
 BENCHMARK_CAPTURE(BM_BorderRegenerate, outside, 0)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BorderRegenerate, inside, 1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BorderStepsOfOneStar)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

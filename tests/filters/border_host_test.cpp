@@ -1,6 +1,7 @@
 // The border filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
-// a recorded action replayed, and the bundled border scenario.
+// a recorded action replayed, art and stored settings that would overflow or pass the output cap,
+// and the bundled border scenario.
 #include <filesystem>
 #include <string>
 
@@ -102,6 +103,84 @@ TEST_F(BorderInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
   const json& clipGroup = (*live)["result"]["children"][0];
   EXPECT_EQ(clipGroup["clip"], true);
   EXPECT_EQ(clipGroup["children"][1]["children"].size(), 2u);
+}
+
+// A border offset by the whole stroke width of art near the largest number would move it past
+// that number: the host refuses the move, the document keeps finite coordinates, and what was
+// saved opens again.
+TEST_F(BorderInHost, ArtMovedPastTheLargestNumberIsRefusedAndTheSavedFileOpensAgain) {
+  write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <path id="far" fill="#ffff00" stroke="#ff0000" stroke-width="1e308" d="M1.5e308 10 L1.6e308 10 L1.6e308 60 Z"/>
+</svg>
+)svg");
+  const HostOutcome outcome =
+      run("open far.svg\nselect far\n"
+          "action KdN4_Border_Action styl=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=2 ofst=100#Prc angl=0#Ang shdF=0\n"
+          "save far.json\nopen far.json\nsave again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json saved = document("far.json");
+  ASSERT_NE(LiveObjectOf(saved, "far"), nullptr);
+  EXPECT_EQ(read("far.json").find("null"), std::string::npos);
+  EXPECT_EQ(document("again.json"), saved);
+}
+
+// Four stars of ten segments: one copy of the group is 45 units of output (segments and art
+// objects), so 32767 steps with the shadow, 65535 copies, would pass the cap of two million.
+std::string FourStars() {
+  constexpr char kStar[] =
+      "M150 70 L185.3 151.5 L273.6 159.8 L207.1 218.5 L226.4 305.2 L150 260 L73.6 305.2 L92.9 218.5 L26.4 159.8 "
+      "L114.7 151.5 Z";
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="400">)"
+                    R"(<g id="stars" fill="#fcbf49" stroke="#d62828" stroke-width="18">)";
+  for (int i = 0; i < 4; ++i)
+    svg += "<path transform=\"translate(" + std::to_string(300 * i) + " 0)\" d=\"" + kStar + "\"/>";
+  return svg + "</g></svg>\n";
+}
+
+constexpr char kOverflowAlert[] =
+    "計算途中でオーバーフローが発生しました。設定または選択オブジェクトの全体サイズを変更してみてください。\n!oVf";
+
+// A live object as a saved file holds it, whose record asks for `steps` given steps with the
+// shadow on, regenerated when the user applies the panel's settings loaded from it.
+TEST_F(BorderInHost, AStoredLiveObjectPastTheOutputCapMakesNothingAndShowsTheOverflowAlert) {
+  write("stars.svg", FourStars());
+  ASSERT_EQ(run("open stars.svg\nselect stars\n"
+                "action KdN4_Border_Action styl=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=3 ofst=0#Prc angl=0#Ang "
+                "shdF=1 shdw=50#Prc shOf=5#Pxl shAg=45#Ang\nsave stored.json\n")
+                .status,
+            0);
+  const json stored = document("stored.json");
+  struct Case {
+    const char* steps;
+    std::size_t copies;  // in the new group
+    bool alert;
+  };
+  for (const Case& c : {Case{"20", 41, false}, Case{"2147483647", 0, true}}) {
+    SCOPED_TRACE(c.steps);
+    json changed = stored;
+    json& text = changed["layers"][0]["art"]["children"][0]["data"]["text"];
+    const std::string record = text;
+    const std::size_t at = record.find("D\t3\r\n");
+    ASSERT_NE(at, std::string::npos);
+    text = record.substr(0, at) + "D\t" + c.steps + record.substr(at + 3);
+    write("changed.json", changed.dump());
+    const HostOutcome outcome =
+        run("open changed.json\nmenu \"Live ボーダー\"\nui target \"KALEIDON6: Live ボーダー\"\n"
+            "select all\nnotify selection\nui click 1421\nsave result.json\ndump host.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json result = document("result.json");
+    const json* live = LiveObjectOf(result, "stars");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["result"]["children"][0]["children"].size(), c.copies);
+    const json alerts = document("host.json")["alerts"];
+    if (c.alert) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]["kind"], "error");
+      EXPECT_EQ(alerts[0]["text"], kOverflowAlert);
+    } else {
+      EXPECT_TRUE(alerts.empty()) << alerts;
+    }
+  }
 }
 
 TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {

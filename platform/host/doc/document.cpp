@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -98,6 +99,53 @@ struct UndoStep {
 };
 
 [[noreturn]] void fail(sdk::ErrorCode code, const std::string& what) { throw DocError(code, what); }
+
+// A number the document holds is finite: a file saved with NaN or infinity does not open again,
+// so a caller's overflow is refused here, where it shows, rather than in the user's file.
+bool isFinite(sdk::RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+bool isFinite(const sdk::PathSegment& s) { return isFinite(s.p) && isFinite(s.in) && isFinite(s.out); }
+bool isFinite(const sdk::RealMatrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+bool isFinite(const sdk::RealRect& r) {
+  return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
+}
+bool isFinite(const Color& color) {
+  return std::visit(
+      [](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, GrayColor>) return std::isfinite(c.gray);
+        else if constexpr (std::is_same_v<C, FourColor>)
+          return std::isfinite(c.cyan) && std::isfinite(c.magenta) && std::isfinite(c.yellow) && std::isfinite(c.black);
+        else if constexpr (std::is_same_v<C, ThreeColor>)
+          return std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue);
+        else if constexpr (std::is_same_v<C, CustomColorRef>) return std::isfinite(c.tint);
+        else return true;
+      },
+      color);
+}
+bool isFinite(const PathStyle& style) {
+  const StrokeStyle& stroke = style.stroke;
+  return isFinite(style.fill.color) && isFinite(stroke.color) && std::isfinite(stroke.width) &&
+         std::isfinite(stroke.dashOffset) && std::isfinite(stroke.miterLimit) &&
+         std::all_of(stroke.dash.begin(), stroke.dash.end(), [](double d) { return std::isfinite(d); });
+}
+bool isFinite(const DictionaryValue& value) {
+  const double* real = std::get_if<double>(&value);
+  return real == nullptr || std::isfinite(*real);
+}
+bool isFinite(const Dictionary& dictionary) {
+  return std::all_of(dictionary.begin(), dictionary.end(), [](const auto& entry) { return isFinite(entry.second); });
+}
+bool isFinite(std::span<const sdk::PathSegment> segments) {
+  return std::all_of(segments.begin(), segments.end(), [](const sdk::PathSegment& s) { return isFinite(s); });
+}
+
+// Refuses a value that is not finite with a parameter error.
+void requireFinite(bool finite, const char* what) {
+  if (!finite) fail(sdk::kBadParameter, std::string(what) + " must be finite");
+}
 
 }  // namespace
 
@@ -372,6 +420,31 @@ struct Document::Impl {
     return 0;
   }
 
+  // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite;
+  // checked before anything changes, so a transform that would overflow changes nothing.
+  bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale) const {
+    const ArtRecord& record = get(id);
+    switch (record.type) {
+      case ArtType::kPath:
+        return std::isfinite(record.style.stroke.width * strokeScale) &&
+               std::all_of(record.segments.begin(), record.segments.end(), [&](const sdk::PathSegment& s) {
+                 return isFinite(transformPoint(m, s.p)) && isFinite(transformPoint(m, s.in)) &&
+                        isFinite(transformPoint(m, s.out));
+               });
+      case ArtType::kGroup:
+      case ArtType::kCompoundPath:
+        for (Id child = record.firstChild; child; child = get(child).next)
+          if (!transformsFinite(child, m, strokeScale)) return false;
+        return true;
+      case ArtType::kPluginArt:
+        return transformsFinite(record.editGroup, m, strokeScale) &&
+               transformsFinite(record.resultGroup, m, strokeScale);
+      case ArtType::kSymbolInstance:
+        return isFinite(concatMatrices(record.matrix, m));
+    }
+    return true;
+  }
+
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
     const ArtRecord& record = get(id);
     switch (record.type) {
@@ -437,6 +510,7 @@ Document::~Document() = default;
 
 sdk::RealRect Document::artboard() const { return impl_->state.artboard; }
 void Document::setArtboard(const sdk::RealRect& rect) {
+  requireFinite(isFinite(rect), "the artboard");
   impl_->state.artboard = rect;
   impl_->changed();
 }
@@ -451,6 +525,7 @@ bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
+  requireFinite(isFinite(style), "a path style");
   impl_->state.currentStyle = style;
   impl_->changed();
 }
@@ -609,6 +684,7 @@ void Document::setName(ArtHandle art, std::string name) { impl_->edit(toId(art))
 
 double Document::opacity(ArtHandle art) const { return impl_->get(art).opacity; }
 void Document::setOpacity(ArtHandle art, double opacity) {
+  if (std::isnan(opacity)) fail(sdk::kBadParameter, "the opacity must be a number");
   impl_->edit(toId(art)).opacity = std::clamp(opacity, 0.0, 1.0);
   impl_->notifyEdit(toId(art), false);
 }
@@ -674,6 +750,7 @@ void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::Pat
 void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
   impl_->getTyped(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  requireFinite(isFinite(segments), "segment coordinates");
   impl_->edit(toId(path)).segments = std::move(segments);
   impl_->notifyEdit(toId(path));
 }
@@ -683,6 +760,7 @@ void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sd
   if (first > current.size()) fail(sdk::kBadParameter, "segments written past the end of the path");
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  requireFinite(isFinite(segments), "segment coordinates");
   auto& target = impl_->edit(toId(path)).segments;
   if (first + segments.size() > target.size()) target.resize(first + segments.size());
   std::copy(segments.begin(), segments.end(), target.begin() + static_cast<std::ptrdiff_t>(first));
@@ -709,6 +787,7 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   const ArtRecord& record = impl_->get(id);
   if (record.type != ArtType::kPath && record.type != ArtType::kCompoundPath)
     fail(sdk::kBadParameter, "only paths have a path style");
+  requireFinite(isFinite(style), "a path style");
   std::vector<Id> paths;
   impl_->forEachInTree(id, [&](Id member) {
     if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
@@ -720,12 +799,17 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
 // ---- Geometry
 
 std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatrix* matrix) const {
+  if (matrix) requireFinite(isFinite(*matrix), "a matrix");
   BoundsBuilder builder;
   impl_->addBounds(builder, toId(art), matrix ? *matrix : sdk::RealMatrix{});
+  // Finite art under a finite matrix can still overflow.
+  if (builder.rect()) requireFinite(isFinite(*builder.rect()), "the bounds");
   return builder.rect();
 }
 
 void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale) {
+  requireFinite(isFinite(matrix) && std::isfinite(strokeScale), "a matrix and its line scale");
+  requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale), "transformed coordinates");
   impl_->transformArt(toId(art), matrix, strokeScale);
   impl_->notifyEdit(toId(art));
 }
@@ -758,6 +842,7 @@ void Document::setPluginArtObserver(PluginArtObserver observer) { impl_->observe
 
 Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).dictionary; }
 void Document::setDictionary(ArtHandle art, Dictionary dictionary) {
+  requireFinite(isFinite(dictionary), "a dictionary's numbers");
   impl_->edit(toId(art)).dictionary = std::move(dictionary);
 }
 std::optional<DictionaryValue> Document::dictionaryEntry(ArtHandle art, std::string_view key) const {
@@ -765,6 +850,7 @@ std::optional<DictionaryValue> Document::dictionaryEntry(ArtHandle art, std::str
   return value ? std::optional<DictionaryValue>(*value) : std::nullopt;
 }
 void Document::setDictionaryEntry(ArtHandle art, std::string key, DictionaryValue value) {
+  requireFinite(isFinite(value), "a dictionary's numbers");
   impl_->edit(toId(art)).dictionary.set(std::move(key), std::move(value));
 }
 bool Document::eraseDictionaryEntry(ArtHandle art, std::string_view key) {
@@ -812,6 +898,7 @@ ArtHandle Document::symbolArt(SymbolHandle symbol) const { return toHandle<ArtHa
 ArtHandle Document::newSymbolInstance(SymbolHandle symbol, const sdk::RealMatrix& matrix, PaintOrder order,
                                       ArtHandle reference) {
   Id symbolId = impl_->symbol(symbol).id;
+  requireFinite(isFinite(matrix), "a matrix");
   Impl::Place place = impl_->placement(ArtType::kSymbolInstance, order, reference);
   Id id = impl_->create(ArtType::kSymbolInstance, place.parent, place.before);
   ArtRecord& instance = impl_->edit(id);
@@ -829,6 +916,7 @@ sdk::RealMatrix Document::instanceMatrix(ArtHandle instance) const {
 }
 void Document::setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix) {
   impl_->getTyped(instance, ArtType::kSymbolInstance);
+  requireFinite(isFinite(matrix), "a matrix");
   impl_->edit(toId(instance)).matrix = matrix;
   impl_->notifyEdit(toId(instance));
 }
@@ -836,6 +924,8 @@ void Document::setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matr
 // ---- Custom colours
 
 uint64_t Document::addCustomColor(CustomColor color) {
+  requireFinite(std::visit([](const auto& process) { return isFinite(Color(process)); }, color.process),
+                "a colour");
   Id id = newId();
   impl_->state.customColors.emplace_back(id, std::move(color));
   impl_->changed();

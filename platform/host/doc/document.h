@@ -4,6 +4,10 @@
 // the current transaction" the handles of art that still exists stay valid, and the handles of art
 // that no longer exists fail with DocError(sdk::kBadHandle). Children are ordered top first: the
 // first child is the topmost in paint order.
+//
+// Every number the document holds is finite. A call that would store NaN or infinity (coordinates,
+// stroke widths, colours, matrices, dictionary reals, or a transform or bounds that overflows)
+// fails with DocError(sdk::kBadParameter) and changes nothing.
 #pragma once
 
 #include <cstdint>

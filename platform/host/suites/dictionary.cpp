@@ -1,5 +1,8 @@
 #include "platform/host/suites/dictionary.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "platform/host/app.h"
 
 namespace host {
@@ -35,6 +38,10 @@ sdk::ErrorCode set(sdk::DictionaryHandle dictionary, const char* key, T value) {
   doc::Dictionary* entries = find(dictionary);
   if (entries == nullptr) return sdk::kBadHandle;
   if (key == nullptr || *key == '\0') return sdk::kBadParameter;
+  // Parameters end up in the document, which holds only finite numbers.
+  if constexpr (std::is_same_v<T, double>) {
+    if (!std::isfinite(value)) return sdk::kBadParameter;
+  }
   entries->set(key, value);
   return sdk::kNoError;
 }

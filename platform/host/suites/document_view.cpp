@@ -1,6 +1,7 @@
 #include "platform/host/suites/document_view.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/host/suites/document_access.h"
 #include "platform/host/suites/document_views.h"
@@ -13,8 +14,13 @@ sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoin
   if (artwork == nullptr || viewPoint == nullptr) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
     const sdk::RealRect artboard = d.artboard();
-    viewPoint->h = static_cast<int32_t>(std::lround(artwork->h - artboard.left));
-    viewPoint->v = static_cast<int32_t>(std::lround(artboard.top - artwork->v));
+    const double h = std::round(artwork->h - artboard.left), v = std::round(artboard.top - artwork->v);
+    // A point the view cannot show (NaN included) has no view point.
+    constexpr double kLowest = INT32_MIN, kHighest = INT32_MAX;
+    if (!(h >= kLowest && h <= kHighest && v >= kLowest && v <= kHighest)) return sdk::kBadParameter;
+    viewPoint->h = static_cast<int32_t>(h);
+    viewPoint->v = static_cast<int32_t>(v);
+    return sdk::kNoError;
   });
 }
 
