@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/id_map.h"
 
 namespace host::doc {
 
@@ -79,10 +79,11 @@ struct SymbolRecord {
   Id art = 0;
 };
 
-// Everything undo restores. Art records are shared between the document and its undo snapshots
-// and copied on the first write, so a snapshot costs one pointer per art.
+// Everything undo restores. The art table and its records are shared between the document and its
+// undo snapshots and copied on the first write, so a snapshot costs nothing per art.
 struct State {
-  std::unordered_map<Id, std::shared_ptr<ArtRecord>> arts;
+  IdMap<ArtRecord> arts;
+  std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
@@ -127,8 +128,7 @@ struct Document::Impl {
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
-    auto it = state.arts.find(id);
-    return it == state.arts.end() ? nullptr : it->second.get();
+    return state.arts.find(id);
   }
   const ArtRecord& get(Id id) const {
     const ArtRecord* record = find(id);
@@ -144,11 +144,11 @@ struct Document::Impl {
   }
   // The record for writing: copied first when an undo snapshot shares it.
   ArtRecord& edit(Id id) {
-    auto it = state.arts.find(id);
-    if (it == state.arts.end()) fail(sdk::kBadHandle, "the art no longer exists");
-    if (it->second.use_count() > 1) it->second = std::make_shared<ArtRecord>(*it->second);
+    if (!state.arts.find(id)) fail(sdk::kBadHandle, "the art no longer exists");
+    std::shared_ptr<ArtRecord>& slot = state.arts.slotForWrite(id);
+    if (slot.use_count() > 1) slot = std::make_shared<ArtRecord>(*slot);
     ++revision;
-    return *it->second;
+    return *slot;
   }
   void changed() { ++revision; }
 
@@ -241,8 +241,9 @@ struct Document::Impl {
     auto record = std::make_shared<ArtRecord>();
     record->type = type;
     if (type == ArtType::kPath) record->style = state.currentStyle;
-    state.arts.emplace(id, std::move(record));
+    state.arts.insert(id, std::move(record));
     changed();
+    if (type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (parent) link(id, parent, before);
     if (type == ArtType::kPluginArt) attachPluginParts(id, create(ArtType::kGroup, 0, 0), create(ArtType::kGroup, 0, 0));
     return id;
@@ -256,48 +257,103 @@ struct Document::Impl {
   }
 
   // A deep copy of `source`, linked nowhere yet (so that a copy placed inside its own source is
-  // not copied again).
+  // not copied again). Iterative: documents may nest deeper than the call stack.
   Id clone(Id source) {
+    enum class Role { kChild, kEditGroup, kResultGroup };
+    struct Pending {
+      Id source, owner;
+      Role role;
+    };
+    const Id top = copyRecord(source);
+    std::vector<Pending> pending;
+    const auto queueParts = [&](Id from, Id copy) {
+      const ArtRecord& record = get(from);
+      if (record.editGroup) {
+        pending.push_back({record.resultGroup, copy, Role::kResultGroup});
+        pending.push_back({record.editGroup, copy, Role::kEditGroup});
+      }
+      // Children last in, first out, so that each is appended after the ones above it.
+      for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
+    };
+    queueParts(source, top);
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      const Id copy = copyRecord(next.source);
+      switch (next.role) {
+        case Role::kChild: link(copy, next.owner, 0); break;
+        case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).editGroup = copy; break;
+        case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).resultGroup = copy; break;
+      }
+      queueParts(next.source, copy);
+    }
+    return top;
+  }
+  // One record copied, unlinked and without plug-in parts.
+  Id copyRecord(Id source) {
     Id id = newId();
     auto record = std::make_shared<ArtRecord>(get(source));
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
-    Id editGroup = record->editGroup, resultGroup = record->resultGroup;
-    state.arts.emplace(id, std::move(record));
+    record->editGroup = record->resultGroup = 0;
+    if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
+    state.arts.insert(id, std::move(record));
     changed();
-    for (Id child = get(source).firstChild; child; child = get(child).next) link(clone(child), id, 0);
-    if (editGroup) attachPluginParts(id, clone(editGroup), clone(resultGroup));
     return id;
   }
 
+  // Removes `id` and everything inside it from the table (the links to it are the caller's).
   void erase(Id id) {
-    const ArtRecord& record = get(id);
-    std::vector<Id> parts;
-    for (Id child = record.firstChild; child; child = get(child).next) parts.push_back(child);
-    if (record.editGroup) parts.push_back(record.editGroup);
-    if (record.resultGroup) parts.push_back(record.resultGroup);
-    for (Id part : parts) erase(part);
-    state.arts.erase(id);
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      if (record.editGroup) pending.push_back(record.editGroup);
+      if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+      state.arts.erase(next);
+    }
     changed();
   }
 
-  // ---- Walks
+  // ---- Walks (pre-order, a container before its contents; iterative)
+  // Visits `id` and its descendants; `enter` says whether to go inside art it was given.
+  template <typename Visit, typename Enter>
+  void walkTree(Id id, const Visit& visit, const Enter& enter) const {
+    Id node = id;
+    while (true) {
+      visit(node);
+      const ArtRecord& record = get(node);
+      if (record.firstChild && enter(node)) {
+        node = record.firstChild;
+        continue;
+      }
+      while (node != id && !get(node).next) node = get(node).parent;
+      if (node == id) return;
+      node = get(node).next;
+    }
+  }
   template <typename Visit>
   void forEachInTree(Id id, const Visit& visit) const {
-    visit(id);
-    for (Id child = get(id).firstChild; child; child = get(child).next) forEachInTree(child, visit);
+    walkTree(id, visit, [](Id) { return true; });
   }
   template <typename Visit>
   void forEachArt(const Visit& visit) const {
     for (const auto& layer : state.layers) forEachInTree(layer.group, visit);
   }
 
+  // The selected art inside `container`: a selected art with all its descendants, and the
+  // selected art inside unselected containers.
   void collectSelected(Id container, std::vector<ArtHandle>& out) const {
-    for (Id child = get(container).firstChild; child; child = get(child).next) {
-      if (get(child).attributes & kArtSelected)
-        forEachInTree(child, [&](Id id) { out.push_back(toHandle<ArtHandle>(id)); });
-      else if (get(child).isContainer())
-        collectSelected(child, out);
-    }
+    bool tookSubtree = false;
+    walkTree(
+        container,
+        [&](Id id) {
+          tookSubtree = id != container && (get(id).attributes & kArtSelected);
+          if (tookSubtree) forEachInTree(id, [&](Id member) { out.push_back(toHandle<ArtHandle>(member)); });
+        },
+        [&](Id id) { return id == container || (!tookSubtree && get(id).isContainer()); });
   }
 
   void setSelected(Id id, bool selected) {
@@ -317,36 +373,41 @@ struct Document::Impl {
   }
 
   // ---- Geometry
-  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& m) const {
-    const ArtRecord& record = get(id);
-    switch (record.type) {
-      case ArtType::kPath: {
-        const auto& s = record.segments;
-        std::size_t n = s.size();
-        if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
-        std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
-        for (std::size_t i = 0; i < curves; ++i) {
-          const sdk::PathSegment& a = s[i];
-          const sdk::PathSegment& b = s[(i + 1) % n];
-          builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
-                           transformPoint(m, b.p));
+  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix) const {
+    std::vector<std::pair<Id, sdk::RealMatrix>> pending{{id, matrix}};
+    while (!pending.empty()) {
+      const auto [next, m] = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      switch (record.type) {
+        case ArtType::kPath: {
+          const auto& s = record.segments;
+          std::size_t n = s.size();
+          if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
+          std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
+          for (std::size_t i = 0; i < curves; ++i) {
+            const sdk::PathSegment& a = s[i];
+            const sdk::PathSegment& b = s[(i + 1) % n];
+            builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
+                             transformPoint(m, b.p));
+          }
+          break;
         }
-        break;
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath: {
+          bool clipOnly = record.clipGroup && hasClippingChild(next);
+          for (Id child = record.firstChild; child; child = get(child).next)
+            if (!clipOnly || isClipping(child)) pending.emplace_back(child, m);
+          break;
+        }
+        case ArtType::kPluginArt:
+          pending.emplace_back(record.resultGroup, m);
+          break;
+        case ArtType::kSymbolInstance:
+          for (const auto& symbol : state.symbols)
+            if (symbol.id == record.symbol) pending.emplace_back(symbol.art, concatMatrices(record.matrix, m));
+          break;
       }
-      case ArtType::kGroup:
-      case ArtType::kCompoundPath: {
-        bool clipOnly = record.clipGroup && hasClippingChild(id);
-        for (Id child = record.firstChild; child; child = get(child).next)
-          if (!clipOnly || isClipping(child)) addBounds(builder, child, m);
-        break;
-      }
-      case ArtType::kPluginArt:
-        addBounds(builder, record.resultGroup, m);
-        break;
-      case ArtType::kSymbolInstance:
-        for (const auto& symbol : state.symbols)
-          if (symbol.id == record.symbol) addBounds(builder, symbol.art, concatMatrices(record.matrix, m));
-        break;
     }
   }
   bool isClipping(Id id) const {
@@ -364,40 +425,43 @@ struct Document::Impl {
     return false;
   }
   Id firstPath(Id id) const {
-    if (get(id).type == ArtType::kPath) return id;
-    if (!get(id).isContainer()) return 0;
-    for (Id child = get(id).firstChild; child; child = get(child).next)
-      if (Id path = firstPath(child)) return path;
-    return 0;
+    Id found = 0;
+    walkTree(
+        id, [&](Id member) { if (!found && get(member).type == ArtType::kPath) found = member; },
+        [&](Id member) { return !found && get(member).isContainer(); });
+    return found;
   }
 
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
-    const ArtRecord& record = get(id);
-    switch (record.type) {
-      case ArtType::kPath: {
-        ArtRecord& path = edit(id);
-        for (auto& s : path.segments) {
-          s.p = transformPoint(m, s.p);
-          s.in = transformPoint(m, s.in);
-          s.out = transformPoint(m, s.out);
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      switch (record.type) {
+        case ArtType::kPath: {
+          ArtRecord& path = edit(next);
+          for (auto& s : path.segments) {
+            s.p = transformPoint(m, s.p);
+            s.in = transformPoint(m, s.in);
+            s.out = transformPoint(m, s.out);
+          }
+          path.style.stroke.width *= strokeScale;
+          break;
         }
-        path.style.stroke.width *= strokeScale;
-        break;
-      }
-      case ArtType::kGroup:
-      case ArtType::kCompoundPath:
-        for (Id child = record.firstChild; child; child = get(child).next) transformArt(child, m, strokeScale);
-        break;
-      case ArtType::kPluginArt: {
-        Id editGroup = record.editGroup, resultGroup = record.resultGroup;
-        transformArt(editGroup, m, strokeScale);
-        transformArt(resultGroup, m, strokeScale);
-        break;
-      }
-      case ArtType::kSymbolInstance: {
-        ArtRecord& instance = edit(id);
-        instance.matrix = concatMatrices(instance.matrix, m);
-        break;
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath:
+          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          break;
+        case ArtType::kPluginArt:
+          pending.push_back(record.editGroup);
+          pending.push_back(record.resultGroup);
+          break;
+        case ArtType::kSymbolInstance: {
+          ArtRecord& instance = edit(next);
+          instance.matrix = concatMatrices(instance.matrix, m);
+          break;
+        }
       }
     }
   }
@@ -406,6 +470,7 @@ struct Document::Impl {
   // Every plug-in art whose edit group holds `id` (the art itself when it is plug-in art).
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> result;
+    if (!state.pluginArtCount) return result;
     if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
     for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent)
       if (get(parent).type == ArtType::kPluginArt && get(parent).editGroup == child) result.push_back(parent);
