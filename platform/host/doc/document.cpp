@@ -44,26 +44,51 @@ Id toId(Handle handle) {
   return static_cast<Id>(reinterpret_cast<uintptr_t>(handle));
 }
 
-struct ArtRecord {
-  ArtType type = ArtType::kGroup;
-  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
-  std::string name;
-  uint32_t attributes = 0;
-  double opacity = 1;
-  bool clipGroup = false;
-  // Paths.
-  std::vector<sdk::PathSegment> segments;
-  bool closed = false;
-  PathStyle style;
-  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
-  std::string pluginGroup;
-  Id editGroup = 0, resultGroup = 0;
-  PluginData data;
-  // Symbol instances.
-  Id symbol = 0;
-  sdk::RealMatrix matrix;
+// What only some art carries, kept out of the records of the many plain paths and groups.
+struct ArtExtras {
+  std::string pluginGroup;  // plug-in art
+  PluginData data;          // plug-in art
+  Id symbol = 0;            // symbol instances
+  sdk::RealMatrix matrix;   // symbol instances
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
+};
+
+// A record's extras, absent until written and copied with the record.
+class ExtrasSlot {
+ public:
+  ExtrasSlot() = default;
+  ExtrasSlot(const ExtrasSlot& other) : extras_(other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr) {}
+  ExtrasSlot& operator=(const ExtrasSlot& other) {
+    if (this != &other) extras_ = other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr;
+    return *this;
+  }
+  const ArtExtras& get() const {
+    static const ArtExtras kNone;
+    return extras_ ? *extras_ : kNone;
+  }
+  ArtExtras& forWrite() {
+    if (!extras_) extras_ = std::make_unique<ArtExtras>();
+    return *extras_;
+  }
+
+ private:
+  std::unique_ptr<ArtExtras> extras_;
+};
+
+struct ArtRecord {
+  ArtType type = ArtType::kGroup;
+  bool clipGroup = false;
+  bool closed = false;  // paths
+  uint32_t attributes = 0;
+  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
+  Id editGroup = 0, resultGroup = 0;
+  double opacity = 1;
+  std::string name;
+  std::vector<sdk::PathSegment> segments;  // paths
+  PathStyle style;                         // paths
+  ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
 };
@@ -405,7 +430,8 @@ struct Document::Impl {
           break;
         case ArtType::kSymbolInstance:
           for (const auto& symbol : state.symbols)
-            if (symbol.id == record.symbol) pending.emplace_back(symbol.art, concatMatrices(record.matrix, m));
+            if (symbol.id == record.extras.get().symbol)
+              pending.emplace_back(symbol.art, concatMatrices(record.extras.get().matrix, m));
           break;
       }
     }
@@ -458,7 +484,7 @@ struct Document::Impl {
           pending.push_back(record.resultGroup);
           break;
         case ArtType::kSymbolInstance: {
-          ArtRecord& instance = edit(next);
+          ArtExtras& instance = edit(next).extras.forWrite();
           instance.matrix = concatMatrices(instance.matrix, m);
           break;
         }
@@ -795,11 +821,11 @@ void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double st
 // ---- Plug-in art
 
 std::string Document::pluginGroup(ArtHandle art) const {
-  return impl_->getTyped(art, ArtType::kPluginArt).pluginGroup;
+  return impl_->getTyped(art, ArtType::kPluginArt).extras.get().pluginGroup;
 }
 void Document::setPluginGroup(ArtHandle art, std::string groupName) {
   impl_->getTyped(art, ArtType::kPluginArt);
-  impl_->edit(toId(art)).pluginGroup = std::move(groupName);
+  impl_->edit(toId(art)).extras.forWrite().pluginGroup = std::move(groupName);
   impl_->notifyEdit(toId(art));
 }
 ArtHandle Document::editGroup(ArtHandle art) const {
@@ -808,43 +834,45 @@ ArtHandle Document::editGroup(ArtHandle art) const {
 ArtHandle Document::resultGroup(ArtHandle art) const {
   return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).resultGroup);
 }
-PluginData Document::pluginData(ArtHandle art) const { return impl_->getTyped(art, ArtType::kPluginArt).data; }
+PluginData Document::pluginData(ArtHandle art) const {
+  return impl_->getTyped(art, ArtType::kPluginArt).extras.get().data;
+}
 void Document::setPluginData(ArtHandle art, PluginData data) {
   impl_->getTyped(art, ArtType::kPluginArt);
-  impl_->edit(toId(art)).data = std::move(data);
+  impl_->edit(toId(art)).extras.forWrite().data = std::move(data);
   impl_->notifyEdit(toId(art));
 }
 void Document::setPluginArtObserver(PluginArtObserver observer) { impl_->observer = std::move(observer); }
 
 // ---- Dictionaries and tags
 
-Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).dictionary; }
+Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).extras.get().dictionary; }
 void Document::setDictionary(ArtHandle art, Dictionary dictionary) {
-  impl_->edit(toId(art)).dictionary = std::move(dictionary);
+  impl_->edit(toId(art)).extras.forWrite().dictionary = std::move(dictionary);
 }
 std::optional<DictionaryValue> Document::dictionaryEntry(ArtHandle art, std::string_view key) const {
-  const DictionaryValue* value = impl_->get(art).dictionary.find(key);
+  const DictionaryValue* value = impl_->get(art).extras.get().dictionary.find(key);
   return value ? std::optional<DictionaryValue>(*value) : std::nullopt;
 }
 void Document::setDictionaryEntry(ArtHandle art, std::string key, DictionaryValue value) {
-  impl_->edit(toId(art)).dictionary.set(std::move(key), std::move(value));
+  impl_->edit(toId(art)).extras.forWrite().dictionary.set(std::move(key), std::move(value));
 }
 bool Document::eraseDictionaryEntry(ArtHandle art, std::string_view key) {
-  if (!impl_->get(art).dictionary.contains(key)) return false;
-  return impl_->edit(toId(art)).dictionary.erase(key);
+  if (!impl_->get(art).extras.get().dictionary.contains(key)) return false;
+  return impl_->edit(toId(art)).extras.forWrite().dictionary.erase(key);
 }
-std::map<std::string, Tag> Document::tags(ArtHandle art) const { return impl_->get(art).tags; }
+std::map<std::string, Tag> Document::tags(ArtHandle art) const { return impl_->get(art).extras.get().tags; }
 std::optional<Tag> Document::tag(ArtHandle art, std::string_view name) const {
-  const auto& tags = impl_->get(art).tags;
+  const auto& tags = impl_->get(art).extras.get().tags;
   auto it = std::find_if(tags.begin(), tags.end(), [&](const auto& entry) { return entry.first == name; });
   return it == tags.end() ? std::nullopt : std::optional<Tag>(it->second);
 }
 void Document::setTag(ArtHandle art, std::string name, Tag tag) {
-  impl_->edit(toId(art)).tags.insert_or_assign(std::move(name), std::move(tag));
+  impl_->edit(toId(art)).extras.forWrite().tags.insert_or_assign(std::move(name), std::move(tag));
 }
 bool Document::eraseTag(ArtHandle art, std::string_view name) {
   if (!this->tag(art, name)) return false;
-  auto& tags = impl_->edit(toId(art)).tags;
+  auto& tags = impl_->edit(toId(art)).extras.forWrite().tags;
   tags.erase(tags.find(std::string(name)));
   return true;
 }
@@ -877,21 +905,21 @@ ArtHandle Document::newSymbolInstance(SymbolHandle symbol, const sdk::RealMatrix
   Impl::Place place = impl_->placement(ArtType::kSymbolInstance, order, reference);
   Id id = impl_->create(ArtType::kSymbolInstance, place.parent, place.before);
   ArtRecord& instance = impl_->edit(id);
-  instance.symbol = symbolId;
-  instance.matrix = matrix;
+  instance.extras.forWrite().symbol = symbolId;
+  instance.extras.forWrite().matrix = matrix;
   impl_->notifyEdit(id);
   return toHandle<ArtHandle>(id);
 }
 
 SymbolHandle Document::instanceSymbol(ArtHandle instance) const {
-  return toHandle<SymbolHandle>(impl_->getTyped(instance, ArtType::kSymbolInstance).symbol);
+  return toHandle<SymbolHandle>(impl_->getTyped(instance, ArtType::kSymbolInstance).extras.get().symbol);
 }
 sdk::RealMatrix Document::instanceMatrix(ArtHandle instance) const {
-  return impl_->getTyped(instance, ArtType::kSymbolInstance).matrix;
+  return impl_->getTyped(instance, ArtType::kSymbolInstance).extras.get().matrix;
 }
 void Document::setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix) {
   impl_->getTyped(instance, ArtType::kSymbolInstance);
-  impl_->edit(toId(instance)).matrix = matrix;
+  impl_->edit(toId(instance)).extras.forWrite().matrix = matrix;
   impl_->notifyEdit(toId(instance));
 }
 
