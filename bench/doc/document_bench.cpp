@@ -52,10 +52,10 @@ const fs::path& PathsFile(long count) {
 
 void Report(benchmark::State& state, long paths, std::size_t bytes) {
   state.counters["paths"] = static_cast<double>(paths);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["ns_per_path"] =
       benchmark::Counter(static_cast<double>(paths), benchmark::Counter::kIsIterationInvariantRate |
                                                           benchmark::Counter::kInvert);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 // ---- Floors
@@ -145,7 +145,8 @@ void BM_OpenJson(benchmark::State& state) {
 
 // ---- Edits on a large document: each should cost the same whatever the document's size.
 
-// One duplicate of one path inside a user action, as the plug-in's generators make them.
+// One duplicate of one path as an undoable action, as the plug-in's generators make them, then
+// undone (not timed) so that the history does not grow without end.
 void BM_DuplicateOnePath(benchmark::State& state) {
   const long paths = state.range(0);
   const auto document = OpenPaths(paths);
@@ -154,6 +155,9 @@ void BM_DuplicateOnePath(benchmark::State& state) {
     document->beginTransaction();
     benchmark::DoNotOptimize(document->duplicate(path, doc::PaintOrder::kAbove, path));
     document->endTransaction();
+    state.PauseTiming();
+    document->undo();
+    state.ResumeTiming();
   }
   state.counters["paths"] = static_cast<double>(paths);
 }
