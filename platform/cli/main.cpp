@@ -133,9 +133,20 @@ int run(const Options& options, const char* argv0) {
   return ok ? 0 : 1;
 }
 
+// A large document touches hundreds of megabytes of fresh heap, and faulting it in page by page
+// costs more than building the art. glibc backs the heap with huge pages only when told so at
+// start-up, so the host starts itself once more with that setting (unless the caller chose its
+// own allocator settings). Should that fail, it runs as it is.
+void useHugePagesForTheHeap(char** argv) {
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  useHugePagesForTheHeap(argv);
   Options options;
   try {
     options = parseOptions(argc, argv);

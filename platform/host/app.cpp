@@ -153,9 +153,7 @@ void HostApp::userAction(const std::function<void()>& action) {
 
 void HostApp::requestArtUpdate(sdk::ArtHandle art) {
   if (deliveringArtUpdate_) return;
-  if (std::find(pendingArtUpdates_.begin(), pendingArtUpdates_.end(), art) == pendingArtUpdates_.end()) {
-    pendingArtUpdates_.push_back(art);
-  }
+  if (pendingArtUpdateSet_.insert(art).second) pendingArtUpdates_.push_back(art);
   if (artUpdateScheduled_) return;
   artUpdateScheduled_ = true;
   deferUntilPluginReturns([this] {
@@ -167,7 +165,8 @@ void HostApp::requestArtUpdate(sdk::ArtHandle art) {
 void HostApp::deliverArtUpdates() {
   while (!pendingArtUpdates_.empty()) {
     const sdk::ArtHandle art = pendingArtUpdates_.front();
-    pendingArtUpdates_.erase(pendingArtUpdates_.begin());
+    pendingArtUpdates_.pop_front();
+    pendingArtUpdateSet_.erase(art);
     doc::Document* document = document_.get();
     if (!pluginRunning() || document == nullptr || !document->isValid(art) ||
         document->type(art) != doc::ArtType::kPluginArt) {
@@ -242,6 +241,7 @@ void HostApp::setUndoTexts(std::string undoText, std::string redoText) {
 
 void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
   pendingArtUpdates_.clear();
+  pendingArtUpdateSet_.clear();
   document_ = std::move(document);
   if (document_) document_->setPluginArtObserver([this](sdk::ArtHandle art) { requestArtUpdate(art); });
 }

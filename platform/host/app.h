@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -224,7 +226,9 @@ class HostApp {
   int actionDepth_ = 0;
   std::vector<std::function<void()>> deferred_;
   std::vector<MessageRecord> messageLog_;
-  std::vector<sdk::ArtHandle> pendingArtUpdates_;
+  // Plug-in art waiting for its update, in the order asked, each once.
+  std::deque<sdk::ArtHandle> pendingArtUpdates_;
+  std::unordered_set<sdk::ArtHandle> pendingArtUpdateSet_;
   bool artUpdateScheduled_ = false;
   bool deliveringArtUpdate_ = false;
   std::map<void*, std::vector<sdk::ArtHandle>> artLists_;

@@ -10,13 +10,28 @@ namespace {
 // Fresh blocks hold this byte so that a reader that forgets to initialise sees garbage, not zeros.
 constexpr unsigned char kFreshBlockByte = 0xA5;
 
+// Under AddressSanitizer every block is returned to the system, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpareBlocks = false;
+#else
+constexpr bool kKeepSpareBlocks = true;
+#endif
+constexpr std::size_t kMaxSpareBlocks = 8;
+constexpr std::size_t kMinSpareBlockSize = 4096;
+
 }  // namespace
 
 BlockStore::~BlockStore() { freeAll(); }
 
 sdk::ErrorCode BlockStore::allocate(std::size_t size, const char* name, void** block) {
   if (block == nullptr) return sdk::kBadParameter;
-  *block = std::malloc(size == 0 ? 1 : size);
+  auto spare = std::find_if(spare_.begin(), spare_.end(), [&](const auto& entry) { return entry.first == size; });
+  if (spare != spare_.end()) {
+    *block = spare->second;
+    spare_.erase(spare);
+  } else {
+    *block = std::malloc(size == 0 ? 1 : size);
+  }
   if (*block == nullptr) return sdk::kOutOfMemory;
   std::memset(*block, kFreshBlockByte, size);
   blocks_.emplace(*block, Block{name ? name : "", size, nextSerial_++});
@@ -28,8 +43,10 @@ sdk::ErrorCode BlockStore::free(void* block) {
   auto it = blocks_.find(block);
   if (it == blocks_.end()) return sdk::kBadParameter;
   freed_.push_back(it->second.name);
+  const std::size_t size = it->second.size;
   blocks_.erase(it);
-  std::free(block);
+  if (kKeepSpareBlocks && size >= kMinSpareBlockSize && spare_.size() < kMaxSpareBlocks) spare_.emplace_back(size, block);
+  else std::free(block);
   return sdk::kNoError;
 }
 
@@ -37,6 +54,8 @@ std::vector<std::string> BlockStore::freeAll() {
   std::vector<std::string> names = allocatedNames();
   for (const auto& [pointer, block] : blocks_) std::free(const_cast<void*>(pointer));
   blocks_.clear();
+  for (const auto& [size, pointer] : spare_) std::free(pointer);
+  spare_.clear();
   return names;
 }
 

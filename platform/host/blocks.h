@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdk/types.h"
@@ -40,6 +41,10 @@ class BlockStore {
   std::map<const void*, Block> blocks_;
   unsigned long long nextSerial_ = 0;
   std::vector<std::string> freed_;
+  // Freed blocks kept for the next request of the same size: the plug-in allocates and frees a
+  // work block around every live-object read and write, and a fresh malloc of it each time lands
+  // in a heap fragmented by the art made in between.
+  std::vector<std::pair<std::size_t, void*>> spare_;
 };
 
 }  // namespace host

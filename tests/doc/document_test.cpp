@@ -396,5 +396,76 @@ TEST(Layers, TheLastLayerStays) {
   EXPECT_FALSE(d.isValid(only));
 }
 
+
+
+// A chain of `depth` groups, each inside the one before, with a path at the bottom.
+ArtHandle nestGroups(Document& d, int depth) {
+  ArtHandle top = addGroup(d, d.layers().front(), "top");
+  ArtHandle inner = top;
+  for (int i = 1; i < depth; ++i) inner = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, inner);
+  addPolygon(d, inner, {{0, 0}, {5, 0}, {5, 5}}, "bottom");
+  return top;
+}
+
+TEST(Scale, DeepNestingIsWalkedCopiedAndRemovedWithoutRecursion) {
+  Document d;
+  const ArtHandle top = nestGroups(d, 100000);
+  d.beginTransaction();
+  const ArtHandle copy = d.duplicate(top, PaintOrder::kBelow, top);
+  select(d, copy);
+  EXPECT_EQ(d.selectedArt().size(), 1u + 100000 + 1);  // the layer, the groups and the path
+  EXPECT_EQ(d.findArtByName("bottom").size(), 2u);
+  const sdk::RealMatrix shift{1, 0, 0, 1, 10, 0};
+  d.transform(copy, shift, 1);
+  auto bounds = d.bounds(copy);
+  ASSERT_TRUE(bounds);
+  EXPECT_DOUBLE_EQ(bounds->left, 10);
+  d.dispose(copy);
+  d.endTransaction();
+  d.undo();
+  EXPECT_EQ(d.findArtByName("bottom").size(), 1u);
+}
+
+// Every art's name, type and segments in document order: what the document looks like.
+std::vector<std::string> contents(const Document& d) {
+  std::vector<std::string> out;
+  for (ArtHandle layer : d.layers()) {
+    std::vector<ArtHandle> pending{layer};
+    while (!pending.empty()) {
+      ArtHandle art = pending.back();
+      pending.pop_back();
+      std::string line = d.name(art) + ":" + artTypeName(d.type(art));
+      if (d.type(art) == ArtType::kPath)
+        for (const sdk::PathSegment& s : d.segments(art)) line += " " + std::to_string(s.p.h) + "," + std::to_string(s.p.v);
+      out.push_back(std::move(line));
+      std::vector<ArtHandle> children = d.children(art);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+  }
+  return out;
+}
+
+TEST(Scale, UndoAndRedoOfAnActionOnAHundredThousandPathsGiveBackEachState) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  std::vector<ArtHandle> paths;
+  for (int i = 0; i < 100000; ++i)
+    paths.push_back(addPolygon(d, layer, {{double(i), 0}, {double(i) + 1, 0}, {double(i), 1}}, "p" + std::to_string(i)));
+  const auto before = contents(d);
+
+  d.beginTransaction();
+  for (int i = 0; i < 100000; i += 3) d.transform(paths[i], sdk::RealMatrix{1, 0, 0, 1, 0, 5}, 1);
+  for (int i = 1; i < 100000; i += 3) d.dispose(paths[i]);
+  for (int i = 2; i < 100000; i += 300) d.duplicate(paths[i], PaintOrder::kAbove, paths[i]);
+  d.endTransaction();
+  const auto after = contents(d);
+  ASSERT_NE(after, before);
+
+  d.undo();
+  EXPECT_EQ(contents(d), before);
+  d.redo();
+  EXPECT_EQ(contents(d), after);
+}
+
 }  // namespace
 }  // namespace host::doc

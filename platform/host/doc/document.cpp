@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/id_map.h"
 
 namespace host::doc {
 
@@ -45,26 +45,51 @@ Id toId(Handle handle) {
   return static_cast<Id>(reinterpret_cast<uintptr_t>(handle));
 }
 
-struct ArtRecord {
-  ArtType type = ArtType::kGroup;
-  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
-  std::string name;
-  uint32_t attributes = 0;
-  double opacity = 1;
-  bool clipGroup = false;
-  // Paths.
-  std::vector<sdk::PathSegment> segments;
-  bool closed = false;
-  PathStyle style;
-  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
-  std::string pluginGroup;
-  Id editGroup = 0, resultGroup = 0;
-  PluginData data;
-  // Symbol instances.
-  Id symbol = 0;
-  sdk::RealMatrix matrix;
+// What only some art carries, kept out of the records of the many plain paths and groups.
+struct ArtExtras {
+  std::string pluginGroup;  // plug-in art
+  PluginData data;          // plug-in art
+  Id symbol = 0;            // symbol instances
+  sdk::RealMatrix matrix;   // symbol instances
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
+};
+
+// A record's extras, absent until written and copied with the record.
+class ExtrasSlot {
+ public:
+  ExtrasSlot() = default;
+  ExtrasSlot(const ExtrasSlot& other) : extras_(other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr) {}
+  ExtrasSlot& operator=(const ExtrasSlot& other) {
+    if (this != &other) extras_ = other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr;
+    return *this;
+  }
+  const ArtExtras& get() const {
+    static const ArtExtras kNone;
+    return extras_ ? *extras_ : kNone;
+  }
+  ArtExtras& forWrite() {
+    if (!extras_) extras_ = std::make_unique<ArtExtras>();
+    return *extras_;
+  }
+
+ private:
+  std::unique_ptr<ArtExtras> extras_;
+};
+
+struct ArtRecord {
+  ArtType type = ArtType::kGroup;
+  bool clipGroup = false;
+  bool closed = false;  // paths
+  uint32_t attributes = 0;
+  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
+  Id editGroup = 0, resultGroup = 0;
+  double opacity = 1;
+  std::string name;
+  std::vector<sdk::PathSegment> segments;  // paths
+  PathStyle style;                         // paths
+  ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
 };
@@ -80,10 +105,11 @@ struct SymbolRecord {
   Id art = 0;
 };
 
-// Everything undo restores. Art records are shared between the document and its undo snapshots
-// and copied on the first write, so a snapshot costs one pointer per art.
+// Everything undo restores. The art table and its records are shared between the document and its
+// undo snapshots and copied on the first write, so a snapshot costs nothing per art.
 struct State {
-  std::unordered_map<Id, std::shared_ptr<ArtRecord>> arts;
+  IdMap<ArtRecord> arts;
+  std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
@@ -176,8 +202,7 @@ struct Document::Impl {
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
-    auto it = state.arts.find(id);
-    return it == state.arts.end() ? nullptr : it->second.get();
+    return state.arts.find(id);
   }
   const ArtRecord& get(Id id) const {
     const ArtRecord* record = find(id);
@@ -193,11 +218,11 @@ struct Document::Impl {
   }
   // The record for writing: copied first when an undo snapshot shares it.
   ArtRecord& edit(Id id) {
-    auto it = state.arts.find(id);
-    if (it == state.arts.end()) fail(sdk::kBadHandle, "the art no longer exists");
-    if (it->second.use_count() > 1) it->second = std::make_shared<ArtRecord>(*it->second);
+    if (!state.arts.find(id)) fail(sdk::kBadHandle, "the art no longer exists");
+    std::shared_ptr<ArtRecord>& slot = state.arts.slotForWrite(id);
+    if (slot.use_count() > 1) slot = std::make_shared<ArtRecord>(*slot);
     ++revision;
-    return *it->second;
+    return *slot;
   }
   void changed() { ++revision; }
 
@@ -290,8 +315,9 @@ struct Document::Impl {
     auto record = std::make_shared<ArtRecord>();
     record->type = type;
     if (type == ArtType::kPath) record->style = state.currentStyle;
-    state.arts.emplace(id, std::move(record));
+    state.arts.insert(id, std::move(record));
     changed();
+    if (type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (parent) link(id, parent, before);
     if (type == ArtType::kPluginArt) attachPluginParts(id, create(ArtType::kGroup, 0, 0), create(ArtType::kGroup, 0, 0));
     return id;
@@ -305,48 +331,103 @@ struct Document::Impl {
   }
 
   // A deep copy of `source`, linked nowhere yet (so that a copy placed inside its own source is
-  // not copied again).
+  // not copied again). Iterative: documents may nest deeper than the call stack.
   Id clone(Id source) {
+    enum class Role { kChild, kEditGroup, kResultGroup };
+    struct Pending {
+      Id source, owner;
+      Role role;
+    };
+    const Id top = copyRecord(source);
+    std::vector<Pending> pending;
+    const auto queueParts = [&](Id from, Id copy) {
+      const ArtRecord& record = get(from);
+      if (record.editGroup) {
+        pending.push_back({record.resultGroup, copy, Role::kResultGroup});
+        pending.push_back({record.editGroup, copy, Role::kEditGroup});
+      }
+      // Children last in, first out, so that each is appended after the ones above it.
+      for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
+    };
+    queueParts(source, top);
+    while (!pending.empty()) {
+      const Pending next = pending.back();
+      pending.pop_back();
+      const Id copy = copyRecord(next.source);
+      switch (next.role) {
+        case Role::kChild: link(copy, next.owner, 0); break;
+        case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).editGroup = copy; break;
+        case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).resultGroup = copy; break;
+      }
+      queueParts(next.source, copy);
+    }
+    return top;
+  }
+  // One record copied, unlinked and without plug-in parts.
+  Id copyRecord(Id source) {
     Id id = newId();
     auto record = std::make_shared<ArtRecord>(get(source));
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
-    Id editGroup = record->editGroup, resultGroup = record->resultGroup;
-    state.arts.emplace(id, std::move(record));
+    record->editGroup = record->resultGroup = 0;
+    if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
+    state.arts.insert(id, std::move(record));
     changed();
-    for (Id child = get(source).firstChild; child; child = get(child).next) link(clone(child), id, 0);
-    if (editGroup) attachPluginParts(id, clone(editGroup), clone(resultGroup));
     return id;
   }
 
+  // Removes `id` and everything inside it from the table (the links to it are the caller's).
   void erase(Id id) {
-    const ArtRecord& record = get(id);
-    std::vector<Id> parts;
-    for (Id child = record.firstChild; child; child = get(child).next) parts.push_back(child);
-    if (record.editGroup) parts.push_back(record.editGroup);
-    if (record.resultGroup) parts.push_back(record.resultGroup);
-    for (Id part : parts) erase(part);
-    state.arts.erase(id);
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      if (record.editGroup) pending.push_back(record.editGroup);
+      if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+      state.arts.erase(next);
+    }
     changed();
   }
 
-  // ---- Walks
+  // ---- Walks (pre-order, a container before its contents; iterative)
+  // Visits `id` and its descendants; `enter` says whether to go inside art it was given.
+  template <typename Visit, typename Enter>
+  void walkTree(Id id, const Visit& visit, const Enter& enter) const {
+    Id node = id;
+    while (true) {
+      visit(node);
+      const ArtRecord& record = get(node);
+      if (record.firstChild && enter(node)) {
+        node = record.firstChild;
+        continue;
+      }
+      while (node != id && !get(node).next) node = get(node).parent;
+      if (node == id) return;
+      node = get(node).next;
+    }
+  }
   template <typename Visit>
   void forEachInTree(Id id, const Visit& visit) const {
-    visit(id);
-    for (Id child = get(id).firstChild; child; child = get(child).next) forEachInTree(child, visit);
+    walkTree(id, visit, [](Id) { return true; });
   }
   template <typename Visit>
   void forEachArt(const Visit& visit) const {
     for (const auto& layer : state.layers) forEachInTree(layer.group, visit);
   }
 
+  // The selected art inside `container`: a selected art with all its descendants, and the
+  // selected art inside unselected containers.
   void collectSelected(Id container, std::vector<ArtHandle>& out) const {
-    for (Id child = get(container).firstChild; child; child = get(child).next) {
-      if (get(child).attributes & kArtSelected)
-        forEachInTree(child, [&](Id id) { out.push_back(toHandle<ArtHandle>(id)); });
-      else if (get(child).isContainer())
-        collectSelected(child, out);
-    }
+    bool tookSubtree = false;
+    walkTree(
+        container,
+        [&](Id id) {
+          tookSubtree = id != container && (get(id).attributes & kArtSelected);
+          if (tookSubtree) forEachInTree(id, [&](Id member) { out.push_back(toHandle<ArtHandle>(member)); });
+        },
+        [&](Id id) { return id == container || (!tookSubtree && get(id).isContainer()); });
   }
 
   void setSelected(Id id, bool selected) {
@@ -366,36 +447,42 @@ struct Document::Impl {
   }
 
   // ---- Geometry
-  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& m) const {
-    const ArtRecord& record = get(id);
-    switch (record.type) {
-      case ArtType::kPath: {
-        const auto& s = record.segments;
-        std::size_t n = s.size();
-        if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
-        std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
-        for (std::size_t i = 0; i < curves; ++i) {
-          const sdk::PathSegment& a = s[i];
-          const sdk::PathSegment& b = s[(i + 1) % n];
-          builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
-                           transformPoint(m, b.p));
+  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix) const {
+    std::vector<std::pair<Id, sdk::RealMatrix>> pending{{id, matrix}};
+    while (!pending.empty()) {
+      const auto [next, m] = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      switch (record.type) {
+        case ArtType::kPath: {
+          const auto& s = record.segments;
+          std::size_t n = s.size();
+          if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
+          std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
+          for (std::size_t i = 0; i < curves; ++i) {
+            const sdk::PathSegment& a = s[i];
+            const sdk::PathSegment& b = s[(i + 1) % n];
+            builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
+                             transformPoint(m, b.p));
+          }
+          break;
         }
-        break;
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath: {
+          bool clipOnly = record.clipGroup && hasClippingChild(next);
+          for (Id child = record.firstChild; child; child = get(child).next)
+            if (!clipOnly || isClipping(child)) pending.emplace_back(child, m);
+          break;
+        }
+        case ArtType::kPluginArt:
+          pending.emplace_back(record.resultGroup, m);
+          break;
+        case ArtType::kSymbolInstance:
+          for (const auto& symbol : state.symbols)
+            if (symbol.id == record.extras.get().symbol)
+              pending.emplace_back(symbol.art, concatMatrices(record.extras.get().matrix, m));
+          break;
       }
-      case ArtType::kGroup:
-      case ArtType::kCompoundPath: {
-        bool clipOnly = record.clipGroup && hasClippingChild(id);
-        for (Id child = record.firstChild; child; child = get(child).next)
-          if (!clipOnly || isClipping(child)) addBounds(builder, child, m);
-        break;
-      }
-      case ArtType::kPluginArt:
-        addBounds(builder, record.resultGroup, m);
-        break;
-      case ArtType::kSymbolInstance:
-        for (const auto& symbol : state.symbols)
-          if (symbol.id == record.symbol) addBounds(builder, symbol.art, concatMatrices(record.matrix, m));
-        break;
     }
   }
   bool isClipping(Id id) const {
@@ -413,65 +500,78 @@ struct Document::Impl {
     return false;
   }
   Id firstPath(Id id) const {
-    if (get(id).type == ArtType::kPath) return id;
-    if (!get(id).isContainer()) return 0;
-    for (Id child = get(id).firstChild; child; child = get(child).next)
-      if (Id path = firstPath(child)) return path;
-    return 0;
+    Id found = 0;
+    walkTree(
+        id, [&](Id member) { if (!found && get(member).type == ArtType::kPath) found = member; },
+        [&](Id member) { return !found && get(member).isContainer(); });
+    return found;
   }
 
   // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite;
   // checked before anything changes, so a transform that would overflow changes nothing.
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale) const {
-    const ArtRecord& record = get(id);
-    switch (record.type) {
-      case ArtType::kPath:
-        return std::isfinite(record.style.stroke.width * strokeScale) &&
-               std::all_of(record.segments.begin(), record.segments.end(), [&](const sdk::PathSegment& s) {
-                 return isFinite(transformPoint(m, s.p)) && isFinite(transformPoint(m, s.in)) &&
-                        isFinite(transformPoint(m, s.out));
-               });
-      case ArtType::kGroup:
-      case ArtType::kCompoundPath:
-        for (Id child = record.firstChild; child; child = get(child).next)
-          if (!transformsFinite(child, m, strokeScale)) return false;
-        return true;
-      case ArtType::kPluginArt:
-        return transformsFinite(record.editGroup, m, strokeScale) &&
-               transformsFinite(record.resultGroup, m, strokeScale);
-      case ArtType::kSymbolInstance:
-        return isFinite(concatMatrices(record.matrix, m));
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      switch (record.type) {
+        case ArtType::kPath: {
+          const bool finite =
+              std::isfinite(record.style.stroke.width * strokeScale) &&
+              std::all_of(record.segments.begin(), record.segments.end(), [&](const sdk::PathSegment& s) {
+                return isFinite(transformPoint(m, s.p)) && isFinite(transformPoint(m, s.in)) &&
+                       isFinite(transformPoint(m, s.out));
+              });
+          if (!finite) return false;
+          break;
+        }
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath:
+          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          break;
+        case ArtType::kPluginArt:
+          pending.push_back(record.editGroup);
+          pending.push_back(record.resultGroup);
+          break;
+        case ArtType::kSymbolInstance:
+          if (!isFinite(concatMatrices(record.extras.get().matrix, m))) return false;
+          break;
+      }
     }
     return true;
   }
 
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
-    const ArtRecord& record = get(id);
-    switch (record.type) {
-      case ArtType::kPath: {
-        ArtRecord& path = edit(id);
-        for (auto& s : path.segments) {
-          s.p = transformPoint(m, s.p);
-          s.in = transformPoint(m, s.in);
-          s.out = transformPoint(m, s.out);
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      const ArtRecord& record = get(next);
+      switch (record.type) {
+        case ArtType::kPath: {
+          ArtRecord& path = edit(next);
+          for (auto& s : path.segments) {
+            s.p = transformPoint(m, s.p);
+            s.in = transformPoint(m, s.in);
+            s.out = transformPoint(m, s.out);
+          }
+          path.style.stroke.width *= strokeScale;
+          break;
         }
-        path.style.stroke.width *= strokeScale;
-        break;
-      }
-      case ArtType::kGroup:
-      case ArtType::kCompoundPath:
-        for (Id child = record.firstChild; child; child = get(child).next) transformArt(child, m, strokeScale);
-        break;
-      case ArtType::kPluginArt: {
-        Id editGroup = record.editGroup, resultGroup = record.resultGroup;
-        transformArt(editGroup, m, strokeScale);
-        transformArt(resultGroup, m, strokeScale);
-        break;
-      }
-      case ArtType::kSymbolInstance: {
-        ArtRecord& instance = edit(id);
-        instance.matrix = concatMatrices(instance.matrix, m);
-        break;
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath:
+          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          break;
+        case ArtType::kPluginArt:
+          pending.push_back(record.editGroup);
+          pending.push_back(record.resultGroup);
+          break;
+        case ArtType::kSymbolInstance: {
+          ArtExtras& instance = edit(next).extras.forWrite();
+          instance.matrix = concatMatrices(instance.matrix, m);
+          break;
+        }
       }
     }
   }
@@ -480,6 +580,7 @@ struct Document::Impl {
   // Every plug-in art whose edit group holds `id` (the art itself when it is plug-in art).
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> result;
+    if (!state.pluginArtCount) return result;
     if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
     for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent)
       if (get(parent).type == ArtType::kPluginArt && get(parent).editGroup == child) result.push_back(parent);
@@ -817,11 +918,11 @@ void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double st
 // ---- Plug-in art
 
 std::string Document::pluginGroup(ArtHandle art) const {
-  return impl_->getTyped(art, ArtType::kPluginArt).pluginGroup;
+  return impl_->getTyped(art, ArtType::kPluginArt).extras.get().pluginGroup;
 }
 void Document::setPluginGroup(ArtHandle art, std::string groupName) {
   impl_->getTyped(art, ArtType::kPluginArt);
-  impl_->edit(toId(art)).pluginGroup = std::move(groupName);
+  impl_->edit(toId(art)).extras.forWrite().pluginGroup = std::move(groupName);
   impl_->notifyEdit(toId(art));
 }
 ArtHandle Document::editGroup(ArtHandle art) const {
@@ -830,45 +931,47 @@ ArtHandle Document::editGroup(ArtHandle art) const {
 ArtHandle Document::resultGroup(ArtHandle art) const {
   return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).resultGroup);
 }
-PluginData Document::pluginData(ArtHandle art) const { return impl_->getTyped(art, ArtType::kPluginArt).data; }
+PluginData Document::pluginData(ArtHandle art) const {
+  return impl_->getTyped(art, ArtType::kPluginArt).extras.get().data;
+}
 void Document::setPluginData(ArtHandle art, PluginData data) {
   impl_->getTyped(art, ArtType::kPluginArt);
-  impl_->edit(toId(art)).data = std::move(data);
+  impl_->edit(toId(art)).extras.forWrite().data = std::move(data);
   impl_->notifyEdit(toId(art));
 }
 void Document::setPluginArtObserver(PluginArtObserver observer) { impl_->observer = std::move(observer); }
 
 // ---- Dictionaries and tags
 
-Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).dictionary; }
+Dictionary Document::dictionary(ArtHandle art) const { return impl_->get(art).extras.get().dictionary; }
 void Document::setDictionary(ArtHandle art, Dictionary dictionary) {
   requireFinite(isFinite(dictionary), "a dictionary's numbers");
-  impl_->edit(toId(art)).dictionary = std::move(dictionary);
+  impl_->edit(toId(art)).extras.forWrite().dictionary = std::move(dictionary);
 }
 std::optional<DictionaryValue> Document::dictionaryEntry(ArtHandle art, std::string_view key) const {
-  const DictionaryValue* value = impl_->get(art).dictionary.find(key);
+  const DictionaryValue* value = impl_->get(art).extras.get().dictionary.find(key);
   return value ? std::optional<DictionaryValue>(*value) : std::nullopt;
 }
 void Document::setDictionaryEntry(ArtHandle art, std::string key, DictionaryValue value) {
   requireFinite(isFinite(value), "a dictionary's numbers");
-  impl_->edit(toId(art)).dictionary.set(std::move(key), std::move(value));
+  impl_->edit(toId(art)).extras.forWrite().dictionary.set(std::move(key), std::move(value));
 }
 bool Document::eraseDictionaryEntry(ArtHandle art, std::string_view key) {
-  if (!impl_->get(art).dictionary.contains(key)) return false;
-  return impl_->edit(toId(art)).dictionary.erase(key);
+  if (!impl_->get(art).extras.get().dictionary.contains(key)) return false;
+  return impl_->edit(toId(art)).extras.forWrite().dictionary.erase(key);
 }
-std::map<std::string, Tag> Document::tags(ArtHandle art) const { return impl_->get(art).tags; }
+std::map<std::string, Tag> Document::tags(ArtHandle art) const { return impl_->get(art).extras.get().tags; }
 std::optional<Tag> Document::tag(ArtHandle art, std::string_view name) const {
-  const auto& tags = impl_->get(art).tags;
+  const auto& tags = impl_->get(art).extras.get().tags;
   auto it = std::find_if(tags.begin(), tags.end(), [&](const auto& entry) { return entry.first == name; });
   return it == tags.end() ? std::nullopt : std::optional<Tag>(it->second);
 }
 void Document::setTag(ArtHandle art, std::string name, Tag tag) {
-  impl_->edit(toId(art)).tags.insert_or_assign(std::move(name), std::move(tag));
+  impl_->edit(toId(art)).extras.forWrite().tags.insert_or_assign(std::move(name), std::move(tag));
 }
 bool Document::eraseTag(ArtHandle art, std::string_view name) {
   if (!this->tag(art, name)) return false;
-  auto& tags = impl_->edit(toId(art)).tags;
+  auto& tags = impl_->edit(toId(art)).extras.forWrite().tags;
   tags.erase(tags.find(std::string(name)));
   return true;
 }
@@ -902,22 +1005,22 @@ ArtHandle Document::newSymbolInstance(SymbolHandle symbol, const sdk::RealMatrix
   Impl::Place place = impl_->placement(ArtType::kSymbolInstance, order, reference);
   Id id = impl_->create(ArtType::kSymbolInstance, place.parent, place.before);
   ArtRecord& instance = impl_->edit(id);
-  instance.symbol = symbolId;
-  instance.matrix = matrix;
+  instance.extras.forWrite().symbol = symbolId;
+  instance.extras.forWrite().matrix = matrix;
   impl_->notifyEdit(id);
   return toHandle<ArtHandle>(id);
 }
 
 SymbolHandle Document::instanceSymbol(ArtHandle instance) const {
-  return toHandle<SymbolHandle>(impl_->getTyped(instance, ArtType::kSymbolInstance).symbol);
+  return toHandle<SymbolHandle>(impl_->getTyped(instance, ArtType::kSymbolInstance).extras.get().symbol);
 }
 sdk::RealMatrix Document::instanceMatrix(ArtHandle instance) const {
-  return impl_->getTyped(instance, ArtType::kSymbolInstance).matrix;
+  return impl_->getTyped(instance, ArtType::kSymbolInstance).extras.get().matrix;
 }
 void Document::setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix) {
   impl_->getTyped(instance, ArtType::kSymbolInstance);
   requireFinite(isFinite(matrix), "a matrix");
-  impl_->edit(toId(instance)).matrix = matrix;
+  impl_->edit(toId(instance)).extras.forWrite().matrix = matrix;
   impl_->notifyEdit(toId(instance));
 }
 

@@ -1,0 +1,96 @@
+// A map from art id to a shared record that copies in constant time, for undo snapshots.
+//
+// Ids are small increasing integers, so the map is a radix tree of 64-way nodes. A copy shares the
+// root; the first write below a node that a copy also holds copies just the nodes on that id's path
+// (a few hundred bytes each), so taking a snapshot costs nothing per art and a change costs in
+// proportion to what it touches. The records themselves are shared too: `slotForWrite` gives the
+// slot, and the caller copies a record whose use count says a snapshot still holds it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace host::doc {
+
+template <typename Record>
+class IdMap {
+ public:
+  using Id = uint64_t;
+  using Slot = std::shared_ptr<Record>;
+
+  std::size_t size() const { return size_; }
+
+  const Record* find(Id id) const {
+    if (!root_ || id >= capacity()) return nullptr;
+    const void* node = root_.get();
+    for (int level = height_; level > 0; --level) {
+      node = static_cast<const Inner*>(node)->children[indexAt(id, level)].get();
+      if (!node) return nullptr;
+    }
+    return static_cast<const Leaf*>(node)->records[indexAt(id, 0)].get();
+  }
+
+  // The slot of `id`, every node above it made this map's own. The slot may be empty.
+  Slot& slotForWrite(Id id) {
+    while (id >= capacity()) grow();
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      ownNode<Inner>(*node);
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+    }
+    ownNode<Leaf>(*node);
+    return static_cast<Leaf*>(node->get())->records[indexAt(id, 0)];
+  }
+
+  void insert(Id id, Slot record) {
+    Slot& slot = slotForWrite(id);
+    if (!slot) ++size_;
+    slot = std::move(record);
+  }
+
+  void erase(Id id) {
+    if (!find(id)) return;
+    slotForWrite(id).reset();
+    --size_;
+  }
+
+ private:
+  static constexpr int kBits = 6;
+  static constexpr std::size_t kFanout = std::size_t{1} << kBits;
+  static constexpr Id kMask = kFanout - 1;
+  static constexpr int kMaxHeight = (64 + kBits - 1) / kBits - 1;
+
+  // Level 0 holds records, the levels above hold nodes; both are typed by their level.
+  struct Leaf {
+    std::array<Slot, kFanout> records;
+  };
+  struct Inner {
+    std::array<std::shared_ptr<void>, kFanout> children;
+  };
+
+  // Makes `node` this map's own: new when empty, copied when a snapshot shares it.
+  template <typename Node>
+  static void ownNode(std::shared_ptr<void>& node) {
+    if (!node) node = std::make_shared<Node>();
+    else if (node.use_count() > 1) node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
+  }
+
+  static std::size_t indexAt(Id id, int level) { return static_cast<std::size_t>((id >> (level * kBits)) & kMask); }
+  Id capacity() const { return height_ >= kMaxHeight ? ~Id{0} : Id{1} << ((height_ + 1) * kBits); }
+  void grow() {
+    if (root_) {
+      auto top = std::make_shared<Inner>();
+      top->children[0] = std::move(root_);
+      root_ = std::move(top);
+    }
+    ++height_;
+  }
+
+  std::shared_ptr<void> root_;
+  int height_ = 0;
+  std::size_t size_ = 0;
+};
+
+}  // namespace host::doc
