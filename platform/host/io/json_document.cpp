@@ -562,7 +562,7 @@ class JsonReader {
       sdk::RealMatrix matrix{m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
                              m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
       In index = in["symbol"];
-      if (index.integer() >= static_cast<int64_t>(instancesBefore_))
+      if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
         index.fail("a symbol's art can show only the symbols listed before it");
       art = document_->newSymbolInstance(symbol(index), matrix, doc::PaintOrder::kInsideOnBottom, container);
     } else {
