@@ -201,6 +201,11 @@ TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
        "cannot save the current style: it holds nan"},
       {"a custom colour", [&](doc::Document& d) { d.addCustomColor({"Spot", doc::ThreeColor{0, nan, 0}}); },
        "cannot save the custom colour \"Spot\": it holds nan"},
+      {"a name that is no UTF-8",
+       [&](doc::Document& d) {
+         d.setName(d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, d.layers().front()), "caf\xe9");
+       },
+       "cannot save the text \"caf\xef\xbf\xbd\": it is not valid UTF-8"},
       {"the artboard", [&](doc::Document& d) { d.setArtboard({0, 0, -HUGE_VAL, 0}); },
        "cannot save the artboard: it holds -inf"},
       {"deep art",

@@ -334,6 +334,30 @@ TEST(SvgWriter, RefusesWhatWouldNotOpenAgain) {
   EXPECT_EQ(again->pathStyle(named(*again, "spoilt")).fill.color, doc::Color(doc::ThreeColor{1, 0, 0.5}));
 }
 
+// A clipping path of no size clips everything away, read or written; and the ids made for clip
+// paths never take a name that a symbol's art or a plug-in art's result shows.
+TEST(SvgWriter, EmptyClipPathsAndClipIdsOpenAgain) {
+  auto d = parseSvg(svg(R"svg(<defs><clipPath id="c"><rect id="nothing" width="0" height="10"/></clipPath></defs>
+<g id="hidden-all" clip-path="url(#c)"><rect width="10" height="10"/></g>)svg"),
+                    "t.svg");
+  ArtHandle group = named(*d, "hidden-all");
+  EXPECT_TRUE(d->isClipGroup(group));
+  ArtHandle clip = named(*d, "nothing");
+  EXPECT_TRUE(d->pathStyle(clip).clip);
+  EXPECT_EQ(d->segmentCount(clip), 0u);
+
+  doc::SymbolHandle symbol = d->newSymbol("s");
+  ArtHandle shown = d->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnTop, d->symbolArt(symbol));
+  d->setSegments(shown, {{{0, 0}, {0, 0}, {0, 0}, true}});
+  d->setName(shown, "kaleidon-clip-1");
+  // Below the clip group, so written before it.
+  d->newSymbolInstance(symbol, {1, 0, 0, 1, 0, 0}, doc::PaintOrder::kInsideOnBottom, d->layers().front());
+  std::string written = writeSvg(*d);
+  auto again = parseSvg(written, "again.svg");
+  EXPECT_TRUE(again->isClipGroup(named(*again, "hidden-all"))) << written;
+  EXPECT_EQ(again->segmentCount(named(*again, "nothing")), 0u);
+}
+
 TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {
   auto first = parseSvg(svg(R"svg(
 <g id="group" opacity="0.5" transform="rotate(30 50 50)">

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <string_view>
 
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
 namespace host::io {
@@ -84,12 +84,6 @@ ordered_json bytesToJson(const doc::Binary& bytes) {
   return {{"base64", toBase64(bytes)}};
 }
 
-// What an error names: the path "star", the group.
-std::string describe(const doc::Document& document, ArtHandle art) {
-  std::string name = document.name(art);
-  return std::string("the ") + doc::artTypeName(document.type(art)) + (name.empty() ? "" : " \"" + name + "\"");
-}
-
 // The text of a JSON value laid out as dump(2) lays it out, without recursion and with the
 // indentation capped at kMaxIndentLevel levels.
 std::string layout(const ordered_json& root) {
@@ -100,22 +94,23 @@ std::string layout(const ordered_json& root) {
   std::string out;
   std::vector<Frame> open;
   auto indent = [&](std::size_t level) { out.append(2 * std::min(level, kMaxIndentLevel), ' '); };
-  auto scalar = [&](const ordered_json& value, std::string_view key) {
+  auto scalar = [&](const ordered_json& value) {
     try {
       out += value.dump();
     } catch (const nlohmann::json::type_error&) {
-      throw FileError("", 0, "cannot save the text of \"" + std::string(key) + "\": it is not valid UTF-8");
+      throw FileError("", 0, "cannot save the text " + value.dump(-1, ' ', false, json::error_handler_t::replace) +
+                                 ": it is not valid UTF-8");
     }
   };
-  auto put = [&](const ordered_json& value, std::string_view key) {
+  auto put = [&](const ordered_json& value) {
     if (value.is_structured() && !value.empty()) {
       out += value.is_object() ? "{\n" : "[\n";
       open.push_back({&value, value.cbegin()});
     } else {
-      scalar(value, key);
+      scalar(value);
     }
   };
-  put(root, "");
+  put(root);
   while (!open.empty()) {
     Frame& frame = open.back();
     const std::size_t level = open.size();
@@ -129,13 +124,11 @@ std::string layout(const ordered_json& root) {
     if (frame.next != frame.value->cbegin()) out += ",\n";
     indent(level);
     auto item = frame.next++;
-    std::string_view key;
     if (frame.value->is_object()) {
-      key = item.key();
-      scalar(ordered_json(item.key()), key);
+      scalar(ordered_json(item.key()));
       out += ": ";
     }
-    put(*item, key);  // may grow `open`: `frame` is not used after this
+    put(*item);  // may grow `open`: `frame` is not used after this
   }
   return out;
 }
@@ -259,7 +252,7 @@ class JsonWriter {
   // `level` is the art's depth (a layer's art at 1), refused beyond what the reader takes; it also
   // bounds the recursion of the writing.
   ordered_json art(ArtHandle a, int level) {
-    where_ = describe(doc_, a);
+    where_ = artDescription(doc_, a);
     if (level > kMaxNestingDepth)
       throw FileError("", 0, "cannot save " + where_ + ": art nested deeper than " +
                                  std::to_string(kMaxNestingDepth) + " levels");
@@ -304,7 +297,7 @@ class JsonWriter {
         break;
       }
     }
-    where_ = describe(doc_, a);
+    where_ = artDescription(doc_, a);
     doc::Dictionary dictionary = doc_.dictionary(a);
     if (!dictionary.empty()) {
       ordered_json entries = ordered_json::object();
@@ -564,7 +557,12 @@ class JsonReader {
       In index = in["symbol"];
       if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
         index.fail("a symbol's art can show only the symbols listed before it");
-      art = document_->newSymbolInstance(symbol(index), matrix, doc::PaintOrder::kInsideOnBottom, container);
+      sdk::SymbolHandle shown = symbol(index);
+      try {
+        art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
+      } catch (const doc::DocError& e) {
+        in.fail(e.what());
+      }
     } else {
       try {
         art = document_->newArt(*type, doc::PaintOrder::kInsideOnBottom, container);

@@ -429,7 +429,12 @@ class SvgReader {
     return std::nullopt;
   }
 
-  static double scaleOf(const RealMatrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+  // The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
+  static double scaleOf(const RealMatrix& m) {
+    if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
+    double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
+  }
 
   doc::PathStyle pathStyle(pugi::xml_node node, const Context& context) const {
     const Inherited& s = context.style;
@@ -542,7 +547,6 @@ class SvgReader {
       shapeContext = derive(child, clipContext);
       std::vector<svg::Subpath> mapped;
       for (auto subpath : *geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
-
       shapes.emplace_back(child, std::move(mapped));
     }
     if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
@@ -553,7 +557,11 @@ class SvgReader {
     for (const auto& [child, subpaths] : shapes) all.insert(all.end(), subpaths.begin(), subpaths.end());
     checkLevel(clipPath, level + (all.size() > 1 ? 2 : 1));  // the clip group stands at the art's level
     ArtHandle clip = makePathArt(clipPath, all, clipContext.ctm, style, group);
-    if (!clip) error(clipPath, "the <clipPath> draws nothing");
+    if (!clip) {
+      // Shapes of no size clip everything away; an empty clipping path does the same.
+      clip = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
+      document_->setPathStyle(clip, style);
+    }
     if (shapes.size() == 1) document_->setName(clip, shapes.front().first.attribute("id").value());
   }
 

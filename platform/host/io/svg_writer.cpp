@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "platform/host/io/colors.h"
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/paint.h"
 #include "platform/host/io/svg_format.h"
@@ -17,12 +18,6 @@ namespace {
 
 using doc::ArtHandle;
 using doc::ArtType;
-
-// What an error names: the path "star", the group.
-std::string describe(const doc::Document& document, ArtHandle art) {
-  std::string name = document.name(art);
-  return std::string("the ") + doc::artTypeName(document.type(art)) + (name.empty() ? "" : " \"" + name + "\"");
-}
 
 class SvgWriter {
  public:
@@ -56,12 +51,16 @@ class SvgWriter {
   }
 
  private:
+  // Every name that can become an id: the art of the layers, of the plug-in art's results and of
+  // the symbols that instances show.
   void collectNames() {
     std::vector<ArtHandle> pending = doc_.layers();
+    for (sdk::SymbolHandle symbol : doc_.symbols()) pending.push_back(doc_.symbolArt(symbol));
     while (!pending.empty()) {
       ArtHandle art = pending.back();
       pending.pop_back();
       names_.insert(doc_.name(art));
+      if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
       for (ArtHandle child : doc_.children(art)) pending.push_back(child);
     }
   }
@@ -116,7 +115,7 @@ class SvgWriter {
   // deeper), and bounds the recursion of the writing.
   void checkLevel(ArtHandle art, int level) const {
     if (level > kMaxNestingDepth)
-      throw FileError("", 0, "cannot save " + describe(doc_, art) + ": art nested deeper than " +
+      throw FileError("", 0, "cannot save " + artDescription(doc_, art) + ": art nested deeper than " +
                                  std::to_string(kMaxNestingDepth) + " levels");
   }
 
@@ -166,7 +165,7 @@ class SvgWriter {
       case ArtType::kSymbolInstance: {
         node = parent.append_child("g");
         sdk::RealMatrix m = doc_.instanceMatrix(art);
-        where_ = describe(doc_, art);
+        where_ = artDescription(doc_, art);
         // The matrix seen through the flipped y axis.
         std::string transform = "matrix(" + number(m.a) + " " + number(-m.b) + " " + number(-m.c) + " " +
                                 number(m.d) + " " + number(m.tx) + " " + number(-m.ty) + ")";
@@ -178,13 +177,13 @@ class SvgWriter {
     // Attributes after the element's own, which keeps ids first for the reader's eye.
     std::string name = doc_.name(art);
     if (!name.empty()) node.prepend_attribute("id") = name.c_str();
-    where_ = describe(doc_, art);
+    where_ = artDescription(doc_, art);
     if (doc_.opacity(art) != 1) node.append_attribute("opacity") = number(doc_.opacity(art)).c_str();
     if (doc_.attributes(art) & doc::kArtHidden) node.append_attribute("display") = "none";
   }
 
   pugi::xml_node writePath(pugi::xml_node parent, ArtHandle art, bool asClip) {
-    where_ = describe(doc_, art);
+    where_ = artDescription(doc_, art);
     std::string d;
     std::vector<ArtHandle> pending{art};
     while (!pending.empty()) {
