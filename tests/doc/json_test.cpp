@@ -156,13 +156,25 @@ TEST(JsonDocument, SymbolsShowOnlyTheSymbolsBeforeThem) {
   std::string text = writeJson(*d);
   EXPECT_EQ(writeJson(*parseJson(text, "ok.json")), text);
 
-  d->newSymbolInstance(second, {1, 0, 0, 1, 0, 0}, PaintOrder::kInsideOnTop, d->symbolArt(first));  // a loop
+  // The second symbol showing itself instead of the first.
+  std::string loop = text;
+  loop.replace(loop.find("\"symbol\": 0"), 11, "\"symbol\": 1");
   try {
-    parseJson(writeJson(*d), "loop.json");
-    ADD_FAILURE() << "a symbol that shows itself through another opened";
+    parseJson(loop, "loop.json");
+    ADD_FAILURE() << "a symbol that shows itself opened";
   } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("at /symbols/0/art/children/0/symbol: a symbol's art can show only the symbols "
-                                         "listed before it"),
+    EXPECT_NE(std::string(e.what()).find("at /symbols/1/art/children/0/symbol: a symbol's art can show only the "
+                                         "symbols listed before it"),
+              std::string::npos)
+        << e.what();
+  }
+  // Nor does such a document save.
+  d->newSymbolInstance(second, {1, 0, 0, 1, 0, 0}, PaintOrder::kInsideOnTop, d->symbolArt(first));
+  try {
+    writeJson(*d);
+    ADD_FAILURE() << "a symbol that shows itself through another saved";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot save the symbol-instance: a symbol's art can show only the symbols"),
               std::string::npos)
         << e.what();
   }

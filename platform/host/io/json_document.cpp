@@ -163,8 +163,10 @@ class JsonWriter {
       out["customColors"].push_back({{"name", custom.name}, {"process", process}});
     }
     out["symbols"] = ordered_json::array();
-    for (sdk::SymbolHandle s : doc_.symbols())
+    for (sdk::SymbolHandle s : doc_.symbols()) {
       out["symbols"].push_back({{"name", doc_.symbolName(s)}, {"art", art(doc_.symbolArt(s), 0)}});
+      ++instancesBefore_;
+    }
     auto layers = doc_.layers();
     out["currentLayer"] = std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin();
     out["layers"] = ordered_json::array();
@@ -292,7 +294,10 @@ class JsonWriter {
       }
       case ArtType::kSymbolInstance: {
         sdk::RealMatrix m = doc_.instanceMatrix(a);
-        out["symbol"] = symbolIndex_.at(doc_.instanceSymbol(a));
+        std::size_t index = symbolIndex_.at(doc_.instanceSymbol(a));
+        if (index >= instancesBefore_)  // as the reader takes them
+          throw FileError("", 0, "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
+        out["symbol"] = index;
         out["matrix"] = {number(m.a), number(m.b), number(m.c), number(m.d), number(m.tx), number(m.ty)};
         break;
       }
@@ -315,6 +320,9 @@ class JsonWriter {
 
   const doc::Document& doc_;
   std::string where_;  // what is being written, for errors
+  // How many symbols the art being written may show: those before the symbol being written, all of
+  // them in the layers.
+  std::size_t instancesBefore_ = 0;
   std::map<uint64_t, std::size_t> customIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
 };
