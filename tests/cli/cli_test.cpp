@@ -1,8 +1,9 @@
-// kaleidon-host as a user runs it: the bundled examples, the SVG round trip, and bad input that
-// stops the run with the script's line, a non-zero exit and no half-written file.
+// kaleidon-host as a user runs it: the bundled examples, the SVG round trip, bad input that stops
+// the run with the script's line, a non-zero exit and no half-written file, and what saves opens.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,8 +187,8 @@ TEST_F(HostRun, NumbersThatAreNotFiniteAreRefusedAtBothEnds) {
   ASSERT_EQ(arc.status, 0) << arc.errors;
   EXPECT_EQ(read("arc-again.json"), read("arc.json"));
   std::string compact = read("arc.json");
-  compact.erase(std::remove_if(compact.begin(), compact.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                compact.end());
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  compact.erase(std::remove_if(compact.begin(), compact.end(), blank), compact.end());
   EXPECT_NE(compact.find("\"anchor\":[49.99999999999999,50.0]"), std::string::npos) << compact;
 
   write("scaled.svg",

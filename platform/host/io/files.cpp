@@ -29,13 +29,15 @@ std::string temporaryPrefix(const std::filesystem::path& name) {
 
 // The writing process of a temporary name of ours ("PID-N" after the prefix); 0 when it is not one.
 pid_t temporaryOwner(std::string_view rest) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   std::size_t dash = rest.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
-  auto digits = [](std::string_view s) { return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }); };
-  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  if (dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  std::string_view count = rest.substr(dash + 1);
+  if (!std::all_of(count.begin(), count.end(), isDigit) || !std::all_of(rest.begin(), rest.begin() + dash, isDigit))
+    return 0;
   pid_t pid = 0;
   auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
-  return ec == std::errc() && pid > 0 ? pid : 0;
+  return ec == std::errc() && ptr == rest.data() + dash && pid > 0 ? pid : 0;
 }
 
 // Removes the temporary files of `path` whose writer no longer runs: a save that was killed.

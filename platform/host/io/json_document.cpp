@@ -296,7 +296,8 @@ class JsonWriter {
         sdk::RealMatrix m = doc_.instanceMatrix(a);
         std::size_t index = symbolIndex_.at(doc_.instanceSymbol(a));
         if (index >= instancesBefore_)  // as the reader takes them
-          throw FileError("", 0, "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
+          throw FileError("", 0,
+                          "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
         out["symbol"] = index;
         out["matrix"] = {number(m.a), number(m.b), number(m.c), number(m.d), number(m.tx), number(m.ty)};
         break;

@@ -116,7 +116,9 @@ void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, do
   double cx1 = coef * rx * py, cy1 = -coef * ry * px;
   double cx = cosPhi * cx1 - sinPhi * cy1 + (from.h + to.h) / 2;
   double cy = sinPhi * cx1 + cosPhi * cy1 + (from.v + to.v) / 2;
-  auto angle = [](double ax, double ay, double bx, double by) { return std::atan2(ax * by - ay * bx, ax * bx + ay * by); };
+  auto angle = [](double ax, double ay, double bx, double by) {
+    return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+  };
   double theta1 = angle(1, 0, ux, uy);
   double delta = angle(ux, uy, vx, vy);
   if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
