@@ -1,10 +1,10 @@
 #include "platform/cli/script.h"
 
-
-
 namespace host::cli {
 
 std::vector<std::string> splitWords(std::string_view line) {
+  // A file name would end at the NUL, and the run would write or read another file.
+  if (line.find('\0') != std::string_view::npos) throw CommandError("the line holds a NUL character");
   std::vector<std::string> words;
   std::string word;
   bool inWord = false;

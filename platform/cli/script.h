@@ -14,7 +14,7 @@ namespace host::cli {
 
 // The words of one line. Single quotes keep everything, double quotes let a backslash escape
 // '"', '\\', '$' and '`', and a backslash outside quotes keeps the next character. A "#" at the
-// start of a word ends the line. Throws CommandError for an unterminated quote.
+// start of a word ends the line. Throws CommandError for an unterminated quote or a NUL character.
 std::vector<std::string> splitWords(std::string_view line);
 
 // Runs the script until its end, "quit" or the first failing line, which is reported on `errors`

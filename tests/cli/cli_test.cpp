@@ -1,6 +1,9 @@
-// kaleidon-host as a user runs it: the bundled examples, the SVG round trip, and bad input that
-// stops the run with the script's line, a non-zero exit and no half-written file.
+// kaleidon-host as a user runs it: the bundled examples, the SVG round trip, bad input that stops
+// the run with the script's line, a non-zero exit and no half-written file, and what saves opens.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +124,143 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
     EXPECT_EQ(files(), before) << c.script;
   }
   EXPECT_EQ(read("kept.png"), "old");
+}
+
+// Deep nesting: art may nest 1000 levels deep; deeper files are refused with their line or place,
+// never a crash, and what opens at the limit saves as SVG and JSON that open again.
+TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
+  auto nestedSvg = [](int groups) {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n";
+    for (int i = 0; i < groups; ++i) text += "<g>\n";
+    text += "<rect id=\"deepest\" width=\"1\" height=\"1\"/>\n";
+    for (int i = 0; i < groups; ++i) text += "</g>";
+    return text + "</svg>\n";
+  };
+  write("limit.svg", nestedSvg(999));  // the rectangle at level 1000
+  HostOutcome atLimit = run("open limit.svg\nsave a.svg\nsave a.json\nopen a.svg\nsave b.json\nopen a.json\nsave c.json\n");
+  ASSERT_EQ(atLimit.status, 0) << atLimit.errors;
+  EXPECT_EQ(read("b.json"), read("a.json"));
+  EXPECT_EQ(read("c.json"), read("a.json"));
+  // Indentation stops growing, so the text grows with the art, not with the square of its depth.
+  EXPECT_LT(read("a.json").size(), 1000000u);
+
+  write("deeper.svg", nestedSvg(1000));
+  write("deepest.svg", nestedSvg(100000));
+  // A saved document with 100,000 nested groups: the layer's empty art list of a new document
+  // replaced by a chain of groups.
+  ASSERT_EQ(run("new\nsave empty.json\n").status, 0);
+  std::string json = read("empty.json");
+  const std::string emptyChildren = "\"children\": []";
+  ASSERT_NE(json.find(emptyChildren), std::string::npos);
+  std::string chain;
+  for (int i = 0; i < 100000; ++i)
+    chain += "{\"type\": \"group\", \"name\": \"\", \"opacity\": 1, \"clip\": false, \"children\": [";
+  for (int i = 0; i < 100000; ++i) chain += "]}";
+  json.replace(json.find(emptyChildren), emptyChildren.size(), "\"children\": [" + chain + "]");
+  write("deepest.json", json);
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"open deeper.svg\n", "script.kal:1: deeper.svg:1002: art nested deeper than 1000 levels"},
+      {"open deepest.svg\n", "script.kal:1: deepest.svg:1002: art nested deeper than 1000 levels"},
+      {"open deepest.json\n", "script.kal:1: deepest.json: at /layers/0/art/children/0/children/…/children/0/children/0"},
+  };
+  for (const Case& c : cases) {
+    HostOutcome result = run(c.script);
+    EXPECT_EQ(result.status, 1) << c.script;
+    EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors.substr(0, 400);
+    EXPECT_NE(result.errors.find(": art nested deeper than 1000 levels"), std::string::npos) << result.errors.substr(0, 400);
+    EXPECT_LT(result.errors.size(), 400u);
+  }
+}
+
+// Numbers that are not finite never reach a file: the reader refuses what overflows, with the file
+// and line; saving refuses a number it could not read back, leaves the old file as it was and no
+// temporary file behind; and tiny arc radii, which once gave NaN, draw the half ellipse.
+TEST_F(HostRun, NumbersThatAreNotFiniteAreRefusedAtBothEnds) {
+  write("arc.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n"
+        "<path id=\"arc\" d=\"M0 0 A1e-200 1e-200 0 0 1 100 0\" fill=\"none\" stroke=\"black\"/>\n</svg>\n");
+  HostOutcome arc = run("open arc.svg\nsave arc-saved.svg\nsave arc.json\nopen arc-saved.svg\nsave arc-again.json\n");
+  ASSERT_EQ(arc.status, 0) << arc.errors;
+  EXPECT_EQ(read("arc-again.json"), read("arc.json"));
+  std::string compact = read("arc.json");
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  compact.erase(std::remove_if(compact.begin(), compact.end(), blank), compact.end());
+  EXPECT_NE(compact.find("\"anchor\":[49.99999999999999,50.0]"), std::string::npos) << compact;
+
+  write("scaled.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n<g transform=\"scale(1e300)\">\n"
+        "  <g transform=\"scale(1e300)\">\n    <rect width=\"1\" height=\"1\"/>\n  </g>\n</g>\n</svg>\n");
+  HostOutcome scaled = run("open scaled.svg\nsave scaled.json\n");
+  EXPECT_EQ(scaled.status, 1);
+  EXPECT_EQ(scaled.errors, "script.kal:1: scaled.svg:3: transform: out of range\n");
+  EXPECT_FALSE(fs::exists(dir() / "scaled.json"));
+
+  // An artboard from -1e308 to 1e308 is finite, but its width is not: JSON holds it, SVG cannot.
+  ASSERT_EQ(run("new\nsave wide.json\n").status, 0);
+  std::string wide = read("wide.json");
+  const std::string left = "\"left\": 0.0", right = "\"right\": 612.0";
+  ASSERT_NE(wide.find(left), std::string::npos);
+  wide.replace(wide.find(left), left.size(), "\"left\": -1e308");
+  wide.replace(wide.find(right), right.size(), "\"right\": 1e308");
+  write("wide.json", wide);
+  write("kept.svg", "the old file");
+  auto before = files();
+  HostOutcome refused = run("open wide.json\nsave kept.svg\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.errors,
+            "script.kal:2: kept.svg: cannot save the artboard: it holds inf, which is not a finite number\n");
+  EXPECT_EQ(read("kept.svg"), "the old file");
+  EXPECT_EQ(files(), before);
+  HostOutcome json = run("open wide.json\nsave wide-again.json\nopen wide-again.json\n");
+  EXPECT_EQ(json.status, 0) << json.errors;
+}
+
+// A document whose art is a single horizontal line has an artboard of no height; it saves as an
+// SVG that opens again to the same document.
+TEST_F(HostRun, AnArtboardWithoutHeightOpensAgain) {
+  write("line.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+        "<line id=\"line\" x1=\"0\" y1=\"5\" x2=\"100\" y2=\"5\" stroke=\"black\"/>\n</svg>\n");
+  HostOutcome result = run("open line.svg\nsave a.svg\nsave a.json\nopen a.svg\nsave b.json\nsave b.svg\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(read("a.svg").find("viewBox=\"0 5 100 0\""), std::string::npos) << read("a.svg");
+  EXPECT_EQ(read("b.json"), read("a.json"));
+  EXPECT_EQ(read("b.svg"), read("a.svg"));
+}
+
+// Small ones: a JSON number out of range names the file and line; a NUL in a script line stops the
+// run there (a file name would end at it); saving removes the temporary files of that file that a
+// killed save left, and nothing else.
+TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
+  write("huge.json", "{\n  \"format\": \"KALEIDON document\",\n  \"version\": 1e400\n}\n");
+  HostOutcome huge = run("open huge.json\n");
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_EQ(huge.errors, "script.kal:1: huge.json:3: malformed JSON: number overflow parsing '1e400'\n");
+
+  auto before = files();
+  HostOutcome nul = run(std::string("new\nsave out.json\0.png\nsave after.json\n", 39));
+  EXPECT_EQ(nul.status, 1);
+  EXPECT_EQ(nul.errors, "script.kal:2: the line holds a NUL character\n");
+  EXPECT_EQ(files(), before);
+
+  // No process has an id of pid_max or above.
+  std::string pidMax = ReadText("/proc/sys/kernel/pid_max");
+  const std::string dead = std::to_string(std::stol(pidMax)), alive = std::to_string(getpid());
+  const std::vector<std::string> stale = {".out.json.tmp-" + dead + "-1", ".out.json.tmp-" + dead + "-27"};
+  const std::vector<std::string> others = {".out.json.tmp-" + alive + "-1",  // a save still running
+                                           ".other.json.tmp-" + dead + "-1", "out.json.tmp-" + dead + "-1",
+                                           ".out.json.tmp-x-1", ".out.json.tmp-" + dead};
+  for (const auto& name : stale) write(name, "partial");
+  for (const auto& name : others) write(name, "keep");
+  HostOutcome saved = run("new\nsave out.json\n");
+  ASSERT_EQ(saved.status, 0) << saved.errors;
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir() / name)) << name;
+  for (const auto& name : others) EXPECT_EQ(read(name), "keep") << name;
+  EXPECT_TRUE(fs::exists(dir() / "out.json"));
 }
 
 TEST_F(HostRun, ScriptSyntaxQuitAndStandardInput) {

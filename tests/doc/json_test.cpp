@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <functional>
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
@@ -82,6 +84,7 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   std::string text = writeJson(*first);
   auto second = parseJson(text, "everything.json");
   EXPECT_EQ(writeJson(*second), text);
+  EXPECT_EQ(text, documentToJson(*first).dump(2) + "\n") << "laid out as the JSON library lays it out";
   EXPECT_EQ(text.find("-0"), std::string::npos) << "no negative zero in the text";
   EXPECT_NE(text.find("\"text\": \"K=1\\r\\n\""), std::string::npos) << "plain data stays readable";
   EXPECT_NE(text.find("\"base64\": \"/wCA\""), std::string::npos);
@@ -127,6 +130,9 @@ TEST(JsonDocument, BadInputSaysWhere) {
       {replaced("\"customColor\": 0", "\"customColor\": 5"), "a value from 0 to 1 expected"},
       {replaced("\"base64\": \"/wCA\"", "\"base64\": \"/w*A\""), "base64 data expected"},
       {replaced("\"anchor\": [\n", "\"anchor\": [\n 1,\n"), "a point [x, y] expected"},
+      {replaced("\"version\": 1", "\"version\": 1e400"), "bad.json:3: malformed JSON: number overflow parsing '1e400'"},
+      {replaced("\"version\": 1", "\"version\": -1e400"), "bad.json:3: malformed JSON: number overflow"},
+      {replaced("\"symbol\": 0", "\"symbol\": 5"), "/symbol: a value from 0 to 0 expected"},
   };
   for (const Case& c : cases) {
     try {
@@ -136,6 +142,119 @@ TEST(JsonDocument, BadInputSaysWhere) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// A symbol's art shows only the symbols listed before it: no symbol can show itself, directly or
+// through another.
+TEST(JsonDocument, SymbolsShowOnlyTheSymbolsBeforeThem) {
+  auto d = std::make_unique<doc::Document>();
+  doc::SymbolHandle first = d->newSymbol("first");
+  d->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d->symbolArt(first));
+  doc::SymbolHandle second = d->newSymbol("second");
+  d->newSymbolInstance(first, {1, 0, 0, 1, 5, 5}, PaintOrder::kInsideOnTop, d->symbolArt(second));
+  d->newSymbolInstance(second, {1, 0, 0, 1, 0, 0}, PaintOrder::kInsideOnTop, d->layers().front());
+  std::string text = writeJson(*d);
+  EXPECT_EQ(writeJson(*parseJson(text, "ok.json")), text);
+
+  // The second symbol showing itself instead of the first.
+  std::string loop = text;
+  loop.replace(loop.find("\"symbol\": 0"), 11, "\"symbol\": 1");
+  try {
+    parseJson(loop, "loop.json");
+    ADD_FAILURE() << "a symbol that shows itself opened";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("at /symbols/1/art/children/0/symbol: a symbol's art can show only the "
+                                         "symbols listed before it"),
+              std::string::npos)
+        << e.what();
+  }
+  // Nor does such a document save.
+  d->newSymbolInstance(second, {1, 0, 0, 1, 0, 0}, PaintOrder::kInsideOnTop, d->symbolArt(first));
+  try {
+    writeJson(*d);
+    ADD_FAILURE() << "a symbol that shows itself through another saved";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot save the symbol-instance: a symbol's art can show only the symbols"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+// Saving refuses what would not open again, naming what holds it: a number that is not finite, and
+// art nested deeper than the reader takes. At the limit, it saves and opens again.
+TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
+  // The message the save gives; none where the document already refuses to hold the value.
+  struct Case {
+    const char* what;
+    std::function<void(doc::Document&)> spoil;
+    const char* message;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"a coordinate",
+       [&](doc::Document& d) {
+         ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());
+         d.setName(path, "p");
+         d.setSegments(path, {{{0, HUGE_VAL}, {0, 0}, {0, 0}, true}});
+       },
+       nullptr},
+      {"a dictionary entry",
+       [&](doc::Document& d) {
+         ArtHandle group = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, d.layers().front());
+         d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
+         d.setDictionaryEntry(group, "r", nan);
+       },
+       nullptr},
+      {"the current style",
+       [&](doc::Document& d) {
+         doc::PathStyle style = d.currentPathStyle();
+         style.stroke.miterLimit = nan;
+         d.setCurrentPathStyle(style);
+       },
+       nullptr},
+      {"a custom colour", [&](doc::Document& d) { d.addCustomColor({"Spot", doc::ThreeColor{0, nan, 0}}); },
+       nullptr},
+      {"a name that is no UTF-8",
+       [&](doc::Document& d) {
+         d.setName(d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, d.layers().front()), "caf\xe9");
+       },
+       "cannot save the text \"caf\xef\xbf\xbd\": it is not valid UTF-8"},
+      {"the artboard", [&](doc::Document& d) { d.setArtboard({0, 0, -HUGE_VAL, 0}); },
+       nullptr},
+      {"deep art",
+       [&](doc::Document& d) {
+         ArtHandle container = d.layers().front();
+         for (int level = 1; level <= kMaxNestingDepth + 1; ++level)
+           container = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+       },
+       "cannot save the group: art nested deeper than 1000 levels"},
+  };
+  for (const Case& c : cases) {
+    doc::Document d;
+    if (!c.message) {
+      EXPECT_THROW(c.spoil(d), doc::DocError) << c.what;
+      EXPECT_EQ(writeJson(*parseJson(writeJson(d), "d.json")), writeJson(d)) << c.what;
+      continue;
+    }
+    c.spoil(d);
+    try {
+      writeJson(d);
+      ADD_FAILURE() << c.what;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+
+  doc::Document deep;
+  ArtHandle container = deep.layers().front();
+  for (int level = 1; level < kMaxNestingDepth; ++level)
+    container = deep.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+  ArtHandle live = deep.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, container);  // at the limit
+  EXPECT_THROW(writeJson(deep), FileError) << "its edit and result groups lie one level deeper";
+  deep.dispose(live);
+  deep.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
+  std::string text = writeJson(deep);
+  EXPECT_EQ(writeJson(*parseJson(text, "deep.json")), text);
 }
 
 }  // namespace

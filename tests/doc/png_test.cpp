@@ -93,5 +93,31 @@ TEST(PngRenderer, RefusesAnArtboardTooLargeForAnImage) {
   EXPECT_THROW(renderPng(d), FileError);
 }
 
+// Art is drawn as deep as the files hold it; a symbol's art counts below its instance, so a symbol
+// shown inside itself stops there too instead of drawing without end.
+TEST(PngRenderer, RefusesArtNestedDeeperThanTheFilesHold) {
+  doc::Document d;
+  d.setArtboard({0, 0, 10, -10});
+  doc::ArtHandle container = d.layers().front();
+  for (int level = 1; level < kMaxNestingDepth; ++level)
+    container = d.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, container);
+  doc::ArtHandle deepest = d.newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, container);
+  EXPECT_NO_THROW(renderPng(d));
+  d.reorder(deepest, doc::PaintOrder::kInsideOnTop, d.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, container));
+  EXPECT_THROW(renderPng(d), FileError);
+
+  doc::Document looped;
+  looped.setArtboard({0, 0, 10, -10});
+  doc::SymbolHandle symbol = looped.newSymbol("loop");
+  looped.newSymbolInstance(symbol, {1, 0, 0, 1, 0, 0}, doc::PaintOrder::kInsideOnTop, looped.symbolArt(symbol));
+  looped.newSymbolInstance(symbol, {1, 0, 0, 1, 0, 0}, doc::PaintOrder::kInsideOnTop, looped.layers().front());
+  try {
+    renderPng(looped);
+    ADD_FAILURE() << "a symbol inside itself was drawn";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("art nested deeper than 1000 levels"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace host::io

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/host/io/colors.h"
 #include "platform/host/io/files.h"
@@ -83,14 +84,31 @@ TEST(PathData, ArcsFollowTheEllipse) {
       double y = u * u * u * p0.v + 3 * u * u * t * c.c1.v + 3 * u * t * t * c.c2.v + t * t * t * c.end.v;
       EXPECT_NEAR(std::hypot(x - 50, y), 50, 0.02);
     }
-  // Radii too small are scaled up; a zero radius draws a line.
+  // Radii too small are scaled up, however small; a zero radius draws a line.
   EXPECT_EQ(svg::parsePathData("M0 0 A1 1 0 0 1 100 0").front().curves.size(), 2u);
+  const std::pair<const char*, double> kTiny[] = {{"M0 0 A1e-200 1e-200 0 0 1 100 0", -50},
+                                                   {"M0 0 A1e-320 2e-320 0 0 1 100 0", -100}};  // twice as high
+  for (const auto& [d, top] : kTiny) {
+    auto scaled = svg::parsePathData(d).front().curves;
+    ASSERT_EQ(scaled.size(), 2u) << d;
+    expectPoint(scaled[0].end, 50, top, d);
+  }
   expectPoint(svg::parsePathData("M0 0 A0 5 0 0 1 100 0").front().curves[0].c2, 100, 0, "line");
 }
 
 TEST(PathData, RejectsMalformedData) {
   for (const char* d : {"L10 10", "M0 0 L10", "M0 0 X5 5", "M0 0 A5 5 0 2 0 10 10", "M0 0 Z 5", "M nan 0"})
     EXPECT_THROW(svg::parsePathData(d), svg::GeometryError) << d;
+  // Finite numbers whose sums or reflections overflow.
+  for (const char* d : {"m1e308 0 l1e308 0", "M0 0 h1e308 h1e308", "M-1e308 0 C0 0 0 0 1e308 0 S0 0 0 0",
+                        "M-1e308 0 Q1e308 0 0 0", "M-1e308 0 A1e308 1e308 0 0 1 1e308 0"}) {
+    try {
+      svg::parsePathData(d);
+      ADD_FAILURE() << d;
+    } catch (const svg::GeometryError& e) {
+      EXPECT_NE(std::string(e.what()).find("out of range"), std::string::npos) << d << ": " << e.what();
+    }
+  }
 }
 
 TEST(Colors, CssTexts) {
@@ -218,6 +236,17 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<rect width=\"-1\" height=\"1\"/>"), 2, "must not be negative"},
       {svg("<g transform=\"rotate(1 2)\"/>"), 2, "wrong number of arguments"},
       {svg("<rect width=\"1\" height=\"1\" fill=\"url(#gradient)\"/>"), 2, "gradients"},
+      // Numbers that overflow once units, transforms or sums apply.
+      {svg("<rect width=\"1e308mm\" height=\"1\"/>"), 2, "width: out of range"},
+      {svg("<g transform=\"translate(1e308)\">\n<rect x=\"1e308\" width=\"1\" height=\"1\"/></g>"), 3,
+       "coordinates: out of range"},
+      {svg("<rect width=\"1\" height=\"1\" stroke-width=\"1e300\" transform=\"scale(1e300)\"/>"), 2,
+       "stroke-width: out of range"},
+      {svg("<g transform=\"matrix(1e200 0 0 1e200 0 0)\">\n<g transform=\"rotate(45) scale(1e200)\"/></g>"), 3,
+       "transform: out of range"},
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"1e308 0 1e308 1\"/>", 1, "viewBox: out of range"},
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 -1 1\"/>", 1, "viewBox: four numbers"},
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-1\" height=\"1\"/>", 1, "must not be negative"},
   };
   for (const Case& c : cases) {
     try {
@@ -229,6 +258,109 @@ TEST(SvgReader, BadInputNamesTheLine) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// Saving refuses what would not open again: numbers that are not finite, negative dash lengths and
+// art nested deeper than the reader takes. The error names the art.
+TEST(SvgWriter, RefusesWhatWouldNotOpenAgain) {
+  auto pathWith = [](const std::function<void(doc::Document&, ArtHandle)>& spoil) {
+    auto d = std::make_unique<doc::Document>();
+    ArtHandle path = d->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnTop, d->layers().front());
+    d->setName(path, "spoilt");
+    d->setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true}});
+    spoil(*d, path);
+    return d;
+  };
+  const double nan = std::nan("");
+  // The message the save gives; none where the document already refuses to hold the value.
+  struct Case {
+    const char* what;
+    std::function<void(doc::Document&, ArtHandle)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a coordinate", [&](doc::Document& d, ArtHandle p) { d.setSegments(p, {{{nan, 0}, {0, 0}, {0, 0}, true}}); },
+       nullptr},
+      {"a stroke width",
+       [&](doc::Document& d, ArtHandle p) {
+         doc::PathStyle style = d.pathStyle(p);
+         style.stroke.width = HUGE_VAL;
+         d.setPathStyle(p, style);
+       },
+       nullptr},
+      {"a colour",
+       [&](doc::Document& d, ArtHandle p) {
+         doc::PathStyle style = d.pathStyle(p);
+         style.fill.color = doc::ThreeColor{nan, 0, 0};
+         d.setPathStyle(p, style);
+       },
+       nullptr},
+      {"a negative dash",
+       [&](doc::Document& d, ArtHandle p) {
+         doc::PathStyle style = d.pathStyle(p);
+         style.stroke.dash = {2, -1};
+         d.setPathStyle(p, style);
+       },
+       "cannot save the path \"spoilt\": a dash length is negative"},
+      {"the artboard", [&](doc::Document& d, ArtHandle) { d.setArtboard({0, 0, 10, nan}); },
+       nullptr},
+      {"an inverted artboard", [&](doc::Document& d, ArtHandle) { d.setArtboard({10, 0, 0, -10}); },
+       "cannot save the artboard: its width or height is negative"},
+      {"deep art",
+       [&](doc::Document& d, ArtHandle p) {
+         ArtHandle container = d.layers().front();
+         for (int level = 1; level <= kMaxNestingDepth; ++level)
+           container = d.newArt(ArtType::kGroup, doc::PaintOrder::kInsideOnTop, container);
+         d.reorder(p, doc::PaintOrder::kInsideOnTop, container);
+       },
+       "cannot save the path \"spoilt\": art nested deeper than 1000 levels"},
+  };
+  for (const Case& c : cases) {
+    if (!c.message) {
+      EXPECT_THROW(pathWith(c.spoil), doc::DocError) << c.what;
+      continue;
+    }
+    auto d = pathWith(c.spoil);
+    try {
+      writeSvg(*d);
+      ADD_FAILURE() << c.what;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  // Channels beyond 0..1 are what the reader clamps them to.
+  auto bright = pathWith([](doc::Document& d, ArtHandle p) {
+    doc::PathStyle style = d.pathStyle(p);
+    style.fill.color = doc::ThreeColor{2, -1, 0.5};
+    d.setPathStyle(p, style);
+  });
+  auto again = parseSvg(writeSvg(*bright), "again.svg");
+  EXPECT_EQ(again->pathStyle(named(*again, "spoilt")).fill.color, doc::Color(doc::ThreeColor{1, 0, 0.5}));
+}
+
+// A clipping path of no size clips everything away, read or written; and the ids made for clip
+// paths never take a name that a symbol's art or a plug-in art's result shows.
+TEST(SvgWriter, EmptyClipPathsAndClipIdsOpenAgain) {
+  auto d = parseSvg(svg(R"svg(<defs><clipPath id="c"><rect id="nothing" width="0" height="10"/></clipPath></defs>
+<g id="hidden-all" clip-path="url(#c)"><rect width="10" height="10"/></g>)svg"),
+                    "t.svg");
+  ArtHandle group = named(*d, "hidden-all");
+  EXPECT_TRUE(d->isClipGroup(group));
+  ArtHandle clip = named(*d, "nothing");
+  EXPECT_TRUE(d->pathStyle(clip).clip);
+  EXPECT_EQ(d->segmentCount(clip), 0u);
+
+  doc::SymbolHandle symbol = d->newSymbol("s");
+  ArtHandle shown = d->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnTop, d->symbolArt(symbol));
+  d->setSegments(shown, {{{0, 0}, {0, 0}, {0, 0}, true}});
+  d->setName(shown, "kaleidon-clip-1");
+  // Below the clip group, so written before it.
+  d->newSymbolInstance(symbol, {1, 0, 0, 1, 0, 0}, doc::PaintOrder::kInsideOnBottom, d->layers().front());
+  std::string written = writeSvg(*d);
+  auto again = parseSvg(written, "again.svg");
+  EXPECT_TRUE(again->isClipGroup(named(*again, "hidden-all"))) << written;
+  EXPECT_EQ(again->segmentCount(named(*again, "nothing")), 0u);
 }
 
 TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {

@@ -45,4 +45,9 @@ void saveDocument(const doc::Document& document, const std::filesystem::path& fi
   writeFileAtomically(file, bytes);
 }
 
+std::string artDescription(const doc::Document& document, doc::ArtHandle art) {
+  std::string name = document.name(art);
+  return std::string("the ") + doc::artTypeName(document.type(art)) + (name.empty() ? "" : " \"" + name + "\"");
+}
+
 }  // namespace host::io

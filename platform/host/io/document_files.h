@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/host/doc/document.h"
 
@@ -13,5 +14,8 @@ namespace host::io {
 std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file);
 // Writes the whole file or nothing; throws FileError.
 void saveDocument(const doc::Document& document, const std::filesystem::path& file);
+
+// What an error about saving art names: the path "star", the group.
+std::string artDescription(const doc::Document& document, doc::ArtHandle art);
 
 }  // namespace host::io

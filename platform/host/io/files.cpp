@@ -1,10 +1,14 @@
 #include "platform/host/io/files.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -13,6 +17,42 @@ namespace host::io {
 namespace {
 std::string location(const std::string& file, int line) {
   return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+// A temporary file of `name` is ".NAME.tmp-PID-N", named after the process that writes it.
+std::string temporaryPrefix(const std::filesystem::path& name) {
+  std::string prefix(1, '.');
+  prefix += name.string();
+  prefix += ".tmp-";
+  return prefix;
+}
+
+// The writing process of a temporary name of ours ("PID-N" after the prefix); 0 when it is not one.
+pid_t temporaryOwner(std::string_view rest) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+  std::string_view count = rest.substr(dash + 1);
+  if (!std::all_of(count.begin(), count.end(), isDigit) || !std::all_of(rest.begin(), rest.begin() + dash, isDigit))
+    return 0;
+  pid_t pid = 0;
+  auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  return ec == std::errc() && ptr == rest.data() + dash && pid > 0 ? pid : 0;
+}
+
+// Removes the temporary files of `path` whose writer no longer runs: a save that was killed.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name) {
+  const std::string prefix = temporaryPrefix(name);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (!entry.starts_with(prefix)) continue;
+    pid_t owner = temporaryOwner(std::string_view(entry).substr(prefix.size()));
+    if (owner && kill(owner, 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 }  // namespace
 
@@ -34,9 +74,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
   std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) throw FileError(path.string(), 0, "the folder does not exist");
-  std::random_device random;
+  removeStaleTemporaries(folder, path.filename());
+  static std::atomic<unsigned> count{0};
   std::filesystem::path temp =
-      folder / ("." + path.filename().string() + ".tmp" + std::to_string(random() % 1000000));
+      folder / (temporaryPrefix(path.filename()) + std::to_string(getpid()) + "-" + std::to_string(++count));
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -63,6 +104,12 @@ std::string formatNumber(double value) {
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
+}
+
+void requireFinite(double value, std::string_view where) {
+  if (!std::isfinite(value))
+    throw FileError("", 0, "cannot save " + std::string(where) + ": it holds " + formatNumber(value) +
+                               ", which is not a finite number");
 }
 
 std::optional<double> parseNumber(std::string_view text) {

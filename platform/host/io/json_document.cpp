@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
 namespace host::io {
@@ -26,8 +27,9 @@ constexpr std::array<const char*, 6> kEntryTypes = {"boolean", "integer", "real"
 constexpr std::pair<uint32_t, const char*> kAttributes[] = {
     {doc::kArtSelected, "selected"}, {doc::kArtLocked, "locked"}, {doc::kArtHidden, "hidden"}};
 
-// -0 is written as 0, so that equal documents give equal text.
-double number(double value) { return value + 0.0; }
+// Indentation stops growing below this many levels, so that deep nesting costs a bounded number of
+// blanks a line (the text stays linear in the document's size).
+constexpr std::size_t kMaxIndentLevel = 32;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -82,7 +84,54 @@ ordered_json bytesToJson(const doc::Binary& bytes) {
   return {{"base64", toBase64(bytes)}};
 }
 
-ordered_json pointJson(sdk::RealPoint p) { return ordered_json::array({number(p.h), number(p.v)}); }
+// The text of a JSON value laid out as dump(2) lays it out, without recursion and with the
+// indentation capped at kMaxIndentLevel levels.
+std::string layout(const ordered_json& root) {
+  struct Frame {
+    const ordered_json* value;
+    ordered_json::const_iterator next;
+  };
+  std::string out;
+  std::vector<Frame> open;
+  auto indent = [&](std::size_t level) { out.append(2 * std::min(level, kMaxIndentLevel), ' '); };
+  auto scalar = [&](const ordered_json& value) {
+    try {
+      out += value.dump();
+    } catch (const nlohmann::json::type_error&) {
+      throw FileError("", 0, "cannot save the text " + value.dump(-1, ' ', false, json::error_handler_t::replace) +
+                                 ": it is not valid UTF-8");
+    }
+  };
+  auto put = [&](const ordered_json& value) {
+    if (value.is_structured() && !value.empty()) {
+      out += value.is_object() ? "{\n" : "[\n";
+      open.push_back({&value, value.cbegin()});
+    } else {
+      scalar(value);
+    }
+  };
+  put(root);
+  while (!open.empty()) {
+    Frame& frame = open.back();
+    const std::size_t level = open.size();
+    if (frame.next == frame.value->cend()) {
+      out += '\n';
+      indent(level - 1);
+      out += frame.value->is_object() ? '}' : ']';
+      open.pop_back();
+      continue;
+    }
+    if (frame.next != frame.value->cbegin()) out += ",\n";
+    indent(level);
+    auto item = frame.next++;
+    if (frame.value->is_object()) {
+      scalar(ordered_json(item.key()));
+      out += ": ";
+    }
+    put(*item);  // may grow `open`: `frame` is not used after this
+  }
+  return out;
+}
 
 // ---- Writing
 
@@ -93,26 +142,31 @@ class JsonWriter {
     for (sdk::SymbolHandle s : doc_.symbols()) symbolIndex_[s] = symbolIndex_.size();
   }
 
-  ordered_json write() const {
+  ordered_json write() {
     ordered_json out;
     out["format"] = kFormat;
     out["version"] = kVersion;
     sdk::RealRect board = doc_.artboard();
+    where_ = "the artboard";
     out["artboard"] = {{"left", number(board.left)},
                        {"top", number(board.top)},
                        {"right", number(board.right)},
                        {"bottom", number(board.bottom)}};
     out["colorModel"] = kColorModels.at(static_cast<std::size_t>(doc_.colorModel()));
+    where_ = "the current style";
     out["currentStyle"] = style(doc_.currentPathStyle());
     out["customColors"] = ordered_json::array();
     for (uint64_t id : doc_.customColorIds()) {
       doc::CustomColor custom = doc_.customColor(id);
+      where_ = "the custom colour \"" + custom.name + "\"";
       ordered_json process = std::visit([&](const auto& c) { return color(doc::Color(c)); }, custom.process);
       out["customColors"].push_back({{"name", custom.name}, {"process", process}});
     }
     out["symbols"] = ordered_json::array();
-    for (sdk::SymbolHandle s : doc_.symbols())
-      out["symbols"].push_back({{"name", doc_.symbolName(s)}, {"art", art(doc_.symbolArt(s))}});
+    for (sdk::SymbolHandle s : doc_.symbols()) {
+      out["symbols"].push_back({{"name", doc_.symbolName(s)}, {"art", art(doc_.symbolArt(s), 0)}});
+      ++instancesBefore_;
+    }
     auto layers = doc_.layers();
     out["currentLayer"] = std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin();
     out["layers"] = ordered_json::array();
@@ -122,12 +176,20 @@ class JsonWriter {
                                {"color", {info.color.red, info.color.green, info.color.blue}},
                                {"visible", info.visible},
                                {"locked", info.locked},
-                               {"art", art(layer)}});
+                               {"art", art(layer, 0)}});
     }
     return out;
   }
 
  private:
+  // -0 is written as 0, so that equal documents give equal text; what is not finite could not be
+  // read back and is refused.
+  double number(double value) const {
+    requireFinite(value, where_);
+    return value + 0.0;
+  }
+  ordered_json pointJson(sdk::RealPoint p) const { return ordered_json::array({number(p.h), number(p.v)}); }
+
   ordered_json color(const doc::Color& c) const {
     ordered_json out{{"kind", kColorKinds.at(c.index())}};
     std::visit(
@@ -189,7 +251,13 @@ class JsonWriter {
     return out;
   }
 
-  ordered_json art(ArtHandle a) const {
+  // `level` is the art's depth (a layer's art at 1), refused beyond what the reader takes; it also
+  // bounds the recursion of the writing.
+  ordered_json art(ArtHandle a, int level) {
+    where_ = artDescription(doc_, a);
+    if (level > kMaxNestingDepth)
+      throw FileError("", 0, "cannot save " + where_ + ": art nested deeper than " +
+                                 std::to_string(kMaxNestingDepth) + " levels");
     ArtType type = doc_.type(a);
     ordered_json out{{"type", doc::artTypeName(type)}, {"name", doc_.name(a)}};
     ordered_json attributes = ordered_json::array();
@@ -203,7 +271,7 @@ class JsonWriter {
         [[fallthrough]];
       case ArtType::kCompoundPath:
         out["children"] = ordered_json::array();
-        for (ArtHandle child : doc_.children(a)) out["children"].push_back(art(child));
+        for (ArtHandle child : doc_.children(a)) out["children"].push_back(art(child, level + 1));
         break;
       case ArtType::kPath: {
         out["closed"] = doc_.closed(a);
@@ -220,17 +288,22 @@ class JsonWriter {
         ordered_json dataJson{{"version", {data.major, data.minor}}};
         dataJson.update(bytesToJson(data.bytes));
         out["data"] = dataJson;
-        out["edit"] = art(doc_.editGroup(a));
-        out["result"] = art(doc_.resultGroup(a));
+        out["edit"] = art(doc_.editGroup(a), level + 1);
+        out["result"] = art(doc_.resultGroup(a), level + 1);
         break;
       }
       case ArtType::kSymbolInstance: {
         sdk::RealMatrix m = doc_.instanceMatrix(a);
-        out["symbol"] = symbolIndex_.at(doc_.instanceSymbol(a));
+        std::size_t index = symbolIndex_.at(doc_.instanceSymbol(a));
+        if (index >= instancesBefore_)  // as the reader takes them
+          throw FileError("", 0,
+                          "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
+        out["symbol"] = index;
         out["matrix"] = {number(m.a), number(m.b), number(m.c), number(m.d), number(m.tx), number(m.ty)};
         break;
       }
     }
+    where_ = artDescription(doc_, a);
     doc::Dictionary dictionary = doc_.dictionary(a);
     if (!dictionary.empty()) {
       ordered_json entries = ordered_json::object();
@@ -247,32 +320,37 @@ class JsonWriter {
   }
 
   const doc::Document& doc_;
+  std::string where_;  // what is being written, for errors
+  // How many symbols the art being written may show: those before the symbol being written, all of
+  // them in the layers.
+  std::size_t instancesBefore_ = 0;
   std::map<uint64_t, std::size_t> customIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
 };
 
 // ---- Reading
 
-// A JSON value with the path that leads to it, for messages.
+// A JSON value with the way that leads to it, for messages. A child refers to the value it was
+// taken from, which must outlive it; the path is spelled out only for a message.
 class In {
  public:
-  In(const json& value, std::string path, const std::string& source) : value_(value), path_(std::move(path)), source_(source) {}
+  In(const json& value, const std::string& source) : value_(value), source_(source) {}
 
   [[noreturn]] void fail(const std::string& message) const {
-    throw FileError(source_, 0, "at " + (path_.empty() ? std::string("/") : path_) + ": " + message);
+    throw FileError(source_, 0, "at " + path() + ": " + message);
   }
   bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
   In operator[](const char* key) const {
     if (!value_.is_object()) fail("an object expected");
     auto it = value_.find(key);
     if (it == value_.end()) fail(std::string("\"") + key + "\" is missing");
-    return In(*it, path_ + "/" + key, source_);
+    return In(*it, *this, key, 0);
   }
   std::size_t size() const {
     if (!value_.is_array()) fail("an array expected");
     return value_.size();
   }
-  In operator[](std::size_t index) const { return In(value_.at(index), path_ + "/" + std::to_string(index), source_); }
+  In operator[](std::size_t index) const { return In(value_.at(index), *this, {}, index); }
   template <typename Visit>
   void forEach(const Visit& visit) const {
     for (std::size_t i = 0, n = size(); i < n; ++i) visit((*this)[i]);
@@ -280,7 +358,7 @@ class In {
   template <typename Visit>
   void forEachMember(const Visit& visit) const {
     if (!value_.is_object()) fail("an object expected");
-    for (auto it = value_.begin(); it != value_.end(); ++it) visit(it.key(), In(it.value(), path_ + "/" + it.key(), source_));
+    for (auto it = value_.begin(); it != value_.end(); ++it) visit(it.key(), In(it.value(), *this, it.key(), 0));
   }
   double real() const {
     if (!value_.is_number()) fail("a number expected");
@@ -316,9 +394,47 @@ class In {
   }
 
  private:
+  In(const json& value, const In& parent, std::string_view key, std::size_t index)
+      : value_(value), source_(parent.source_), parent_(&parent), key_(key), index_(index) {}
+
+  // "/layers/0/art/children/2"; a deep one keeps its first and last steps around an ellipsis.
+  std::string path() const {
+    constexpr std::size_t kShownSteps = 6;
+    std::vector<std::string> steps;
+    for (const In* in = this; in->parent_; in = in->parent_)
+      steps.push_back("/" + (in->key_.data() ? std::string(in->key_) : std::to_string(in->index_)));
+    if (steps.empty()) return "/";
+    std::string text;
+    for (std::size_t i = steps.size(); i-- > 0;) {
+      if (steps.size() > 2 * kShownSteps && i < steps.size() - kShownSteps && i >= kShownSteps) {
+        if (i == kShownSteps) text += "/…";
+        continue;
+      }
+      text += steps[i];
+    }
+    return text;
+  }
+
   const json& value_;
-  std::string path_;
   const std::string& source_;
+  const In* parent_ = nullptr;
+  std::string_view key_;  // null for an array element
+  std::size_t index_ = 0;
+};
+
+// Builds the tree as json::parse does (without recursion) and keeps where parsing failed, also for
+// the failures whose exception carries no position (a number out of range).
+class LocatingParser : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit LocatingParser(json& root) : json_sax_dom_parser(root, false) {}
+  template <typename Exception>
+  bool parse_error(std::size_t at, const std::string& /*token*/, const Exception& e) {
+    position = at;
+    message = e.what();
+    return false;
+  }
+  std::size_t position = 0;
+  std::string message;
 };
 
 class JsonReader {
@@ -326,7 +442,7 @@ class JsonReader {
   explicit JsonReader(const std::string& source) : source_(source) {}
 
   std::unique_ptr<doc::Document> read(const json& root) {
-    In in(root, "", source_);
+    In in(root, source_);
     if (in["format"].string() != kFormat) in["format"].fail(std::string("not a ") + kFormat);
     if (in["version"].integer() != kVersion) in["version"].fail("unknown version");
     document_ = std::make_unique<doc::Document>();
@@ -343,12 +459,14 @@ class JsonReader {
     });
     // Symbols first: instances and dictionary entries refer to them.
     in["symbols"].forEach([&](const In& s) { symbols_.push_back(document_->newSymbol(s["name"].string())); });
-    for (std::size_t i = 0; i < symbols_.size(); ++i) {
-      In art = in["symbols"][i]["art"];
-      expectGroup(art);
-      readInto(document_->symbolArt(symbols_[i]), art);
-    }
+    // A symbol's art shows instances only of the symbols before it, so that none shows itself.
+    in["symbols"].forEach([&](const In& s) {
+      expectGroup(s["art"]);
+      readInto(document_->symbolArt(symbols_[instancesBefore_]), s["art"], 0);
+      ++instancesBefore_;
+    });
     document_->setCurrentPathStyle(style(in["currentStyle"]));
+    instancesBefore_ = symbols_.size();
     ArtHandle initialLayer = document_->layers().front();
     In layers = in["layers"];
     if (layers.size() == 0) layers.fail("a document has at least one layer");
@@ -365,7 +483,7 @@ class JsonReader {
       auto existing = document_->layers();
       ArtHandle layer = document_->newLayer(info, doc::PaintOrder::kBelow, existing.back());
       expectGroup(l["art"]);
-      readInto(layer, l["art"]);
+      readInto(layer, l["art"], 0);
     });
     document_->dispose(initialLayer);
     auto all = document_->layers();
@@ -434,7 +552,9 @@ class JsonReader {
     }
   }
 
-  ArtHandle readArt(const In& in, ArtHandle container) {
+  // `level` is the new art's depth (a layer's art at 1); it bounds the recursion of the reading.
+  ArtHandle readArt(const In& in, ArtHandle container, int level) {
+    if (level > kMaxNestingDepth) in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     auto type = doc::artTypeFromName(in["type"].string());
     if (!type) in["type"].fail("unknown art type");
     ArtHandle art;
@@ -443,7 +563,15 @@ class JsonReader {
       if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
       sdk::RealMatrix matrix{m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
                              m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
-      art = document_->newSymbolInstance(symbol(in["symbol"]), matrix, doc::PaintOrder::kInsideOnBottom, container);
+      In index = in["symbol"];
+      if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
+        index.fail("a symbol's art can show only the symbols listed before it");
+      sdk::SymbolHandle shown = symbol(index);
+      try {
+        art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
+      } catch (const doc::DocError& e) {
+        in.fail(e.what());
+      }
     } else {
       try {
         art = document_->newArt(*type, doc::PaintOrder::kInsideOnBottom, container);
@@ -451,13 +579,13 @@ class JsonReader {
         in.fail(e.what());
       }
     }
-    readInto(art, in);
+    readInto(art, in, level);
     return art;
   }
 
   // Fills existing art of the JSON's type: its own properties, then its contents, then the
   // attributes (selecting a container selects what it holds).
-  void readInto(ArtHandle art, const In& in) {
+  void readInto(ArtHandle art, const In& in, int level) {
     ArtType type = document_->type(art);
     document_->setName(art, in["name"].string());
     document_->setOpacity(art, in["opacity"].real());
@@ -466,7 +594,7 @@ class JsonReader {
         document_->setClipGroup(art, in["clip"].boolean());
         [[fallthrough]];
       case ArtType::kCompoundPath:
-        in["children"].forEach([&](const In& child) { readArt(child, art); });
+        in["children"].forEach([&](const In& child) { readArt(child, art, level + 1); });
         break;
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
@@ -498,8 +626,10 @@ class JsonReader {
         document_->setPluginData(art, std::move(pluginData));
         expectGroup(in["edit"]);
         expectGroup(in["result"]);
-        readInto(document_->editGroup(art), in["edit"]);
-        readInto(document_->resultGroup(art), in["result"]);
+        if (level + 1 > kMaxNestingDepth)
+          in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        readInto(document_->editGroup(art), in["edit"], level + 1);
+        readInto(document_->resultGroup(art), in["result"], level + 1);
         break;
       }
       case ArtType::kSymbolInstance:
@@ -529,24 +659,29 @@ class JsonReader {
   std::unique_ptr<doc::Document> document_;
   std::vector<uint64_t> customIds_;
   std::vector<sdk::SymbolHandle> symbols_;
+  // How many symbols the art being read may show: those before the symbol being read, all of them
+  // in the layers.
+  std::size_t instancesBefore_ = 0;
 };
 
 }  // namespace
 
 ordered_json documentToJson(const doc::Document& document) { return JsonWriter(document).write(); }
 
-std::string writeJson(const doc::Document& document) { return documentToJson(document).dump(2) + "\n"; }
+std::string writeJson(const doc::Document& document) { return layout(documentToJson(document)) + "\n"; }
 
 std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string message = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> the part after the location.
-    std::size_t colon = message.find(": ");
-    throw FileError(sourceName, lineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0),
-                    "malformed JSON: " + (colon == std::string::npos ? message : message.substr(colon + 2)));
+  LocatingParser parser(root);
+  if (!json::sax_parse(text, &parser)) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." and "[json.exception.
+    // out_of_range.406] number overflow ..." -> the part after the kind and the location.
+    std::string message = parser.message;
+    if (std::size_t kind = message.find("] "); kind != std::string::npos) message.erase(0, kind + 2);
+    if (message.starts_with("parse error"))
+      if (std::size_t colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+    throw FileError(sourceName, lineOfOffset(text, parser.position > 0 ? parser.position - 1 : 0),
+                    "malformed JSON: " + message);
   }
   return JsonReader(sourceName).read(root);
 }

@@ -24,15 +24,22 @@ class Renderer {
   void drawLayers() {
     auto layers = doc_.layers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-      if (doc_.layerInfo(*it).visible) drawChildren(*it);
+      if (doc_.layerInfo(*it).visible) drawChildren(*it, 1);
   }
 
  private:
+  // Art is drawn as the files hold it, at most kMaxNestingDepth levels deep (a layer's art at 1, a
+  // symbol's art below its instance), which bounds the recursion of the drawing.
+  void checkLevel(int level) const {
+    if (level > kMaxNestingDepth)
+      throw FileError("", 0, "cannot draw art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+  }
+
   // Bottom first: the first child is the topmost.
-  void drawChildren(ArtHandle container, bool skipClipping = false) {
+  void drawChildren(ArtHandle container, int level, bool skipClipping = false) {
     auto children = doc_.children(container);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (!skipClipping || !isClipping(*it)) draw(*it);
+      if (!skipClipping || !isClipping(*it)) draw(*it, level);
   }
 
   bool isClipping(ArtHandle art) const {
@@ -40,7 +47,8 @@ class Renderer {
     return (type == ArtType::kPath || type == ArtType::kCompoundPath) && doc_.pathStyle(art).clip;
   }
 
-  void draw(ArtHandle art) {
+  void draw(ArtHandle art, int level) {
+    checkLevel(level);
     if (doc_.attributes(art) & doc::kArtHidden) return;
     double opacity = doc_.opacity(art);
     if (opacity <= 0) return;
@@ -48,21 +56,21 @@ class Renderer {
     if (opacity < 1) cairo_push_group(cr_);
     switch (doc_.type(art)) {
       case ArtType::kGroup:
-        drawGroup(art);
+        drawGroup(art, level);
         break;
       case ArtType::kPath:
       case ArtType::kCompoundPath:
-        if (!isClipping(art)) drawPath(art);
+        if (!isClipping(art)) drawPath(art, level);
         break;
       case ArtType::kPluginArt:
-        drawChildren(doc_.resultGroup(art));
+        drawChildren(doc_.resultGroup(art), level + 1);
         break;
       case ArtType::kSymbolInstance: {
         sdk::RealMatrix m = doc_.instanceMatrix(art);
         cairo_matrix_t matrix{m.a, m.b, m.c, m.d, m.tx, m.ty};
         cairo_save(cr_);
         cairo_transform(cr_, &matrix);
-        drawChildren(doc_.symbolArt(doc_.instanceSymbol(art)));
+        drawChildren(doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         cairo_restore(cr_);
         break;
       }
@@ -73,9 +81,9 @@ class Renderer {
     }
   }
 
-  void drawGroup(ArtHandle group) {
+  void drawGroup(ArtHandle group, int level) {
     if (!doc_.isClipGroup(group)) {
-      drawChildren(group);
+      drawChildren(group, level + 1);
       return;
     }
     cairo_save(cr_);
@@ -84,21 +92,22 @@ class Renderer {
       if (!isClipping(child)) continue;
       // Several clipping paths: the art shows where all of them let it through.
       cairo_new_path(cr_);
-      addGeometry(child);
+      addGeometry(child, level + 1);
       cairo_set_fill_rule(cr_, doc_.pathStyle(child).evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_clip(cr_);
       clipped = true;
     }
-    drawChildren(group, clipped);
+    drawChildren(group, level + 1, clipped);
     cairo_restore(cr_);
   }
 
-  void addGeometry(ArtHandle art) {
+  void addGeometry(ArtHandle art, int level) {
+    checkLevel(level);
     if (doc_.type(art) == ArtType::kPath) {
       addPath(doc_.segments(art), doc_.closed(art));
       return;
     }
-    for (ArtHandle child : doc_.children(art)) addGeometry(child);
+    for (ArtHandle child : doc_.children(art)) addGeometry(child, level + 1);
   }
 
   void addPath(const std::vector<sdk::PathSegment>& s, bool closed) {
@@ -120,10 +129,10 @@ class Renderer {
   }
 
   // A compound path is painted with the style of its first path.
-  void drawPath(ArtHandle art) {
+  void drawPath(ArtHandle art, int level) {
     doc::PathStyle style = doc_.pathStyle(art);
     cairo_new_path(cr_);
-    addGeometry(art);
+    addGeometry(art, level);
     if (style.fillPaint && setColor(style.fill.color)) {
       cairo_set_fill_rule(cr_, style.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_fill_preserve(cr_);

@@ -77,40 +77,53 @@ class Scanner {
 };
 
 // Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at
-// most a quarter turn each.
+// most a quarter turn each. The centre and angles are found on the unit circle the ellipse maps to,
+// so that radii far smaller or larger than the chord neither overflow nor vanish.
 void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees, bool largeArc,
                bool sweep, RealPoint to) {
   if (from.h == to.h && from.v == to.v) return;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
-  if (rx == 0 || ry == 0) {
-    out.push_back({from, to, to});
-    return;
-  }
   double phi = rotationDegrees * std::numbers::pi / 180;
   double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   double dx = (from.h - to.h) / 2, dy = (from.v - to.v) / 2;
   double x1 = cosPhi * dx + sinPhi * dy;
   double y1 = -sinPhi * dx + cosPhi * dy;
-  double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
-  if (lambda > 1) {
-    rx *= std::sqrt(lambda);
-    ry *= std::sqrt(lambda);
+  // Radii too small to reach the end are scaled up until they do; starting the scaling from the
+  // half chord gives the same ellipse and keeps tiny radii from overflowing the quotients below.
+  double halfChord = std::hypot(x1, y1), larger = std::max(rx, ry);
+  if (larger > 0 && larger < halfChord) {
+    rx = rx / larger * halfChord;
+    ry = ry / larger * halfChord;
   }
-  double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-  double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-  double coef = std::sqrt(std::max(0.0, num / den)) * (largeArc == sweep ? -1 : 1);
-  double cx1 = coef * rx * y1 / ry;
-  double cy1 = -coef * ry * x1 / rx;
+  if (rx == 0 || ry == 0 || halfChord == 0) {
+    out.push_back({from, to, to});
+    return;
+  }
+  double px = x1 / rx, py = y1 / ry;  // the start on the unit circle, relative to the chord's middle
+  double d = std::hypot(px, py);
+  if (d > 1) {
+    rx *= d;
+    ry *= d;
+    px /= d;
+    py /= d;
+    d = 1;
+  }
+  // The centre lies off the chord's middle by `coef` times the chord's normal.
+  double coef = std::sqrt(std::max(0.0, (1 - d) * (1 + d))) / d * (largeArc == sweep ? -1 : 1);
+  double ux = px - coef * py, uy = py + coef * px;    // the start seen from the centre
+  double vx = -px - coef * py, vy = -py + coef * px;  // the end seen from the centre
+  double cx1 = coef * rx * py, cy1 = -coef * ry * px;
   double cx = cosPhi * cx1 - sinPhi * cy1 + (from.h + to.h) / 2;
   double cy = sinPhi * cx1 + cosPhi * cy1 + (from.v + to.v) / 2;
-  auto angle = [](double ux, double uy, double vx, double vy) {
-    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+  auto angle = [](double ax, double ay, double bx, double by) {
+    return std::atan2(ax * by - ay * bx, ax * bx + ay * by);
   };
-  double theta1 = angle(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
-  double delta = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+  double theta1 = angle(1, 0, ux, uy);
+  double delta = angle(ux, uy, vx, vy);
   if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
   if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+  if (!std::isfinite(delta + theta1 + cx + cy + rx + ry)) throw GeometryError("the arc is out of range");
   int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
   double step = delta / pieces;
   double k = 4.0 / 3.0 * std::tan(step / 4);
@@ -130,6 +143,8 @@ void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, do
     start = end;
   }
 }
+
+bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 }  // namespace
 
@@ -161,12 +176,17 @@ std::vector<Subpath> parsePathData(std::string_view data) {
     } else if (command == 'Z' || command == 'z') {
       in.error("a command expected");
     }
+    // Sums and reflections of finite numbers can still overflow: what this command adds is checked.
+    const std::size_t subpathsBefore = result.size();
+    const std::size_t curvesBefore = result.empty() ? 0 : result.back().curves.size();
     bool relative = std::islower(static_cast<unsigned char>(command));
     RealPoint base = relative ? current : RealPoint{};
     auto point = [&] {
       double x = in.number();
       double y = in.number();
-      return add(base, RealPoint{x, y});
+      RealPoint p = add(base, RealPoint{x, y});
+      if (!isFinite(p)) in.error("coordinates out of range");
+      return p;
     };
     switch (std::toupper(static_cast<unsigned char>(command))) {
       case 'M':
@@ -215,7 +235,11 @@ std::vector<Subpath> parsePathData(std::string_view data) {
         double rx = in.number(), ry = in.number(), rotation = in.number();
         bool largeArc = in.flag(), sweep = in.flag();
         RealPoint end = point();
-        appendArc(curves(), current, rx, ry, rotation, largeArc, sweep, end);
+        try {
+          appendArc(curves(), current, rx, ry, rotation, largeArc, sweep, end);
+        } catch (const GeometryError& e) {
+          in.error(e.what());
+        }
         current = end;
         break;
       }
@@ -225,6 +249,12 @@ std::vector<Subpath> parsePathData(std::string_view data) {
         break;
       default:
         in.error(std::string("unknown path command '") + command + "'");
+    }
+    if (!result.empty()) {
+      const auto& added = result.back().curves;
+      for (std::size_t i = result.size() == subpathsBefore ? curvesBefore : 0; i < added.size(); ++i)
+        if (!isFinite(added[i].c1) || !isFinite(added[i].c2) || !isFinite(added[i].end))
+          in.error("coordinates out of range");
     }
     previous = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
     if (previous != 'Z' && !in.nextIsNumber() && !in.atEnd() &&

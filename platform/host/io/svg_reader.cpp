@@ -92,12 +92,31 @@ class SvgReader {
                     message);
   }
 
-  void collectIds(pugi::xml_node node) {
-    for (pugi::xml_node child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      if (const char* id = child.attribute("id").value(); *id) ids_.emplace(id, child);
-      collectIds(child);
+  // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
+  void collectIds(pugi::xml_node root) {
+    for (pugi::xml_node node = root.first_child(); node && node != root;) {
+      if (node.type() == pugi::node_element)
+        if (const char* id = node.attribute("id").value(); *id) ids_.emplace(id, node);
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      while (node != root && !node.next_sibling()) node = node.parent();
+      if (node != root) node = node.next_sibling();
     }
+  }
+
+  // Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1), which also bounds
+  // the recursion of the reading.
+  void checkLevel(pugi::xml_node node, int level) const {
+    if (level > kMaxNestingDepth)
+      error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+  }
+
+  // A number the reading computed (a length in other units, a scaled stroke width) that overflowed.
+  double finite(pugi::xml_node node, double value, std::string_view what) const {
+    if (!std::isfinite(value)) error(node, std::string(what) + ": out of range");
+    return value;
   }
 
   // ---- Properties: a declaration in "style" wins over the attribute of the same name.
@@ -130,7 +149,8 @@ class SvgReader {
         {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     text = trim(text);
     for (const auto& [unit, factor] : kUnits)
-      if (text.ends_with(unit)) return number(node, text.substr(0, text.size() - unit.size()), what) * factor;
+      if (text.ends_with(unit))
+        return finite(node, number(node, text.substr(0, text.size() - unit.size()), what) * factor, what);
     if (text.ends_with("%")) error(node, std::string(what) + ": percentages are not supported");
     return number(node, text, what);
   }
@@ -291,10 +311,10 @@ class SvgReader {
         info.visible = property(child, "display") != "none";
         layer = document_->newLayer(info, PaintOrder::kAbove, document_->layers().front());
         Context inner = derive(child, context);
-        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer);
+        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer, 1);
         continue;
       }
-      bool made = readElement(child, context, layer);
+      bool made = readElement(child, context, layer, 1);
       defaultUsed |= made && layer == defaultLayer;
     }
     if (!defaultUsed && document_->layers().size() > 1) document_->dispose(defaultLayer);
@@ -309,14 +329,19 @@ class SvgReader {
       } catch (const svg::GeometryError& e) {
         error(root, std::string("viewBox: ") + e.what());
       }
-      if (box.size() != 4 || box[2] <= 0 || box[3] <= 0)
-        error(root, "viewBox: four numbers with a positive width and height expected");
-      document_->setArtboard({box[0], -box[1], box[0] + box[2], -(box[1] + box[3])});
+      // A zero width or height is valid SVG (it shows nothing) and what an artboard around a single
+      // straight line is.
+      if (box.size() != 4 || box[2] < 0 || box[3] < 0)
+        error(root, "viewBox: four numbers with a width and height not negative expected");
+      document_->setArtboard({box[0], -box[1], finite(root, box[0] + box[2], "viewBox"),
+                              -finite(root, box[1] + box[3], "viewBox")});
       return;
     }
     std::string width = root.attribute("width").value(), height = root.attribute("height").value();
     if (!width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%")) {
-      document_->setArtboard({0, 0, length(root, width, "width"), -length(root, height, "height")});
+      double w = length(root, width, "width"), h = length(root, height, "height");
+      if (w < 0 || h < 0) error(root, "the width and height must not be negative");
+      document_->setArtboard({0, 0, w, -h});
       return;
     }
     // Without a size the artboard is the art's extent.
@@ -328,11 +353,19 @@ class SvgReader {
 
   // ---- Elements
   Context derive(pugi::xml_node node, const Context& parent) const {
-    return Context{doc::concatMatrices(transformOf(node), parent.ctm), inherit(node, parent.style)};
+    return Context{combined(node, transformOf(node), parent.ctm), inherit(node, parent.style)};
   }
 
-  // Reads one element into `container` (on top); answers whether it made art.
-  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container) {
+  // `m` applied before `ctm`; transforms that multiply to overflow are refused here.
+  RealMatrix combined(pugi::xml_node node, const RealMatrix& m, const RealMatrix& ctm) const {
+    RealMatrix result = doc::concatMatrices(m, ctm);
+    for (double v : {result.a, result.b, result.c, result.d, result.tx, result.ty})
+      finite(node, v, "transform");
+    return result;
+  }
+
+  // Reads one element into `container` (on top) as art at `level`; answers whether it made art.
+  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level) {
     if (node.type() != pugi::node_element) return false;
     const char* name = node.name();
     if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
@@ -340,10 +373,12 @@ class SvgReader {
     Context context = derive(node, parent);
     ArtHandle art = nullptr;
     if (isOneOf(name, {"g", "a"})) {
+      checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
-      for (pugi::xml_node child : node.children()) readElement(child, context, art);
+      for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1);
     } else if (auto subpaths = shapeGeometry(node)) {
-      art = makePathArt(*subpaths, context.ctm, pathStyle(context), container);
+      checkLevel(node, level + (subpaths->size() > 1 ? 1 : 0));
+      art = makePathArt(node, *subpaths, context.ctm, pathStyle(node, context), container);
     } else {
       error(node, std::string("unknown element <") + name + ">");
     }
@@ -352,7 +387,7 @@ class SvgReader {
     if (auto opacity = property(node, "opacity"); opacity && *opacity != "inherit")
       document_->setOpacity(art, number(node, *opacity, "opacity"));
     if (property(node, "display") == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    if (auto clip = property(node, "clip-path"); clip && *clip != "none") addClip(node, *clip, context, art);
+    if (auto clip = property(node, "clip-path"); clip && *clip != "none") addClip(node, *clip, context, art, level);
     return true;
   }
 
@@ -394,9 +429,14 @@ class SvgReader {
     return std::nullopt;
   }
 
-  static double scaleOf(const RealMatrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+  // The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
+  static double scaleOf(const RealMatrix& m) {
+    if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
+    double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+    return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
+  }
 
-  doc::PathStyle pathStyle(const Context& context) const {
+  doc::PathStyle pathStyle(pugi::xml_node node, const Context& context) const {
     const Inherited& s = context.style;
     double scale = scaleOf(context.ctm);
     doc::PathStyle style;
@@ -404,34 +444,38 @@ class SvgReader {
     style.fill.color = s.fill;
     style.strokePaint = doc::colorKind(s.stroke) != doc::ColorKind::kNone;
     style.stroke.color = s.stroke;
-    style.stroke.width = s.strokeWidth * scale;
+    style.stroke.width = finite(node, s.strokeWidth * scale, "stroke-width");
     style.stroke.cap = s.cap;
     style.stroke.join = s.join;
     style.stroke.miterLimit = s.miterLimit;
-    for (double d : s.dash) style.stroke.dash.push_back(d * scale);
-    style.stroke.dashOffset = s.dashOffset * scale;
+    for (double d : s.dash) style.stroke.dash.push_back(finite(node, d * scale, "stroke-dasharray"));
+    style.stroke.dashOffset = finite(node, s.dashOffset * scale, "stroke-dashoffset");
     style.evenOdd = s.evenOdd;
     return style;
   }
 
   // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
   // makes an empty path only for a path element without data.
-  ArtHandle makePathArt(const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm, const doc::PathStyle& style,
-                        ArtHandle container) {
+  ArtHandle makePathArt(pugi::xml_node node, const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm,
+                        const doc::PathStyle& style, ArtHandle container) {
     if (subpaths.size() == 1) {
       ArtHandle path = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
-      fillPath(path, subpaths.front(), ctm, style);
+      fillPath(node, path, subpaths.front(), ctm, style);
       return path;
     }
     if (subpaths.empty()) return nullptr;
     ArtHandle compound = document_->newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, container);
     for (const auto& subpath : subpaths)
-      fillPath(document_->newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, compound), subpath, ctm, style);
+      fillPath(node, document_->newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, compound), subpath, ctm, style);
     return compound;
   }
 
-  void fillPath(ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm, const doc::PathStyle& style) {
-    document_->setSegments(path, toSegments(subpath, ctm));
+  void fillPath(pugi::xml_node node, ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm,
+                const doc::PathStyle& style) {
+    std::vector<sdk::PathSegment> segments = toSegments(subpath, ctm);
+    for (const sdk::PathSegment& s : segments)
+      for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
+    document_->setSegments(path, std::move(segments));
     document_->setClosed(path, subpath.closed);
     document_->setPathStyle(path, style);
   }
@@ -468,7 +512,7 @@ class SvgReader {
   }
 
   // ---- Clipping
-  void addClip(pugi::xml_node node, const std::string& reference, const Context& context, ArtHandle art) {
+  void addClip(pugi::xml_node node, const std::string& reference, const Context& context, ArtHandle art, int level) {
     std::string_view id = trim(reference);
     if (!id.starts_with("url(") || !id.ends_with(")")) error(node, "clip-path: \"url(#id)\" expected");
     id = trim(id.substr(4, id.size() - 5));
@@ -484,12 +528,14 @@ class SvgReader {
 
     ArtHandle group = art;
     if (document_->type(art) != ArtType::kGroup || document_->isClipGroup(art)) {
+      // The art goes one level down into a new clip group, a compound path's paths with it.
+      checkLevel(node, level + (document_->type(art) == ArtType::kCompoundPath ? 2 : 1));
       group = document_->newArt(ArtType::kGroup, PaintOrder::kAbove, art);
       document_->reorder(art, PaintOrder::kInsideOnTop, group);
     }
     document_->setClipGroup(group, true);
 
-    Context clipContext{doc::concatMatrices(transformOf(clipPath), context.ctm), inherit(clipPath, context.style)};
+    Context clipContext{combined(clipPath, transformOf(clipPath), context.ctm), inherit(clipPath, context.style)};
     std::vector<std::pair<pugi::xml_node, std::vector<svg::Subpath>>> shapes;
     Context shapeContext = clipContext;
     for (pugi::xml_node child : clipPath.children()) {
@@ -509,8 +555,13 @@ class SvgReader {
     style.evenOdd = shapeContext.style.clipEvenOdd;
     std::vector<svg::Subpath> all;
     for (const auto& [child, subpaths] : shapes) all.insert(all.end(), subpaths.begin(), subpaths.end());
-    ArtHandle clip = makePathArt(all, clipContext.ctm, style, group);
-    if (!clip) error(clipPath, "the <clipPath> draws nothing");
+    checkLevel(clipPath, level + (all.size() > 1 ? 2 : 1));  // the clip group stands at the art's level
+    ArtHandle clip = makePathArt(clipPath, all, clipContext.ctm, style, group);
+    if (!clip) {
+      // Shapes of no size clip everything away; an empty clipping path does the same.
+      clip = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
+      document_->setPathStyle(clip, style);
+    }
     if (shapes.size() == 1) document_->setName(clip, shapes.front().first.attribute("id").value());
   }
 

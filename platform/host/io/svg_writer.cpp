@@ -1,11 +1,13 @@
 #include "platform/host/io/svg_writer.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
 #include <pugixml.hpp>
 
 #include "platform/host/io/colors.h"
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/paint.h"
 #include "platform/host/io/svg_format.h"
@@ -16,27 +18,6 @@ namespace {
 
 using doc::ArtHandle;
 using doc::ArtType;
-
-// SVG's y axis points down; artwork's up.
-std::string point(sdk::RealPoint p) { return formatNumber(p.h) + " " + formatNumber(-p.v); }
-
-void appendPathData(std::string& d, const std::vector<sdk::PathSegment>& segments, bool closed) {
-  if (segments.empty()) return;
-  if (!d.empty()) d += ' ';
-  d += "M" + point(segments.front().p);
-  auto curve = [&](const sdk::PathSegment& a, const sdk::PathSegment& b) {
-    bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
-    d += straight ? " L" + point(b.p) : " C" + point(a.out) + " " + point(b.in) + " " + point(b.p);
-  };
-  for (std::size_t i = 1; i < segments.size(); ++i) curve(segments[i - 1], segments[i]);
-  if (!closed) return;
-  const sdk::PathSegment& last = segments.back();
-  const sdk::PathSegment& first = segments.front();
-  // A straight closing line is implied by Z; a curved one ends exactly on the start.
-  bool straight = last.out.h == last.p.h && last.out.v == last.p.v && first.in.h == first.p.h && first.in.v == first.p.v;
-  if (!straight) curve(last, first);
-  d += " Z";
-}
 
 class SvgWriter {
  public:
@@ -49,11 +30,12 @@ class SvgWriter {
     svg.append_attribute(kLayerNamespaceAttribute) = kLayerNamespace;
     sdk::RealRect board = doc_.artboard();
     double width = board.right - board.left, height = board.top - board.bottom;
-    svg.append_attribute("width") = formatNumber(width).c_str();
-    svg.append_attribute("height") = formatNumber(height).c_str();
-    svg.append_attribute("viewBox") = (formatNumber(board.left) + " " + formatNumber(-board.top) + " " +
-                                       formatNumber(width) + " " + formatNumber(height))
-                                          .c_str();
+    where_ = "the artboard";
+    if (width < 0 || height < 0) throw FileError("", 0, "cannot save the artboard: its width or height is negative");
+    svg.append_attribute("width") = number(width).c_str();
+    svg.append_attribute("height") = number(height).c_str();
+    svg.append_attribute("viewBox") =
+        (number(board.left) + " " + number(-board.top) + " " + number(width) + " " + number(height)).c_str();
     auto layers = doc_.layers();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
       doc::LayerInfo info = doc_.layerInfo(*it);
@@ -61,7 +43,7 @@ class SvgWriter {
       g.append_attribute(kLayerModeAttribute) = "layer";
       g.append_attribute(kLayerLabelAttribute) = info.name.c_str();
       if (!info.visible) g.append_attribute("display") = "none";
-      writeChildren(g, *it);
+      writeChildren(g, *it, 1);
     }
     std::ostringstream out;
     xml_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
@@ -69,12 +51,16 @@ class SvgWriter {
   }
 
  private:
+  // Every name that can become an id: the art of the layers, of the plug-in art's results and of
+  // the symbols that instances show.
   void collectNames() {
     std::vector<ArtHandle> pending = doc_.layers();
+    for (sdk::SymbolHandle symbol : doc_.symbols()) pending.push_back(doc_.symbolArt(symbol));
     while (!pending.empty()) {
       ArtHandle art = pending.back();
       pending.pop_back();
       names_.insert(doc_.name(art));
+      if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
       for (ArtHandle child : doc_.children(art)) pending.push_back(child);
     }
   }
@@ -86,11 +72,58 @@ class SvgWriter {
     return id;
   }
 
+  // The text of a number in the file; the art being written is what an error names.
+  std::string number(double value) const {
+    requireFinite(value, where_);
+    return formatNumber(value);
+  }
+
+  // SVG's y axis points down; artwork's up.
+  std::string point(sdk::RealPoint p) const { return number(p.h) + " " + number(-p.v); }
+
+  void appendPathData(std::string& d, const std::vector<sdk::PathSegment>& segments, bool closed) const {
+    if (segments.empty()) return;
+    if (!d.empty()) d += ' ';
+    d += 'M';
+    d += point(segments.front().p);
+    auto curve = [&](const sdk::PathSegment& a, const sdk::PathSegment& b) {
+      bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
+      if (!straight) {
+        d += " C";
+        d += point(a.out);
+        d += ' ';
+        d += point(b.in);
+        d += ' ';
+      } else {
+        d += " L";
+      }
+      d += point(b.p);
+    };
+    for (std::size_t i = 1; i < segments.size(); ++i) curve(segments[i - 1], segments[i]);
+    if (!closed) return;
+    const sdk::PathSegment& last = segments.back();
+    const sdk::PathSegment& first = segments.front();
+    // A straight closing line is implied by Z; a curved one ends exactly on the start.
+    bool straight =
+        last.out.h == last.p.h && last.out.v == last.p.v && first.in.h == first.p.h && first.in.v == first.p.v;
+    if (!straight) curve(last, first);
+    d += " Z";
+  }
+
+  // What is written must open again: art the reader would find nested deeper than it takes is
+  // refused. `level` counts as the reader will (a layer's art at 1, a compound path's paths one
+  // deeper), and bounds the recursion of the writing.
+  void checkLevel(ArtHandle art, int level) const {
+    if (level > kMaxNestingDepth)
+      throw FileError("", 0, "cannot save " + artDescription(doc_, art) + ": art nested deeper than " +
+                                 std::to_string(kMaxNestingDepth) + " levels");
+  }
+
   // Children go out bottom first: SVG paints later elements on top.
-  void writeChildren(pugi::xml_node parent, ArtHandle container, bool skipClipping = false) {
+  void writeChildren(pugi::xml_node parent, ArtHandle container, int level, bool skipClipping = false) {
     auto children = doc_.children(container);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (!skipClipping || !isClipping(*it)) writeArt(parent, *it);
+      if (!skipClipping || !isClipping(*it)) writeArt(parent, *it, level);
   }
 
   bool isClipping(ArtHandle art) const {
@@ -98,7 +131,8 @@ class SvgWriter {
     return (type == ArtType::kPath || type == ArtType::kCompoundPath) && doc_.pathStyle(art).clip;
   }
 
-  void writeArt(pugi::xml_node parent, ArtHandle art) {
+  void writeArt(pugi::xml_node parent, ArtHandle art, int level) {
+    checkLevel(art, level + (doc_.type(art) == ArtType::kCompoundPath ? 1 : 0));
     pugi::xml_node node;
     switch (doc_.type(art)) {
       case ArtType::kGroup: {
@@ -110,13 +144,14 @@ class SvgWriter {
           clipPath.append_attribute("id") = id.c_str();
           for (ArtHandle child : doc_.children(art))
             if (isClipping(child)) {
+              checkLevel(child, level + (doc_.type(child) == ArtType::kCompoundPath ? 2 : 1));
               clipped = true;
               writePath(clipPath, child, true);
             }
           if (clipped) node.append_attribute("clip-path") = ("url(#" + id + ")").c_str();
           else node.remove_child(clipPath);
         }
-        writeChildren(node, art, clipped);
+        writeChildren(node, art, level + 1, clipped);
         break;
       }
       case ArtType::kPath:
@@ -125,28 +160,30 @@ class SvgWriter {
         break;
       case ArtType::kPluginArt:
         node = parent.append_child("g");
-        writeChildren(node, doc_.resultGroup(art));
+        writeChildren(node, doc_.resultGroup(art), level + 1);
         break;
       case ArtType::kSymbolInstance: {
         node = parent.append_child("g");
         sdk::RealMatrix m = doc_.instanceMatrix(art);
+        where_ = artDescription(doc_, art);
         // The matrix seen through the flipped y axis.
-        std::string transform = "matrix(" + formatNumber(m.a) + " " + formatNumber(-m.b) + " " +
-                                formatNumber(-m.c) + " " + formatNumber(m.d) + " " + formatNumber(m.tx) + " " +
-                                formatNumber(-m.ty) + ")";
+        std::string transform = "matrix(" + number(m.a) + " " + number(-m.b) + " " + number(-m.c) + " " +
+                                number(m.d) + " " + number(m.tx) + " " + number(-m.ty) + ")";
         node.append_attribute("transform") = transform.c_str();
-        writeChildren(node, doc_.symbolArt(doc_.instanceSymbol(art)));
+        writeChildren(node, doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         break;
       }
     }
     // Attributes after the element's own, which keeps ids first for the reader's eye.
     std::string name = doc_.name(art);
     if (!name.empty()) node.prepend_attribute("id") = name.c_str();
-    if (doc_.opacity(art) != 1) node.append_attribute("opacity") = formatNumber(doc_.opacity(art)).c_str();
+    where_ = artDescription(doc_, art);
+    if (doc_.opacity(art) != 1) node.append_attribute("opacity") = number(doc_.opacity(art)).c_str();
     if (doc_.attributes(art) & doc::kArtHidden) node.append_attribute("display") = "none";
   }
 
   pugi::xml_node writePath(pugi::xml_node parent, ArtHandle art, bool asClip) {
+    where_ = artDescription(doc_, art);
     std::string d;
     std::vector<ArtHandle> pending{art};
     while (!pending.empty()) {
@@ -171,9 +208,16 @@ class SvgWriter {
     return node;
   }
 
+  // The reader clamps channels to 0..1, so the writer does too.
   std::string paintText(bool painted, const doc::Color& color) const {
     auto rgb = painted ? displayColor(color, doc_) : std::nullopt;
-    return rgb ? cssColorText(*rgb) : "none";
+    if (!rgb) return "none";
+    double channels[] = {rgb->red, rgb->green, rgb->blue};
+    for (double& c : channels) {
+      requireFinite(c, where_);
+      c = std::clamp(c, 0.0, 1.0);
+    }
+    return cssColorText({channels[0], channels[1], channels[2]});
   }
 
   // Every property that differs from SVG's initial value, painted or not, so that the style
@@ -187,21 +231,27 @@ class SvgWriter {
     std::string stroke = paintText(style.strokePaint, style.stroke.color);
     if (stroke != "none") node.append_attribute("stroke") = stroke.c_str();
     const doc::StrokeStyle& s = style.stroke;
-    if (s.width != kInitial.width) node.append_attribute("stroke-width") = formatNumber(s.width).c_str();
+    if (s.width != kInitial.width) node.append_attribute("stroke-width") = number(s.width).c_str();
     if (s.cap != kInitial.cap) node.append_attribute("stroke-linecap") = kCaps[static_cast<int>(s.cap)];
     if (s.join != kInitial.join) node.append_attribute("stroke-linejoin") = kJoins[static_cast<int>(s.join)];
     if (s.miterLimit != kInitial.miterLimit)
-      node.append_attribute("stroke-miterlimit") = formatNumber(s.miterLimit).c_str();
+      node.append_attribute("stroke-miterlimit") = number(s.miterLimit).c_str();
     if (!s.dash.empty()) {
+      if (std::any_of(s.dash.begin(), s.dash.end(), [](double d) { return d < 0; }))
+        throw FileError("", 0, "cannot save " + where_ + ": a dash length is negative");
       std::string dash;
-      for (double d : s.dash) dash += (dash.empty() ? "" : " ") + formatNumber(d);
+      for (double d : s.dash) {
+        if (!dash.empty()) dash += ' ';
+        dash += number(d);
+      }
       node.append_attribute("stroke-dasharray") = dash.c_str();
     }
     if (s.dashOffset != kInitial.dashOffset)
-      node.append_attribute("stroke-dashoffset") = formatNumber(s.dashOffset).c_str();
+      node.append_attribute("stroke-dashoffset") = number(s.dashOffset).c_str();
   }
 
   const doc::Document& doc_;
+  std::string where_;  // the art being written, for errors
   pugi::xml_document xml_;
   std::set<std::string> names_;
   int clipCount_ = 0;
