@@ -14,6 +14,8 @@ struct DocumentViewSuite {
   // A point of the artwork in the pixels of a view (null: the current view); the vertical axis of
   // view coordinates grows downwards.
   ErrorCode (*artworkPointToViewPoint)(ViewHandle view, const RealPoint* artwork, IntPoint* viewPoint);
+  // The artwork a view (null: the current view) shows, in artwork coordinates (top above bottom).
+  ErrorCode (*getDocumentViewBounds)(ViewHandle view, RealRect* bounds);
 };
 
 }  // namespace sdk
