@@ -37,12 +37,6 @@ PanelCallbackState gPanelState;
 
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
 
-bool IsClippingPath(sdk::ArtHandle path) {
-  sdk::PathStyle style;
-  sdk::check(sPathStyle->getPathStyle(path, &style));
-  return style.clip;
-}
-
 // The first path down the first children of a compound path, or null.
 sdk::ArtHandle FirstPathIn(sdk::ArtHandle compound) {
   sdk::ArtHandle art = FirstChildOf(compound);

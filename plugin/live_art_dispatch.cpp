@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "suites/host_suites.h"
 #include "core/live_art.h"
+#include "filters/path3d_live_art.h"
 #include "filters/pg_filter_table.h"
 
 namespace kaleidon {
@@ -37,7 +38,7 @@ constexpr DispatchRow kDispatch[] = {
     {kPGShadow, false, RegenerateByLifeCycle<kPGShadow>},
     {kPGTiling, false, nullptr},
     {kPGTrail, true, nullptr},
-    {kPG3DPath, false, nullptr},
+    {kPG3DPath, false, _3DTransRegenerateLiveArt},
 };
 
 bool IsSelected(sdk::ArtHandle art) {
