@@ -212,7 +212,7 @@ void PGPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
       presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
     } else {
       // The separators do nothing; the preset editor comes with the editor's own code.
-      if (itemId == kFlyoutAbout) AboutDialog{};
+      if (itemId == kFlyoutAbout) ShowAboutBox();
       return;
     }
     PresetManager& manager = *gPanelState.presetManager;
