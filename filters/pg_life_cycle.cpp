@@ -202,16 +202,6 @@ sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end) {
   });
 }
 
-sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record) {
-  return FirstHostError([&] {
-    gGlobals->editPG = filter.index;
-    sdk::check(WriteLiveArtData(art, record));
-    if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
-    const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
-    sdk::check(sUndo->setSilent(trackingThumb));
-  });
-}
-
 sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
   return FirstHostError([&] {
     PGRecordCopy record = PGRecordCopy::Defaults(filter.index);
@@ -287,6 +277,16 @@ void LiveUpdatePGFilter(const PGFilter& filter) {
       }
     });
     SetTitleUndoText(filter);
+  });
+}
+
+sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record) {
+  return FirstHostError([&] {
+    gGlobals->editPG = filter.index;
+    sdk::check(WriteLiveArtData(art, record));
+    if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
+    const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
+    sdk::check(sUndo->setSilent(trackingThumb));
   });
 }
 
