@@ -141,11 +141,6 @@ void SetTitleUndoText(const PGFilter& filter) { SetUndoText(PGIdentity(filter.in
 
 }  // namespace
 
-void ShowForeignLiveObjectWarning() {
-  const HostString text(kForeignLiveObjectWarning);
-  sdk::check(sUser->warningAlert(text.handle()));
-}
-
 sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count) {
   return Walk([&] { return CountInto(filter, container, count); });
 }
@@ -288,6 +283,11 @@ sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, 
     const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
     sdk::check(sUndo->setSilent(trackingThumb));
   });
+}
+
+void ShowForeignLiveObjectWarning() {
+  const HostString text(kForeignLiveObjectWarning);
+  sdk::check(sUser->warningAlert(text.handle()));
 }
 
 }  // namespace kaleidon
