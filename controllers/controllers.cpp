@@ -1,6 +1,8 @@
 #include "controllers/controllers.h"
 
 #include "core/host_string.h"
+#include "platform/win/menu.h"
+#include "platform/win/text.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -9,6 +11,12 @@ namespace {
 ControllerOwner* gOwner = nullptr;
 
 constexpr int32_t kFixedFlyoutItems = 6;
+
+constexpr int32_t kFixedDialogFlyoutItems = 6;
+constexpr int32_t kFirstDialogPresetPosition = 4;
+constexpr std::size_t kMaxDialogPresetUnits = 255;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -42,6 +50,24 @@ void KALEIDON4PanelCtrlr::EnableFlyoutItems(bool enable) {
     }
   }
   sdk::check(sPanel->setFlyoutMenuDimmed(panel, !enable));
+}
+
+void KALEIDON4DialogCtrlr::RebuildPresetMenu(std::span<const std::string> presetNames) {
+  const win::Menu popup = win::subMenu(flyoutMenu, 0);
+  if (popup == nullptr) return;
+  for (int32_t extra = win::menuItemCount(popup) - kFixedDialogFlyoutItems; extra > 0; --extra) {
+    win::removeMenuItem(popup, kFirstDialogPresetPosition);
+  }
+  int32_t index = 0;
+  for (const std::string& name : presetNames) {
+    std::u16string text = win::utf16(name);
+    if (text.size() > kMaxDialogPresetUnits) {
+      text.resize(kMaxDialogPresetUnits);
+      if (IsHighSurrogate(text.back())) text.pop_back();
+    }
+    win::insertMenuItem(popup, kFirstDialogPresetPosition + index, {kCommandFirstPreset + index, std::move(text)});
+    ++index;
+  }
 }
 
 bool KALEIDON4PanelCtrlr::PanelShown() const {

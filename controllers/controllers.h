@@ -11,6 +11,7 @@
 
 #include "controllers/preset_manager.h"
 #include "platform/sdk/types.h"
+#include "platform/win/types.h"
 #include "presets/records/record_common.h"
 
 namespace mfc {
@@ -74,9 +75,29 @@ class KALEIDON4PanelCtrlr : public KALEIDON4Ctrlr {
   ViewSize maxViewSize;
 };
 
+// The menu whose first popup a dialog's flyout button shows, and its commands. The preset items
+// stand between the two separators after "プリセットを編集...".
+constexpr int32_t kDialogFlyoutMenuId = 822;
+enum DialogFlyoutCommand : int32_t {
+  kCommandDefaultSetting = 40036,  // "初期設定"
+  kCommandEditPresets = 40037,     // "プリセットを編集..."
+  kCommandAbout = 40038,           // "このプラグインについて..."
+  kCommandFirstPreset = 40039,     // user preset i is kCommandFirstPreset + i
+};
+
 // A controller of a modal dialog; the dialog is its view. The preset menu of such a dialog is the
-// popup menu of its flyout button, owned by the dialog.
-class KALEIDON4DialogCtrlr : public KALEIDON4Ctrlr {};
+// popup of its flyout button.
+class KALEIDON4DialogCtrlr : public KALEIDON4Ctrlr {
+ public:
+  // Replaces the preset items of the open dialog's flyout popup (all but its first four and last
+  // two items) by one item per name, from position 4 with the commands from kCommandFirstPreset;
+  // a name longer than 255 UTF-16 units is cut to whole characters. Nothing while no dialog has
+  // its menu.
+  void RebuildPresetMenu(std::span<const std::string> presetNames) override;
+
+  // The menu kDialogFlyoutMenuId that the open dialog loaded and owns; null while none is open.
+  win::Menu flyoutMenu = nullptr;
+};
 
 class PGCtrlr;
 

@@ -38,6 +38,18 @@ bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group) {
   return ArtTypeOf(art) == sdk::kArtPlugin && PluginGroupOf(art) == group;
 }
 
+bool IsLayerGroup(sdk::ArtHandle art) {
+  bool layerGroup = false;
+  sdk::check(sArt->isArtLayerGroup(art, &layerGroup));
+  return layerGroup;
+}
+
+bool IsClippingPath(sdk::ArtHandle path) {
+  sdk::PathStyle style;
+  sdk::check(sPathStyle->getPathStyle(path, &style));
+  return style.clip;
+}
+
 void SetAndClearLocked(sdk::ArtHandle art) {
   sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
   sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));

@@ -15,6 +15,9 @@ sdk::ArtHandle FirstChildOf(sdk::ArtHandle art);
 sdk::ArtHandle NextSiblingOf(sdk::ArtHandle art);
 sdk::PluginGroupHandle PluginGroupOf(sdk::ArtHandle art);
 bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group);
+bool IsLayerGroup(sdk::ArtHandle art);
+// A path whose style makes it the clipping path of its clip group.
+bool IsClippingPath(sdk::ArtHandle path);
 // Sets the art's locked attribute and clears it again, so that the art ends unlocked.
 void SetAndClearLocked(sdk::ArtHandle art);
 

@@ -110,6 +110,8 @@ struct KALEIDON4Globals {
   sdk::FilePathHandle presetChooserFolder = nullptr;
   int32_t presetFileEncoding = 0;
   int32_t toolSwitching = 0;
+  // Shared by every filter that draws random seeds for its live objects; each new seed adds to it.
+  int32_t seedAccumulator = 0;
 };
 // The record lives in a host block and is given back without running a destructor.
 static_assert(std::is_trivially_destructible_v<KALEIDON4Globals>);

@@ -15,10 +15,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr char kWrapperTagName[] = "ZvBT_KALEIDON4_TagName";
-constexpr char kWrapperTagType[] = "string";
-constexpr char kWrapperTagValue[] = "ZvBT_KALEIDON4_PG_WGr";
-
 constexpr char kConvertQuestion[] =
     "選択中のオブジェクトの中に旧KALEIDON4で作成されたLiveオブジェクトがあります。KALEIDON6用にコンバートしますがよろし"
     "いですか。\nコンバート後は旧KALEIDON4での編集はできなくなります。";

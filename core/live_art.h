@@ -37,6 +37,11 @@ sdk::ErrorCode ReadLiveArtData(sdk::ArtHandle art, ParamsHeader& record);
 // is not finite is not taken, one out of the panel's range is brought into it).
 void DecodeLiveArtData(std::string_view text, ParamsHeader& record);
 
+// The tag of the wrapper group that the 3D path filter puts around the sources of a live object.
+constexpr char kWrapperTagName[] = "ZvBT_KALEIDON4_TagName";
+constexpr char kWrapperTagType[] = "string";
+constexpr char kWrapperTagValue[] = "ZvBT_KALEIDON4_PG_WGr";
+
 // Puts copies of the edit group's contents directly above the live object, in their order, and
 // disposes of the object. With `unwrap`, a wrapper group that the 3D path filter put around the
 // sources gives its contents instead.

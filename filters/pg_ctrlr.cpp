@@ -37,12 +37,6 @@ PanelCallbackState gPanelState;
 
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
 
-bool IsClippingPath(sdk::ArtHandle path) {
-  sdk::PathStyle style;
-  sdk::check(sPathStyle->getPathStyle(path, &style));
-  return style.clip;
-}
-
 // The first path down the first children of a compound path, or null.
 sdk::ArtHandle FirstPathIn(sdk::ArtHandle compound) {
   sdk::ArtHandle art = FirstChildOf(compound);
@@ -218,7 +212,7 @@ void PGPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
       presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
     } else {
       // The separators do nothing; the preset editor comes with the editor's own code.
-      if (itemId == kFlyoutAbout) AboutDialog{};
+      if (itemId == kFlyoutAbout) ShowAboutBox();
       return;
     }
     PresetManager& manager = *gPanelState.presetManager;

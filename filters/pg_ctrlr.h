@@ -33,7 +33,12 @@ class PGCtrlr : public KALEIDON4PanelCtrlr {
   void ApplyPreset(PresetIndex presetIndex) override;
   // Fills the record from a selected live object of the filter.
   virtual sdk::ErrorCode LoadParamsFromArt(sdk::ArtHandle art) { return sdk::kNoError; }
-  virtual int32_t GetCountText() { return 0; }
+  // The instance count of the filter's last build as a new host string for the panel; the base
+  // has none (null).
+  virtual sdk::ErrorCode GetCountText(sdk::HostStringHandle* text) {
+    *text = nullptr;
+    return sdk::kNoError;
+  }
   virtual void Apply() {}
   virtual void Release() {}
   virtual void Expand() {}

@@ -2,6 +2,7 @@
 
 #include "filters/border_actions.h"
 #include "filters/border_generator.h"
+#include "filters/path3d_live_art.h"
 
 namespace kaleidon {
 namespace {
@@ -18,6 +19,7 @@ constexpr PGFilter kFilters[] = {
     {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, nullptr},
     {kPGShadow, true, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
 };
 
 }  // namespace

@@ -17,8 +17,6 @@ int32_t lastScrollCode = 8;
 
 namespace {
 
-constexpr sdk::ErrorCode kForeignLiveObjectInside = -1;
-constexpr sdk::ErrorCode kLegacyTextInside = -2;
 
 constexpr int32_t kScrollThumbPosition = 4;
 constexpr int32_t kScrollEnd = 8;
@@ -58,23 +56,6 @@ sdk::ErrorCode CountInto(const PGFilter& filter, sdk::ArtHandle container, int32
   }
   count += local;
   return sdk::kNoError;
-}
-
-void ShowForeignLiveObjectWarning() {
-  const HostString text(kForeignLiveObjectWarning);
-  sdk::check(sUser->warningAlert(text.handle()));
-}
-
-bool IsLayerGroup(sdk::ArtHandle art) {
-  bool layerGroup = false;
-  sdk::check(sArt->isArtLayerGroup(art, &layerGroup));
-  return layerGroup;
-}
-
-bool IsClippingPath(sdk::ArtHandle path) {
-  sdk::PathStyle style;
-  sdk::check(sPathStyle->getPathStyle(path, &style));
-  return style.clip;
 }
 
 // The walk of MakeLiveArtFromSelection: what the entry at `index` is, and where the walk goes on.
@@ -328,15 +309,26 @@ void LiveUpdatePGFilter(const PGFilter& filter) {
         const sdk::ArtHandle art = selection[i];
         if (!IsPluginArtOf(art, GroupOf(filter))) continue;
         PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
-        gGlobals->editPG = filter.index;
-        sdk::check(WriteLiveArtData(art, record.header()));
-        if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
-        const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
-        sdk::check(sUndo->setSilent(trackingThumb));
+        sdk::check(StoreParamsInLiveArt(filter, art, record.header()));
       }
     });
     SetTitleUndoText(filter);
   });
+}
+
+sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record) {
+  return FirstHostError([&] {
+    gGlobals->editPG = filter.index;
+    sdk::check(WriteLiveArtData(art, record));
+    if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
+    const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
+    sdk::check(sUndo->setSilent(trackingThumb));
+  });
+}
+
+void ShowForeignLiveObjectWarning() {
+  const HostString text(kForeignLiveObjectWarning);
+  sdk::check(sUser->warningAlert(text.handle()));
 }
 
 }  // namespace kaleidon

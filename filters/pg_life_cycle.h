@@ -61,10 +61,15 @@ struct PGFilter {
 // slider; a panel sets it to 8 (end of scroll) when it opens.
 extern int32_t lastScrollCode;
 
+// What CountArtInGroup found inside a container besides art to count.
+constexpr sdk::ErrorCode kForeignLiveObjectInside = -1;  // a live object of another filter
+constexpr sdk::ErrorCode kLegacyTextInside = -2;         // legacy text, for a filter that skips it
 // Counts the art in a container into `count`, entering groups and compound paths: 0, a host error,
-// -1 when a live object of another filter is inside, -2 when legacy text is inside (only for a
-// filter that skips it).
+// kForeignLiveObjectInside or kLegacyTextInside.
 sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count);
+// The host's warning that a live object of another filter must be expanded before it can be made
+// part of a new one. Throws sdk::HostError.
+void ShowForeignLiveObjectWarning();
 // Wraps the selected art (from entry 1 of the selected-art list) into new live objects of the
 // filter; a live object of another filter in the selection stops it with a warning.
 sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter);
@@ -75,6 +80,10 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
 enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
 // Releases or expands the filter's live objects in the selection.
 sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end);
+// Writes `record` onto `art`, one of the filter's live objects, with the filter's codec; then, by
+// the panel's last scroll code, marks the object changed (a released slider thumb) and keeps the
+// undo step silent while a thumb is tracked. Answers the first host error.
+sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record);
 // Rebuilds the result group of one of the filter's live objects from its edit group and data.
 // Output past kMaxRegenerationOutput stops it with the overflow alert; it then answers 0 and the
 // result holds what was made before the cap.

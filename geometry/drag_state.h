@@ -41,7 +41,7 @@ struct ToolDragState {
   int32_t roughCounter = 0;
   // 1 when a tool changed a value that its panel shows; mouse up then notifies the panel.
   int32_t notifyAtMouseUp = 0;
-  uint16_t rotateOutlineColour[3] = {0xFFFF, 0, 0};  // red, green, blue of the rotate outline
+  sdk::RGBColor16 rotateOutlineColour{0xFFFF, 0, 0};  // of the live 3D rotate tool's outline
 };
 
 // The drag throttle: early drag messages that hardly move the cursor are ignored, so that a click

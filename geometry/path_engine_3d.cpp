@@ -52,11 +52,16 @@ void Set3DBounds(_3DTFilterParams& params, const sdk::RealRect& bounds) {
                       params.perspective * 0.01);
 }
 
-void Update3DOriginOffset(_3DTFilterParams& params) {
+sdk::RealPoint OriginSpan(const _3DTFilterParams& params) {
   double w = params.boundsWidth, h = params.boundsHeight;
   if (w > h) h = std::max(0.05 * w, h);
   if (h > w) w = std::max(0.05 * h, w);
-  params.originOffset = {w * params.centreOffset.h, h * params.centreOffset.v};
+  return {w, h};
+}
+
+void Update3DOriginOffset(_3DTFilterParams& params) {
+  const sdk::RealPoint span = OriginSpan(params);
+  params.originOffset = {span.h * params.centreOffset.h, span.v * params.centreOffset.v};
 }
 
 void Setup3DTransform(_3DTFilterParams& params, const PathsInfo3D& paths) {

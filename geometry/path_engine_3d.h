@@ -38,8 +38,10 @@ void MultiplyRowsByMatrix3(double m[3][3], const double t[3][3]);
 void Setup3DTransform(_3DTFilterParams& params, const PathsInfo3D& paths);
 // Bounds, their centre, width, height, half diagonal and the viewer distance of the perspective.
 void Set3DBounds(_3DTFilterParams& params, const sdk::RealRect& bounds);
-// The deformation origin in points from the centre offset ratios; each side of the bounds counts
-// as at least 5 % of the other.
+// The width and height that the centre offset ratios measure: those of the bounds, each side
+// counted as at least 5 % of the other.
+sdk::RealPoint OriginSpan(const _3DTFilterParams& params);
+// The deformation origin in points from the centre offset ratios over the OriginSpan.
 void Update3DOriginOffset(_3DTFilterParams& params);
 
 // Runs the set-up of `type`, then transforms every source path into its result path.

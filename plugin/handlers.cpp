@@ -487,8 +487,8 @@ sdk::ErrorCode KALEIDON4Plugin::DrawToolAnnotation(const sdk::AnnotatorMessage& 
 }
 
 sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessage& message) {
-  const uint16_t* colour = globals->dragState.rotateOutlineColour;
-  SetDrawerColour(message.drawer, colour[0], colour[1], colour[2]);
+  const sdk::RGBColor16& colour = globals->dragState.rotateOutlineColour;
+  SetDrawerColour(message.drawer, colour.red, colour.green, colour.blue);
   sdk::check(sAnnotatorDrawer->setLineWidth(message.drawer, kRotateOutlineWidth));
   const PathsInfo3D& paths = globals->paths3D;
   bool any = false;

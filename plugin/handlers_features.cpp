@@ -1,3 +1,4 @@
+#include "filters/path3d_live_art.h"
 #include "plugin/handlers.h"
 
 namespace kaleidon {
@@ -7,7 +8,20 @@ const FeatureRoutines kFeatureRoutines = {
     .setToolCursor = nullptr,
     .toolMouseDown = nullptr,
     .toolMouseUp = nullptr,
-    .toolDrag = {},
+    .toolDrag =
+        {
+            nullptr,           // 0 perspective warp
+            nullptr,           // 1 multi-wave
+            nullptr,           // 2 lens
+            nullptr,           // 3 (no tool)
+            nullptr,           // 4 craft
+            nullptr,           // 5 rough
+            nullptr,           // 6 broom
+            nullptr,           // 7 (no tool)
+            Drag3DRotateTool,  // 8 live 3D rotate, while its drag mode is on
+            nullptr,           // 9 (no tool)
+            nullptr,           // 10 (no tool)
+        },
     .rotateToolDragging = nullptr,
     .updateToolView = nullptr,
     .toolAnnotationText = nullptr,

@@ -3,7 +3,9 @@
 #include "core/globals.h"
 #include "suites/host_suites.h"
 #include "core/live_art.h"
+#include "filters/path3d_live_art.h"
 #include "filters/pg_filter_table.h"
+#include "plugin/handlers.h"
 
 namespace kaleidon {
 namespace {
@@ -13,6 +15,14 @@ using RegenerateFn = sdk::ErrorCode (*)(sdk::ArtHandle art);
 template <PGIndex index>
 sdk::ErrorCode RegenerateByLifeCycle(sdk::ArtHandle art) {
   return RegenerateLiveArt(*FindPGFilter(index), art);
+}
+
+// The same routine serves the symbol-set notification; the generator reads the drag-pending flag
+// as its first-instance flag.
+sdk::ErrorCode RegenerateSymbolPath(sdk::ArtHandle art) {
+  if (kFeatureRoutines.regenerateSymbolPath == nullptr) return sdk::kNoError;
+  gGlobals->dragState.dragPending = 1;
+  return kFeatureRoutines.regenerateSymbolPath(art, nullptr);
 }
 
 struct DispatchRow {
@@ -31,13 +41,13 @@ constexpr DispatchRow kDispatch[] = {
     {kPGFrame, false, RegenerateByLifeCycle<kPGFrame>},
     {kPGGalaxy, false, RegenerateByLifeCycle<kPGGalaxy>},
     {kPGGeneration, false, RegenerateByLifeCycle<kPGGeneration>},
-    {kPGSymbolPath, true, nullptr},
+    {kPGSymbolPath, true, RegenerateSymbolPath},
     {kPGNeon, false, RegenerateByLifeCycle<kPGNeon>},
     {kPGReflections, false, RegenerateByLifeCycle<kPGReflections>},
     {kPGShadow, false, RegenerateByLifeCycle<kPGShadow>},
     {kPGTiling, false, nullptr},
     {kPGTrail, true, nullptr},
-    {kPG3DPath, false, nullptr},
+    {kPG3DPath, false, _3DTransRegenerateLiveArt},
 };
 
 bool IsSelected(sdk::ArtHandle art) {

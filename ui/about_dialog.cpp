@@ -46,6 +46,8 @@ AboutDialog::AboutDialog() {
   controller.DoModal();
 }
 
+void ShowAboutBox() { AboutDialog{}; }
+
 void OpenLinkFromButton(mfc::CWnd* dialog, int32_t buttonId) {
   if (!sUrl || !sUrl->canOpenWebAddresses || !sUrl->canOpenWebAddresses()) return;
   std::u16string caption = dialog->GetDlgItemText(buttonId);

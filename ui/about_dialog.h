@@ -34,6 +34,10 @@ class AboutDialog {
   virtual ~AboutDialog() = default;
 };
 
+// The flyout item "このプラグインについて..." of every shared panel and effect dialog: the About box,
+// modal, gone when it returns.
+void ShowAboutBox();
+
 // Asks the host to open the address written on the button, when the host can open web addresses.
 void OpenLinkFromButton(mfc::CWnd* dialog, int32_t buttonId);
 // Sets the control's text from UTF-8, or from the platform code page when the bytes are not

@@ -8,6 +8,7 @@ win::Module EnsureDialogTemplates() {
   static const win::Module module = [] {
     win::Module m = mfc::AfxGetResourceHandle();
     win::addResources(m, DialogTemplateResources());
+    win::addResources(m, MenuResources());
     win::addResources(m, BitmapResources());
     return m;
   }();

@@ -59,6 +59,11 @@ struct RealRect {
   Real left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A colour of 16-bit channels (annotation drawing, layer colours).
+struct RGBColor16 {
+  uint16_t red = 0, green = 0, blue = 0;
+};
+
 // Affine matrix: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct RealMatrix {
   Real a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

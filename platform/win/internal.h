@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -97,12 +98,24 @@ void registerTrackbarClass();
 void registerUpDownClass();
 void registerDialogClass();
 
+// The words of one line of a resource text (dialog templates, menus): split at blanks as a shell
+// splits them, "quoted" texts with \n, \t and \" escapes, '#' starting a comment.
+struct Token {
+  std::string text;
+  bool quoted = false;
+};
+// False, with the reason in `error`, for an unterminated text.
+bool tokenize(std::string_view line, std::vector<Token>& out, std::string& error);
+// A whole unquoted decimal number.
+bool number(const Token& t, int32_t& out);
+
 // Resets of the other parts of the system (resetSystem calls them).
 void resetGdi();
 void resetRegistry();
 void resetShell();
 void resetMachine();
 void resetUser();
+void resetMenus();
 // The key state follows a key or button message when it is posted (the state at this moment)
 // and when it leaves the queue (the state the window procedures read).
 void noteInputPosted(const Msg& m);

@@ -20,6 +20,8 @@ struct CursorTag;
 using Cursor = CursorTag*;
 struct RegistryKeyTag;
 using RegistryKey = RegistryKeyTag*;
+struct MenuTag;
+using Menu = MenuTag*;
 
 using WParam = uintptr_t;
 using LParam = intptr_t;

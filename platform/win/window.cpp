@@ -755,6 +755,7 @@ void resetSystem() {
   detail::resetShell();
   detail::resetMachine();
   detail::resetUser();
+  detail::resetMenus();
 }
 
 }  // namespace win

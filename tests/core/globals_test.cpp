@@ -34,6 +34,11 @@ TEST_F(Globals, StartsWithItsInitialValues) {
   EXPECT_EQ(record->previousTool, -1);
   EXPECT_EQ(record->helpRow, -1);
   EXPECT_EQ(record->fractalizeReuseSeed, 1);
+  EXPECT_EQ(record->seedAccumulator, 0);
+  EXPECT_EQ(record->current3DStyle, -1);
+  EXPECT_EQ(record->toolSwitching, 0);
+  EXPECT_EQ(record->dragState.rotateOutlineColour.red, 0xFFFF);
+  EXPECT_EQ(record->dragState.rotateOutlineColour.green, 0);
   EXPECT_EQ(record->rulerUnits, 0);
   EXPECT_EQ(record->initialised, 0);
   EXPECT_EQ(record->presetFolderPath[0], '\0');

@@ -31,7 +31,7 @@ TEST_F(AboutBoxTest, ShowsTheProductAndItsVersionAboveTheLinks) {
       if (win::rectInParent(c).bottom <= firstLinkTop) above.push_back(win::windowText(c));
     win::user::click(win::dialogItem(box, win::kIdOk));
   });
-  AboutDialog about;
+  ShowAboutBox();
   EXPECT_EQ(caption, u"このプラグインについて...");
   EXPECT_EQ(above, (std::vector<std::u16string>{u"KALEIDON6", u"Version 6.1.2"}));
   EXPECT_EQ(win::user::queuedSteps(), 0u);

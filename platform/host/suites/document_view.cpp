@@ -24,7 +24,13 @@ sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoin
   });
 }
 
-constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides};
+sdk::ErrorCode getDocumentViewBounds(sdk::ViewHandle view, sdk::RealRect* bounds) {
+  if (bounds == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *bounds = d.artboard(); });
+}
+
+constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides,
+                                         getDocumentViewBounds};
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
 #include "platform/sdk/suites/hit_test.h"
-#include "platform/sdk/suites/layer.h"
 #include "platform/sdk/suites/random.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
@@ -34,6 +33,7 @@
 #include "platform/host/suites/filter.h"
 #include "platform/host/suites/folders.h"
 #include "platform/host/suites/group.h"
+#include "platform/host/suites/layer.h"
 #include "platform/host/suites/live_effect.h"
 #include "platform/host/suites/matching_art.h"
 #include "platform/host/suites/memory.h"
@@ -84,7 +84,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
-  provideEmpty<sdk::LayerSuite>(registry);
   provideEmpty<sdk::RandomSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
@@ -111,6 +110,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(filterSuiteTable());
   registry.provide(foldersSuiteTable());
   registry.provide(groupSuiteTable());
+  registry.provide(layerSuiteTable());
   registry.provide(liveEffectSuiteTable());
   registry.provide(matchingArtSuiteTable());
   registry.provide(memorySuiteTable());

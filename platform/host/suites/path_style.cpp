@@ -116,7 +116,12 @@ sdk::ErrorCode setPathStyle(sdk::ArtHandle art, const sdk::PathStyle* style) {
   return withDocument([&](doc::Document& d) { d.setPathStyle(art, *converted); });
 }
 
-constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle};
+sdk::ErrorCode getCurrentPathStyle(sdk::PathStyle* style) {
+  if (style == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *style = toSdk(d.currentPathStyle()); });
+}
+
+constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle, getCurrentPathStyle};
 
 }  // namespace
 

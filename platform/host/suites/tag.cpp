@@ -18,7 +18,12 @@ sdk::ErrorCode getTag(sdk::ArtHandle art, const char* name, const char* type, ch
   });
 }
 
-constexpr sdk::TagSuite kTable{getTag};
+sdk::ErrorCode setTag(sdk::ArtHandle art, const char* name, const char* type, const char* value) {
+  if (name == nullptr || *name == '\0' || type == nullptr || value == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { d.setTag(art, name, doc::Tag{type, value}); });
+}
+
+constexpr sdk::TagSuite kTable{getTag, setTag};
 
 }  // namespace
 

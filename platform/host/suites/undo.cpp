@@ -19,7 +19,11 @@ sdk::ErrorCode setSilent(bool silent) {
   return withDocument([&](doc::Document& d) { d.setTransactionSilent(silent); });
 }
 
-constexpr sdk::UndoSuite kTable{setUndoRedoText, setSilent};
+sdk::ErrorCode undoChanges() {
+  return withDocument([&](doc::Document& d) { d.undoCurrentTransaction(); });
+}
+
+constexpr sdk::UndoSuite kTable{setUndoRedoText, setSilent, undoChanges};
 
 }  // namespace
 

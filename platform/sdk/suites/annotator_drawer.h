@@ -8,10 +8,6 @@
 
 namespace sdk {
 
-struct RGBColor16 {
-  uint16_t red = 0, green = 0, blue = 0;
-};
-
 struct AnnotatorDrawerSuite {
   static constexpr char kName[] = "AI Annotator Drawer Suite";
   static constexpr int32_t kVersion = 9;

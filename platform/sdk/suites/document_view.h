@@ -23,6 +23,8 @@ struct DocumentViewSuite {
   // part of the document's undo. kBadHandle for a view of a document no longer current.
   ErrorCode (*getShowGuides)(ViewHandle view, bool* shown);
   ErrorCode (*setShowGuides)(ViewHandle view, bool show);
+  // The artwork a view (null: the current view) shows, in artwork coordinates (top above bottom).
+  ErrorCode (*getDocumentViewBounds)(ViewHandle view, RealRect* bounds);
 };
 
 }  // namespace sdk

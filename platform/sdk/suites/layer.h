@@ -1,4 +1,5 @@
-// The host's "AI Layer Suite", version 13.
+// The host's "AI Layer Suite", version 13: the colour a layer shows its selection in. A layer is
+// named by its layer group (the art suite's getArtLayerGroup).
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -8,6 +9,9 @@ namespace sdk {
 struct LayerSuite {
   static constexpr char kName[] = "AI Layer Suite";
   static constexpr int32_t kVersion = 13;
+
+  // kBadParameter for art that is not a layer group.
+  ErrorCode (*getLayerColor)(ArtHandle layerGroup, RGBColor16* colour);
 };
 
 }  // namespace sdk

@@ -65,6 +65,8 @@ struct PathStyleSuite {
   ErrorCode (*getPathStyle)(ArtHandle art, PathStyle* style);
   // A compound path takes the style for every path in it. kBadParameter for other art.
   ErrorCode (*setPathStyle)(ArtHandle art, const PathStyle* style);
+  // The document's current style, the one new paths get.
+  ErrorCode (*getCurrentPathStyle)(PathStyle* style);
 };
 
 }  // namespace sdk

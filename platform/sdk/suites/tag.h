@@ -15,6 +15,8 @@ struct TagSuite {
   // terminator. kTagNotFound when the art has no such tag (or one of another type);
   // kBufferTooSmall, with nothing written, when the value does not fit.
   ErrorCode (*getTag)(ArtHandle art, const char* name, const char* type, char* value, int32_t valueSize);
+  // Gives the art the tag `name` of type `type` with the text `value`, replacing one of that name.
+  ErrorCode (*setTag)(ArtHandle art, const char* name, const char* type, const char* value);
 };
 
 }  // namespace sdk

@@ -1,5 +1,5 @@
-// The host's "AI Undo Suite", version 12: the labels of the current undo transaction, and whether it
-// becomes an undo step of its own.
+// The host's "AI Undo Suite", version 12: the labels of the current undo transaction, whether it
+// becomes an undo step of its own, and taking its changes back.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -14,6 +14,9 @@ struct UndoSuite {
   // A silent transaction makes no undo step of its own: its changes are undone with the step
   // before it.
   ErrorCode (*setSilent)(bool silent);
+  // Reverts every change of the current transaction; the transaction stays open. Handles of art
+  // made in it then fail.
+  ErrorCode (*undoChanges)();
 };
 
 }  // namespace sdk

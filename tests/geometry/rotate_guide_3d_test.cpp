@@ -1,0 +1,176 @@
+// The live 3D rotate tool's geometry: the origin a drag moves, the outline colour taken from the
+// target's layer and the guide cross through the origin.
+#include <vector>
+
+#include "document_test_support.h"
+#include "geometry/path_engine_3d.h"
+#include "geometry/rotate_guide_3d.h"
+#include "platform/host/suites/document_view.h"
+#include "platform/host/suites/layer.h"
+
+namespace kaleidon::testing {
+namespace {
+
+using sdk::ArtHandle;
+using sdk::RGBColor16;
+
+constexpr uint16_t kOn = 0xBFFF;
+
+struct GuideColourCase {
+  const char* name;
+  RGBColor16 layer;
+  RGBColor16 outline;
+  friend void PrintTo(const GuideColourCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GuideColourOfLayer : public ::testing::TestWithParam<GuideColourCase> {};
+
+TEST_P(GuideColourOfLayer, KeepsTheStrongestChannels) {
+  const GuideColourCase& c = GetParam();
+  const RGBColor16 outline = GuideColorForLayer(c.layer);
+  EXPECT_EQ(outline.red, c.outline.red);
+  EXPECT_EQ(outline.green, c.outline.green);
+  EXPECT_EQ(outline.blue, c.outline.blue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RotateGuide, GuideColourOfLayer,
+    ::testing::Values(GuideColourCase{"BlueWeakest", {0x9000, 0x8000, 0x1000}, {kOn, kOn, 0}},
+                      GuideColourCase{"GreenWeakest", {0x9000, 0x1000, 0x8000}, {kOn, 0, kOn}},
+                      GuideColourCase{"RedWeakest", {0x1000, 0x9000, 0x8000}, {0, kOn, kOn}},
+                      GuideColourCase{"RedGreenAboveBlue", {0x8000, 0x8000, 0x4000}, {kOn, kOn, 0}},
+                      GuideColourCase{"RedBlueAboveGreen", {0x8000, 0x4000, 0x8000}, {kOn, 0, kOn}},
+                      GuideColourCase{"GreenBlueAboveRed", {0x1000, 0x8000, 0x8000}, {kOn, 0, 0}},
+                      GuideColourCase{"RedStrongestOthersEqual", {0x8000, 0x1000, 0x1000}, {kOn, 0, 0}},
+                      GuideColourCase{"GreenStrongestOthersEqual", {0x1000, 0x8000, 0x1000}, {0, kOn, 0}},
+                      GuideColourCase{"BlueStrongestOthersEqual", {0x1000, 0x1000, 0x8000}, {0, 0, kOn}},
+                      GuideColourCase{"Grey", {0x4000, 0x4000, 0x4000}, {kOn, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 3D record whose bounds are (0, 0)-(200, 100), centred at (100, 50).
+_3DTFilterParams BoundsRecord() {
+  _3DTFilterParams params{};
+  params.perspective = 10;
+  Set3DBounds(params, {0, 100, 200, 0});
+  return params;
+}
+
+class RotateGuideTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    sLayer = &host::layerSuiteTable();
+    sDocumentView = &host::documentViewSuiteTable();
+  }
+  void TearDown() override {
+    DocumentTest::TearDown();
+    sLayer = nullptr;
+    sDocumentView = nullptr;
+  }
+  void SetLayerColour(ArtHandle layerGroup, doc::LayerColor colour) {
+    doc::LayerInfo info = document().layerInfo(layerGroup);
+    info.color = colour;
+    document().setLayerInfo(layerGroup, info);
+  }
+};
+
+TEST_F(RotateGuideTest, DraggingTheOriginSetsTheOffsetAndItsRatiosOfTheBounds) {
+  _3DTFilterParams params = BoundsRecord();
+  Update3DOffsetFromDrag(params, {150, 75});
+  EXPECT_DOUBLE_EQ(params.originOffset.h, 50);
+  EXPECT_DOUBLE_EQ(params.originOffset.v, 25);
+  EXPECT_DOUBLE_EQ(params.centreOffset.h, 0.25);
+  EXPECT_DOUBLE_EQ(params.centreOffset.v, 0.25);
+  // The ratios give the same origin back.
+  Update3DOriginOffset(params);
+  EXPECT_DOUBLE_EQ(params.originOffset.h, 50);
+  EXPECT_DOUBLE_EQ(params.originOffset.v, 25);
+}
+
+TEST_F(RotateGuideTest, TheRatiosStopAtTwoHundredAndAFlatSideCountsAsFivePercent) {
+  _3DTFilterParams params = BoundsRecord();
+  Update3DOffsetFromDrag(params, {1e9, -1e9});
+  EXPECT_DOUBLE_EQ(params.centreOffset.h, kMaxCentreOffsetRatio);
+  EXPECT_DOUBLE_EQ(params.centreOffset.v, -kMaxCentreOffsetRatio);
+
+  // A horizontal line 200 wide: its height counts as 10.
+  Set3DBounds(params, {0, 0, 200, 0});
+  Update3DOffsetFromDrag(params, {100, 5});
+  EXPECT_DOUBLE_EQ(params.centreOffset.v, 0.5);
+
+  // Bounds without extent keep the ratios.
+  Set3DBounds(params, {10, 10, 10, 10});
+  params.centreOffset = {0.1, 0.2};
+  Update3DOffsetFromDrag(params, {50, 50});
+  EXPECT_DOUBLE_EQ(params.centreOffset.h, 0.1);
+  EXPECT_DOUBLE_EQ(params.centreOffset.v, 0.2);
+}
+
+TEST_F(RotateGuideTest, TheOutlineTakesItsColourFromTheTargetsLayer) {
+  const ArtHandle target = rectangle(nullptr, 0, 0, 10, 10);
+  SetLayerColour(layer(), {0x8000, 0x8000, 0x4000});
+  RGBColor16 outline{1, 2, 3};
+  Pick3DGuideColor(target, outline);
+  EXPECT_EQ(outline.red, kOn);
+  EXPECT_EQ(outline.green, kOn);
+  EXPECT_EQ(outline.blue, 0);
+
+  // Without a target the colour stays; art the host no longer knows gives red.
+  outline = {1, 2, 3};
+  Pick3DGuideColor(nullptr, outline);
+  EXPECT_EQ(outline.red, 1);
+  document().dispose(target);
+  Pick3DGuideColor(target, outline);
+  EXPECT_EQ(outline.red, 0xFFFF);
+  EXPECT_EQ(outline.green, 0);
+  EXPECT_EQ(outline.blue, 0);
+}
+
+TEST_F(RotateGuideTest, TheGuideCrossesTheViewThroughThePointOnTopOfTheTargetsLayer) {
+  const ArtHandle target = rectangle(nullptr, 0, 0, 10, 10);
+  const ArtHandle other = document().newLayer(doc::LayerInfo{"other"});
+  ArtHandle guide = nullptr;
+  Build3DRotateGuide(target, {100, -200}, guide);
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(document().children(layer()).front(), guide);
+  EXPECT_TRUE(document().children(other).empty());
+
+  const std::vector<ArtHandle> lines = document().children(guide);
+  ASSERT_EQ(lines.size(), 2u);
+  const sdk::RealRect view = document().artboard();
+  const std::vector<sdk::PathSegment> across = document().segments(lines[0]);
+  const std::vector<sdk::PathSegment> down = document().segments(lines[1]);
+  ASSERT_EQ(across.size(), 2u);
+  ASSERT_EQ(down.size(), 2u);
+  EXPECT_EQ(across[0].p.h, view.left);
+  EXPECT_EQ(across[1].p.h, view.right);
+  EXPECT_EQ(across[0].p.v, -200);
+  EXPECT_EQ(across[1].p.v, -200);
+  EXPECT_EQ(down[0].p.v, view.top);
+  EXPECT_EQ(down[1].p.v, view.bottom);
+  EXPECT_EQ(down[0].p.h, 100);
+  for (const ArtHandle line : lines) {
+    EXPECT_FALSE(document().closed(line));
+    for (const sdk::PathSegment& s : document().segments(line)) {
+      EXPECT_TRUE(sRealMath->pointsEqual(s.in, s.p));
+      EXPECT_TRUE(sRealMath->pointsEqual(s.out, s.p));
+    }
+    sdk::PathStyle style;
+    ASSERT_EQ(sPathStyle->getPathStyle(line, &style), sdk::kNoError);
+    EXPECT_FALSE(style.fillPaint);
+    EXPECT_TRUE(style.strokePaint);
+    EXPECT_EQ(style.stroke.color.kind, sdk::kColorGray);
+    EXPECT_EQ(style.stroke.color.c[0], 1);
+    EXPECT_EQ(style.stroke.width, 0);
+  }
+}
+
+TEST_F(RotateGuideTest, WithoutATargetNoGuideIsMade) {
+  ArtHandle guide = rectangle(nullptr, 0, 0, 10, 10);
+  Build3DRotateGuide(nullptr, {0, 0}, guide);
+  EXPECT_EQ(guide, nullptr);
+  EXPECT_EQ(document().children(layer()).size(), 1u);
+}
+
+}  // namespace
+}  // namespace kaleidon::testing
