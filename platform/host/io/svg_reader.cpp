@@ -65,23 +65,29 @@ class StyleSheet {
     std::string text = withoutComments(css);
     std::string_view rest = text;
     while (!(rest = trim(rest)).empty()) {
-      std::size_t open = rest.find('{');
       if (rest.front() == '@') {
-        std::size_t semicolon = rest.find(';');
-        if (semicolon < open) {  // a statement such as @import or @charset
-          rest.remove_prefix(semicolon + 1);
+        std::size_t stop = rest.find_first_of("{;");
+        if (stop == std::string_view::npos) return;
+        if (rest[stop] == ';') {  // a statement such as @import or @charset
+          rest.remove_prefix(stop + 1);
           continue;
         }
       }
+      std::size_t open = rest.find('{');
       if (open == std::string_view::npos) return;
       std::string_view prelude = trim(rest.substr(0, open));
       std::size_t close = blockEnd(rest, open);
       std::string_view body = rest.substr(open + 1, close - open - 1);
       rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
       if (prelude.starts_with('@')) continue;
+      std::size_t rule = rules_.size();
+      auto& declarations = rules_.emplace_back();
+      forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
+        declarations[std::string(name)] = std::string(value);
+      });
       for (std::size_t i = 0; i <= prelude.size();) {
         std::size_t comma = std::min(prelude.find(',', i), prelude.size());
-        addRule(trim(prelude.substr(i, comma - i)), body);
+        addSelector(trim(prelude.substr(i, comma - i)), rule);
         i = comma + 1;
       }
     }
@@ -90,26 +96,21 @@ class StyleSheet {
   // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
   // equals the later rule.
   std::optional<std::string> value(pugi::xml_node node, std::string_view name) const {
-    const Declared* best = nullptr;
+    std::optional<std::size_t> best;
     std::string_view classes = node.attribute("class").value();
     while (!(classes = trim(classes)).empty()) {
       std::size_t end = std::find_if(classes.begin(), classes.end(),
                                      [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
                         classes.begin();
-      if (const Declared* d = find(classes_, classes.substr(0, end), name); d && (!best || d->order > best->order))
-        best = d;
+      if (auto rule = latest('.', classes.substr(0, end), name); rule && (!best || *rule > *best)) best = rule;
       classes.remove_prefix(end);
     }
-    if (!best) best = find(types_, node.name(), name);
-    return best ? std::optional<std::string>(best->value) : std::nullopt;
+    if (!best) best = latest(' ', node.name(), name);
+    return best ? std::optional<std::string>(rules_[*best].at(std::string(name))) : std::nullopt;
   }
 
  private:
-  struct Declared {
-    std::string value;
-    std::size_t order;
-  };
-  using Rules = std::unordered_map<std::string, std::unordered_map<std::string, Declared>>;
+  using Declarations = std::unordered_map<std::string, std::string>;
 
   static std::string withoutComments(std::string_view css) {
     std::string text;
@@ -141,31 +142,34 @@ class StyleSheet {
     });
   }
 
-  void addRule(std::string_view selector, std::string_view body) {
-    Rules* rules = nullptr;
-    if (selector.starts_with('.') && isName(selector.substr(1))) {
-      rules = &classes_;
-      selector.remove_prefix(1);
-    } else if (isName(selector)) {
-      rules = &types_;
-    } else {
-      return;
-    }
-    auto& declarations = (*rules)[std::string(selector)];
-    forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
-      declarations[std::string(name)] = Declared{std::string(value), order_++};
-    });
+  // Selectors are kept with their kind in front: '.' for a class, ' ' for a type.
+  void addSelector(std::string_view selector, std::size_t rule) {
+    bool isClass = selector.starts_with('.') && isName(selector.substr(1));
+    if (!isClass && !isName(selector)) return;
+    std::string key(isClass ? "" : " ");
+    key += selector;
+    selectors_[key].push_back(rule);
   }
 
-  static const Declared* find(const Rules& rules, std::string_view selector, std::string_view name) {
-    auto rule = rules.find(std::string(selector));
-    if (rule == rules.end()) return nullptr;
-    auto declared = rule->second.find(std::string(name));
-    return declared == rule->second.end() ? nullptr : &declared->second;
+  // The last rule of the selector that declares `name`. Remembered, so that many elements of a
+  // class with many rules cost no more than the rules.
+  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name) const {
+    std::string key(1, kind);
+    key += selector;
+    auto rules = selectors_.find(key);
+    if (rules == selectors_.end()) return std::nullopt;
+    key += '\0';
+    key += name;
+    auto [known, added] = latest_.try_emplace(key);
+    if (added)
+      for (auto rule = rules->second.rbegin(); rule != rules->second.rend() && !known->second; ++rule)
+        if (rules_[*rule].contains(std::string(name))) known->second = *rule;
+    return known->second;
   }
 
-  Rules types_, classes_;
-  std::size_t order_ = 0;
+  std::vector<Declarations> rules_;  // in the order of the sheets
+  std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
+  mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
 };
 
 // The inherited presentation properties.
