@@ -56,6 +56,26 @@ TEST_F(HostRun, EveryExampleBecomesSvgPngAndJsonAndSurvivesTheRoundTrip) {
   }
 }
 
+// A file styled by a sheet, as editors export it, opens as the same file styled by attributes does,
+// and what it saves opens again the same.
+TEST_F(HostRun, StyleSheetsOpenAsAttributesDo) {
+  const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">\n";
+  write("sheet.svg", head +
+                         "<style type=\"text/css\">\n<![CDATA[\n\t.st0{fill:none;stroke:#1D1D1B;stroke-width:2;}\n"
+                         "\t.st1{fill:#E30613;} /* shapes */\n\tpath, circle { opacity: 0.5 }\n]]>\n</style>\n"
+                         "<path id=\"p\" class=\"st0\" d=\"M10 10h80v80\"/>\n"
+                         "<circle id=\"c\" class=\"st1\" cx=\"50\" cy=\"50\" r=\"20\"/>\n</svg>\n");
+  write("attributes.svg", head +
+                              "<path id=\"p\" fill=\"none\" stroke=\"#1D1D1B\" stroke-width=\"2\" opacity=\"0.5\" "
+                              "d=\"M10 10h80v80\"/>\n"
+                              "<circle id=\"c\" fill=\"#E30613\" opacity=\"0.5\" cx=\"50\" cy=\"50\" r=\"20\"/>\n</svg>\n");
+  HostOutcome sheet = run("open sheet.svg\nsave sheet.json\nsave saved.svg\nopen saved.svg\nsave again.json\n"
+                          "open attributes.svg\nsave attributes.json\n");
+  ASSERT_EQ(sheet.status, 0) << sheet.errors;
+  EXPECT_EQ(read("sheet.json"), read("attributes.json"));
+  EXPECT_EQ(read("again.json"), read("sheet.json"));
+}
+
 TEST_F(HostRun, TheBundledScenariosWriteIntoOut) {
   fs::create_directory_symlink(kExamples, dir() / "examples");
   fs::create_directory(dir() / "out");

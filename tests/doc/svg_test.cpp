@@ -220,6 +220,73 @@ TEST(SvgReader, LayerGroupsBecomeLayers) {
   EXPECT_EQ(d->layerOf(named(*d, "loose")), layers[2]);
 }
 
+// <style> sheets: each case styles the art "t"; the fill it ends with names the rule that won.
+TEST(SvgReader, StyleSheetsCascade) {
+  struct Case {
+    const char* what;
+    std::string sheet;
+    std::string art;
+    doc::Color fill;
+  };
+  const doc::Color red = doc::ThreeColor{1, 0, 0}, lime = doc::ThreeColor{0, 1, 0}, blue = doc::ThreeColor{0, 0, 1};
+  const std::string rect = R"(<rect id="t" width="1" height="1")";
+  const Case cases[] = {
+      {"type selector", "rect { fill: red }", rect + "/>", red},
+      {"class selector", ".st0{fill:#00ff00}", rect + R"( class="st0"/>)", lime},
+      {"one of several classes", ".a{fill:red} .b{fill:blue}", rect + R"( class=" b  c "/>)", blue},
+      {"selector list", "path, .x, rect { fill: blue }", rect + "/>", blue},
+      {"comment", "/* rect { fill: red } */ rect { /* a } */ fill: blue }", rect + "/>", blue},
+      {"CDATA", "<![CDATA[ rect > a, rect { fill: lime } ]]>", rect + "/>", lime},
+      {"class over type, whatever the order", ".st0 { fill: red } rect { fill: blue }", rect + R"( class="st0"/>)", red},
+      {"later rule on equal footing", ".a { fill: red } .b { fill: blue } .a { fill: lime }",
+       rect + R"( class="b a"/>)", lime},
+      {"a later rule without the property leaves the earlier", "rect { fill: red } rect { stroke: blue }", rect + "/>",
+       red},
+      {"sheet over attribute", "rect { fill: blue }", rect + R"( fill="red"/>)", blue},
+      {"style attribute over sheet", ".st0 { fill: blue }", rect + R"( class="st0" style="fill: red"/>)", red},
+      {"inherited from a styled group", "g { fill: blue }", "<g>" + rect + "/></g>", blue},
+      {"ignored selectors and @-rules",
+       "@import url(x.css); @media print { rect { fill: red } } #t, g rect, rect[id], rect:hover, g > rect, "
+       "rect.st0, * { fill: red } rect { fill: lime }",
+       rect + R"( class="st0"/>)", lime},
+      {"a sheet in another language", "", R"(<style type="text/x-other">rect { fill: red }</style>)" + rect + "/>",
+       doc::ThreeColor{0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    auto d = parseSvg(svg("<style>" + c.sheet + "</style>\n" + c.art), "t.svg");
+    EXPECT_EQ(d->pathStyle(named(*d, "t")).fill.color, c.fill) << c.what;
+  }
+}
+
+// Sheets reach every property the reader takes from attributes, and the result saves losslessly.
+TEST(SvgReader, StyleSheetsSetEveryPropertyAndSaveAsRead) {
+  auto d = parseSvg(svg(R"svg(<defs><style type="text/css"><![CDATA[
+  .st0 { fill: none; stroke: #0000ff; stroke-width: 3; stroke-linecap: round; stroke-linejoin: bevel;
+         stroke-miterlimit: 7; stroke-dasharray: 1 2; stroke-dashoffset: 1; opacity: 0.5 }
+  .st1 { fill-rule: evenodd; display: none }
+]]></style></defs>
+<path id="a" class="st0" d="M0 0h10v10"/>
+<path id="b" class="st1" d="M0 0h10v10h-10z M2 2h6v6h-6z"/>)svg"),
+                    "t.svg");
+  ArtHandle a = named(*d, "a"), b = named(*d, "b");
+  doc::PathStyle styleA = d->pathStyle(a);
+  EXPECT_FALSE(styleA.fillPaint);
+  EXPECT_EQ(styleA.stroke.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_EQ(styleA.stroke.width, 3);
+  EXPECT_EQ(styleA.stroke.cap, doc::LineCap::kRound);
+  EXPECT_EQ(styleA.stroke.join, doc::LineJoin::kBevel);
+  EXPECT_EQ(styleA.stroke.miterLimit, 7);
+  EXPECT_EQ(styleA.stroke.dash, (std::vector<double>{1, 2}));
+  EXPECT_EQ(styleA.stroke.dashOffset, 1);
+  EXPECT_EQ(d->opacity(a), 0.5);
+  EXPECT_TRUE(d->pathStyle(b).evenOdd);
+  EXPECT_TRUE(d->attributes(b) & doc::kArtHidden);
+  std::string written = writeSvg(*d);
+  auto again = parseSvg(written, "again.svg");
+  EXPECT_EQ(writeJson(*again), writeJson(*d)) << written;
+  EXPECT_EQ(writeSvg(*again), written);
+}
+
 TEST(SvgReader, BadInputNamesTheLine) {
   struct Case {
     std::string text;
@@ -236,6 +303,12 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<rect width=\"-1\" height=\"1\"/>"), 2, "must not be negative"},
       {svg("<g transform=\"rotate(1 2)\"/>"), 2, "wrong number of arguments"},
       {svg("<rect width=\"1\" height=\"1\" fill=\"url(#gradient)\"/>"), 2, "gradients"},
+      // A sheet's value is refused as the attribute's is, on the line of the art it applies to.
+      {svg("<style>.g { fill: url(#gradient) }</style>\n<rect class=\"g\" width=\"1\" height=\"1\"/>"), 3,
+       "fill: gradients"},
+      {svg("<style>.n { stroke-width: wide }</style>\n<rect class=\"n\" width=\"1\" height=\"1\"/>"), 3,
+       "stroke-width: \"wide\" is not a number"},
+      {svg("<style>rect { fill: red }</style>\n<text>hello</text>"), 3, "<text> is not supported"},
       // Numbers that overflow once units, transforms or sums apply.
       {svg("<rect width=\"1e308mm\" height=\"1\"/>"), 2, "width: out of range"},
       {svg("<g transform=\"translate(1e308)\">\n<rect x=\"1e308\" width=\"1\" height=\"1\"/></g>"), 3,

@@ -27,9 +27,9 @@ using sdk::RealMatrix;
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
                                            "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
-                                           "script"};
+                                           "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-constexpr const char* kUnsupportedElements[] = {"text", "image", "use", "foreignObject", "switch", "svg", "style"};
+constexpr const char* kUnsupportedElements[] = {"text", "image", "use", "foreignObject", "switch", "svg"};
 
 bool isOneOf(const char* name, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(name, n) == 0; });
@@ -44,6 +44,133 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
+
+// Calls `f(name, value)` for each "name: value" in a declaration block, trimmed.
+template <typename F>
+void forEachDeclaration(std::string_view block, F f) {
+  while (!block.empty()) {
+    std::size_t end = block.find(';');
+    std::string_view declaration = block.substr(0, end);
+    block = end == std::string_view::npos ? std::string_view() : block.substr(end + 1);
+    std::size_t colon = declaration.find(':');
+    if (colon != std::string_view::npos) f(trim(declaration.substr(0, colon)), trim(declaration.substr(colon + 1)));
+  }
+}
+
+// The rules of the <style> sheets that this reader applies: type and class selectors. Other
+// selectors and @-rules are skipped, as a browser skips what it does not apply.
+class StyleSheet {
+ public:
+  void add(std::string_view css) {
+    std::string text = withoutComments(css);
+    std::string_view rest = text;
+    while (!(rest = trim(rest)).empty()) {
+      if (rest.front() == '@') {
+        std::size_t stop = rest.find_first_of("{;");
+        if (stop == std::string_view::npos) return;
+        if (rest[stop] == ';') {  // a statement such as @import or @charset
+          rest.remove_prefix(stop + 1);
+          continue;
+        }
+      }
+      std::size_t open = rest.find('{');
+      if (open == std::string_view::npos) return;
+      std::string_view prelude = trim(rest.substr(0, open));
+      std::size_t close = blockEnd(rest, open);
+      std::string_view body = rest.substr(open + 1, close - open - 1);
+      rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
+      if (prelude.starts_with('@')) continue;
+      std::size_t rule = rules_.size();
+      auto& declarations = rules_.emplace_back();
+      forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
+        declarations[std::string(name)] = std::string(value);
+      });
+      for (std::size_t i = 0; i <= prelude.size();) {
+        std::size_t comma = std::min(prelude.find(',', i), prelude.size());
+        addSelector(trim(prelude.substr(i, comma - i)), rule);
+        i = comma + 1;
+      }
+    }
+  }
+
+  // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
+  // equals the later rule.
+  std::optional<std::string> value(pugi::xml_node node, std::string_view name) const {
+    std::optional<std::size_t> best;
+    std::string_view classes = node.attribute("class").value();
+    while (!(classes = trim(classes)).empty()) {
+      std::size_t end = std::find_if(classes.begin(), classes.end(),
+                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
+                        classes.begin();
+      if (auto rule = latest('.', classes.substr(0, end), name); rule && (!best || *rule > *best)) best = rule;
+      classes.remove_prefix(end);
+    }
+    if (!best) best = latest(' ', node.name(), name);
+    return best ? std::optional<std::string>(rules_[*best].at(std::string(name))) : std::nullopt;
+  }
+
+ private:
+  using Declarations = std::unordered_map<std::string, std::string>;
+
+  static std::string withoutComments(std::string_view css) {
+    std::string text;
+    for (std::size_t i = 0; i < css.size();) {
+      if (css.compare(i, 2, "/*") == 0) {
+        std::size_t end = css.find("*/", i + 2);
+        i = end == std::string_view::npos ? css.size() : end + 2;
+        text += ' ';
+      } else {
+        text += css[i++];
+      }
+    }
+    return text;
+  }
+
+  // The brace that closes the block opened at `open`, nested blocks skipped; npos when unclosed.
+  static std::size_t blockEnd(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+      if (text[i] == '{') ++depth;
+      if (text[i] == '}' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+  }
+
+  static bool isName(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+  }
+
+  // Selectors are kept with their kind in front: '.' for a class, ' ' for a type.
+  void addSelector(std::string_view selector, std::size_t rule) {
+    bool isClass = selector.starts_with('.') && isName(selector.substr(1));
+    if (!isClass && !isName(selector)) return;
+    std::string key(isClass ? "" : " ");
+    key += selector;
+    selectors_[key].push_back(rule);
+  }
+
+  // The last rule of the selector that declares `name`. Remembered, so that many elements of a
+  // class with many rules cost no more than the rules.
+  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name) const {
+    std::string key(1, kind);
+    key += selector;
+    auto rules = selectors_.find(key);
+    if (rules == selectors_.end()) return std::nullopt;
+    key += '\0';
+    key += name;
+    auto [known, added] = latest_.try_emplace(key);
+    if (added)
+      for (auto rule = rules->second.rbegin(); rule != rules->second.rend() && !known->second; ++rule)
+        if (rules_[*rule].contains(std::string(name))) known->second = *rule;
+    return known->second;
+  }
+
+  std::vector<Declarations> rules_;  // in the order of the sheets
+  std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
+  mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
+};
 
 // The inherited presentation properties.
 struct Inherited {
@@ -95,8 +222,10 @@ class SvgReader {
   // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
   void collectIds(pugi::xml_node root) {
     for (pugi::xml_node node = root.first_child(); node && node != root;) {
-      if (node.type() == pugi::node_element)
+      if (node.type() == pugi::node_element) {
         if (const char* id = node.attribute("id").value(); *id) ids_.emplace(id, node);
+        if (std::strcmp(node.name(), "style") == 0) addSheet(node);
+      }
       if (node.first_child()) {
         node = node.first_child();
         continue;
@@ -113,25 +242,30 @@ class SvgReader {
       error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
   }
 
+  // A sheet in another language than CSS is left aside, as a browser does.
+  void addSheet(pugi::xml_node style) {
+    if (pugi::xml_attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
+    std::string css;
+    for (pugi::xml_node part : style.children())
+      if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) css += part.value();
+    sheet_.add(css);
+  }
+
   // A number the reading computed (a length in other units, a scaled stroke width) that overflowed.
   double finite(pugi::xml_node node, double value, std::string_view what) const {
     if (!std::isfinite(value)) error(node, std::string(what) + ": out of range");
     return value;
   }
 
-  // ---- Properties: a declaration in "style" wins over the attribute of the same name.
+  // ---- Properties: a declaration in "style" wins over the sheets' rules, and those over the
+  // attribute of the same name.
   std::optional<std::string> property(pugi::xml_node node, std::string_view name) const {
-    std::string_view style = node.attribute("style").value();
     std::optional<std::string> found;
-    while (!style.empty()) {
-      std::size_t end = style.find(';');
-      std::string_view declaration = style.substr(0, end);
-      style = end == std::string_view::npos ? std::string_view() : style.substr(end + 1);
-      std::size_t colon = declaration.find(':');
-      if (colon == std::string_view::npos) continue;
-      if (trim(declaration.substr(0, colon)) == name) found = std::string(trim(declaration.substr(colon + 1)));
-    }
+    forEachDeclaration(node.attribute("style").value(), [&](std::string_view n, std::string_view value) {
+      if (n == name) found = std::string(value);
+    });
     if (found) return found;
+    if ((found = sheet_.value(node, name))) return found;
     pugi::xml_attribute attribute = node.attribute(std::string(name).c_str());
     if (attribute) return std::string(trim(attribute.value()));
     return std::nullopt;
@@ -579,6 +713,7 @@ class SvgReader {
   std::string source_;
   pugi::xml_document xml_;
   std::unordered_map<std::string, pugi::xml_node> ids_;
+  StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
 };
 
