@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/sdk/suites/acquired_only.h"
 #include "platform/sdk/suites/blocks.h"

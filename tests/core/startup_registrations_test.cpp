@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/sdk/suites/tool.h"
