@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr sdk::ErrorCode kStartupFailed = sdk::fourCC("EPN ");
+using sdk::kStartupFailed;
 
 std::filesystem::path pluginPath() { return std::filesystem::path(KALEIDON_BUILD_BIN) / "KALEIDON.aip"; }
 

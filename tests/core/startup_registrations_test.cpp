@@ -20,7 +20,7 @@ namespace {
 namespace doc = host::doc;
 using nlohmann::json;
 
-constexpr sdk::ErrorCode kStartupFailed = sdk::fourCC("EPN ");
+using sdk::kStartupFailed;
 
 struct Group {
   const char* prefix;
