@@ -1,6 +1,8 @@
 // The document commands: open, new, select, save, dump, answer and quit.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"

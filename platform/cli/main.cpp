@@ -82,7 +82,7 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-// The plug-in built beside this program.
+// The plug-in beside this program, in the build's bin/ folder as in an installed one.
 fs::path defaultPlugin(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);

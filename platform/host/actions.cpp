@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sdk/suites/action_manager.h"
 
 namespace host {

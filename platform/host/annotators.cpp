@@ -1,5 +1,7 @@
 #include "platform/host/annotators.h"
 
+#include <nlohmann/json.hpp>
+
 namespace host {
 
 std::vector<sdk::AnnotatorHandle> Annotators::active() const {

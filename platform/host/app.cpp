@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/basic.h"
 #include "platform/sdk/suites/tool.h"

@@ -1,5 +1,7 @@
 #include "platform/host/effects.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/menus.h"
 #include "platform/host/utf.h"
 

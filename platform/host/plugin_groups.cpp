@@ -1,5 +1,7 @@
 #include "platform/host/plugin_groups.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/utf.h"
 
 namespace host {

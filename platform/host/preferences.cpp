@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 namespace host {
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {

@@ -1,5 +1,7 @@
 #include "platform/host/tools.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/utf.h"
 #include "platform/sdk/suites/tool.h"
 

@@ -1,5 +1,7 @@
 // The host messages of the filter, the live effects and the annotator through the loaded plug-in,
 // once the second stage has run.
+#include <nlohmann/json.hpp>
+
 #include "platform/win/debug_output.h"
 #include "tests/core/plugin_session.h"
 

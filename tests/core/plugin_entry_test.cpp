@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/sdk/suites/acquired_only.h"
 #include "platform/sdk/suites/blocks.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr sdk::ErrorCode kStartupFailed = sdk::fourCC("EPN ");
+using sdk::kStartupFailed;
 
 std::filesystem::path pluginPath() { return std::filesystem::path(KALEIDON_BUILD_BIN) / "KALEIDON.aip"; }
 

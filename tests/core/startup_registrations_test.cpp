@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/sdk/suites/tool.h"
@@ -18,7 +20,7 @@ namespace {
 namespace doc = host::doc;
 using nlohmann::json;
 
-constexpr sdk::ErrorCode kStartupFailed = sdk::fourCC("EPN ");
+using sdk::kStartupFailed;
 
 struct Group {
   const char* prefix;

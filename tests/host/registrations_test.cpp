@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/host/suites/action_manager.h"
 #include "platform/host/suites/annotator.h"

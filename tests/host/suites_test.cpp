@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/app.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
