@@ -6,6 +6,8 @@
 #include <cmath>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
 #include "tests/support/decimal_comma_locale.h"
