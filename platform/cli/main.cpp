@@ -13,6 +13,7 @@
 
 #include "platform/cli/commands.h"
 #include "platform/cli/script.h"
+#include "platform/cli/temporary_folder.h"
 #include "platform/host/app.h"
 
 namespace {
@@ -22,26 +23,6 @@ namespace fs = std::filesystem;
 constexpr char kUsage[] =
     "usage: kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT\n"
     "  SCRIPT is a scenario file, or - for standard input.\n";
-
-// A user profile folder made for this run and removed with everything in it at exit.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-settings-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary settings folder");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 struct Options {
   std::optional<fs::path> plugin;
@@ -102,8 +83,8 @@ int run(const Options& options, const char* argv0) {
   std::istream& script = options.script == "-" ? std::cin : file;
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
 
-  std::optional<TemporaryFolder> temporarySettings;
-  if (!options.settings) temporarySettings.emplace();
+  std::optional<kaleidon::host::cli::TemporaryFolder> temporarySettings;
+  if (!options.settings) temporarySettings.emplace("kaleidon-settings");
   host::HostOptions hostOptions;
   hostOptions.pluginPath = options.plugin.value_or(defaultPlugin(argv0));
   hostOptions.userProfileDir = options.settings ? *options.settings : temporarySettings->path();

@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/cli/temporary_folder.h"
 #include "platform/gallery/page.h"
 
 namespace {
@@ -69,26 +70,6 @@ fs::path defaultHost(const char* argv0) {
   if (ec) self = fs::absolute(argv0);
   return self.parent_path() / "kaleidon-host";
 }
-
-// A folder for the runs, removed with everything in it at exit.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kaleidon-gallery-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw Failure("cannot make a temporary folder for the runs");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // The scenarios of `examples`, in the order of their names ("b" before "b-extra").
 std::vector<fs::path> scenarios(const fs::path& examples) {
@@ -173,7 +154,7 @@ int run(const Options& options, const char* argv0) {
   const fs::path out = project / "out";
   fs::create_directories(out);
 
-  const TemporaryFolder runs;
+  const kaleidon::host::cli::TemporaryFolder runs("kaleidon-gallery");
   std::vector<gallery::Example> gallery;
   for (const fs::path& scenario : scenarios(examples)) {
     gallery::Example example;
