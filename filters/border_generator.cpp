@@ -36,7 +36,7 @@ void Move(sdk::ArtHandle art, Real dx, Real dy) { sdk::check(TranslateArt(art, d
 
 struct Vector {
   Real x = 0, y = 0;
-  bool operator!=(const Vector&) const = default;
+  bool operator==(const Vector&) const = default;
 };
 Vector Polar(Real length, Real radians) { return {length * std::cos(radians), length * std::sin(radians)}; }
 
