@@ -1,0 +1,40 @@
+# KALEIDON_PCH: the standard headers most files include, compiled once for the libraries and once
+# for the programs (whose code is position-independent in another way) and reused by every target
+# of that kind. Parsing them is about a quarter of a typical file's time in the sanitized build.
+# Ordinary builds go without, so that every file still has to include what it uses.
+if(NOT KALEIDON_PCH)
+  return()
+endif()
+
+set(KALEIDON_PRECOMPILED_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <deque> <filesystem> <fstream> <functional>
+  <map> <memory> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view> <utility>
+  <variant> <vector>)
+
+# The targets that own the two precompiled headers have an empty source of their own.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp CONTENT "")
+foreach(kind libraries programs)
+  add_library(kaleidon_pch_${kind} OBJECT ${CMAKE_BINARY_DIR}/precompiled_headers.cpp)
+  target_precompile_headers(kaleidon_pch_${kind} PRIVATE ${KALEIDON_PRECOMPILED_HEADERS})
+endforeach()
+set_target_properties(kaleidon_pch_libraries PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+set_target_properties(kaleidon_pch_programs PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+
+# Makes every compiled target below `dir` reuse the precompiled header of its kind.
+function(kaleidon_reuse_precompiled_headers dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(target MATCHES "^kaleidon_pch_")
+      continue()
+    elseif(type STREQUAL "EXECUTABLE")
+      target_precompile_headers(${target} REUSE_FROM kaleidon_pch_programs)
+    elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
+      target_precompile_headers(${target} REUSE_FROM kaleidon_pch_libraries)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder ${folders})
+    kaleidon_reuse_precompiled_headers(${folder})
+  endforeach()
+endfunction()
