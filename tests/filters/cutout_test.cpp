@@ -34,6 +34,16 @@ constexpr double kCutoutShiftTolerance = 1e-5;
 // The black-ink rule of a gray darkened by g.
 double Darkened(double gray, double g) { return std::min(1.0, gray * (1 + g) + (g > 0 ? g : 0)); }
 
+// A path of `count` corner segments.
+std::vector<sdk::PathSegment> CutoutZigzag(int count) {
+  std::vector<sdk::PathSegment> segments;
+  for (int i = 0; i < count; ++i) {
+    const sdk::RealPoint at{static_cast<double>(i), static_cast<double>(i % 2)};
+    segments.push_back({at, at, at, true});
+  }
+  return segments;
+}
+
 class Cutout : public RunningPlugin {
  protected:
   Cutout() { win::resetSystem(); }
@@ -196,6 +206,22 @@ TEST_F(Cutout, AGroupGivesAGroupOfOneStackForEachPathAndAClipGroupKeepsClipping)
   EXPECT_EQ(document().name(inside[0]), "mask");
   EXPECT_TRUE(style(inside[0]).clip);
   EXPECT_EQ(stackOf(inside[1]).steps.size(), 5u);
+}
+
+// Two paths of 40 segments at 32767 steps would be 2.7 million units of output (segments and art
+// objects): the regeneration stops at the cap with the overflow alert, and the stack it made is whole.
+TEST_F(Cutout, AStepCountPastTheOutputCapStopsWithTheOverflowAlert) {
+  const sdk::ArtHandle many = group("many");
+  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.2, many), CutoutZigzag(40));
+  params().stepCount = 32767;
+  const std::vector<sdk::ArtHandle> mirrored = document().children(apply(many));
+  ASSERT_EQ(app.alerts().log().size(), 1u);
+  EXPECT_EQ(app.alerts().log()[0].kind, "error");
+  EXPECT_NE(app.alerts().log()[0].text.find("!oVf"), std::string::npos);
+  ASSERT_EQ(mirrored.size(), 1u);
+  const std::vector<sdk::ArtHandle> stacks = document().children(mirrored[0]);
+  EXPECT_EQ(stacks.size(), 1u);
+  for (sdk::ArtHandle stack : stacks) EXPECT_EQ(stackOf(stack).steps.size(), 32767u);
 }
 
 // ---- the panel ---------------------------------------------------------------------------------

@@ -34,6 +34,16 @@ constexpr double kEmbossTolerance = 1e-9;
 constexpr double kEmbossShiftTolerance = 1e-5;
 const double kEmbossPi = std::acos(-1.0);
 
+// A path of `count` corner segments.
+std::vector<sdk::PathSegment> EmbossZigzag(int count) {
+  std::vector<sdk::PathSegment> segments;
+  for (int i = 0; i < count; ++i) {
+    const sdk::RealPoint at{static_cast<double>(i), static_cast<double>(i % 2)};
+    segments.push_back({at, at, at, true});
+  }
+  return segments;
+}
+
 class Emboss : public RunningPlugin {
  protected:
   Emboss() { win::resetSystem(); }
@@ -169,6 +179,18 @@ TEST_F(Emboss, ColoursMoveTowardsWhiteOrBlackByTheirKind) {
     EXPECT_EQ(color.kind, c.kind);
     for (std::size_t k = 0; k < c.channels.size(); ++k) EXPECT_NEAR(color.c[k], c.channels[k], kEmbossTolerance) << k;
   }
+}
+
+// Two paths of 20 segments at 32767 light and dark steps would pass the output cap: the
+// regeneration stops there with the overflow alert.
+TEST_F(Emboss, AStepCountPastTheOutputCapStopsWithTheOverflowAlert) {
+  const sdk::ArtHandle many = group("many");
+  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.5, many), EmbossZigzag(20));
+  params().steps = 32767;
+  apply(many);
+  ASSERT_EQ(app.alerts().log().size(), 1u);
+  EXPECT_EQ(app.alerts().log()[0].kind, "error");
+  EXPECT_NE(app.alerts().log()[0].text.find("!oVf"), std::string::npos);
 }
 
 // ---- the panel ---------------------------------------------------------------------------------
