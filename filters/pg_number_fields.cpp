@@ -41,7 +41,11 @@ int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(va
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const PGNumberField> fields,
                                        int32_t dialId)
-    : PGViewController(dialogId, parent, controller), m_rows(rows), m_fields(fields), m_dialId(dialId) {}
+    : PGViewController(dialogId, parent, controller),
+      m_rows(rows),
+      m_fields(fields),
+      m_dialId(dialId),
+      m_spins(std::make_unique<mfc::CSpinButtonCtrl[]>(fields.size())) {}
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
@@ -112,8 +116,10 @@ void PGNumberFieldsView::ValidateNumber(const PGNumberField& field) {
   const RecordKey& row = RowOf(field.edit);
   mfc::CWnd* edit = GetDlgItem(field.edit);
   if (row.shown == Shown::kPoints) {
-    auto* length = reinterpret_cast<double*>(reinterpret_cast<unsigned char*>(&Record()) + row.offset);
-    if (ReadLength(*edit, row.low, row.high, row.digits, length)) Update();
+    double points = LoadField(Record(), row);
+    if (!ReadLength(*edit, row.low, row.high, row.digits, &points)) return;
+    StoreField(Record(), row, points);
+    Update();
     return;
   }
   const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),

@@ -7,9 +7,8 @@
 // is ticked.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "core/alerts.h"
@@ -28,8 +27,6 @@ struct PGNumberField {
 
 class PGNumberFieldsView : public PGViewController {
  public:
-  static constexpr std::size_t kMaxFields = 8;
-
   // `dialId` 0: the view has no dial.
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,
                      std::span<const PGNumberField> fields, int32_t dialId);
@@ -64,7 +61,7 @@ class PGNumberFieldsView : public PGViewController {
   std::span<const PGNumberField> m_fields;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
-  std::array<mfc::CSpinButtonCtrl, kMaxFields> m_spins;
+  std::unique_ptr<mfc::CSpinButtonCtrl[]> m_spins;  // one for each field
 };
 
 // Panel handlers run in window procedures: a host error ends the handler with its alert and
