@@ -40,11 +40,15 @@ sdk::ArtHandle CutoutSources(doc::Document& document, int count) {
   return group;
 }
 
-// The art inside `art`, itself included.
-int CountCutoutArt(const doc::Document& document, sdk::ArtHandle art) {
-  int count = 1;
-  for (sdk::ArtHandle child : document.children(art)) count += CountCutoutArt(document, child);
-  return count;
+// The art objects and path segments inside `art`, itself included.
+struct CutoutOutput {
+  int objects = 0;
+  std::size_t segments = 0;
+};
+void CountCutoutOutput(const doc::Document& document, sdk::ArtHandle art, CutoutOutput& output) {
+  ++output.objects;
+  if (document.type(art) == doc::ArtType::kPath) output.segments += document.segmentCount(art);
+  for (sdk::ArtHandle child : document.children(art)) CountCutoutOutput(document, child, output);
 }
 
 void BM_CutoutRegenerate(benchmark::State& state) {
@@ -69,11 +73,13 @@ void BM_CutoutRegenerate(benchmark::State& state) {
   for (auto _ : state) {
     if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
   }
-  const int generated = CountCutoutArt(document, document.resultGroup(live));
+  CutoutOutput output;
+  CountCutoutOutput(document, document.resultGroup(live), output);
+  const auto kPerUnit = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
   state.counters["paths"] = static_cast<double>(state.range(0));
-  state.counters["generated"] = generated;
-  state.counters["per object"] = benchmark::Counter(
-      generated, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["generated"] = output.objects;
+  state.counters["per object"] = benchmark::Counter(output.objects, kPerUnit);
+  state.counters["per segment"] = benchmark::Counter(static_cast<double>(output.segments), kPerUnit);
   app.shutdown();
 }
 

@@ -40,11 +40,15 @@ sdk::ArtHandle EmbossSources(doc::Document& document, int count) {
   return group;
 }
 
-// The art inside `art`, itself included.
-int CountEmbossArt(const doc::Document& document, sdk::ArtHandle art) {
-  int count = 1;
-  for (sdk::ArtHandle child : document.children(art)) count += CountEmbossArt(document, child);
-  return count;
+// The art objects and path segments inside `art`, itself included.
+struct EmbossOutput {
+  int objects = 0;
+  std::size_t segments = 0;
+};
+void CountEmbossOutput(const doc::Document& document, sdk::ArtHandle art, EmbossOutput& output) {
+  ++output.objects;
+  if (document.type(art) == doc::ArtType::kPath) output.segments += document.segmentCount(art);
+  for (sdk::ArtHandle child : document.children(art)) CountEmbossOutput(document, child, output);
 }
 
 void BM_EmbossRegenerate(benchmark::State& state) {
@@ -69,11 +73,13 @@ void BM_EmbossRegenerate(benchmark::State& state) {
   for (auto _ : state) {
     if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
   }
-  const int generated = CountEmbossArt(document, document.resultGroup(live));
+  EmbossOutput output;
+  CountEmbossOutput(document, document.resultGroup(live), output);
+  const auto kPerUnit = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
   state.counters["paths"] = static_cast<double>(state.range(0));
-  state.counters["generated"] = generated;
-  state.counters["per object"] = benchmark::Counter(
-      generated, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["generated"] = output.objects;
+  state.counters["per object"] = benchmark::Counter(output.objects, kPerUnit);
+  state.counters["per segment"] = benchmark::Counter(static_cast<double>(output.segments), kPerUnit);
   app.shutdown();
 }
 
