@@ -71,7 +71,8 @@ void BM_CutoutRegenerate(benchmark::State& state) {
   update.group = gGlobals->groupHandles[kPGCutout];
   update.art = live;
   for (auto _ : state) {
-    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
+    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
+      state.SkipWithError("the regeneration failed");
   }
   CutoutOutput output;
   CountCutoutOutput(document, document.resultGroup(live), output);

@@ -71,7 +71,8 @@ void BM_EmbossRegenerate(benchmark::State& state) {
   update.group = gGlobals->groupHandles[kPGEmboss];
   update.art = live;
   for (auto _ : state) {
-    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
+    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
+      state.SkipWithError("the regeneration failed");
   }
   EmbossOutput output;
   CountEmbossOutput(document, document.resultGroup(live), output);

@@ -19,7 +19,9 @@ using nlohmann::json;
 constexpr char kCutoutSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
   <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
   <rect id="path" x="10" y="10" width="60" height="60" fill="#3070d0"/>
-  <g id="group" fill="#3070d0"><rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/></g>
+  <g id="group" fill="#3070d0">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
   <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
   <g id="clipped" clip-path="url(#mask)" fill="#d03030">
     <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
@@ -73,8 +75,8 @@ std::string CutoutApplyToEach() {
 }
 
 TEST_F(CutoutInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
-  const HostOutcome outcome = run(CutoutApplyToEach() +
-                                  "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  const HostOutcome outcome = run(CutoutApplyToEach() + "save applied.json\ndump host.json\nundo\nsave undone.json\n"
+                                                        "redo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
   for (const char* name : kCutoutSourceNames) {
@@ -178,7 +180,8 @@ TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
         "$\tDefault Setting\r\nA\t0.666700\r\nB\t5.000000\r\nC\t2.356194\r\nD\t5\r\n"
         "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t1e300\r\nD\t1000000000\r\n");
   outcome = run(std::string(kOpenCutoutPanel) +
-                    "ui expect 1642 0.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 180.000\nui expect 1649 32767\n",
+                    "ui expect 1642 0.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 180.000\n"
+                    "ui expect 1649 32767\n",
                 "--settings profile");
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }

@@ -235,7 +235,9 @@ class CutoutPanel : public Cutout {
   win::Window view() { return CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(); }
   win::Window control(int32_t id) { return win::dialogItem(view(), id); }
   std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  int32_t position(int32_t id) { return static_cast<int32_t>(win::sendMessage(control(id), win::trackbar::GetPosition)); }
+  int32_t position(int32_t id) {
+    return static_cast<int32_t>(win::sendMessage(control(id), win::trackbar::GetPosition));
+  }
   void type(int32_t id, const std::string& typed) {
     ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
     win::user::pressKey(win::key::Tab);
