@@ -2,6 +2,10 @@
 
 #include "filters/border_actions.h"
 #include "filters/border_generator.h"
+#include "filters/cutout_generator.h"
+#include "filters/cutout_pg_ctrlr.h"
+#include "filters/emboss_generator.h"
+#include "filters/emboss_pg_ctrlr.h"
 #include "filters/path3d_live_art.h"
 
 namespace kaleidon {
@@ -10,8 +14,8 @@ namespace {
 constexpr PGFilter kFilters[] = {
     {kPGBorder, true, true, SourceCopy::kInsideNewGroup, BorderGenerateArt, BorderRecordAction},
     {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGCutout, false, false, SourceCopy::kBelowSource, nullptr},
-    {kPGEmboss, false, false, SourceCopy::kBelowSource, nullptr},
+    {kPGCutout, false, false, SourceCopy::kBelowSource, CutoutGenerateArt, CutoutRecordAction},
+    {kPGEmboss, false, false, SourceCopy::kBelowSource, EmbossGenerateArt, EmbossRecordAction},
     {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},

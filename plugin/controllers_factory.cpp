@@ -4,6 +4,8 @@
 
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
+#include "filters/cutout_pg_ctrlr.h"
+#include "filters/emboss_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 
 namespace kaleidon {
@@ -15,8 +17,8 @@ using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
 constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // 3D path
     nullptr,  // explosion
-    nullptr,  // emboss
-    nullptr,  // cut-out
+    CreateEmbossPGCtrlr,  // emboss
+    CreateCutoutPGCtrlr,  // cut-out
     nullptr,  // galaxy
     nullptr,  // circle
     nullptr,  // generation

@@ -183,10 +183,21 @@ win::LResult standardWindowProc(win::Window w, uint32_t message, win::WParam wp,
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(::win::combo_box::SelectionChange, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(::win::list_box::SelectionChange, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(::win::list_box::DoubleClick, id, memberFxn)
+// A notification of any control with an id in first..last; the handler takes the id.
+#define ON_CONTROL_RANGE(code, first, last, memberFxn)                                                  \
+  {::win::msg::Command, static_cast<int32_t>(code), first, last,                                        \
+   MFC_HANDLER_((self_->*(memberFxn))(static_cast<int32_t>(static_cast<int16_t>(::win::lowWord(wp_)))); \
+                return 0;)},
 // Notify by code and control id; the handler is (win::NotifyHeader*, win::LResult*).
 #define ON_NOTIFY(code, id, memberFxn)                                                            \
   {::win::msg::Notify, static_cast<int32_t>(code), id, id, MFC_HANDLER_(::win::LResult result_ = 0; \
    (self_->*(memberFxn))(reinterpret_cast<::win::NotifyHeader*>(lp_), &result_); return result_;)},
+// The same for the controls with an id in first..last; the handler is (id, win::NotifyHeader*,
+// win::LResult*).
+#define ON_NOTIFY_RANGE(code, first, last, memberFxn)                                                      \
+  {::win::msg::Notify, static_cast<int32_t>(code), first, last, MFC_HANDLER_(::win::LResult result_ = 0;   \
+   auto* header_ = reinterpret_cast<::win::NotifyHeader*>(lp_);                                            \
+   (self_->*(memberFxn))(static_cast<int32_t>(header_->id), header_, &result_); return result_;)},
 // Any message by number; the handler is (win::WParam, win::LParam) -> win::LResult.
 #define ON_MESSAGE(message, memberFxn) {message, 0, 0, 0, MFC_HANDLER_(return (self_->*(memberFxn))(wp_, lp_);)},
 

@@ -373,10 +373,10 @@ TEST_F(PGPanel, AltHelpOpensThePanelOfTheSelectedLiveObjectsFilter) {
   win::user::holdKey(win::key::Alt, true);
   click(kHelpButtonId);
   win::user::holdKey(win::key::Alt, false);
-  // The cut-out filter has no panel of its own yet: the circle panel closed, nothing replaced it.
+  // The circle panel closed and the cut-out filter's took its place.
   EXPECT_EQ(gCalls.controllersDeleted, 1);
-  EXPECT_EQ(plugin().pgCtrlr, nullptr);
-  EXPECT_EQ(gGlobals->currentPG, kNoPG);
+  EXPECT_NE(plugin().pgCtrlr, nullptr);
+  EXPECT_EQ(gGlobals->currentPG, kPGCutout);
 }
 
 TEST_F(PGPanel, TheFilterMenuItemTogglesItsPanelAndKeepsTheController) {
@@ -402,14 +402,13 @@ TEST_F(PGPanel, AnotherFilterClosesTheOpenOneAndSavesItsLastSetting) {
   circle().count = 17;
   ASSERT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGCutout]), sdk::kNoError);
   EXPECT_EQ(gCalls.controllersDeleted, 1);
-  // No cut-out panel is built: no controller and no open filter.
-  EXPECT_EQ(plugin().pgCtrlr, nullptr);
-  EXPECT_EQ(gGlobals->currentPG, kNoPG);
+  EXPECT_NE(plugin().pgCtrlr, nullptr);
+  EXPECT_EQ(gGlobals->currentPG, kPGCutout);
 
   circle().count = 2;
   ASSERT_EQ(LoadPreset(circle().header, kLastSetting), sdk::kNoError);
   EXPECT_EQ(circle().count, 17);
-  // The panel outlives its controllers: its callbacks then do nothing.
+  // The panel's callbacks now reach the cut-out controller: the circle's record stays as it was.
   PGPanelFlyoutMenuProc(pgPanel(), kFlyoutDefaultSetting);
   PGPanelSizeChangedProc(pgPanel());
   EXPECT_EQ(circle().count, 17);

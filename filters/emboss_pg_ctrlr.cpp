@@ -1,0 +1,50 @@
+#include "filters/emboss_pg_ctrlr.h"
+
+#include <array>
+
+#include "core/host_call.h"
+#include "core/live_art.h"
+#include "core/pg_filters.h"
+#include "filters/emboss_generator.h"
+#include "filters/emboss_pg_view_controller.h"
+#include "filters/pg_actions.h"
+#include "filters/pg_filter_table.h"
+#include "filters/pg_life_cycle.h"
+#include "suites/host_suites.h"
+
+namespace kaleidon {
+namespace {
+
+const PGFilter& Emboss() { return *FindPGFilter(kPGEmboss); }
+
+// The recorded names of the styles, by `style`.
+constexpr std::array<const char*, 3> kStyleNames = {"通常", "明部のみ", "暗部のみ"};
+
+}  // namespace
+
+sdk::ErrorCode EmbossPGCtrlr::LoadParamsFromArt(sdk::ArtHandle art) { return ReadLiveArtData(art, *currentRecord); }
+
+void EmbossPGCtrlr::Apply() { ApplyPGFilter(Emboss()); }
+void EmbossPGCtrlr::Release() { ReleasePGFilter(Emboss()); }
+void EmbossPGCtrlr::Expand() { ExpandPGFilter(Emboss()); }
+void EmbossPGCtrlr::LiveUpdate() { LiveUpdatePGFilter(Emboss()); }
+
+PGCtrlr* CreateEmbossPGCtrlr(PGIndex index) { return BuildPGCtrlr<EmbossPGCtrlr, EmbossPGViewController>(index); }
+
+sdk::ErrorCode EmbossRecordAction() {
+  if (sActionManager == nullptr) return sdk::kNoError;
+  return FirstHostError([] {
+    bool recording = false;
+    sdk::check(sActionManager->inRecordMode(&recording));
+    if (!recording) return;
+    const EmbossPGParams& block = *PGParamsAs<EmbossPGParams>(kPGEmboss);
+    // The block's gate keeps the style among the named ones.
+    const char* styleName = kStyleNames[static_cast<std::size_t>(block.style) % kStyleNames.size()];
+    ActionRecording value;
+    ForEachActionRow(*FindPGAction(kActionEmboss), EmbossParamKeys(), block.header,
+                     [&](const RecordKey& row) { value.Put(row, block.header, styleName); });
+    value.Record(FindPGAction(kActionEmboss)->name);
+  });
+}
+
+}  // namespace kaleidon

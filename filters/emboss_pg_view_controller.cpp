@@ -1,0 +1,87 @@
+#include "filters/emboss_pg_view_controller.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/win/text.h"
+#include "presets/records/emboss.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int32_t kEmbossDialogId = 667;
+
+// Control ids of dialog 667.
+enum EmbossControl : int32_t {
+  kContrastEdit = 1651,
+  kContrastSpin = 1652,
+  kOffsetEdit = 1653,
+  kOffsetSpin = 1654,
+  kLightDial = 1655,
+  kLightAngleEdit = 1656,
+  kLightAngleSpin = 1657,
+  kStepsEdit = 1658,
+  kStepsSpin = 1659,
+  kStyleList = 1660,
+  kReverseBox = 1661,
+};
+
+constexpr PGNumberField kFields[] = {
+    {kContrastEdit, kContrastSpin},
+    {kOffsetEdit, kOffsetSpin},
+    {kLightAngleEdit, kLightAngleSpin, true},
+    {kStepsEdit, kStepsSpin},
+};
+
+constexpr std::array<const char*, 3> kStyleNames = {"通常", "明部のみ", "暗部のみ"};
+
+}  // namespace
+
+EmbossPGViewController::EmbossPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
+    : PGNumberFieldsView(kEmbossDialogId, parent, controller, EmbossParamKeys(), kFields, kLightDial) {
+  Create(kEmbossDialogId, parent);
+}
+
+void EmbossPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  PGNumberFieldsView::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kStyleList, m_styleList);
+  mfc::DDX_Control(dx, kReverseBox, m_reverseBox);
+}
+
+bool EmbossPGViewController::OnInitDialog() {
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
+  FillComboBox();
+  return true;
+}
+
+void EmbossPGViewController::FillComboBox() {
+  for (std::size_t i = 0; i < kStyleNames.size(); ++i)
+    m_styleList.InsertString(static_cast<int32_t>(i), win::utf16(kStyleNames[i]));
+}
+
+void EmbossPGViewController::UpdateControls(int32_t reason) {
+  const auto& b = reinterpret_cast<const EmbossPGParams&>(Record());
+  m_styleList.SetCurSel(b.style);
+  m_reverseBox.SetCheck(b.reverse != 0 ? win::button::Checked : win::button::Unchecked);
+  PGNumberFieldsView::UpdateControls(reason);
+}
+
+void EmbossPGViewController::OnStyle() {
+  // A list without a selection changes nothing.
+  const RecordKey& row = RowOf(kStyleList);
+  if (const std::optional<double> style = AdmitValue(row, static_cast<int16_t>(m_styleList.GetCurSel())))
+    StoreField(Record(), row, *style);
+  Update();
+}
+
+void EmbossPGViewController::OnReverse() {
+  StoreField(Record(), RowOf(kReverseBox), m_reverseBox.GetCheck() == win::button::Checked ? 1 : 0);
+  Update();
+}
+
+BEGIN_MESSAGE_MAP(EmbossPGViewController, PGNumberFieldsView)
+ON_CBN_SELCHANGE(kStyleList, &EmbossPGViewController::OnStyle)
+ON_BN_CLICKED(kReverseBox, &EmbossPGViewController::OnReverse)
+END_MESSAGE_MAP()
+
+}  // namespace kaleidon

@@ -1,0 +1,198 @@
+// The cut-out filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
+// release and expand, a recorded action replayed, values no panel gives from a replay, a stored
+// live object and a preset file, and the bundled scenario.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
+using nlohmann::json;
+
+constexpr char kCutoutSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#3070d0"/>
+  <g id="group" fill="#3070d0">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#d03030">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+</svg>
+)svg";
+
+constexpr char kOpenCutoutPanel[] = "menu \"Live カットアウト\"\nui target \"KALEIDON6: Live カットアウト\"\n";
+
+class CutoutInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  void SetUp() override {
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("sources.svg", kCutoutSources);
+  }
+  json document(const std::string& name) const { return json::parse(read(name)); }
+};
+
+const json& CutoutTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+
+const json* CutoutLiveObjectOf(const json& document, const std::string& source) {
+  for (const json& art : CutoutTopArt(document))
+    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
+  return nullptr;
+}
+
+// The record text's line of `key` in the live object made from `source`.
+std::string CutoutDataLine(const json& document, const std::string& source, const std::string& key) {
+  const json* live = CutoutLiveObjectOf(document, source);
+  if (live == nullptr) return "no live object";
+  const std::string text = (*live)["data"]["text"];
+  const std::size_t at = text.find("\r\n" + key + "\t");
+  return at == std::string::npos ? "no key" : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+}
+
+// Nulls are what the document's JSON makes of numbers that are not finite.
+bool CutoutHoldsNull(const json& value) {
+  if (value.is_null()) return true;
+  for (const json& item : value)
+    if ((item.is_structured() || item.is_null()) && CutoutHoldsNull(item)) return true;
+  return false;
+}
+
+constexpr const char* kCutoutSourceNames[] = {"path", "group", "compound", "clipped"};
+
+std::string CutoutApplyToEach() {
+  std::string script = std::string("open sources.svg\n") + kOpenCutoutPanel;
+  for (const char* name : kCutoutSourceNames)
+    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  return script;
+}
+
+TEST_F(CutoutInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
+  const HostOutcome outcome = run(CutoutApplyToEach() + "save applied.json\ndump host.json\nundo\nsave undone.json\n"
+                                                        "redo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  for (const char* name : kCutoutSourceNames) {
+    SCOPED_TRACE(name);
+    const json* live = CutoutLiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Cutout  ver5 ");
+    const json& generated = (*live)["result"]["children"][0]["children"];
+    ASSERT_EQ(generated.size(), 1u);
+    // A clip group per path: the clipping path, five shaded steps and the shifted top.
+    const bool isGroup = std::string(name) == "group" || std::string(name) == "clipped";
+    const json& stack = isGroup ? generated[0]["children"].back() : generated[0];
+    EXPECT_EQ(stack["clip"], true);
+    EXPECT_EQ(stack["children"].size(), 7u);
+  }
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live カットアウト");
+  EXPECT_EQ(CutoutLiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(CutoutLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  const json redone = document("redone.json");
+  ASSERT_NE(CutoutLiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*CutoutLiveObjectOf(redone, "clipped"))["result"], (*CutoutLiveObjectOf(applied, "clipped"))["result"]);
+}
+
+TEST_F(CutoutInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
+  const std::string applied = std::string("open sources.svg\n") + kOpenCutoutPanel +
+                              "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\n";
+  ASSERT_EQ(run(applied + "ui click 1420\nsave released.json\n").status, 0);
+  ASSERT_EQ(run(applied + "ui click 1419\nsave expanded.json\n").status, 0);
+  const json released = document("released.json");
+  EXPECT_EQ(CutoutLiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(CutoutTopArt(released)[3]["name"], "path");
+  const json expanded = document("expanded.json");
+  EXPECT_EQ(CutoutLiveObjectOf(expanded, "path"), nullptr);
+  EXPECT_EQ(CutoutTopArt(expanded)[3]["type"], "group");
+  EXPECT_EQ(CutoutTopArt(expanded)[3]["children"][0]["clip"], true);
+}
+
+// Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
+// come into them.
+TEST_F(CutoutInHost, AReplaysNumbersPassThePanelsRanges) {
+  struct Case {
+    const char* keys;
+    const char* shade;
+    const char* steps;
+  };
+  for (const Case& c : {Case{"shad=50#Prc ofst=3#Pxl angl=90#Ang step=3", "A\t0.500000", "D\t3"},
+                        Case{"shad=150#Prc ofst=-4#Pxl angl=720#Ang step=0", "A\t1.000000", "D\t1"},
+                        Case{"shad=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang step=-1000000000", "A\t0.000000", "D\t1"}}) {
+    SCOPED_TRACE(c.keys);
+    const HostOutcome outcome =
+        run(std::string("open sources.svg\nselect compound\naction KdN4_Cutout_Action ") + c.keys +
+            "\nsave replayed.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json replayed = document("replayed.json");
+    EXPECT_EQ(CutoutDataLine(replayed, "compound", "A"), c.shade);
+    EXPECT_EQ(CutoutDataLine(replayed, "compound", "D"), c.steps);
+    EXPECT_FALSE(CutoutHoldsNull(replayed));
+  }
+  for (const char* keys : {"shad=nan#Prc ofst=3 angl=0#Ang step=2", "shad=5#Prc ofst=inf angl=0#Ang step=2",
+                           "shad=5#Prc ofst=3 angl=0#Ang"}) {
+    SCOPED_TRACE(keys);
+    const HostOutcome outcome =
+        run(std::string("open sources.svg\nselect path\naction KdN4_Cutout_Action ") + keys + "\nsave out.json\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("action KdN4_Cutout_Action: the plug-in answered"), std::string::npos)
+        << outcome.errors;
+    EXPECT_FALSE(fs::exists(dir() / "out.json"));
+  }
+}
+
+// A document whose cut-out object stores numbers no panel gives, selected with the panel open and
+// applied again, and a preset file's "Last Setting" holding such numbers: both come into the
+// panel's ranges and nothing that is not finite reaches the document.
+TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+  ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Cutout_Action shad=50#Prc ofst=3 angl=0#Ang step=2\n"
+                "save stored.json\n")
+                .status,
+            0);
+  json stored = document("stored.json");
+  json* found = nullptr;
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin") found = &art;
+  ASSERT_NE(found, nullptr);
+  json& live = *found;
+  live["name"] = "live";
+  live["data"]["text"] = "$\t\r\nA\tnan\r\nB\t1e300\r\nC\t-inf\r\nD\t-7\r\n";
+  write("hostile.json", stored.dump());
+  HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenCutoutPanel +
+                            "select live\nnotify selection\nui expect 1649 1\nui expect 1644 \"16383.0000 pt\"\n"
+                            "ui click 1421\nsave again.json\nopen again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json again = document("again.json");
+  EXPECT_FALSE(CutoutHoldsNull(again));
+  EXPECT_EQ(CutoutDataLine(again, "path", "B"), "B\t16383.000000");
+  EXPECT_EQ(CutoutDataLine(again, "path", "D"), "D\t1");
+
+  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
+  fs::create_directories(presets);
+  write(presets / "KALEIDON4_PST_Cutout.txt",
+        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Cutout.txt\r\n"
+        "$\tDefault Setting\r\nA\t0.666700\r\nB\t5.000000\r\nC\t2.356194\r\nD\t5\r\n"
+        "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t1e300\r\nD\t1000000000\r\n");
+  outcome = run(std::string(kOpenCutoutPanel) +
+                    "ui expect 1642 0.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 180.000\n"
+                    "ui expect 1649 32767\n",
+                "--settings profile");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+}
+
+TEST_F(CutoutInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  fs::create_directory_symlink(fs::path(KALEIDON_SOURCE_DIR) / "examples", dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(fs::path(KALEIDON_SOURCE_DIR) / "examples" / "cutout.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* file : {"cutout.svg", "cutout.png", "cutout.json", "cutout-panel.png"})
+    EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// The emboss filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
+// release and expand, a recorded action replayed, values no panel gives from a replay, a stored
+// live object and a preset file, and the bundled scenario.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
+using nlohmann::json;
+
+constexpr char kEmbossSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#808080"/>
+  <g id="group" fill="#808080">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#d03030">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+</svg>
+)svg";
+
+constexpr char kOpenEmbossPanel[] = "menu \"Live エンボス\"\nui target \"KALEIDON6: Live エンボス\"\n";
+
+class EmbossInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  void SetUp() override {
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("sources.svg", kEmbossSources);
+  }
+  json document(const std::string& name) const { return json::parse(read(name)); }
+};
+
+const json& EmbossTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+
+const json* EmbossLiveObjectOf(const json& document, const std::string& source) {
+  for (const json& art : EmbossTopArt(document))
+    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
+  return nullptr;
+}
+
+std::string EmbossDataLine(const json& document, const std::string& source, const std::string& key) {
+  const json* live = EmbossLiveObjectOf(document, source);
+  if (live == nullptr) return "no live object";
+  const std::string text = (*live)["data"]["text"];
+  const std::size_t at = text.find("\r\n" + key + "\t");
+  return at == std::string::npos ? "no key" : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+}
+
+bool EmbossHoldsNull(const json& value) {
+  if (value.is_null()) return true;
+  for (const json& item : value)
+    if ((item.is_structured() || item.is_null()) && EmbossHoldsNull(item)) return true;
+  return false;
+}
+
+constexpr const char* kEmbossSourceNames[] = {"path", "group", "compound", "clipped"};
+
+TEST_F(EmbossInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
+  std::string script = std::string("open sources.svg\n") + kOpenEmbossPanel;
+  for (const char* name : kEmbossSourceNames)
+    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  const HostOutcome outcome =
+      run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  struct Case {
+    const char* name;
+    std::size_t plainCopies;  // above the step copies' group
+    std::size_t stepCopies;
+  };
+  // One light and one dark copy of each path, the plain copies above them.
+  for (const Case& c : {Case{"path", 1, 2}, Case{"compound", 1, 2}, Case{"group", 2, 4}, Case{"clipped", 3, 6}}) {
+    SCOPED_TRACE(c.name);
+    const json* live = EmbossLiveObjectOf(applied, c.name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Emboss  ver5 ");
+    const bool single = c.plainCopies == 1;
+    const json& holder = single ? (*live)["result"] : (*live)["result"]["children"][0];
+    ASSERT_EQ(holder["children"].size(), c.plainCopies + 1);
+    EXPECT_EQ(holder["children"].back()["children"].size(), c.stepCopies);
+  }
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live エンボス");
+  EXPECT_EQ(EmbossLiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(EmbossLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  const json redone = document("redone.json");
+  ASSERT_NE(EmbossLiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*EmbossLiveObjectOf(redone, "clipped"))["result"], (*EmbossLiveObjectOf(applied, "clipped"))["result"]);
+}
+
+TEST_F(EmbossInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
+  const std::string applied = std::string("open sources.svg\n") + kOpenEmbossPanel +
+                              "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\n";
+  ASSERT_EQ(run(applied + "ui click 1420\nsave released.json\n").status, 0);
+  ASSERT_EQ(run(applied + "ui click 1419\nsave expanded.json\n").status, 0);
+  const json released = document("released.json");
+  EXPECT_EQ(EmbossLiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(EmbossTopArt(released)[3]["name"], "path");
+  const json expanded = document("expanded.json");
+  EXPECT_EQ(EmbossLiveObjectOf(expanded, "path"), nullptr);
+  EXPECT_EQ(EmbossTopArt(expanded)[3]["type"], "path");
+  EXPECT_EQ(EmbossTopArt(expanded)[4]["type"], "group");
+  EXPECT_EQ(EmbossTopArt(expanded)[4]["children"].size(), 2u);
+}
+
+// Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
+// come into them.
+TEST_F(EmbossInHost, AReplaysNumbersPassThePanelsRanges) {
+  struct Case {
+    const char* keys;
+    const char* offset;
+    const char* steps;
+  };
+  for (const Case& c : {Case{"emSt=1:明部のみ cntr=40#Prc ofst=2#Pxl angl=90#Ang rvrs=1 step=2", "C\t2.000000", "F\t2"},
+                        Case{"emSt=0 cntr=400#Prc ofst=-4#Pxl angl=720#Ang rvrs=0 step=0", "C\t0.000000", "F\t1"},
+                        Case{"emSt=2 cntr=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang rvrs=0 step=-1000000000",
+                             "C\t16383.000000", "F\t1"}}) {
+    SCOPED_TRACE(c.keys);
+    const HostOutcome outcome = run(std::string("open sources.svg\nselect compound\naction KdN4_Emboss_Action ") +
+                                    c.keys + "\nsave replayed.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json replayed = document("replayed.json");
+    EXPECT_EQ(EmbossDataLine(replayed, "compound", "C"), c.offset);
+    EXPECT_EQ(EmbossDataLine(replayed, "compound", "F"), c.steps);
+    EXPECT_FALSE(EmbossHoldsNull(replayed));
+  }
+  for (const char* keys : {"emSt=3 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
+                           "emSt=0 cntr=nan#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
+                           "emSt=0 cntr=40#Prc ofst=2 angl=inf#Ang rvrs=0 step=2",
+                           "emSt=0 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0"}) {
+    SCOPED_TRACE(keys);
+    const HostOutcome outcome =
+        run(std::string("open sources.svg\nselect path\naction KdN4_Emboss_Action ") + keys + "\nsave out.json\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("action KdN4_Emboss_Action: the plug-in answered"), std::string::npos)
+        << outcome.errors;
+    EXPECT_FALSE(fs::exists(dir() / "out.json"));
+  }
+}
+
+TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+  ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Emboss_Action emSt=0 cntr=40#Prc ofst=2 angl=0#Ang "
+                "rvrs=0 step=2\nsave stored.json\n")
+                .status,
+            0);
+  json stored = document("stored.json");
+  json* found = nullptr;
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin") found = &art;
+  ASSERT_NE(found, nullptr);
+  (*found)["name"] = "live";
+  (*found)["data"]["text"] = "$\t\r\nA\t7\r\nB\tinf\r\nC\t-1e300\r\nD\tnan\r\nE\t1\r\nF\t1000000000\r\n";
+  write("hostile.json", stored.dump());
+  HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenEmbossPanel +
+                            "select live\nnotify selection\nui expect 1658 32767\nui expect 1653 \"0.0000 pt\"\n"
+                            "ui type 1658 4\nui key Tab\nui click 1421\nsave again.json\nopen again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json again = document("again.json");
+  EXPECT_FALSE(EmbossHoldsNull(again));
+  EXPECT_EQ(EmbossDataLine(again, "path", "A"), "A\t0");
+  EXPECT_EQ(EmbossDataLine(again, "path", "C"), "C\t0.000000");
+  EXPECT_EQ(EmbossDataLine(again, "path", "F"), "F\t4");
+
+  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
+  fs::create_directories(presets);
+  write(presets / "KALEIDON4_PST_Emboss.txt",
+        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Emboss.txt\r\n"
+        "$\tDefault Setting\r\nA\t0\r\nB\t0.666700\r\nC\t1.000000\r\nD\t2.356194\r\nE\t0\r\nF\t1\r\n"
+        "$\tLast Setting\r\nA\t-1\r\nB\t-3\r\nC\tnan\r\nD\t-1e300\r\nE\t0\r\nF\t0\r\n");
+  outcome = run(std::string(kOpenEmbossPanel) +
+                    "ui expect 1660 通常\nui expect 1651 0.000\nui expect 1653 \"1.0000 pt\"\nui expect 1656 -180.000\n"
+                    "ui expect 1658 1\n",
+                "--settings profile");
+  EXPECT_EQ(outcome.status, 0) << outcome.errors;
+}
+
+TEST_F(EmbossInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  fs::create_directory_symlink(fs::path(KALEIDON_SOURCE_DIR) / "examples", dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(fs::path(KALEIDON_SOURCE_DIR) / "examples" / "emboss.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* file : {"emboss.svg", "emboss.png", "emboss.json", "emboss-panel.png"})
+    EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
+}
+
+}  // namespace
