@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
+#include "filters/reflections_pg_ctrlr.h"
+#include "filters/shadow_pg_ctrlr.h"
 
 namespace kaleidon {
 namespace {
@@ -20,14 +22,14 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // galaxy
     nullptr,  // circle
     nullptr,  // generation
-    nullptr,  // shadow
+    CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
     nullptr,  // frame
     CreateBorderPGCtrlr,  // border
-    nullptr,  // reflections
+    CreateReflectionsPGCtrlr,  // reflections
 };
 
 // Builds a tool's controller with its record and option view; null while the tool is not built.
