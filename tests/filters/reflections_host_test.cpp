@@ -100,11 +100,14 @@ TEST_F(ReflectionsInHost, AReplayReadsWhatItsSymmetryUsesAndRefusesWhatIsNone) {
       run("open sources.svg\nselect path\naction KdN4_Reflections_Action axSt=0 vOfs=1e9#Pxl\nsave horizontal.json\n"
           "select compound\naction KdN4_Reflections_Action axSt=3 hOfs=-1e9#Pxl vOfs=5#Pxl axNm=-3\nsave radial.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::map<std::string, double> horizontal = MirrorData(*MirrorLiveObjectOf(document("horizontal.json"), "path"));
+  const json horizontalDocument = document("horizontal.json");
+  const std::map<std::string, double> horizontal = MirrorData(*MirrorLiveObjectOf(horizontalDocument, "path"));
   EXPECT_EQ(horizontal.at("A"), 0);
   EXPECT_EQ(horizontal.at("C"), 16383);
   EXPECT_EQ(horizontal.at("D"), 3);  // not read: the block's
-  const json* radial = MirrorLiveObjectOf(document("radial.json"), "compound");
+  const json radialDocument = document("radial.json");
+  const json* radial = MirrorLiveObjectOf(radialDocument, "compound");
+  ASSERT_NE(radial, nullptr);
   const std::map<std::string, double> data = MirrorData(*radial);
   EXPECT_EQ(data.at("B"), -16383);
   EXPECT_EQ(data.at("D"), 1);
@@ -135,7 +138,8 @@ TEST_F(ReflectionsInHost, AStoredAxisCountPastTheOutputCapMakesNoCopiesAndShowsT
       run("open changed.json\nmenu 'Live リフレクション'\nui target " + std::string(kReflectionsPanel) +
           "\nselect all\nnotify selection\nui expect 1667 32767\nui click 1421\nsave result.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json* live = MirrorLiveObjectOf(document("result.json"), "stars");
+  const json result = document("result.json");
+  const json* live = MirrorLiveObjectOf(result, "stars");
   ASSERT_NE(live, nullptr);
   EXPECT_EQ((*live)["result"]["children"][0]["children"].size(), 1u);
   const json alerts = document("host.json")["alerts"];

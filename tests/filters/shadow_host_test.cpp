@@ -119,7 +119,8 @@ TEST_F(ShadowInHost, AReplayedActionWithATransparencyLaysTheSeeThroughCopyOverTh
       "open sources.svg\nselect compound\n"
       "action KdN4_DropShadow_Action dnst=50#Prc ofst=4#Pxl angl=180#Ang tpcy=50#Prc\nsave replayed.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json* live = ShadowLiveObjectOf(document("replayed.json"), "compound");
+  const json replayed = document("replayed.json");
+  const json* live = ShadowLiveObjectOf(replayed, "compound");
   ASSERT_NE(live, nullptr);
   const json& generated = (*live)["result"]["children"][0]["children"];
   ASSERT_EQ(generated.size(), 3u);
@@ -148,7 +149,8 @@ TEST_F(ShadowInHost, AReplayRefusesNumbersThatAreNoneAndHoldsOthersToThePanelsRa
       run("open sources.svg\nselect path\n"
           "action KdN4_DropShadow_Action dnst=1e9#Prc ofst=-5#Pxl angl=1e9#Ang tpcy=-50#Prc\nsave out.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const std::map<std::string, double> data = ShadowData(*ShadowLiveObjectOf(document("out.json"), "path"));
+  const json out = document("out.json");
+  const std::map<std::string, double> data = ShadowData(*ShadowLiveObjectOf(out, "path"));
   EXPECT_EQ(data.at("A"), 1);
   EXPECT_EQ(data.at("B"), 0);
   EXPECT_NEAR(data.at("C"), 3.141593, 1e-6);
@@ -164,7 +166,7 @@ TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
                 .status,
             0);
   json stored = document("out.json");
-  json& live = stored["layers"][0]["art"]["children"][0];
+  json& live = stored["layers"][0]["art"]["children"][3];
   ASSERT_EQ(live["type"], "plugin");
   live["data"]["text"] = "$\t\r\nA\tnan\r\nB\t1" + std::string(308, '0') + ".0\r\nC\t-inf\r\nD\t-7\r\n";
   write("stored.json", stored.dump());
