@@ -81,7 +81,7 @@ class ReflectionsFilter : public RunningPlugin {
   sdk::RealRect bounds(sdk::ArtHandle art) { return document().bounds(art).value_or(sdk::RealRect{}); }
 };
 
-void ExpectBounds(const sdk::RealRect& r, double left, double bottom, double right, double top) {
+void ExpectMirrorBounds(const sdk::RealRect& r, double left, double bottom, double right, double top) {
   EXPECT_NEAR(r.left, left, kMirrorTolerance);
   EXPECT_NEAR(r.bottom, bottom, kMirrorTolerance);
   EXPECT_NEAR(r.right, right, kMirrorTolerance);
@@ -127,7 +127,7 @@ TEST_F(ReflectionsFilter, EachSymmetryPutsItsCopiesBelowTheSourcesCopyAboutTheMi
     for (std::size_t i = 0; i < c.copies.size(); ++i) {
       SCOPED_TRACE(i);
       const Bounds& b = c.copies[i];
-      ExpectBounds(bounds(arts[i + 1]), b.left, b.bottom, b.right, b.top);
+      ExpectMirrorBounds(bounds(arts[i + 1]), b.left, b.bottom, b.right, b.top);
     }
     document().dispose(document().firstChild(layer()));
   }
