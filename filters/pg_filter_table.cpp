@@ -7,6 +7,10 @@
 #include "filters/emboss_generator.h"
 #include "filters/emboss_pg_ctrlr.h"
 #include "filters/path3d_live_art.h"
+#include "filters/reflections_actions.h"
+#include "filters/reflections_generator.h"
+#include "filters/shadow_actions.h"
+#include "filters/shadow_generator.h"
 
 namespace kaleidon {
 namespace {
@@ -21,8 +25,8 @@ constexpr PGFilter kFilters[] = {
     {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
-    {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, nullptr},
-    {kPGShadow, true, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, ReflectionsGenerateArt, ReflectionsRecordAction},
+    {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, true},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
 };
 

@@ -76,15 +76,20 @@ sdk::ErrorCode ClassifyContainer(const PGFilter& filter, sdk::ArtHandle art, int
   return sdk::kNoError;
 }
 
-sdk::ErrorCode Classify(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry) {
+// `groupsPassedOver` is set once a group holding legacy text was passed over by a filter whose
+// later groups are passed over with it.
+sdk::ErrorCode Classify(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry,
+                        bool& groupsPassedOver) {
   entry = Entry::kSkip;
   if (ParentOf(art) == nullptr) return sdk::kNoError;
   switch (ArtTypeOf(art)) {
     case sdk::kArtGroup: {
-      if (IsLayerGroup(art) || !sArt->validArt(art, false)) return sdk::kNoError;
+      if (groupsPassedOver || IsLayerGroup(art) || !sArt->validArt(art, false)) return sdk::kNoError;
       const sdk::ErrorCode result = ClassifyContainer(filter, art, index, entry);
+      if (result != kLegacyTextInside) return result;
       // A group holding legacy text is passed over.
-      return result == kLegacyTextInside ? sdk::kNoError : result;
+      groupsPassedOver = filter.legacyTextPassesOverLaterGroups;
+      return sdk::kNoError;
     }
     case sdk::kArtCompoundPath:
       if (!sArt->validArt(art, false)) return sdk::kNoError;
@@ -185,10 +190,11 @@ sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter) {
   return Walk([&] {
     const SelectedArt selection;
     PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
+    bool groupsPassedOver = false;
     for (int32_t i = 1; i < selection.count(); ++i) {
       const sdk::ArtHandle art = selection[i];
       Entry entry = Entry::kSkip;
-      if (const sdk::ErrorCode error = Classify(filter, art, i, entry)) return error;
+      if (const sdk::ErrorCode error = Classify(filter, art, i, entry, groupsPassedOver)) return error;
       if (entry == Entry::kForeignLiveObject) {
         ShowForeignLiveObjectWarning();
         return sdk::kNoError;

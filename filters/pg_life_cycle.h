@@ -55,6 +55,9 @@ struct PGFilter {
   GenerateFn generate;   // null: nothing is generated, the new group stays empty
   // Records the filter's action after Apply while the host records; null for a filter without one.
   sdk::ErrorCode (*recordAction)() = nullptr;
+  // Once a group holding legacy text was passed over, every later group of the selection is passed
+  // over too, uncounted; other art is still wrapped.
+  bool legacyTextPassesOverLaterGroups = false;
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's

@@ -7,6 +7,8 @@
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
+#include "filters/reflections_pg_ctrlr.h"
+#include "filters/shadow_pg_ctrlr.h"
 
 namespace kaleidon {
 namespace {
@@ -22,14 +24,14 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // galaxy
     nullptr,  // circle
     nullptr,  // generation
-    nullptr,  // shadow
+    CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
     nullptr,  // frame
     CreateBorderPGCtrlr,  // border
-    nullptr,  // reflections
+    CreateReflectionsPGCtrlr,  // reflections
 };
 
 // Builds a tool's controller with its record and option view; null while the tool is not built.

@@ -14,6 +14,7 @@
 #include "platform/host/suites/color_space.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/expand.h"
+#include "platform/host/suites/real_math.h"
 
 namespace {
 
@@ -187,6 +188,28 @@ TEST_F(UtilitySuites, TheDocumentsViewShowsItsGuidesUntilTheyAreHidden) {
   app.setDocument(nullptr);
   EXPECT_EQ(views.getNthDocumentView(0, &view), sdk::kNoDocument);
   EXPECT_EQ(views.getShowGuides(nullptr, &shown), sdk::kNoDocument);
+}
+
+// A chain of concatenations transforms in the order of the calls: about the point (5, 2), a
+// quarter turn and then a mirror in y map (6, 2) to (5, 1); the same steps the other way round to
+// (5, 3). Nothing unbounded comes out.
+TEST(RealMathMatrices, ConcatenationsApplyInTheOrderOfTheCalls) {
+  const sdk::RealMathSuite& math = host::realMathSuiteTable();
+  const auto about = [&](bool turnFirst) {
+    sdk::RealMatrix m = math.matrixTranslate(-5, -2);
+    m = turnFirst ? math.matrixConcatScale(math.matrixConcatRotate(m, M_PI / 2), 1, -1)
+                  : math.matrixConcatRotate(math.matrixConcatScale(m, 1, -1), M_PI / 2);
+    return math.matrixConcatTranslate(m, 5, 2);
+  };
+  const sdk::RealPoint turnedThenMirrored = math.matrixTransformPoint(about(true), {6, 2});
+  EXPECT_NEAR(turnedThenMirrored.h, 5, 1e-12);
+  EXPECT_NEAR(turnedThenMirrored.v, 1, 1e-12);
+  const sdk::RealPoint mirroredThenTurned = math.matrixTransformPoint(about(false), {6, 2});
+  EXPECT_NEAR(mirroredThenTurned.h, 5, 1e-12);
+  EXPECT_NEAR(mirroredThenTurned.v, 3, 1e-12);
+  const sdk::RealMatrix huge = math.matrixConcatScale(math.matrixTranslate(1e300, 0), 1e300, 1e300);
+  EXPECT_EQ(huge.tx, sdk::kRealMax);
+  EXPECT_TRUE(std::isfinite(math.matrixConcatScale(huge, -1e300, std::nan("")).d));
 }
 
 }  // namespace

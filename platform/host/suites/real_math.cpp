@@ -72,11 +72,24 @@ RealPoint matrixTransformPoint(const RealMatrix& m, RealPoint p) {
   return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }
 
+// `first`, then `then`; every entry within the suite's range.
+RealMatrix concat(const RealMatrix& first, const RealMatrix& then) {
+  return {saturate(then.a * first.a + then.c * first.b),   saturate(then.b * first.a + then.d * first.b),
+          saturate(then.a * first.c + then.c * first.d),   saturate(then.b * first.c + then.d * first.d),
+          saturate(then.a * first.tx + then.c * first.ty + then.tx),
+          saturate(then.b * first.tx + then.d * first.ty + then.ty)};
+}
+
+RealMatrix matrixConcatTranslate(const RealMatrix& m, Real dx, Real dy) { return concat(m, matrixTranslate(dx, dy)); }
+RealMatrix matrixConcatRotate(const RealMatrix& m, Real radians) { return concat(m, matrixRotate(radians)); }
+RealMatrix matrixConcatScale(const RealMatrix& m, Real sx, Real sy) { return concat(m, {sx, 0, 0, sy, 0, 0}); }
+
 constexpr sdk::RealMathSuite kTable{
     realMultiply,   realDivide,      realSine,           realCosine,
     realSquareRoot, degreesToRadians, radiansToDegrees,  pointsEqual,
     pointDistance,  pointAngle,      pointFromLengthAndAngle, pointInRect,
     rectUnion,      matrixTranslate, matrixRotate,       matrixTransformPoint,
+    matrixConcatTranslate, matrixConcatRotate, matrixConcatScale,
 };
 
 }  // namespace

@@ -43,6 +43,12 @@ struct RealMathSuite {
   // Counter-clockwise with y up: x' = x cos t - y sin t, y' = x sin t + y cos t.
   RealMatrix (*matrixRotate)(Real radians);
   RealPoint (*matrixTransformPoint)(const RealMatrix& matrix, RealPoint point);
+
+  // The matrix that applies `matrix` first and then the translation, rotation or scale: a chain
+  // of these calls transforms in the order of the calls.
+  RealMatrix (*matrixConcatTranslate)(const RealMatrix& matrix, Real dx, Real dy);
+  RealMatrix (*matrixConcatRotate)(const RealMatrix& matrix, Real radians);
+  RealMatrix (*matrixConcatScale)(const RealMatrix& matrix, Real sx, Real sy);
 };
 
 }  // namespace sdk
