@@ -2,6 +2,11 @@
 
 #include "filters/border_actions.h"
 #include "filters/border_generator.h"
+#include "filters/explosion_actions.h"
+#include "filters/explosion_generator.h"
+#include "filters/galaxy_generator.h"
+#include "filters/generation_actions.h"
+#include "filters/generation_generator.h"
 #include "filters/path3d_live_art.h"
 
 namespace kaleidon {
@@ -12,10 +17,12 @@ constexpr PGFilter kFilters[] = {
     {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGCutout, false, false, SourceCopy::kBelowSource, nullptr},
     {kPGEmboss, false, false, SourceCopy::kBelowSource, nullptr},
-    {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, ExplosionGenerateArt, ExplosionRecordAction,
+     SeedLiveObjectRecord<ExplosionPGParams>},
     {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, GalaxyGenerateArt, GalaxyRecordAction,
+     SeedLiveObjectRecord<GalaxyPGParams>},
+    {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, GenerationGenerateArt, GenerationRecordAction},
     {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, nullptr},
     {kPGShadow, true, true, SourceCopy::kBelowSourceEachArt, nullptr},

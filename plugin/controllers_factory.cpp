@@ -4,6 +4,9 @@
 
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
+#include "filters/explosion_pg_ctrlr.h"
+#include "filters/galaxy_pg_ctrlr.h"
+#include "filters/generation_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 
 namespace kaleidon {
@@ -14,12 +17,12 @@ namespace {
 using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
 constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // 3D path
-    nullptr,  // explosion
+    CreateExplosionPGCtrlr,  // explosion
     nullptr,  // emboss
     nullptr,  // cut-out
-    nullptr,  // galaxy
+    CreateGalaxyPGCtrlr,  // galaxy
     nullptr,  // circle
-    nullptr,  // generation
+    CreateGenerationPGCtrlr,  // generation
     nullptr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling

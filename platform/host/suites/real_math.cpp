@@ -72,11 +72,23 @@ RealPoint matrixTransformPoint(const RealMatrix& m, RealPoint p) {
   return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }
 
+// `then` applied after `m`.
+RealMatrix concat(const RealMatrix& m, const RealMatrix& then) {
+  return {then.a * m.a + then.c * m.b,           then.b * m.a + then.d * m.b,
+          then.a * m.c + then.c * m.d,           then.b * m.c + then.d * m.d,
+          then.a * m.tx + then.c * m.ty + then.tx, then.b * m.tx + then.d * m.ty + then.ty};
+}
+
+void matrixConcatTranslate(RealMatrix* m, Real dx, Real dy) { *m = concat(*m, matrixTranslate(dx, dy)); }
+void matrixConcatRotate(RealMatrix* m, Real radians) { *m = concat(*m, matrixRotate(radians)); }
+void matrixConcatScale(RealMatrix* m, Real sx, Real sy) { *m = concat(*m, {sx, 0, 0, sy, 0, 0}); }
+
 constexpr sdk::RealMathSuite kTable{
     realMultiply,   realDivide,      realSine,           realCosine,
     realSquareRoot, degreesToRadians, radiansToDegrees,  pointsEqual,
     pointDistance,  pointAngle,      pointFromLengthAndAngle, pointInRect,
     rectUnion,      matrixTranslate, matrixRotate,       matrixTransformPoint,
+    matrixConcatTranslate, matrixConcatRotate, matrixConcatScale,
 };
 
 }  // namespace

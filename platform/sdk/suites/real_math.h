@@ -43,6 +43,11 @@ struct RealMathSuite {
   // Counter-clockwise with y up: x' = x cos t - y sin t, y' = x sin t + y cos t.
   RealMatrix (*matrixRotate)(Real radians);
   RealPoint (*matrixTransformPoint)(const RealMatrix& matrix, RealPoint point);
+
+  // Each concatenation applies its transformation after those the matrix holds already.
+  void (*matrixConcatTranslate)(RealMatrix* matrix, Real dx, Real dy);
+  void (*matrixConcatRotate)(RealMatrix* matrix, Real radians);
+  void (*matrixConcatScale)(RealMatrix* matrix, Real sx, Real sy);
 };
 
 }  // namespace sdk
