@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -175,9 +176,18 @@ TEST_F(ScatterFilters, ThePanelsApplyMakesLiveObjectsOfEveryKindThatUndoAndRedo)
       document().redo();
       ASSERT_TRUE(document().isValid(live));
       EXPECT_EQ(generated(live).size(), filter.generatedArt);
-      // Expanded, the generated art stays and the live object goes.
+      // Released, the source comes back; expanded, the generated art stays instead.
       selectNow({live});
-      controller()->Expand();
+      const bool release = std::string(kind) == "group" || std::string(kind) == "clip group";
+      if (release) {
+        controller()->Release();
+        // A copy of the source takes the live object's place.
+        EXPECT_EQ(document().name(document().firstChild(layer())), kind);
+        EXPECT_EQ(document().children(document().firstChild(layer())).size(), 2u);
+      } else {
+        controller()->Expand();
+        EXPECT_EQ(document().children(document().firstChild(layer())).size(), filter.generatedArt);
+      }
       EXPECT_FALSE(document().isValid(live));
     }
   }
@@ -252,6 +262,56 @@ TEST_F(ScatterFilters, EveryPanelChangeRegeneratesEachSelectedLiveObjectOnce) {
     EXPECT_EQ(updatesSince(mark), 0);
     click(kLiveUpdateBoxId);
     app.userAction([&] { controller()->Release(); });
+  }
+}
+
+// Each Apply records its action with every key (the seed included, never 'rRnd'); played on other
+// art the explosion's recording repeats the recorded layout.
+TEST_F(ScatterFilters, ARecordedApplyReplaysTheSameLayout) {
+  const auto code = [](const char (&text)[5]) { return static_cast<uint32_t>(sdk::fourCC(text)); };
+  app.actions().setRecording(true);
+  struct Recorded {
+    PGIndex index;
+    std::size_t keys;
+  };
+  std::vector<sdk::RealRect> recordedLayout;
+  const auto layoutOf = [&](sdk::ArtHandle live) {
+    std::vector<sdk::RealRect> layout;
+    for (const sdk::ArtHandle art : generated(live)) layout.push_back(boundsOf(art));
+    return layout;
+  };
+  for (const Recorded& r : {Recorded{kPGExplosion, 11}, Recorded{kPGGalaxy, 16}, Recorded{kPGGeneration, 7}}) {
+    SCOPED_TRACE(PGIdentity(r.index).title);
+    openFromMenu(r.index);
+    if (r.index == kPGExplosion) type(1479, "20");
+    const sdk::ArtHandle live = applyTo(square("recorded", 0));
+    if (r.index == kPGExplosion) recordedLayout = layoutOf(live);
+    ASSERT_FALSE(app.actions().recordedEvents().empty());
+    const host::ActionParams& keys = app.actions().recordedEvents().back().parameters;
+    EXPECT_EQ(keys.size(), r.keys);
+    EXPECT_EQ(keys.count(code("rRnd")), 0u);
+  }
+  // The generation's feed goes in percent of the width while it is relative.
+  const host::ActionValue& feed = app.actions().recordedEvents().back().parameters.at(code("move"));
+  EXPECT_EQ(feed.unit, sdk::kUnitPercent);
+  EXPECT_DOUBLE_EQ(std::get<double>(feed.value), 100);
+
+  const host::ActionParams explosionKeys = app.actions().recordedEvents().front().parameters;
+  EXPECT_EQ(std::get<int32_t>(explosionKeys.at(code("seed")).value), explosion().seed);
+  EXPECT_EQ(explosionKeys.at(code("stKd")).enumName, "加速");
+  EXPECT_EQ(explosionKeys.at(code("trpS")).enumName, "内側へ");
+  app.actions().setRecording(false);
+  explosion().seed += 1;
+  select({square("replayed", 0)});
+  sdk::ErrorCode result = sdk::kUnexpected;
+  app.userAction([&] { result = app.playAction("KdN4_Explosion_Action", explosionKeys); });
+  ASSERT_EQ(result, sdk::kNoError);
+  EXPECT_EQ(explosion().seed, std::get<int32_t>(explosionKeys.at(code("seed")).value));
+  const std::vector<sdk::RealRect> replayedLayout = layoutOf(document().firstChild(layer()));
+  ASSERT_EQ(replayedLayout.size(), recordedLayout.size());
+  for (std::size_t i = 0; i < replayedLayout.size(); ++i) {
+    EXPECT_EQ(replayedLayout[i].left, recordedLayout[i].left) << i;
+    EXPECT_EQ(replayedLayout[i].top, recordedLayout[i].top) << i;
   }
 }
 
