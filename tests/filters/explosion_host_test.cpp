@@ -199,6 +199,32 @@ TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsClampedWhenItIsUsed) {
   }
 }
 
+// A user preset of the galaxy's preset file with a count past the panel's range, no elements and a
+// tip size that is no number, chosen from the panel's flyout with a live object selected.
+TEST_F(ScatterInHost, AHostilePresetIsClampedWhenItIsApplied) {
+  fs::create_directory(dir() / "profile");
+  const std::string profile = "--settings " + kaleidon::testing::ShellQuoted((dir() / "profile").string());
+  ASSERT_EQ(run("new\nmenu 'Live ギャラクシー'\n", profile).status, 0);
+  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings" / "KALEIDON4_PST_Galaxy.txt";
+  ASSERT_TRUE(fs::exists(presets));
+  write(presets, read(presets) + "$\tHostile\r\nA\t99999\r\nD\t0\r\nN\tnan\r\nQ\t12\r\n");
+  const HostOutcome outcome = run(
+      "open sources.svg\nmenu 'Live ギャラクシー'\nui target 'KALEIDON6: Live ギャラクシー'\nselect path\n"
+      "notify selection\nui click 1421\npanel flyout 'KALEIDON6: Live ギャラクシー' Hostile\n"
+      // The host delivers the update the flyout asked for with the next user action.
+      "notify selection\nsave out.json\ndump host.json\n",
+      profile);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string saved = read("out.json");
+  EXPECT_EQ(saved.find("null"), std::string::npos);
+  const json made = json::parse(saved);
+  const json* live = LiveObjectOf(made, "path");
+  ASSERT_NE(live, nullptr);
+  // 32767 branches of one element each, straight in the new group, under the centre mark.
+  EXPECT_EQ(Generated(*live).size(), 32768u);
+  EXPECT_TRUE(document("host.json")["alerts"].empty());
+}
+
 TEST_F(ScatterInHost, TheBundledScenariosWriteTheirResultsAndPanels) {
   fs::create_directory_symlink(kExamples, dir() / "examples");
   fs::create_directory(dir() / "out");
