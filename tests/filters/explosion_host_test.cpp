@@ -210,9 +210,8 @@ TEST_F(ScatterInHost, AHostilePresetIsClampedWhenItIsApplied) {
   write(presets, read(presets) + "$\tHostile\r\nA\t99999\r\nD\t0\r\nN\tnan\r\nQ\t12\r\n");
   const HostOutcome outcome = run(
       "open sources.svg\nmenu 'Live ギャラクシー'\nui target 'KALEIDON6: Live ギャラクシー'\nselect path\n"
-      "notify selection\nui click 1421\npanel flyout 'KALEIDON6: Live ギャラクシー' Hostile\n"
-      // The host delivers the update the flyout asked for with the next user action.
-      "notify selection\nsave out.json\ndump host.json\n",
+      "notify selection\nui click 1421\nselect all\nnotify selection\n"
+      "panel flyout 'KALEIDON6: Live ギャラクシー' Hostile\nsave out.json\ndump host.json\n",
       profile);
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string saved = read("out.json");
