@@ -331,7 +331,7 @@ sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, 
 
 int32_t NewLiveObjectSeed() {
   constexpr uint32_t kLow31Bits = 0x7FFFFFFF;
-  // Wrapped in 32 bits: the accumulator only ever grows.
+  // The accumulator only grows; past the range of int32 it wraps around.
   const double grown = gGlobals->seedAccumulator + sRandom->randomReal() * 10000;
   gGlobals->seedAccumulator = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(grown)));
   const auto ticks = static_cast<uint32_t>(DefaultSeed());
