@@ -6,6 +6,11 @@
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_generator.h"
 #include "filters/emboss_pg_ctrlr.h"
+#include "filters/explosion_actions.h"
+#include "filters/explosion_generator.h"
+#include "filters/galaxy_generator.h"
+#include "filters/generation_actions.h"
+#include "filters/generation_generator.h"
 #include "filters/path3d_live_art.h"
 #include "filters/reflections_actions.h"
 #include "filters/reflections_generator.h"
@@ -20,13 +25,15 @@ constexpr PGFilter kFilters[] = {
     {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGCutout, false, false, SourceCopy::kBelowSource, CutoutGenerateArt, CutoutRecordAction},
     {kPGEmboss, false, false, SourceCopy::kBelowSource, EmbossGenerateArt, EmbossRecordAction},
-    {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, ExplosionGenerateArt, ExplosionRecordAction,
+     SeedLiveObjectRecord<ExplosionPGParams>},
     {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, GalaxyGenerateArt, GalaxyRecordAction,
+     SeedLiveObjectRecord<GalaxyPGParams>},
+    {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, GenerationGenerateArt, GenerationRecordAction},
     {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, ReflectionsGenerateArt, ReflectionsRecordAction},
-    {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, true},
+    {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
 };
 

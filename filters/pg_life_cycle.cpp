@@ -10,6 +10,7 @@
 #include "suites/host_suites.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
+#include "presets/record_table.h"
 
 namespace kaleidon {
 
@@ -214,6 +215,7 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
       sdk::check(sArt->newArt(sdk::kArtPlugin, sdk::kPlaceAbove, source, &liveObject));
       sdk::check(sPluginGroup->setArtPluginGroup(liveObject, GroupOf(filter)));
       std::memcpy(&record, PGParams(filter.index), PGRecord(filter.index).size);
+      if (filter.seedRecord != nullptr) filter.seedRecord(record);
       // The data is written with this filter's codec, whichever panel was opened last.
       gGlobals->editPG = filter.index;
       sdk::check(WriteLiveArtData(liveObject, record));
@@ -324,12 +326,22 @@ void LiveUpdatePGFilter(const PGFilter& filter) {
 
 sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record) {
   return FirstHostError([&] {
+    if (filter.seedRecord != nullptr) filter.seedRecord(record);
     gGlobals->editPG = filter.index;
     sdk::check(WriteLiveArtData(art, record));
     if (lastScrollCode == kScrollThumbPosition) sdk::check(sPluginGroup->markDirty(art));
     const bool trackingThumb = lastScrollCode != kScrollThumbPosition && lastScrollCode != kScrollEnd;
     sdk::check(sUndo->setSilent(trackingThumb));
   });
+}
+
+int32_t NewLiveObjectSeed() {
+  constexpr uint32_t kLow31Bits = 0x7FFFFFFF;
+  // The accumulator only grows; past the range of int32 it wraps around.
+  const double grown = gGlobals->seedAccumulator + sRandom->randomReal() * 10000;
+  gGlobals->seedAccumulator = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(grown)));
+  const auto ticks = static_cast<uint32_t>(DefaultSeed());
+  return static_cast<int32_t>((ticks + static_cast<uint32_t>(gGlobals->seedAccumulator)) & kLow31Bits);
 }
 
 void ShowForeignLiveObjectWarning() {

@@ -55,6 +55,9 @@ struct PGFilter {
   GenerateFn generate;   // null: nothing is generated, the new group stays empty
   // Records the filter's action after Apply while the host records; null for a filter without one.
   sdk::ErrorCode (*recordAction)() = nullptr;
+  // Gives a record copied from the panel's block, before it is written onto a live object, the
+  // seed that object keeps (NewLiveObjectSeed); null for a filter without randomness.
+  void (*seedRecord)(ParamsHeader& record) = nullptr;
   // Once a group holding legacy text was passed over, every later group of the selection is passed
   // over too, uncounted; other art is still wrapped.
   bool legacyTextPassesOverLaterGroups = false;
@@ -91,6 +94,20 @@ sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, 
 // Output past kMaxRegenerationOutput stops it with the overflow alert; it then answers 0 and the
 // result holds what was made before the cap.
 sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art);
+
+// A new seed for one live object: the shared seedAccumulator grows by a random amount below 10000
+// and the seed is the tick count plus it, both with bit 31 cleared.
+int32_t NewLiveObjectSeed();
+// A PGFilter's seedRecord for a record with `reproduceRandom` and `seed`: while the panel reproduces
+// its random numbers the record keeps the block's seed; otherwise ("乱数列変更") it gets a new one
+// and reproduces it from then on.
+template <class Record>
+void SeedLiveObjectRecord(ParamsHeader& header) {
+  auto& record = reinterpret_cast<Record&>(header);
+  if (record.reproduceRandom != 0) return;
+  record.seed = NewLiveObjectSeed();
+  record.reproduceRandom = 1;
+}
 
 // The panel's operations, each inside a pushed application context; they report nothing.
 // Releases the filter's live objects in the selection and makes new ones, labelled with the title.

@@ -6,6 +6,7 @@
 #include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/border_actions.h"
+#include "filters/explosion_actions.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/cutout.h"
@@ -81,9 +82,9 @@ constexpr ReplayRow kReplays[] = {
     {kActionCircle, nullptr},
     {kActionCutout, [](sdk::ActionParamsHandle v) { return ReplayFilter<CutoutPGParams, ReadCutout>(kPGCutout, v); }},
     {kActionEmboss, [](sdk::ActionParamsHandle v) { return ReplayFilter<EmbossPGParams, ReadEmboss>(kPGEmboss, v); }},
-    {kActionExplosion, nullptr},
+    {kActionExplosion, ExplosionPlayAction},
     {kActionFrame, nullptr},
-    {kActionGalaxy, nullptr},
+    {kActionGalaxy, GalaxyPlayAction},
     {kActionGeneration,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},
     {kActionNeon, nullptr},

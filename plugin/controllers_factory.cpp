@@ -6,6 +6,9 @@
 #include "filters/border_pg_ctrlr.h"
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_pg_ctrlr.h"
+#include "filters/explosion_pg_ctrlr.h"
+#include "filters/galaxy_pg_ctrlr.h"
+#include "filters/generation_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
@@ -18,12 +21,12 @@ namespace {
 using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
 constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // 3D path
-    nullptr,  // explosion
+    CreateExplosionPGCtrlr,  // explosion
     CreateEmbossPGCtrlr,  // emboss
     CreateCutoutPGCtrlr,  // cut-out
-    nullptr,  // galaxy
+    CreateGalaxyPGCtrlr,  // galaxy
     nullptr,  // circle
-    nullptr,  // generation
+    CreateGenerationPGCtrlr,  // generation
     CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling

@@ -6,33 +6,31 @@ namespace kaleidon {
 namespace {
 
 using R = ExplosionPGParams;
+// The controls are those of the explosion panel (dialog 659).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Clamp(1, 32767),
-    KALEIDON_KEY(R, "B", RecordBool, keepAngle),
-    KALEIDON_KEY(R, "C", RecordReal, angleJitter),
-    KALEIDON_KEY(R, "D", RecordReal, centerRadius),
-    KALEIDON_KEY(R, "E", RecordReal, spread),
-    KALEIDON_KEY(R, "F", RecordInt, spacing),
-    KALEIDON_KEY(R, "G", RecordBool, showCenter),
-    KALEIDON_KEY(R, "H", RecordReal, tipSize),
-    KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1),
-    KALEIDON_KEY(R, "K", RecordInt, fadeMode).Missing(0),
-    KALEIDON_KEY(R, "L", RecordReal, opacity).Missing(0.0),
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(1, 32767).Default(200).Action("cpNm").Control(1479, 1, 0),
+    KALEIDON_KEY(R, "B", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1521),
+    KALEIDON_KEY(R, "C", RecordReal, angleJitter).Degrees(0, 360).Default(Radians(360)).Action("rAng")
+        .Control(1481, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, centerRadius).Points(-16383, 16383).Default(30).Action("rdus")
+        .Control(1486, 1, 4),
+    KALEIDON_KEY(R, "E", RecordReal, spread).Points(-16383, 16383).Default(150).Action("rRng").Control(1488, 1, 4),
+    KALEIDON_KEY(R, "F", RecordInt, spacing).OneOf(kDecelerating, kAccelerating).Default(kAccelerating).Action("stKd"),
+    KALEIDON_KEY(R, "G", RecordBool, showCenter).Default(0).Action("crsH").Control(1522),
+    KALEIDON_KEY(R, "H", RecordReal, tipSize).Percent(-20000, 20000).Default(2.0).Action("pers").Control(1490, 1, 3),
+    KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1).Action("seed"),
+    KALEIDON_KEY(R, "K", RecordInt, fadeMode).OneOf(kFadeInward, kFadeRandom).Missing(kFadeInward)
+        .Default(kFadeInward).Action("trpS"),
+    KALEIDON_KEY(R, "L", RecordReal, opacity).Percent(0, 100).Missing(0.0).Default(0.0).Action("opaq")
+        .Control(1841, 1, 3),
 };
 
 }  // namespace
 
+std::span<const RecordKey> ExplosionParamKeys() { return kKeys; }
+
 void SetDefaultExplosionParams(R& b) {
-  b.count = 200;
-  b.keepAngle = 0;
-  b.angleJitter = Radians(360);
-  b.centerRadius = 30;
-  b.spread = 150;
-  b.spacing = 2;
-  b.showCenter = 0;
-  b.tipSize = 2.0;
-  b.fadeMode = 0;
-  b.opacity = 0.0;
+  SetRecordDefaults(b.header, kKeys);
   b.reproduceRandom = 1;
   b.seed = DefaultSeed();
 }

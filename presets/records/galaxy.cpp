@@ -6,43 +6,34 @@ namespace kaleidon {
 namespace {
 
 using R = GalaxyPGParams;
+// The controls are those of the galaxy panel (dialog 660).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, branchCount).Clamp(1, 32767),
-    KALEIDON_KEY(R, "B", RecordReal, directionJitter),
-    KALEIDON_KEY(R, "C", RecordBool, keepAngle),
-    KALEIDON_KEY(R, "D", RecordInt, elementCount).Clamp(1, 32767),
-    KALEIDON_KEY(R, "E", RecordReal, bendJitter),
-    KALEIDON_KEY(R, "F", RecordReal, twistAngle),
-    KALEIDON_KEY(R, "G", RecordReal, twistJitter),
-    KALEIDON_KEY(R, "H", RecordReal, centerRadius),
-    KALEIDON_KEY(R, "I", RecordReal, radiusJitter),
-    KALEIDON_KEY(R, "J", RecordReal, spread),
-    KALEIDON_KEY(R, "K", RecordReal, spreadJitter),
-    KALEIDON_KEY(R, "L", RecordBool, showCenter),
-    KALEIDON_KEY(R, "M", RecordReal, sizeJitter),
-    KALEIDON_KEY(R, "N", RecordReal, tipSize),
-    KALEIDON_KEY(R, "O", RecordInt, stacking),
-    KALEIDON_KEY(R, "Q", RecordInt, seed).Missing(-1),
+    KALEIDON_KEY(R, "A", RecordInt, branchCount).Whole(1, 32767).Default(8).Action("cpNm").Control(1492, 1, 0),
+    KALEIDON_KEY(R, "B", RecordReal, directionJitter).Degrees(0, 360).Default(0).Action("rAng").Control(1494, 1, 3),
+    KALEIDON_KEY(R, "C", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1508),
+    KALEIDON_KEY(R, "D", RecordInt, elementCount).Whole(1, 32767).Default(16).Action("sgNm").Control(1500, 1, 0),
+    KALEIDON_KEY(R, "E", RecordReal, bendJitter).Degrees(0, 36000).Default(0).Action("segR").Control(1502, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, twistAngle).Degrees(-36000, 36000).Default(Radians(90)).Action("sAng")
+        .Control(1504, 1, 3),
+    KALEIDON_KEY(R, "G", RecordReal, twistJitter).Degrees(0, 36000).Default(0).Action("sAgR").Control(1506, 1, 3),
+    KALEIDON_KEY(R, "H", RecordReal, centerRadius).Points(-16383, 16383).Default(50).Action("mnRd")
+        .Control(1498, 1, 4),
+    KALEIDON_KEY(R, "I", RecordReal, radiusJitter).Points(0, 16383).Default(0).Action("nRdR").Control(1496, 1, 4),
+    KALEIDON_KEY(R, "J", RecordReal, spread).Points(-16383, 16383).Default(150).Action("mxRd").Control(1510, 1, 4),
+    KALEIDON_KEY(R, "K", RecordReal, spreadJitter).Points(0, 16383).Default(0).Action("xRdR").Control(1512, 1, 4),
+    KALEIDON_KEY(R, "L", RecordBool, showCenter).Default(1).Action("crsH").Control(1509),
+    KALEIDON_KEY(R, "M", RecordReal, sizeJitter).Percent(0, 20000).Default(0).Action("rSiz").Control(1516, 1, 3),
+    KALEIDON_KEY(R, "N", RecordReal, tipSize).Percent(-20000, 20000).Default(0.1).Action("pers").Control(1514, 1, 3),
+    KALEIDON_KEY(R, "O", RecordInt, stacking).OneOf(0, 1).Default(0).Action("styl"),
+    KALEIDON_KEY(R, "Q", RecordInt, seed).Missing(-1).Action("seed"),
 };
 
 }  // namespace
 
+std::span<const RecordKey> GalaxyParamKeys() { return kKeys; }
+
 void SetDefaultGalaxyParams(R& b) {
-  b.branchCount = 8;
-  b.directionJitter = 0;
-  b.keepAngle = 0;
-  b.elementCount = 16;
-  b.bendJitter = 0;
-  b.twistAngle = Radians(90);
-  b.twistJitter = 0;
-  b.centerRadius = 50;
-  b.radiusJitter = 0;
-  b.spread = 150;
-  b.spreadJitter = 0;
-  b.showCenter = 1;
-  b.sizeJitter = 0;
-  b.tipSize = 0.1;
-  b.stacking = 0;
+  SetRecordDefaults(b.header, kKeys);
   b.reproduceRandom = 1;
   b.seed = DefaultSeed();
 }

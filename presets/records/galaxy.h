@@ -1,12 +1,15 @@
 // The galaxy filter's parameter record ("KALEIDON4_PST_Galaxy.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
 
 struct GalaxyPGParams {
   ParamsHeader header;
@@ -28,6 +31,10 @@ struct GalaxyPGParams {
   int32_t reproduceRandom;  // not stored
   int32_t seed;             // "Q"
 };
+
+// Every parameter of the record with its range, default, action key and panel control, in the
+// order of the record text.
+std::span<const RecordKey> GalaxyParamKeys();
 
 void SetDefaultGalaxyParams(GalaxyPGParams& block);
 void WriteGalaxyParams(std::string& text, const GalaxyPGParams& block, bool withName);

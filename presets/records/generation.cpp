@@ -9,15 +9,16 @@ namespace {
 
 using R = GenerationPGParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN"),
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN").Control(1673, 1, 0),
     KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOf(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
         .Action("mvSt", sdk::kActionInteger),
     // A fraction of the source's width or points, by the unit: the range of points holds both; the
     // relative range follows in the readers (KeepGenerationFeedInRange).
     KALEIDON_KEY(R, "C", RecordReal, feed).Clamp(-kMaxAbsoluteFeed, kMaxAbsoluteFeed).Default(1.0).Action("move"),
-    KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9).Action("sizR"),
-    KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0).Action("angl"),
-    KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15)).Action("rotR"),
+    KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9).Action("sizR").Control(1679, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0).Action("angl").Control(1682, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15)).Action("rotR")
+        .Control(1684, 1, 3),
     KALEIDON_KEY(R, "G", RecordInt, stacking).OneOf(0, 1).Default(0).Action("styl"),
 };
 

@@ -2,13 +2,11 @@
 
 #include "platform/sdk/suites/acquired_only.h"
 #include "platform/sdk/suites/beautiful_strokes.h"
-#include "platform/sdk/suites/blend_style.h"
 #include "platform/sdk/suites/entry.h"
 #include "platform/sdk/suites/file_path.h"
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
 #include "platform/sdk/suites/hit_test.h"
-#include "platform/sdk/suites/random.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
 #include "platform/sdk/suites/url.h"
@@ -18,6 +16,7 @@
 #include "platform/host/suites/annotator_drawer.h"
 #include "platform/host/suites/art.h"
 #include "platform/host/suites/art_converter.h"
+#include "platform/host/suites/blend_style.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"
 #include "platform/host/suites/color_conversion.h"
@@ -50,6 +49,7 @@
 #include "platform/host/suites/plugins.h"
 #include "platform/host/suites/preference.h"
 #include "platform/host/suites/real_bezier.h"
+#include "platform/host/suites/random.h"
 #include "platform/host/suites/real_math.h"
 #include "platform/host/suites/runtime.h"
 #include "platform/host/suites/string_format_utils.h"
@@ -78,13 +78,11 @@ void installStandardSuites(SuiteRegistry& registry) {
   // Suites the plug-in calls whose host side is not written yet: acquirable, without functions.
   // A provide line below replaces the empty table.
   provideEmpty<sdk::BeautifulStrokesSuite>(registry);
-  provideEmpty<sdk::BlendStyleSuite>(registry);
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
-  provideEmpty<sdk::RandomSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
 
@@ -95,6 +93,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(annotatorDrawerSuiteTable());
   registry.provide(artSuiteTable());
   registry.provide(artConverterSuiteTable());
+  registry.provide(blendStyleSuiteTable());
   registry.provide(blocksSuiteTable());
   registry.provide(characterEncodingSuiteTable());
   registry.provide(colorConversionSuiteTable());
@@ -126,6 +125,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(pluginGroupSuiteTable());
   registry.provide(pluginsSuiteTable());
   registry.provide(preferenceSuiteTable());
+  registry.provide(randomSuiteTable());
   registry.provide(realBezierSuiteTable());
   registry.provide(realMathSuiteTable());
   registry.provide(runtimeSuiteTable());
