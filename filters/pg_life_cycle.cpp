@@ -10,6 +10,7 @@
 #include "suites/host_suites.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
+#include "presets/record_table.h"
 
 namespace kaleidon {
 
@@ -207,7 +208,7 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
     if (liveObject == nullptr) {
       sdk::check(sArt->newArt(sdk::kArtPlugin, sdk::kPlaceAbove, source, &liveObject));
       sdk::check(sPluginGroup->setArtPluginGroup(liveObject, GroupOf(filter)));
-      std::memcpy(&record, PGParams(filter.index), PGRecord(filter.index).size);
+      CopyCurrentParams(filter, record);
       // The data is written with this filter's codec, whichever panel was opened last.
       gGlobals->editPG = filter.index;
       sdk::check(WriteLiveArtData(liveObject, record));
@@ -309,11 +310,29 @@ void LiveUpdatePGFilter(const PGFilter& filter) {
         const sdk::ArtHandle art = selection[i];
         if (!IsPluginArtOf(art, GroupOf(filter))) continue;
         PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
+        CopyCurrentParams(filter, record.header());
         sdk::check(StoreParamsInLiveArt(filter, art, record.header()));
       }
     });
     SetTitleUndoText(filter);
   });
+}
+
+void CopyCurrentParams(const PGFilter& filter, ParamsHeader& record) {
+  std::memcpy(&record, PGParams(filter.index), PGRecord(filter.index).size);
+  if (!filter.seedFields) return;
+  auto* bytes = reinterpret_cast<unsigned char*>(&record);
+  int32_t reproduce = 0;
+  std::memcpy(&reproduce, bytes + filter.seedFields->reproduceRandom, sizeof reproduce);
+  if (reproduce != 0) return;
+  // The accumulator and the sum wrap around as 32-bit numbers do, without overflow.
+  int32_t& accumulator = gGlobals->seedAccumulator;
+  accumulator = static_cast<int32_t>(static_cast<int64_t>(accumulator + sRandom->uniformReal() * 10000.0));
+  const auto seed = static_cast<int32_t>((static_cast<uint32_t>(DefaultSeed()) + static_cast<uint32_t>(accumulator)) &
+                                         0x7fffffffu);
+  reproduce = 1;
+  std::memcpy(bytes + filter.seedFields->seed, &seed, sizeof seed);
+  std::memcpy(bytes + filter.seedFields->reproduceRandom, &reproduce, sizeof reproduce);
 }
 
 sdk::ErrorCode StoreParamsInLiveArt(const PGFilter& filter, sdk::ArtHandle art, ParamsHeader& record) {

@@ -3,7 +3,9 @@
 // writing the panel's parameters onto them and regenerating one when the host asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/globals.h"
 #include "presets/records/record_common.h"
@@ -47,6 +49,13 @@ enum class SourceCopy {
   kBelowSourceEachArt,    // as kBelowSource; the generator runs on the copy and on every art below it
 };
 
+// Where a record keeps the seed of its random numbers (int32) and the flag (int32) that makes new
+// and updated live objects take that seed; while the flag is 0 each one draws a seed of its own.
+struct SeedFields {
+  std::size_t reproduceRandom;
+  std::size_t seed;
+};
+
 struct PGFilter {
   PGIndex index;
   bool skipsLegacyText;  // a group holding legacy text is not made live
@@ -55,6 +64,8 @@ struct PGFilter {
   GenerateFn generate;   // null: nothing is generated, the new group stays empty
   // Records the filter's action after Apply while the host records; null for a filter without one.
   sdk::ErrorCode (*recordAction)() = nullptr;
+  // The record's seed, for a filter whose generator draws random numbers.
+  std::optional<SeedFields> seedFields = std::nullopt;
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's
@@ -80,6 +91,11 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
 enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
 // Releases or expands the filter's live objects in the selection.
 sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end);
+// The filter's current parameters as a new or updated live object takes them: a copy of its record
+// that, while the record's reproduce flag is 0, carries a new seed drawn with the shared seed
+// accumulator (the record itself keeps its seed).
+void CopyCurrentParams(const PGFilter& filter, ParamsHeader& record);
+
 // Writes `record` onto `art`, one of the filter's live objects, with the filter's codec; then, by
 // the panel's last scroll code, marks the object changed (a released slider thumb) and keeps the
 // undo step silent while a thumb is tracked. Answers the first host error.

@@ -6,6 +6,8 @@
 #include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/border_actions.h"
+#include "filters/circle_actions.h"
+#include "filters/frame_actions.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/cutout.h"
@@ -78,11 +80,11 @@ struct ReplayRow {
 // By ActionId. The features with a replay of their own hook it in here.
 constexpr ReplayRow kReplays[] = {
     {kActionBorder, BorderPlayAction},
-    {kActionCircle, nullptr},
+    {kActionCircle, CirclePlayAction},
     {kActionCutout, [](sdk::ActionParamsHandle v) { return ReplayFilter<CutoutPGParams, ReadCutout>(kPGCutout, v); }},
     {kActionEmboss, [](sdk::ActionParamsHandle v) { return ReplayFilter<EmbossPGParams, ReadEmboss>(kPGEmboss, v); }},
     {kActionExplosion, nullptr},
-    {kActionFrame, nullptr},
+    {kActionFrame, FramePlayAction},
     {kActionGalaxy, nullptr},
     {kActionGeneration,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},

@@ -4,6 +4,8 @@
 
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
+#include "filters/circle_pg_ctrlr.h"
+#include "filters/frame_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 
 namespace kaleidon {
@@ -18,14 +20,14 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // emboss
     nullptr,  // cut-out
     nullptr,  // galaxy
-    nullptr,  // circle
+    CreateCirclePGCtrlr,  // circle
     nullptr,  // generation
     nullptr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
-    nullptr,  // frame
+    CreateFramePGCtrlr,  // frame
     CreateBorderPGCtrlr,  // border
     nullptr,  // reflections
 };

@@ -14,6 +14,7 @@
 #include "platform/host/suites/color_space.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/expand.h"
+#include "platform/host/suites/random.h"
 
 namespace {
 
@@ -187,6 +188,28 @@ TEST_F(UtilitySuites, TheDocumentsViewShowsItsGuidesUntilTheyAreHidden) {
   app.setDocument(nullptr);
   EXPECT_EQ(views.getNthDocumentView(0, &view), sdk::kNoDocument);
   EXPECT_EQ(views.getShowGuides(nullptr, &shown), sdk::kNoDocument);
+}
+
+// The random suite: a seed starts its sequence again, other seeds (negative ones too) give other
+// sequences, and every number lies in [0, 1).
+TEST(RandomSuite, ASeedRepeatsItsSequenceOfNumbersInTheUnitInterval) {
+  const sdk::RandomSuite& random = host::randomSuiteTable();
+  const auto draw = [&](int32_t seed) {
+    random.setSeed(seed);
+    std::vector<double> numbers(1000);
+    for (double& number : numbers) number = random.uniformReal();
+    return numbers;
+  };
+  const std::vector<double> first = draw(42);
+  EXPECT_EQ(draw(42), first);
+  for (const int32_t other : {43, -1, 0, std::numeric_limits<int32_t>::min()}) EXPECT_NE(draw(other), first) << other;
+  double sum = 0;
+  for (const double number : first) {
+    EXPECT_GE(number, 0.0);
+    EXPECT_LT(number, 1.0);
+    sum += number;
+  }
+  EXPECT_NEAR(sum / 1000, 0.5, 0.05);
 }
 
 }  // namespace
