@@ -24,12 +24,8 @@ sdk::ArtHandle DuplicateAtBottom(sdk::ArtHandle source, sdk::ArtHandle target) {
 }
 
 void TransformLeaves(sdk::ArtHandle art, const sdk::RealMatrix& matrix) {
-  const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-    for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
-      TransformLeaves(child, matrix);
-    return;
-  }
+  // One call for the whole copy: with these options the host transforms the leaves of groups and
+  // compound paths one by one, as turning each child in turn would.
   constexpr int32_t kLeavesWithStrokes = 0x40F;
   sdk::check(sTransformArt->transformArt(art, &matrix, 1.0, kLeavesWithStrokes));
 }

@@ -19,8 +19,7 @@ sdk::RealMatrix TurnScaleMove(Real radians, Real sx, Real sy, RealPoint pivot, R
 // Duplicates the source into the target at the bottom: every new copy lies beneath the earlier.
 sdk::ArtHandle DuplicateAtBottom(sdk::ArtHandle source, sdk::ArtHandle target);
 
-// Transforms the art by the matrix; a group or a compound path is not transformed itself, each of
-// its children is, in turn.
+// Transforms the art by the matrix, a group's or a compound path's leaves each in turn.
 void TransformLeaves(sdk::ArtHandle art, const sdk::RealMatrix& matrix);
 
 // Six random numbers a segment of a jittered copy takes, whatever is jittered, so that the
