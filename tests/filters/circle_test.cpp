@@ -13,6 +13,8 @@
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
 #include "presets/records/circle.h"
+#include "platform/host/actions.h"
+#include "platform/sdk/suites/action_manager.h"
 #include "tests/filters/running_plugin.h"
 
 namespace kaleidon::testing {
@@ -297,6 +299,38 @@ TEST_F(Circle, LiveObjectsOfOneApplyShareTheSeedUntilANewSequenceIsAskedFor) {
   EXPECT_NE(seedOf(live[0]), seedOf(live[1]));
   EXPECT_GE(seedOf(live[0]), 0);
   EXPECT_EQ(params().seed, 1234);
+}
+
+TEST_F(Circle, TheRecordingCarriesTheRandomSectionOnlyWhileItIsOnWithAnglesInDegrees) {
+  app.actions().setRecording(true);
+  applyOne(rectangle("plain"));
+  params().randomOn = 1;
+  params().anchorAngularOn = 1;
+  applyOne(rectangle("random", 50));
+  const auto& events = app.actions().recordedEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "KdN4_Circle_Action");
+  EXPECT_EQ(events[0].parameters.size(), 9u);
+  const host::ActionParams& random = events[1].parameters;
+  EXPECT_EQ(random.size(), 22u);
+  const auto key = [](const char* code) { return *host::fourCharCode(code); };
+  EXPECT_EQ(random.at(key("oInd")).enumName, "中央左");
+  EXPECT_EQ(random.at(key("ovlR")).unit, sdk::kUnitPercent);
+  EXPECT_DOUBLE_EQ(std::get<double>(random.at(key("ovlR")).value), 100);
+  EXPECT_EQ(random.at(key("hOfs")).unit, sdk::kUnitPixels);
+  EXPECT_EQ(random.at(key("pRrV")).unit, sdk::kUnitPercent);
+  EXPECT_NEAR(std::get<double>(random.at(key("pRrV")).value), 5, 1e-9);
+  EXPECT_EQ(random.count(key("rRnd")), 0u);
+
+  // Played back on another source, with other settings in the block meanwhile.
+  params().anchorAngular = 1;
+  params().count = 3;
+  select({rectangle("played", 100)});
+  sdk::ErrorCode result = sdk::kUnexpected;
+  app.userAction([&] { result = app.playAction("KdN4_Circle_Action", random); });
+  ASSERT_EQ(result, sdk::kNoError);
+  EXPECT_EQ(params().count, 12);
+  EXPECT_NEAR(params().anchorAngular, kPi / 36, 1e-12);
 }
 
 }  // namespace

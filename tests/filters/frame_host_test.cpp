@@ -23,6 +23,7 @@ constexpr char kFrameSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" w
   <g id="pair" fill="#e9c46a"><rect id="p1" x="110" y="10" width="4" height="5"/><rect id="p2" x="116" y="10" width="4" height="5"/></g>
   <path id="ring" fill-rule="evenodd" fill="#264653" d="M210 10 H220 V15 H210 Z M212 11 V14 H218 V11 Z"/>
   <g id="clipped" clip-path="url(#window)" fill="#f4a261"><rect id="c1" x="300" y="0" width="40" height="40"/></g>
+  <line id="speck" x1="60" y1="60" x2="60" y2="60" stroke="#000000"/>
   <polygon id="star" fill="#e76f51" points="0,90 3,95 8,95 4,98 6,104 0,100 -6,104 -4,98 -8,95 -3,95 0,90 1,91 2,92 3,93 4,94 5,95"/>
 </svg>
 )svg";
@@ -159,6 +160,38 @@ TEST_F(FrameInHost, HostileCountsEndInTheOutputAlertWithNothingMade) {
   const json alerts = document("host.json")["alerts"];
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]["kind"], "error");
+}
+
+// A stored frame object whose record holds numbers no panel gives, on a source of no size: the
+// panel opened on it shows them clamped, and the frame it makes is finite.
+TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeIsReadThroughThePanelsRanges) {
+  ASSERT_EQ(run("open sources.svg\nselect speck\naction KdN4_Frame_Action hCpy=2 vCpy=2 revF=0 kpAg=0 mvSt=0 "
+                "move=100#Prc cMov=100#Prc styl=0#Prc cnAr=1 rund=1 rnSF=0\nsave stored.json\n")
+                .status,
+            0);
+  json stored = document("stored.json");
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin")
+      art["data"]["text"] =
+          "$\t\r\nA\t1000000000\r\nB\t-5\r\nD\t9\r\nE\tnan\r\nF\t1e308\r\nG\tinf\r\nI\t7\r\n"
+          "K\t1\r\nM\t-1e300\r\na\t1\r\nY\t-2147483648\r\n";
+  write("stored.json", stored.dump());
+  const HostOutcome outcome =
+      run("open stored.json\n" + kOpenFramePanel +
+          "select all\nnotify selection\nui expect 1548 32767\nui expect 1549 1\nui expect 1553 100.000\n"
+          "ui expect 1561 0.000\nui expect 1574 0.000\nui type 1548 3\nui key Tab\nsave again.json\n"
+          "open again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string saved = read("again.json");
+  EXPECT_EQ(saved.find("null"), std::string::npos);
+  const json again = json::parse(saved);
+  const json* live = LiveObjectOf(again, "speck");
+  ASSERT_NE(live, nullptr);
+  const auto data = DataOf(*live);
+  EXPECT_EQ(data.at("A"), 3);
+  EXPECT_EQ(data.at("F"), 16383);
+  EXPECT_EQ(data.at("I"), 1);
+  EXPECT_EQ(Generated(*live).size(), 12u);
 }
 
 TEST_F(FrameInHost, TheBundledScenarioWritesTheResultAndThePanel) {

@@ -14,6 +14,8 @@
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
 #include "presets/records/frame.h"
+#include "platform/host/actions.h"
+#include "platform/sdk/suites/action_manager.h"
 #include "tests/filters/running_plugin.h"
 
 namespace kaleidon::testing {
@@ -308,6 +310,38 @@ TEST_F(Frame, TheStepsConvertByTheSizeOfTheSelectionAlongTheFirstSide) {
     EXPECT_EQ(convert(true, steps), -1);
     EXPECT_EQ(steps[0], 1.0);
     EXPECT_EQ(steps[1], 0.5);
+  }
+}
+
+TEST_F(Frame, TheStepsAreRecordedInTheirUnitAndPlayedBack) {
+  app.actions().setRecording(true);
+  params().sideStep = 1.25;
+  applyOne(rectangle("relative"));
+  params().spacingUnit = kFrameAbsoluteSpacing;
+  params().sideStep = 36;
+  applyOne(rectangle("absolute", 300));
+  const auto& events = app.actions().recordedEvents();
+  ASSERT_EQ(events.size(), 2u);
+  const auto key = [](const char* code) { return *host::fourCharCode(code); };
+  const host::ActionParams& relative = events[0].parameters;
+  EXPECT_EQ(relative.size(), 11u);  // nothing after "ランダム" while it is off
+  EXPECT_EQ(relative.at(key("move")).unit, sdk::kUnitPercent);
+  EXPECT_DOUBLE_EQ(std::get<double>(relative.at(key("move")).value), 125);
+  EXPECT_EQ(relative.at(key("rund")).enumName, "反時計回り");
+  const host::ActionParams& absolute = events[1].parameters;
+  EXPECT_EQ(absolute.at(key("move")).unit, sdk::kUnitPixels);
+  EXPECT_DOUBLE_EQ(std::get<double>(absolute.at(key("move")).value), 36);
+
+  for (const auto& [recorded, step] : {std::pair{&relative, 1.25}, std::pair{&absolute, 36.0}}) {
+    params().sideStep = 7;
+    params().jitterInH = 1;
+    select({rectangle("played", 600)});
+    sdk::ErrorCode result = sdk::kUnexpected;
+    app.userAction([&] { result = app.playAction("KdN4_Frame_Action", *recorded); });
+    ASSERT_EQ(result, sdk::kNoError);
+    EXPECT_DOUBLE_EQ(params().sideStep, step);
+    EXPECT_EQ(params().jitterInH, 1) << "the random section is left as it was";
+    EXPECT_EQ(params().randomOn, 0);
   }
 }
 
