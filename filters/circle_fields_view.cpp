@@ -17,7 +17,13 @@ namespace {
 
 constexpr std::size_t kEditTextSize = 128;
 
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
+template <class Body>
+void Guarded(Body&& body) {
+  ShowHandlerError(FirstHostError(body));
+}
+
+}  // namespace
+
 double LeadingNumber(mfc::CWnd* edit) {
   char text[kEditTextSize];
   GetWindowTextUtf8(edit, text, sizeof text);
@@ -28,13 +34,6 @@ double LeadingNumber(mfc::CWnd* edit) {
   const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
   return error == std::errc{} && std::isfinite(number) ? number : 0;
 }
-
-template <class Body>
-void Guarded(Body&& body) {
-  ShowHandlerError(FirstHostError(body));
-}
-
-}  // namespace
 
 void ShowHandlerError(sdk::ErrorCode error) {
   if (error != sdk::kNoError) ShowErrorAlert(error);

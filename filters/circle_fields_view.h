@@ -58,6 +58,9 @@ class RecordFieldsView : public PGViewController {
 
 // Panel handlers run in window procedures: a host error ends the handler with its alert.
 void ShowHandlerError(sdk::ErrorCode error);
+// The leading number of the field's text, as the C library reads it whatever the locale; 0 for text
+// that is none.
+double LeadingNumber(mfc::CWnd* edit);
 
 }  // namespace kaleidon
 

@@ -56,7 +56,7 @@ void Generate(const GenerationTarget& target, const CirclePGParams& r) {
   copies.reserve(static_cast<size_t>(count));
   const bool jitter = JitterOn(r);
   const JitterContext context{q, &r};
-  const Real step = 2 * std::numbers::pi / count;
+  const Real step = count > 0 ? 2 * std::numbers::pi / count : 0;
   Real theta = 0;
   for (int32_t i = 0; i < count; ++i, theta += step) {
     const sdk::ArtHandle copy = DuplicateAtBottom(target.source, target.newGroup);

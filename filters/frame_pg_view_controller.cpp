@@ -1,7 +1,6 @@
 #include "filters/frame_pg_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -104,17 +103,6 @@ constexpr int32_t kScrollPageLeft = 2;
 constexpr int32_t kScrollPageRight = 3;
 constexpr int32_t kScrollThumbPosition = 4;
 constexpr int32_t kScrollThumbTrack = 5;
-
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[128];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
 
 int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
