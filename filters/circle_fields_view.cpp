@@ -35,6 +35,15 @@ double LeadingNumber(mfc::CWnd* edit) {
   return error == std::errc{} && std::isfinite(number) ? number : 0;
 }
 
+void MakeSpinStepByOne(mfc::CWnd* spin) {
+  if (spin == nullptr) return;
+  const win::Acceleration acceleration{0, 1};
+  spin->SendMessage(win::up_down::SetRange,
+                    static_cast<win::WParam>(static_cast<intptr_t>(std::numeric_limits<int32_t>::min())),
+                    std::numeric_limits<int32_t>::max());
+  spin->SendMessage(win::up_down::SetAcceleration, 1, reinterpret_cast<win::LParam>(&acceleration));
+}
+
 void ShowHandlerError(sdk::ErrorCode error) {
   if (error != sdk::kNoError) ShowErrorAlert(error);
 }
@@ -45,13 +54,7 @@ RecordFieldsView::RecordFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr*
 
 bool RecordFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  const win::Acceleration acceleration{0, 1};
-  for (const NumberField& field : fields_) {
-    auto* spin = static_cast<mfc::CSpinButtonCtrl*>(GetDlgItem(field.spin));
-    if (spin == nullptr) continue;
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
+  for (const NumberField& field : fields_) MakeSpinStepByOne(GetDlgItem(field.spin));
   return true;
 }
 

@@ -136,14 +136,8 @@ void FramePGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool FramePGViewController::OnInitDialog() {
   if (!RecordFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  const win::Acceleration acceleration{0, 1};
-  for (const auto* steps : {kRelativeSteps, kAbsoluteSteps}) {
-    for (int i = 0; i < 2; ++i) {
-      auto* spin = static_cast<mfc::CSpinButtonCtrl*>(GetDlgItem(steps[i].spin));
-      spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-      spin->SetAccel(1, &acceleration);
-    }
-  }
+  for (const auto* steps : {kRelativeSteps, kAbsoluteSteps})
+    for (int i = 0; i < 2; ++i) MakeSpinStepByOne(GetDlgItem(steps[i].spin));
   m_cornerSlider.SetRange(-100, 100, false);
   m_cornerSlider.SetPageSize(kSliderPageSize);
   m_cornerSlider.SetPos(100);
