@@ -281,6 +281,10 @@ void ActionRecording::PutText(uint32_t key, const std::string& text) {
   sdk::check(sActionManager->setString(value_, key, text.c_str()));
 }
 
+void ActionRecording::PutUnitReal(uint32_t key, uint32_t unit, double number) {
+  sdk::check(sActionManager->setUnitReal(value_, key, unit, number));
+}
+
 void ActionRecording::Record(const char* actionName) {
   constexpr int32_t kNoDialog = 0;
   sdk::check(sActionManager->recordActionEvent(actionName, kNoDialog, value_));

@@ -70,6 +70,8 @@ class ActionRecording {
   // `enumName`, a count as an integer.
   void Put(const RecordKey& row, const ParamsHeader& record, const char* enumName = "");
   void PutText(uint32_t key, const std::string& text);
+  // A real as given, with its unit.
+  void PutUnitReal(uint32_t key, uint32_t unit, double number);
   void Record(const char* actionName);
 
  private:

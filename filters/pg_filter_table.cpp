@@ -1,13 +1,19 @@
 #include "filters/pg_filter_table.h"
 
+#include <cstddef>
+
 #include "filters/border_actions.h"
 #include "filters/border_generator.h"
+#include "filters/circle_actions.h"
+#include "filters/circle_generator.h"
 #include "filters/cutout_generator.h"
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_generator.h"
 #include "filters/emboss_pg_ctrlr.h"
 #include "filters/explosion_actions.h"
 #include "filters/explosion_generator.h"
+#include "filters/frame_actions.h"
+#include "filters/frame_generator.h"
 #include "filters/galaxy_generator.h"
 #include "filters/generation_actions.h"
 #include "filters/generation_generator.h"
@@ -22,12 +28,14 @@ namespace {
 
 constexpr PGFilter kFilters[] = {
     {kPGBorder, true, true, SourceCopy::kInsideNewGroup, BorderGenerateArt, BorderRecordAction},
-    {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGCircle, false, true, SourceCopy::kBelowSourceEachArt, CircleGenerateArt, CircleRecordAction,
+     SeedLiveObjectRecord<CirclePGParams>},
     {kPGCutout, false, false, SourceCopy::kBelowSource, CutoutGenerateArt, CutoutRecordAction},
     {kPGEmboss, false, false, SourceCopy::kBelowSource, EmbossGenerateArt, EmbossRecordAction},
     {kPGExplosion, false, true, SourceCopy::kBelowSourceEachArt, ExplosionGenerateArt, ExplosionRecordAction,
      SeedLiveObjectRecord<ExplosionPGParams>},
-    {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
+    {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, FrameGenerateArt, FrameRecordAction,
+     SeedLiveObjectRecord<FramePGParams>},
     {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, GalaxyGenerateArt, GalaxyRecordAction,
      SeedLiveObjectRecord<GalaxyPGParams>},
     {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, GenerationGenerateArt, GenerationRecordAction},

@@ -3,7 +3,9 @@
 // writing the panel's parameters onto them and regenerating one when the host asks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/globals.h"
 #include "presets/records/record_common.h"
@@ -86,6 +88,7 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
 enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
 // Releases or expands the filter's live objects in the selection.
 sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end);
+
 // Writes `record` onto `art`, one of the filter's live objects, with the filter's codec; then, by
 // the panel's last scroll code, marks the object changed (a released slider thumb) and keeps the
 // undo step silent while a thumb is tracked. Answers the first host error.

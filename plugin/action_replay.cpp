@@ -6,7 +6,9 @@
 #include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/border_actions.h"
+#include "filters/circle_actions.h"
 #include "filters/explosion_actions.h"
+#include "filters/frame_actions.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/cutout.h"
@@ -79,11 +81,11 @@ struct ReplayRow {
 // By ActionId. The features with a replay of their own hook it in here.
 constexpr ReplayRow kReplays[] = {
     {kActionBorder, BorderPlayAction},
-    {kActionCircle, nullptr},
+    {kActionCircle, CirclePlayAction},
     {kActionCutout, [](sdk::ActionParamsHandle v) { return ReplayFilter<CutoutPGParams, ReadCutout>(kPGCutout, v); }},
     {kActionEmboss, [](sdk::ActionParamsHandle v) { return ReplayFilter<EmbossPGParams, ReadEmboss>(kPGEmboss, v); }},
     {kActionExplosion, ExplosionPlayAction},
-    {kActionFrame, nullptr},
+    {kActionFrame, FramePlayAction},
     {kActionGalaxy, GalaxyPlayAction},
     {kActionGeneration,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},

@@ -4,9 +4,11 @@
 
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
+#include "filters/circle_pg_ctrlr.h"
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_pg_ctrlr.h"
 #include "filters/explosion_pg_ctrlr.h"
+#include "filters/frame_pg_ctrlr.h"
 #include "filters/galaxy_pg_ctrlr.h"
 #include "filters/generation_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
@@ -25,14 +27,14 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     CreateEmbossPGCtrlr,  // emboss
     CreateCutoutPGCtrlr,  // cut-out
     CreateGalaxyPGCtrlr,  // galaxy
-    nullptr,  // circle
+    CreateCirclePGCtrlr,  // circle
     CreateGenerationPGCtrlr,  // generation
     CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
     nullptr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
-    nullptr,  // frame
+    CreateFramePGCtrlr,  // frame
     CreateBorderPGCtrlr,  // border
     CreateReflectionsPGCtrlr,  // reflections
 };

@@ -7,56 +7,58 @@ namespace {
 
 using R = CirclePGParams;
 constexpr double kJitterAngle = Radians(5);
+constexpr size_t kWhileRandom = offsetof(R, randomOn);
+
+// The controls are those of the circle panel (dialog 670). The jitter section is recorded only
+// while "ランダム" is ticked.
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Clamp(2, 32767),
-    KALEIDON_KEY(R, "B", RecordBool, keepAngle),
-    KALEIDON_KEY(R, "C", RecordInt, basePoint).OneOf(0, 8),
-    KALEIDON_KEY(R, "D", RecordReal, offsetH),
-    KALEIDON_KEY(R, "E", RecordReal, offsetV),
-    KALEIDON_KEY(R, "F", RecordBool, showCenter),
-    KALEIDON_KEY(R, "G", RecordReal, heightRatio),
-    KALEIDON_KEY(R, "H", RecordBool, anchorRadialOn).Missing(0),
-    KALEIDON_KEY(R, "I", RecordBool, anchorAngularOn).Missing(0),
-    KALEIDON_KEY(R, "J", RecordReal, anchorRadial).Missing(0.1),
-    KALEIDON_KEY(R, "K", RecordReal, anchorAngular).Missing(kJitterAngle),
-    KALEIDON_KEY(R, "L", RecordBool, inRadialOn).Missing(0),
-    KALEIDON_KEY(R, "M", RecordBool, inAngularOn).Missing(0),
-    KALEIDON_KEY(R, "N", RecordReal, inRadial).Missing(0.1),
-    KALEIDON_KEY(R, "O", RecordReal, inAngular).Missing(kJitterAngle),
-    KALEIDON_KEY(R, "P", RecordBool, outRadialOn).Missing(0),
-    KALEIDON_KEY(R, "Q", RecordBool, outAngularOn).Missing(0),
-    KALEIDON_KEY(R, "R", RecordReal, outRadial).Missing(0.1),
-    KALEIDON_KEY(R, "S", RecordReal, outAngular).Missing(kJitterAngle),
-    KALEIDON_KEY(R, "T", RecordBool, randomOrder).Missing(0),
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(12).Action("cpNm").Control(1688, 1, 0),
+    KALEIDON_KEY(R, "B", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1690),
+    KALEIDON_KEY(R, "C", RecordInt, basePoint).OneOf(kCircleTopLeft, kCircleBottomRight).Default(kCircleMiddleLeft)
+        .Action("oInd"),
+    KALEIDON_KEY(R, "D", RecordReal, offsetH).Points(-18000, 18000).Default(-36).Action("hOfs").Control(1700, 1, 4),
+    KALEIDON_KEY(R, "E", RecordReal, offsetV).Points(-18000, 18000).Default(0).Action("vOfs").Control(1702, 1, 4),
+    KALEIDON_KEY(R, "F", RecordBool, showCenter).Default(1).Action("crsH").Control(1704),
+    KALEIDON_KEY(R, "G", RecordReal, heightRatio).Percent(1, 20000).Default(1).Action("ovlR").Control(1705, 1, 3),
+    KALEIDON_KEY(R, "H", RecordBool, anchorRadialOn).Missing(0).Default(0).Action("pRHF").ActionWhile(kWhileRandom)
+        .Control(1576),
+    KALEIDON_KEY(R, "I", RecordBool, anchorAngularOn).Missing(0).Default(0).Action("pRVF").ActionWhile(kWhileRandom)
+        .Control(1577),
+    KALEIDON_KEY(R, "J", RecordReal, anchorRadial).Percent(0, 4000).Missing(0.1).Default(0.1).Action("pRrH")
+        .ActionWhile(kWhileRandom).Control(1574, 1, 3),
+    KALEIDON_KEY(R, "K", RecordReal, anchorAngular).Degrees(0, 360).Missing(kJitterAngle).Default(kJitterAngle)
+        .Action("pRrV").ActionWhile(kWhileRandom).Control(1578, 1, 3),
+    KALEIDON_KEY(R, "L", RecordBool, inRadialOn).Missing(0).Default(0).Action("iRHF").ActionWhile(kWhileRandom)
+        .Control(1580),
+    KALEIDON_KEY(R, "M", RecordBool, inAngularOn).Missing(0).Default(0).Action("iRVF").ActionWhile(kWhileRandom)
+        .Control(1583),
+    KALEIDON_KEY(R, "N", RecordReal, inRadial).Percent(0, 4000).Missing(0.1).Default(0.1).Action("iRrH")
+        .ActionWhile(kWhileRandom).Control(1581, 1, 3),
+    KALEIDON_KEY(R, "O", RecordReal, inAngular).Degrees(0, 360).Missing(kJitterAngle).Default(kJitterAngle)
+        .Action("iRrV").ActionWhile(kWhileRandom).Control(1584, 1, 3),
+    KALEIDON_KEY(R, "P", RecordBool, outRadialOn).Missing(0).Default(0).Action("oRHF").ActionWhile(kWhileRandom)
+        .Control(1586),
+    KALEIDON_KEY(R, "Q", RecordBool, outAngularOn).Missing(0).Default(0).Action("oRVF").ActionWhile(kWhileRandom)
+        .Control(1589),
+    KALEIDON_KEY(R, "R", RecordReal, outRadial).Percent(0, 4000).Missing(0.1).Default(0.1).Action("oRrH")
+        .ActionWhile(kWhileRandom).Control(1587, 1, 3),
+    KALEIDON_KEY(R, "S", RecordReal, outAngular).Degrees(0, 360).Missing(kJitterAngle).Default(kJitterAngle)
+        .Action("oRrV").ActionWhile(kWhileRandom).Control(1590, 1, 3),
+    KALEIDON_KEY(R, "T", RecordBool, randomOrder).Missing(0).Default(0).Action("odRF").ActionWhile(kWhileRandom)
+        .Control(1592),
     KALEIDON_KEY(R, "V", RecordInt, seed).Missing(-1),
-    KALEIDON_KEY(R, "W", RecordBool, reverseOrder).Missing(0),
-    KALEIDON_KEY(R, "X", RecordBool, randomOn).Missing(0),
+    KALEIDON_KEY(R, "W", RecordBool, reverseOrder).Missing(0).Default(0).Action("revF").Control(1571),
+    KALEIDON_KEY(R, "X", RecordBool, randomOn).Missing(0).Default(0).Action("rnSF").Control(1593),
 };
 
 }  // namespace
 
+std::span<const RecordKey> CircleParamKeys() { return kKeys; }
+
 void SetDefaultCircleParams(R& b) {
-  b.count = 12;
-  b.keepAngle = 0;
-  b.basePoint = 3;
-  b.offsetH = -36.0;
-  b.offsetV = 0;
-  b.showCenter = 1;
-  b.heightRatio = 1.0;
-  b.reverseOrder = 0;
-  b.anchorRadialOn = b.anchorAngularOn = 0;
-  b.anchorRadial = 0.1;
-  b.anchorAngular = kJitterAngle;
-  b.inRadialOn = b.inAngularOn = 0;
-  b.inRadial = 0.1;
-  b.inAngular = kJitterAngle;
-  b.outRadialOn = b.outAngularOn = 0;
-  b.outRadial = 0.1;
-  b.outAngular = kJitterAngle;
-  b.randomOrder = 0;
+  SetRecordDefaults(b.header, kKeys);
   b.reproduceRandom = 1;
   b.seed = DefaultSeed();
-  b.randomOn = 0;
 }
 
 void WriteCircleParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }

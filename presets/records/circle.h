@@ -1,12 +1,23 @@
 // The circle filter's parameter record ("KALEIDON4_PST_Circle.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
+
+// `basePoint`: the point of the source's bounds the ring's centre starts from, in reading order.
+enum CircleBasePoint : int32_t {
+  kCircleTopLeft = 0,
+  kCircleMiddleLeft = 3,
+  kCircleCentre = 4,
+  kCircleBottomRight = 8,
+};
 
 struct CirclePGParams {
   ParamsHeader header;
@@ -35,6 +46,10 @@ struct CirclePGParams {
   int32_t seed;             // "V"
   int32_t randomOn;         // "X"
 };
+
+// Every parameter of the record with its range, default, action key and panel control, in the
+// order of the record text.
+std::span<const RecordKey> CircleParamKeys();
 
 void SetDefaultCircleParams(CirclePGParams& block);
 void WriteCircleParams(std::string& text, const CirclePGParams& block, bool withName);

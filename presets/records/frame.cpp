@@ -6,59 +6,62 @@ namespace kaleidon {
 namespace {
 
 using R = FramePGParams;
+constexpr size_t kWhileRandom = offsetof(R, randomOn);
+
+// The controls are those of the frame panel (dialog 662). The steps have two fields each, by the
+// spacing unit, and the panel gives them their own ranges; the record holds either unit's.
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, horizontalCopies).Clamp(1, 32767),
-    KALEIDON_KEY(R, "B", RecordInt, verticalCopies).Clamp(1, 32767),
-    KALEIDON_KEY(R, "C", RecordBool, keepAngle),
-    KALEIDON_KEY(R, "D", RecordInt, spacingUnit),
-    KALEIDON_KEY(R, "E", RecordReal, sideStep),
-    KALEIDON_KEY(R, "F", RecordReal, cornerStep),
-    KALEIDON_KEY(R, "G", RecordReal, cornerOffset),
-    KALEIDON_KEY(R, "H", RecordBool, placeAtCorners),
-    KALEIDON_KEY(R, "I", RecordInt, direction),
-    KALEIDON_KEY(R, "J", RecordInt, stackInOrder).Missing(1),
-    KALEIDON_KEY(R, "K", RecordBool, jitterAnchorH).Missing(0),
-    KALEIDON_KEY(R, "L", RecordBool, jitterAnchorV).Missing(0),
-    KALEIDON_KEY(R, "M", RecordReal, anchorAmountH).Missing(0.1),
-    KALEIDON_KEY(R, "N", RecordReal, anchorAmountV).Missing(0.1),
-    KALEIDON_KEY(R, "O", RecordBool, jitterInH).Missing(0),
-    KALEIDON_KEY(R, "P", RecordBool, jitterInV).Missing(0),
-    KALEIDON_KEY(R, "Q", RecordReal, inAmountH).Missing(0.1),
-    KALEIDON_KEY(R, "R", RecordReal, inAmountV).Missing(0.1),
-    KALEIDON_KEY(R, "S", RecordBool, jitterOutH).Missing(0),
-    KALEIDON_KEY(R, "T", RecordBool, jitterOutV).Missing(0),
-    KALEIDON_KEY(R, "U", RecordReal, outAmountH).Missing(0.1),
-    KALEIDON_KEY(R, "V", RecordReal, outAmountV).Missing(0.1),
-    KALEIDON_KEY(R, "W", RecordBool, randomOrder).Missing(0),
+    KALEIDON_KEY(R, "A", RecordInt, horizontalCopies).Whole(1, 32767).Default(12).Action("hCpy").Control(1548, 1, 0),
+    KALEIDON_KEY(R, "B", RecordInt, verticalCopies).Whole(1, 32767).Default(8).Action("vCpy").Control(1549, 1, 0),
+    KALEIDON_KEY(R, "C", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1563),
+    KALEIDON_KEY(R, "D", RecordInt, spacingUnit).OneOf(kFrameRelativeSpacing, kFrameAbsoluteSpacing)
+        .Default(kFrameRelativeSpacing).Action("mvSt", sdk::kActionInteger).Control(1550),
+    KALEIDON_KEY(R, "E", RecordReal, sideStep).Clamp(0, kFrameMaxStep).Default(1).Action("move"),
+    KALEIDON_KEY(R, "F", RecordReal, cornerStep).Clamp(0, kFrameMaxStep).Default(1).Action("cMov"),
+    KALEIDON_KEY(R, "G", RecordReal, cornerOffset).Percent(-100, 100).Default(0).Action("styl").Control(1561, 1, 3),
+    KALEIDON_KEY(R, "H", RecordBool, placeAtCorners).Default(1).Action("cnAr").Control(1564),
+    KALEIDON_KEY(R, "I", RecordInt, direction).OneOf(kFrameClockwise, kFrameCounterClockwise)
+        .Default(kFrameCounterClockwise).Action("rund"),
+    KALEIDON_KEY(R, "J", RecordInt, stackInOrder).Missing(1).Default(1),
+    KALEIDON_KEY(R, "K", RecordBool, jitterAnchorH).Missing(0).Default(0).Action("pRHF").ActionWhile(kWhileRandom)
+        .Control(1576),
+    KALEIDON_KEY(R, "L", RecordBool, jitterAnchorV).Missing(0).Default(0).Action("pRVF").ActionWhile(kWhileRandom)
+        .Control(1577),
+    KALEIDON_KEY(R, "M", RecordReal, anchorAmountH).Percent(0, 100).Missing(0.1).Default(0.1).Action("pRrH")
+        .ActionWhile(kWhileRandom).Control(1574, 1, 3),
+    KALEIDON_KEY(R, "N", RecordReal, anchorAmountV).Percent(0, 100).Missing(0.1).Default(0.1).Action("pRrV")
+        .ActionWhile(kWhileRandom).Control(1578, 1, 3),
+    KALEIDON_KEY(R, "O", RecordBool, jitterInH).Missing(0).Default(0).Action("iRHF").ActionWhile(kWhileRandom)
+        .Control(1580),
+    KALEIDON_KEY(R, "P", RecordBool, jitterInV).Missing(0).Default(0).Action("iRVF").ActionWhile(kWhileRandom)
+        .Control(1583),
+    KALEIDON_KEY(R, "Q", RecordReal, inAmountH).Percent(0, 100).Missing(0.1).Default(0.1).Action("iRrH")
+        .ActionWhile(kWhileRandom).Control(1581, 1, 3),
+    KALEIDON_KEY(R, "R", RecordReal, inAmountV).Percent(0, 100).Missing(0.1).Default(0.1).Action("iRrV")
+        .ActionWhile(kWhileRandom).Control(1584, 1, 3),
+    KALEIDON_KEY(R, "S", RecordBool, jitterOutH).Missing(0).Default(0).Action("oRHF").ActionWhile(kWhileRandom)
+        .Control(1586),
+    KALEIDON_KEY(R, "T", RecordBool, jitterOutV).Missing(0).Default(0).Action("oRVF").ActionWhile(kWhileRandom)
+        .Control(1589),
+    KALEIDON_KEY(R, "U", RecordReal, outAmountH).Percent(0, 100).Missing(0.1).Default(0.1).Action("oRrH")
+        .ActionWhile(kWhileRandom).Control(1587, 1, 3),
+    KALEIDON_KEY(R, "V", RecordReal, outAmountV).Percent(0, 100).Missing(0.1).Default(0.1).Action("oRrV")
+        .ActionWhile(kWhileRandom).Control(1590, 1, 3),
+    KALEIDON_KEY(R, "W", RecordBool, randomOrder).Missing(0).Default(0).Action("odRF").ActionWhile(kWhileRandom)
+        .Control(1592),
     KALEIDON_KEY(R, "Y", RecordInt, seed).Missing(-1),
-    KALEIDON_KEY(R, "Z", RecordBool, reverseOrder).Missing(0),
-    KALEIDON_KEY(R, "a", RecordBool, randomOn).Missing(0),
+    KALEIDON_KEY(R, "Z", RecordBool, reverseOrder).Missing(0).Default(0).Action("revF").Control(1571),
+    KALEIDON_KEY(R, "a", RecordBool, randomOn).Missing(0).Default(0).Action("rnSF").Control(1593),
 };
 
 }  // namespace
 
+std::span<const RecordKey> FrameParamKeys() { return kKeys; }
+
 void SetDefaultFrameParams(R& b) {
-  b.horizontalCopies = 12;
-  b.verticalCopies = 8;
-  b.keepAngle = 0;
-  b.spacingUnit = 0;
-  b.sideStep = 1.0;
-  b.cornerStep = 1.0;
-  b.cornerOffset = 0.0;
-  b.placeAtCorners = 1;
-  b.direction = 1;
-  b.stackInOrder = 1;
-  b.reverseOrder = 0;
-  b.jitterAnchorH = b.jitterAnchorV = 0;
-  b.anchorAmountH = b.anchorAmountV = 0.1;
-  b.jitterInH = b.jitterInV = 0;
-  b.inAmountH = b.inAmountV = 0.1;
-  b.jitterOutH = b.jitterOutV = 0;
-  b.outAmountH = b.outAmountV = 0.1;
-  b.randomOrder = 0;
+  SetRecordDefaults(b.header, kKeys);
   b.reproduceRandom = 1;
   b.seed = DefaultSeed();
-  b.randomOn = 0;
 }
 
 void WriteFrameParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }

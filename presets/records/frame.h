@@ -1,12 +1,23 @@
 // The frame filter's parameter record ("KALEIDON4_PST_Frame.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
+
+// `spacingUnit`: the steps as fractions of the source's width or height, or as lengths in points.
+enum FrameSpacingUnit : int32_t { kFrameRelativeSpacing = 0, kFrameAbsoluteSpacing = 1 };
+// `direction`: the way round the rectangle; the first side runs along +y clockwise, along +x
+// counter-clockwise.
+enum FrameDirection : int32_t { kFrameClockwise = 0, kFrameCounterClockwise = 1 };
+// The largest step either unit allows: 16383 points (the relative unit's panel stops at 200).
+constexpr double kFrameMaxStep = 16383;
 
 struct FramePGParams {
   ParamsHeader header;
@@ -38,6 +49,10 @@ struct FramePGParams {
   int32_t seed;              // "Y"
   int32_t randomOn;          // "a"
 };
+
+// Every parameter of the record with its range, default, action key and panel control, in the
+// order of the record text.
+std::span<const RecordKey> FrameParamKeys();
 
 void SetDefaultFrameParams(FramePGParams& block);
 void WriteFrameParams(std::string& text, const FramePGParams& block, bool withName);

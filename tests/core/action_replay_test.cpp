@@ -207,7 +207,7 @@ TEST_F(ActionReplay, UserDataThatIsNotTheActionsSlotAppliesNothing) {
 }
 
 TEST_F(ActionReplay, FeaturesNotBuiltYetDoNothing) {
-  for (const char* action : {"KdN4_Circle_Action", "KdN4_Frame_Action", "KdN4_Neon_Action"}) {
+  for (const char* action : {"KdN4_Neon_Action"}) {
     EXPECT_EQ(Play(action, {}), sdk::kNoError) << action;
   }
   EXPECT_EQ(LiveObjects().size(), 0u);

@@ -126,9 +126,9 @@ TEST_F(SecondStage, StartupTouchesNoFileAndTheFirstUseSetsThePresetsUp) {
 
   // Once it succeeded it does not run again.
   const std::size_t blocks = app->blocks().allocatedNames().size();
-  fs::remove(UserPresets() / "KALEIDON4_PST_Circle.txt");
-  EXPECT_EQ(ChooseMenu("Live サークル"), sdk::kNoError);
-  EXPECT_FALSE(fs::exists(UserPresets() / "KALEIDON4_PST_Circle.txt"));
+  fs::remove(UserPresets() / "KALEIDON4_PST_Trail.txt");
+  EXPECT_EQ(ChooseMenu("Live トレイル"), sdk::kNoError);
+  EXPECT_FALSE(fs::exists(UserPresets() / "KALEIDON4_PST_Trail.txt"));
   EXPECT_EQ(app->blocks().allocatedNames().size(), blocks);
 }
 

@@ -93,7 +93,8 @@ TEST_F(LiveArt, RegenerationCopiesTheSourceWhereTheFilterWantsIt) {
   const sdk::ArtHandle circle = liveObject(kPGCircle, "circle");
   EXPECT_EQ(document().children(document().editGroup(circle)).size(), 1u);
   ASSERT_EQ(result(circle).size(), 1u);
-  EXPECT_EQ(document().firstChild(result(circle)[0]), nullptr);
+  // Twelve copies of the source and the centre mark.
+  EXPECT_EQ(document().children(result(circle)[0]).size(), 13u);
   // The reflections filter keeps the copy in the new group.
   const sdk::ArtHandle reflections = liveObject(kPGReflections, "mirror");
   ASSERT_EQ(result(reflections).size(), 1u);

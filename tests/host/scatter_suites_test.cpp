@@ -1,5 +1,5 @@
 // The host suites behind the scattering filters: a random generator that repeats its sequence for
-// a seed, the opacity of art, and matrices concatenated in the order their transformations apply.
+// a seed, and the opacity of art.
 #include <gtest/gtest.h>
 
 #include <cmath>

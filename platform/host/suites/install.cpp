@@ -48,6 +48,7 @@
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/plugins.h"
 #include "platform/host/suites/preference.h"
+#include "platform/host/suites/random.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/random.h"
 #include "platform/host/suites/real_math.h"

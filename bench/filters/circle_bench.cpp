@@ -1,0 +1,34 @@
+// Regenerating a circle live object as the host asks for it after every edit of the source or the
+// parameters: twelve copies of a group of many small paths, and one small path copied many times,
+// with and without the anchors jittered. The cost is reported per output segment.
+#include <benchmark/benchmark.h>
+
+#include "bench/filters/circle_bench_support.h"
+#include "core/pg_filters.h"
+#include "presets/records/circle.h"
+
+namespace kaleidon::bench {
+namespace {
+
+CirclePGParams& Circle() { return *PGParamsAs<CirclePGParams>(kPGCircle); }
+
+// Twelve copies of a group of 1,000 or 10,000 paths.
+void BM_CircleOfPaths(benchmark::State& state) {
+  Regenerate(state, kPGCircle, static_cast<int>(state.range(0)), [] { Circle().count = 12; });
+}
+
+// 1,000 or 10,000 copies of one path, the anchors jittered along the radius or not.
+void BM_CircleCopies(benchmark::State& state, bool jitter) {
+  Regenerate(state, kPGCircle, 1, [&] {
+    Circle().count = static_cast<int32_t>(state.range(0));
+    Circle().randomOn = jitter ? 1 : 0;
+    Circle().anchorRadialOn = 1;
+  });
+}
+
+BENCHMARK(BM_CircleOfPaths)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CircleCopies, plain, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CircleCopies, jittered, true)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kaleidon::bench

@@ -1,0 +1,386 @@
+#include "filters/frame_pg_view_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/host_call.h"
+#include "filters/frame_pg_ctrlr.h"
+#include "filters/pg_life_cycle.h"
+#include "platform/win/text.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+constexpr int32_t kFrameDialogId = 662;
+
+// Control ids of dialog 662.
+enum FrameControl : int32_t {
+  kHorizontalEdit = 1548,
+  kVerticalEdit = 1549,
+  kUnitList = 1550,
+  kHorizontalSpin = 1551,
+  kVerticalSpin = 1552,
+  kSideRelativeEdit = 1553,
+  kSideAbsoluteEdit = 1554,
+  kCornerRelativeEdit = 1555,
+  kCornerAbsoluteEdit = 1556,
+  kSideRelativeSpin = 1557,
+  kCornerRelativeSpin = 1558,
+  kSideAbsoluteSpin = 1559,
+  kCornerAbsoluteSpin = 1560,
+  kCornerOffsetEdit = 1561,
+  kCornerOffsetSpin = 1562,
+  kKeepAngleBox = 1563,
+  kCornersBox = 1564,
+  kCornerButtonFirst = 1565,  // -100 %, 0 %, 100 %
+  kCornerSlider = 1568,
+  kClockwiseButton = 1569,
+  kCounterClockwiseButton = 1570,
+  kReverseBox = 1571,
+  kAnchorHSpin = 1573,
+  kAnchorHEdit = 1574,
+  kAnchorHBox = 1576,
+  kAnchorVBox = 1577,
+  kAnchorVEdit = 1578,
+  kAnchorVSpin = 1579,
+  kInHBox = 1580,
+  kInHEdit = 1581,
+  kInHSpin = 1582,
+  kInVBox = 1583,
+  kInVEdit = 1584,
+  kInVSpin = 1585,
+  kOutHBox = 1586,
+  kOutHEdit = 1587,
+  kOutHSpin = 1588,
+  kOutVBox = 1589,
+  kOutVEdit = 1590,
+  kOutVSpin = 1591,
+  kRandomOrderBox = 1592,
+  kRandomBox = 1593,
+  kNewSequenceButton = 1948,
+};
+
+namespace {
+
+using NumberField = RecordFieldsView::NumberField;
+
+constexpr NumberField kNumberFields[] = {
+    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin},
+    {kAnchorHEdit, kAnchorHSpin},       {kAnchorVEdit, kAnchorVSpin},   {kInHEdit, kInHSpin},
+    {kInVEdit, kInVSpin},               {kOutHEdit, kOutHSpin},         {kOutVEdit, kOutVSpin},
+};
+
+struct JitterControls {
+  int32_t box;
+  NumberField amount;
+};
+constexpr JitterControls kJitterControls[] = {
+    {kAnchorHBox, {kAnchorHEdit, kAnchorHSpin}}, {kAnchorVBox, {kAnchorVEdit, kAnchorVSpin}},
+    {kInHBox, {kInHEdit, kInHSpin}},             {kInVBox, {kInVEdit, kInVSpin}},
+    {kOutHBox, {kOutHEdit, kOutHSpin}},          {kOutVBox, {kOutVEdit, kOutVSpin}},
+};
+
+constexpr int32_t kPlainBoxes[] = {kKeepAngleBox, kCornersBox, kReverseBox, kRandomOrderBox, kRandomBox};
+
+// The step fields of each unit: side, then corner, with their spins.
+constexpr NumberField kRelativeSteps[] = {{kSideRelativeEdit, kSideRelativeSpin},
+                                          {kCornerRelativeEdit, kCornerRelativeSpin}};
+constexpr NumberField kAbsoluteSteps[] = {{kSideAbsoluteEdit, kSideAbsoluteSpin},
+                                          {kCornerAbsoluteEdit, kCornerAbsoluteSpin}};
+constexpr double kMaxRelativeStep = 20000;  // percent
+constexpr int32_t kRelativeDigits = 3;
+constexpr int32_t kAbsoluteDigits = 4;
+
+constexpr const char* kUnitNames[] = {"相対送り量(%):", "絶対送り量:"};
+constexpr double kCornerPresets[] = {-100, 0, 100};
+constexpr int32_t kCornerImages[] = {826, 827, 828};
+constexpr int32_t kDirectionImages[] = {829, 830};
+constexpr int32_t kSliderPageSize = 5;
+
+constexpr int32_t kScrollPageLeft = 2;
+constexpr int32_t kScrollPageRight = 3;
+constexpr int32_t kScrollThumbPosition = 4;
+constexpr int32_t kScrollThumbTrack = 5;
+
+int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+bool IsSideStep(int32_t edit) { return edit == kSideRelativeEdit || edit == kSideAbsoluteEdit; }
+
+template <class Body>
+void Guarded(Body&& body) {
+  ShowHandlerError(FirstHostError(body));
+}
+
+}  // namespace
+
+FramePGViewController::FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
+    : RecordFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields) {
+  Create(kFrameDialogId, parent);
+}
+
+void FramePGViewController::PostNcDestroy() { delete this; }
+
+FramePGParams& FramePGViewController::Params() const { return static_cast<FramePGCtrlr*>(m_controller)->Params(); }
+
+void FramePGViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  RecordFieldsView::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kUnitList, m_unitList);
+  mfc::DDX_Control(dx, kCornerSlider, m_cornerSlider);
+  for (int32_t i = 0; i < 3; ++i) mfc::DDX_Control(dx, kCornerButtonFirst + i, m_cornerButtons[i]);
+  mfc::DDX_Control(dx, kClockwiseButton, m_directionButtons[0]);
+  mfc::DDX_Control(dx, kCounterClockwiseButton, m_directionButtons[1]);
+}
+
+bool FramePGViewController::OnInitDialog() {
+  if (!RecordFieldsView::OnInitDialog()) return false;
+  FillComboBox();
+  for (const auto* steps : {kRelativeSteps, kAbsoluteSteps})
+    for (int i = 0; i < 2; ++i) MakeSpinStepByOne(GetDlgItem(steps[i].spin));
+  m_cornerSlider.SetRange(-100, 100, false);
+  m_cornerSlider.SetPageSize(kSliderPageSize);
+  m_cornerSlider.SetPos(100);
+  for (int32_t i = 0; i < 3; ++i) m_cornerButtons[i].m_bitmapId = kCornerImages[i];
+  for (int32_t i = 0; i < 2; ++i) m_directionButtons[i].m_bitmapId = kDirectionImages[i];
+  for (ZBTBitmapButton* button : {&m_cornerButtons[0], &m_cornerButtons[1], &m_cornerButtons[2],
+                                  &m_directionButtons[0], &m_directionButtons[1]}) {
+    button->m_disabledBitmapId = -1;
+    button->m_aspectRatio = 0;
+    button->RedrawWindow();
+  }
+  return true;
+}
+
+void FramePGViewController::FillComboBox() {
+  for (int32_t i = 0; i < 2; ++i) m_unitList.InsertString(i, win::utf16(kUnitNames[i]));
+}
+
+void FramePGViewController::UpdateControls(int32_t) {
+  Guarded([&] {
+    const FramePGParams& b = Params();
+    ShowNumbers();
+    m_unitList.SetCurSel(b.spacingUnit);
+    ShowSpacingFields(b.spacingUnit, std::array<double, 2>{b.sideStep, b.cornerStep});
+    for (const int32_t box : kPlainBoxes) ShowCheck(box);
+    for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
+    ShowCornerFollowers(b.cornerOffset * 100);
+    ShowDirection();
+    EnableRandomSection(b.randomOn != 0);
+  });
+}
+
+void FramePGViewController::ShowSpacingFields(int32_t unit, std::optional<std::array<double, 2>> steps) {
+  const bool relative = unit == kFrameRelativeSpacing;
+  for (int i = 0; i < 2; ++i) {
+    for (const int32_t id : {kRelativeSteps[i].edit, kRelativeSteps[i].spin})
+      GetDlgItem(id)->ShowWindow(relative ? win::Show::Show : win::Show::Hide);
+    for (const int32_t id : {kAbsoluteSteps[i].edit, kAbsoluteSteps[i].spin})
+      GetDlgItem(id)->ShowWindow(relative ? win::Show::Hide : win::Show::Show);
+  }
+  if (!steps) return;
+  for (int i = 0; i < 2; ++i) {
+    if (relative)
+      SetWindowTextReal(GetDlgItem(kRelativeSteps[i].edit), (*steps)[static_cast<size_t>(i)] * 100, kRelativeDigits);
+    else
+      SetEditTextRealUnits(GetDlgItem(kAbsoluteSteps[i].edit), (*steps)[static_cast<size_t>(i)], kAbsoluteDigits);
+  }
+}
+
+void FramePGViewController::EnableRandomSection(bool on) {
+  for (const JitterControls& jitter : kJitterControls) {
+    GetDlgItem(jitter.box)->EnableWindow(on);
+    EnableField(jitter.amount, on && Checked(jitter.box));
+  }
+  GetDlgItem(kRandomOrderBox)->EnableWindow(on);
+  GetDlgItem(kNewSequenceButton)->EnableWindow(on);
+}
+
+void FramePGViewController::ShowCornerFollowers(double percent) {
+  m_cornerSlider.SetPos(RoundHalfAway(percent));
+  GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0);
+}
+
+void FramePGViewController::NumberStored(const NumberField& field) {
+  if (field.edit == kCornerOffsetEdit) ShowCornerFollowers(Params().cornerOffset * 100);
+}
+
+void FramePGViewController::SetCornerOffset(double percent) {
+  Params().cornerOffset = percent / 100;
+  Update();
+  Guarded([&] { SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), percent, RowOf(kCornerOffsetEdit).digits); });
+  ShowCornerFollowers(percent);
+}
+
+void FramePGViewController::ShowDirection() {
+  m_directionButtons[0].SetState(Params().direction == kFrameClockwise);
+  m_directionButtons[1].SetState(Params().direction == kFrameCounterClockwise);
+}
+
+template <int32_t box>
+void FramePGViewController::OnCheckBox() {
+  StoreCheck(box);
+}
+
+void FramePGViewController::OnReverseBox() {
+  Params().stackInOrder = Checked(kReverseBox) ? 0 : 1;
+  StoreCheck(kReverseBox);
+}
+
+void FramePGViewController::OnRandomSwitch() {
+  StoreCheck(kRandomBox);
+  EnableRandomSection(Params().randomOn != 0);
+}
+
+template <int32_t box>
+void FramePGViewController::OnJitterFlag() {
+  StoreCheck(box);
+  for (const JitterControls& jitter : kJitterControls)
+    if (jitter.box == box) EnableField(jitter.amount, Checked(box));
+}
+
+// Each selected live object draws a seed of its own in this one live update; the block keeps its
+// seed. Without live update nothing changes.
+void FramePGViewController::OnNewRandomSequence() {
+  Params().reproduceRandom = 0;
+  Update();
+  Params().reproduceRandom = 1;
+}
+
+void FramePGViewController::OnSpacingUnit() {
+  Guarded([&] {
+    const int32_t selected = m_unitList.GetCurSel();
+    if (selected != kFrameRelativeSpacing && selected != kFrameAbsoluteSpacing) return;
+    FramePGParams& b = Params();
+    std::array<double, 2> steps{b.sideStep, b.cornerStep};
+    if (selected != kFrameRelativeSpacing) {
+      for (int i = 0; i < 2; ++i)
+        steps[static_cast<size_t>(i)] = LeadingNumber(GetDlgItem(kRelativeSteps[i].edit)) / 100;
+    } else {
+      for (int i = 0; i < 2; ++i)
+        ReadLength(*GetDlgItem(kAbsoluteSteps[i].edit), 0, kFrameMaxStep, kAbsoluteDigits,
+                   &steps[static_cast<size_t>(i)]);
+    }
+    if (selected == b.spacingUnit) return;
+    b.spacingUnit = selected;
+    const bool converted =
+        static_cast<FramePGCtrlr*>(m_controller)->ConvertSpacing(selected == kFrameAbsoluteSpacing, steps.data()) == 0;
+    if (converted) {
+      b.sideStep = std::clamp(steps[0], 0.0, kFrameMaxStep);
+      b.cornerStep = std::clamp(steps[1], 0.0, kFrameMaxStep);
+      steps = {b.sideStep, b.cornerStep};
+      Update();
+    }
+    ShowSpacingFields(selected, converted ? std::optional(steps) : std::nullopt);
+  });
+}
+
+void FramePGViewController::ValidateStep(int32_t edit) {
+  FramePGParams& b = Params();
+  double& step = IsSideStep(edit) ? b.sideStep : b.cornerStep;
+  mfc::CWnd* field = GetDlgItem(edit);
+  if (edit == kSideAbsoluteEdit || edit == kCornerAbsoluteEdit) {
+    if (ReadLength(*field, 0, kFrameMaxStep, kAbsoluteDigits, &step)) Update();
+    return;
+  }
+  const double percent = std::clamp(LeadingNumber(field), 0.0, kMaxRelativeStep);
+  step = percent / 100;
+  Update();
+  SetWindowTextReal(field, percent, kRelativeDigits);
+}
+
+template <int32_t edit>
+void FramePGViewController::OnStepKillFocus() {
+  Guarded([&] { ValidateStep(edit); });
+}
+
+template <int32_t spin>
+void FramePGViewController::OnStepSpin(win::NotifyHeader* header, win::LResult* result) {
+  *result = 0;
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  const bool absolute = spin == kSideAbsoluteSpin || spin == kCornerAbsoluteSpin;
+  const int32_t edit = spin == kSideRelativeSpin    ? kSideRelativeEdit
+                       : spin == kCornerRelativeSpin ? kCornerRelativeEdit
+                       : spin == kSideAbsoluteSpin   ? kSideAbsoluteEdit
+                                                     : kCornerAbsoluteEdit;
+  Guarded([&] {
+    mfc::CWnd* field = GetDlgItem(edit);
+    if (absolute)
+      StepLength(*field, delta, kAbsoluteDigits);
+    else
+      SetWindowTextReal(field, LeadingNumber(field) + delta, kRelativeDigits);
+    ValidateStep(edit);
+  });
+}
+
+template <int32_t button>
+void FramePGViewController::OnCornerButton() {
+  SetCornerOffset(kCornerPresets[button - kCornerButtonFirst]);
+}
+
+template <int32_t button>
+void FramePGViewController::OnDirectionButton() {
+  Params().direction = button == kClockwiseButton ? kFrameClockwise : kFrameCounterClockwise;
+  ShowDirection();
+  Update();
+}
+
+void FramePGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  if (control != nullptr && control->GetDlgCtrlID() == kCornerSlider) {
+    const auto scrollCode = static_cast<int32_t>(code);
+    if (scrollCode == kScrollPageLeft) {
+      m_cornerSlider.SetPos(std::max(m_cornerSlider.GetRangeMin(), m_cornerSlider.GetPos() - m_cornerSlider.GetPageSize()));
+    } else if (scrollCode == kScrollPageRight) {
+      m_cornerSlider.SetPos(std::min(m_cornerSlider.GetPos() + m_cornerSlider.GetPageSize(), m_cornerSlider.GetRangeMax()));
+    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
+      // The position travels as 16 bits; the range reaches below zero.
+      m_cornerSlider.SetPos(static_cast<int16_t>(position));
+    }
+    Guarded([&] {
+      SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), m_cornerSlider.GetPos(), RowOf(kCornerOffsetEdit).digits);
+      ValidateNumber(*FieldOfEdit(kCornerOffsetEdit));
+    });
+  }
+  lastScrollCode = static_cast<int32_t>(code);
+  RecordFieldsView::OnHScroll(code, position, control);
+}
+
+#define ClickHandler(fn) static_cast<void (FramePGViewController::*)()>(&FramePGViewController::fn)
+#define SpinHandler(fn) \
+  static_cast<void (FramePGViewController::*)(win::NotifyHeader*, win::LResult*)>(&FramePGViewController::fn)
+
+BEGIN_MESSAGE_MAP(FramePGViewController, RecordFieldsView)
+ON_EN_KILLFOCUS(kSideRelativeEdit, ClickHandler(OnStepKillFocus<kSideRelativeEdit>))
+ON_EN_KILLFOCUS(kCornerRelativeEdit, ClickHandler(OnStepKillFocus<kCornerRelativeEdit>))
+ON_EN_KILLFOCUS(kSideAbsoluteEdit, ClickHandler(OnStepKillFocus<kSideAbsoluteEdit>))
+ON_EN_KILLFOCUS(kCornerAbsoluteEdit, ClickHandler(OnStepKillFocus<kCornerAbsoluteEdit>))
+ON_NOTIFY(win::up_down::DeltaPosition, kSideRelativeSpin, SpinHandler(OnStepSpin<kSideRelativeSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kCornerRelativeSpin, SpinHandler(OnStepSpin<kCornerRelativeSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kSideAbsoluteSpin, SpinHandler(OnStepSpin<kSideAbsoluteSpin>))
+ON_NOTIFY(win::up_down::DeltaPosition, kCornerAbsoluteSpin, SpinHandler(OnStepSpin<kCornerAbsoluteSpin>))
+ON_RECORD_NUMBER_FIELDS(kHorizontalEdit, kOutVSpin)
+ON_CBN_SELCHANGE(kUnitList, &FramePGViewController::OnSpacingUnit)
+ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
+ON_BN_CLICKED(kCornersBox, ClickHandler(OnCheckBox<kCornersBox>))
+ON_BN_CLICKED(kRandomOrderBox, ClickHandler(OnCheckBox<kRandomOrderBox>))
+ON_BN_CLICKED(kReverseBox, &FramePGViewController::OnReverseBox)
+ON_BN_CLICKED(kRandomBox, &FramePGViewController::OnRandomSwitch)
+ON_BN_CLICKED(kAnchorHBox, ClickHandler(OnJitterFlag<kAnchorHBox>))
+ON_BN_CLICKED(kAnchorVBox, ClickHandler(OnJitterFlag<kAnchorVBox>))
+ON_BN_CLICKED(kInHBox, ClickHandler(OnJitterFlag<kInHBox>))
+ON_BN_CLICKED(kInVBox, ClickHandler(OnJitterFlag<kInVBox>))
+ON_BN_CLICKED(kOutHBox, ClickHandler(OnJitterFlag<kOutHBox>))
+ON_BN_CLICKED(kOutVBox, ClickHandler(OnJitterFlag<kOutVBox>))
+ON_BN_CLICKED(kNewSequenceButton, &FramePGViewController::OnNewRandomSequence)
+ON_BN_CLICKED(kCornerButtonFirst, ClickHandler(OnCornerButton<kCornerButtonFirst>))
+ON_BN_CLICKED(kCornerButtonFirst + 1, ClickHandler(OnCornerButton<kCornerButtonFirst + 1>))
+ON_BN_CLICKED(kCornerButtonFirst + 2, ClickHandler(OnCornerButton<kCornerButtonFirst + 2>))
+ON_BN_CLICKED(kClockwiseButton, ClickHandler(OnDirectionButton<kClockwiseButton>))
+ON_BN_CLICKED(kCounterClockwiseButton, ClickHandler(OnDirectionButton<kCounterClockwiseButton>))
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+#undef ClickHandler
+#undef SpinHandler
+
+}  // namespace kaleidon

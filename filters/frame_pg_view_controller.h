@@ -1,0 +1,69 @@
+// The frame filter's view in the shared path-generator panel (dialog 662): the copies per side, the
+// spacing unit with its two pairs of step fields (one pair shown), the corner offset by field,
+// slider or three picture buttons, the way round by two picture buttons, and the random section,
+// which keeps its controls enabled only while they apply.
+#pragma once
+
+#include <cstdint>
+#include <array>
+#include <optional>
+
+#include "filters/circle_fields_view.h"
+#include "presets/records/frame.h"
+#include "ui/owner_drawn_controls.h"
+
+namespace kaleidon {
+
+class FramePGViewController : public RecordFieldsView {
+ public:
+  FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller);
+
+  void UpdateControls(int32_t reason) override;
+  // Fills the spacing-unit list with its two units.
+  virtual void FillComboBox();
+
+ protected:
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool OnInitDialog() override;
+  void PostNcDestroy() override;
+  void NumberStored(const NumberField& field) override;
+
+  template <int32_t box>
+  void OnCheckBox();
+  void OnReverseBox();
+  void OnRandomSwitch();
+  template <int32_t box>
+  void OnJitterFlag();
+  void OnNewRandomSequence();
+  void OnSpacingUnit();
+  template <int32_t edit>
+  void OnStepKillFocus();
+  template <int32_t spin>
+  void OnStepSpin(win::NotifyHeader* header, win::LResult* result);
+  template <int32_t button>
+  void OnCornerButton();
+  template <int32_t button>
+  void OnDirectionButton();
+  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  FramePGParams& Params() const;
+  // Shows the pair of step fields of the unit and hides the other; writes the steps into it when
+  // they are given.
+  void ShowSpacingFields(int32_t unit, std::optional<std::array<double, 2>> steps);
+  void EnableRandomSection(bool on);
+  // The corner offset in percent into the block, its field, the slider and the corner box.
+  void SetCornerOffset(double percent);
+  void ShowCornerFollowers(double percent);
+  void ShowDirection();
+  void ValidateStep(int32_t edit);
+
+  mfc::CComboBox m_unitList;
+  mfc::CSliderCtrl m_cornerSlider;
+  ZBTBitmapButton m_cornerButtons[3];
+  ZBTBitmapButton m_directionButtons[2];
+};
+
+}  // namespace kaleidon

@@ -1,0 +1,231 @@
+// The circle filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel's "適用", "解除" and "拡張" on a path, a group, a compound path and a clip group, undo and
+// redo, a recorded action replayed, and hostile numbers from a replay, a stored live object and a
+// preset file brought into the panel's ranges.
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
+using nlohmann::json;
+
+constexpr char kCircleSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="10" height="5" fill="#e76f51"/>
+  <g id="group" fill="#2a9d8f"><rect id="g1" x="110" y="10" width="10" height="5"/><rect id="g2" x="125" y="10" width="5" height="5"/></g>
+  <path id="compound" fill-rule="evenodd" fill="#264653" d="M210 10 H230 V30 H210 Z M215 15 V25 H225 V15 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#f4a261"><rect id="c1" x="300" y="0" width="80" height="40"/></g>
+</svg>
+)svg";
+
+constexpr const char* kCircleSourceNames[] = {"path", "group", "compound", "clipped"};
+
+using DataKeys = std::map<std::string, double>;
+
+class CircleInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  void SetUp() override {
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("sources.svg", kCircleSources);
+  }
+  json document(const std::string& name) const { return json::parse(read(name)); }
+
+  static const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+  static const json* LiveObjectOf(const json& document, const std::string& source) {
+    for (const json& art : TopArt(document))
+      if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
+    return nullptr;
+  }
+  static DataKeys DataOf(const json& live) {
+    DataKeys keys;
+    const std::string text = live["data"]["text"];
+    for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
+      const std::size_t tab = text.find('\t', line);
+      keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
+    }
+    return keys;
+  }
+  static const json& Generated(const json& live) { return live["result"]["children"][0]["children"]; }
+};
+
+// Nulls are what the document's JSON makes of numbers that are not finite.
+bool HoldsNull(const json& value) {
+  if (value.is_null()) return true;
+  for (const json& item : value)
+    if ((item.is_structured() || item.is_null()) && HoldsNull(item)) return true;
+  return false;
+}
+
+const std::string kOpenPanel = "menu \"Live サークル\"\nui target \"KALEIDON6: Live サークル\"\n";
+
+std::string ApplyToEachSource() {
+  std::string script = "open sources.svg\n" + kOpenPanel;
+  for (const char* name : kCircleSourceNames)
+    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  return script;
+}
+
+TEST_F(CircleInHost, ThePanelsApplyMakesARingOfEveryKindOfSourceThatUndoesAndRedoes) {
+  const HostOutcome outcome = run(ApplyToEachSource() +
+                                  "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  for (const char* name : kCircleSourceNames) {
+    SCOPED_TRACE(name);
+    const json* live = LiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Circle  ver5 ");
+    // The centre mark on top of twelve copies, each of the source's kind.
+    const json& generated = Generated(*live);
+    ASSERT_EQ(generated.size(), 13u);
+    EXPECT_EQ(generated[0]["type"], "group");
+    EXPECT_EQ(generated[12]["type"], (*live)["edit"]["children"][0]["type"]);
+  }
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live サークル");
+  const json undone = document("undone.json"), redone = document("redone.json");
+  EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(undone, "compound"), nullptr);
+  ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ(*LiveObjectOf(redone, "clipped"), *LiveObjectOf(applied, "clipped"));
+}
+
+TEST_F(CircleInHost, ReleaseGivesTheSourcesBackAndExpandKeepsTheCopies) {
+  const HostOutcome outcome = run(ApplyToEachSource() +
+                                  "select all\nnotify selection\nui click 1420\nsave released.json\nundo\n"
+                                  "select all\nnotify selection\nui click 1419\ndump host.json\nsave expanded.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json released = document("released.json"), expanded = document("expanded.json");
+  ASSERT_EQ(TopArt(released).size(), 4u);
+  ASSERT_EQ(TopArt(expanded).size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(TopArt(released)[i]["type"], "plugin");
+    // The generated group stays: the centre mark and twelve copies.
+    EXPECT_EQ(TopArt(expanded)[i]["type"], "group");
+    EXPECT_EQ(TopArt(expanded)[i]["children"].size(), 13u);
+  }
+  EXPECT_EQ(TopArt(released)[3]["name"], "path");
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "拡張");
+}
+
+constexpr char kRingKeys[] = "cpNm=6 revF=0 kpAg=1 oInd=4 hOfs=0#Pxl vOfs=0#Pxl crsH=0 ovlR=50#Prc";
+
+TEST_F(CircleInHost, AReplayedActionAppliesItsRingAndItsRandomSection) {
+  const HostOutcome outcome =
+      run("open sources.svg\nselect path\naction KdN4_Circle_Action " + std::string(kRingKeys) +
+          " rnSF=1 pRHF=1 pRrH=30#Prc odRF=1\nsave replayed.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json replayed = document("replayed.json");
+  const json* live = LiveObjectOf(replayed, "path");
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ(Generated(*live).size(), 6u);
+  const DataKeys data = DataOf(*live);
+  const DataKeys expected = {{"A", 6}, {"B", 1}, {"C", 4}, {"F", 0}, {"G", 0.5}, {"X", 1}, {"H", 1}, {"J", 0.3},
+                             {"I", 0}, {"T", 1},
+                             // Missing amounts of the random section: 10 % and 10 degrees.
+                             {"N", 0.1}, {"K", 0.174533}};
+  for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+}
+
+TEST_F(CircleInHost, AReplayWithoutARingKeyOrWithANumberThatIsNoneAppliesNothing) {
+  constexpr char kWithoutRatio[] = "cpNm=6 revF=0 kpAg=1 oInd=4 hOfs=0#Pxl vOfs=0#Pxl crsH=0";
+  for (const std::string keys : {std::string(kWithoutRatio), std::string(kWithoutRatio) + " ovlR=nan#Prc",
+                                 std::string("cpNm=6 revF=0 kpAg=1 oInd=9 hOfs=0#Pxl vOfs=0#Pxl crsH=0 ovlR=50#Prc"),
+                                 std::string(kRingKeys) + " rnSF=1 pRrV=inf#Prc"}) {
+    SCOPED_TRACE(keys);
+    const HostOutcome outcome = run("open sources.svg\nselect path\naction KdN4_Circle_Action " + keys +
+                                    "\nsave out.json\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("action KdN4_Circle_Action: the plug-in answered"), std::string::npos)
+        << outcome.errors;
+    EXPECT_FALSE(fs::exists(dir() / "out.json"));
+  }
+}
+
+// A count of 2^31 - 1 becomes 32767 copies; the panel, opened on the live object, shows the clamped
+// numbers, and a smaller count typed there makes a document that is saved finite.
+TEST_F(CircleInHost, AReplaysNumbersComeIntoThePanelsRanges) {
+  const HostOutcome outcome =
+      run("open sources.svg\nselect path\naction KdN4_Circle_Action cpNm=2147483647 revF=0 kpAg=0 oInd=3 "
+          "hOfs=1e300#Pxl vOfs=-1e9#Pxl crsH=1 ovlR=0#Prc rnSF=1 pRHF=1 pRrH=-5#Prc pRVF=1 pRrV=1e9#Prc\n" +
+          kOpenPanel + "select all\nnotify selection\nui expect 1688 32767\nui expect 1705 1.000\n"
+          "ui expect 1700 \"18000.0000 pt\"\nui expect 1578 360.000\nui type 1688 5\nui key Tab\nsave out.json\n"
+          "select compound\naction KdN4_Circle_Action cpNm=-3 revF=0 kpAg=0 oInd=3 hOfs=0#Pxl "
+          "vOfs=0#Pxl crsH=1 ovlR=1e9#Prc\nsave other.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json* live = LiveObjectOf(out, "path");
+  ASSERT_NE(live, nullptr);
+  EXPECT_FALSE(HoldsNull(out));
+  const DataKeys data = DataOf(*live);
+  const DataKeys expected = {{"A", 5}, {"D", 18000}, {"E", -18000}, {"G", 0.01}, {"J", 0}, {"K", 6.283185}};
+  for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+  EXPECT_EQ(Generated(*live).size(), 6u);
+  const json other = document("other.json");
+  ASSERT_NE(LiveObjectOf(other, "compound"), nullptr);
+  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("A"), 2);
+  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("G"), 200);
+}
+
+// The panel's settings loaded from a stored live object or a preset file that hold numbers no
+// panel gives: they come into the panel's ranges, and what is made is finite.
+TEST_F(CircleInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+  constexpr char kHostileRecord[] =
+      "A\t1000000000\r\nB\t0\r\nC\t77\r\nD\tnan\r\nE\t-1e308\r\nF\t1\r\nG\t0\r\nH\t1\r\nI\t1\r\nJ\tinf\r\n"
+      "K\t-5\r\nX\t1\r\nV\t5\r\n";
+  ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Circle_Action " + std::string(kRingKeys) +
+                "\nsave stored.json\n")
+                .status,
+            0);
+  json stored = document("stored.json");
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin") art["data"]["text"] = std::string("$\t\r\n") + kHostileRecord;
+  write("stored.json", stored.dump());
+  const std::string checkAndShrink =
+      "select all\nnotify selection\nui expect 1688 32767\nui expect 1705 1.000\nui type 1688 4\nui key Tab\n";
+  HostOutcome outcome = run("open stored.json\n" + kOpenPanel + checkAndShrink + "save again.json\nopen again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json again = document("again.json");
+  EXPECT_FALSE(HoldsNull(again));
+  // A choice out of range and a number that is none keep what the record held before.
+  const DataKeys expected = {{"A", 4}, {"C", 3}, {"D", -36}, {"E", -18000}, {"G", 0.01}, {"J", 0.1}, {"K", 0}};
+  DataKeys data = DataOf(*LiveObjectOf(again, "path"));
+  for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+
+  // The same record as "Last Setting" of the user's preset file.
+  fs::create_directory(dir() / "profile");
+  ASSERT_EQ(run(kOpenPanel + "quit\n", "--settings profile").status, 0);
+  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings" / "KALEIDON4_PST_Circle.txt";
+  std::string text = read(presets);
+  const std::size_t last = text.find("$\tLast Setting\r\n");
+  ASSERT_NE(last, std::string::npos);
+  const std::size_t end = text.find("$\t", last + 2);
+  text = text.substr(0, last) + "$\tLast Setting\r\n" + kHostileRecord + (end == std::string::npos ? "" : text.substr(end));
+  write(presets, text);
+  outcome = run("open sources.svg\n" + kOpenPanel + "select path\nnotify selection\nui expect 1688 32767\n"
+                "ui type 1688 4\nui key Tab\nui click 1421\nsave preset.json\n",
+                "--settings profile");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json preset = document("preset.json");
+  EXPECT_FALSE(HoldsNull(preset));
+  data = DataOf(*LiveObjectOf(preset, "path"));
+  for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+}
+
+TEST_F(CircleInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  fs::create_directory_symlink(fs::path(KALEIDON_SOURCE_DIR) / "examples", dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(fs::path(KALEIDON_SOURCE_DIR) / "examples" / "circle.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* file : {"circle.svg", "circle.png", "circle.json", "circle-panel.png"})
+    EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
+}
+
+}  // namespace
