@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -81,217 +83,414 @@ bool isPlainText(const doc::Binary& bytes) {
   return true;
 }
 
-ordered_json bytesToJson(const doc::Binary& bytes) {
-  if (isPlainText(bytes)) return {{"text", std::string(bytes.begin(), bytes.end())}};
-  return {{"base64", toBase64(bytes)}};
-}
+// ---- Writing
 
-// The text of a JSON value laid out as dump(2) lays it out, without recursion and with the
-// indentation capped at kMaxIndentLevel levels.
-std::string layout(const ordered_json& root) {
-  struct Frame {
-    const ordered_json* value;
-    ordered_json::const_iterator next;
-  };
-  std::string out;
-  std::vector<Frame> open;
-  auto indent = [&](std::size_t level) { out.append(2 * std::min(level, kMaxIndentLevel), ' '); };
-  auto scalar = [&](const ordered_json& value) {
-    try {
-      out += value.dump();
-    } catch (const nlohmann::json::type_error&) {
-      throw FileError("", 0, "cannot save the text " + value.dump(-1, ' ', false, json::error_handler_t::replace) +
-                                 ": it is not valid UTF-8");
-    }
-  };
-  auto put = [&](const ordered_json& value) {
-    if (value.is_structured() && !value.empty()) {
-      out += value.is_object() ? "{\n" : "[\n";
-      open.push_back({&value, value.cbegin()});
-    } else {
-      scalar(value);
-    }
-  };
-  put(root);
-  while (!open.empty()) {
-    Frame& frame = open.back();
-    const std::size_t level = open.size();
-    if (frame.next == frame.value->cend()) {
-      out += '\n';
-      indent(level - 1);
-      out += frame.value->is_object() ? '}' : ']';
-      open.pop_back();
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), what the JSON library
+// takes as a string.
+bool isUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
       continue;
     }
-    if (frame.next != frame.value->cbegin()) out += ",\n";
-    indent(level);
-    auto item = frame.next++;
-    if (frame.value->is_object()) {
-      scalar(ordered_json(item.key()));
-      out += ": ";
-    }
-    put(*item);  // may grow `open`: `frame` is not used after this
+    std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (!length || static_cast<std::size_t>(end - p) < length) return false;
+    unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+    if (c == 0xe0) low = 0xa0;
+    else if (c == 0xed) high = 0x9f;
+    else if (c == 0xf0) low = 0x90;
+    else if (c == 0xf4) high = 0x8f;
+    if (p[1] < low || p[1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((p[k] & 0xc0) != 0x80) return false;
+    p += length;
   }
-  return out;
+  return true;
 }
 
-// ---- Writing
+// JSON text laid out as the JSON library's dump(2) lays it out (two blanks an indentation level,
+// ", " nowhere, ": " after keys, empty containers as [] and {}, numbers and strings as it writes
+// them), written as it goes, with the indentation capped at kMaxIndentLevel levels.
+class JsonText {
+ public:
+  explicit JsonText(OutputBuffer& out) : out_(out) {}
+
+  void beginObject() { open(false); }
+  void beginArray() { open(true); }
+  void end() {
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    if (!frame.count) {
+      out_.append(frame.array ? "[]" : "{}");
+      return;
+    }
+    out_.put('\n');
+    indent(frames_.size());
+    out_.put(frame.array ? ']' : '}');
+  }
+  // A member's key; its value follows.
+  void key(std::string_view name) {
+    next();
+    string(name);
+    out_.append(": ");
+  }
+  // Values: in an array, after key() in an object, or alone.
+  void real(double value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
+  }
+  void integer(int64_t value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+  }
+  void unsignedInteger(uint64_t value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+  }
+  void boolean(bool value) {
+    item();
+    out_.append(value ? "true" : "false");
+  }
+  void text(std::string_view value) {
+    item();
+    string(value);
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    bool count;  // whether anything is in it yet
+    bool keyed;  // an object's value whose key is written
+  };
+
+  void open(bool array) {
+    item();
+    frames_.push_back({array, false, false});
+  }
+  // Before a key or an array's element: the separator and the indentation.
+  void next() {
+    Frame& frame = frames_.back();
+    out_.append(frame.count ? ",\n" : frame.array ? "[\n" : "{\n");
+    frame.count = true;
+    indent(frames_.size());
+  }
+  void item() {
+    if (frames_.empty()) return;
+    if (frames_.back().array) next();
+  }
+  void indent(std::size_t level) { out_.append(2 * std::min(level, kMaxIndentLevel), ' '); }
+
+  void string(std::string_view value) {
+    if (!isUtf8(value))
+      throw FileError("", 0, "cannot save the text " +
+                                 ordered_json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace) +
+                                 ": it is not valid UTF-8");
+    out_.put('"');
+    std::size_t plain = 0;  // the start of what needs no escape
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(value.substr(plain, i - plain));
+      plain = i + 1;
+      out_.put('\\');
+      switch (c) {
+        case '\b': out_.put('b'); break;
+        case '\t': out_.put('t'); break;
+        case '\n': out_.put('n'); break;
+        case '\f': out_.put('f'); break;
+        case '\r': out_.put('r'); break;
+        case '"': out_.put('"'); break;
+        case '\\': out_.put('\\'); break;
+        default: {
+          constexpr char kHex[] = "0123456789abcdef";
+          const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+          out_.append(std::string_view(escape, sizeof escape));
+        }
+      }
+    }
+    out_.append(value.substr(plain));
+    out_.put('"');
+  }
+
+  OutputBuffer& out_;
+  std::vector<Frame> frames_;
+};
 
 class JsonWriter {
  public:
-  explicit JsonWriter(const doc::Document& document) : doc_(document) {
+  JsonWriter(const doc::Document& document, OutputBuffer& out) : doc_(document), json_(out) {
     for (uint64_t id : doc_.customColorIds()) customIndex_[id] = customIndex_.size();
     for (sdk::SymbolHandle s : doc_.symbols()) symbolIndex_[s] = symbolIndex_.size();
   }
 
-  ordered_json write() {
-    ordered_json out;
-    out["format"] = kFormat;
-    out["version"] = kVersion;
+  void write() {
+    json_.beginObject();
+    json_.key("format");
+    json_.text(kFormat);
+    json_.key("version");
+    json_.integer(kVersion);
     sdk::RealRect board = doc_.artboard();
     where_ = "the artboard";
-    out["artboard"] = {{"left", number(board.left)},
-                       {"top", number(board.top)},
-                       {"right", number(board.right)},
-                       {"bottom", number(board.bottom)}};
-    out["colorModel"] = kColorModels.at(static_cast<std::size_t>(doc_.colorModel()));
+    json_.key("artboard");
+    json_.beginObject();
+    member("left", board.left);
+    member("top", board.top);
+    member("right", board.right);
+    member("bottom", board.bottom);
+    json_.end();
+    json_.key("colorModel");
+    json_.text(kColorModels.at(static_cast<std::size_t>(doc_.colorModel())));
     where_ = "the current style";
-    out["currentStyle"] = style(doc_.currentPathStyle());
-    out["customColors"] = ordered_json::array();
+    json_.key("currentStyle");
+    style(doc_.currentPathStyle());
+    json_.key("customColors");
+    json_.beginArray();
     for (uint64_t id : doc_.customColorIds()) {
       doc::CustomColor custom = doc_.customColor(id);
       where_ = "the custom colour \"" + custom.name + "\"";
-      ordered_json process = std::visit([&](const auto& c) { return color(doc::Color(c)); }, custom.process);
-      out["customColors"].push_back({{"name", custom.name}, {"process", process}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(custom.name);
+      json_.key("process");
+      std::visit([&](const auto& c) { color(doc::Color(c)); }, custom.process);
+      json_.end();
     }
-    out["symbols"] = ordered_json::array();
+    json_.end();
+    json_.key("symbols");
+    json_.beginArray();
     for (sdk::SymbolHandle s : doc_.symbols()) {
-      out["symbols"].push_back({{"name", doc_.symbolName(s)}, {"art", art(doc_.symbolArt(s), 0)}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(doc_.symbolName(s));
+      json_.key("art");
+      art(doc_.symbolArt(s), 0);
+      json_.end();
       ++instancesBefore_;
     }
+    json_.end();
     auto layers = doc_.layers();
-    out["currentLayer"] = std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin();
-    out["layers"] = ordered_json::array();
+    json_.key("currentLayer");
+    json_.integer(std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin());
+    json_.key("layers");
+    json_.beginArray();
     for (ArtHandle layer : layers) {
       doc::LayerInfo info = doc_.layerInfo(layer);
-      out["layers"].push_back({{"name", info.name},
-                               {"color", {info.color.red, info.color.green, info.color.blue}},
-                               {"visible", info.visible},
-                               {"locked", info.locked},
-                               {"art", art(layer, 0)}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(info.name);
+      json_.key("color");
+      json_.beginArray();
+      for (uint16_t channel : {info.color.red, info.color.green, info.color.blue}) json_.unsignedInteger(channel);
+      json_.end();
+      json_.key("visible");
+      json_.boolean(info.visible);
+      json_.key("locked");
+      json_.boolean(info.locked);
+      json_.key("art");
+      art(layer, 0);
+      json_.end();
     }
-    return out;
+    json_.end();
+    json_.end();
   }
 
  private:
+  // What is being written, named for an error only when one comes: the art, or else where_.
+  std::string where() const { return art_ ? artDescription(doc_, art_) : where_; }
+
   // -0 is written as 0, so that equal documents give equal text; what is not finite could not be
   // read back and is refused.
-  double number(double value) const {
-    requireFinite(value, where_);
-    return value + 0.0;
+  void number(double value) {
+    if (!std::isfinite(value)) requireFinite(value, where());
+    json_.real(value + 0.0);
   }
-  ordered_json pointJson(sdk::RealPoint p) const { return ordered_json::array({number(p.h), number(p.v)}); }
+  void member(const char* key, double value) {
+    json_.key(key);
+    number(value);
+  }
+  void point(sdk::RealPoint p) {
+    json_.beginArray();
+    number(p.h);
+    number(p.v);
+    json_.end();
+  }
 
-  ordered_json color(const doc::Color& c) const {
-    ordered_json out{{"kind", kColorKinds.at(c.index())}};
+  void color(const doc::Color& c) {
+    json_.beginObject();
+    json_.key("kind");
+    json_.text(kColorKinds.at(c.index()));
     std::visit(
         [&](const auto& value) {
           using T = std::decay_t<decltype(value)>;
           if constexpr (std::is_same_v<T, doc::GrayColor>) {
-            out["gray"] = number(value.gray);
+            member("gray", value.gray);
           } else if constexpr (std::is_same_v<T, doc::FourColor>) {
-            out["cyan"] = number(value.cyan);
-            out["magenta"] = number(value.magenta);
-            out["yellow"] = number(value.yellow);
-            out["black"] = number(value.black);
+            member("cyan", value.cyan);
+            member("magenta", value.magenta);
+            member("yellow", value.yellow);
+            member("black", value.black);
           } else if constexpr (std::is_same_v<T, doc::ThreeColor>) {
-            out["red"] = number(value.red);
-            out["green"] = number(value.green);
-            out["blue"] = number(value.blue);
+            member("red", value.red);
+            member("green", value.green);
+            member("blue", value.blue);
           } else if constexpr (std::is_same_v<T, doc::CustomColorRef>) {
-            out["customColor"] = customIndex_.at(value.id);
-            out["tint"] = number(value.tint);
+            json_.key("customColor");
+            json_.unsignedInteger(customIndex_.at(value.id));
+            member("tint", value.tint);
           } else if constexpr (std::is_same_v<T, doc::PatternRef> || std::is_same_v<T, doc::GradientRef>) {
-            out["id"] = value.id;
+            json_.key("id");
+            json_.unsignedInteger(value.id);
           }
         },
         c);
-    return out;
+    json_.end();
   }
 
-  ordered_json style(const doc::PathStyle& s) const {
-    ordered_json dash = ordered_json::array();
-    for (double d : s.stroke.dash) dash.push_back(number(d));
-    return {{"fillPaint", s.fillPaint},
-            {"fill", {{"color", color(s.fill.color)}, {"overprint", s.fill.overprint}}},
-            {"strokePaint", s.strokePaint},
-            {"stroke",
-             {{"color", color(s.stroke.color)},
-              {"overprint", s.stroke.overprint},
-              {"width", number(s.stroke.width)},
-              {"dash", dash},
-              {"dashOffset", number(s.stroke.dashOffset)},
-              {"cap", kCaps.at(static_cast<std::size_t>(s.stroke.cap))},
-              {"join", kJoins.at(static_cast<std::size_t>(s.stroke.join))},
-              {"miterLimit", number(s.stroke.miterLimit)}}},
-            {"clip", s.clip},
-            {"evenOdd", s.evenOdd}};
+  void style(const doc::PathStyle& s) {
+    json_.beginObject();
+    json_.key("fillPaint");
+    json_.boolean(s.fillPaint);
+    json_.key("fill");
+    json_.beginObject();
+    json_.key("color");
+    color(s.fill.color);
+    json_.key("overprint");
+    json_.boolean(s.fill.overprint);
+    json_.end();
+    json_.key("strokePaint");
+    json_.boolean(s.strokePaint);
+    json_.key("stroke");
+    json_.beginObject();
+    json_.key("color");
+    color(s.stroke.color);
+    json_.key("overprint");
+    json_.boolean(s.stroke.overprint);
+    member("width", s.stroke.width);
+    json_.key("dash");
+    json_.beginArray();
+    for (double d : s.stroke.dash) number(d);
+    json_.end();
+    member("dashOffset", s.stroke.dashOffset);
+    json_.key("cap");
+    json_.text(kCaps.at(static_cast<std::size_t>(s.stroke.cap)));
+    json_.key("join");
+    json_.text(kJoins.at(static_cast<std::size_t>(s.stroke.join)));
+    member("miterLimit", s.stroke.miterLimit);
+    json_.end();
+    json_.key("clip");
+    json_.boolean(s.clip);
+    json_.key("evenOdd");
+    json_.boolean(s.evenOdd);
+    json_.end();
   }
 
-  ordered_json dictionaryValue(const doc::DictionaryValue& value) const {
-    ordered_json out{{"type", kEntryTypes.at(value.index())}};
+  void dictionaryValue(const doc::DictionaryValue& value) {
+    json_.beginObject();
+    json_.key("type");
+    json_.text(kEntryTypes.at(value.index()));
+    json_.key("value");
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, double>) out["value"] = number(v);
-          else if constexpr (std::is_same_v<T, doc::Binary>) out["value"] = toBase64(v);
-          else if constexpr (std::is_same_v<T, doc::SymbolEntry>)
-            out["value"] = symbolIndex_.at(reinterpret_cast<sdk::SymbolHandle>(static_cast<uintptr_t>(v.symbol)));
-          else out["value"] = v;
+          if constexpr (std::is_same_v<T, bool>) json_.boolean(v);
+          else if constexpr (std::is_same_v<T, int32_t>) json_.integer(v);
+          else if constexpr (std::is_same_v<T, double>) number(v);
+          else if constexpr (std::is_same_v<T, std::string>) json_.text(v);
+          else if constexpr (std::is_same_v<T, doc::Binary>) json_.text(toBase64(v));
+          else
+            json_.unsignedInteger(
+                symbolIndex_.at(reinterpret_cast<sdk::SymbolHandle>(static_cast<uintptr_t>(v.symbol))));
         },
         value);
-    return out;
+    json_.end();
   }
 
   // `level` is the art's depth (a layer's art at 1), refused beyond what the reader takes; it also
   // bounds the recursion of the writing.
-  ordered_json art(ArtHandle a, int level) {
-    where_ = artDescription(doc_, a);
+  void art(ArtHandle a, int level) {
+    art_ = a;
     if (level > kMaxNestingDepth)
-      throw FileError("", 0, "cannot save " + where_ + ": art nested deeper than " +
+      throw FileError("", 0, "cannot save " + where() + ": art nested deeper than " +
                                  std::to_string(kMaxNestingDepth) + " levels");
     ArtType type = doc_.type(a);
-    ordered_json out{{"type", doc::artTypeName(type)}, {"name", doc_.name(a)}};
-    ordered_json attributes = ordered_json::array();
-    for (const auto& [bit, word] : kAttributes)
-      if (doc_.attributes(a) & bit) attributes.push_back(word);
-    if (!attributes.empty()) out["attributes"] = attributes;
-    out["opacity"] = number(doc_.opacity(a));
+    json_.beginObject();
+    json_.key("type");
+    json_.text(doc::artTypeName(type));
+    json_.key("name");
+    json_.text(doc_.name(a));
+    if (uint32_t bits = doc_.attributes(a); bits & (doc::kArtSelected | doc::kArtLocked | doc::kArtHidden)) {
+      json_.key("attributes");
+      json_.beginArray();
+      for (const auto& [bit, word] : kAttributes)
+        if (bits & bit) json_.text(word);
+      json_.end();
+    }
+    member("opacity", doc_.opacity(a));
     switch (type) {
       case ArtType::kGroup:
-        out["clip"] = doc_.isClipGroup(a);
+        json_.key("clip");
+        json_.boolean(doc_.isClipGroup(a));
         [[fallthrough]];
       case ArtType::kCompoundPath:
-        out["children"] = ordered_json::array();
-        for (ArtHandle child : doc_.children(a)) out["children"].push_back(art(child, level + 1));
+        json_.key("children");
+        json_.beginArray();
+        for (ArtHandle child = doc_.firstChild(a); child; child = doc_.nextSibling(child)) art(child, level + 1);
+        json_.end();
         break;
       case ArtType::kPath: {
-        out["closed"] = doc_.closed(a);
-        out["style"] = style(doc_.pathStyle(a));
-        out["segments"] = ordered_json::array();
-        for (const sdk::PathSegment& s : doc_.segments(a))
-          out["segments"].push_back(
-              {{"anchor", pointJson(s.p)}, {"in", pointJson(s.in)}, {"out", pointJson(s.out)}, {"corner", s.corner}});
+        json_.key("closed");
+        json_.boolean(doc_.closed(a));
+        json_.key("style");
+        style(doc_.pathStyle(a));
+        json_.key("segments");
+        json_.beginArray();
+        segments_.resize(doc_.segmentCount(a));
+        doc_.getSegments(a, 0, segments_);
+        for (const sdk::PathSegment& s : segments_) {
+          json_.beginObject();
+          json_.key("anchor");
+          point(s.p);
+          json_.key("in");
+          point(s.in);
+          json_.key("out");
+          point(s.out);
+          json_.key("corner");
+          json_.boolean(s.corner);
+          json_.end();
+        }
+        json_.end();
         break;
       }
       case ArtType::kPluginArt: {
         doc::PluginData data = doc_.pluginData(a);
-        out["pluginGroup"] = doc_.pluginGroup(a);
-        ordered_json dataJson{{"version", {data.major, data.minor}}};
-        dataJson.update(bytesToJson(data.bytes));
-        out["data"] = dataJson;
-        out["edit"] = art(doc_.editGroup(a), level + 1);
-        out["result"] = art(doc_.resultGroup(a), level + 1);
+        json_.key("pluginGroup");
+        json_.text(doc_.pluginGroup(a));
+        json_.key("data");
+        json_.beginObject();
+        json_.key("version");
+        json_.beginArray();
+        json_.integer(data.major);
+        json_.integer(data.minor);
+        json_.end();
+        // Text stays readable; other bytes go as base64.
+        if (isPlainText(data.bytes)) {
+          json_.key("text");
+          json_.text(std::string_view(reinterpret_cast<const char*>(data.bytes.data()), data.bytes.size()));
+        } else {
+          json_.key("base64");
+          json_.text(toBase64(data.bytes));
+        }
+        json_.end();
+        json_.key("edit");
+        art(doc_.editGroup(a), level + 1);
+        json_.key("result");
+        art(doc_.resultGroup(a), level + 1);
         break;
       }
       case ArtType::kSymbolInstance: {
@@ -299,36 +498,58 @@ class JsonWriter {
         std::size_t index = symbolIndex_.at(doc_.instanceSymbol(a));
         if (index >= instancesBefore_)  // as the reader takes them
           throw FileError("", 0,
-                          "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
-        out["symbol"] = index;
-        out["matrix"] = {number(m.a), number(m.b), number(m.c), number(m.d), number(m.tx), number(m.ty)};
+                          "cannot save " + where() + ": a symbol's art can show only the symbols listed before it");
+        json_.key("symbol");
+        json_.unsignedInteger(index);
+        json_.key("matrix");
+        json_.beginArray();
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) number(v);
+        json_.end();
         break;
       }
     }
-    where_ = artDescription(doc_, a);
+    art_ = a;
     doc::Dictionary dictionary = doc_.dictionary(a);
     if (!dictionary.empty()) {
-      ordered_json entries = ordered_json::object();
-      for (const auto& [key, value] : dictionary) entries[key] = dictionaryValue(value);
-      out["dictionary"] = entries;
+      json_.key("dictionary");
+      json_.beginObject();
+      for (const auto& [key, value] : dictionary) {
+        json_.key(key);
+        dictionaryValue(value);
+      }
+      json_.end();
     }
     auto tags = doc_.tags(a);
     if (!tags.empty()) {
-      ordered_json entries = ordered_json::object();
-      for (const auto& [name, tag] : tags) entries[name] = {{"type", tag.type}, {"value", tag.value}};
-      out["tags"] = entries;
+      json_.key("tags");
+      json_.beginObject();
+      for (const auto& [name, tag] : tags) {
+        json_.key(name);
+        json_.beginObject();
+        json_.key("type");
+        json_.text(tag.type);
+        json_.key("value");
+        json_.text(tag.value);
+        json_.end();
+      }
+      json_.end();
     }
-    return out;
+    json_.end();
+    art_ = nullptr;
   }
 
   const doc::Document& doc_;
-  std::string where_;  // what is being written, for errors
+  JsonText json_;
+  std::string where_;   // what is being written outside art, for errors
+  ArtHandle art_ = nullptr;  // the art being written
   // How many symbols the art being written may show: those before the symbol being written, all of
   // them in the layers.
   std::size_t instancesBefore_ = 0;
   std::map<uint64_t, std::size_t> customIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
+  std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
+
 
 // ---- Reading
 
@@ -668,9 +889,16 @@ class JsonReader {
 
 }  // namespace
 
-ordered_json documentToJson(const doc::Document& document) { return JsonWriter(document).write(); }
+void writeJson(const doc::Document& document, OutputBuffer& out) {
+  JsonWriter(document, out).write();
+  out.put('\n');
+}
 
-std::string writeJson(const doc::Document& document) { return layout(documentToJson(document)) + "\n"; }
+std::string writeJson(const doc::Document& document) {
+  return writtenText([&](OutputBuffer& out) { writeJson(document, out); });
+}
+
+ordered_json documentToJson(const doc::Document& document) { return ordered_json::parse(writeJson(document)); }
 
 std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
   json root;
