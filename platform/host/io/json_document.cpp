@@ -1,9 +1,17 @@
 #include "platform/host/io/json_document.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <climits>
+#include <deque>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -553,43 +561,94 @@ class JsonWriter {
 
 // ---- Reading
 
+// JSON values as a flat list in document order: a container is followed by its contents, and
+// knows where they end. Strings and keys are kept in one pool.
+struct Node {
+  enum Kind : uint8_t { kNull, kBoolean, kInteger, kUnsigned, kReal, kString, kArray, kObject };
+  Kind kind = kNull;
+  bool streamed = false;  // an array whose elements were read as they came and are gone
+  bool flag = false;      // a boolean's value
+  std::size_t end = 0;    // one past the last node of a container's contents; 0 while it is open
+  std::size_t parent = SIZE_MAX;  // the container that holds it
+  std::size_t index = 0;  // the place in the array or object that holds it
+  std::size_t count = 0;  // how many elements or members a container has had
+  std::size_t pool = 0;   // the pool's size when the node began: its text and its contents' follow
+  std::size_t key = 0, keyLength = SIZE_MAX;  // a member's key in the pool; SIZE_MAX for none
+  std::size_t text = 0, textLength = 0;       // a string's text in the pool
+  union {
+    double real;
+    int64_t integer;
+    uint64_t unsignedInteger;
+  };
+  Node() : integer(0) {}
+};
+
+struct Tape {
+  std::vector<Node> nodes;
+  std::string pool;
+  std::string_view keyOf(const Node& n) const { return std::string_view(pool).substr(n.key, n.keyLength); }
+  std::string_view textOf(const Node& n) const { return std::string_view(pool).substr(n.text, n.textLength); }
+  std::size_t endOf(std::size_t i) const { return nodes[i].end ? nodes[i].end : nodes.size(); }
+  // The contents of container `i`, first to last.
+  template <typename Visit>
+  void forEachIn(std::size_t i, const Visit& visit) const {
+    for (std::size_t child = i + 1, end = endOf(i); child < end; child = endOf(child)) visit(child);
+  }
+};
+
 // A JSON value with the way that leads to it, for messages. A child refers to the value it was
 // taken from, which must outlive it; the path is spelled out only for a message.
 class In {
  public:
-  In(const json& value, const std::string& source) : value_(value), source_(source) {}
+  In(const Tape& tape, std::size_t node, const std::string& source) : tape_(&tape), node_(node), source_(&source) {}
 
   [[noreturn]] void fail(const std::string& message) const {
-    throw FileError(source_, 0, "at " + path() + ": " + message);
+    throw FileError(*source_, 0, "at " + path() + ": " + message);
   }
-  bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
+  bool has(const char* key) const { return node().kind == Node::kObject && find(key) != SIZE_MAX; }
   In operator[](const char* key) const {
-    if (!value_.is_object()) fail("an object expected");
-    auto it = value_.find(key);
-    if (it == value_.end()) fail(std::string("\"") + key + "\" is missing");
-    return In(*it, *this, key, 0);
+    if (node().kind != Node::kObject) fail("an object expected");
+    std::size_t found = find(key);
+    if (found == SIZE_MAX) fail(std::string("\"") + key + "\" is missing");
+    return In(*this, found);
   }
   std::size_t size() const {
-    if (!value_.is_array()) fail("an array expected");
-    return value_.size();
+    if (node().kind != Node::kArray) fail("an array expected");
+    return node().count;
   }
-  In operator[](std::size_t index) const { return In(value_.at(index), *this, {}, index); }
+  In operator[](std::size_t index) const {
+    std::size_t found = SIZE_MAX;
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      if (tape_->nodes[child].index == index) found = child;
+    });
+    if (found == SIZE_MAX) fail("no element " + std::to_string(index));
+    return In(*this, found);
+  }
   template <typename Visit>
   void forEach(const Visit& visit) const {
-    for (std::size_t i = 0, n = size(); i < n; ++i) visit((*this)[i]);
+    size();
+    tape_->forEachIn(node_, [&](std::size_t child) { visit(In(*this, child)); });
   }
+  // In the key order of the text; where a key comes again, the last one counts.
   template <typename Visit>
   void forEachMember(const Visit& visit) const {
-    if (!value_.is_object()) fail("an object expected");
-    for (auto it = value_.begin(); it != value_.end(); ++it) visit(it.key(), In(it.value(), *this, it.key(), 0));
+    if (node().kind != Node::kObject) fail("an object expected");
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      visit(std::string(tape_->keyOf(tape_->nodes[child])), In(*this, child));
+    });
   }
   double real() const {
-    if (!value_.is_number()) fail("a number expected");
-    return value_.get<double>();
+    const Node& n = node();
+    if (n.kind == Node::kReal) return n.real;
+    if (n.kind == Node::kInteger) return static_cast<double>(n.integer);
+    if (n.kind == Node::kUnsigned) return static_cast<double>(n.unsignedInteger);
+    fail("a number expected");
   }
   int64_t integer() const {
-    if (!value_.is_number_integer()) fail("an integer expected");
-    return value_.get<int64_t>();
+    const Node& n = node();
+    if (n.kind == Node::kInteger) return n.integer;
+    if (n.kind == Node::kUnsigned) return static_cast<int64_t>(n.unsignedInteger);
+    fail("an integer expected");
   }
   int64_t integer(int64_t low, int64_t high) const {
     int64_t v = integer();
@@ -597,35 +656,48 @@ class In {
     return v;
   }
   bool boolean() const {
-    if (!value_.is_boolean()) fail("true or false expected");
-    return value_.get<bool>();
+    if (node().kind != Node::kBoolean) fail("true or false expected");
+    return node().flag;
   }
-  std::string string() const {
-    if (!value_.is_string()) fail("a string expected");
-    return value_.get<std::string>();
+  std::string_view text() const {
+    if (node().kind != Node::kString) fail("a string expected");
+    return tape_->textOf(node());
   }
+  std::string string() const { return std::string(text()); }
   template <std::size_t N>
   std::size_t oneOf(const std::array<const char*, N>& words) const {
-    std::string word = string();
+    std::string_view word = text();
     for (std::size_t i = 0; i < N; ++i)
       if (word == words[i]) return i;
-    fail("unknown value \"" + word + "\"");
+    fail("unknown value \"" + std::string(word) + "\"");
   }
   sdk::RealPoint point() const {
     if (size() != 2) fail("a point [x, y] expected");
     return {(*this)[std::size_t{0}].real(), (*this)[std::size_t{1}].real()};
   }
+  const Node& node() const { return tape_->nodes[node_]; }
+  std::size_t at() const { return node_; }
+  // A value given by its place only (a container being read as it comes).
+  In(const In& parent, std::size_t node) : tape_(parent.tape_), node_(node), source_(parent.source_), parent_(&parent) {}
 
  private:
-  In(const json& value, const In& parent, std::string_view key, std::size_t index)
-      : value_(value), source_(parent.source_), parent_(&parent), key_(key), index_(index) {}
+  // The last member with the key; SIZE_MAX for none.
+  std::size_t find(std::string_view key) const {
+    std::size_t found = SIZE_MAX;
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      if (tape_->keyOf(tape_->nodes[child]) == key) found = child;
+    });
+    return found;
+  }
 
   // "/layers/0/art/children/2"; a deep one keeps its first and last steps around an ellipsis.
   std::string path() const {
     constexpr std::size_t kShownSteps = 6;
     std::vector<std::string> steps;
-    for (const In* in = this; in->parent_; in = in->parent_)
-      steps.push_back("/" + (in->key_.data() ? std::string(in->key_) : std::to_string(in->index_)));
+    for (const In* in = this; in->parent_; in = in->parent_) {
+      const Node& n = in->node();
+      steps.push_back("/" + (n.keyLength != SIZE_MAX ? std::string(in->tape_->keyOf(n)) : std::to_string(n.index)));
+    }
     if (steps.empty()) return "/";
     std::string text;
     for (std::size_t i = steps.size(); i-- > 0;) {
@@ -638,34 +710,358 @@ class In {
     return text;
   }
 
-  const json& value_;
-  const std::string& source_;
+  const Tape* tape_;
+  std::size_t node_;
+  const std::string* source_;
   const In* parent_ = nullptr;
-  std::string_view key_;  // null for an array element
-  std::size_t index_ = 0;
 };
 
-// Builds the tree as json::parse does (without recursion) and keeps where parsing failed, also for
-// the failures whose exception carries no position (a number out of range).
-class LocatingParser : public nlohmann::detail::json_sax_dom_parser<json> {
+// What the reader does as the parser goes: an array value begins under a key, a value of an
+// array or object ends. `open` is the containers open around it, outermost first.
+class ParseHooks {
  public:
-  explicit LocatingParser(json& root) : json_sax_dom_parser(root, false) {}
-  template <typename Exception>
-  bool parse_error(std::size_t at, const std::string& /*token*/, const Exception& e) {
-    position = at;
-    message = e.what();
-    return false;
-  }
-  std::size_t position = 0;
-  std::string message;
+  virtual ~ParseHooks() = default;
+  // Whether the elements of the array `node` (which has just begun) are taken as they end.
+  virtual bool streamArray(std::size_t node) = 0;
+  // Node `node`, complete, in the open container on top; when this is an array that streams, the
+  // hook takes it and the node is dropped.
+  virtual void ended(std::size_t node) = 0;
 };
 
-class JsonReader {
+// JSON text to a tape, without recursion. Malformed text is refused with the line where it goes
+// wrong.
+class JsonParser {
+ public:
+  JsonParser(std::string_view text, const std::string& source, Tape& tape, ParseHooks& hooks,
+             std::function<void(std::size_t)> passed)
+      : text_(text), source_(source), tape_(tape), hooks_(hooks), passed_(std::move(passed)) {}
+
+  void parse() {
+    if (text_.starts_with("\xef\xbb\xbf")) at_ = 3;
+    value();
+    while (!open_.empty()) {
+      std::size_t container = open_.back();
+      Node& c = tape_.nodes[container];
+      skipBlanks();
+      if (c.kind == Node::kObject) {
+        if (peek() == '}') {
+          ++at_;
+          close();
+          continue;
+        }
+        if (c.count) expect(',', "',' or '}'");
+        skipBlanks();
+        if (peek() != '"') fail("a key in double quotes expected");
+        ++at_;
+        std::size_t keyAt = tape_.pool.size();
+        string();
+        std::size_t keyLength = tape_.pool.size() - keyAt;
+        skipBlanks();
+        expect(':', "':'");
+        pendingKey_ = keyAt;
+        pendingKeyLength_ = keyLength;
+        value();
+      } else {
+        if (peek() == ']') {
+          ++at_;
+          close();
+          continue;
+        }
+        if (c.count) expect(',', "',' or ']'");
+        value();
+      }
+    }
+    skipBlanks();
+    if (at_ != text_.size()) fail("unexpected text after the document");
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& message) const {
+    throw FileError(source_, lineOfOffset(text_, at_), "malformed JSON: " + message);
+  }
+  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  void expect(char c, const char* what) {
+    if (peek() != c) fail(std::string(what) + " expected" + found());
+    ++at_;
+  }
+  std::string found() const {
+    if (at_ >= text_.size()) return ", the text ends";
+    return std::string(", found '") + text_[at_] + "'";
+  }
+  void skipBlanks() {
+    while (at_ < text_.size()) {
+      char c = text_[at_];
+      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
+      ++at_;
+    }
+    if (passed_ && at_ >= nextPassed_) {
+      passed_(at_);
+      nextPassed_ = at_ + (std::size_t{1} << 26);
+    }
+  }
+
+  // A new node for the value that begins, keyed or placed in its container.
+  std::size_t begin(Node::Kind kind) {
+    Node n;
+    n.kind = kind;
+    n.pool = tape_.pool.size();
+    if (!open_.empty()) {
+      n.parent = open_.back();
+      Node& container = tape_.nodes[open_.back()];
+      n.index = container.count++;
+      if (container.kind == Node::kObject) {
+        n.key = pendingKey_;
+        n.keyLength = pendingKeyLength_;
+      }
+    }
+    tape_.nodes.push_back(n);
+    return tape_.nodes.size() - 1;
+  }
+  // A value ends: its container's hook sees it.
+  void ended(std::size_t node) {
+    if (!open_.empty()) hooks_.ended(node);
+  }
+  void close() {
+    std::size_t node = open_.back();
+    open_.pop_back();
+    tape_.nodes[node].end = tape_.nodes.size();
+    ended(node);
+  }
+
+  void value() {
+    skipBlanks();
+    char c = peek();
+    if (c == '{' || c == '[') {
+      ++at_;
+      bool keyed = !open_.empty() && tape_.nodes[open_.back()].kind == Node::kObject;
+      std::size_t node = begin(c == '{' ? Node::kObject : Node::kArray);
+      open_.push_back(node);
+      if (c == '[' && keyed) tape_.nodes[node].streamed = hooks_.streamArray(node);
+      return;
+    }
+    std::size_t node;
+    if (c == '"') {
+      ++at_;
+      node = begin(Node::kString);
+      string();
+      tape_.nodes[node].text = tape_.nodes[node].pool;
+      tape_.nodes[node].textLength = tape_.pool.size() - tape_.nodes[node].pool;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      node = number();
+    } else if (literal("true") || literal("false") || literal("null")) {
+      node = begin(c == 'n' ? Node::kNull : Node::kBoolean);
+      tape_.nodes[node].flag = c == 't';
+    } else {
+      fail("a value expected" + found());
+    }
+    tape_.nodes[node].end = node + 1;
+    ended(node);
+  }
+
+  bool literal(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  std::size_t number() {
+    const std::size_t start = at_;
+    auto digits = [&] {
+      std::size_t from = at_;
+      while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+      return at_ - from;
+    };
+    if (peek() == '-') ++at_;
+    std::size_t intStart = at_;
+    if (!digits()) fail("a digit expected" + found());
+    if (text_[intStart] == '0' && at_ - intStart > 1) {
+      at_ = intStart + 1;
+      fail("no digits after a leading 0");
+    }
+    bool integral = true;
+    if (peek() == '.') {
+      ++at_;
+      integral = false;
+      if (!digits()) fail("a digit after '.' expected" + found());
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++at_;
+      integral = false;
+      if (peek() == '+' || peek() == '-') ++at_;
+      if (!digits()) fail("a digit in the exponent expected" + found());
+    }
+    const char* first = text_.data() + start;
+    const char* last = text_.data() + at_;
+    if (integral) {
+      if (*first == '-') {
+        int64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kInteger);
+          tape_.nodes[node].integer = v;
+          return node;
+        }
+      } else {
+        uint64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kUnsigned);
+          tape_.nodes[node].unsignedInteger = v;
+          return node;
+        }
+      }
+    }
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+      // Too large, or so small that it reads as zero: the decimal exponent tells which.
+      std::string_view number(first, static_cast<std::size_t>(last - first));
+      std::size_t e = number.find_first_of("eE");
+      std::string_view mantissa = number.substr(0, e);
+      long exponent = 0;
+      if (e != std::string_view::npos) {
+        std::string_view power = number.substr(e + 1);
+        if (power.starts_with('+')) power.remove_prefix(1);
+        if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc())
+          exponent = power.starts_with('-') ? LONG_MIN / 2 : LONG_MAX / 2;
+      }
+      std::size_t point = mantissa.find('.');
+      std::string_view whole = mantissa.substr(mantissa.starts_with('-') ? 1 : 0, point == std::string_view::npos ? std::string_view::npos : point - (mantissa.starts_with('-') ? 1 : 0));
+      std::size_t leading = whole.find_first_not_of('0');
+      long magnitude = leading == std::string_view::npos ? -1 : static_cast<long>(whole.size() - leading) - 1;
+      if (magnitude + exponent > 0) fail("number overflow parsing '" + std::string(number) + "'");
+      v = *first == '-' ? -0.0 : 0.0;
+    }
+    std::size_t node = begin(Node::kReal);
+    tape_.nodes[node].real = v;
+    return node;
+  }
+
+  // The text of a string after its opening quote, unescaped into the pool, up to its closing quote.
+  void string() {
+    std::string& pool = tape_.pool;
+    std::size_t plain = at_;
+    for (;;) {
+      if (at_ >= text_.size()) fail("the text ends inside a string");
+      auto c = static_cast<unsigned char>(text_[at_]);
+      if (c == '"') {
+        pool.append(text_.substr(plain, at_ - plain));
+        ++at_;
+        return;
+      }
+      if (c < 0x20) fail("a control character in a string must be escaped");
+      if (c >= 0x80) {
+        std::size_t length = utf8Length(at_);
+        if (!length) fail("invalid UTF-8 in a string");
+        at_ += length;
+        continue;
+      }
+      if (c != '\\') {
+        ++at_;
+        continue;
+      }
+      pool.append(text_.substr(plain, at_ - plain));
+      ++at_;
+      char e = peek();
+      ++at_;
+      switch (e) {
+        case '"': pool += '"'; break;
+        case '\\': pool += '\\'; break;
+        case '/': pool += '/'; break;
+        case 'b': pool += '\b'; break;
+        case 'f': pool += '\f'; break;
+        case 'n': pool += '\n'; break;
+        case 'r': pool += '\r'; break;
+        case 't': pool += '\t'; break;
+        case 'u': {
+          uint32_t code = hex4();
+          if (code >= 0xd800 && code <= 0xdbff) {
+            if (!literal("\\u")) fail("a low surrogate expected after a high one");
+            uint32_t low = hex4();
+            if (low < 0xdc00 || low > 0xdfff) fail("a low surrogate expected after a high one");
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+          } else if (code >= 0xdc00 && code <= 0xdfff) {
+            fail("a low surrogate without a high one");
+          }
+          appendUtf8(pool, code);
+          break;
+        }
+        default:
+          --at_;
+          fail("an unknown escape in a string");
+      }
+      plain = at_;
+    }
+  }
+  uint32_t hex4() {
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i, ++at_) {
+      char c = peek();
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) fail("four hexadecimal digits expected after \\u");
+      code = code << 4 | static_cast<uint32_t>(digit);
+    }
+    return code;
+  }
+  static void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xc0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xe0 | code >> 12);
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+      out += static_cast<char>(0xf0 | code >> 18);
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+  }
+  // The length of the UTF-8 character at `at`; 0 when it is not one.
+  std::size_t utf8Length(std::size_t at) const {
+    std::size_t rest = text_.size() - at;
+    std::size_t length = 1;
+    while (length < 4 && length < rest && (static_cast<unsigned char>(text_[at + length]) & 0xc0) == 0x80) ++length;
+    return isUtf8(text_.substr(at, length)) ? length : 0;
+  }
+
+  std::string_view text_;
+  const std::string& source_;
+  Tape& tape_;
+  ParseHooks& hooks_;
+  std::function<void(std::size_t)> passed_;  // told how far the text is read, now and then
+  std::size_t nextPassed_ = 0;
+  std::size_t at_ = 0;
+  std::vector<std::size_t> open_;  // the open containers, outermost first
+  std::size_t pendingKey_ = 0, pendingKeyLength_ = 0;
+};
+
+// Reads the document as the text is parsed. The art of the layers is taken as it comes: the
+// elements of a "children" array are read into the document and dropped from the tape as each
+// ends, once the art that holds them exists (its type came first, as the writer puts it), so a
+// large document never stands whole in memory twice. What comes in another order waits in the
+// tape and is read at the end.
+class JsonReader : public ParseHooks {
  public:
   explicit JsonReader(const std::string& source) : source_(source) {}
 
-  std::unique_ptr<doc::Document> read(const json& root) {
-    In in(root, source_);
+  std::unique_ptr<doc::Document> read(std::string_view text, std::function<void(std::size_t)> passed) {
+    JsonParser(text, source_, tape_, *this, std::move(passed)).parse();
+    In in(tape_, 0, source_);
+    if (!document_) prelude(in);
+    In layers = in["layers"];
+    if (layers.size() == 0) layers.fail("a document has at least one layer");
+    layers.forEach([&](const In& l) { layer(l); });
+    document_->dispose(initialLayer_);
+    auto all = document_->layers();
+    document_->setCurrentLayer(all.at(static_cast<std::size_t>(in["currentLayer"].integer(0, static_cast<int64_t>(all.size()) - 1))));
+    return std::move(document_);
+  }
+
+ private:
+  // What comes before the layers: the document, its colours, symbols and current style.
+  void prelude(const In& in) {
     if (in["format"].string() != kFormat) in["format"].fail(std::string("not a ") + kFormat);
     if (in["version"].integer() != kVersion) in["version"].fail("unknown version");
     document_ = std::make_unique<doc::Document>();
@@ -690,31 +1086,140 @@ class JsonReader {
     });
     document_->setCurrentPathStyle(style(in["currentStyle"]));
     instancesBefore_ = symbols_.size();
-    ArtHandle initialLayer = document_->layers().front();
-    In layers = in["layers"];
-    if (layers.size() == 0) layers.fail("a document has at least one layer");
-    layers.forEach([&](const In& l) {
-      doc::LayerInfo info;
-      info.name = l["name"].string();
-      In c = l["color"];
-      if (c.size() != 3) c.fail("[red, green, blue] expected");
-      info.color = {static_cast<uint16_t>(c[std::size_t{0}].integer(0, 0xffff)),
-                    static_cast<uint16_t>(c[std::size_t{1}].integer(0, 0xffff)),
-                    static_cast<uint16_t>(c[std::size_t{2}].integer(0, 0xffff))};
-      info.visible = l["visible"].boolean();
-      info.locked = l["locked"].boolean();
-      auto existing = document_->layers();
-      ArtHandle layer = document_->newLayer(info, doc::PaintOrder::kBelow, existing.back());
-      expectGroup(l["art"]);
-      readInto(layer, l["art"], 0);
-    });
-    document_->dispose(initialLayer);
-    auto all = document_->layers();
-    document_->setCurrentLayer(all.at(static_cast<std::size_t>(in["currentLayer"].integer(0, static_cast<int64_t>(all.size()) - 1))));
-    return std::move(document_);
+    initialLayer_ = document_->layers().front();
   }
 
- private:
+  // A new layer, below those before it, without its art.
+  ArtHandle newLayer(const In& l) {
+    doc::LayerInfo info;
+    info.name = l["name"].string();
+    In c = l["color"];
+    if (c.size() != 3) c.fail("[red, green, blue] expected");
+    info.color = {static_cast<uint16_t>(c[std::size_t{0}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{1}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{2}].integer(0, 0xffff))};
+    info.visible = l["visible"].boolean();
+    info.locked = l["locked"].boolean();
+    ArtHandle last = document_->layers().back();
+    return document_->newLayer(info, doc::PaintOrder::kBelow, last);
+  }
+
+  void layer(const In& l) {
+    ArtHandle layer = newLayer(l);
+    expectGroup(l["art"]);
+    readInto(layer, l["art"], 0);
+  }
+
+  // ---- Reading as the text comes
+
+  // Art whose "children" are being taken as they come.
+  struct Open {
+    std::size_t object;    // the art's node
+    std::size_t children;  // its "children" array's node
+    ArtHandle art;
+    int level;
+  };
+
+  // The value at `node` with the way to it, the steps kept in `chain`.
+  const In& inAt(std::deque<In>& chain, std::size_t node) const {
+    std::vector<std::size_t> way;
+    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way.push_back(n);
+    chain.emplace_back(tape_, 0, source_);
+    for (auto it = way.rbegin(); it != way.rend(); ++it) chain.emplace_back(chain.back(), *it);
+    return chain.back();
+  }
+  bool keyIs(std::size_t node, std::string_view key) const {
+    const Node& n = tape_.nodes[node];
+    return n.keyLength != SIZE_MAX && tape_.keyOf(n) == key;
+  }
+  // How many members of `object` have the key.
+  std::size_t membersNamed(std::size_t object, std::string_view key) const {
+    std::size_t count = 0;
+    tape_.forEachIn(object, [&](std::size_t child) { count += keyIs(child, key); });
+    return count;
+  }
+  // Whether `node` is the root's "layers" array.
+  bool isLayers(std::size_t node) const {
+    return node != SIZE_MAX && tape_.nodes[node].parent == 0 && keyIs(node, "layers") &&
+           tape_.nodes[0].kind == Node::kObject;
+  }
+
+  bool streamArray(std::size_t node) override {
+    if (!keyIs(node, "children")) return false;
+    const std::size_t object = tape_.nodes[node].parent;
+    if (membersNamed(object, "children") != 1) return false;
+    const std::size_t holder = tape_.nodes[object].parent;
+    if (holder == SIZE_MAX) return false;
+    std::deque<In> chain;
+    const In& art = inAt(chain, object);
+    if (!art.has("type")) return false;
+    if (!open_.empty() && holder == open_.back().children) {
+      auto type = doc::artTypeFromName(art["type"].text());
+      if (type != ArtType::kGroup && type != ArtType::kCompoundPath) return false;
+      open_.push_back({object, node, createArt(art, open_.back().art, open_.back().level + 1), open_.back().level + 1});
+      return true;
+    }
+    // A layer's art, when all that comes before the layers has come, and the layers before it
+    // have been read.
+    const std::size_t layer = holder;
+    if (!keyIs(object, "art") || !isLayers(tape_.nodes[layer].parent) || !layersInOrder_ || layerOpen_) return false;
+    const In& l = chain[chain.size() - 2];
+    for (const char* key : {"name", "color", "visible", "locked"})
+      if (!l.has(key)) return false;
+    if (!document_) {
+      const In& root = chain.front();
+      for (const char* key : {"format", "version", "artboard", "colorModel", "currentStyle", "customColors", "symbols"})
+        if (!root.has(key)) return false;
+      prelude(root);
+    }
+    expectGroup(art);
+    open_.push_back({object, node, newLayer(l), 0});
+    layerOpen_ = true;
+    return true;
+  }
+
+  void ended(std::size_t node) override {
+    const std::size_t holder = tape_.nodes[node].parent;
+    if (!open_.empty() && node == open_.back().object) {
+      // Art whose children came as they came; a layer's art is read when its layer ends.
+      if (open_.size() < 2 || open_[open_.size() - 2].children != holder) return;
+      const Open open = open_.back();
+      open_.pop_back();
+      {
+        std::deque<In> chain;
+        readInto(open.art, inAt(chain, node), open.level);
+      }
+      drop(node);
+    } else if (!open_.empty() && holder == open_.back().children) {
+      {
+        std::deque<In> chain;
+        readArt(inAt(chain, node), open_.back().art, open_.back().level + 1);
+      }
+      drop(node);
+    } else if (isLayers(holder)) {
+      if (!layerOpen_) {
+        layersInOrder_ = false;  // it waits in the tape, so the layers after it must wait too
+        return;
+      }
+      {
+        std::deque<In> chain;
+        const In& l = inAt(chain, node);
+        const Open open = open_.back();
+        open_.pop_back();
+        layerOpen_ = false;
+        if (l["art"].at() != open.object) l.fail("\"art\" is given twice");
+        readInto(open.art, l["art"], 0);
+      }
+      drop(node);
+    }
+  }
+
+  // Forgets a node read, and all after it.
+  void drop(std::size_t node) {
+    tape_.pool.resize(tape_.nodes[node].pool);
+    tape_.nodes.resize(node);
+  }
+
   void expectGroup(const In& art) const {
     if (art["type"].string() != "group") art["type"].fail("a group expected");
   }
@@ -777,6 +1282,13 @@ class JsonReader {
 
   // `level` is the new art's depth (a layer's art at 1); it bounds the recursion of the reading.
   ArtHandle readArt(const In& in, ArtHandle container, int level) {
+    ArtHandle art = createArt(in, container, level);
+    readInto(art, in, level);
+    return art;
+  }
+
+  // New art of the JSON's type in `container`, still empty.
+  ArtHandle createArt(const In& in, ArtHandle container, int level) {
     if (level > kMaxNestingDepth) in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     auto type = doc::artTypeFromName(in["type"].string());
     if (!type) in["type"].fail("unknown art type");
@@ -802,7 +1314,6 @@ class JsonReader {
         in.fail(e.what());
       }
     }
-    readInto(art, in, level);
     return art;
   }
 
@@ -816,9 +1327,14 @@ class JsonReader {
       case ArtType::kGroup:
         document_->setClipGroup(art, in["clip"].boolean());
         [[fallthrough]];
-      case ArtType::kCompoundPath:
-        in["children"].forEach([&](const In& child) { readArt(child, art, level + 1); });
+      case ArtType::kCompoundPath: {
+        In children = in["children"];
+        bool streamed = false;
+        tape_.forEachIn(in.at(), [&](std::size_t m) { streamed = streamed || (keyIs(m, "children") && tape_.nodes[m].streamed); });
+        if (streamed != children.node().streamed) in.fail("\"children\" is given twice");
+        if (!streamed) children.forEach([&](const In& child) { readArt(child, art, level + 1); });
         break;
+      }
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
         document_->setPathStyle(art, style(in["style"]));
@@ -879,6 +1395,11 @@ class JsonReader {
   }
 
   const std::string& source_;
+  Tape tape_;
+  std::vector<Open> open_;     // the art taken as it comes, outermost first
+  bool layerOpen_ = false;     // whether open_ begins with a layer's art
+  bool layersInOrder_ = true;  // whether every layer so far has been read as it came
+  ArtHandle initialLayer_ = nullptr;
   std::unique_ptr<doc::Document> document_;
   std::vector<uint64_t> customIds_;
   std::vector<sdk::SymbolHandle> symbols_;
@@ -901,24 +1422,38 @@ std::string writeJson(const doc::Document& document) {
 ordered_json documentToJson(const doc::Document& document) { return ordered_json::parse(writeJson(document)); }
 
 std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
-  json root;
-  LocatingParser parser(root);
-  if (!json::sax_parse(text, &parser)) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." and "[json.exception.
-    // out_of_range.406] number overflow ..." -> the part after the kind and the location.
-    std::string message = parser.message;
-    if (std::size_t kind = message.find("] "); kind != std::string::npos) message.erase(0, kind + 2);
-    if (message.starts_with("parse error"))
-      if (std::size_t colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
-    throw FileError(sourceName, lineOfOffset(text, parser.position > 0 ? parser.position - 1 : 0),
-                    "malformed JSON: " + message);
-  }
-  return JsonReader(sourceName).read(root);
+  return JsonReader(sourceName).read(text, nullptr);
 }
 
+// The file is mapped rather than copied, and the pages read are handed back as the parser passes
+// them, so that a file larger than memory can open.
 std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
-  std::string text = readFile(file);
-  return parseJson(text, file.string());
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw FileError(file.string(), 0, "is a folder, not a file");
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError(file.string(), 0, "cannot open the file");
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    throw FileError(file.string(), 0, "cannot read the file");
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  ::close(fd);
+  if (mapped == MAP_FAILED) throw FileError(file.string(), 0, "cannot read the file");
+  struct Unmap {
+    void* at;
+    std::size_t size;
+    ~Unmap() {
+      if (at) ::munmap(at, size);
+    }
+  } unmap{mapped, size};
+  if (mapped) ::madvise(mapped, size, MADV_SEQUENTIAL);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return JsonReader(file.string())
+      .read(std::string_view(static_cast<const char*>(mapped), size), [&](std::size_t passed) {
+        if (std::size_t done = passed / page * page) ::madvise(mapped, done, MADV_DONTNEED);
+      });
 }
 
 }  // namespace host::io
