@@ -1,16 +1,13 @@
 #include "platform/host/io/json_document.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -728,16 +725,26 @@ class ParseHooks {
   virtual void ended(std::size_t node) = 0;
 };
 
+// Where the text comes from: all of it in memory, or read in blocks as the parser goes. Offsets
+// count from the text's start; the bytes from `base` to `filled` are at `data`.
+struct JsonSource {
+  const char* data = nullptr;
+  std::size_t base = 0, filled = 0, size = 0;
+  // Makes at least one byte more available, unless all are; what lies before `kept` may go.
+  std::function<void(std::size_t kept)> more;
+  // The line of an offset, for messages.
+  std::function<int(std::size_t)> line;
+};
+
 // JSON text to a tape, without recursion. Malformed text is refused with the line where it goes
 // wrong.
 class JsonParser {
  public:
-  JsonParser(std::string_view text, const std::string& source, Tape& tape, ParseHooks& hooks,
-             std::function<void(std::size_t)> passed)
-      : text_(text), source_(source), tape_(tape), hooks_(hooks), passed_(std::move(passed)) {}
+  JsonParser(JsonSource& input, const std::string& source, Tape& tape, ParseHooks& hooks)
+      : input_(input), source_(source), tape_(tape), hooks_(hooks) {}
 
   void parse() {
-    if (text_.starts_with("\xef\xbb\xbf")) at_ = 3;
+    if (available(3) && std::string_view(at(0), 3) == "\xef\xbb\xbf") at_ = 3;
     value();
     while (!open_.empty()) {
       std::size_t container = open_.back();
@@ -772,31 +779,45 @@ class JsonParser {
       }
     }
     skipBlanks();
-    if (at_ != text_.size()) fail("unexpected text after the document");
+    if (available(1)) fail("unexpected text after the document");
   }
 
  private:
   [[noreturn]] void fail(const std::string& message) const {
-    throw FileError(source_, lineOfOffset(text_, at_), "malformed JSON: " + message);
+    throw FileError(source_, input_.line(at_), "malformed JSON: " + message);
   }
-  char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  // Whether `count` bytes from at_ on are there, reading more of the text when they are not yet.
+  bool available(std::size_t count) {
+    while (input_.filled < at_ + count && input_.filled < input_.size) input_.more(token_);
+    return at_ + count <= input_.filled;
+  }
+  // The text at an offset that is available.
+  const char* at(std::size_t offset) const { return input_.data + (offset - input_.base); }
+  char peek() { return available(1) ? *at(at_) : '\0'; }
   void expect(char c, const char* what) {
     if (peek() != c) fail(std::string(what) + " expected" + found());
     ++at_;
   }
-  std::string found() const {
-    if (at_ >= text_.size()) return ", the text ends";
-    return std::string(", found '") + text_[at_] + "'";
+  std::string found() {
+    if (!available(1)) return ", the text ends";
+    return std::string(", found '") + *at(at_) + "'";
   }
   void skipBlanks() {
-    while (at_ < text_.size()) {
-      char c = text_[at_];
-      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') break;
-      ++at_;
-    }
-    if (passed_ && at_ >= nextPassed_) {
-      passed_(at_);
-      nextPassed_ = at_ + (std::size_t{1} << 26);
+    token_ = at_;
+    for (;;) {
+      const char* begin = at(at_);
+      const char* p = begin;
+      const char* end = at(input_.filled);
+      for (;;) {
+        // Indentation a word at a time.
+        uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), word == 0x2020202020202020u)) p += 8;
+        if (p == end || (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')) break;
+        ++p;
+      }
+      at_ += static_cast<std::size_t>(p - begin);
+      token_ = at_;
+      if (p != end || !available(1)) return;
     }
   }
 
@@ -859,7 +880,7 @@ class JsonParser {
   }
 
   bool literal(std::string_view word) {
-    if (text_.substr(at_, word.size()) != word) return false;
+    if (!available(word.size()) || std::string_view(at(at_), word.size()) != word) return false;
     at_ += word.size();
     return true;
   }
@@ -868,13 +889,13 @@ class JsonParser {
     const std::size_t start = at_;
     auto digits = [&] {
       std::size_t from = at_;
-      while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') ++at_;
+      while (peek() >= '0' && peek() <= '9') ++at_;
       return at_ - from;
     };
     if (peek() == '-') ++at_;
     std::size_t intStart = at_;
     if (!digits()) fail("a digit expected" + found());
-    if (text_[intStart] == '0' && at_ - intStart > 1) {
+    if (*at(intStart) == '0' && at_ - intStart > 1) {
       at_ = intStart + 1;
       fail("no digits after a leading 0");
     }
@@ -890,8 +911,8 @@ class JsonParser {
       if (peek() == '+' || peek() == '-') ++at_;
       if (!digits()) fail("a digit in the exponent expected" + found());
     }
-    const char* first = text_.data() + start;
-    const char* last = text_.data() + at_;
+    const char* first = at(start);
+    const char* last = at(at_);
     if (integral) {
       if (*first == '-') {
         int64_t v = 0;
@@ -940,10 +961,10 @@ class JsonParser {
     std::string& pool = tape_.pool;
     std::size_t plain = at_;
     for (;;) {
-      if (at_ >= text_.size()) fail("the text ends inside a string");
-      auto c = static_cast<unsigned char>(text_[at_]);
+      if (!available(1)) fail("the text ends inside a string");
+      auto c = static_cast<unsigned char>(*at(at_));
       if (c == '"') {
-        pool.append(text_.substr(plain, at_ - plain));
+        pool.append(at(plain), at_ - plain);
         ++at_;
         return;
       }
@@ -958,7 +979,7 @@ class JsonParser {
         ++at_;
         continue;
       }
-      pool.append(text_.substr(plain, at_ - plain));
+      pool.append(at(plain), at_ - plain);
       ++at_;
       char e = peek();
       ++at_;
@@ -1019,20 +1040,20 @@ class JsonParser {
     }
   }
   // The length of the UTF-8 character at `at`; 0 when it is not one.
-  std::size_t utf8Length(std::size_t at) const {
-    std::size_t rest = text_.size() - at;
+  std::size_t utf8Length(std::size_t offset) {
+    available(4);
+    std::size_t rest = input_.filled - offset;
     std::size_t length = 1;
-    while (length < 4 && length < rest && (static_cast<unsigned char>(text_[at + length]) & 0xc0) == 0x80) ++length;
-    return isUtf8(text_.substr(at, length)) ? length : 0;
+    while (length < 4 && length < rest && (static_cast<unsigned char>(*at(offset + length)) & 0xc0) == 0x80) ++length;
+    return isUtf8(std::string_view(at(offset), length)) ? length : 0;
   }
 
-  std::string_view text_;
+  JsonSource& input_;
   const std::string& source_;
   Tape& tape_;
   ParseHooks& hooks_;
-  std::function<void(std::size_t)> passed_;  // told how far the text is read, now and then
-  std::size_t nextPassed_ = 0;
   std::size_t at_ = 0;
+  std::size_t token_ = 0;  // where the token being read began: the text from there on is kept
   std::vector<std::size_t> open_;  // the open containers, outermost first
   std::size_t pendingKey_ = 0, pendingKeyLength_ = 0;
 };
@@ -1046,8 +1067,8 @@ class JsonReader : public ParseHooks {
  public:
   explicit JsonReader(const std::string& source) : source_(source) {}
 
-  std::unique_ptr<doc::Document> read(std::string_view text, std::function<void(std::size_t)> passed) {
-    JsonParser(text, source_, tape_, *this, std::move(passed)).parse();
+  std::unique_ptr<doc::Document> read(JsonSource& input) {
+    JsonParser(input, source_, tape_, *this).parse();
     In in(tape_, 0, source_);
     if (!document_) prelude(in);
     In layers = in["layers"];
@@ -1422,38 +1443,50 @@ std::string writeJson(const doc::Document& document) {
 ordered_json documentToJson(const doc::Document& document) { return ordered_json::parse(writeJson(document)); }
 
 std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
-  return JsonReader(sourceName).read(text, nullptr);
+  JsonSource input{text.data(), 0, text.size(), text.size()};
+  input.line = [&](std::size_t at) { return lineOfOffset(text, at); };
+  return JsonReader(sourceName).read(input);
 }
 
-// The file is mapped rather than copied, and the pages read are handed back as the parser passes
-// them, so that a file larger than memory can open.
+// The file is read in blocks into one buffer as the parser needs them, what it has passed making
+// room for what comes, so that memory holds a block of the text whatever the file's size.
 std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw FileError(file.string(), 0, "is a folder, not a file");
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(file.string(), 0, "cannot open the file");
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    ::close(fd);
-    throw FileError(file.string(), 0, "cannot read the file");
-  }
-  const auto size = static_cast<std::size_t>(info.st_size);
-  void* mapped = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
-  ::close(fd);
-  if (mapped == MAP_FAILED) throw FileError(file.string(), 0, "cannot read the file");
-  struct Unmap {
-    void* at;
-    std::size_t size;
-    ~Unmap() {
-      if (at) ::munmap(at, size);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FileError(file.string(), 0, "cannot open the file");
+  const std::size_t size = std::filesystem::file_size(file, ec);
+  if (ec) throw FileError(file.string(), 0, "cannot read the file");
+  constexpr std::size_t kBlock = std::size_t{4} << 20;
+  std::vector<char> buffer(std::min(size, kBlock));
+  JsonSource input{buffer.data(), 0, 0, size};
+  input.more = [&](std::size_t kept) {
+    // Keep what is still needed at the front, then fill the rest.
+    const std::size_t keep = input.filled - kept;
+    std::memmove(buffer.data(), buffer.data() + (kept - input.base), keep);
+    const std::size_t want = std::min(size - input.filled, kBlock);
+    if (buffer.size() < keep + want) buffer.resize(keep + want);
+    in.read(buffer.data() + keep, static_cast<std::streamsize>(want));
+    if (static_cast<std::size_t>(in.gcount()) != want) throw FileError(file.string(), 0, "cannot read the file");
+    input.data = buffer.data();
+    input.base = kept;
+    input.filled += want;
+  };
+  // Lines are counted in the file itself: what the parser passed is no longer in memory.
+  input.line = [&](std::size_t at) {
+    std::ifstream again(file, std::ios::binary);
+    std::vector<char> block(std::size_t{1} << 20);
+    int line = 1;
+    for (std::size_t done = 0; done < at;) {
+      again.read(block.data(), static_cast<std::streamsize>(std::min(block.size(), at - done)));
+      auto got = static_cast<std::size_t>(again.gcount());
+      if (!got) break;
+      line += static_cast<int>(std::count(block.data(), block.data() + got, '\n'));
+      done += got;
     }
-  } unmap{mapped, size};
-  if (mapped) ::madvise(mapped, size, MADV_SEQUENTIAL);
-  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return JsonReader(file.string())
-      .read(std::string_view(static_cast<const char*>(mapped), size), [&](std::size_t passed) {
-        if (std::size_t done = passed / page * page) ::madvise(mapped, done, MADV_DONTNEED);
-      });
+    return line;
+  };
+  return JsonReader(file.string()).read(input);
 }
 
 }  // namespace host::io
