@@ -1443,7 +1443,9 @@ std::string writeJson(const doc::Document& document) {
 ordered_json documentToJson(const doc::Document& document) { return ordered_json::parse(writeJson(document)); }
 
 std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
-  JsonSource input{text.data(), 0, text.size(), text.size()};
+  JsonSource input;
+  input.data = text.data();
+  input.filled = input.size = text.size();
   input.line = [&](std::size_t at) { return lineOfOffset(text, at); };
   return JsonReader(sourceName).read(input);
 }
@@ -1459,7 +1461,9 @@ std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
   if (ec) throw FileError(file.string(), 0, "cannot read the file");
   constexpr std::size_t kBlock = std::size_t{4} << 20;
   std::vector<char> buffer(std::min(size, kBlock));
-  JsonSource input{buffer.data(), 0, 0, size};
+  JsonSource input;
+  input.data = buffer.data();
+  input.size = size;
   input.more = [&](std::size_t kept) {
     // Keep what is still needed at the front, then fill the rest.
     const std::size_t keep = input.filled - kept;
