@@ -1,9 +1,11 @@
 // The JSON form of a document: everything the document holds reads back the same, and bad input
 // says where it went wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -285,7 +287,9 @@ TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
     EXPECT_NE(text.find("\"value\": " + nlohmann::json(n + 0.0).dump() + "\n"), std::string::npos) << n;
   for (const std::string& t : texts) {
     EXPECT_NE(text.find("\"value\": " + nlohmann::json(t).dump()), std::string::npos) << t;
-    if (!t.empty()) EXPECT_NE(text.find(nlohmann::json(t).dump() + ": {"), std::string::npos) << t;
+    if (!t.empty()) {
+      EXPECT_NE(text.find(nlohmann::json(t).dump() + ": {"), std::string::npos) << t;
+    }
   }
   EXPECT_NE(text.find("\"id\": 18446744073709551615"), std::string::npos);
 
@@ -301,6 +305,46 @@ TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
       EXPECT_EQ(e.message(), "cannot save the text " + shown + ": it is not valid UTF-8");
     }
   }
+}
+
+// Keys may come in any order: art whose "children" come before its type, and layers whose art
+// comes before their name, wait until their object ends and open the same.
+TEST(JsonDocument, KeysInAnotherOrderOpenTheSame) {
+  auto d = everything();
+  std::string text = writeJson(*d);
+  nlohmann::json sorted = nlohmann::json::parse(text);  // its objects keep their keys sorted
+  EXPECT_EQ(writeJson(*parseJson(sorted.dump(1), "sorted.json")), text);
+}
+
+// A file larger than the blocks it is read in opens the same, and a fault near its end is found on
+// its line.
+TEST(JsonDocument, LargeFilesReadInBlocks) {
+  doc::Document d;
+  for (int i = 0; i < 4000; ++i) {
+    ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, d.layers().front());
+    d.setSegments(path, {{{i * 0.1, 1}, {i * 0.1, 1}, {2, 3}, false}, {{4, 5}, {6, 7}, {8, 9}, true}});
+    d.setName(path, "path " + std::to_string(i));
+  }
+  const std::string text = writeJson(d);
+  ASSERT_GT(text.size(), std::size_t{5} << 20);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kaleidon-json-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "large.json";
+  writeFileAtomically(file, text);
+  EXPECT_EQ(writeJson(*readJson(file)), text);
+
+  std::string broken = text;
+  const std::size_t at = broken.rfind("\"corner\": true");
+  broken.replace(at, 15, "\"corner\": tru");
+  writeFileAtomically(file, broken);
+  try {
+    readJson(file);
+    ADD_FAILURE() << "a broken literal opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), lineOfOffset(broken, at)) << e.what();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A digest of what a writer writes and its length, so that large saves compare without being kept.
