@@ -49,6 +49,7 @@ class OutputBuffer {
     *end_++ = c;
   }
   void append(std::string_view text) {
+    if (text.empty()) return;
     if (text.size() > static_cast<std::size_t>(limit() - end_)) {
       flush();
       if (text.size() > kSize) return drain_(text);
