@@ -626,7 +626,7 @@ class In {
     size();
     tape_->forEachIn(node_, [&](std::size_t child) { visit(In(*this, child)); });
   }
-  // In the key order of the text; where a key comes again, the last one counts.
+  // In the order of the text; a key that comes again is visited again.
   template <typename Visit>
   void forEachMember(const Visit& visit) const {
     if (node().kind != Node::kObject) fail("an object expected");
@@ -713,15 +713,15 @@ class In {
   const In* parent_ = nullptr;
 };
 
-// What the reader does as the parser goes: an array value begins under a key, a value of an
-// array or object ends. `open` is the containers open around it, outermost first.
+// What the reader does as the parser goes: an array begins as a member's value, a value in a
+// container ends.
 class ParseHooks {
  public:
   virtual ~ParseHooks() = default;
   // Whether the elements of the array `node` (which has just begun) are taken as they end.
   virtual bool streamArray(std::size_t node) = 0;
-  // Node `node`, complete, in the open container on top; when this is an array that streams, the
-  // hook takes it and the node is dropped.
+  // Node `node` is complete, in the container open on top; the hook may read it and drop it from
+  // the tape.
   virtual void ended(std::size_t node) = 0;
 };
 
