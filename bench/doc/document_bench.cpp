@@ -90,34 +90,37 @@ void BM_ReadFloor(benchmark::State& state, const fs::path& file) {
   }
 }
 
-// How many numbers a file holds, as the floors count them.
-long NumbersIn(const fs::path& file) {
+// The numbers a file holds, as the floors find them.
+std::vector<double> NumbersIn(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string block(kBlock + 1, '\0');
-  long count = 0;
+  std::vector<double> numbers;
   while (in.read(block.data(), kBlock) || in.gcount()) {
     auto got = static_cast<std::size_t>(in.gcount());
     block[got] = '\0';
-    for (std::size_t i = 0; i < got; ++i)
-      if (StartsNumber(&block[i]) && (i == 0 || !StartsNumber(&block[i - 1]) || block[i] == '-')) {
-        ++count;
-        while (i + 1 < got && ((block[i + 1] >= '0' && block[i + 1] <= '9') || block[i + 1] == '.' || block[i + 1] == 'e'))
-          ++i;
+    for (const char *p = block.data(), *end = p + got; p < end;) {
+      if (!StartsNumber(p)) {
+        ++p;
+        continue;
       }
+      double value = 0;
+      p = std::from_chars(p, end, value).ptr;
+      numbers.push_back(value);
+    }
   }
-  return count;
+  return numbers;
 }
 
-// Formatting `numbers` numbers into `bytes` of text (blanks between them) and writing it in blocks.
-void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, long numbers) {
+// Formatting `numbers` into `bytes` of text (blanks between them) and writing it in blocks.
+void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, const std::vector<double>& numbers) {
   const fs::path file = WorkFolder() / "floor.out";
-  const std::size_t share = bytes / static_cast<std::size_t>(std::max(numbers, 1L));
+  const std::size_t share = bytes / std::max<std::size_t>(numbers.size(), 1);
   std::vector<char> block(kBlock + 64 + share);
   for (auto _ : state) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     std::size_t written = 0, used = 0;
-    for (long i = 0; i < numbers; ++i) {
-      char* end = std::to_chars(block.data() + used, block.data() + block.size(), static_cast<double>(i % 15000) * 0.5 - 1e-3).ptr;
+    for (double number : numbers) {
+      char* end = std::to_chars(block.data() + used, block.data() + block.size(), number).ptr;
       std::size_t length = static_cast<std::size_t>(end - (block.data() + used));
       if (length < share) {
         std::memset(end, ' ', share - length);
@@ -129,9 +132,8 @@ void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, long num
         used = 0;
       }
     }
-    std::memset(block.data() + used, ' ', std::min(block.size() - used, bytes > written + used ? bytes - written - used : 0));
-    used += std::min(block.size() - used, bytes > written + used ? bytes - written - used : 0);
     written += std::fwrite(block.data(), 1, used, out);
+    std::memset(block.data(), ' ', block.size());
     while (written < bytes) written += std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
     std::fclose(out);
   }

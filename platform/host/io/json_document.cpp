@@ -142,6 +142,13 @@ class JsonText {
     string(name);
     out_.append(": ");
   }
+  // The same for a word of this format, which needs no escape.
+  void key(const char* word) {
+    next();
+    out_.put('"');
+    out_.append(word);
+    out_.append("\": ");
+  }
   // Values: in an array, after key() in an object, or alone.
   void real(double value) {
     item();
@@ -165,6 +172,12 @@ class JsonText {
   void text(std::string_view value) {
     item();
     string(value);
+  }
+  void text(const char* word) {
+    item();
+    out_.put('"');
+    out_.append(word);
+    out_.put('"');
   }
 
  private:
