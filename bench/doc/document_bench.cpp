@@ -1,9 +1,12 @@
 // The host document at scale: open, save, duplicate, one undoable action and the border scenario
 // on 10,000 to 1,000,000 paths, beside the floor of reading or writing the same bytes and parsing
-// or formatting the same numbers.
+// or formatting the same numbers. The border scenario runs at 1,000,000 paths too when the program
+// is given --border-1m (it needs several gigabytes).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,46 +63,78 @@ void Report(benchmark::State& state, long paths, std::size_t bytes) {
 
 // ---- Floors
 
-// Reading the file's bytes and parsing as many numbers as its paths hold.
-void BM_ReadFloor(benchmark::State& state) {
-  const long paths = state.range(0);
-  const fs::path& file = PathsFile(paths);
-  const std::string numbers = [&] {
-    std::string text;
-    for (long i = 0; i < paths * kNumbersPerPath; ++i) {
-      AppendNumber(text, static_cast<double>(i % 15000) * 0.5);
-      text += ' ';
-    }
-    return text;
-  }();
-  std::size_t bytes = 0;
+constexpr std::size_t kBlock = std::size_t{4} << 20;
+
+bool StartsNumber(const char* p) { return (*p >= '0' && *p <= '9') || (*p == '-' && p[1] >= '0' && p[1] <= '9'); }
+
+// Reading a file's bytes in blocks and parsing every number in them.
+void BM_ReadFloor(benchmark::State& state, const fs::path& file) {
+  std::vector<char> block(kBlock + 1);
   for (auto _ : state) {
-    const std::string text = host::io::readFile(file);
+    std::FILE* in = std::fopen(file.c_str(), "rb");
     double sum = 0;
-    for (const char *p = numbers.data(), *end = p + numbers.size(); p < end; ++p) {
-      double value = 0;
-      p = std::from_chars(p, end, value).ptr;
-      sum += value;
+    for (std::size_t got; (got = std::fread(block.data(), 1, kBlock, in)) > 0;) {
+      block[got] = '\0';
+      for (const char *p = block.data(), *end = p + got; p < end;) {
+        if (!StartsNumber(p)) {
+          ++p;
+          continue;
+        }
+        double value = 0;
+        p = std::from_chars(p, end, value).ptr;
+        sum += value;
+      }
     }
+    std::fclose(in);
     benchmark::DoNotOptimize(sum);
-    bytes = text.size();
   }
-  Report(state, paths, bytes);
 }
 
-// Formatting as many numbers as `bytes` of output hold, `numbers` of them, and writing the bytes.
-void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, long numbers) {
-  const fs::path file = WorkFolder() / "floor.out";
-  for (auto _ : state) {
-    std::string text;
-    text.reserve(bytes);
-    for (long i = 0; i < numbers; ++i) {
-      AppendNumber(text, static_cast<double>(i % 15000) * 0.5);
-      text += ' ';
+// The numbers a file holds, as the floors find them.
+std::vector<double> NumbersIn(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string block(kBlock + 1, '\0');
+  std::vector<double> numbers;
+  while (in.read(block.data(), kBlock) || in.gcount()) {
+    auto got = static_cast<std::size_t>(in.gcount());
+    block[got] = '\0';
+    for (const char *p = block.data(), *end = p + got; p < end;) {
+      if (!StartsNumber(p)) {
+        ++p;
+        continue;
+      }
+      double value = 0;
+      p = std::from_chars(p, end, value).ptr;
+      numbers.push_back(value);
     }
-    text.resize(bytes, ' ');
+  }
+  return numbers;
+}
+
+// Formatting `numbers` into `bytes` of text (blanks between them) and writing it in blocks.
+void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, const std::vector<double>& numbers) {
+  const fs::path file = WorkFolder() / "floor.out";
+  const std::size_t share = bytes / std::max<std::size_t>(numbers.size(), 1);
+  std::vector<char> block(kBlock + 64 + share);
+  for (auto _ : state) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), out);
+    std::size_t written = 0, used = 0;
+    for (double number : numbers) {
+      char* end = std::to_chars(block.data() + used, block.data() + block.size(), number).ptr;
+      std::size_t length = static_cast<std::size_t>(end - (block.data() + used));
+      if (length < share) {
+        std::memset(end, ' ', share - length);
+        length = share;
+      }
+      used += length;
+      if (used >= kBlock) {
+        written += std::fwrite(block.data(), 1, used, out);
+        used = 0;
+      }
+    }
+    written += std::fwrite(block.data(), 1, used, out);
+    std::memset(block.data(), ' ', block.size());
+    while (written < bytes) written += std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
     std::fclose(out);
   }
   Report(state, paths, bytes);
@@ -109,38 +144,67 @@ std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocu
 
 // ---- Open and save
 
+// Bytes the heap holds.
+std::size_t HeapInUse() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 void BM_OpenSvg(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = PathsFile(paths);
   for (auto _ : state) benchmark::DoNotOptimize(host::io::openDocument(file));
   Report(state, paths, fs::file_size(file));
+  // What the open document holds, per path and per segment (each path has four).
+  const std::size_t before = HeapInUse();
+  const auto document = host::io::openDocument(file);
+  const double held = static_cast<double>(HeapInUse() - before);
+  state.counters["bytes_per_path"] = held / static_cast<double>(paths);
+  state.counters["bytes_per_segment"] = held / static_cast<double>(paths * 4);
+}
+
+void BM_OpenSvgFloor(benchmark::State& state) {
+  const long paths = state.range(0);
+  BM_ReadFloor(state, PathsFile(paths));
+  Report(state, paths, fs::file_size(PathsFile(paths)));
+}
+
+const fs::path& JsonFile(long paths) {
+  static std::map<long, fs::path> files;
+  auto [it, added] = files.try_emplace(paths, WorkFolder() / ("open" + std::to_string(paths) + ".json"));
+  if (added) host::io::saveDocument(*OpenPaths(paths), it->second);
+  return it->second;
+}
+
+void BM_OpenJson(benchmark::State& state) {
+  const long paths = state.range(0);
+  const fs::path& file = JsonFile(paths);
+  for (auto _ : state) benchmark::DoNotOptimize(host::io::openDocument(file));
+  Report(state, paths, fs::file_size(file));
+}
+
+void BM_OpenJsonFloor(benchmark::State& state) {
+  const long paths = state.range(0);
+  BM_ReadFloor(state, JsonFile(paths));
+  Report(state, paths, fs::file_size(JsonFile(paths)));
 }
 
 void Save(benchmark::State& state, const char* extension) {
   const long paths = state.range(0);
   const auto document = OpenPaths(paths);
-  const fs::path file = WorkFolder() / (std::string("saved") + extension);
+  const fs::path file = WorkFolder() / (std::string("saved") + std::to_string(paths) + extension);
   for (auto _ : state) host::io::saveDocument(*document, file);
   Report(state, paths, fs::file_size(file));
 }
 void BM_SaveSvg(benchmark::State& state) { Save(state, ".svg"); }
 void BM_SaveJson(benchmark::State& state) { Save(state, ".json"); }
 
-// The floor beside each save: the same bytes, with the numbers each path's output holds (a path's
-// four segments are 24 numbers).
+// The floor beside each save: the same bytes, with as many numbers as the saved file holds.
 void BM_SaveFloor(benchmark::State& state, const char* extension) {
   const long paths = state.range(0);
-  const fs::path file = WorkFolder() / (std::string("saved") + extension);
+  const fs::path file = WorkFolder() / (std::string("saved") + std::to_string(paths) + extension);
   if (!fs::exists(file)) host::io::saveDocument(*OpenPaths(paths), file);
-  WriteFloor(state, paths, fs::file_size(file), paths * 24);
-}
-
-void BM_OpenJson(benchmark::State& state) {
-  const long paths = state.range(0);
-  const fs::path file = WorkFolder() / ("open" + std::to_string(paths) + ".json");
-  host::io::saveDocument(*OpenPaths(paths), file);
-  for (auto _ : state) benchmark::DoNotOptimize(host::io::openDocument(file));
-  Report(state, paths, fs::file_size(file));
+  WriteFloor(state, paths, fs::file_size(file), NumbersIn(file));
 }
 
 // ---- Edits on a large document: each should cost the same whatever the document's size.
@@ -200,8 +264,9 @@ void BM_BorderScenario(benchmark::State& state) {
 
 #define KALEIDON_AT_SCALE(bm) BENCHMARK(bm)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
 
-KALEIDON_AT_SCALE(BM_ReadFloor);
+KALEIDON_AT_SCALE(BM_OpenSvgFloor);
 KALEIDON_AT_SCALE(BM_OpenSvg);
+KALEIDON_AT_SCALE(BM_OpenJsonFloor);
 KALEIDON_AT_SCALE(BM_OpenJson);
 BENCHMARK_CAPTURE(BM_SaveFloor, svg, ".svg")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 KALEIDON_AT_SCALE(BM_SaveSvg);
@@ -209,7 +274,24 @@ BENCHMARK_CAPTURE(BM_SaveFloor, json, ".json")->Arg(10000)->Arg(100000)->Arg(100
 KALEIDON_AT_SCALE(BM_SaveJson);
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BorderScenario)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kaleidon::bench
+
+int main(int argc, char** argv) {
+  using namespace kaleidon::bench;
+  auto* border = benchmark::RegisterBenchmark("BM_BorderScenario", BM_BorderScenario);
+  border->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--border-1m") == 0) {
+      border->Arg(1000000);
+      std::copy(argv + i + 1, argv + argc, argv + i);
+      --argc;
+      break;
+    }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

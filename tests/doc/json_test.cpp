@@ -1,15 +1,18 @@
 // The JSON form of a document: everything the document holds reads back the same, and bad input
 // says where it went wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
+#include "platform/host/io/svg_writer.h"
 #include "tests/support/decimal_comma_locale.h"
 
 namespace host::io {
@@ -257,6 +260,135 @@ TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
   deep.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
   std::string text = writeJson(deep);
   EXPECT_EQ(writeJson(*parseJson(text, "deep.json")), text);
+}
+
+// The text is what the JSON library's dump(2) gives for the same values, for numbers and strings
+// at its edges. Text that is no UTF-8 is refused as the library refuses it.
+TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
+  const double numbers[] = {1e-300, -0.0, 1e21, 0.1 + 0.2, 9007199254740992.0, 9007199254740991.0, -5e-324,
+                            1.7976931348623157e308, 116.05656573862029, 123456789012345.6, 1e15, 1e16, 0.0001, 0.00001, -2.5, 100, 1.0 / 3};
+  const std::string texts[] = {"", "\x01\x1f\b\t\n\f\r\"\\/\x7f", "日本語のテキスト", "\xf0\x9f\x8e\xa8\xf4\x8f\xbf\xbf"};
+  doc::Document d;
+  ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());
+  for (std::size_t i = 0; i < std::size(numbers); ++i) d.setDictionaryEntry(path, "n" + std::to_string(i), numbers[i]);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    d.setDictionaryEntry(path, "t" + std::to_string(i), texts[i]);
+    if (!texts[i].empty()) d.setTag(path, texts[i], {texts[i], texts[i]});
+  }
+  d.setDictionaryEntry(path, "i", int32_t{INT32_MIN});
+  d.setName(path, texts[1] + texts[2]);
+  doc::PathStyle style;
+  style.fill.color = doc::PatternRef{uint64_t{1} << 53};
+  style.stroke.color = doc::GradientRef{UINT64_MAX};
+  d.setPathStyle(path, style);
+  std::string text = writeJson(d);
+  EXPECT_EQ(text, documentToJson(d).dump(2) + "\n");
+  for (double n : numbers)
+    EXPECT_NE(text.find("\"value\": " + nlohmann::json(n + 0.0).dump() + "\n"), std::string::npos) << n;
+  for (const std::string& t : texts) {
+    EXPECT_NE(text.find("\"value\": " + nlohmann::json(t).dump()), std::string::npos) << t;
+    if (!t.empty()) {
+      EXPECT_NE(text.find(nlohmann::json(t).dump() + ": {"), std::string::npos) << t;
+    }
+  }
+  EXPECT_NE(text.find("\"id\": 18446744073709551615"), std::string::npos);
+
+  const char* notUtf8[] = {"caf\xe9", "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe3\x81", "\xff"};
+  for (const char* bad : notUtf8) {
+    EXPECT_THROW(nlohmann::json(bad).dump(), nlohmann::json::type_error) << bad;
+    d.setName(path, bad);
+    try {
+      writeJson(d);
+      ADD_FAILURE() << bad;
+    } catch (const FileError& e) {
+      std::string shown = nlohmann::json(bad).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      EXPECT_EQ(e.message(), "cannot save the text " + shown + ": it is not valid UTF-8");
+    }
+  }
+}
+
+// Keys may come in any order: art whose "children" come before its type, and layers whose art
+// comes before their name, wait until their object ends and open the same.
+TEST(JsonDocument, KeysInAnotherOrderOpenTheSame) {
+  auto d = everything();
+  std::string text = writeJson(*d);
+  nlohmann::json sorted = nlohmann::json::parse(text);  // its objects keep their keys sorted
+  EXPECT_EQ(writeJson(*parseJson(sorted.dump(1), "sorted.json")), text);
+}
+
+// A file larger than the blocks it is read in opens the same, and a fault near its end is found on
+// its line.
+TEST(JsonDocument, LargeFilesReadInBlocks) {
+  doc::Document d;
+  for (int i = 0; i < 4000; ++i) {
+    ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, d.layers().front());
+    d.setSegments(path, {{{i * 0.1, 1}, {i * 0.1, 1}, {2, 3}, false}, {{4, 5}, {6, 7}, {8, 9}, true}});
+    d.setName(path, "path " + std::to_string(i));
+  }
+  const std::string text = writeJson(d);
+  ASSERT_GT(text.size(), std::size_t{5} << 20);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kaleidon-json-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "large.json";
+  writeFileAtomically(file, text);
+  EXPECT_EQ(writeJson(*readJson(file)), text);
+
+  std::string broken = text;
+  const std::size_t at = broken.rfind("\"corner\": true");
+  broken.replace(at, 15, "\"corner\": tru");
+  writeFileAtomically(file, broken);
+  try {
+    readJson(file);
+    ADD_FAILURE() << "a broken literal opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), lineOfOffset(broken, at)) << e.what();
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A digest of what a writer writes and its length, so that large saves compare without being kept.
+std::pair<uint64_t, std::size_t> savedDigest(const std::function<void(OutputBuffer&)>& write) {
+  uint64_t hash = 14695981039346656037u;
+  std::size_t size = 0;
+  OutputBuffer out([&](std::string_view block) {
+    for (char c : block) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    size += block.size();
+  });
+  write(out);
+  out.flush();
+  return {hash, size};
+}
+
+TEST(Saves, OfAHundredThousandPathsComeBackAfterUndoAndRedo) {
+  doc::Document d;
+  std::vector<ArtHandle> paths;
+  for (int i = 0; i < 100000; ++i) {
+    ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, d.layers().front());
+    const double x = i % 1000, y = i / 1000;
+    d.setSegments(path, {{{x, y}, {x, y}, {x + 0.5, y}, false}, {{x + 1, y + 1}, {x + 1, y}, {x + 1, y + 1}, true}});
+    d.setClosed(path, true);
+    paths.push_back(path);
+  }
+  auto saves = [&] {
+    return std::pair(savedDigest([&](OutputBuffer& out) { writeJson(d, out); }),
+                     savedDigest([&](OutputBuffer& out) { writeSvg(d, out); }));
+  };
+  const auto before = saves();
+
+  d.beginTransaction();
+  for (int i = 0; i < 100000; i += 3) d.transform(paths[i], sdk::RealMatrix{1, 0, 0, 1, 0.25, 5}, 1);
+  for (int i = 1; i < 100000; i += 3) d.dispose(paths[i]);
+  for (int i = 2; i < 100000; i += 300) d.duplicate(paths[i], PaintOrder::kAbove, paths[i]);
+  d.setName(paths[0], "moved");
+  d.endTransaction();
+  const auto after = saves();
+  ASSERT_NE(after, before);
+
+  d.undo();
+  EXPECT_EQ(saves(), before);
+  d.redo();
+  EXPECT_EQ(saves(), after);
 }
 
 }  // namespace

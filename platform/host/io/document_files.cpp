@@ -32,17 +32,15 @@ std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file) {
 
 void saveDocument(const doc::Document& document, const std::filesystem::path& file) {
   std::string extension = extensionOf(file);
-  std::string bytes;
   try {
-    if (extension == ".svg") bytes = writeSvg(document);
-    else if (extension == ".png") bytes = renderPng(document);
-    else if (extension == ".json") bytes = writeJson(document);
+    if (extension == ".svg") writeFileAtomically(file, [&](OutputBuffer& out) { writeSvg(document, out); });
+    else if (extension == ".json") writeFileAtomically(file, [&](OutputBuffer& out) { writeJson(document, out); });
+    else if (extension == ".png") writeFileAtomically(file, renderPng(document));
     else throw FileError(file.string(), 0, "cannot save this kind of file (use .svg, .png or .json)");
   } catch (const FileError& e) {
     if (!e.file().empty()) throw;
     throw FileError(file.string(), 0, e.message());
   }
-  writeFileAtomically(file, bytes);
 }
 
 std::string artDescription(const doc::Document& document, doc::ArtHandle art) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -70,7 +71,19 @@ std::string readFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+std::string writtenText(const std::function<void(OutputBuffer&)>& write) {
+  std::string text;
+  OutputBuffer out([&](std::string_view block) { text.append(block); });
+  write(out);
+  out.flush();
+  return text;
+}
+
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  writeFileAtomically(path, [&](OutputBuffer& out) { out.append(bytes); });
+}
+
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(OutputBuffer&)>& write) {
   std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) throw FileError(path.string(), 0, "the folder does not exist");
@@ -79,10 +92,21 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
   std::filesystem::path temp =
       folder / (temporaryPrefix(path.filename()) + std::to_string(getpid()) + "-" + std::to_string(++count));
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    bool written = file != nullptr;
+    try {
+      OutputBuffer out([&](std::string_view block) {
+        if (written && std::fwrite(block.data(), 1, block.size(), file) != block.size()) written = false;
+      });
+      write(out);
+      out.flush();
+    } catch (...) {
+      if (file) std::fclose(file);
+      std::filesystem::remove(temp, ec);
+      throw;
+    }
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
       std::filesystem::remove(temp, ec);
       throw FileError(path.string(), 0, "cannot write the file");
     }
@@ -100,10 +124,8 @@ int lineOfOffset(std::string_view text, std::size_t offset) {
 }
 
 std::string formatNumber(double value) {
-  if (value == 0) return "0";  // also for -0
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
+  char buffer[kMaxNumberText];
+  return std::string(buffer, formatNumber(buffer, value));
 }
 
 void requireFinite(double value, std::string_view where) {

@@ -2,7 +2,11 @@
 // numbers, and writes that never leave a half-written file behind.
 #pragma once
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,17 +34,87 @@ class FileError : public std::runtime_error {
 // tree walks and every edit's notification cost grow with the depth.
 inline constexpr int kMaxNestingDepth = 1000;
 
+// Text written in large blocks, each handed to `drain` when the buffer fills and at finish():
+// the writers format numbers and copy text into it in place, with no string per piece.
+class OutputBuffer {
+ public:
+  static constexpr std::size_t kSize = 1 << 16;
+  explicit OutputBuffer(std::function<void(std::string_view)> drain)
+      : drain_(std::move(drain)), buffer_(new char[kSize]), end_(buffer_.get()) {}
+  OutputBuffer(const OutputBuffer&) = delete;
+  OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+  void put(char c) {
+    if (end_ == limit()) flush();
+    *end_++ = c;
+  }
+  void append(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > static_cast<std::size_t>(limit() - end_)) {
+      flush();
+      if (text.size() > kSize) return drain_(text);
+    }
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void append(std::size_t count, char c) {
+    while (count) {
+      if (end_ == limit()) flush();
+      std::size_t n = std::min(count, static_cast<std::size_t>(limit() - end_));
+      std::memset(end_, c, n);
+      end_ += n;
+      count -= n;
+    }
+  }
+  // Room for `size` bytes (at most kSize) at the returned place; commit() the end of what was put.
+  char* room(std::size_t size) {
+    if (size > static_cast<std::size_t>(limit() - end_)) flush();
+    return end_;
+  }
+  void commit(char* end) { end_ = end; }
+  // Hands on what is buffered.
+  void flush() {
+    if (end_ != buffer_.get()) drain_(std::string_view(buffer_.get(), static_cast<std::size_t>(end_ - buffer_.get())));
+    end_ = buffer_.get();
+  }
+
+ private:
+  char* limit() const { return buffer_.get() + kSize; }
+
+  std::function<void(std::string_view)> drain_;
+  std::unique_ptr<char[]> buffer_;
+  char* end_;
+};
+
+// What `write` puts into a buffer, as one string.
+std::string writtenText(const std::function<void(OutputBuffer&)>& write);
+
 std::string readFile(const std::filesystem::path& path);
 // Writes to a temporary file beside `path` and renames it over `path`, so that a failed write
 // leaves no partial file. Temporary files of `path` left by a process that no longer runs (killed
 // while saving) are removed first.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same, for text written into the buffer by `write`, which reaches the file as it fills; when
+// `write` throws, no file is left and its exception goes on.
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(OutputBuffer&)>& write);
 
 // The 1-based line of a byte offset in a text.
 int lineOfOffset(std::string_view text, std::size_t offset);
 
-// Shortest text that reads back as the same double, with "." whatever the locale.
+// Shortest text that reads back as the same double, with "." whatever the locale; 0 for -0.
 std::string formatNumber(double value);
+inline constexpr std::size_t kMaxNumberText = 32;
+// The same text put at `out`, which has room for kMaxNumberText bytes; returns its end.
+inline char* formatNumber(char* out, double value) {
+  if (value == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  return std::to_chars(out, out + kMaxNumberText, value).ptr;
+}
+inline void appendNumber(OutputBuffer& out, double value) {
+  out.commit(formatNumber(out.room(kMaxNumberText), value));
+}
 // Throws FileError (without a file name) for a number that is not finite: written into a document
 // file, no reader would take it back. `where` names what holds it ("the path \"star\"").
 void requireFinite(double value, std::string_view where);

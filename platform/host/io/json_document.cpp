@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -81,217 +88,427 @@ bool isPlainText(const doc::Binary& bytes) {
   return true;
 }
 
-ordered_json bytesToJson(const doc::Binary& bytes) {
-  if (isPlainText(bytes)) return {{"text", std::string(bytes.begin(), bytes.end())}};
-  return {{"base64", toBase64(bytes)}};
-}
+// ---- Writing
 
-// The text of a JSON value laid out as dump(2) lays it out, without recursion and with the
-// indentation capped at kMaxIndentLevel levels.
-std::string layout(const ordered_json& root) {
-  struct Frame {
-    const ordered_json* value;
-    ordered_json::const_iterator next;
-  };
-  std::string out;
-  std::vector<Frame> open;
-  auto indent = [&](std::size_t level) { out.append(2 * std::min(level, kMaxIndentLevel), ' '); };
-  auto scalar = [&](const ordered_json& value) {
-    try {
-      out += value.dump();
-    } catch (const nlohmann::json::type_error&) {
-      throw FileError("", 0, "cannot save the text " + value.dump(-1, ' ', false, json::error_handler_t::replace) +
-                                 ": it is not valid UTF-8");
-    }
-  };
-  auto put = [&](const ordered_json& value) {
-    if (value.is_structured() && !value.empty()) {
-      out += value.is_object() ? "{\n" : "[\n";
-      open.push_back({&value, value.cbegin()});
-    } else {
-      scalar(value);
-    }
-  };
-  put(root);
-  while (!open.empty()) {
-    Frame& frame = open.back();
-    const std::size_t level = open.size();
-    if (frame.next == frame.value->cend()) {
-      out += '\n';
-      indent(level - 1);
-      out += frame.value->is_object() ? '}' : ']';
-      open.pop_back();
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), what the JSON library
+// takes as a string.
+bool isUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
       continue;
     }
-    if (frame.next != frame.value->cbegin()) out += ",\n";
-    indent(level);
-    auto item = frame.next++;
-    if (frame.value->is_object()) {
-      scalar(ordered_json(item.key()));
-      out += ": ";
-    }
-    put(*item);  // may grow `open`: `frame` is not used after this
+    std::size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (!length || static_cast<std::size_t>(end - p) < length) return false;
+    unsigned char low = 0x80, high = 0xbf;  // the second byte's range
+    if (c == 0xe0) low = 0xa0;
+    else if (c == 0xed) high = 0x9f;
+    else if (c == 0xf0) low = 0x90;
+    else if (c == 0xf4) high = 0x8f;
+    if (p[1] < low || p[1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((p[k] & 0xc0) != 0x80) return false;
+    p += length;
   }
-  return out;
+  return true;
 }
 
-// ---- Writing
+// JSON text laid out as the JSON library's dump(2) lays it out (two blanks an indentation level,
+// ", " nowhere, ": " after keys, empty containers as [] and {}, numbers and strings as it writes
+// them), written as it goes, with the indentation capped at kMaxIndentLevel levels.
+class JsonText {
+ public:
+  explicit JsonText(OutputBuffer& out) : out_(out) {}
+
+  void beginObject() { open(false); }
+  void beginArray() { open(true); }
+  void end() {
+    const Frame frame = frames_.back();
+    frames_.pop_back();
+    if (!frame.count) {
+      out_.append(frame.array ? "[]" : "{}");
+      return;
+    }
+    out_.put('\n');
+    indent(frames_.size());
+    out_.put(frame.array ? ']' : '}');
+  }
+  // A member's key; its value follows.
+  void key(std::string_view name) {
+    next();
+    string(name);
+    out_.append(": ");
+  }
+  // The same for a word of this format, which needs no escape.
+  void key(const char* word) {
+    next();
+    out_.put('"');
+    out_.append(word);
+    out_.append("\": ");
+  }
+  // Values: in an array, after key() in an object, or alone.
+  void real(double value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
+  }
+  void integer(int64_t value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+  }
+  void unsignedInteger(uint64_t value) {
+    item();
+    char* at = out_.room(kMaxNumberText);
+    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+  }
+  void boolean(bool value) {
+    item();
+    out_.append(value ? "true" : "false");
+  }
+  void text(std::string_view value) {
+    item();
+    string(value);
+  }
+  void text(const char* word) {
+    item();
+    out_.put('"');
+    out_.append(word);
+    out_.put('"');
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    bool count;  // whether anything is in it yet
+    bool keyed;  // an object's value whose key is written
+  };
+
+  void open(bool array) {
+    item();
+    frames_.push_back({array, false, false});
+  }
+  // Before a key or an array's element: the separator and the indentation.
+  void next() {
+    Frame& frame = frames_.back();
+    out_.append(frame.count ? ",\n" : frame.array ? "[\n" : "{\n");
+    frame.count = true;
+    indent(frames_.size());
+  }
+  void item() {
+    if (frames_.empty()) return;
+    if (frames_.back().array) next();
+  }
+  void indent(std::size_t level) { out_.append(2 * std::min(level, kMaxIndentLevel), ' '); }
+
+  void string(std::string_view value) {
+    if (!isUtf8(value))
+      throw FileError("", 0, "cannot save the text " +
+                                 ordered_json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace) +
+                                 ": it is not valid UTF-8");
+    out_.put('"');
+    std::size_t plain = 0;  // the start of what needs no escape
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (c >= 0x20 && c != '"' && c != '\\') continue;
+      out_.append(value.substr(plain, i - plain));
+      plain = i + 1;
+      out_.put('\\');
+      switch (c) {
+        case '\b': out_.put('b'); break;
+        case '\t': out_.put('t'); break;
+        case '\n': out_.put('n'); break;
+        case '\f': out_.put('f'); break;
+        case '\r': out_.put('r'); break;
+        case '"': out_.put('"'); break;
+        case '\\': out_.put('\\'); break;
+        default: {
+          constexpr char kHex[] = "0123456789abcdef";
+          const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+          out_.append(std::string_view(escape, sizeof escape));
+        }
+      }
+    }
+    out_.append(value.substr(plain));
+    out_.put('"');
+  }
+
+  OutputBuffer& out_;
+  std::vector<Frame> frames_;
+};
 
 class JsonWriter {
  public:
-  explicit JsonWriter(const doc::Document& document) : doc_(document) {
+  JsonWriter(const doc::Document& document, OutputBuffer& out) : doc_(document), json_(out) {
     for (uint64_t id : doc_.customColorIds()) customIndex_[id] = customIndex_.size();
     for (sdk::SymbolHandle s : doc_.symbols()) symbolIndex_[s] = symbolIndex_.size();
   }
 
-  ordered_json write() {
-    ordered_json out;
-    out["format"] = kFormat;
-    out["version"] = kVersion;
+  void write() {
+    json_.beginObject();
+    json_.key("format");
+    json_.text(kFormat);
+    json_.key("version");
+    json_.integer(kVersion);
     sdk::RealRect board = doc_.artboard();
     where_ = "the artboard";
-    out["artboard"] = {{"left", number(board.left)},
-                       {"top", number(board.top)},
-                       {"right", number(board.right)},
-                       {"bottom", number(board.bottom)}};
-    out["colorModel"] = kColorModels.at(static_cast<std::size_t>(doc_.colorModel()));
+    json_.key("artboard");
+    json_.beginObject();
+    member("left", board.left);
+    member("top", board.top);
+    member("right", board.right);
+    member("bottom", board.bottom);
+    json_.end();
+    json_.key("colorModel");
+    json_.text(kColorModels.at(static_cast<std::size_t>(doc_.colorModel())));
     where_ = "the current style";
-    out["currentStyle"] = style(doc_.currentPathStyle());
-    out["customColors"] = ordered_json::array();
+    json_.key("currentStyle");
+    style(doc_.currentPathStyle());
+    json_.key("customColors");
+    json_.beginArray();
     for (uint64_t id : doc_.customColorIds()) {
       doc::CustomColor custom = doc_.customColor(id);
       where_ = "the custom colour \"" + custom.name + "\"";
-      ordered_json process = std::visit([&](const auto& c) { return color(doc::Color(c)); }, custom.process);
-      out["customColors"].push_back({{"name", custom.name}, {"process", process}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(custom.name);
+      json_.key("process");
+      std::visit([&](const auto& c) { color(doc::Color(c)); }, custom.process);
+      json_.end();
     }
-    out["symbols"] = ordered_json::array();
+    json_.end();
+    json_.key("symbols");
+    json_.beginArray();
     for (sdk::SymbolHandle s : doc_.symbols()) {
-      out["symbols"].push_back({{"name", doc_.symbolName(s)}, {"art", art(doc_.symbolArt(s), 0)}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(doc_.symbolName(s));
+      json_.key("art");
+      art(doc_.symbolArt(s), 0);
+      json_.end();
       ++instancesBefore_;
     }
+    json_.end();
     auto layers = doc_.layers();
-    out["currentLayer"] = std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin();
-    out["layers"] = ordered_json::array();
+    json_.key("currentLayer");
+    json_.integer(std::find(layers.begin(), layers.end(), doc_.currentLayer()) - layers.begin());
+    json_.key("layers");
+    json_.beginArray();
     for (ArtHandle layer : layers) {
       doc::LayerInfo info = doc_.layerInfo(layer);
-      out["layers"].push_back({{"name", info.name},
-                               {"color", {info.color.red, info.color.green, info.color.blue}},
-                               {"visible", info.visible},
-                               {"locked", info.locked},
-                               {"art", art(layer, 0)}});
+      json_.beginObject();
+      json_.key("name");
+      json_.text(info.name);
+      json_.key("color");
+      json_.beginArray();
+      for (uint16_t channel : {info.color.red, info.color.green, info.color.blue}) json_.unsignedInteger(channel);
+      json_.end();
+      json_.key("visible");
+      json_.boolean(info.visible);
+      json_.key("locked");
+      json_.boolean(info.locked);
+      json_.key("art");
+      art(layer, 0);
+      json_.end();
     }
-    return out;
+    json_.end();
+    json_.end();
   }
 
  private:
+  // What is being written, named for an error only when one comes: the art, or else where_.
+  std::string where() const { return art_ ? artDescription(doc_, art_) : where_; }
+
   // -0 is written as 0, so that equal documents give equal text; what is not finite could not be
   // read back and is refused.
-  double number(double value) const {
-    requireFinite(value, where_);
-    return value + 0.0;
+  void number(double value) {
+    if (!std::isfinite(value)) requireFinite(value, where());
+    json_.real(value + 0.0);
   }
-  ordered_json pointJson(sdk::RealPoint p) const { return ordered_json::array({number(p.h), number(p.v)}); }
+  void member(const char* key, double value) {
+    json_.key(key);
+    number(value);
+  }
+  void point(sdk::RealPoint p) {
+    json_.beginArray();
+    number(p.h);
+    number(p.v);
+    json_.end();
+  }
 
-  ordered_json color(const doc::Color& c) const {
-    ordered_json out{{"kind", kColorKinds.at(c.index())}};
+  void color(const doc::Color& c) {
+    json_.beginObject();
+    json_.key("kind");
+    json_.text(kColorKinds.at(c.index()));
     std::visit(
         [&](const auto& value) {
           using T = std::decay_t<decltype(value)>;
           if constexpr (std::is_same_v<T, doc::GrayColor>) {
-            out["gray"] = number(value.gray);
+            member("gray", value.gray);
           } else if constexpr (std::is_same_v<T, doc::FourColor>) {
-            out["cyan"] = number(value.cyan);
-            out["magenta"] = number(value.magenta);
-            out["yellow"] = number(value.yellow);
-            out["black"] = number(value.black);
+            member("cyan", value.cyan);
+            member("magenta", value.magenta);
+            member("yellow", value.yellow);
+            member("black", value.black);
           } else if constexpr (std::is_same_v<T, doc::ThreeColor>) {
-            out["red"] = number(value.red);
-            out["green"] = number(value.green);
-            out["blue"] = number(value.blue);
+            member("red", value.red);
+            member("green", value.green);
+            member("blue", value.blue);
           } else if constexpr (std::is_same_v<T, doc::CustomColorRef>) {
-            out["customColor"] = customIndex_.at(value.id);
-            out["tint"] = number(value.tint);
+            json_.key("customColor");
+            json_.unsignedInteger(customIndex_.at(value.id));
+            member("tint", value.tint);
           } else if constexpr (std::is_same_v<T, doc::PatternRef> || std::is_same_v<T, doc::GradientRef>) {
-            out["id"] = value.id;
+            json_.key("id");
+            json_.unsignedInteger(value.id);
           }
         },
         c);
-    return out;
+    json_.end();
   }
 
-  ordered_json style(const doc::PathStyle& s) const {
-    ordered_json dash = ordered_json::array();
-    for (double d : s.stroke.dash) dash.push_back(number(d));
-    return {{"fillPaint", s.fillPaint},
-            {"fill", {{"color", color(s.fill.color)}, {"overprint", s.fill.overprint}}},
-            {"strokePaint", s.strokePaint},
-            {"stroke",
-             {{"color", color(s.stroke.color)},
-              {"overprint", s.stroke.overprint},
-              {"width", number(s.stroke.width)},
-              {"dash", dash},
-              {"dashOffset", number(s.stroke.dashOffset)},
-              {"cap", kCaps.at(static_cast<std::size_t>(s.stroke.cap))},
-              {"join", kJoins.at(static_cast<std::size_t>(s.stroke.join))},
-              {"miterLimit", number(s.stroke.miterLimit)}}},
-            {"clip", s.clip},
-            {"evenOdd", s.evenOdd}};
+  void style(const doc::PathStyle& s) {
+    json_.beginObject();
+    json_.key("fillPaint");
+    json_.boolean(s.fillPaint);
+    json_.key("fill");
+    json_.beginObject();
+    json_.key("color");
+    color(s.fill.color);
+    json_.key("overprint");
+    json_.boolean(s.fill.overprint);
+    json_.end();
+    json_.key("strokePaint");
+    json_.boolean(s.strokePaint);
+    json_.key("stroke");
+    json_.beginObject();
+    json_.key("color");
+    color(s.stroke.color);
+    json_.key("overprint");
+    json_.boolean(s.stroke.overprint);
+    member("width", s.stroke.width);
+    json_.key("dash");
+    json_.beginArray();
+    for (double d : s.stroke.dash) number(d);
+    json_.end();
+    member("dashOffset", s.stroke.dashOffset);
+    json_.key("cap");
+    json_.text(kCaps.at(static_cast<std::size_t>(s.stroke.cap)));
+    json_.key("join");
+    json_.text(kJoins.at(static_cast<std::size_t>(s.stroke.join)));
+    member("miterLimit", s.stroke.miterLimit);
+    json_.end();
+    json_.key("clip");
+    json_.boolean(s.clip);
+    json_.key("evenOdd");
+    json_.boolean(s.evenOdd);
+    json_.end();
   }
 
-  ordered_json dictionaryValue(const doc::DictionaryValue& value) const {
-    ordered_json out{{"type", kEntryTypes.at(value.index())}};
+  void dictionaryValue(const doc::DictionaryValue& value) {
+    json_.beginObject();
+    json_.key("type");
+    json_.text(kEntryTypes.at(value.index()));
+    json_.key("value");
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, double>) out["value"] = number(v);
-          else if constexpr (std::is_same_v<T, doc::Binary>) out["value"] = toBase64(v);
-          else if constexpr (std::is_same_v<T, doc::SymbolEntry>)
-            out["value"] = symbolIndex_.at(reinterpret_cast<sdk::SymbolHandle>(static_cast<uintptr_t>(v.symbol)));
-          else out["value"] = v;
+          if constexpr (std::is_same_v<T, bool>) json_.boolean(v);
+          else if constexpr (std::is_same_v<T, int32_t>) json_.integer(v);
+          else if constexpr (std::is_same_v<T, double>) number(v);
+          else if constexpr (std::is_same_v<T, std::string>) json_.text(v);
+          else if constexpr (std::is_same_v<T, doc::Binary>) json_.text(toBase64(v));
+          else
+            json_.unsignedInteger(
+                symbolIndex_.at(reinterpret_cast<sdk::SymbolHandle>(static_cast<uintptr_t>(v.symbol))));
         },
         value);
-    return out;
+    json_.end();
   }
 
   // `level` is the art's depth (a layer's art at 1), refused beyond what the reader takes; it also
   // bounds the recursion of the writing.
-  ordered_json art(ArtHandle a, int level) {
-    where_ = artDescription(doc_, a);
+  void art(ArtHandle a, int level) {
+    art_ = a;
     if (level > kMaxNestingDepth)
-      throw FileError("", 0, "cannot save " + where_ + ": art nested deeper than " +
+      throw FileError("", 0, "cannot save " + where() + ": art nested deeper than " +
                                  std::to_string(kMaxNestingDepth) + " levels");
     ArtType type = doc_.type(a);
-    ordered_json out{{"type", doc::artTypeName(type)}, {"name", doc_.name(a)}};
-    ordered_json attributes = ordered_json::array();
-    for (const auto& [bit, word] : kAttributes)
-      if (doc_.attributes(a) & bit) attributes.push_back(word);
-    if (!attributes.empty()) out["attributes"] = attributes;
-    out["opacity"] = number(doc_.opacity(a));
+    json_.beginObject();
+    json_.key("type");
+    json_.text(doc::artTypeName(type));
+    json_.key("name");
+    json_.text(doc_.name(a));
+    if (uint32_t bits = doc_.attributes(a); bits & (doc::kArtSelected | doc::kArtLocked | doc::kArtHidden)) {
+      json_.key("attributes");
+      json_.beginArray();
+      for (const auto& [bit, word] : kAttributes)
+        if (bits & bit) json_.text(word);
+      json_.end();
+    }
+    member("opacity", doc_.opacity(a));
     switch (type) {
       case ArtType::kGroup:
-        out["clip"] = doc_.isClipGroup(a);
+        json_.key("clip");
+        json_.boolean(doc_.isClipGroup(a));
         [[fallthrough]];
       case ArtType::kCompoundPath:
-        out["children"] = ordered_json::array();
-        for (ArtHandle child : doc_.children(a)) out["children"].push_back(art(child, level + 1));
+        json_.key("children");
+        json_.beginArray();
+        for (ArtHandle child = doc_.firstChild(a); child; child = doc_.nextSibling(child)) art(child, level + 1);
+        json_.end();
         break;
       case ArtType::kPath: {
-        out["closed"] = doc_.closed(a);
-        out["style"] = style(doc_.pathStyle(a));
-        out["segments"] = ordered_json::array();
-        for (const sdk::PathSegment& s : doc_.segments(a))
-          out["segments"].push_back(
-              {{"anchor", pointJson(s.p)}, {"in", pointJson(s.in)}, {"out", pointJson(s.out)}, {"corner", s.corner}});
+        json_.key("closed");
+        json_.boolean(doc_.closed(a));
+        json_.key("style");
+        style(doc_.pathStyle(a));
+        json_.key("segments");
+        json_.beginArray();
+        segments_.resize(doc_.segmentCount(a));
+        doc_.getSegments(a, 0, segments_);
+        for (const sdk::PathSegment& s : segments_) {
+          json_.beginObject();
+          json_.key("anchor");
+          point(s.p);
+          json_.key("in");
+          point(s.in);
+          json_.key("out");
+          point(s.out);
+          json_.key("corner");
+          json_.boolean(s.corner);
+          json_.end();
+        }
+        json_.end();
         break;
       }
       case ArtType::kPluginArt: {
         doc::PluginData data = doc_.pluginData(a);
-        out["pluginGroup"] = doc_.pluginGroup(a);
-        ordered_json dataJson{{"version", {data.major, data.minor}}};
-        dataJson.update(bytesToJson(data.bytes));
-        out["data"] = dataJson;
-        out["edit"] = art(doc_.editGroup(a), level + 1);
-        out["result"] = art(doc_.resultGroup(a), level + 1);
+        json_.key("pluginGroup");
+        json_.text(doc_.pluginGroup(a));
+        json_.key("data");
+        json_.beginObject();
+        json_.key("version");
+        json_.beginArray();
+        json_.integer(data.major);
+        json_.integer(data.minor);
+        json_.end();
+        // Text stays readable; other bytes go as base64.
+        if (isPlainText(data.bytes)) {
+          json_.key("text");
+          json_.text(std::string_view(reinterpret_cast<const char*>(data.bytes.data()), data.bytes.size()));
+        } else {
+          json_.key("base64");
+          json_.text(toBase64(data.bytes));
+        }
+        json_.end();
+        json_.key("edit");
+        art(doc_.editGroup(a), level + 1);
+        json_.key("result");
+        art(doc_.resultGroup(a), level + 1);
         break;
       }
       case ArtType::kSymbolInstance: {
@@ -299,76 +516,149 @@ class JsonWriter {
         std::size_t index = symbolIndex_.at(doc_.instanceSymbol(a));
         if (index >= instancesBefore_)  // as the reader takes them
           throw FileError("", 0,
-                          "cannot save " + where_ + ": a symbol's art can show only the symbols listed before it");
-        out["symbol"] = index;
-        out["matrix"] = {number(m.a), number(m.b), number(m.c), number(m.d), number(m.tx), number(m.ty)};
+                          "cannot save " + where() + ": a symbol's art can show only the symbols listed before it");
+        json_.key("symbol");
+        json_.unsignedInteger(index);
+        json_.key("matrix");
+        json_.beginArray();
+        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) number(v);
+        json_.end();
         break;
       }
     }
-    where_ = artDescription(doc_, a);
+    art_ = a;
     doc::Dictionary dictionary = doc_.dictionary(a);
     if (!dictionary.empty()) {
-      ordered_json entries = ordered_json::object();
-      for (const auto& [key, value] : dictionary) entries[key] = dictionaryValue(value);
-      out["dictionary"] = entries;
+      json_.key("dictionary");
+      json_.beginObject();
+      for (const auto& [key, value] : dictionary) {
+        json_.key(key);
+        dictionaryValue(value);
+      }
+      json_.end();
     }
     auto tags = doc_.tags(a);
     if (!tags.empty()) {
-      ordered_json entries = ordered_json::object();
-      for (const auto& [name, tag] : tags) entries[name] = {{"type", tag.type}, {"value", tag.value}};
-      out["tags"] = entries;
+      json_.key("tags");
+      json_.beginObject();
+      for (const auto& [name, tag] : tags) {
+        json_.key(name);
+        json_.beginObject();
+        json_.key("type");
+        json_.text(tag.type);
+        json_.key("value");
+        json_.text(tag.value);
+        json_.end();
+      }
+      json_.end();
     }
-    return out;
+    json_.end();
+    art_ = nullptr;
   }
 
   const doc::Document& doc_;
-  std::string where_;  // what is being written, for errors
+  JsonText json_;
+  std::string where_;   // what is being written outside art, for errors
+  ArtHandle art_ = nullptr;  // the art being written
   // How many symbols the art being written may show: those before the symbol being written, all of
   // them in the layers.
   std::size_t instancesBefore_ = 0;
   std::map<uint64_t, std::size_t> customIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
+  std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
 
+
 // ---- Reading
+
+// JSON values as a flat list in document order: a container is followed by its contents, and
+// knows where they end. Strings and keys are kept in one pool.
+struct Node {
+  enum Kind : uint8_t { kNull, kBoolean, kInteger, kUnsigned, kReal, kString, kArray, kObject };
+  Kind kind = kNull;
+  bool streamed = false;  // an array whose elements were read as they came and are gone
+  bool flag = false;      // a boolean's value
+  std::size_t end = 0;    // one past the last node of a container's contents; 0 while it is open
+  std::size_t parent = SIZE_MAX;  // the container that holds it
+  std::size_t index = 0;  // the place in the array or object that holds it
+  std::size_t count = 0;  // how many elements or members a container has had
+  std::size_t pool = 0;   // the pool's size when the node began: its text and its contents' follow
+  std::size_t key = 0, keyLength = SIZE_MAX;  // a member's key in the pool; SIZE_MAX for none
+  std::size_t text = 0, textLength = 0;       // a string's text in the pool
+  union {
+    double real;
+    int64_t integer;
+    uint64_t unsignedInteger;
+  };
+  Node() : integer(0) {}
+};
+
+struct Tape {
+  std::vector<Node> nodes;
+  std::string pool;
+  std::string_view keyOf(const Node& n) const { return std::string_view(pool).substr(n.key, n.keyLength); }
+  std::string_view textOf(const Node& n) const { return std::string_view(pool).substr(n.text, n.textLength); }
+  std::size_t endOf(std::size_t i) const { return nodes[i].end ? nodes[i].end : nodes.size(); }
+  // The contents of container `i`, first to last.
+  template <typename Visit>
+  void forEachIn(std::size_t i, const Visit& visit) const {
+    for (std::size_t child = i + 1, end = endOf(i); child < end; child = endOf(child)) visit(child);
+  }
+};
 
 // A JSON value with the way that leads to it, for messages. A child refers to the value it was
 // taken from, which must outlive it; the path is spelled out only for a message.
 class In {
  public:
-  In(const json& value, const std::string& source) : value_(value), source_(source) {}
+  In(const Tape& tape, std::size_t node, const std::string& source) : tape_(&tape), node_(node), source_(&source) {}
 
   [[noreturn]] void fail(const std::string& message) const {
-    throw FileError(source_, 0, "at " + path() + ": " + message);
+    throw FileError(*source_, 0, "at " + path() + ": " + message);
   }
-  bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
+  bool has(const char* key) const { return node().kind == Node::kObject && find(key) != SIZE_MAX; }
   In operator[](const char* key) const {
-    if (!value_.is_object()) fail("an object expected");
-    auto it = value_.find(key);
-    if (it == value_.end()) fail(std::string("\"") + key + "\" is missing");
-    return In(*it, *this, key, 0);
+    if (node().kind != Node::kObject) fail("an object expected");
+    std::size_t found = find(key);
+    if (found == SIZE_MAX) fail(std::string("\"") + key + "\" is missing");
+    return In(*this, found);
   }
   std::size_t size() const {
-    if (!value_.is_array()) fail("an array expected");
-    return value_.size();
+    if (node().kind != Node::kArray) fail("an array expected");
+    return node().count;
   }
-  In operator[](std::size_t index) const { return In(value_.at(index), *this, {}, index); }
+  In operator[](std::size_t index) const {
+    std::size_t found = SIZE_MAX;
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      if (tape_->nodes[child].index == index) found = child;
+    });
+    if (found == SIZE_MAX) fail("no element " + std::to_string(index));
+    return In(*this, found);
+  }
   template <typename Visit>
   void forEach(const Visit& visit) const {
-    for (std::size_t i = 0, n = size(); i < n; ++i) visit((*this)[i]);
+    size();
+    tape_->forEachIn(node_, [&](std::size_t child) { visit(In(*this, child)); });
   }
+  // In the order of the text; a key that comes again is visited again.
   template <typename Visit>
   void forEachMember(const Visit& visit) const {
-    if (!value_.is_object()) fail("an object expected");
-    for (auto it = value_.begin(); it != value_.end(); ++it) visit(it.key(), In(it.value(), *this, it.key(), 0));
+    if (node().kind != Node::kObject) fail("an object expected");
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      visit(std::string(tape_->keyOf(tape_->nodes[child])), In(*this, child));
+    });
   }
   double real() const {
-    if (!value_.is_number()) fail("a number expected");
-    return value_.get<double>();
+    const Node& n = node();
+    if (n.kind == Node::kReal) return n.real;
+    if (n.kind == Node::kInteger) return static_cast<double>(n.integer);
+    if (n.kind == Node::kUnsigned) return static_cast<double>(n.unsignedInteger);
+    fail("a number expected");
   }
   int64_t integer() const {
-    if (!value_.is_number_integer()) fail("an integer expected");
-    return value_.get<int64_t>();
+    const Node& n = node();
+    if (n.kind == Node::kInteger) return n.integer;
+    if (n.kind == Node::kUnsigned) return static_cast<int64_t>(n.unsignedInteger);
+    fail("an integer expected");
   }
   int64_t integer(int64_t low, int64_t high) const {
     int64_t v = integer();
@@ -376,35 +666,48 @@ class In {
     return v;
   }
   bool boolean() const {
-    if (!value_.is_boolean()) fail("true or false expected");
-    return value_.get<bool>();
+    if (node().kind != Node::kBoolean) fail("true or false expected");
+    return node().flag;
   }
-  std::string string() const {
-    if (!value_.is_string()) fail("a string expected");
-    return value_.get<std::string>();
+  std::string_view text() const {
+    if (node().kind != Node::kString) fail("a string expected");
+    return tape_->textOf(node());
   }
+  std::string string() const { return std::string(text()); }
   template <std::size_t N>
   std::size_t oneOf(const std::array<const char*, N>& words) const {
-    std::string word = string();
+    std::string_view word = text();
     for (std::size_t i = 0; i < N; ++i)
       if (word == words[i]) return i;
-    fail("unknown value \"" + word + "\"");
+    fail("unknown value \"" + std::string(word) + "\"");
   }
   sdk::RealPoint point() const {
     if (size() != 2) fail("a point [x, y] expected");
     return {(*this)[std::size_t{0}].real(), (*this)[std::size_t{1}].real()};
   }
+  const Node& node() const { return tape_->nodes[node_]; }
+  std::size_t at() const { return node_; }
+  // A value given by its place only (a container being read as it comes).
+  In(const In& parent, std::size_t node) : tape_(parent.tape_), node_(node), source_(parent.source_), parent_(&parent) {}
 
  private:
-  In(const json& value, const In& parent, std::string_view key, std::size_t index)
-      : value_(value), source_(parent.source_), parent_(&parent), key_(key), index_(index) {}
+  // The last member with the key; SIZE_MAX for none.
+  std::size_t find(std::string_view key) const {
+    std::size_t found = SIZE_MAX;
+    tape_->forEachIn(node_, [&](std::size_t child) {
+      if (tape_->keyOf(tape_->nodes[child]) == key) found = child;
+    });
+    return found;
+  }
 
   // "/layers/0/art/children/2"; a deep one keeps its first and last steps around an ellipsis.
   std::string path() const {
     constexpr std::size_t kShownSteps = 6;
     std::vector<std::string> steps;
-    for (const In* in = this; in->parent_; in = in->parent_)
-      steps.push_back("/" + (in->key_.data() ? std::string(in->key_) : std::to_string(in->index_)));
+    for (const In* in = this; in->parent_; in = in->parent_) {
+      const Node& n = in->node();
+      steps.push_back("/" + (n.keyLength != SIZE_MAX ? std::string(in->tape_->keyOf(n)) : std::to_string(n.index)));
+    }
     if (steps.empty()) return "/";
     std::string text;
     for (std::size_t i = steps.size(); i-- > 0;) {
@@ -417,34 +720,382 @@ class In {
     return text;
   }
 
-  const json& value_;
-  const std::string& source_;
+  const Tape* tape_;
+  std::size_t node_;
+  const std::string* source_;
   const In* parent_ = nullptr;
-  std::string_view key_;  // null for an array element
-  std::size_t index_ = 0;
 };
 
-// Builds the tree as json::parse does (without recursion) and keeps where parsing failed, also for
-// the failures whose exception carries no position (a number out of range).
-class LocatingParser : public nlohmann::detail::json_sax_dom_parser<json> {
+// What the reader does as the parser goes: an array begins as a member's value, a value in a
+// container ends.
+class ParseHooks {
  public:
-  explicit LocatingParser(json& root) : json_sax_dom_parser(root, false) {}
-  template <typename Exception>
-  bool parse_error(std::size_t at, const std::string& /*token*/, const Exception& e) {
-    position = at;
-    message = e.what();
-    return false;
-  }
-  std::size_t position = 0;
-  std::string message;
+  virtual ~ParseHooks() = default;
+  // Whether the elements of the array `node` (which has just begun) are taken as they end.
+  virtual bool streamArray(std::size_t node) = 0;
+  // Node `node` is complete, in the container open on top; the hook may read it and drop it from
+  // the tape.
+  virtual void ended(std::size_t node) = 0;
 };
 
-class JsonReader {
+// Where the text comes from: all of it in memory, or read in blocks as the parser goes. Offsets
+// count from the text's start; the bytes from `base` to `filled` are at `data`.
+struct JsonSource {
+  const char* data = nullptr;
+  std::size_t base = 0, filled = 0, size = 0;
+  // Makes at least one byte more available, unless all are; what lies before `kept` may go.
+  std::function<void(std::size_t kept)> more;
+  // The line of an offset, for messages.
+  std::function<int(std::size_t)> line;
+};
+
+// JSON text to a tape, without recursion. Malformed text is refused with the line where it goes
+// wrong.
+class JsonParser {
+ public:
+  JsonParser(JsonSource& input, const std::string& source, Tape& tape, ParseHooks& hooks)
+      : input_(input), source_(source), tape_(tape), hooks_(hooks) {}
+
+  void parse() {
+    if (available(3) && std::string_view(at(0), 3) == "\xef\xbb\xbf") at_ = 3;
+    value();
+    while (!open_.empty()) {
+      std::size_t container = open_.back();
+      Node& c = tape_.nodes[container];
+      skipBlanks();
+      if (c.kind == Node::kObject) {
+        if (peek() == '}') {
+          ++at_;
+          close();
+          continue;
+        }
+        if (c.count) expect(',', "',' or '}'");
+        skipBlanks();
+        if (peek() != '"') fail("a key in double quotes expected");
+        ++at_;
+        std::size_t keyAt = tape_.pool.size();
+        string();
+        std::size_t keyLength = tape_.pool.size() - keyAt;
+        skipBlanks();
+        expect(':', "':'");
+        pendingKey_ = keyAt;
+        pendingKeyLength_ = keyLength;
+        value();
+      } else {
+        if (peek() == ']') {
+          ++at_;
+          close();
+          continue;
+        }
+        if (c.count) expect(',', "',' or ']'");
+        value();
+      }
+    }
+    skipBlanks();
+    if (available(1)) fail("unexpected text after the document");
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& message) const {
+    throw FileError(source_, input_.line(at_), "malformed JSON: " + message);
+  }
+  // Whether `count` bytes from at_ on are there, reading more of the text when they are not yet.
+  bool available(std::size_t count) {
+    while (input_.filled < at_ + count && input_.filled < input_.size) input_.more(token_);
+    return at_ + count <= input_.filled;
+  }
+  // The text at an offset that is available.
+  const char* at(std::size_t offset) const { return input_.data + (offset - input_.base); }
+  char peek() { return available(1) ? *at(at_) : '\0'; }
+  void expect(char c, const char* what) {
+    if (peek() != c) fail(std::string(what) + " expected" + found());
+    ++at_;
+  }
+  std::string found() {
+    if (!available(1)) return ", the text ends";
+    return std::string(", found '") + *at(at_) + "'";
+  }
+  void skipBlanks() {
+    token_ = at_;
+    for (;;) {
+      const char* begin = at(at_);
+      const char* p = begin;
+      const char* end = at(input_.filled);
+      for (;;) {
+        // Indentation a word at a time.
+        uint64_t word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), word == 0x2020202020202020u)) p += 8;
+        if (p == end || (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')) break;
+        ++p;
+      }
+      at_ += static_cast<std::size_t>(p - begin);
+      token_ = at_;
+      if (p != end || !available(1)) return;
+    }
+  }
+
+  // A new node for the value that begins, keyed or placed in its container.
+  std::size_t begin(Node::Kind kind) {
+    Node n;
+    n.kind = kind;
+    n.pool = tape_.pool.size();
+    if (!open_.empty()) {
+      n.parent = open_.back();
+      Node& container = tape_.nodes[open_.back()];
+      n.index = container.count++;
+      if (container.kind == Node::kObject) {
+        n.key = pendingKey_;
+        n.keyLength = pendingKeyLength_;
+      }
+    }
+    tape_.nodes.push_back(n);
+    return tape_.nodes.size() - 1;
+  }
+  // A value ends: its container's hook sees it.
+  void ended(std::size_t node) {
+    if (!open_.empty()) hooks_.ended(node);
+  }
+  void close() {
+    std::size_t node = open_.back();
+    open_.pop_back();
+    tape_.nodes[node].end = tape_.nodes.size();
+    ended(node);
+  }
+
+  void value() {
+    skipBlanks();
+    char c = peek();
+    if (c == '{' || c == '[') {
+      ++at_;
+      bool keyed = !open_.empty() && tape_.nodes[open_.back()].kind == Node::kObject;
+      std::size_t node = begin(c == '{' ? Node::kObject : Node::kArray);
+      open_.push_back(node);
+      if (c == '[' && keyed) tape_.nodes[node].streamed = hooks_.streamArray(node);
+      return;
+    }
+    std::size_t node;
+    if (c == '"') {
+      ++at_;
+      node = begin(Node::kString);
+      string();
+      tape_.nodes[node].text = tape_.nodes[node].pool;
+      tape_.nodes[node].textLength = tape_.pool.size() - tape_.nodes[node].pool;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      node = number();
+    } else if (literal("true") || literal("false") || literal("null")) {
+      node = begin(c == 'n' ? Node::kNull : Node::kBoolean);
+      tape_.nodes[node].flag = c == 't';
+    } else {
+      fail("a value expected" + found());
+    }
+    tape_.nodes[node].end = node + 1;
+    ended(node);
+  }
+
+  bool literal(std::string_view word) {
+    if (!available(word.size()) || std::string_view(at(at_), word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  std::size_t number() {
+    const std::size_t start = at_;
+    auto digits = [&] {
+      std::size_t from = at_;
+      while (peek() >= '0' && peek() <= '9') ++at_;
+      return at_ - from;
+    };
+    if (peek() == '-') ++at_;
+    std::size_t intStart = at_;
+    if (!digits()) fail("a digit expected" + found());
+    if (*at(intStart) == '0' && at_ - intStart > 1) {
+      at_ = intStart + 1;
+      fail("no digits after a leading 0");
+    }
+    bool integral = true;
+    if (peek() == '.') {
+      ++at_;
+      integral = false;
+      if (!digits()) fail("a digit after '.' expected" + found());
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++at_;
+      integral = false;
+      if (peek() == '+' || peek() == '-') ++at_;
+      if (!digits()) fail("a digit in the exponent expected" + found());
+    }
+    const char* first = at(start);
+    const char* last = at(at_);
+    if (integral) {
+      if (*first == '-') {
+        int64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kInteger);
+          tape_.nodes[node].integer = v;
+          return node;
+        }
+      } else {
+        uint64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kUnsigned);
+          tape_.nodes[node].unsignedInteger = v;
+          return node;
+        }
+      }
+    }
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+      // Too large, or so small that it reads as zero: the decimal exponent tells which.
+      std::string_view number(first, static_cast<std::size_t>(last - first));
+      std::size_t e = number.find_first_of("eE");
+      std::string_view mantissa = number.substr(0, e);
+      long exponent = 0;
+      if (e != std::string_view::npos) {
+        std::string_view power = number.substr(e + 1);
+        if (power.starts_with('+')) power.remove_prefix(1);
+        if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc())
+          exponent = power.starts_with('-') ? LONG_MIN / 2 : LONG_MAX / 2;
+      }
+      std::size_t point = mantissa.find('.');
+      std::string_view whole = mantissa.substr(mantissa.starts_with('-') ? 1 : 0, point == std::string_view::npos ? std::string_view::npos : point - (mantissa.starts_with('-') ? 1 : 0));
+      std::size_t leading = whole.find_first_not_of('0');
+      long magnitude = leading == std::string_view::npos ? -1 : static_cast<long>(whole.size() - leading) - 1;
+      if (magnitude + exponent > 0) fail("number overflow parsing '" + std::string(number) + "'");
+      v = *first == '-' ? -0.0 : 0.0;
+    }
+    std::size_t node = begin(Node::kReal);
+    tape_.nodes[node].real = v;
+    return node;
+  }
+
+  // The text of a string after its opening quote, unescaped into the pool, up to its closing quote.
+  void string() {
+    std::string& pool = tape_.pool;
+    std::size_t plain = at_;
+    for (;;) {
+      if (!available(1)) fail("the text ends inside a string");
+      auto c = static_cast<unsigned char>(*at(at_));
+      if (c == '"') {
+        pool.append(at(plain), at_ - plain);
+        ++at_;
+        return;
+      }
+      if (c < 0x20) fail("a control character in a string must be escaped");
+      if (c >= 0x80) {
+        std::size_t length = utf8Length(at_);
+        if (!length) fail("invalid UTF-8 in a string");
+        at_ += length;
+        continue;
+      }
+      if (c != '\\') {
+        ++at_;
+        continue;
+      }
+      pool.append(at(plain), at_ - plain);
+      ++at_;
+      char e = peek();
+      ++at_;
+      switch (e) {
+        case '"': pool += '"'; break;
+        case '\\': pool += '\\'; break;
+        case '/': pool += '/'; break;
+        case 'b': pool += '\b'; break;
+        case 'f': pool += '\f'; break;
+        case 'n': pool += '\n'; break;
+        case 'r': pool += '\r'; break;
+        case 't': pool += '\t'; break;
+        case 'u': {
+          uint32_t code = hex4();
+          if (code >= 0xd800 && code <= 0xdbff) {
+            if (!literal("\\u")) fail("a low surrogate expected after a high one");
+            uint32_t low = hex4();
+            if (low < 0xdc00 || low > 0xdfff) fail("a low surrogate expected after a high one");
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+          } else if (code >= 0xdc00 && code <= 0xdfff) {
+            fail("a low surrogate without a high one");
+          }
+          appendUtf8(pool, code);
+          break;
+        }
+        default:
+          --at_;
+          fail("an unknown escape in a string");
+      }
+      plain = at_;
+    }
+  }
+  uint32_t hex4() {
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i, ++at_) {
+      char c = peek();
+      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (digit < 0) fail("four hexadecimal digits expected after \\u");
+      code = code << 4 | static_cast<uint32_t>(digit);
+    }
+    return code;
+  }
+  static void appendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xc0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xe0 | code >> 12);
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+      out += static_cast<char>(0xf0 | code >> 18);
+      out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
+      out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+      out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+  }
+  // The length of the UTF-8 character at `at`; 0 when it is not one.
+  std::size_t utf8Length(std::size_t offset) {
+    available(4);
+    std::size_t rest = input_.filled - offset;
+    std::size_t length = 1;
+    while (length < 4 && length < rest && (static_cast<unsigned char>(*at(offset + length)) & 0xc0) == 0x80) ++length;
+    return isUtf8(std::string_view(at(offset), length)) ? length : 0;
+  }
+
+  JsonSource& input_;
+  const std::string& source_;
+  Tape& tape_;
+  ParseHooks& hooks_;
+  std::size_t at_ = 0;
+  std::size_t token_ = 0;  // where the token being read began: the text from there on is kept
+  std::vector<std::size_t> open_;  // the open containers, outermost first
+  std::size_t pendingKey_ = 0, pendingKeyLength_ = 0;
+};
+
+// Reads the document as the text is parsed. The art of the layers is taken as it comes: the
+// elements of a "children" array are read into the document and dropped from the tape as each
+// ends, once the art that holds them exists (its type came first, as the writer puts it), so a
+// large document never stands whole in memory twice. What comes in another order waits in the
+// tape and is read at the end.
+class JsonReader : public ParseHooks {
  public:
   explicit JsonReader(const std::string& source) : source_(source) {}
 
-  std::unique_ptr<doc::Document> read(const json& root) {
-    In in(root, source_);
+  std::unique_ptr<doc::Document> read(JsonSource& input) {
+    JsonParser(input, source_, tape_, *this).parse();
+    In in(tape_, 0, source_);
+    if (!document_) prelude(in);
+    In layers = in["layers"];
+    if (layers.size() == 0) layers.fail("a document has at least one layer");
+    layers.forEach([&](const In& l) { layer(l); });
+    document_->dispose(initialLayer_);
+    auto all = document_->layers();
+    document_->setCurrentLayer(all.at(static_cast<std::size_t>(in["currentLayer"].integer(0, static_cast<int64_t>(all.size()) - 1))));
+    return std::move(document_);
+  }
+
+ private:
+  // What comes before the layers: the document, its colours, symbols and current style.
+  void prelude(const In& in) {
     if (in["format"].string() != kFormat) in["format"].fail(std::string("not a ") + kFormat);
     if (in["version"].integer() != kVersion) in["version"].fail("unknown version");
     document_ = std::make_unique<doc::Document>();
@@ -469,31 +1120,140 @@ class JsonReader {
     });
     document_->setCurrentPathStyle(style(in["currentStyle"]));
     instancesBefore_ = symbols_.size();
-    ArtHandle initialLayer = document_->layers().front();
-    In layers = in["layers"];
-    if (layers.size() == 0) layers.fail("a document has at least one layer");
-    layers.forEach([&](const In& l) {
-      doc::LayerInfo info;
-      info.name = l["name"].string();
-      In c = l["color"];
-      if (c.size() != 3) c.fail("[red, green, blue] expected");
-      info.color = {static_cast<uint16_t>(c[std::size_t{0}].integer(0, 0xffff)),
-                    static_cast<uint16_t>(c[std::size_t{1}].integer(0, 0xffff)),
-                    static_cast<uint16_t>(c[std::size_t{2}].integer(0, 0xffff))};
-      info.visible = l["visible"].boolean();
-      info.locked = l["locked"].boolean();
-      auto existing = document_->layers();
-      ArtHandle layer = document_->newLayer(info, doc::PaintOrder::kBelow, existing.back());
-      expectGroup(l["art"]);
-      readInto(layer, l["art"], 0);
-    });
-    document_->dispose(initialLayer);
-    auto all = document_->layers();
-    document_->setCurrentLayer(all.at(static_cast<std::size_t>(in["currentLayer"].integer(0, static_cast<int64_t>(all.size()) - 1))));
-    return std::move(document_);
+    initialLayer_ = document_->layers().front();
   }
 
- private:
+  // A new layer, below those before it, without its art.
+  ArtHandle newLayer(const In& l) {
+    doc::LayerInfo info;
+    info.name = l["name"].string();
+    In c = l["color"];
+    if (c.size() != 3) c.fail("[red, green, blue] expected");
+    info.color = {static_cast<uint16_t>(c[std::size_t{0}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{1}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{2}].integer(0, 0xffff))};
+    info.visible = l["visible"].boolean();
+    info.locked = l["locked"].boolean();
+    ArtHandle last = document_->layers().back();
+    return document_->newLayer(info, doc::PaintOrder::kBelow, last);
+  }
+
+  void layer(const In& l) {
+    ArtHandle layer = newLayer(l);
+    expectGroup(l["art"]);
+    readInto(layer, l["art"], 0);
+  }
+
+  // ---- Reading as the text comes
+
+  // Art whose "children" are being taken as they come.
+  struct Open {
+    std::size_t object;    // the art's node
+    std::size_t children;  // its "children" array's node
+    ArtHandle art;
+    int level;
+  };
+
+  // The value at `node` with the way to it, the steps kept in `chain`.
+  const In& inAt(std::deque<In>& chain, std::size_t node) const {
+    std::vector<std::size_t> way;
+    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way.push_back(n);
+    chain.emplace_back(tape_, 0, source_);
+    for (auto it = way.rbegin(); it != way.rend(); ++it) chain.emplace_back(chain.back(), *it);
+    return chain.back();
+  }
+  bool keyIs(std::size_t node, std::string_view key) const {
+    const Node& n = tape_.nodes[node];
+    return n.keyLength != SIZE_MAX && tape_.keyOf(n) == key;
+  }
+  // How many members of `object` have the key.
+  std::size_t membersNamed(std::size_t object, std::string_view key) const {
+    std::size_t count = 0;
+    tape_.forEachIn(object, [&](std::size_t child) { count += keyIs(child, key); });
+    return count;
+  }
+  // Whether `node` is the root's "layers" array.
+  bool isLayers(std::size_t node) const {
+    return node != SIZE_MAX && tape_.nodes[node].parent == 0 && keyIs(node, "layers") &&
+           tape_.nodes[0].kind == Node::kObject;
+  }
+
+  bool streamArray(std::size_t node) override {
+    if (!keyIs(node, "children")) return false;
+    const std::size_t object = tape_.nodes[node].parent;
+    if (membersNamed(object, "children") != 1) return false;
+    const std::size_t holder = tape_.nodes[object].parent;
+    if (holder == SIZE_MAX) return false;
+    std::deque<In> chain;
+    const In& art = inAt(chain, object);
+    if (!art.has("type")) return false;
+    if (!open_.empty() && holder == open_.back().children) {
+      auto type = doc::artTypeFromName(art["type"].text());
+      if (type != ArtType::kGroup && type != ArtType::kCompoundPath) return false;
+      open_.push_back({object, node, createArt(art, open_.back().art, open_.back().level + 1), open_.back().level + 1});
+      return true;
+    }
+    // A layer's art, when all that comes before the layers has come, and the layers before it
+    // have been read.
+    const std::size_t layer = holder;
+    if (!keyIs(object, "art") || !isLayers(tape_.nodes[layer].parent) || !layersInOrder_ || layerOpen_) return false;
+    const In& l = chain[chain.size() - 2];
+    for (const char* key : {"name", "color", "visible", "locked"})
+      if (!l.has(key)) return false;
+    if (!document_) {
+      const In& root = chain.front();
+      for (const char* key : {"format", "version", "artboard", "colorModel", "currentStyle", "customColors", "symbols"})
+        if (!root.has(key)) return false;
+      prelude(root);
+    }
+    expectGroup(art);
+    open_.push_back({object, node, newLayer(l), 0});
+    layerOpen_ = true;
+    return true;
+  }
+
+  void ended(std::size_t node) override {
+    const std::size_t holder = tape_.nodes[node].parent;
+    if (!open_.empty() && node == open_.back().object) {
+      // Art whose children came as they came; a layer's art is read when its layer ends.
+      if (open_.size() < 2 || open_[open_.size() - 2].children != holder) return;
+      const Open open = open_.back();
+      open_.pop_back();
+      {
+        std::deque<In> chain;
+        readInto(open.art, inAt(chain, node), open.level);
+      }
+      drop(node);
+    } else if (!open_.empty() && holder == open_.back().children) {
+      {
+        std::deque<In> chain;
+        readArt(inAt(chain, node), open_.back().art, open_.back().level + 1);
+      }
+      drop(node);
+    } else if (isLayers(holder)) {
+      if (!layerOpen_) {
+        layersInOrder_ = false;  // it waits in the tape, so the layers after it must wait too
+        return;
+      }
+      {
+        std::deque<In> chain;
+        const In& l = inAt(chain, node);
+        const Open open = open_.back();
+        open_.pop_back();
+        layerOpen_ = false;
+        if (l["art"].at() != open.object) l.fail("\"art\" is given twice");
+        readInto(open.art, l["art"], 0);
+      }
+      drop(node);
+    }
+  }
+
+  // Forgets a node read, and all after it.
+  void drop(std::size_t node) {
+    tape_.pool.resize(tape_.nodes[node].pool);
+    tape_.nodes.resize(node);
+  }
+
   void expectGroup(const In& art) const {
     if (art["type"].string() != "group") art["type"].fail("a group expected");
   }
@@ -556,6 +1316,13 @@ class JsonReader {
 
   // `level` is the new art's depth (a layer's art at 1); it bounds the recursion of the reading.
   ArtHandle readArt(const In& in, ArtHandle container, int level) {
+    ArtHandle art = createArt(in, container, level);
+    readInto(art, in, level);
+    return art;
+  }
+
+  // New art of the JSON's type in `container`, still empty.
+  ArtHandle createArt(const In& in, ArtHandle container, int level) {
     if (level > kMaxNestingDepth) in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     auto type = doc::artTypeFromName(in["type"].string());
     if (!type) in["type"].fail("unknown art type");
@@ -581,7 +1348,6 @@ class JsonReader {
         in.fail(e.what());
       }
     }
-    readInto(art, in, level);
     return art;
   }
 
@@ -595,9 +1361,14 @@ class JsonReader {
       case ArtType::kGroup:
         document_->setClipGroup(art, in["clip"].boolean());
         [[fallthrough]];
-      case ArtType::kCompoundPath:
-        in["children"].forEach([&](const In& child) { readArt(child, art, level + 1); });
+      case ArtType::kCompoundPath: {
+        In children = in["children"];
+        bool streamed = false;
+        tape_.forEachIn(in.at(), [&](std::size_t m) { streamed = streamed || (keyIs(m, "children") && tape_.nodes[m].streamed); });
+        if (streamed != children.node().streamed) in.fail("\"children\" is given twice");
+        if (!streamed) children.forEach([&](const In& child) { readArt(child, art, level + 1); });
         break;
+      }
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
         document_->setPathStyle(art, style(in["style"]));
@@ -658,6 +1429,11 @@ class JsonReader {
   }
 
   const std::string& source_;
+  Tape tape_;
+  std::vector<Open> open_;     // the art taken as it comes, outermost first
+  bool layerOpen_ = false;     // whether open_ begins with a layer's art
+  bool layersInOrder_ = true;  // whether every layer so far has been read as it came
+  ArtHandle initialLayer_ = nullptr;
   std::unique_ptr<doc::Document> document_;
   std::vector<uint64_t> customIds_;
   std::vector<sdk::SymbolHandle> symbols_;
@@ -668,29 +1444,66 @@ class JsonReader {
 
 }  // namespace
 
-ordered_json documentToJson(const doc::Document& document) { return JsonWriter(document).write(); }
-
-std::string writeJson(const doc::Document& document) { return layout(documentToJson(document)) + "\n"; }
-
-std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
-  json root;
-  LocatingParser parser(root);
-  if (!json::sax_parse(text, &parser)) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." and "[json.exception.
-    // out_of_range.406] number overflow ..." -> the part after the kind and the location.
-    std::string message = parser.message;
-    if (std::size_t kind = message.find("] "); kind != std::string::npos) message.erase(0, kind + 2);
-    if (message.starts_with("parse error"))
-      if (std::size_t colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
-    throw FileError(sourceName, lineOfOffset(text, parser.position > 0 ? parser.position - 1 : 0),
-                    "malformed JSON: " + message);
-  }
-  return JsonReader(sourceName).read(root);
+void writeJson(const doc::Document& document, OutputBuffer& out) {
+  JsonWriter(document, out).write();
+  out.put('\n');
 }
 
+std::string writeJson(const doc::Document& document) {
+  return writtenText([&](OutputBuffer& out) { writeJson(document, out); });
+}
+
+ordered_json documentToJson(const doc::Document& document) { return ordered_json::parse(writeJson(document)); }
+
+std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::string& sourceName) {
+  JsonSource input;
+  input.data = text.data();
+  input.filled = input.size = text.size();
+  input.line = [&](std::size_t at) { return lineOfOffset(text, at); };
+  return JsonReader(sourceName).read(input);
+}
+
+// The file is read in blocks into one buffer as the parser needs them, what it has passed making
+// room for what comes, so that memory holds a block of the text whatever the file's size.
 std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
-  std::string text = readFile(file);
-  return parseJson(text, file.string());
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw FileError(file.string(), 0, "is a folder, not a file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FileError(file.string(), 0, "cannot open the file");
+  const std::size_t size = std::filesystem::file_size(file, ec);
+  if (ec) throw FileError(file.string(), 0, "cannot read the file");
+  constexpr std::size_t kBlock = std::size_t{4} << 20;
+  std::vector<char> buffer(std::min(size, kBlock));
+  JsonSource input;
+  input.data = buffer.data();
+  input.size = size;
+  input.more = [&](std::size_t kept) {
+    // Keep what is still needed at the front, then fill the rest.
+    const std::size_t keep = input.filled - kept;
+    std::memmove(buffer.data(), buffer.data() + (kept - input.base), keep);
+    const std::size_t want = std::min(size - input.filled, kBlock);
+    if (buffer.size() < keep + want) buffer.resize(keep + want);
+    in.read(buffer.data() + keep, static_cast<std::streamsize>(want));
+    if (static_cast<std::size_t>(in.gcount()) != want) throw FileError(file.string(), 0, "cannot read the file");
+    input.data = buffer.data();
+    input.base = kept;
+    input.filled += want;
+  };
+  // Lines are counted in the file itself: what the parser passed is no longer in memory.
+  input.line = [&](std::size_t at) {
+    std::ifstream again(file, std::ios::binary);
+    std::vector<char> block(std::size_t{1} << 20);
+    int line = 1;
+    for (std::size_t done = 0; done < at;) {
+      again.read(block.data(), static_cast<std::streamsize>(std::min(block.size(), at - done)));
+      auto got = static_cast<std::size_t>(again.gcount());
+      if (!got) break;
+      line += static_cast<int>(std::count(block.data(), block.data() + got, '\n'));
+      done += got;
+    }
+    return line;
+  };
+  return JsonReader(file.string()).read(input);
 }
 
 }  // namespace host::io

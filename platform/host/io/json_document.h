@@ -15,9 +15,13 @@
 
 namespace host::io {
 
-nlohmann::ordered_json documentToJson(const doc::Document& document);
-// The JSON text, two-space indented and ending with a newline.
+class OutputBuffer;
+
+// The JSON text, two-space indented and ending with a newline, written as the art tree is walked.
+void writeJson(const doc::Document& document, OutputBuffer& out);
 std::string writeJson(const doc::Document& document);
+// The same text as a JSON value.
+nlohmann::ordered_json documentToJson(const doc::Document& document);
 
 // Throws FileError naming the file and the line (malformed JSON) or the JSON path of the value
 // that does not fit.

@@ -1,10 +1,11 @@
 #include "platform/host/io/svg_writer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 #include <set>
-#include <sstream>
-
-#include <pugixml.hpp>
+#include <span>
+#include <vector>
 
 #include "platform/host/io/colors.h"
 #include "platform/host/io/document_files.h"
@@ -19,85 +20,177 @@ namespace {
 using doc::ArtHandle;
 using doc::ArtType;
 
+constexpr char kClipIdPrefix[] = "kaleidon-clip-";
+
+// XML written as it goes: the declaration, one element a line indented two blanks a level, empty
+// elements as "<name ... />", attribute values escaped (&, <, " and control characters as
+// numeric references; a value ends at a NUL).
+class XmlText {
+ public:
+  explicit XmlText(OutputBuffer& out) : out_(out) { out_.append("<?xml version=\"1.0\"?>\n"); }
+
+  void open(std::string_view name) {
+    closeStartTag();
+    out_.append(2 * open_.size(), ' ');
+    out_.put('<');
+    out_.append(name);
+    open_.push_back(name);
+    startTagOpen_ = true;
+  }
+  void attribute(std::string_view name, std::string_view value) {
+    beginAttribute(name);
+    value = value.substr(0, value.find('\0'));
+    std::size_t plain = 0;  // the start of what needs no escape
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (c >= 0x20 && c != '&' && c != '<' && c != '"') continue;
+      out_.append(value.substr(plain, i - plain));
+      plain = i + 1;
+      switch (c) {
+        case '&': out_.append("&amp;"); break;
+        case '<': out_.append("&lt;"); break;
+        case '"': out_.append("&quot;"); break;
+        default: {
+          const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
+          out_.append(std::string_view(reference, sizeof reference));
+        }
+      }
+    }
+    out_.append(value.substr(plain));
+    endAttribute();
+  }
+  // An attribute whose value the caller writes into out() between these, with nothing to escape.
+  void beginAttribute(std::string_view name) {
+    out_.put(' ');
+    out_.append(name);
+    out_.append("=\"");
+  }
+  void endAttribute() { out_.put('"'); }
+  void close() {
+    std::string_view name = open_.back();
+    open_.pop_back();
+    if (startTagOpen_) {
+      out_.append(" />\n");
+      startTagOpen_ = false;
+      return;
+    }
+    out_.append(2 * open_.size(), ' ');
+    out_.append("</");
+    out_.append(name);
+    out_.append(">\n");
+  }
+  OutputBuffer& out() { return out_; }
+
+ private:
+  void closeStartTag() {
+    if (!startTagOpen_) return;
+    out_.append(">\n");
+    startTagOpen_ = false;
+  }
+
+  OutputBuffer& out_;
+  std::vector<std::string_view> open_;  // the open elements' names, outermost first
+  bool startTagOpen_ = false;
+};
+
 class SvgWriter {
  public:
-  explicit SvgWriter(const doc::Document& document) : doc_(document) {}
+  SvgWriter(const doc::Document& document, OutputBuffer& out) : doc_(document), xml_(out), out_(out) {}
 
-  std::string write() {
-    collectNames();
-    pugi::xml_node svg = xml_.append_child("svg");
-    svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
-    svg.append_attribute(kLayerNamespaceAttribute) = kLayerNamespace;
+  void write() {
+    collectClipNames();
     sdk::RealRect board = doc_.artboard();
     double width = board.right - board.left, height = board.top - board.bottom;
     where_ = "the artboard";
     if (width < 0 || height < 0) throw FileError("", 0, "cannot save the artboard: its width or height is negative");
-    svg.append_attribute("width") = number(width).c_str();
-    svg.append_attribute("height") = number(height).c_str();
-    svg.append_attribute("viewBox") =
-        (number(board.left) + " " + number(-board.top) + " " + number(width) + " " + number(height)).c_str();
-    auto layers = doc_.layers();
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-      doc::LayerInfo info = doc_.layerInfo(*it);
-      pugi::xml_node g = svg.append_child("g");
-      g.append_attribute(kLayerModeAttribute) = "layer";
-      g.append_attribute(kLayerLabelAttribute) = info.name.c_str();
-      if (!info.visible) g.append_attribute("display") = "none";
-      writeChildren(g, *it, 1);
+    xml_.open("svg");
+    xml_.attribute("xmlns", "http://www.w3.org/2000/svg");
+    xml_.attribute(kLayerNamespaceAttribute, kLayerNamespace);
+    numberAttribute("width", width);
+    numberAttribute("height", height);
+    xml_.beginAttribute("viewBox");
+    number(board.left);
+    out_.put(' ');
+    number(-board.top);
+    out_.put(' ');
+    number(width);
+    out_.put(' ');
+    number(height);
+    xml_.endAttribute();
+    const std::vector<ArtHandle> layers = doc_.layers();
+    for (ArtHandle layer : layers | std::views::reverse) {
+      doc::LayerInfo info = doc_.layerInfo(layer);
+      xml_.open("g");
+      xml_.attribute(kLayerModeAttribute, "layer");
+      xml_.attribute(kLayerLabelAttribute, info.name);
+      if (!info.visible) xml_.attribute("display", "none");
+      writeChildren(layer, 1);
+      xml_.close();
     }
-    std::ostringstream out;
-    xml_.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+    xml_.close();
   }
 
  private:
-  // Every name that can become an id: the art of the layers, of the plug-in art's results and of
-  // the symbols that instances show.
-  void collectNames() {
+  // The names that a clip id of ours could meet: those of the art of the layers, of the plug-in
+  // art's results and of the symbols that instances show.
+  void collectClipNames() {
     std::vector<ArtHandle> pending = doc_.layers();
     for (sdk::SymbolHandle symbol : doc_.symbols()) pending.push_back(doc_.symbolArt(symbol));
     while (!pending.empty()) {
       ArtHandle art = pending.back();
       pending.pop_back();
-      names_.insert(doc_.name(art));
+      if (std::string name = doc_.name(art); name.starts_with(kClipIdPrefix)) clipNames_.insert(std::move(name));
       if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
-      for (ArtHandle child : doc_.children(art)) pending.push_back(child);
+      for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child)) pending.push_back(child);
     }
   }
 
   std::string newClipId() {
     std::string id;
-    do id = "kaleidon-clip-" + std::to_string(++clipCount_);
-    while (names_.count(id));
+    do id = kClipIdPrefix + std::to_string(++clipCount_);
+    while (clipNames_.count(id));
     return id;
   }
 
-  // The text of a number in the file; the art being written is what an error names.
-  std::string number(double value) const {
-    requireFinite(value, where_);
-    return formatNumber(value);
+  // What is being written, named for an error only when one comes: the art, or else where_.
+  std::string where() const { return art_ ? artDescription(doc_, art_) : where_; }
+
+  // A number of the file, put in place.
+  void number(double value) {
+    if (!std::isfinite(value)) requireFinite(value, where());
+    appendNumber(out_, value);
+  }
+  void numberAttribute(std::string_view name, double value) {
+    xml_.beginAttribute(name);
+    number(value);
+    xml_.endAttribute();
   }
 
   // SVG's y axis points down; artwork's up.
-  std::string point(sdk::RealPoint p) const { return number(p.h) + " " + number(-p.v); }
+  void point(sdk::RealPoint p) {
+    number(p.h);
+    out_.put(' ');
+    number(-p.v);
+  }
 
-  void appendPathData(std::string& d, const std::vector<sdk::PathSegment>& segments, bool closed) const {
+  // One subpath; `separate` puts a blank before it.
+  void pathData(std::span<const sdk::PathSegment> segments, bool closed, bool separate) {
     if (segments.empty()) return;
-    if (!d.empty()) d += ' ';
-    d += 'M';
-    d += point(segments.front().p);
+    if (separate) out_.put(' ');
+    out_.put('M');
+    point(segments.front().p);
     auto curve = [&](const sdk::PathSegment& a, const sdk::PathSegment& b) {
       bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
       if (!straight) {
-        d += " C";
-        d += point(a.out);
-        d += ' ';
-        d += point(b.in);
-        d += ' ';
+        out_.append(" C");
+        point(a.out);
+        out_.put(' ');
+        point(b.in);
+        out_.put(' ');
       } else {
-        d += " L";
+        out_.append(" L");
       }
-      d += point(b.p);
+      point(b.p);
     };
     for (std::size_t i = 1; i < segments.size(); ++i) curve(segments[i - 1], segments[i]);
     if (!closed) return;
@@ -107,7 +200,7 @@ class SvgWriter {
     bool straight =
         last.out.h == last.p.h && last.out.v == last.p.v && first.in.h == first.p.h && first.in.v == first.p.v;
     if (!straight) curve(last, first);
-    d += " Z";
+    out_.append(" Z");
   }
 
   // What is written must open again: art the reader would find nested deeper than it takes is
@@ -120,10 +213,9 @@ class SvgWriter {
   }
 
   // Children go out bottom first: SVG paints later elements on top.
-  void writeChildren(pugi::xml_node parent, ArtHandle container, int level, bool skipClipping = false) {
-    auto children = doc_.children(container);
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (!skipClipping || !isClipping(*it)) writeArt(parent, *it, level);
+  void writeChildren(ArtHandle container, int level, bool skipClipping = false) {
+    for (ArtHandle child = doc_.lastChild(container); child; child = doc_.previousSibling(child))
+      if (!skipClipping || !isClipping(child)) writeArt(child, level);
   }
 
   bool isClipping(ArtHandle art) const {
@@ -131,81 +223,107 @@ class SvgWriter {
     return (type == ArtType::kPath || type == ArtType::kCompoundPath) && doc_.pathStyle(art).clip;
   }
 
-  void writeArt(pugi::xml_node parent, ArtHandle art, int level) {
+  // The attributes every art's element ends with.
+  void commonAttributes(ArtHandle art) {
+    art_ = art;
+    if (double opacity = doc_.opacity(art); opacity != 1) numberAttribute("opacity", opacity);
+    if (doc_.attributes(art) & doc::kArtHidden) xml_.attribute("display", "none");
+  }
+
+  void writeArt(ArtHandle art, int level) {
     checkLevel(art, level + (doc_.type(art) == ArtType::kCompoundPath ? 1 : 0));
-    pugi::xml_node node;
+    art_ = art;
+    const std::string name = doc_.name(art);
     switch (doc_.type(art)) {
       case ArtType::kGroup: {
-        node = parent.append_child("g");
+        xml_.open("g");
+        if (!name.empty()) xml_.attribute("id", name);
         bool clipped = false;
+        std::string clipId;
         if (doc_.isClipGroup(art)) {
-          std::string id = newClipId();
-          pugi::xml_node clipPath = node.append_child("clipPath");
-          clipPath.append_attribute("id") = id.c_str();
-          for (ArtHandle child : doc_.children(art))
+          clipId = newClipId();
+          for (ArtHandle child = doc_.firstChild(art); child && !clipped; child = doc_.nextSibling(child))
+            clipped = isClipping(child);
+          if (clipped) xml_.attribute("clip-path", "url(#" + clipId + ")");
+        }
+        commonAttributes(art);
+        if (clipped) {
+          xml_.open("clipPath");
+          xml_.attribute("id", clipId);
+          for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child))
             if (isClipping(child)) {
               checkLevel(child, level + (doc_.type(child) == ArtType::kCompoundPath ? 2 : 1));
-              clipped = true;
-              writePath(clipPath, child, true);
+              writePath(child, true);
             }
-          if (clipped) node.append_attribute("clip-path") = ("url(#" + id + ")").c_str();
-          else node.remove_child(clipPath);
+          xml_.close();
         }
-        writeChildren(node, art, level + 1, clipped);
+        writeChildren(art, level + 1, clipped);
         break;
       }
       case ArtType::kPath:
       case ArtType::kCompoundPath:
-        node = writePath(parent, art, false);
+        writePath(art, false);
         break;
       case ArtType::kPluginArt:
-        node = parent.append_child("g");
-        writeChildren(node, doc_.resultGroup(art), level + 1);
+        xml_.open("g");
+        if (!name.empty()) xml_.attribute("id", name);
+        commonAttributes(art);
+        writeChildren(doc_.resultGroup(art), level + 1);
         break;
       case ArtType::kSymbolInstance: {
-        node = parent.append_child("g");
+        xml_.open("g");
+        if (!name.empty()) xml_.attribute("id", name);
         sdk::RealMatrix m = doc_.instanceMatrix(art);
-        where_ = artDescription(doc_, art);
         // The matrix seen through the flipped y axis.
-        std::string transform = "matrix(" + number(m.a) + " " + number(-m.b) + " " + number(-m.c) + " " +
-                                number(m.d) + " " + number(m.tx) + " " + number(-m.ty) + ")";
-        node.append_attribute("transform") = transform.c_str();
-        writeChildren(node, doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
+        xml_.beginAttribute("transform");
+        out_.append("matrix(");
+        const double values[] = {m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
+        for (std::size_t i = 0; i < std::size(values); ++i) {
+          if (i) out_.put(' ');
+          number(values[i]);
+        }
+        out_.put(')');
+        xml_.endAttribute();
+        commonAttributes(art);
+        writeChildren(doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         break;
       }
     }
-    // Attributes after the element's own, which keeps ids first for the reader's eye.
-    std::string name = doc_.name(art);
-    if (!name.empty()) node.prepend_attribute("id") = name.c_str();
-    where_ = artDescription(doc_, art);
-    if (doc_.opacity(art) != 1) node.append_attribute("opacity") = number(doc_.opacity(art)).c_str();
-    if (doc_.attributes(art) & doc::kArtHidden) node.append_attribute("display") = "none";
+    xml_.close();
   }
 
-  pugi::xml_node writePath(pugi::xml_node parent, ArtHandle art, bool asClip) {
-    where_ = artDescription(doc_, art);
-    std::string d;
+  // A path or compound path as one path element, left open for the caller's attributes.
+  void writePath(ArtHandle art, bool asClip) {
+    art_ = art;
+    xml_.open("path");
+    const std::string name = doc_.name(art);
+    if (!asClip && !name.empty()) xml_.attribute("id", name);
+    xml_.beginAttribute("d");
+    bool any = false;
     std::vector<ArtHandle> pending{art};
     while (!pending.empty()) {
       ArtHandle current = pending.back();
       pending.pop_back();
       if (doc_.type(current) == ArtType::kPath) {
-        appendPathData(d, doc_.segments(current), doc_.closed(current));
+        segments_.resize(doc_.segmentCount(current));
+        doc_.getSegments(current, 0, segments_);
+        pathData(segments_, doc_.closed(current), any);
+        any = any || !segments_.empty();
         continue;
       }
-      auto children = doc_.children(current);
-      pending.insert(pending.end(), children.rbegin(), children.rend());
+      for (ArtHandle child = doc_.lastChild(current); child; child = doc_.previousSibling(child))
+        pending.push_back(child);
     }
-    pugi::xml_node node = parent.append_child("path");
-    node.append_attribute("d") = d.c_str();
+    xml_.endAttribute();
     doc::PathStyle style = doc_.pathStyle(art);
     if (asClip) {
-      if (style.evenOdd) node.append_attribute("clip-rule") = "evenodd";
-      if (!doc_.name(art).empty()) node.append_attribute("id") = doc_.name(art).c_str();
-      return node;
+      if (style.evenOdd) xml_.attribute("clip-rule", "evenodd");
+      if (!name.empty()) xml_.attribute("id", name);
+      xml_.close();
+      return;
     }
-    writeStyle(node, style);
-    return node;
+    writeStyle(style);
+    commonAttributes(art);
   }
 
   // The reader clamps channels to 0..1, so the writer does too.
@@ -214,7 +332,7 @@ class SvgWriter {
     if (!rgb) return "none";
     double channels[] = {rgb->red, rgb->green, rgb->blue};
     for (double& c : channels) {
-      requireFinite(c, where_);
+      if (!std::isfinite(c)) requireFinite(c, where());
       c = std::clamp(c, 0.0, 1.0);
     }
     return cssColorText({channels[0], channels[1], channels[2]});
@@ -222,43 +340,48 @@ class SvgWriter {
 
   // Every property that differs from SVG's initial value, painted or not, so that the style
   // reads back the same.
-  void writeStyle(pugi::xml_node node, const doc::PathStyle& style) const {
+  void writeStyle(const doc::PathStyle& style) {
     static const doc::StrokeStyle kInitial;
     static constexpr const char* kCaps[] = {"butt", "round", "square"};
     static constexpr const char* kJoins[] = {"miter", "round", "bevel"};
-    node.append_attribute("fill") = paintText(style.fillPaint, style.fill.color).c_str();
-    if (style.evenOdd) node.append_attribute("fill-rule") = "evenodd";
+    xml_.attribute("fill", paintText(style.fillPaint, style.fill.color));
+    if (style.evenOdd) xml_.attribute("fill-rule", "evenodd");
     std::string stroke = paintText(style.strokePaint, style.stroke.color);
-    if (stroke != "none") node.append_attribute("stroke") = stroke.c_str();
+    if (stroke != "none") xml_.attribute("stroke", stroke);
     const doc::StrokeStyle& s = style.stroke;
-    if (s.width != kInitial.width) node.append_attribute("stroke-width") = number(s.width).c_str();
-    if (s.cap != kInitial.cap) node.append_attribute("stroke-linecap") = kCaps[static_cast<int>(s.cap)];
-    if (s.join != kInitial.join) node.append_attribute("stroke-linejoin") = kJoins[static_cast<int>(s.join)];
-    if (s.miterLimit != kInitial.miterLimit)
-      node.append_attribute("stroke-miterlimit") = number(s.miterLimit).c_str();
+    if (s.width != kInitial.width) numberAttribute("stroke-width", s.width);
+    if (s.cap != kInitial.cap) xml_.attribute("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
+    if (s.join != kInitial.join) xml_.attribute("stroke-linejoin", kJoins[static_cast<int>(s.join)]);
+    if (s.miterLimit != kInitial.miterLimit) numberAttribute("stroke-miterlimit", s.miterLimit);
     if (!s.dash.empty()) {
       if (std::any_of(s.dash.begin(), s.dash.end(), [](double d) { return d < 0; }))
-        throw FileError("", 0, "cannot save " + where_ + ": a dash length is negative");
-      std::string dash;
-      for (double d : s.dash) {
-        if (!dash.empty()) dash += ' ';
-        dash += number(d);
+        throw FileError("", 0, "cannot save " + where() + ": a dash length is negative");
+      xml_.beginAttribute("stroke-dasharray");
+      for (std::size_t i = 0; i < s.dash.size(); ++i) {
+        if (i) out_.put(' ');
+        number(s.dash[i]);
       }
-      node.append_attribute("stroke-dasharray") = dash.c_str();
+      xml_.endAttribute();
     }
-    if (s.dashOffset != kInitial.dashOffset)
-      node.append_attribute("stroke-dashoffset") = number(s.dashOffset).c_str();
+    if (s.dashOffset != kInitial.dashOffset) numberAttribute("stroke-dashoffset", s.dashOffset);
   }
 
   const doc::Document& doc_;
-  std::string where_;  // the art being written, for errors
-  pugi::xml_document xml_;
-  std::set<std::string> names_;
+  XmlText xml_;
+  OutputBuffer& out_;
+  std::string where_;        // what is being written outside art, for errors
+  ArtHandle art_ = nullptr;  // the art being written
+  std::set<std::string> clipNames_;
   int clipCount_ = 0;
+  std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
 
 }  // namespace
 
-std::string writeSvg(const doc::Document& document) { return SvgWriter(document).write(); }
+void writeSvg(const doc::Document& document, OutputBuffer& out) { SvgWriter(document, out).write(); }
+
+std::string writeSvg(const doc::Document& document) {
+  return writtenText([&](OutputBuffer& out) { writeSvg(document, out); });
+}
 
 }  // namespace host::io

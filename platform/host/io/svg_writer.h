@@ -10,6 +10,10 @@
 
 namespace host::io {
 
+class OutputBuffer;
+
+// The text, written as the art tree is walked.
+void writeSvg(const doc::Document& document, OutputBuffer& out);
 std::string writeSvg(const doc::Document& document);
 
 }  // namespace host::io
