@@ -152,9 +152,17 @@ sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, co
   sdk::ArtHandle base = nullptr;
   if (const sdk::ErrorCode error = TraceBase(list, listCount, base)) return error;
   sdk::ArtHandle previous = base;
+  bool first = true;
   const auto copyAt = [&](int32_t entry) -> sdk::ErrorCode {
     sdk::ArtHandle copy = nullptr;
-    if (const sdk::ErrorCode error = sArt->duplicateArt(base, sdk::kPlaceAbove, previous, &copy)) return error;
+    if (plan.ownLayers && !(first && plan.replace)) {
+      sdk::ArtHandle layer = nullptr;
+      if (const sdk::ErrorCode error = sLayer->insertLayerOnTop(&layer)) return error;
+      if (const sdk::ErrorCode error = sArt->duplicateArt(base, sdk::kPlaceInsideOnTop, layer, &copy)) return error;
+    } else if (const sdk::ErrorCode error = sArt->duplicateArt(base, sdk::kPlaceAbove, previous, &copy)) {
+      return error;
+    }
+    first = false;
     previous = copy;
     return entry < 0 ? sdk::kNoError : deform(entry, copy);
   };

@@ -60,10 +60,14 @@ bool AskToTrace();
 // selection): `deform` deforms the copy at an entry. Entries from `first` to count - 1 are copied
 // in order; a round trip then copies count - 2 down to 1 again and ends with a plain copy, or,
 // when the copies `replace` the selection, runs down to entry 0 and deletes the base at the end.
+// With `ownLayers` (Ctrl at the release) each copy goes to the top of a new layer above all others,
+// which stays the current layer; the first copy of a plan that replaces the selection still goes
+// just above the base.
 struct TraceCopies {
   int32_t first = 1;
   bool roundTrip = false;
   bool replace = false;
+  bool ownLayers = false;
 };
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
                                const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform);

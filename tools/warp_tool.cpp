@@ -152,7 +152,8 @@ sdk::ErrorCode WarpToolMouseUp(sdk::ToolMessage& message) {
       }
       if (result == sdk::kNoError) {
         const bool replace = ReplacesSelection(record->style);
-        const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace};
+        const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
+                               (message.modifiers & sdk::kModifierCtrl) != 0};
         result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
                                  [&](int32_t entry, sdk::ArtHandle copy) {
                                    drag.currentPoint = gTrace.entries[entry];

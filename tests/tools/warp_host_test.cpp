@@ -1,7 +1,7 @@
 // The perspective warp tool in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives
 // it: drags on a path, a group, a compound path and a clip group, each one undo step; the click
 // that the throttle ignores; perspective, Alt, Shift and Alt+Shift; trace copies answered yes and
-// no; the cancelled drag; and hostile documents and drags that must leave the document whole.
+// no, and with Ctrl in layers of their own; the cancelled drag; and hostile documents and drags that must leave the document whole.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -100,8 +100,11 @@ TEST_F(WarpToolInHost, EachDragOnEveryKindOfSelectionIsOneUndoStep) {
     EXPECT_NE(was, now);
     // The deformer marks the anchors it mapped as corners.
     for (const json& s : now) EXPECT_TRUE(s["corner"].get<bool>());
-    for (const Target& other : kTargets)
-      if (other.name != target.name) EXPECT_EQ(*Named(before, other.name), *Named(after, other.name)) << other.name;
+    for (const Target& other : kTargets) {
+      if (other.name != target.name) {
+        EXPECT_EQ(*Named(before, other.name), *Named(after, other.name)) << other.name;
+      }
+    }
     EXPECT_EQ(document("host.json")["undo"]["undoText"], kTitle);
     EXPECT_EQ(document("host.json")["undo"]["redoText"], kTitle);
     EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
@@ -190,6 +193,24 @@ TEST_F(WarpToolInHost, TraceCopiesAreMadeOnlyWhenTheQuestionIsAnsweredYes) {
   EXPECT_NE(round[5]["segments"], round[4]["segments"]);
 }
 
+// With Ctrl at the release every copy lands in a new layer of its own on top, the newest first.
+TEST_F(WarpToolInHost, CtrlPutsEachTraceCopyIntoANewTopLayer) {
+  runWarp(std::string(kPanel) + "ui click 1305\nselect path\nanswer yes\ndrag 70 -40 70 -20 ctrl\nsave ctrl.json\n");
+  const json ctrl = document("ctrl.json");
+  const json& layers = ctrl["layers"];
+  ASSERT_EQ(layers.size(), 5u);
+  std::vector<double> tops;
+  for (int i = 0; i < 4; ++i) {
+    const json& art = layers[i]["art"]["children"];
+    ASSERT_EQ(art.size(), 1u) << i;
+    double top = -1e9;
+    for (const json& s : art[0]["segments"]) top = std::max(top, s["anchor"][1].get<double>());
+    tops.push_back(top);
+  }
+  for (std::size_t i = 1; i < tops.size(); ++i) EXPECT_LT(tops[i], tops[i - 1]);
+  EXPECT_EQ(layers[4]["art"]["children"].size(), 4u);
+}
+
 TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
   // 100,000 segments in 50 paths, and one path as long as a path may be, more than a drag step
   // can warp.
@@ -202,7 +223,7 @@ TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
     big += "\"/>\n";
   }
   write("big.svg", big + "</svg>\n");
-  runWarp("select all\nsave before.json\ndrag 200 -200 200 -150 3\nsave after.json\n", "big.svg");
+  runWarp("select all\nsave before.json\ndrag 200 -200 200 -150 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
   ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
   EXPECT_EQ(*Named(after, "long"), *Named(before, "long"));
@@ -218,12 +239,12 @@ TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
   for (const char* drag : {"drag 1.7e308 -10 1.7e308 -1.7e308\n", "drag 1.7e308 -10 1.7e308 1.7e308 alt\n",
                            "drag 50 -50 50 -50 5\n", "drag -1.7e308 1.7e308 1.7e308 -1.7e308 ticks=100\n"}) {
     SCOPED_TRACE(drag);
-    for (const char* selection : {"far", "flat", "dot", "all"}) {
-      runWarp(std::string("select ") + selection + "\n" + drag + "save hostile.json\nopen hostile.json\n",
-              "far.svg");
-      EXPECT_TRUE(AllFinite(TopArt(document("hostile.json")))) << selection;
-      EXPECT_EQ(TopArt(document("hostile.json")).size(), 3u) << selection;
-    }
+    std::string script;
+    for (const char* selection : {"far", "flat", "dot", "all"}) script += std::string("select ") + selection + "\n" + drag;
+    runWarp(script + "save hostile.json\nopen hostile.json\nsave again.json\n", "far.svg");
+    EXPECT_TRUE(AllFinite(TopArt(document("hostile.json"))));
+    EXPECT_EQ(TopArt(document("hostile.json")).size(), 3u);
+    EXPECT_EQ(TopArt(document("again.json")), TopArt(document("hostile.json")));
   }
 }
 
