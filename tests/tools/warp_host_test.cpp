@@ -248,6 +248,25 @@ TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
   }
 }
 
+// The option panel holds its fields to their ranges and keeps them as the tool's "Last Setting";
+// "初期設定" keeps the chosen style and turns perspective on again.
+TEST_F(WarpToolInHost, ThePanelHoldsItsFieldsToTheirRangesAndKeepsThem) {
+  const HostOutcome outcome = run(std::string("open kinds.svg\n") + kTool + kPanel +
+                                  "ui type 1307 -5\nui key Tab\nui read 1307\n"
+                                  "ui type 1307 5000\nui key Tab\nui read 1307\n"
+                                  "ui click 1305\nui type 1309 0\nui key Tab\nui read 1309\n"
+                                  "ui click 1287\nui click 1304\n"
+                                  "tool none\n" + kTool + kPanel + "ui read 1307\nui read 1309\n"
+                                  "panel flyout 'KALEIDON6: 遠近法ワープ ツール' 初期設定\nui read 1307\n"
+                                  "select path\nsave before.json\nanswer no\ndrag 40 -40 40 -20\ncursor expect 16220\nsave after.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output,
+            "1307: \"0.000\"\n1307: \"4000.000\"\n1309: \"1\"\n1307: \"4000.000\"\n1309: \"1\"\n1307: \"5.000\"\n");
+  // Style 5 (arc from the cursor about the top line) bends only when dragged down: this drag up is
+  // left alone, also after the default setting.
+  EXPECT_EQ(TopArt(document("after.json")), TopArt(document("before.json")));
+}
+
 TEST_F(WarpToolInHost, ADragWithNothingSelectedSaysSo) {
   const HostOutcome outcome = run(std::string("open kinds.svg\n") + kTool + "select none\ndrag 70 -40 70 -20\n");
   EXPECT_NE(outcome.status, 0);
