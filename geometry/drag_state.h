@@ -13,9 +13,10 @@ namespace kaleidon {
 constexpr int16_t kAltResizeCursorId = 16050;
 
 struct ToolDragState {
-  // The paths the current drag deforms, collected at mouse down from the selected-art list
-  // (entries from index 1 on), and their count; given back to the host at mouse up.
-  sdk::ArtHandle** selectedArt = nullptr;
+  // The art the current drag deforms, collected at mouse down from the selected-art list (host
+  // memory: entry 0 the selection's container, the art from index 1 on), and its count; given
+  // back to the host at mouse up.
+  sdk::ArtHandle* selectedArt = nullptr;
   int32_t selectedArtCount = 0;
 
   int16_t cursorId = 0;                  // resource id of the cursor currently set

@@ -14,6 +14,7 @@
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
+#include "tools/warp_tool.h"
 
 namespace kaleidon {
 namespace {
@@ -42,7 +43,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
 // Builds a tool's controller with its record and option view; null while the tool is not built.
 using ToolCtrlrFactory = KALEIDON4PanelCtrlr* (*)();
 constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
-    nullptr,  // 0 perspective warp
+    CreateWarpToolCtrlr,  // 0 perspective warp
     nullptr,  // 1 multi-wave
     nullptr,  // 2 lens
     nullptr,  // 3 (no tool)

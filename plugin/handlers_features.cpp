@@ -1,16 +1,19 @@
 #include "filters/path3d_live_art.h"
 #include "plugin/handlers.h"
+#include "tools/tool_ctrlr.h"
+#include "tools/tool_dispatch.h"
+#include "tools/warp_tool.h"
 
 namespace kaleidon {
 
 // Each feature hooks its entry points in here when it is built.
 const FeatureRoutines kFeatureRoutines = {
-    .setToolCursor = nullptr,
-    .toolMouseDown = nullptr,
-    .toolMouseUp = nullptr,
+    .setToolCursor = SetToolCursor,
+    .toolMouseDown = DispatchToolMouseDown,
+    .toolMouseUp = DispatchToolMouseUp,
     .toolDrag =
         {
-            nullptr,           // 0 perspective warp
+            WarpToolMouseDrag, // 0 perspective warp
             nullptr,           // 1 multi-wave
             nullptr,           // 2 lens
             nullptr,           // 3 (no tool)
@@ -23,8 +26,8 @@ const FeatureRoutines kFeatureRoutines = {
             nullptr,           // 10 (no tool)
         },
     .rotateToolDragging = nullptr,
-    .updateToolView = nullptr,
-    .toolAnnotationText = nullptr,
+    .updateToolView = UpdateToolView,
+    .toolAnnotationText = ToolAnnotationText,
     .release3DRotateButton = nullptr,
     .regenerateSymbolPath = nullptr,
     .runPrefsDialog = nullptr,

@@ -1,6 +1,6 @@
-// Commands that act as the user of the host's tools, filters and live effects and that make the
-// host report changes to the plug-in: tool selection and drags, the filter and effect menus, the
-// notifications, the menu update and the recording of actions.
+// Commands that act as the user of the host's filters and live effects and that make the host
+// report changes to the plug-in: the filter and effect menus, the notifications, the menu update
+// and the recording of actions. The tools have their own (tool_commands.cpp).
 #include <map>
 #include <string>
 
@@ -15,37 +15,6 @@ namespace {
 
 void check(const std::string& what, sdk::ErrorCode result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
-void tool(Session& session, const Arguments& args) {
-  HostApp& app = session.app();
-  sdk::ToolHandle handle = nullptr;
-  if (args[0] != "none") {
-    handle = app.tools().handleNamed(args[0]);
-    if (handle == nullptr) throw CommandError("no tool named \"" + args[0] + "\"");
-  }
-  check("tool \"" + args[0] + "\"", selectTool(app, handle));
-  if (args.size() > 1) check("tool options", editToolOptions(app, handle));
-}
-
-void drag(Session& session, const Arguments& args) {
-  session.document();
-  const sdk::RealPoint from{parseReal(args[0], "X1"), parseReal(args[1], "Y1")};
-  const sdk::RealPoint to{parseReal(args[2], "X2"), parseReal(args[3], "Y2")};
-  int steps = 4;
-  int32_t modifiers = 0;
-  static const std::map<std::string, int32_t> kModifiers{
-      {"alt", sdk::kModifierAlt}, {"shift", sdk::kModifierShift}, {"ctrl", sdk::kModifierCtrl}};
-  for (std::size_t i = 4; i < args.size(); ++i) {
-    if (auto it = kModifiers.find(args[i]); it != kModifiers.end()) {
-      modifiers |= it->second;
-    } else {
-      steps = static_cast<int>(parseInteger(args[i], "STEPS"));
-      if (steps < 1) throw CommandError("STEPS must be at least 1");
-    }
-  }
-  if (session.app().tools().current() == nullptr) throw CommandError("no tool of the plug-in is selected");
-  check("drag", dragTool(session.app(), from, to, steps, modifiers));
 }
 
 void filter(Session& session, const Arguments& args) {
@@ -108,8 +77,6 @@ void recording(Session& session, const Arguments& args) {
 void menuUpdate(Session& session, const Arguments&) { check("menu-update", updateMenus(session.app())); }
 
 const CommandRegistration kCommands[] = {
-    CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool}},
-    CommandRegistration{{"drag", "drag X1 Y1 X2 Y2 [STEPS] [alt] [shift] [ctrl]", 4, 8, drag}},
     CommandRegistration{{"filter", "filter NAME", 1, 1, filter}},
     CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect}},
     CommandRegistration{{"scale-effect", "scale-effect NAME FACTOR", 2, 2, scaleEffect}},

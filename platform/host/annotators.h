@@ -44,4 +44,10 @@ class Annotators {
   HandleRecords<AnnotationDrawing, sdk::DrawerHandle> drawings_;
 };
 
+// The PNG `png` (a document picture, one pixel per view pixel) with an annotator's drawing and the
+// mouse cursor at `cursor` (view pixels) drawn on top: an arrow labelled with the cursor's id, or
+// none for id 0. Throws std::runtime_error when `png` is no PNG.
+std::string drawOverlay(const std::string& png, const AnnotationDrawing* drawing, sdk::IntPoint cursor,
+                        int32_t cursorId);
+
 }  // namespace host

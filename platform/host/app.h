@@ -173,6 +173,7 @@ class HostApp {
   sdk::CursorManagerHandle createCursorManager();
   bool disposeCursorManager(sdk::CursorManagerHandle manager);
   std::size_t cursorManagers() const { return cursorManagers_.size(); }
+  bool hasCursorManager(sdk::CursorManagerHandle manager) const { return cursorManagers_.count(manager) != 0; }
 
   // --- Access lock, application contexts, undo texts
   int accessHolds() const { return accessHolds_; }

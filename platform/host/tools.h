@@ -41,6 +41,13 @@ class Tools {
   sdk::ToolHandle current() const { return current_; }
   void setCurrent(sdk::ToolHandle tool) { current_ = tool; }
 
+  // The cursor the plug-in set last: a cursor resource id of its own, 0 for none yet.
+  int32_t cursor() const { return cursor_; }
+  void setCursor(int32_t id) { cursor_ = id; }
+  // Where the mouse was at the last tool event (artwork coordinates).
+  sdk::RealPoint pointer() const { return pointer_; }
+  void setPointer(sdk::RealPoint point) { pointer_ = point; }
+
   // Every tool in the order of registration and the palette's groups with their toolsets (tool
   // names in UTF-8); icons with the SVG file of their id in `iconFiles`, or null.
   nlohmann::json toJson(const std::map<int32_t, std::string>& iconFiles) const;
@@ -52,6 +59,8 @@ class Tools {
   int32_t groupCount_ = 0;
   int32_t toolsetCount_ = 0;
   sdk::ToolHandle current_ = nullptr;
+  int32_t cursor_ = 0;
+  sdk::RealPoint pointer_;
 };
 
 }  // namespace host

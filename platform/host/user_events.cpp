@@ -1,5 +1,6 @@
 #include "platform/host/user_events.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/host/doc/document.h"
@@ -9,9 +10,6 @@ namespace {
 
 constexpr char kRulerUnitsChanged[] = "AI Document Ruler Unit Changed Notifier";
 constexpr char kSymbolsChanged[] = "AI Art Symbol Set Detailed Change Notifier";
-
-// Host ticks between two events of a drag.
-constexpr int32_t kTicksPerEvent = 20;
 
 // Runs the messages of one user action; the first error stops it.
 sdk::ErrorCode asUserAction(HostApp& app, const std::function<sdk::ErrorCode()>& messages) {
@@ -45,25 +43,39 @@ sdk::ErrorCode editToolOptions(HostApp& app, sdk::ToolHandle tool) {
   return sendTool(app, "AI Edit Options", tool);
 }
 
-sdk::ErrorCode dragTool(HostApp& app, sdk::RealPoint from, sdk::RealPoint to, int steps, int32_t modifiers) {
+sdk::ErrorCode dragTool(HostApp& app, const std::vector<sdk::RealPoint>& points, const DragOptions& options) {
   const sdk::ToolHandle tool = app.tools().current();
-  if (tool == nullptr) return sdk::kNoError;
+  if (tool == nullptr || points.empty()) return sdk::kNoError;
   return asUserAction(app, [&] {
     int32_t time = 0;
-    const auto event = [&](const char* selector, sdk::RealPoint at) {
-      time += kTicksPerEvent;
+    const auto event = [&](const char* selector, sdk::RealPoint at, int32_t modifiers) {
+      time += options.ticksPerEvent;
+      app.tools().setPointer(at);
       if (const sdk::ErrorCode error = sendTool(app, selector, tool, at, modifiers, time)) return error;
       return drawAnnotations(app);
     };
-    if (const sdk::ErrorCode error = event("AI Track Cursor", from)) return error;
-    if (const sdk::ErrorCode error = event("AI Mouse Down", from)) return error;
-    for (int step = 1; step <= steps; ++step) {
-      const double t = static_cast<double>(step) / steps;
-      const sdk::RealPoint at{from.h + (to.h - from.h) * t, from.v + (to.v - from.v) * t};
-      if (const sdk::ErrorCode error = event("AI Mouse Drag", at)) return error;
+    const sdk::RealPoint press = points.front();
+    if (const sdk::ErrorCode error = event("AI Track Cursor", press, options.modifiers)) return error;
+    if (const sdk::ErrorCode error = event("AI Mouse Down", press, options.modifiers)) return error;
+    const int steps = std::max(options.steps, 1);
+    for (std::size_t leg = 1; leg < points.size(); ++leg) {
+      const sdk::RealPoint from = points[leg - 1], to = points[leg];
+      for (int step = 1; step <= steps; ++step) {
+        const double t = static_cast<double>(step) / steps;
+        const sdk::RealPoint at{from.h + (to.h - from.h) * t, from.v + (to.v - from.v) * t};
+        if (const sdk::ErrorCode error = event("AI Mouse Drag", at, options.modifiers)) return error;
+      }
     }
-    return event("AI Mouse Up", to);
+    if (options.beforeRelease) options.beforeRelease();
+    return event("AI Mouse Up", points.back(), options.modifiers | options.releaseModifiers);
   });
+}
+
+sdk::ErrorCode dragTool(HostApp& app, sdk::RealPoint from, sdk::RealPoint to, int steps, int32_t modifiers) {
+  DragOptions options;
+  options.steps = steps;
+  options.modifiers = modifiers;
+  return dragTool(app, {from, to}, options);
 }
 
 sdk::ErrorCode runFilter(HostApp& app, sdk::FilterHandle filter) {

@@ -3,6 +3,7 @@
 // answers the plug-in's first error (0 when all succeeded).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/host/app.h"
@@ -14,9 +15,21 @@ namespace host {
 sdk::ErrorCode selectTool(HostApp& app, sdk::ToolHandle tool);
 // A double click on the tool in the palette: "AI Edit Options".
 sdk::ErrorCode editToolOptions(HostApp& app, sdk::ToolHandle tool);
-// A drag with the current tool from `from` to `to` in `steps` drag events (artwork coordinates):
-// the cursor is tracked, then "AI Mouse Down", the drags and "AI Mouse Up", one undo step. While an
-// annotator is active each event is followed by "AI Annotation" / "AI Draw".
+// How a drag is made: `steps` drag events on each leg, `ticksPerEvent` host ticks between two
+// events, `modifiers` held throughout and `releaseModifiers` added at the mouse up;
+// `beforeRelease` runs after the last drag event (a picture of the drag in progress).
+struct DragOptions {
+  int steps = 4;
+  int32_t ticksPerEvent = 20;
+  int32_t modifiers = 0;
+  int32_t releaseModifiers = 0;
+  std::function<void()> beforeRelease;
+};
+// A drag with the current tool through `points` (artwork coordinates, the first the press, the
+// last the release), one leg after the other: the cursor is tracked, then "AI Mouse Down", the
+// drags and "AI Mouse Up", one undo step. While an annotator is active each event is followed by
+// "AI Annotation" / "AI Draw". The host remembers the last cursor point.
+sdk::ErrorCode dragTool(HostApp& app, const std::vector<sdk::RealPoint>& points, const DragOptions& options);
 sdk::ErrorCode dragTool(HostApp& app, sdk::RealPoint from, sdk::RealPoint to, int steps, int32_t modifiers);
 
 // The filter from its menu item: "AI Get Parameters" and, when that succeeded, "AI Go", one undo

@@ -2,6 +2,8 @@
 
 #include "platform/host/suites/document_access.h"
 
+#include <string>
+
 namespace host {
 namespace {
 
@@ -15,7 +17,17 @@ sdk::ErrorCode getLayerColor(sdk::ArtHandle layerGroup, sdk::RGBColor16* colour)
   });
 }
 
-constexpr sdk::LayerSuite kTable{getLayerColor};
+sdk::ErrorCode insertLayerOnTop(sdk::ArtHandle* layerGroup) {
+  if (layerGroup == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) {
+    doc::LayerInfo info;
+    info.name = "Layer " + std::to_string(d.layers().size() + 1);
+    *layerGroup = d.newLayer(info);
+    d.setCurrentLayer(*layerGroup);
+  });
+}
+
+constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop};
 
 }  // namespace
 

@@ -60,8 +60,15 @@ sdk::ErrorCode disposeCursorResourceManager(sdk::CursorManagerHandle manager) {
   return app != nullptr && app->disposeCursorManager(manager) ? sdk::kNoError : sdk::kBadHandle;
 }
 
+sdk::ErrorCode setCursor(int32_t cursorId, sdk::CursorManagerHandle manager) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || !app->hasCursorManager(manager)) return sdk::kBadHandle;
+  app->tools().setCursor(cursorId);
+  return sdk::kNoError;
+}
+
 constexpr sdk::UserSuite kTable{errorAlert,    warningAlert, yesNoQuestion, okCancelQuestion, createCursorResourceManager,
-                                disposeCursorResourceManager, okCancelQuestionRemembered};
+                                disposeCursorResourceManager, okCancelQuestionRemembered, setCursor};
 
 }  // namespace
 

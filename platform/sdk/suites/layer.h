@@ -1,5 +1,5 @@
-// The host's "AI Layer Suite", version 13: the colour a layer shows its selection in. A layer is
-// named by its layer group (the art suite's getArtLayerGroup).
+// The host's "AI Layer Suite", version 13: the colour a layer shows its selection in, and new
+// layers. A layer is named by its layer group (the art suite's getArtLayerGroup).
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -12,6 +12,8 @@ struct LayerSuite {
 
   // kBadParameter for art that is not a layer group.
   ErrorCode (*getLayerColor)(ArtHandle layerGroup, RGBColor16* colour);
+  // A new empty layer above all others, which becomes the current layer.
+  ErrorCode (*insertLayerOnTop)(ArtHandle* layerGroup);
 };
 
 }  // namespace sdk

@@ -22,6 +22,8 @@ struct UserSuite {
   // The same question with a "don't show again" box: once the user ticked it, the answer kept
   // under `key` in the host's "DontShowWarningAgain" preferences is given without asking.
   ErrorCode (*okCancelQuestionRemembered)(HostStringHandle text, bool okIsDefault, const char* key, bool* ok);
+  // Shows the plug-in's SVG cursor resource `cursorId` through its cursor manager.
+  ErrorCode (*setCursor)(int32_t cursorId, CursorManagerHandle manager);
 };
 
 }  // namespace sdk

@@ -1,0 +1,235 @@
+// The perspective warp tool at the sizes users meet: one drag step over 1,000 and 10,000 paths of
+// 30 segments through the simulated host (each step takes the previous one back, then reads, warps
+// and writes every path), the warp kernel alone on the same paths, and beside it lib2geom's
+// closest map: the cosine envelope without perspective (style 7) composed on s-power functions and
+// brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
+// curve as ours. The kernel benchmarks report that largest deviation.
+#include <benchmark/benchmark.h>
+
+#include <2geom/path.h>
+#include <2geom/pathvector.h>
+#include <2geom/piecewise.h>
+#include <2geom/sbasis-math.h>
+#include <2geom/sbasis-to-bezier.h>
+
+#include <cmath>
+#include <string>
+
+#include "bench/geometry/bench_support.h"
+#include "core/globals.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/io/svg_reader.h"
+#include "platform/host/user_events.h"
+#include "tools/warp_maps.h"
+
+extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
+
+namespace kaleidon::bench {
+namespace {
+
+constexpr int kCosEdges = 7;
+constexpr double kMargin = 0.05;
+
+// Paths of 30 segments in rows of 40 on a page 25 pt a cell.
+std::vector<Path> Blobs(long count) {
+  std::vector<Path> paths;
+  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
+  return paths;
+}
+
+sdk::RealRect BoundsOf(const std::vector<Path>& paths) {
+  sdk::RealRect b{1e300, -1e300, -1e300, 1e300};
+  for (const Path& path : paths)
+    for (const sdk::PathSegment& s : path.segments)
+      for (const sdk::RealPoint p : {s.p, s.in, s.out})
+        b = {std::min(b.left, p.h), std::max(b.top, p.v), std::max(b.right, p.h), std::min(b.bottom, p.v)};
+  return b;
+}
+
+// The drag: from the right edge's middle upwards by a fifth of the height.
+ToolDragState DragOver(const sdk::RealRect& b) {
+  ToolDragState drag;
+  drag.selectionBounds = b;
+  drag.mouseDownPoint = {b.right, (b.top + b.bottom) / 2};
+  drag.currentPoint = {b.right, drag.mouseDownPoint.v + (b.top - b.bottom) / 5};
+  return drag;
+}
+
+// The style 7 map without perspective, exactly.
+sdk::RealPoint ExactCosEdges(const ToolDragState& drag, sdk::RealPoint p) {
+  const sdk::RealRect& b = drag.selectionBounds;
+  const double k = 1 / (b.top - b.bottom), w = (b.right - b.left) * (1 + kMargin), mid = (b.top + b.bottom) / 2;
+  const double dy = drag.currentPoint.v - drag.mouseDownPoint.v, u = std::min(std::fabs(p.h - b.left), w) / w;
+  return {p.h, p.v + k * dy * (p.v - mid) * (1 - std::cos(M_PI * u))};
+}
+
+std::vector<sdk::PathSegment> WarpOurs(const WarpSetup& setup, const Path& path, std::vector<sdk::PathSegment>& buffer) {
+  int32_t count = 0;
+  WarpSegments(setup, kCosEdges, path.segments.data(), static_cast<int32_t>(path.segments.size()), path.closed,
+               buffer.data(), count);
+  return {buffer.begin(), buffer.begin() + count};
+}
+
+Geom::PathVector WarpLib2geom(const Geom::PathVector& paths, const ToolDragState& drag, double tolerance) {
+  const sdk::RealRect& b = drag.selectionBounds;
+  const double k = 1 / (b.top - b.bottom), w = (b.right - b.left) * (1 + kMargin), mid = (b.top + b.bottom) / 2;
+  const double dy = drag.currentPoint.v - drag.mouseDownPoint.v;
+  const Geom::D2<Geom::Piecewise<Geom::SBasis>> xy = Geom::make_cuts_independent(Geom::paths_to_pw(paths));
+  const Geom::Piecewise<Geom::SBasis> phase = (xy[Geom::X] - b.left) * (M_PI / w);
+  const Geom::Piecewise<Geom::SBasis> profile = -Geom::cos(phase, tolerance, 3) + 1.0;
+  const Geom::Piecewise<Geom::SBasis> y = xy[Geom::Y] + (xy[Geom::Y] - mid) * profile * (k * dy);
+  return Geom::path_from_piecewise(Geom::sectionize(Geom::D2<Geom::Piecewise<Geom::SBasis>>(xy[Geom::X], y)),
+                                   tolerance);
+}
+
+Geom::Path ToGeomPath(const Path& path) {
+  const auto& s = path.segments;
+  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
+  for (size_t k = 0; k < s.size(); ++k) {
+    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
+    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
+  }
+  out.close(true);
+  return out;
+}
+
+std::vector<CurveFn> GeomCurves(const Geom::PathVector& paths) {
+  auto shared = std::make_shared<const Geom::PathVector>(paths);
+  std::vector<CurveFn> curves;
+  for (const Geom::Path& path : *shared)
+    for (const Geom::Curve& curve : path)
+      curves.push_back([shared, &curve](double t) {
+        const Geom::Point p = curve.pointAt(t);
+        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
+      });
+  return curves;
+}
+
+// Accuracy on every 97th path of the 1,000.
+double OursDeviation() {
+  static const double deviation = [] {
+    InstallHostTables();
+    const std::vector<Path> paths = Blobs(1000);
+    const ToolDragState drag = DragOver(BoundsOf(paths));
+    const WarpSetup setup = SetUpWarp(drag, kCosEdges, kMargin, false, false);
+    std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
+    double worst = 0;
+    for (size_t i = 0; i < paths.size(); i += 97)
+      worst = std::max(worst, Deviation(CurvesOf(WarpOurs(setup, paths[i], buffer), true),
+                                        CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); })));
+    return worst;
+  }();
+  return deviation;
+}
+
+double Lib2geomTolerance(double& deviation) {
+  static double found = 0, foundDeviation = 0;
+  if (found == 0) {
+    const std::vector<Path> paths = Blobs(1000);
+    const ToolDragState drag = DragOver(BoundsOf(paths));
+    for (double t = 0.3; t > 1e-6; t *= 0.7) {
+      double worst = 0;
+      for (size_t i = 0; i < paths.size(); i += 97)
+        worst = std::max(worst, Deviation(GeomCurves(WarpLib2geom(Geom::PathVector(ToGeomPath(paths[i])), drag, t)),
+                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); })));
+      found = t;
+      foundDeviation = worst;
+      if (worst <= OursDeviation()) break;
+    }
+  }
+  deviation = foundDeviation;
+  return found;
+}
+
+void BM_WarpKernel_Ours(benchmark::State& state) {
+  InstallHostTables();
+  const std::vector<Path> paths = Blobs(state.range(0));
+  const ToolDragState drag = DragOver(BoundsOf(paths));
+  const WarpSetup setup = SetUpWarp(drag, kCosEdges, kMargin, false, false);
+  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
+  int64_t out = 0;
+  for (auto _ : state) {
+    out = 0;
+    for (const Path& path : paths) {
+      int32_t count = 0;
+      WarpSegments(setup, kCosEdges, path.segments.data(), 30, true, buffer.data(), count);
+      out += count;
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  ReportOutput(state, out);
+  state.counters["deviation_pt"] = OursDeviation();
+}
+BENCHMARK(BM_WarpKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_WarpKernel_Lib2geom(benchmark::State& state) {
+  const std::vector<Path> paths = Blobs(state.range(0));
+  const ToolDragState drag = DragOver(BoundsOf(paths));
+  double deviation = 0;
+  const double tolerance = Lib2geomTolerance(deviation);
+  Geom::PathVector input;
+  for (const Path& path : paths) input.push_back(ToGeomPath(path));
+  size_t out = 0;
+  for (auto _ : state) {
+    const Geom::PathVector result = WarpLib2geom(input, drag, tolerance);
+    out = 0;
+    for (const Geom::Path& path : result) out += path.size_default();
+  }
+  ReportOutput(state, static_cast<int64_t>(out));
+  state.counters["deviation_pt"] = deviation;
+  state.counters["tolerance"] = tolerance;
+}
+BENCHMARK(BM_WarpKernel_Lib2geom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::string BlobsSvg(long count) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
+                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
+  for (const Path& path : Blobs(count)) {
+    const auto& s = path.segments;
+    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
+    for (size_t k = 0; k < s.size(); ++k) {
+      const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
+      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
+             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
+    }
+    svg += "Z\"/>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// One drag step as the host sends it, in the middle of a drag over every path of the document.
+void BM_WarpDragStep_Host(benchmark::State& state) {
+  host::HostApp app{host::HostOptions{}};
+  app.attachPlugin(PluginMain);
+  if (app.startup() != sdk::kNoError) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  app.setDocument(host::io::parseSvg(BlobsSvg(state.range(0)), "blobs.svg"));
+  gGlobals->initialised = 1;
+  gGlobals->startupOverride = 1;
+  const sdk::ToolHandle tool = app.tools().handleNamed("KALEIDON6: 遠近法ワープ ツール");
+  host::selectTool(app, tool);
+  app.document()->selectAll();
+  const sdk::RealRect b = app.document()->artboard();
+  sdk::ToolMessage message;
+  message.tool = tool;
+  message.cursor = {1000, (b.top + b.bottom) / 2};
+  app.userAction([&] {
+    app.send("AI Tool", "AI Mouse Down", message);
+    int step = 0;
+    for (auto _ : state) {
+      message.time += 40;
+      message.cursor.v += (++step % 2 ? 30 : -10);
+      if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
+    }
+    app.send("AI Tool", "AI Mouse Up", message);
+  });
+  state.counters["paths"] = static_cast<double>(state.range(0));
+  app.shutdown();
+}
+BENCHMARK(BM_WarpDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kaleidon::bench

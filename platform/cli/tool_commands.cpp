@@ -1,0 +1,127 @@
+// The user's work with the plug-in's tools: choosing a tool, dragging with it, and a picture of
+// the document with the tool's annotation and the mouse cursor on top.
+//
+//   tool NAME|none [options]          selects the tool (by name or title); "options" double-clicks it
+//   drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel]
+//                                     [snapshot=FILE.png]
+//                                     drags through the points (artwork coordinates, y up): STEPS
+//                                     drag events per leg (4), N host ticks between events (20), the
+//                                     keys held; "cancel" reports the cancel bit at the mouse up;
+//                                     snapshot= renders the drag just before the release
+//   render FILE.png                   the document with the active annotation and the cursor
+//   cursor expect ID                  stops the script unless the plug-in's cursor is ID
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/cli/commands.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/png_renderer.h"
+#include "platform/host/user_events.h"
+
+namespace host::cli {
+
+namespace {
+
+constexpr int32_t kModifierCancel = 0x0002;
+
+void check(const std::string& what, sdk::ErrorCode result) {
+  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+}
+
+void tool(Session& session, const Arguments& args) {
+  HostApp& app = session.app();
+  sdk::ToolHandle handle = nullptr;
+  if (args[0] != "none") {
+    handle = app.tools().handleNamed(args[0]);
+    if (handle == nullptr) throw CommandError("no tool named \"" + args[0] + "\"");
+  }
+  check("tool \"" + args[0] + "\"", selectTool(app, handle));
+  if (args.size() > 1) {
+    if (args[1] != "options") throw CommandError("usage: tool NAME|none [options]");
+    check("tool options", editToolOptions(app, handle));
+  }
+}
+
+void renderTo(Session& session, const std::string& file) {
+  HostApp& app = session.app();
+  const doc::Document& document = session.document();
+  const AnnotationDrawing* drawing = app.annotators().active().empty() ? nullptr : app.annotators().lastDrawing();
+  const sdk::RealRect board = document.artboard();
+  const sdk::RealPoint pointer = app.tools().pointer();
+  const sdk::IntPoint cursor{static_cast<int32_t>(pointer.h - board.left), static_cast<int32_t>(board.top - pointer.v)};
+  try {
+    io::writeFileAtomically(Session::resolvePath(file),
+                            drawOverlay(io::renderPng(document), drawing, cursor, app.tools().cursor()));
+  } catch (const std::exception& error) {
+    throw CommandError(file + ": " + error.what());
+  }
+}
+
+void drag(Session& session, const Arguments& args) {
+  session.document();
+  static const std::map<std::string, int32_t> kModifiers{
+      {"alt", sdk::kModifierAlt}, {"shift", sdk::kModifierShift}, {"ctrl", sdk::kModifierCtrl}};
+  std::vector<double> numbers;
+  DragOptions options;
+  std::string snapshot;
+  for (const std::string& arg : args) {
+    if (auto it = kModifiers.find(arg); it != kModifiers.end()) {
+      options.modifiers |= it->second;
+    } else if (arg == "cancel") {
+      options.releaseModifiers |= kModifierCancel;
+    } else if (arg.starts_with("steps=")) {
+      options.steps = static_cast<int>(parseInteger(arg.substr(6), "steps"));
+      if (options.steps < 1 || options.steps > 100000) throw CommandError("steps must be 1..100000");
+    } else if (arg.starts_with("ticks=")) {
+      const long long ticks = parseInteger(arg.substr(6), "ticks");
+      if (ticks < 0 || ticks > 1000000) throw CommandError("ticks must be 0..1000000");
+      options.ticksPerEvent = static_cast<int32_t>(ticks);
+    } else if (arg.starts_with("snapshot=")) {
+      snapshot = arg.substr(9);
+    } else {
+      numbers.push_back(parseReal(arg, "coordinate"));
+    }
+  }
+  // An odd count of numbers ends with the drag events per leg.
+  if (numbers.size() % 2 == 1) {
+    const double steps = numbers.back();
+    numbers.pop_back();
+    if (!(steps >= 1 && steps <= 100000) || steps != static_cast<int>(steps))
+      throw CommandError("STEPS must be a whole number 1..100000");
+    options.steps = static_cast<int>(steps);
+  }
+  if (numbers.size() < 4) throw CommandError("usage: drag X1 Y1 X2 Y2 [X Y]... [STEPS] [options]");
+  std::vector<sdk::RealPoint> points;
+  for (std::size_t i = 0; i < numbers.size(); i += 2) points.push_back({numbers[i], numbers[i + 1]});
+  if (session.app().tools().current() == nullptr) throw CommandError("no tool of the plug-in is selected");
+  if (!snapshot.empty()) options.beforeRelease = [&] { renderTo(session, snapshot); };
+  check("drag", dragTool(session.app(), points, options));
+}
+
+void render(Session& session, const Arguments& args) {
+  if (!args[0].ends_with(".png")) throw CommandError("render writes a .png file");
+  renderTo(session, args[0]);
+}
+
+void cursor(Session& session, const Arguments& args) {
+  if (args[0] != "expect") throw CommandError("usage: cursor expect ID");
+  const long long expected = parseInteger(args[1], "ID");
+  const int32_t shown = session.app().tools().cursor();
+  if (shown != expected) throw CommandError("the cursor is " + std::to_string(shown));
+}
+
+const CommandRegistration kCommands[] = {
+    CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool}},
+    CommandRegistration{
+        {"drag", "drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel] [snapshot=FILE.png]",
+         4, kAnyCount, drag}},
+    CommandRegistration{{"render", "render FILE.png", 1, 1, render}},
+    CommandRegistration{{"cursor", "cursor expect ID", 2, 2, cursor}},
+};
+
+}  // namespace
+
+}  // namespace host::cli

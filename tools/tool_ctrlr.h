@@ -1,0 +1,118 @@
+// ToolCtrlr: the base of every tool's controller, and ToolViewController, the base of every tool's
+// option view. All tools share one floating host panel: the one controller that exists binds its
+// tool's record and puts its view into the panel, with the tool's title, the preset items of the
+// flyout menu and the panel sizes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controllers/controllers.h"
+#include "platform/sdk/types.h"
+#include "presets/preset_files.h"
+#include "ui/view_controller.h"
+
+namespace mfc {
+class CWnd;
+}
+
+namespace kaleidon {
+
+// Why a tool's view is told to show its controller's record again.
+enum ToolUpdateReason : int32_t {
+  kToolUpdateSelected = 1,
+  kToolUpdateFlyoutPreset = 2,
+  kToolUpdateAppliedPreset = 4,
+  kToolUpdateRulerUnits = 16,
+  kToolUpdateToolSendData = 64,
+};
+
+class ToolViewController;
+
+class ToolCtrlr : public KALEIDON4PanelCtrlr {
+ public:
+  // Makes the shared tool panel when the plug-in has none yet (an exception passes on) and takes
+  // its handles.
+  ToolCtrlr();
+  // Detaches the view and, when the controller owns a record, saves it as "Last Setting" and
+  // frees it.
+  ~ToolCtrlr() override;
+
+  // While the panel is shown: loads the preset into the record (the preset-file alert on failure)
+  // and shows it.
+  void ApplyPreset(PresetIndex presetIndex) override;
+  // The text shown beside the cursor while the tool asks for the annotation, as a new host string;
+  // the base has none (null).
+  virtual sdk::ErrorCode GetAnnotationText(sdk::HostStringHandle* text) {
+    *text = nullptr;
+    return sdk::kNoError;
+  }
+
+  // Puts the view into the panel: title, preset items, callbacks, sizes, shown, keyboard hook.
+  // Throws sdk::HostError when the title cannot be made.
+  void AttachView();
+  // Takes the view out of the panel and destroys its window.
+  void DetachView();
+  // Called by a view whose window went without DetachView: the controller lets go of it.
+  void ForgetView(ToolViewController* gone);
+
+  ToolViewController* View() const;
+
+  int recordSlot = -1;  // the global record's slot of the owned record; -1 without one
+};
+
+// The panel's callbacks: the flyout (default setting, the about box, user preset itemId - 7 into
+// the current controller's record and view) and the size (the view grows with the panel, never
+// below its minimum).
+void ToolPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId);
+void ToolPanelSizeChangedProc(sdk::PanelHandle panel);
+
+// What the core asks of the open tool controller (any ToolCtrlr): its view shows the record again
+// for `reason`; the text beside the cursor.
+void UpdateToolView(KALEIDON4PanelCtrlr& toolCtrlr, int32_t reason);
+sdk::ErrorCode ToolAnnotationText(KALEIDON4PanelCtrlr& toolCtrlr, sdk::HostStringHandle* text);
+
+// The tool panel's window object, the parent of every tool view.
+mfc::CWnd* ToolPanelWindow();
+
+class ToolViewController : public KALEIDON4ViewController {
+ public:
+  // The tool's view constructor then makes the window as a child of the tool panel.
+  ToolViewController(int32_t dialogId, mfc::CWnd* parent, ToolCtrlr* controller);
+  ~ToolViewController() override;
+
+  // Shows the controller's record in the controls.
+  virtual void UpdateControls(int32_t reason) {}
+  // Grows the view by (dx, dy) pixels inside the panel.
+  virtual void ResizeBy(int32_t dx, int32_t dy);
+  // Fills the view's combo boxes when the dialog is made.
+  virtual void FillComboBox() {}
+
+ protected:
+  // Shows the help page of the current tool.
+  void OnHelp();
+  void PostNcDestroy() override;
+
+  ToolCtrlr* m_controller;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+// The tool's record: a named host memory block of `size` bytes, zeroed, owned by the controller
+// and published in the global record's slot `slot` of the tool kind, with the preset file's name;
+// its "Last Setting" loaded. Answers false when that could not be loaded. Throws sdk::HostError
+// when the block cannot be made.
+bool MakeToolRecord(ToolCtrlr& controller, std::size_t size, const char* blockName, int slot,
+                    const char* presetFileName);
+
+// The record of `Record` bound to the controller: "Last Setting", else the tool's defaults written
+// to a new preset file.
+template <class Record>
+void BindToolRecord(ToolCtrlr& controller, const char* blockName, int slot, const char* presetFileName,
+                    void (*setDefaults)(Record& record)) {
+  if (MakeToolRecord(controller, sizeof(Record), blockName, slot, presetFileName)) return;
+  setDefaults(*reinterpret_cast<Record*>(controller.currentRecord));
+  CreatePresetFile(*controller.currentRecord);
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,198 @@
+#include "tools/tool_dispatch.h"
+
+#include <cmath>
+
+#include "core/alerts.h"
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "geometry/path_segment.h"
+#include "presets/records/tools.h"
+#include "suites/host_suites.h"
+#include "tools/tool_registration.h"
+#include "tools/trace.h"
+#include "tools/warp_tool.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr sdk::ErrorCode kNothingSelected = sdk::fourCC("!sel");
+
+// The press and release routines of the deforming tools that are built, by ToolIndex; the drag
+// routines are the core's (one per tool).
+struct DeformingTool {
+  ToolIndex index;
+  sdk::ErrorCode (*press)(sdk::ToolMessage& message);
+  sdk::ErrorCode (*release)(sdk::ToolMessage& message);
+};
+constexpr DeformingTool kDeformingTools[] = {
+    {kToolWarp, WarpToolMouseDown, WarpToolMouseUp},
+};
+
+const DeformingTool* DeformingToolOf(int16_t index) {
+  for (const DeformingTool& tool : kDeformingTools)
+    if (tool.index == index) return &tool;
+  return nullptr;
+}
+
+// The cursors by tool: without Alt, with Alt, with Alt and Shift. The warp and wave tools take
+// theirs from the style (id + 1 is the vertical variant shown with Alt).
+struct ToolCursors {
+  ToolIndex index;
+  int16_t plain, alt, altShift;
+};
+constexpr ToolCursors kToolCursors[] = {
+    {kToolLens, 16057, 16050, 16050},  {kToolCraft, 16054, 16050, 16510}, {kToolRough, 16056, 16050, 16510},
+    {kToolBroom, 16068, 16050, 16050}, {kTool3DRotate, 17060, 16050, 16050},
+};
+constexpr int16_t kWaveCursorTable[] = {17010, 17020, 17030, 17040, 17050};
+
+const char* ToolTitle(int16_t index) {
+  for (const ToolDescription& tool : kTools)
+    if (tool.index == index) return tool.title;
+  return nullptr;
+}
+
+int16_t StyleCursor(int16_t index) {
+  if (index == kToolWarp) {
+    const auto* record = static_cast<const WarpToolParams*>(gGlobals->toolParams[0]);
+    return WarpCursorId(record != nullptr ? record->style : 0, false);
+  }
+  const auto* record = static_cast<const WaveToolParams*>(gGlobals->toolParams[1]);
+  const int16_t style = record != nullptr ? record->style : 0;
+  return kWaveCursorTable[style >= 0 && style < 5 ? style : 0];
+}
+
+// Where every drag of a deforming tool starts.
+void StartDrag(const sdk::ToolMessage& message) {
+  ToolDragState& drag = gGlobals->dragState;
+  StartTrace(message.cursor);
+  drag.dragPending = 1;
+  drag.mouseDownPoint = drag.previousPoint = drag.currentPoint = message.cursor;
+  drag.pressTime = message.time;
+  FreeSegmentBuffer();
+}
+
+bool IsTargetType(int16_t type) {
+  return type == sdk::kArtGroup || type == sdk::kArtCompoundPath || type == sdk::kArtPath || type == sdk::kArtPlugin;
+}
+
+}  // namespace
+
+int16_t ToolIndexOfHandle(sdk::ToolHandle tool) {
+  if (tool == nullptr) return kNoTool;
+  for (int16_t index = 0; index < kToolHandleSlots; ++index)
+    if (gGlobals->toolHandles[index] == tool) return index;
+  return kNoTool;
+}
+
+sdk::ErrorCode SetToolCursor(sdk::ToolMessage& message) {
+  const int16_t index = ToolIndexOfHandle(message.tool);
+  const bool alt = (message.modifiers & sdk::kModifierAlt) != 0;
+  const bool shift = (message.modifiers & sdk::kModifierShift) != 0;
+  int16_t id = 0;
+  if (index == kToolWarp || index == kToolWave) {
+    id = static_cast<int16_t>(StyleCursor(index) + (alt ? 1 : 0));
+  } else {
+    for (const ToolCursors& cursors : kToolCursors)
+      if (cursors.index == index) id = alt ? (shift ? cursors.altShift : cursors.alt) : cursors.plain;
+  }
+  if (id == 0) return sdk::kNoError;
+  gGlobals->dragState.cursorId = id;
+  sUser->setCursor(id, gGlobals->cursorManager);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode DispatchToolMouseDown(sdk::ToolMessage& message) {
+  if (const DeformingTool* tool = DeformingToolOf(ToolIndexOfHandle(message.tool))) {
+    ReleaseDragTargets();
+    if (const sdk::ErrorCode error = tool->press(message)) return error;
+    StartDrag(message);
+  }
+  SetToolCursor(message);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode DispatchToolMouseUp(sdk::ToolMessage& message) {
+  SetToolCursor(message);
+  const int16_t index = ToolIndexOfHandle(message.tool);
+  sdk::ErrorCode result = sdk::kNoError;
+  if (const DeformingTool* tool = DeformingToolOf(index)) {
+    result = tool->release(message);
+    if (result == sdk::kNoError) SetUndoText(ToolTitle(index), false);
+  }
+  SetToolCursor(message);
+  return result;
+}
+
+sdk::ErrorCode CollectDragTargets() {
+  ReleaseDragTargets();
+  sdk::ArtHandle* arts = nullptr;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error = sMatchingArt->getSelectedArt(&arts, &count)) return error;
+  // Entry 0, the selection's container, stays; the other entries keep the kinds worked on, in
+  // their order.
+  int32_t kept = count > 0 ? 1 : 0;
+  for (int32_t i = 1; i < count; ++i)
+    if (IsTargetType(ArtTypeOf(arts[i]))) arts[kept++] = arts[i];
+  if (kept < 2) {
+    if (arts != nullptr) sMemory->disposeMemory(arts);
+    return kNothingSelected;
+  }
+  gGlobals->dragState.selectedArt = arts;
+  gGlobals->dragState.selectedArtCount = kept;
+  return sdk::kNoError;
+}
+
+void ReleaseDragTargets() {
+  ToolDragState& drag = gGlobals->dragState;
+  if (drag.selectedArt != nullptr) sMemory->disposeMemory(drag.selectedArt);
+  drag.selectedArt = nullptr;
+  drag.selectedArtCount = 0;
+}
+
+bool BeginDragStep() {
+  ToolDragState& drag = gGlobals->dragState;
+  if (drag.selectedArt == nullptr || drag.selectedArtCount < 2) return false;
+  // Each step deforms the art as it was at the press.
+  if (drag.dragPending == 0) sUndo->undoChanges();
+  return true;
+}
+
+sdk::ErrorCode EnsureSegmentBuffer() {
+  ToolDragState& drag = gGlobals->dragState;
+  if (drag.segmentBuffer != nullptr) return sdk::kNoError;
+  void* block = nullptr;
+  if (const sdk::ErrorCode error =
+          sBlocks->allocateBlock(sizeof(PathSegment) * kSegmentBufferSlots, "g buffer for segments", &block))
+    return error;
+  drag.segmentBuffer = static_cast<PathSegment*>(block);
+  return sdk::kNoError;
+}
+
+void FreeSegmentBuffer() {
+  ToolDragState& drag = gGlobals->dragState;
+  if (drag.segmentBuffer != nullptr) sBlocks->freeBlock(drag.segmentBuffer);
+  drag.segmentBuffer = nullptr;
+}
+
+void EndDragStep(bool deformedSome) {
+  gGlobals->dragState.dragPending = 0;
+  if (!deformedSome) FreeSegmentBuffer();
+}
+
+bool DragMoved() {
+  const ToolDragState& drag = gGlobals->dragState;
+  return drag.segmentBuffer != nullptr && drag.dragPending == 0 &&
+         (std::fabs(drag.currentPoint.h - drag.previousPoint.h) > 1 ||
+          std::fabs(drag.currentPoint.v - drag.previousPoint.v) > 1);
+}
+
+void EndRelease() {
+  ToolDragState& drag = gGlobals->dragState;
+  FreeTrace();
+  FreeSegmentBuffer();
+  ReleaseDragTargets();
+  drag.previousPoint = drag.currentPoint;
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,75 @@
+// Trace copies, shared by the deforming tools: the positions a drag is traced at (samples taken
+// while dragging, or evenly, accelerating or decelerating steps from the press to the release),
+// the question and the warning, and the copies of the selected art each deformed at one position.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "geometry/path_segment.h"
+
+namespace kaleidon {
+
+enum TraceMode : int16_t {
+  kTraceFollowDrag = 0,  // "ドラッグにしたがって"
+  kTraceOneWayConstant = 1,
+  kTraceOneWayAccelerating = 2,
+  kTraceOneWayDecelerating = 3,
+  kTraceRoundTripConstant = 4,
+  kTraceRoundTripAccelerating = 5,
+  kTraceRoundTripDecelerating = 6,
+};
+constexpr int16_t kTraceModeCount = 7;
+extern const char* const kTraceModeTexts[kTraceModeCount];
+
+constexpr int32_t kMaxTraceSteps = 4000;
+
+// The trace entries of the drag in progress ("g buffer for trace", a host memory block): the
+// samples taken while dragging, or the step positions made at the release.
+struct TraceBuffer {
+  RealPoint* entries = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  RealPoint lastSample;  // where the last sample was taken
+};
+extern TraceBuffer gTrace;
+
+// Empties the buffer for a new drag from `press`.
+void StartTrace(RealPoint press);
+// Adds an entry, growing the buffer (501 entries first, then 100 more whenever it is full).
+sdk::ErrorCode AddTraceEntry(RealPoint point);
+// Takes a sample when `point` lies more than `interval` from the last one on either axis.
+sdk::ErrorCode SampleTrace(RealPoint point, double interval);
+void FreeTrace();
+
+// The steps of a record's steps field: its whole part, 1..kMaxTraceSteps.
+int32_t TraceStepCount(double steps);
+// Fills the buffer with the n = steps + 1 positions of a step mode: the moving coordinate (y, or
+// x when `vertical`) runs from the press to the current point, eased by the mode; the other
+// coordinate is the current point's.
+sdk::ErrorCode MakeStepPositions(int16_t mode, int32_t steps, RealPoint press, RealPoint current, bool vertical);
+
+bool IsRoundTrip(int16_t mode);
+
+// "トレース" ticked in a view: warns how many paths tracing may make.
+void ShowTraceWarning();
+// Asks whether to trace the drag just made; true only for yes.
+bool AskToTrace();
+
+// The copies of one trace over the host's selected-art list `list` (entry 0 the container of the
+// selection): `deform` deforms the copy at an entry. Entries from `first` to count - 1 are copied
+// in order; a round trip then copies count - 2 down to 1 again and ends with a plain copy, or,
+// when the copies `replace` the selection, runs down to entry 0 and deletes the base at the end.
+// With `ownLayers` (Ctrl at the release) each copy goes to the top of a new layer above all others,
+// which stays the current layer; the first copy of a plan that replaces the selection still goes
+// just above the base.
+struct TraceCopies {
+  int32_t first = 1;
+  bool roundTrip = false;
+  bool replace = false;
+  bool ownLayers = false;
+};
+sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
+                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform);
+
+}  // namespace kaleidon

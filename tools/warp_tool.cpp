@@ -1,0 +1,193 @@
+#include "tools/warp_tool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "suites/host_suites.h"
+#include "tools/tool_dispatch.h"
+#include "tools/trace.h"
+#include "tools/warp_maps.h"
+#include "tools/warp_tool_view_controller.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int kWarpParamSlot = 0;
+constexpr char kWarpRecordName[] = "WarpToolParams";
+constexpr char kWarpPresetFile[] = "KALEIDON4_PST_WarpTool.txt";
+
+constexpr int16_t kWarpCursorTable[kWarpStyleCount] = {16100, 16110, 16120, 16200, 16210, 16220, 16500, 16300,
+                                                        16310, 16320, 16400, 16410, 16420, 16600, 16700, 16800,
+                                                        16810, 16820, 16900, 16910, 16920, 17000};
+
+// The styles whose copies replace the selected art: the shift of the arc and the skew.
+bool ReplacesSelection(int16_t style) { return style == 6 || style == 14; }
+
+// The orientation of the last applied step, which the release traces in.
+bool gLastVertical = false;
+
+WarpToolParams* Record() { return static_cast<WarpToolParams*>(gGlobals->toolParams[kWarpParamSlot]); }
+
+// A damaged record may hold anything: the values the drivers get stay in the panel's ranges.
+double MarginRatio(const WarpToolParams& record) {
+  return std::isfinite(record.marginRatio) ? std::clamp(record.marginRatio, 0.0, 40.0) : 0.05;
+}
+double TraceInterval(const WarpToolParams& record) {
+  return std::isfinite(record.traceInterval) ? std::clamp(record.traceInterval, 1.0, 4000.0) : 10.0;
+}
+
+sdk::ErrorCode WarpPath(sdk::ArtHandle path, const WarpToolParams& record, bool vertical) {
+  return (vertical ? WarpPathVertical : WarpPathHorizontal)(path, record.style, MarginRatio(record),
+                                                            record.perspective);
+}
+
+bool IsSelected(sdk::ArtHandle art) {
+  uint32_t attributes = 0;
+  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
+         (attributes & sdk::kArtSelected) != 0;
+}
+
+}  // namespace
+
+int16_t WarpCursorId(int16_t style, bool vertical) {
+  const int16_t id = kWarpCursorTable[style >= 0 && style < kWarpStyleCount ? style : 0];
+  return static_cast<int16_t>(id + (vertical ? 1 : 0));
+}
+
+KALEIDON4PanelCtrlr* CreateWarpToolCtrlr() {
+  auto* controller = new WarpToolCtrlr();
+  try {
+    BindToolRecord<WarpToolParams>(*controller, kWarpRecordName, kWarpParamSlot, kWarpPresetFile,
+                                   SetDefaultWarpToolParams);
+    controller->view = new WarpToolViewController(ToolPanelWindow(), controller);
+    controller->AttachView();
+  } catch (...) {
+    delete controller;
+    throw;
+  }
+  return controller;
+}
+
+sdk::ErrorCode WarpToolMouseDown(sdk::ToolMessage&) {
+  if (const sdk::ErrorCode error = CollectDragTargets()) return error;
+  ToolDragState& drag = gGlobals->dragState;
+  sdk::RealRect bounds;
+  bool any = false;
+  for (int32_t i = 1; i < drag.selectedArtCount; ++i) {
+    const sdk::ArtHandle art = drag.selectedArt[i];
+    if (ArtTypeOf(art) != sdk::kArtPath) continue;
+    sdk::RealRect box;
+    // A path without extent (no segments) adds nothing.
+    if (sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box) != sdk::kNoError) continue;
+    if (!any) {
+      bounds = box;
+      any = true;
+    } else {
+      bounds = {std::min(bounds.left, box.left), std::max(bounds.top, box.top), std::max(bounds.right, box.right),
+                std::min(bounds.bottom, box.bottom)};
+    }
+  }
+  drag.selectionBounds = any ? bounds : sdk::RealRect{};
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode WarpToolMouseDrag(sdk::ToolMessage& message) {
+  const WarpToolParams* record = Record();
+  if (record == nullptr || !BeginDragStep()) return sdk::kNoError;
+  ToolDragState& drag = gGlobals->dragState;
+  const bool vertical = (message.modifiers & sdk::kModifierAlt) != 0;
+  RealPoint current = message.cursor;
+  if ((message.modifiers & sdk::kModifierShift) != 0) {
+    const sdk::RealRect& box = drag.selectionBounds;
+    if (vertical)
+      current.v = box.top / 2 + box.bottom / 2;
+    else
+      current.h = box.left / 2 + box.right / 2;
+  }
+  drag.currentPoint = current;
+  drag.cursorId = WarpCursorId(record->style, vertical);
+  sUser->setCursor(drag.cursorId, gGlobals->cursorManager);
+  if (IsDragStepThrottled(drag, message.time)) return sdk::kNoError;
+
+  if (record->traceOn != 0 && record->traceMode == kTraceFollowDrag) {
+    if (ReplacesSelection(record->style) && gTrace.count == 0)
+      if (const sdk::ErrorCode error = AddTraceEntry(drag.mouseDownPoint)) return error;
+    if (const sdk::ErrorCode error = SampleTrace(current, TraceInterval(*record))) return error;
+  }
+  if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+  bool warped = false;
+  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+    const sdk::ArtHandle art = drag.selectedArt[i];
+    if (ArtTypeOf(art) != sdk::kArtPath) continue;
+    if (const sdk::ErrorCode error = WarpPath(art, *record, vertical)) {
+      // The paths warped so far are taken back by the next step.
+      if (warped) drag.dragPending = 0;
+      return error;
+    }
+    warped = true;
+  }
+  gLastVertical = vertical;
+  EndDragStep(warped);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode WarpToolMouseUp(sdk::ToolMessage& message) {
+  const WarpToolParams* record = Record();
+  sdk::ErrorCode result = sdk::kNoError;
+  if (record != nullptr && DragMoved()) {
+    ToolDragState& drag = gGlobals->dragState;
+    if ((message.modifiers & kModifierCancel) != 0) {
+      sUndo->undoChanges();
+    } else if (record->traceOn != 0 && AskToTrace()) {
+      sUndo->undoChanges();
+      const RealPoint current = drag.currentPoint;
+      if (record->traceMode == kTraceFollowDrag) {
+        if (gTrace.count > 0) result = AddTraceEntry(current);
+      } else {
+        result = MakeStepPositions(record->traceMode, TraceStepCount(record->traceSteps), drag.mouseDownPoint,
+                                   current, gLastVertical);
+      }
+      if (result == sdk::kNoError) {
+        const bool replace = ReplacesSelection(record->style);
+        const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
+                               (message.modifiers & sdk::kModifierCtrl) != 0};
+        result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
+                                 [&](int32_t entry, sdk::ArtHandle copy) {
+                                   drag.currentPoint = gTrace.entries[entry];
+                                   return WarpToolApplyToArt(copy, gLastVertical);
+                                 });
+      }
+      drag.currentPoint = current;
+    }
+  }
+  EndRelease();
+  return result;
+}
+
+sdk::ErrorCode WarpToolApplyToArt(sdk::ArtHandle art, bool vertical) {
+  const WarpToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  switch (ArtTypeOf(art)) {
+    case sdk::kArtGroup:
+    case sdk::kArtCompoundPath:
+      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+        if (const sdk::ErrorCode error = WarpToolApplyToArt(child, vertical)) return error;
+      return sdk::kNoError;
+    case sdk::kArtPlugin: {
+      sdk::ArtHandle edit = nullptr;
+      if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &edit)) return error;
+      for (sdk::ArtHandle child = FirstChildOf(edit); child != nullptr; child = NextSiblingOf(child))
+        if (const sdk::ErrorCode error = WarpToolApplyToArt(child, vertical)) return error;
+      return sdk::kNoError;
+    }
+    case sdk::kArtPath:
+      return IsSelected(art) ? WarpPath(art, *record, vertical) : sdk::kNoError;
+    default:
+      return sdk::kNoError;
+  }
+}
+
+}  // namespace kaleidon
