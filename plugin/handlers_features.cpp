@@ -1,5 +1,6 @@
 #include "filters/path3d_live_art.h"
 #include "plugin/handlers.h"
+#include "ui/prefs_dialog.h"
 
 namespace kaleidon {
 
@@ -27,7 +28,7 @@ const FeatureRoutines kFeatureRoutines = {
     .toolAnnotationText = nullptr,
     .release3DRotateButton = nullptr,
     .regenerateSymbolPath = nullptr,
-    .runPrefsDialog = nullptr,
+    .runPrefsDialog = RunPrefsDialog,
 };
 
 }  // namespace kaleidon

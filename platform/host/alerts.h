@@ -11,9 +11,10 @@
 namespace host {
 
 struct AlertRecord {
-  std::string kind;    // "error", "warning", "yes/no" or "ok/cancel"
+  std::string kind;    // "error", "warning", "yes/no", "ok/cancel", "text input" or "folder"
   std::string text;    // UTF-8, exactly as shown
-  std::string answer;  // a question's answer ("yes", "no", "ok", "cancel"); empty for an alert
+  std::string answer;  // a question's answer ("yes", "no", "ok", "cancel"), the text typed or the
+                       // folder chosen ("cancel" when cancelled); empty for an alert
 };
 
 class Alerts {
@@ -37,9 +38,21 @@ class Alerts {
   void rememberAnswer(const std::string& key, bool answer) { remembered_[key] = answer; }
   const std::map<std::string, bool>& rememberedAnswers() const { return remembered_; }
 
+  // What the user types into the coming text-input dialogs and which folders the coming folder
+  // choosers get, in order; nothing stands for Cancel.
+  void queueTextAnswer(std::optional<std::string> text) { texts_.push_back(std::move(text)); }
+  void queueFolderAnswer(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
+  // Logs the text-input dialog (its message and the proposed text) and answers the queued text;
+  // with none queued the user takes the proposed text.
+  std::optional<std::string> askText(const std::string& message, const std::string& proposed);
+  // Logs the folder chooser and answers the queued folder; with none queued the user cancels.
+  std::optional<std::string> askFolder(const std::string& prompt);
+
   const std::vector<AlertRecord>& log() const { return log_; }
 
  private:
+  std::deque<std::optional<std::string>> texts_;
+  std::deque<std::optional<std::string>> folders_;
   std::deque<std::string> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;
