@@ -5,6 +5,7 @@
 //   ui target WINDOW|active          the window the next commands work on: a dialog's template id,
 //                                    a window's caption, or the active window (the default)
 //   ui click ID [X Y] [alt|shift|ctrl...]   clicks the control (at a point of it)
+//   ui doubleclick ID [X Y]          double-clicks the control (at a point of it)
 //   ui type ID TEXT                  clicks into the edit and types the text over its own
 //   ui key KEY                       presses a key: Enter, Escape, Tab, Space, Backspace, Delete,
 //                                    Up, Down, Left, Right, Home, End, PageUp, PageDown, a letter
@@ -226,6 +227,18 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
            withKeys(held, [&] { win::user::click(c, at); });
          });
        }},
+      {"doubleclick",
+       [](Session&, const Arguments& a) {
+         onControl(a, 2, 4, "doubleclick ID [X Y]", [&](win::Window c) {
+           std::optional<win::Point> at;
+           if (a.size() == 4) {
+             at = win::Point{static_cast<int32_t>(parseInteger(a[2], "X")), static_cast<int32_t>(parseInteger(a[3], "Y"))};
+           } else if (a.size() == 3) {
+             throw CommandError("usage: ui doubleclick ID [X Y]");
+           }
+           win::user::doubleClick(c, at);
+         });
+       }},
       {"type",
        [](Session&, const Arguments& a) {
          onControl(a, 3, 3, "type ID TEXT", [&](win::Window c) { win::user::typeText(c, win::utf16(a[2])); });
@@ -335,7 +348,7 @@ void runUi(Session& session, const Arguments& args) {
   it->second(session, args);
 }
 
-const CommandRegistration kUi{{"ui", "ui windows|target|click|type|key|choose|drag|read|expect|render|template|open|close|queue ...",
+const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|expect|render|template|open|close|queue ...",
                                1, kAnyCount, runUi}};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,9 +43,11 @@ class Alerts {
   // choosers get, in order; nothing stands for Cancel.
   void queueTextAnswer(std::optional<std::string> text) { texts_.push_back(std::move(text)); }
   void queueFolderAnswer(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
-  // Logs the text-input dialog (its message and the proposed text) and answers the queued text;
-  // with none queued the user takes the proposed text.
-  std::optional<std::string> askText(const std::string& message, const std::string& proposed);
+  // Answers the queued text as the dialog's field takes it (`field` makes typed bytes the field's
+  // text); with none queued the user takes the proposed text. Logs the dialog (its message and the
+  // proposed text) and the answer.
+  std::optional<std::string> askText(const std::string& message, const std::string& proposed,
+                                     const std::function<std::string(const std::string&)>& field);
   // Logs the folder chooser and answers the queued folder; with none queued the user cancels.
   std::optional<std::string> askFolder(const std::string& prompt);
 

@@ -79,9 +79,10 @@ sdk::ErrorCode textInputDialog(sdk::HostStringHandle title, sdk::HostStringHandl
   if (!titleText || !messageText || !labelText || !proposedText) return sdk::kBadHandle;
   *answer = nullptr;
   const std::optional<std::string> typed =
-      app->alerts().askText(*titleText + "\n" + *messageText + "\n" + *labelText, *proposedText);
+      app->alerts().askText(*titleText + "\n" + *messageText + "\n" + *labelText, *proposedText,
+                            [maxCharacters](const std::string& bytes) { return typedText(bytes, maxCharacters); });
   *ok = typed.has_value();
-  if (typed) *answer = app->strings().make(typedText(*typed, maxCharacters));
+  if (typed) *answer = app->strings().make(*typed);
   return sdk::kNoError;
 }
 
