@@ -158,7 +158,9 @@ void PresetManager::RefreshPresetList(bool ownerMenu, bool editorList) {
   if (owner == nullptr || owner->currentRecord == nullptr || (!ownerMenu && !editorList)) return;
   std::vector<std::string> names;
   if (ReadPresetNames(*owner->currentRecord, names) != sdk::kNoError) {
-    ShowPresetFileAlert();
+    // Without usable presets (no default settings, or overridden at start-up) there is no file to
+    // miss, and the user has been told at start-up where there was something to tell.
+    if (*GetPresetGlobals().presetsUsable != 0) ShowPresetFileAlert();
     names.clear();
   }
   for (std::string& name : names) name = PresetNameForDisplay(name);

@@ -39,8 +39,8 @@ struct PresetManager {
   int16_t importCapacity = 0;                    // how many presets the import may still add
 
   // Reads the user preset names of the owner's file and gives them to the owner's preset menu
-  // and/or the open editor's list. A file that cannot be read shows the preset-file alert and
-  // leaves both without presets. Nothing without an owner or its record.
+  // and/or the open editor's list. A file that cannot be read leaves both without presets and,
+  // while presets are usable, shows the preset-file alert. Nothing without an owner or its record.
   void RefreshPresetList(bool ownerMenu = true, bool editorList = false);
   // Moves user preset `from` to position `to`; 0 when they are equal.
   sdk::ErrorCode MovePreset(int from, int to);

@@ -33,10 +33,19 @@ class HelpInHost : public kaleidon::testing::HostScriptTest {
 
 TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
   const HostOutcome outcome = runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "ui read 1923\n" +
-                                         kBorderHelp + kHelpTarget + "ui read 1923\n");
+                                         kBorderHelp + kHelpTarget + "ui read 1923\ndump host.json\n");
   EXPECT_EQ(outcome.output,
             "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
             "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
+  // The panel starts at the view's size and grows to five times its width and four its height.
+  for (const json& panel : json::parse(read("host.json"))["panels"]) {
+    if (panel["id"] != "__ZvBT_KALEIDON4Help_v46_PrefsPrefix__") continue;
+    EXPECT_EQ(panel["title"], "KALEIDON6: ヘルプ");
+    EXPECT_EQ(panel["size"], panel["minimumSize"]);
+    EXPECT_EQ(panel["maximumSize"][0].get<double>(), 5 * panel["minimumSize"][0].get<double>());
+    EXPECT_EQ(panel["maximumSize"][1].get<double>(), 4 * panel["minimumSize"][1].get<double>());
+    EXPECT_EQ(panel["flyout"].size(), 1u);
+  }
 }
 
 TEST_F(HelpInHost, TheViewsButtonsGoToTheIndexBackAndForward) {

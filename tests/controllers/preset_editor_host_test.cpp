@@ -41,7 +41,10 @@ std::vector<std::string> Records(const std::string& bytes) {
   return records;
 }
 
-std::string NameOf(const std::string& record) { return record.substr(2, record.find("\r\n") - 2); }
+std::string NameOf(const std::string& record) {
+  const size_t end = record.find("\r\n");
+  return end == std::string::npos ? record.substr(2) : record.substr(2, end - 2);
+}
 
 std::vector<std::string> Names(const std::string& bytes) {
   std::vector<std::string> names;
@@ -51,7 +54,8 @@ std::vector<std::string> Names(const std::string& bytes) {
 
 // The record with another name on its first line.
 std::string Renamed(const std::string& record, const std::string& name) {
-  return "$\t" + name + record.substr(record.find("\r\n"));
+  const size_t end = record.find("\r\n");
+  return "$\t" + name + (end == std::string::npos ? std::string() : record.substr(end));
 }
 
 class PresetsInHost : public kaleidon::testing::HostScriptTest {
