@@ -312,6 +312,8 @@ void PresetDialogController::OnGetMinMaxInfo(win::MinMaxInfo* info) {
 }
 
 PresetDialog::PresetDialog(PresetManager& manager, KALEIDON4Ctrlr* owner) {
+  // Opened from an effect dialog, the flag is already set and stays so for it.
+  const int32_t outerFlag = modalDialogFlag;
   modalDialogFlag = 1;
   const win::Window ownerWindow = PresetOwnerWindow(owner);
   const win::Window application = ApplicationWindow();
@@ -325,7 +327,7 @@ PresetDialog::PresetDialog(PresetManager& manager, KALEIDON4Ctrlr* owner) {
     if (dynamic_cast<KALEIDON4PanelCtrlr*>(owner) != nullptr) EnableIfWindow(application, true);
     manager.editor = nullptr;
   }
-  modalDialogFlag = 0;
+  modalDialogFlag = outerFlag;
 }
 
 // ---- the import dialog ------------------------------------------------------------------------
