@@ -38,7 +38,8 @@ TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
             "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
             "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
   // The panel starts at the view's size and grows to five times its width and four its height.
-  for (const json& panel : json::parse(read("host.json"))["panels"]) {
+  const json host = json::parse(read("host.json"));
+  for (const json& panel : host["panels"]) {
     if (panel["id"] != "__ZvBT_KALEIDON4Help_v46_PrefsPrefix__") continue;
     EXPECT_EQ(panel["title"], "KALEIDON6: ヘルプ");
     EXPECT_EQ(panel["size"], panel["minimumSize"]);
