@@ -8,6 +8,7 @@
 #include "core/host_string.h"
 #include "suites/host_suites.h"
 #include "core/pg_filters.h"
+#include "controllers/preset_dialogs.h"
 #include "controllers/shared_panels.h"
 #include "filters/pg_view_controller.h"
 #include "platform/mfc/wnd.h"
@@ -211,7 +212,8 @@ void PGPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
     } else if (itemId >= kFlyoutFirstPreset) {
       presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
     } else {
-      // The separators do nothing; the preset editor comes with the editor's own code.
+      // The separators do nothing.
+      if (itemId == kFlyoutEditPresets) PresetDialog{*gPanelState.presetManager, controller};
       if (itemId == kFlyoutAbout) ShowAboutBox();
       return;
     }

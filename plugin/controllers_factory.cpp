@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "controllers/help_panel.h"
 #include "core/globals.h"
 #include "filters/border_pg_ctrlr.h"
 #include "filters/circle_pg_ctrlr.h"
@@ -56,12 +57,12 @@ constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
     nullptr,  // 10 (no tool)
 };
 
-// The help controller's constructor and the row its view shows; null while help is not built.
+// The help controller's constructor and the row its view shows.
 struct HelpCtrlrFactory {
   KALEIDON4PanelCtrlr* (*create)(void** helpParams);
   void (*showRow)(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);
 };
-constexpr HelpCtrlrFactory kHelpCtrlrFactory{nullptr, nullptr};
+constexpr HelpCtrlrFactory kHelpCtrlrFactory{NewHelpCtrlr, ShowHelpCtrlrRow};
 
 template <class Table>
 auto FactoryAt(const Table& table, int16_t index) -> typename Table::value_type {
@@ -81,11 +82,11 @@ PGCtrlr* CreatePGCtrlr(int16_t pgIndex) {
 }
 
 KALEIDON4PanelCtrlr* CreateHelpCtrlr(void** helpParams) {
-  return kHelpCtrlrFactory.create != nullptr ? kHelpCtrlrFactory.create(helpParams) : nullptr;
+  return kHelpCtrlrFactory.create(helpParams);
 }
 
 void ShowHelpRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row) {
-  if (kHelpCtrlrFactory.showRow != nullptr) kHelpCtrlrFactory.showRow(helpCtrlr, row);
+  kHelpCtrlrFactory.showRow(helpCtrlr, row);
 }
 
 }  // namespace kaleidon

@@ -16,8 +16,8 @@ KALEIDON4PanelCtrlr* CreateToolCtrlr(int16_t toolIndex);
 // attached to the shared path-generator panel; null for an index without a filter or a filter not
 // built. Throws sdk::HostError when the controller cannot be built.
 PGCtrlr* CreatePGCtrlr(int16_t pgIndex);
-// The help controller bound to the record `helpParams` (allocated by it when null), or null while
-// the help panel is not built.
+// The help controller, its panel and its view; the address of its record goes to *helpParams.
+// Throws sdk::HostError when the panel or the view cannot be made.
 KALEIDON4PanelCtrlr* CreateHelpCtrlr(void** helpParams);
 // Shows row `row` of the help controller's record in its view.
 void ShowHelpRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);

@@ -3,6 +3,7 @@
 #include "tools/tool_ctrlr.h"
 #include "tools/tool_dispatch.h"
 #include "tools/warp_tool.h"
+#include "ui/prefs_dialog.h"
 
 namespace kaleidon {
 
@@ -30,7 +31,7 @@ const FeatureRoutines kFeatureRoutines = {
     .toolAnnotationText = ToolAnnotationText,
     .release3DRotateButton = nullptr,
     .regenerateSymbolPath = nullptr,
-    .runPrefsDialog = nullptr,
+    .runPrefsDialog = RunPrefsDialog,
 };
 
 }  // namespace kaleidon

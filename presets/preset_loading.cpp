@@ -39,18 +39,20 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index) {
   return RewritePresetFile(path, text, indexes);
 }
 
+void ShowPresetFileAlert() { ShowHostMessage(kPresetFileAlert); }
+
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record) {
   sdk::ContextHandle context = nullptr;
   const bool pushed = sContext != nullptr && sContext->pushAppContext(self, &context) == sdk::kNoError;
   const sdk::ErrorCode error = LoadPreset(record, index);
-  if (error != sdk::kNoError) ShowHostMessage(kPresetFileAlert);
+  if (error != sdk::kNoError) ShowPresetFileAlert();
   if (pushed) sContext->popAppContext(context);
   return error;
 }
 
 sdk::ErrorCode SavePresetOrAlert(ParamsHeader& record, PresetIndex index) {
   const sdk::ErrorCode error = SavePreset(record, index);
-  if (error != sdk::kNoError) ShowHostMessage(kPresetFileAlert);
+  if (error != sdk::kNoError) ShowPresetFileAlert();
   return error;
 }
 

@@ -20,6 +20,9 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index);
 // LoadPreset inside a host application context; any failure shows the preset-file alert.
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record);
 
+// The alert that a preset file is missing or damaged, with the way out.
+void ShowPresetFileAlert();
+
 // SavePreset; a failure (a full disk, a read-only folder, a damaged file) shows the preset-file
 // alert, so that the user learns the setting was not kept.
 sdk::ErrorCode SavePresetOrAlert(ParamsHeader& record, PresetIndex index);

@@ -1,4 +1,11 @@
-// The document commands: open, new, select, save, dump, answer and quit.
+// The document commands: open, new, select, save, dump, answer, input, folder and quit.
+//
+//   input TEXT...      what the user types into the coming text-input dialogs, one text each;
+//                      "--cancel" cancels one, "--escaped TEXT" takes \t \r \n \\ and \xHH in TEXT
+//   folder DIR...      the folders the coming folder choosers get; "--cancel" cancels one
+#include <cctype>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +51,53 @@ void dump(Session& session, const Arguments& args) {
 
 void answer(Session& session, const Arguments& args) { session.app().queueAnswers(args); }
 
+// The text with its escapes \t \r \n \\ and \xHH replaced by the bytes they stand for.
+std::string unescaped(const std::string& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      bytes += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    if (next == 't') bytes += '\t';
+    else if (next == 'r') bytes += '\r';
+    else if (next == 'n') bytes += '\n';
+    else if (next == '\\') bytes += '\\';
+    else if (next == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      throw CommandError("unknown escape \"\\" + std::string(1, next) + "\" in \"" + text + "\"");
+    }
+  }
+  return bytes;
+}
+
+void input(Session& session, const Arguments& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--cancel") {
+      session.app().alerts().queueTextAnswer(std::nullopt);
+    } else if (args[i] == "--escaped") {
+      if (++i == args.size()) throw CommandError("usage: input --escaped TEXT");
+      session.app().alerts().queueTextAnswer(unescaped(args[i]));
+    } else {
+      session.app().alerts().queueTextAnswer(args[i]);
+    }
+  }
+}
+
+void folder(Session& session, const Arguments& args) {
+  for (const std::string& name : args) {
+    if (name == "--cancel") {
+      session.app().alerts().queueFolderAnswer(std::nullopt);
+    } else {
+      session.app().alerts().queueFolderAnswer(std::filesystem::absolute(Session::resolvePath(name)).string());
+    }
+  }
+}
+
 void quit(Session& session, const Arguments&) {
   if (session.app().pluginRunning()) session.app().shutdown();
   session.requestQuit();
@@ -56,6 +110,8 @@ const CommandRegistration kCommands[] = {
     CommandRegistration{{"save", "save FILE.svg|FILE.png|FILE.json", 1, 1, save}},
     CommandRegistration{{"dump", "dump FILE.json", 1, 1, dump}},
     CommandRegistration{{"answer", "answer VALUE...", 1, kAnyCount, answer}},
+    CommandRegistration{{"input", "input TEXT|--cancel|--escaped TEXT...", 1, kAnyCount, input}},
+    CommandRegistration{{"folder", "folder DIR|--cancel...", 1, kAnyCount, folder}},
     CommandRegistration{{"quit", "quit", 0, 0, quit}},
 };
 

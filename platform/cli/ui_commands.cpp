@@ -5,13 +5,18 @@
 //   ui target WINDOW|active          the window the next commands work on: a dialog's template id,
 //                                    a window's caption, or the active window (the default)
 //   ui click ID [X Y] [alt|shift|ctrl...]   clicks the control (at a point of it)
+//   ui doubleclick ID [X Y]          double-clicks the control (at a point of it)
 //   ui type ID TEXT                  clicks into the edit and types the text over its own
 //   ui key KEY                       presses a key: Enter, Escape, Tab, Space, Backspace, Delete,
 //                                    Up, Down, Left, Right, Home, End, PageUp, PageDown, a letter
 //                                    or digit; "Shift+Tab", "Alt+A" hold keys meanwhile
 //   ui choose ID ROW                 picks a row of a list box or combo box
 //   ui drag ID X1 Y1 X2 Y2           drags inside the control
-//   ui read ID                       prints the control's text and state
+//   ui read ID                       prints the control's text and state (an HTML view: its page's
+//                                    file name and title)
+//   ui page ID                       prints the page an HTML view shows: file, title, text blocks
+//                                    and links
+//   ui link ID N                     follows link N (from 0) of the page an HTML view shows
 //   ui expect ID TEXT                stops the script unless the control shows the text
 //   ui render FILE.png [SCALE]       draws the window
 //   ui template FILE.dlg FILE.png [SCALE]   draws a dialog template
@@ -23,6 +28,7 @@
 //                                    that dialog waits for the user, one command each time
 //
 // A control is named by its id anywhere inside the window (a panel's view included).
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -34,6 +40,7 @@
 #include "platform/host/ui/renderer.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/html_view.h"
 #include "platform/win/machine.h"
 #include "platform/win/text.h"
 #include "platform/win/user.h"
@@ -143,6 +150,10 @@ std::string describe(win::Window c) {
     out << " position " << win::sendMessage(c, win::trackbar::GetPosition);
   } else if (cls == win::kUpDownClass) {
     out << " position " << win::sendMessage(c, win::up_down::GetPosition);
+  } else if (cls == win::kHtmlViewClass) {
+    const win::HtmlPage page = win::htmlPage(c);
+    out << " page \"" << std::filesystem::path(page.path).filename().string() << "\" title \"" << page.title << "\"";
+    if (!page.found) out << " not found";
   }
   if (!win::isWindowEnabled(c)) out << " disabled";
   if (!win::isWindowVisible(c)) out << " hidden";
@@ -226,6 +237,18 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
            withKeys(held, [&] { win::user::click(c, at); });
          });
        }},
+      {"doubleclick",
+       [](Session&, const Arguments& a) {
+         onControl(a, 2, 4, "doubleclick ID [X Y]", [&](win::Window c) {
+           std::optional<win::Point> at;
+           if (a.size() == 4) {
+             at = win::Point{static_cast<int32_t>(parseInteger(a[2], "X")), static_cast<int32_t>(parseInteger(a[3], "Y"))};
+           } else if (a.size() == 3) {
+             throw CommandError("usage: ui doubleclick ID [X Y]");
+           }
+           win::user::doubleClick(c, at);
+         });
+       }},
       {"type",
        [](Session&, const Arguments& a) {
          onControl(a, 3, 3, "type ID TEXT", [&](win::Window c) { win::user::typeText(c, win::utf16(a[2])); });
@@ -259,6 +282,29 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
        [](Session&, const Arguments& a) {
          expectCount(a, 2, 2, "read ID");
          std::cout << describe(control(a[1])) << "\n";
+       }},
+      {"page",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "page ID");
+         win::Window c = control(a[1]);
+         if (win::className(c) != win::kHtmlViewClass) throw CommandError("control " + a[1] + " is no HTML view");
+         const win::HtmlPage page = win::htmlPage(c);
+         std::cout << "file: " << page.path << "\ntitle: " << page.title << "\n";
+         for (const win::HtmlBlock& block : page.blocks) {
+           const char* mark = block.kind == win::HtmlBlock::Kind::Heading      ? "# "
+                              : block.kind == win::HtmlBlock::Kind::Subheading ? "## "
+                              : block.kind == win::HtmlBlock::Kind::Item       ? "- "
+                                                                               : "";
+           std::cout << mark << block.text << "\n";
+         }
+         for (size_t i = 0; i < page.links.size(); ++i) std::cout << "link " << i << ": " << page.links[i] << "\n";
+       }},
+      {"link",
+       [](Session&, const Arguments& a) {
+         onControl(a, 3, 3, "link ID N", [&](win::Window c) {
+           if (!win::htmlFollowLink(c, static_cast<int32_t>(parseInteger(a[2], "the link"))))
+             throw CommandError("control " + a[1] + " has no link " + a[2] + " to a page");
+         });
        }},
       {"expect",
        [](Session&, const Arguments& a) {
@@ -335,7 +381,7 @@ void runUi(Session& session, const Arguments& args) {
   it->second(session, args);
 }
 
-const CommandRegistration kUi{{"ui", "ui windows|target|click|type|key|choose|drag|read|expect|render|template|open|close|queue ...",
+const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|queue ...",
                                1, kAnyCount, runUi}};
 
 }  // namespace

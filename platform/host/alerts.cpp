@@ -33,4 +33,26 @@ std::optional<bool> Alerts::askQuestion(std::string kind, std::string text, cons
   return answer == yes;
 }
 
+std::optional<std::string> Alerts::askText(const std::string& message, const std::string& proposed,
+                                           const std::function<std::string(const std::string&)>& field) {
+  std::optional<std::string> text = proposed;
+  if (!texts_.empty()) {
+    text = std::move(texts_.front());
+    texts_.pop_front();
+  }
+  if (text) text = field(*text);
+  log_.push_back({"text input", message + "\n" + proposed, text.value_or("cancel")});
+  return text;
+}
+
+std::optional<std::string> Alerts::askFolder(const std::string& prompt) {
+  std::optional<std::string> folder;
+  if (!folders_.empty()) {
+    folder = std::move(folders_.front());
+    folders_.pop_front();
+  }
+  log_.push_back({"folder", prompt, folder.value_or("cancel")});
+  return folder;
+}
+
 }  // namespace host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,9 +12,10 @@
 namespace host {
 
 struct AlertRecord {
-  std::string kind;    // "error", "warning", "yes/no" or "ok/cancel"
+  std::string kind;    // "error", "warning", "yes/no", "ok/cancel", "text input" or "folder"
   std::string text;    // UTF-8, exactly as shown
-  std::string answer;  // a question's answer ("yes", "no", "ok", "cancel"); empty for an alert
+  std::string answer;  // a question's answer ("yes", "no", "ok", "cancel"), the text typed or the
+                       // folder chosen ("cancel" when cancelled); empty for an alert
 };
 
 class Alerts {
@@ -37,9 +39,23 @@ class Alerts {
   void rememberAnswer(const std::string& key, bool answer) { remembered_[key] = answer; }
   const std::map<std::string, bool>& rememberedAnswers() const { return remembered_; }
 
+  // What the user types into the coming text-input dialogs and which folders the coming folder
+  // choosers get, in order; nothing stands for Cancel.
+  void queueTextAnswer(std::optional<std::string> text) { texts_.push_back(std::move(text)); }
+  void queueFolderAnswer(std::optional<std::string> folder) { folders_.push_back(std::move(folder)); }
+  // Answers the queued text as the dialog's field takes it (`field` makes typed bytes the field's
+  // text); with none queued the user takes the proposed text. Logs the dialog (its message and the
+  // proposed text) and the answer.
+  std::optional<std::string> askText(const std::string& message, const std::string& proposed,
+                                     const std::function<std::string(const std::string&)>& field);
+  // Logs the folder chooser and answers the queued folder; with none queued the user cancels.
+  std::optional<std::string> askFolder(const std::string& prompt);
+
   const std::vector<AlertRecord>& log() const { return log_; }
 
  private:
+  std::deque<std::optional<std::string>> texts_;
+  std::deque<std::optional<std::string>> folders_;
   std::deque<std::string> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;

@@ -11,6 +11,8 @@
 #include "platform/sdk/suites/tool.h"
 #include "platform/win/debug_output.h"
 #include "platform/win/resources.h"
+#include "platform/win/shell.h"
+#include "platform/win/text.h"
 
 namespace host {
 namespace {
@@ -272,6 +274,12 @@ nlohmann::json HostApp::dumpJson() const {
     if (!record.answer.empty()) entry["answer"] = record.answer;
     alerts.push_back(std::move(entry));
   }
+  // What the plug-in asked the shell to open (the shell starts nothing).
+  nlohmann::json shell = nlohmann::json::array();
+  for (const win::ShellRequest& request : win::shellRequests()) {
+    shell.push_back({{"verb", win::utf8(request.verb)}, {"file", win::utf8(request.file)},
+                     {"parameters", win::utf8(request.parameters)}});
+  }
   nlohmann::json undo{{"undoText", undoText_}, {"redoText", redoText_}};
   if (document_) undo["steps"] = {{"undo", document_->undoText()}, {"redo", document_->redoText()}};
   const nlohmann::json tools = tools_.toJson(pluginResourceFiles());
@@ -290,6 +298,7 @@ nlohmann::json HostApp::dumpJson() const {
         {"actions", actions_.toJson()}}},
       {"undo", undo},
       {"alerts", alerts},
+      {"shell", shell},
       {"blocks", blocks_.allocatedNames()},
       {"panels", panels_.toJson()},
       {"preferences", preferences_.toJson()},

@@ -306,4 +306,39 @@ CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
 
 CWnd* CSpinButtonCtrl::GetBuddy() const { return FromHandle(win::windowFromParam(SendMessage(win::up_down::GetBuddy))); }
 
+bool CToolTipCtrl::Create(CWnd* parent) {
+  m_parent = parent;
+  m_tools.clear();
+  return parent != nullptr && parent->m_hWnd != nullptr;
+}
+
+bool CToolTipCtrl::AddTool(CWnd* tool, std::u16string_view text) {
+  if (m_parent == nullptr || tool == nullptr || tool->m_hWnd == nullptr) return false;
+  m_tools.push_back({tool->m_hWnd, std::u16string(text)});
+  return true;
+}
+
+void CToolTipCtrl::Activate(bool activate) { m_active = activate; }
+
+void CToolTipCtrl::RelayEvent(const win::Msg* m) {
+  if (m != nullptr && m->message == win::msg::MouseMove) m_hover = m->window;
+}
+
+std::u16string CToolTipCtrl::ShownText() const {
+  if (!m_active) return {};
+  for (const Tool& tool : m_tools) {
+    if (tool.window == m_hover && win::isWindow(tool.window)) return tool.text;
+  }
+  return {};
+}
+
+bool CToolTipCtrl::DestroyWindow() {
+  const bool made = m_parent != nullptr;
+  m_parent = nullptr;
+  m_tools.clear();
+  m_active = false;
+  m_hover = nullptr;
+  return made;
+}
+
 }  // namespace mfc

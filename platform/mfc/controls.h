@@ -130,4 +130,28 @@ class CSpinButtonCtrl : public CWnd {
   CWnd* GetBuddy() const;
 };
 
+// A tooltip control: a text for each tool (a child window) that shows while the mouse rests over
+// it. The mouse moves reach it through RelayEvent. It draws nothing here; what it would show is
+// kept for whoever asks.
+class CToolTipCtrl : public CWnd {
+ public:
+  bool Create(CWnd* parent);
+  bool AddTool(CWnd* tool, std::u16string_view text);
+  void Activate(bool activate);
+  void RelayEvent(const win::Msg* m);
+  // The text shown now: the tool's under the last mouse move relayed, while active; else empty.
+  std::u16string ShownText() const;
+  bool DestroyWindow() override;
+
+ private:
+  struct Tool {
+    win::Window window;
+    std::u16string text;
+  };
+  CWnd* m_parent = nullptr;
+  std::vector<Tool> m_tools;
+  bool m_active = false;
+  win::Window m_hover = nullptr;
+};
+
 }  // namespace mfc

@@ -5,4 +5,5 @@
 #include "platform/mfc/controls.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/gdi.h"
+#include "platform/mfc/html_view.h"
 #include "platform/mfc/wnd.h"

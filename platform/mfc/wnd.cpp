@@ -179,7 +179,8 @@ win::LResult CWnd::DefWindowProc(uint32_t message, win::WParam wp, win::LParam l
 bool CWnd::OnCommand(win::WParam wp, win::LParam lp) {
   win::LResult ignored = 0;
   if (reflectToChild(win::windowFromParam(lp), win::msg::Command, wp, lp, &ignored)) return true;
-  auto id = static_cast<int32_t>(static_cast<int16_t>(win::lowWord(wp)));
+  // Command ids are 16-bit words: 40048 is a command, not -25488.
+  auto id = static_cast<int32_t>(win::lowWord(wp));
   auto code = static_cast<int32_t>(win::highWord(wp));
   if (const MessageMapEntry* entry = findEntry(win::msg::Command, code, id)) {
     entry->call(this, wp, lp);

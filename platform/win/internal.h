@@ -97,6 +97,7 @@ void registerComboBoxClass();
 void registerTrackbarClass();
 void registerUpDownClass();
 void registerDialogClass();
+void registerHtmlViewClass();
 
 // The words of one line of a resource text (dialog templates, menus): split at blanks as a shell
 // splits them, "quoted" texts with \n, \t and \" escapes, '#' starting a comment.

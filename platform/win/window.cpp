@@ -18,6 +18,7 @@ void System::registerStandardClasses() {
   registerTrackbarClass();
   registerUpDownClass();
   registerDialogClass();
+  registerHtmlViewClass();
 }
 
 // The system outlives every other static object: libraries unloaded at exit may still destroy

@@ -81,8 +81,8 @@ class InstalledFolder : public ::testing::Test {
 };
 
 TEST_F(InstalledFolder, TheCopyRunsTheBorderScenarioAsTheBuildDoes) {
-  EXPECT_EQ(Names(folder_), (std::vector<std::string>{"KALEIDON.aip", "KALEIDON6_Default_Settings", "kaleidon-gallery",
-                                                      "kaleidon-host", "libkaleidon_win.so"}));
+  EXPECT_EQ(Names(folder_), (std::vector<std::string>{"KALEIDON.aip", "KALEIDON6_Default_Settings", "KALEIDON6_Help",
+                                                      "kaleidon-gallery", "kaleidon-host", "libkaleidon_win.so"}));
   const fs::path settings = folder_ / "KALEIDON6_Default_Settings";
   ASSERT_EQ(Names(settings), Names(kBuildBin / "KALEIDON6_Default_Settings"));
   for (const std::string& name : Names(settings))

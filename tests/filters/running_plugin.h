@@ -30,8 +30,11 @@ class RunningPlugin : public ::testing::Test {
   // What a scenario leaves allocated is only what lives until shut-down, and every list and
   // context was given back.
   void TearDown() override {
-    EXPECT_EQ(app.blocks().allocatedNames().size(), 17u);
-    EXPECT_EQ(app.blocks().allocatedNames().back(), "PrefsData");
+    // The help panel's record, once help was shown, also lives until shut-down.
+    std::vector<std::string> names = app.blocks().allocatedNames();
+    std::erase(names, "HelpParams");
+    EXPECT_EQ(names.size(), 17u);
+    EXPECT_EQ(names.back(), "PrefsData");
     EXPECT_EQ(app.memoryHandedOut(), 0u);
     EXPECT_EQ(app.contextDepth(), 0);
     EXPECT_EQ(app.strings().liveCount(), 0u);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win/controls.h"
+#include "platform/win/html_view.h"
 #include "platform/win/gdi.h"
 #include "platform/win/resources.h"
 #include "platform/win/text.h"
@@ -181,6 +182,8 @@ class Painter {
       text(label, {4, 0, width - 8, height}, ink, (st & win::edit::Right) ? Align::Right : Align::Left);
     } else if (cls == win::kListBoxClass) {
       listBox(w, all, ink);
+    } else if (cls == win::kHtmlViewClass) {
+      htmlView(w, all);
     } else if (cls == win::kComboBoxClass) {
       fill(all, enabled ? kWhite : kFace);
       frame(all, kBorder);
@@ -248,6 +251,34 @@ class Painter {
     fill(all, pushed ? kShadow : kButtonFace);
     frame(all, isDefault || win::focusWindow() == w ? kAccent : kButtonBorder, isDefault ? 2 : 1);
     text(label, all, ink, Align::Centre);
+  }
+
+  // The page as a browser lays it out plainly: the title's heading large and bold, sub-headings
+  // bold, list items with a bullet, links in the accent colour, every block wrapped to the width.
+  void htmlView(win::Window w, Box all) {
+    fill(all, kWhite);
+    const win::HtmlPage page = win::htmlPage(w);
+    constexpr double kMargin = 10;
+    double y = kMargin;
+    for (const win::HtmlBlock& block : page.blocks) {
+      const bool heading = block.kind == win::HtmlBlock::Kind::Heading;
+      const bool bold = heading || block.kind == win::HtmlBlock::Kind::Subheading;
+      const double indent = block.kind == win::HtmlBlock::Kind::Item ? 14 : 0;
+      cairo_save(cr_);
+      cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+      cairo_set_font_size(cr_, heading ? fontPixels_ * 1.4 : fontPixels_);
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr_, &fe);
+      if (bold && y > kMargin) y += fe.height * 0.4;
+      const Box box{kMargin + indent, y, all.w - 2 * kMargin - indent, all.h};
+      const std::vector<std::string> lines = wrap(block.text, box.w);
+      if (indent > 0) text("・", {kMargin, y, indent, fe.height}, kText, Align::Left);
+      text(block.text, box, block.link >= 0 ? kAccent : kText, Align::Left, true);
+      y += fe.height * static_cast<double>(lines.size()) + fe.height * (heading ? 0.5 : 0.3);
+      cairo_restore(cr_);
+      if (y > all.h) break;
+    }
+    frame(all, kBorder);
   }
 
   void listBox(win::Window w, Box all, Rgb ink) {

@@ -1,0 +1,99 @@
+// The help panel in the loaded KALEIDON.aip, worked through kaleidon-host: the "?" button and the
+// help menu item open their pages, the view's buttons move through the pages, the browser button
+// asks before it hands the page to the shell, and a page that is missing is reported.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using nlohmann::json;
+
+constexpr char kHelpTarget[] = "ui target \"KALEIDON6: ヘルプ\"\n";
+constexpr char kBorderHelp[] = "menu \"Live ボーダー\"\nui target \"KALEIDON6: Live ボーダー\"\nui click 1055\n";
+constexpr char kBrowserWarning[] =
+    "ブラウザ・アプリケーションで KALEIDON6 のヘルプ（ローカルファイル）を開きます。\n"
+    "語句の検索や関連ページの並列表示などにご利用ください。";
+
+class HelpInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  HostOutcome runChecked(const std::string& script, const std::string& options = "") {
+    const HostOutcome outcome = run(script, options);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors, "");
+    return outcome;
+  }
+};
+
+TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
+  const HostOutcome outcome = runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "ui read 1923\n" +
+                                         kBorderHelp + kHelpTarget + "ui read 1923\ndump host.json\n");
+  EXPECT_EQ(outcome.output,
+            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
+  // The panel starts at the view's size and grows to five times its width and four its height.
+  const json host = json::parse(read("host.json"));
+  for (const json& panel : host["panels"]) {
+    if (panel["id"] != "__ZvBT_KALEIDON4Help_v46_PrefsPrefix__") continue;
+    EXPECT_EQ(panel["title"], "KALEIDON6: ヘルプ");
+    EXPECT_EQ(panel["size"], panel["minimumSize"]);
+    EXPECT_EQ(panel["maximumSize"][0].get<double>(), 5 * panel["minimumSize"][0].get<double>());
+    EXPECT_EQ(panel["maximumSize"][1].get<double>(), 4 * panel["minimumSize"][1].get<double>());
+    EXPECT_EQ(panel["flyout"].size(), 1u);
+  }
+}
+
+TEST_F(HelpInHost, TheViewsButtonsGoToTheIndexBackAndForward) {
+  const HostOutcome outcome =
+      runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui link 1923 0\nui read 1923\nui click 1921\n" +
+                 "ui read 1923\nui click 1922\nui read 1923\nui click 1921\nui click 1770\nui read 1923\n" +
+                 "ui click 1922\nui read 1923\nui click 1771\n");
+  EXPECT_EQ(outcome.output,
+            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n"
+            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n");
+}
+
+TEST_F(HelpInHost, TheBrowserButtonAsksOnceAndHandsTheWholeHelpToTheShell) {
+  runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "answer cancel ok!\nui click 1772\nui click 1772\n" +
+             "ui click 1772\nui click 1772 alt ctrl\ndump host.json\n");
+  const json host = json::parse(read("host.json"));
+  std::vector<std::string> asked;
+  for (const json& alert : host["alerts"]) asked.push_back(alert["answer"]);
+  for (const json& alert : host["alerts"]) EXPECT_EQ(alert["text"], kBrowserWarning);
+  EXPECT_EQ(asked, (std::vector<std::string>{"cancel", "ok"}));
+  // Without a default browser in the registry the page's URL goes to the shell, once per OK.
+  ASSERT_EQ(host["shell"].size(), 2u);
+  for (const json& request : host["shell"]) {
+    EXPECT_EQ(request["verb"], "open");
+    EXPECT_TRUE(request["file"].get<std::string>().starts_with("file://"));
+    EXPECT_TRUE(request["file"].get<std::string>().ends_with("/KALEIDON6_Help/batchview.html"));
+  }
+}
+
+TEST_F(HelpInHost, AMissingHelpPageIsReportedAndTheViewKeepsItsPage) {
+  // The plug-in installed without its help folder.
+  const fs::path bin(KALEIDON_BUILD_BIN);
+  fs::create_directories(dir() / "plugin");
+  fs::copy_file(bin / "KALEIDON.aip", dir() / "plugin" / "KALEIDON.aip");
+  fs::copy(bin / "KALEIDON6_Default_Settings", dir() / "plugin" / "KALEIDON6_Default_Settings");
+  const HostOutcome outcome = runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui read 1923\n" +
+                                             "ui click 1770\ndump host.json\n",
+                                         "--plugin plugin/KALEIDON.aip");
+  EXPECT_EQ(outcome.output, "1923: \"\" page \"\" title \"\" not found\n");
+  std::vector<std::string> alerts;
+  const json host = json::parse(read("host.json"));
+  for (const json& alert : host["alerts"]) alerts.push_back(alert["text"]);
+  EXPECT_EQ(alerts, std::vector<std::string>(2, "KALEIDON6に必要なファイルが見つかりません。\nマニュアルに従ってインストールし直してください。"))
+      << host.dump(1);
+}
+
+}  // namespace
