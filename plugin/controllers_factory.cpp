@@ -9,6 +9,7 @@
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
+#include "filters/tiling_pg_ctrlr.h"
 
 namespace kaleidon {
 namespace {
@@ -26,7 +27,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // generation
     CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
-    nullptr,  // tiling
+    CreateTilingPGCtrlr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
     nullptr,  // frame

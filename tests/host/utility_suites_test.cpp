@@ -14,6 +14,7 @@
 #include "platform/host/suites/color_space.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/expand.h"
+#include "platform/host/suites/random.h"
 #include "platform/host/suites/real_math.h"
 
 namespace {
@@ -210,6 +211,26 @@ TEST(RealMathMatrices, ConcatenationsApplyInTheOrderOfTheCalls) {
   const sdk::RealMatrix huge = math.matrixConcatScale(math.matrixTranslate(1e300, 0), 1e300, 1e300);
   EXPECT_EQ(huge.tx, sdk::kRealMax);
   EXPECT_TRUE(std::isfinite(math.matrixConcatScale(huge, -1e300, std::nan("")).d));
+}
+
+TEST(RandomSuite, ASeedRepeatsItsSequenceInZeroToOne) {
+  const sdk::RandomSuite& random = host::randomSuiteTable();
+  for (const int32_t seed : {0, 1, -1, 2147483647}) {
+    random.setRndSeed(seed);
+    std::vector<double> first;
+    for (int i = 0; i < 100; ++i) first.push_back(random.floatRnd());
+    random.setRndSeed(seed);
+    for (int i = 0; i < 100; ++i) {
+      const double r = random.floatRnd();
+      EXPECT_EQ(r, first[i]) << seed;
+      EXPECT_GE(r, 0.0);
+      EXPECT_LT(r, 1.0);
+    }
+  }
+  random.setRndSeed(1);
+  const double one = random.floatRnd();
+  random.setRndSeed(2);
+  EXPECT_NE(random.floatRnd(), one);
 }
 
 }  // namespace

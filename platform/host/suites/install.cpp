@@ -8,7 +8,6 @@
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
 #include "platform/sdk/suites/hit_test.h"
-#include "platform/sdk/suites/random.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
 #include "platform/sdk/suites/url.h"
@@ -48,6 +47,7 @@
 #include "platform/host/suites/plugin.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/plugins.h"
+#include "platform/host/suites/random.h"
 #include "platform/host/suites/preference.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
@@ -84,7 +84,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
-  provideEmpty<sdk::RandomSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
 
@@ -137,6 +136,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(unicodeStringSuiteTable());
   registry.provide(urlSuiteTable());
   registry.provide(userSuiteTable());
+  registry.provide(randomSuiteTable());
 }
 
 }  // namespace host
