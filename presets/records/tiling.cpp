@@ -107,7 +107,6 @@ void WriteTilingParams(std::string& text, const R& b, bool withName) { WriteReco
 
 void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(text, b.header, kKeys);
-  if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
   if (!FindRecordField(text, "F2")) b.stackingV = b.stackingH;
   // A record of the format before the checkerboard counted relative spacings from 1.
   if (!FindRecordField(text, "L")) {
@@ -117,6 +116,8 @@ void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
       b.spacingV -= 1.0;
     }
   }
+  // After the older format's rule, so that default settings never collapse a line onto one place.
+  if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
   for (const ProgressiveSwitch& s : kSwitches) {
     if (!FindRecordField(text, s.key)) b.*s.on = b.*s.amount != 0 ? 1 : 0;
   }

@@ -162,6 +162,11 @@ TEST(TilingRecord, OlderAndHostileTextsReadByTheRules) {
   EXPECT_EQ(r.scaleH, 200);
   EXPECT_EQ(r.seed, 5);
 
+  // Default settings have no gaps, whatever the format of their record.
+  ReadTilingParams("$\r\nC\t0\r\nD\t0.4\r\nE\t0.6\r\n", r, kDefaultSetting);
+  EXPECT_EQ(r.spacingH, 0);
+  EXPECT_EQ(r.spacingV, 0);
+
   TilingPGParams written = TilingRecord();
   written.jitterAngleOn = 1;
   written.jitterAngle = 0.5;
