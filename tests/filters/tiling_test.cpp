@@ -2,12 +2,31 @@
 // rectangle edges) and its record's reading rules for older and hostile texts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/live_art.h"
+#include "core/pg_filters.h"
+#include "filters/pg_filter_table.h"
+#include "filters/pg_life_cycle.h"
 #include "filters/tiling_generator.h"
+#include "filters/tiling_pg_ctrlr.h"
+#include "platform/host/user_events.h"
+#include "platform/mfc/wnd.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/text.h"
+#include "platform/win/user.h"
+#include "platform/win/window.h"
+#include "plugin/kaleidon4_plugin.h"
+#include "presets/preset_files.h"
 #include "presets/records/tiling.h"
+#include "tests/filters/running_plugin.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -179,6 +198,140 @@ TEST(TilingRecord, OlderAndHostileTextsReadByTheRules) {
   EXPECT_EQ(read.jitterAngle, 0.5);
   EXPECT_EQ(read.clipMask, 1);
   EXPECT_EQ(read.seedFixed, 1);
+}
+
+// ---- The panel
+
+class TilingPanel : public RunningPlugin {
+ protected:
+  TilingPanel() { win::resetSystem(); }
+  ~TilingPanel() override {
+    if (app.pluginRunning()) app.shutdown();
+    win::resetSystem();
+  }
+  void SetUp() override {
+    RunningPlugin::SetUp();
+    presetFolder = std::filesystem::temp_directory_path() / ("kaleidon-tiling-panel-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(presetFolder);
+    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
+  }
+  void TearDown() override {
+    if (app.pluginRunning()) RunningPlugin::TearDown();
+    std::filesystem::remove_all(presetFolder);
+  }
+  TilingPGParams& params() { return *PGParamsAs<TilingPGParams>(kPGTiling); }
+  sdk::ArtHandle applyTo(sdk::ArtHandle source) {
+    select({source});
+    app.userAction([&] { ApplyPGFilter(*FindPGFilter(kPGTiling)); });
+    return document().firstChild(layer());
+  }
+  void openFromMenu() {
+    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGTiling]), sdk::kNoError); });
+    ASSERT_NE(dynamic_cast<TilingPGCtrlr*>(CurrentPlugin()->pgCtrlr), nullptr);
+  }
+  win::Window view() { return CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(); }
+  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
+  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
+  void type(int32_t id, const std::string& typed) {
+    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
+    win::user::pressKey(win::key::Tab);
+    win::dispatchPending();
+  }
+  void click(int32_t id) {
+    ASSERT_TRUE(win::user::click(control(id)));
+    win::dispatchPending();
+  }
+  void choose(int32_t id, int32_t row) {
+    ASSERT_TRUE(win::user::chooseItem(control(id), row));
+    win::dispatchPending();
+  }
+  void spin(int32_t id, int32_t delta) {
+    win::UpDownNotify notify;
+    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
+    notify.delta = delta;
+    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
+    win::dispatchPending();
+  }
+  int updatesSince(std::size_t mark) {
+    int updates = 0;
+    const auto& log = app.messageLog();
+    for (std::size_t i = mark; i < log.size(); ++i)
+      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
+    return updates;
+  }
+
+  std::filesystem::path presetFolder;
+};
+
+TEST_F(TilingPanel, EveryChangeRegeneratesTheSelectedLiveObjectsOnce) {
+  const sdk::ArtHandle one = applyTo(square("a", 0));
+  const sdk::ArtHandle two = applyTo(square("b", 40));
+  select({one, two});
+  openFromMenu();
+  EXPECT_EQ(win::dialogTemplateId(view()), 661);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"columns", [&] { type(1524, "3"); }},     {"rows spin", [&] { spin(1527, -1); }},
+      {"gap", [&] { type(1528, "25"); }},        {"gap spin", [&] { spin(1531, 1); }},
+      {"offset box", [&] { click(1863); }},      {"offset", [&] { type(1834, "30"); }},
+      {"vertical", [&] { click(1837); }},        {"stretch box", [&] { click(1868); }},
+      {"stretch min", [&] { type(1864, "80"); }}, {"jitter angle box", [&] { click(1879); }},
+      {"jitter angle", [&] { type(1894, "10"); }}, {"scale spin", [&] { spin(1538, -1); }},
+      {"stacking", [&] { click(1840); }},        {"clip", [&] { click(1870); }},
+      {"new sequence", [&] { click(1948); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const std::size_t mark = app.messageLog().size();
+    app.userAction(change.make);
+    EXPECT_EQ(updatesSince(mark), 2);
+  }
+  EXPECT_EQ(params().columns, 3);
+  EXPECT_EQ(params().rows, 7);
+  EXPECT_DOUBLE_EQ(params().spacingV, 0.01);
+  EXPECT_EQ(params().offsetDirection, 1);
+  EXPECT_DOUBLE_EQ(params().scaleH, 0.99);
+  EXPECT_EQ(params().stackingV, 1);
+  EXPECT_EQ(params().seedFixed, 1);
+  // "乱数列変更" gave each object a seed of its own.
+  TilingPGParams first = params(), second = params();
+  gGlobals->editPG = kPGTiling;
+  ASSERT_EQ(ReadLiveArtData(one, first.header), sdk::kNoError);
+  ASSERT_EQ(ReadLiveArtData(two, second.header), sdk::kNoError);
+  EXPECT_NE(first.seed, second.seed);
+  EXPECT_NE(first.seed, params().seed);
+  EXPECT_EQ(first.clipMask, 1);
+}
+
+TEST_F(TilingPanel, FieldsHoldTheirRangesAndTheStretchBoxGreysTheCumulativeOffset) {
+  openFromMenu();
+  type(1524, "0");
+  EXPECT_EQ(params().columns, 1);
+  type(1524, "40000");
+  EXPECT_EQ(params().columns, 32767);
+  EXPECT_EQ(text(1524), "32767");
+  type(1866, "150");
+  type(1864, "200");
+  EXPECT_DOUBLE_EQ(params().randomScaleMin, 1.5);
+  EXPECT_EQ(text(1864), "150.000");
+  EXPECT_TRUE(win::isWindowEnabled(control(1838)));
+  click(1868);
+  EXPECT_FALSE(win::isWindowEnabled(control(1838)));
+  click(1868);
+  EXPECT_TRUE(win::isWindowEnabled(control(1838)));
+  EXPECT_FALSE(win::isWindowVisible(control(1869)));
+  EXPECT_FALSE(win::isWindowVisible(control(1532)));
+  // Without live update a new random sequence changes nothing.
+  const sdk::ArtHandle live = applyTo(square("c", 0));
+  select({live});
+  click(1418);
+  const std::string before = dataText(live);
+  app.userAction([&] { click(1948); });
+  EXPECT_EQ(dataText(live), before);
+  EXPECT_EQ(params().seedFixed, 1);
 }
 
 }  // namespace
