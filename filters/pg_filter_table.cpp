@@ -22,6 +22,7 @@
 #include "filters/reflections_generator.h"
 #include "filters/shadow_actions.h"
 #include "filters/shadow_generator.h"
+#include "filters/tiling_generator.h"
 
 namespace kaleidon {
 namespace {
@@ -42,6 +43,7 @@ constexpr PGFilter kFilters[] = {
     {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, ReflectionsGenerateArt, ReflectionsRecordAction},
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
+    {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
 };
 

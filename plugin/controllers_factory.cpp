@@ -15,6 +15,7 @@
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
+#include "filters/tiling_pg_ctrlr.h"
 #include "tools/warp_tool.h"
 
 namespace kaleidon {
@@ -33,7 +34,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     CreateGenerationPGCtrlr,  // generation
     CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
-    nullptr,  // tiling
+    CreateTilingPGCtrlr,  // tiling
     nullptr,  // trail
     nullptr,  // neon
     CreateFramePGCtrlr,  // frame

@@ -45,7 +45,7 @@ constexpr DispatchRow kDispatch[] = {
     {kPGNeon, false, RegenerateByLifeCycle<kPGNeon>},
     {kPGReflections, false, RegenerateByLifeCycle<kPGReflections>},
     {kPGShadow, false, RegenerateByLifeCycle<kPGShadow>},
-    {kPGTiling, false, nullptr},
+    {kPGTiling, false, RegenerateByLifeCycle<kPGTiling>},
     {kPGTrail, true, nullptr},
     {kPG3DPath, false, _3DTransRegenerateLiveArt},
 };

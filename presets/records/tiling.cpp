@@ -6,37 +6,40 @@ namespace kaleidon {
 namespace {
 
 using R = TilingPGParams;
+// Ranges are the panel's, so that no record holds what the panel cannot show; the controls are those
+// of the tiling panel (dialog 661). A spacing is a fraction or a length by the mode, and either
+// range holds it.
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, columns).Clamp(1, 32767),
-    KALEIDON_KEY(R, "B", RecordInt, rows).Clamp(1, 32767),
-    KALEIDON_KEY(R, "C", RecordInt, spacingMode),
-    KALEIDON_KEY(R, "D", RecordReal, spacingH),
-    KALEIDON_KEY(R, "E", RecordReal, spacingV),
-    KALEIDON_KEY(R, "F", RecordInt, stackingH),
-    KALEIDON_KEY(R, "F2", RecordInt, stackingV),
-    KALEIDON_KEY(R, "G", RecordReal, scaleH),
-    KALEIDON_KEY(R, "H", RecordReal, scaleV),
-    KALEIDON_KEY(R, "I", RecordReal, rotationH),
-    KALEIDON_KEY(R, "J", RecordReal, rotationV),
+    KALEIDON_KEY(R, "A", RecordInt, columns).Whole(1, 32767).Control(1524, 1, 0),
+    KALEIDON_KEY(R, "B", RecordInt, rows).Whole(1, 32767).Control(1526, 1, 0),
+    KALEIDON_KEY(R, "C", RecordInt, spacingMode).OneOf(0, 1),
+    KALEIDON_KEY(R, "D", RecordReal, spacingH).Clamp(-16383, 16383),
+    KALEIDON_KEY(R, "E", RecordReal, spacingV).Clamp(-16383, 16383),
+    KALEIDON_KEY(R, "F", RecordInt, stackingH).OneOf(0, 1),
+    KALEIDON_KEY(R, "F2", RecordInt, stackingV).OneOf(0, 1),
+    KALEIDON_KEY(R, "G", RecordReal, scaleH).Percent(-20000, 20000).Control(1537, 1, 3),
+    KALEIDON_KEY(R, "H", RecordReal, scaleV).Percent(-20000, 20000).Control(1539, 1, 3),
+    KALEIDON_KEY(R, "I", RecordReal, rotationH).Degrees(-36000, 36000).Control(1542, 1, 3),
+    KALEIDON_KEY(R, "J", RecordReal, rotationV).Degrees(-36000, 36000).Control(1544, 1, 3),
     KALEIDON_KEY(R, "K", RecordBool, resizeSpacing),
     KALEIDON_KEY(R, "L", RecordBool, checkerboard),
-    KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5),
-    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0),
+    KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5).Percent(-20000, 20000).Control(1834, 1, 3),
+    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0).OneOf(0, 1),
     KALEIDON_KEY(R, "O", RecordBool, cumulativeOffset).Missing(0),
     KALEIDON_KEY(R, "P", RecordBool, jitterOffsetHOn).Missing(0),
-    KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0),
+    KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0).Percent(0, 100).Control(1890, 1, 3),
     KALEIDON_KEY(R, "R", RecordBool, jitterOffsetVOn).Missing(0),
-    KALEIDON_KEY(R, "S", RecordReal, jitterOffsetV).Missing(0),
+    KALEIDON_KEY(R, "S", RecordReal, jitterOffsetV).Missing(0).Percent(0, 100).Control(1891, 1, 3),
     KALEIDON_KEY(R, "T", RecordBool, jitterAngleOn).Missing(0),
-    KALEIDON_KEY(R, "U", RecordReal, jitterAngle).Missing(0),
+    KALEIDON_KEY(R, "U", RecordReal, jitterAngle).Missing(0).Degrees(0, 180).Control(1894, 1, 3),
     KALEIDON_KEY(R, "V", RecordBool, jitterSizeHOn).Missing(0),
-    KALEIDON_KEY(R, "W", RecordReal, jitterSizeH).Missing(0),
+    KALEIDON_KEY(R, "W", RecordReal, jitterSizeH).Missing(0).Percent(0, 100).Control(1892, 1, 3),
     KALEIDON_KEY(R, "X", RecordBool, jitterSizeVOn).Missing(0),
-    KALEIDON_KEY(R, "Y", RecordReal, jitterSizeV).Missing(0),
+    KALEIDON_KEY(R, "Y", RecordReal, jitterSizeV).Missing(0).Percent(0, 100).Control(1893, 1, 3),
     KALEIDON_KEY(R, "a", RecordBool, offsetOn).Missing(0),
     KALEIDON_KEY(R, "b", RecordBool, randomScaleOn).Missing(0),
-    KALEIDON_KEY(R, "c", RecordReal, randomScaleMin).Missing(0.5),
-    KALEIDON_KEY(R, "d", RecordReal, randomScaleMax).Missing(1.5),
+    KALEIDON_KEY(R, "c", RecordReal, randomScaleMin).Missing(0.5).Percent(-20000, 20000).Control(1864, 1, 3),
+    KALEIDON_KEY(R, "d", RecordReal, randomScaleMax).Missing(1.5).Percent(-20000, 20000).Control(1866, 1, 3),
     KALEIDON_KEY(R, "f", RecordInt, seed).Missing(-1),
     KALEIDON_KEY(R, "g", RecordBool, clipMask).Missing(0),
     KALEIDON_KEY(R, "h", RecordBool, scaleHOn),
@@ -60,6 +63,8 @@ constexpr ProgressiveSwitch kSwitches[] = {
 };
 
 }  // namespace
+
+std::span<const RecordKey> TilingParamKeys() { return kKeys; }
 
 void SetDefaultTilingParams(R& b) {
   b.columns = 8;
@@ -102,7 +107,6 @@ void WriteTilingParams(std::string& text, const R& b, bool withName) { WriteReco
 
 void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(text, b.header, kKeys);
-  if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
   if (!FindRecordField(text, "F2")) b.stackingV = b.stackingH;
   // A record of the format before the checkerboard counted relative spacings from 1.
   if (!FindRecordField(text, "L")) {
@@ -112,6 +116,8 @@ void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
       b.spacingV -= 1.0;
     }
   }
+  // After the older format's rule, so that default settings never collapse a line onto one place.
+  if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
   for (const ProgressiveSwitch& s : kSwitches) {
     if (!FindRecordField(text, s.key)) b.*s.on = b.*s.amount != 0 ? 1 : 0;
   }

@@ -1,6 +1,7 @@
 // The tiling filter's parameter record ("KALEIDON4_PST_Tiling.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ struct TilingPGParams {
   int32_t checkerboard;      // "L"
   int32_t clipMask;          // "g"
 };
+
+struct RecordKey;
+// The record's rows, for the panel (ranges, controls, shown units).
+std::span<const RecordKey> TilingParamKeys();
 
 void SetDefaultTilingParams(TilingPGParams& block);
 void WriteTilingParams(std::string& text, const TilingPGParams& block, bool withName);

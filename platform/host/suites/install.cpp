@@ -47,6 +47,7 @@
 #include "platform/host/suites/plugin.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/plugins.h"
+#include "platform/host/suites/random.h"
 #include "platform/host/suites/preference.h"
 #include "platform/host/suites/random.h"
 #include "platform/host/suites/real_bezier.h"
@@ -138,6 +139,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(unicodeStringSuiteTable());
   registry.provide(urlSuiteTable());
   registry.provide(userSuiteTable());
+  registry.provide(randomSuiteTable());
 }
 
 }  // namespace host

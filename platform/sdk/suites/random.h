@@ -2,6 +2,8 @@
 // for a seed.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/sdk/types.h"
 
 namespace sdk {
