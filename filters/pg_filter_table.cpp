@@ -6,6 +6,8 @@
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_generator.h"
 #include "filters/emboss_pg_ctrlr.h"
+#include "filters/neon_actions.h"
+#include "filters/neon_generator.h"
 #include "filters/path3d_live_art.h"
 #include "filters/reflections_actions.h"
 #include "filters/reflections_generator.h"
@@ -24,7 +26,7 @@ constexpr PGFilter kFilters[] = {
     {kPGFrame, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
     {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, nullptr},
-    {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
+    {kPGNeon, false, true, SourceCopy::kBelowSource, NeonGenerateArt, NeonRecordAction},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, ReflectionsGenerateArt, ReflectionsRecordAction},
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, true},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},

@@ -6,6 +6,7 @@
 #include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/border_actions.h"
+#include "filters/neon_actions.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/cutout.h"
@@ -86,7 +87,7 @@ constexpr ReplayRow kReplays[] = {
     {kActionGalaxy, nullptr},
     {kActionGeneration,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},
-    {kActionNeon, nullptr},
+    {kActionNeon, NeonPlayAction},
     {kActionReflections,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<ReflectionsPGParams, ReadReflections>(kPGReflections, v); }},
     {kActionShadow, [](sdk::ActionParamsHandle v) { return ReplayFilter<ShadowPGParams, ReadShadow>(kPGShadow, v); }},

@@ -6,6 +6,7 @@
 #include "filters/border_pg_ctrlr.h"
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_pg_ctrlr.h"
+#include "filters/neon_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
@@ -28,7 +29,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // symbol path
     nullptr,  // tiling
     nullptr,  // trail
-    nullptr,  // neon
+    CreateNeonPGCtrlr,  // neon
     nullptr,  // frame
     CreateBorderPGCtrlr,  // border
     CreateReflectionsPGCtrlr,  // reflections

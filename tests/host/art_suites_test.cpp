@@ -2,7 +2,9 @@
 // them: errors as codes, never an exception or a dangling handle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/art.h"
 #include "platform/host/suites/art_converter.h"
+#include "platform/host/suites/blend_style.h"
 #include "platform/host/suites/matching_art.h"
 #include "platform/host/suites/memory.h"
 #include "platform/host/suites/path_style.h"
@@ -217,6 +220,22 @@ TEST_F(ArtSuites, ASilentTransactionJoinsTheUndoStepBeforeIt) {
   EXPECT_FALSE(document().canUndo());
   // Outside a transaction there is nothing to make silent.
   EXPECT_EQ(undo.setSilent(true), sdk::kBadParameter);
+}
+
+TEST_F(ArtSuites, OpacityIsKeptWithinZeroToOneAndRefusesWhatIsNoNumber) {
+  const sdk::BlendStyleSuite& blend = host::blendStyleSuiteTable();
+  const sdk::ArtHandle path = newArt(sdk::kArtPath);
+  sdk::Real opacity = -1;
+  ASSERT_EQ(blend.getOpacity(path, &opacity), sdk::kNoError);
+  EXPECT_EQ(opacity, 1);
+  for (const auto& [set, kept] : {std::pair{0.25, 0.25}, {-3.0, 0.0}, {7.0, 1.0}}) {
+    ASSERT_EQ(blend.setOpacity(path, set), sdk::kNoError);
+    ASSERT_EQ(blend.getOpacity(path, &opacity), sdk::kNoError);
+    EXPECT_EQ(opacity, kept);
+  }
+  EXPECT_EQ(blend.setOpacity(path, std::nan("")), sdk::kBadParameter);
+  EXPECT_EQ(document().opacity(path), 1);
+  EXPECT_EQ(blend.getOpacity(path, nullptr), sdk::kBadParameter);
 }
 
 }  // namespace

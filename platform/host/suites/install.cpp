@@ -2,7 +2,6 @@
 
 #include "platform/sdk/suites/acquired_only.h"
 #include "platform/sdk/suites/beautiful_strokes.h"
-#include "platform/sdk/suites/blend_style.h"
 #include "platform/sdk/suites/entry.h"
 #include "platform/sdk/suites/file_path.h"
 #include "platform/sdk/suites/folders.h"
@@ -18,6 +17,7 @@
 #include "platform/host/suites/annotator_drawer.h"
 #include "platform/host/suites/art.h"
 #include "platform/host/suites/art_converter.h"
+#include "platform/host/suites/blend_style.h"
 #include "platform/host/suites/blocks.h"
 #include "platform/host/suites/character_encoding.h"
 #include "platform/host/suites/color_conversion.h"
@@ -78,7 +78,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   // Suites the plug-in calls whose host side is not written yet: acquirable, without functions.
   // A provide line below replaces the empty table.
   provideEmpty<sdk::BeautifulStrokesSuite>(registry);
-  provideEmpty<sdk::BlendStyleSuite>(registry);
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
@@ -95,6 +94,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(annotatorDrawerSuiteTable());
   registry.provide(artSuiteTable());
   registry.provide(artConverterSuiteTable());
+  registry.provide(blendStyleSuiteTable());
   registry.provide(blocksSuiteTable());
   registry.provide(characterEncodingSuiteTable());
   registry.provide(colorConversionSuiteTable());
