@@ -101,7 +101,8 @@ TEST_F(NeonInHost, ThePanelsApplyMakesNeonOfEveryKindOfSourceAndUndoAndRedoGiveI
 TEST_F(NeonInHost, TheStackAndTheGlowHaveTheWidthsTonesAndOpacitiesOfTheRamp) {
   const HostOutcome outcome = run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json& copies = NeonCopies(*NeonLiveObjectOf(document("out.json"), "path"));
+  const json out = document("out.json");
+  const json& copies = NeonCopies(*NeonLiveObjectOf(out, "path"));
   ASSERT_EQ(copies.size(), 21u);
   for (int j = 0; j < 11; ++j) {
     SCOPED_TRACE(j);
@@ -151,7 +152,8 @@ TEST_F(NeonInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
       "action KdN4_Neon_Action uCpF=0 atSS=1 trck=2 brgt=0#Prc cntr=100#Prc stSy=0 step=自動（高密度） ofst=0#Prc "
       "angl=135#Ang lusF=0 shdF=0\nsave replayed.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json* live = NeonLiveObjectOf(document("replayed.json"), "thin");
+  const json replayed = document("replayed.json");
+  const json* live = NeonLiveObjectOf(replayed, "thin");
   ASSERT_NE(live, nullptr);
   const json& copies = NeonCopies(*live);
   ASSERT_EQ(copies.size(), 11u);
@@ -192,7 +194,8 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
         run(std::string("open sources.svg\nselect path\naction KdN4_Neon_Action brgt=0#Prc cntr=100#Prc ") + c.keys +
             " ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave out.json\ndump host.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const json* live = NeonLiveObjectOf(document("out.json"), "path");
+    const json out = document("out.json");
+    const json* live = NeonLiveObjectOf(out, "path");
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(NeonData(*live).at("A"), c.tracks);
     EXPECT_EQ(NeonData(*live).at("E"), c.steps);
@@ -214,7 +217,7 @@ TEST_F(NeonInHost, AStoredLiveObjectIsReadThroughThePanelsRanges) {
   json stored = document("out.json");
   for (json& art : stored["layers"][0]["art"]["children"])
     if (art["type"] == "plugin")
-      art["data"]["text"] = "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1e9\r\nF\t-inf\r\nO\t1e9\r\n";
+      art["data"]["text"] = "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nO\t1e9\r\n";
   write("stored.json", stored.dump());
   const HostOutcome outcome = run("open stored.json\n" + openPanel() +
                                   "select all\nnotify selection\nui expect 1601 1\nui expect 1609 20000.000\n"
@@ -228,23 +231,34 @@ TEST_F(NeonInHost, AStoredLiveObjectIsReadThroughThePanelsRanges) {
   EXPECT_EQ(data.at("E"), 32767);
 }
 
-// The panel's fields as a user types into them, with live update regenerating the selected object.
+// The panel's fields as a user types into them; with live update ticked again the selected object
+// takes the panel's settings.
 TEST_F(NeonInHost, ThePanelsFieldsClampTheirNumbersAndFollowTheirSwitches) {
   const HostOutcome outcome = run(
-      "open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\n"
+      "open sources.svg\n" + openPanel() +
+      "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1418\n"
       "ui type 1601 0\nui key Tab\nui expect 1601 1\nui type 1601 50000\nui key Tab\nui expect 1601 32767\n"
-      "ui type 1614 1\nui key Tab\nui expect 1614 2\nui type 1609 300\nui key Tab\nui expect 1609 300.000\n"
-      "ui read 1833\nui read 1614\nui choose 1612 3\nui read 1614\nui read 1623\nui click 1621\nui read 1623\n"
-      "ui type 1601 1\nui key Tab\nui choose 1612 1\nui click 1604\nui expect 1600 -100.000\nsave out.json\n");
+      "ui read 1614\nui choose 1612 3\nui read 1614\nui type 1614 1\nui key Tab\nui expect 1614 2\n"
+      "ui type 1614 50000\nui key Tab\nui expect 1614 32767\nui read 1623\nui click 1621\nui read 1623\n"
+      "ui type 1601 1\nui key Tab\nui type 1614 3\nui key Tab\nui click 1418\n"
+      "ui type 1609 300\nui key Tab\nui expect 1609 300.000\nui read 1833\nui click 1604\nui expect 1600 -100.000\n"
+      "ui read 1607\nsave out.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  // The contrast slider stops at its end; the step row and the shadow rows follow their switches.
+  // The step row and the shadow rows follow their switches; the contrast slider stops at its end.
   EXPECT_EQ(outcome.output,
-            "1833: \"\" position 100\n1614: \"2\" disabled\n1614: \"2\"\n1623: \"100.000\" disabled\n"
-            "1623: \"100.000\"\n");
-  const std::map<std::string, double> data = NeonData(*NeonLiveObjectOf(document("out.json"), "path"));
+            "1614: \"3\" disabled\n1614: \"3\"\n1623: \"100.000\" disabled\n1623: \"100.000\"\n"
+            "1833: \"\" position 100 focus\n1607: \"\" position -100\n");
+  const json out = document("out.json");
+  const json* live = NeonLiveObjectOf(out, "path");
+  ASSERT_NE(live, nullptr);
+  const std::map<std::string, double> data = NeonData(*live);
+  EXPECT_EQ(data.at("A"), 1);
   EXPECT_EQ(data.at("B"), -1);
   EXPECT_EQ(data.at("C"), 3);
+  EXPECT_EQ(data.at("D"), 3);
   EXPECT_EQ(data.at("H"), 1);
+  // One track of three steps, each copy over its shadow, over two glow copies.
+  EXPECT_EQ(NeonCopies(*live).size(), 6u + 2u);
 }
 
 TEST_F(NeonInHost, TheBundledScenarioWritesTheResultAndThePanel) {
