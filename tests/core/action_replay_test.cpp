@@ -208,7 +208,7 @@ TEST_F(ActionReplay, UserDataThatIsNotTheActionsSlotAppliesNothing) {
 
 TEST_F(ActionReplay, FeaturesNotBuiltYetDoNothing) {
   for (const char* action : {"KdN4_Circle_Action", "KdN4_Explosion_Action", "KdN4_Frame_Action",
-                             "KdN4_Galaxy_Action", "KdN4_Neon_Action"}) {
+                             "KdN4_Galaxy_Action"}) {
     EXPECT_EQ(Play(action, {}), sdk::kNoError) << action;
   }
   EXPECT_EQ(LiveObjects().size(), 0u);
