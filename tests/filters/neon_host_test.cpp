@@ -165,6 +165,24 @@ TEST_F(NeonInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
   EXPECT_EQ(NeonData(*live).at("N"), 0);
 }
 
+// With the overlaps united the copies are made of the group's union: one compound path of its two
+// bars, stroke 4 at medium density giving five copies.
+TEST_F(NeonInHost, UnitingTheOverlapsCopiesTheUnionOfTheGroup) {
+  const HostOutcome outcome = run(
+      "open sources.svg\nselect group\naction KdN4_Neon_Action uCpF=1 trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=x "
+      "ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave united.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json united = document("united.json");
+  const json* live = NeonLiveObjectOf(united, "group");
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(NeonCopies(*live).size(), 5u);
+  for (const json& copy : NeonCopies(*live)) {
+    ASSERT_EQ(copy["children"].size(), 1u);
+    EXPECT_EQ(copy["children"][0]["type"], "compound");
+    EXPECT_EQ(copy["children"][0]["children"].size(), 2u);
+  }
+}
+
 // Numbers that are none end the replay with the plug-in's error and change nothing; counts past
 // the panel's ranges come into them, and a count of copies past the output cap makes nothing and
 // says so.
