@@ -151,7 +151,7 @@ class GlowRamp {
 
 int64_t GlowCopies(const NeonPGParams& record, int64_t copies, OutputBudget& budget, sdk::ArtHandle source) {
   GlowRamp ramp(record, copies);
-  // More passes than copies the cap admits cannot end inside it.
+  // Counting the passes is work too: more of them than the cap admits copies are refused as copies.
   if (ramp.passes() - 1 > kMaxRegenerationOutput) budget.ReserveCopies(ramp.passes() - 1, source);
   int64_t made = 0;
   for (int64_t i = 0; i < ramp.passes(); ++i, ramp.next()) made += ramp.makesCopy() ? 1 : 0;
