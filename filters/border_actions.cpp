@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
-#include <limits>
 #include <string>
 
 #include "core/host_call.h"
@@ -54,28 +52,13 @@ void Record(const R& b) {
   value.Record(kActionName);
 }
 
-// The leading whole number of the text, as "%d" reads it, through the row's range; text that
-// starts with no number ends the replay.
-int32_t ParseStepCount(const std::string& text, const RecordKey& row) {
-  const char* first = text.c_str();
-  const char* const end = first + text.size();
-  while (first != end && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
-  if (first != end && *first == '+') ++first;
-  long long number = 0;
-  const auto [stop, error] = std::from_chars(first, end, number);
-  if (stop == first) throw sdk::HostError(sdk::kBadParameter);
-  if (error == std::errc::result_out_of_range)
-    number = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-  return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
-}
-
 void Play(const PlayedAction& value, R& b) {
   ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
     if (IsStepMode(row)) {
       // Its result is not looked at: a step mode that cannot be read leaves the block's.
       static_cast<void>(FirstHostError([&] { value.Read(row, b.header); }));
     } else if (IsStepCount(row)) {
-      b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCount(value.Text(row.action), row)
+      b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCountText(value.Text(row.action), row)
                                                   : static_cast<int32_t>(*row.byDefault);
     } else {
       value.Read(row, b.header);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <limits>
 #include <iterator>
 
 #include "core/host_string.h"
@@ -294,6 +296,19 @@ double AdmittedOrRefused(const RecordKey& row, double value) {
   const std::optional<double> admitted = AdmitValue(row, value);
   if (!admitted) throw sdk::HostError(sdk::kBadParameter);
   return *admitted;
+}
+
+int32_t ParseStepCountText(const std::string& text, const RecordKey& row) {
+  const char* first = text.c_str();
+  const char* const end = first + text.size();
+  while (first != end && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
+  if (first != end && *first == '+') ++first;
+  long long number = 0;
+  const auto [stop, error] = std::from_chars(first, end, number);
+  if (stop == first) throw sdk::HostError(sdk::kBadParameter);
+  if (error == std::errc::result_out_of_range)
+    number = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+  return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
 }
 
 double PlayedAction::Number(const RecordKey& row) const {

@@ -17,6 +17,8 @@
 #include "filters/galaxy_generator.h"
 #include "filters/generation_actions.h"
 #include "filters/generation_generator.h"
+#include "filters/neon_actions.h"
+#include "filters/neon_generator.h"
 #include "filters/path3d_live_art.h"
 #include "filters/reflections_actions.h"
 #include "filters/reflections_generator.h"
@@ -40,7 +42,7 @@ constexpr PGFilter kFilters[] = {
     {kPGGalaxy, false, true, SourceCopy::kBelowSourceEachArt, GalaxyGenerateArt, GalaxyRecordAction,
      SeedLiveObjectRecord<GalaxyPGParams>},
     {kPGGeneration, false, true, SourceCopy::kBelowSourceEachArt, GenerationGenerateArt, GenerationRecordAction},
-    {kPGNeon, false, true, SourceCopy::kBelowSource, nullptr},
+    {kPGNeon, false, true, SourceCopy::kBelowSource, NeonGenerateArt, NeonRecordAction},
     {kPGReflections, false, true, SourceCopy::kKeptInsideNewGroup, ReflectionsGenerateArt, ReflectionsRecordAction},
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
     {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},

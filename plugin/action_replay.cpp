@@ -9,6 +9,7 @@
 #include "filters/circle_actions.h"
 #include "filters/explosion_actions.h"
 #include "filters/frame_actions.h"
+#include "filters/neon_actions.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/cutout.h"
@@ -89,7 +90,7 @@ constexpr ReplayRow kReplays[] = {
     {kActionGalaxy, GalaxyPlayAction},
     {kActionGeneration,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},
-    {kActionNeon, nullptr},
+    {kActionNeon, NeonPlayAction},
     {kActionReflections,
      [](sdk::ActionParamsHandle v) { return ReplayFilter<ReflectionsPGParams, ReadReflections>(kPGReflections, v); }},
     {kActionShadow, [](sdk::ActionParamsHandle v) { return ReplayFilter<ShadowPGParams, ReadShadow>(kPGShadow, v); }},

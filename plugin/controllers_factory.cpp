@@ -12,6 +12,7 @@
 #include "filters/frame_pg_ctrlr.h"
 #include "filters/galaxy_pg_ctrlr.h"
 #include "filters/generation_pg_ctrlr.h"
+#include "filters/neon_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
@@ -36,7 +37,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     nullptr,  // symbol path
     CreateTilingPGCtrlr,  // tiling
     nullptr,  // trail
-    nullptr,  // neon
+    CreateNeonPGCtrlr,  // neon
     CreateFramePGCtrlr,  // frame
     CreateBorderPGCtrlr,  // border
     CreateReflectionsPGCtrlr,  // reflections

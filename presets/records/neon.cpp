@@ -6,49 +6,46 @@ namespace kaleidon {
 namespace {
 
 using R = NeonPGParams;
+constexpr size_t kWhileGlow = offsetof(R, glowOn);
+constexpr size_t kWhileShadow = offsetof(R, shadowOn);
+
+// The controls are those of the neon panel (dialog 664).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, trackCount).Clamp(1, 32767),
-    KALEIDON_KEY(R, "B", RecordReal, toneCurve),
-    KALEIDON_KEY(R, "C", RecordReal, contrast),
-    KALEIDON_KEY(R, "D", RecordInt, stepStyle).OneOf(0, 3),
-    KALEIDON_KEY(R, "E", RecordInt, stepCount).Clamp(2, 32767),
-    KALEIDON_KEY(R, "F", RecordReal, eccentricity),
-    KALEIDON_KEY(R, "G", RecordReal, eccentricDirection),
-    KALEIDON_KEY(R, "H", RecordBool, shadowOn),
-    KALEIDON_KEY(R, "I", RecordReal, shadowDensity),
-    KALEIDON_KEY(R, "J", RecordBool, shadowReverseTone),
-    KALEIDON_KEY(R, "K", RecordReal, shadowOffset),
-    KALEIDON_KEY(R, "L", RecordReal, lightDirection),
-    KALEIDON_KEY(R, "M", RecordBool, autoLineStyle).Missing(1),
-    KALEIDON_KEY(R, "N", RecordBool, glowOn).Missing(0),
-    KALEIDON_KEY(R, "O", RecordReal, glowWidth).Missing(0.5),
-    KALEIDON_KEY(R, "P", RecordReal, glowToneCurve).Missing(0),
-    KALEIDON_KEY(R, "Q", RecordReal, glowContrast).Missing(0.5),
-    KALEIDON_KEY(R, "R", RecordBool, uniteOverlaps).Missing(0),
+    KALEIDON_KEY(R, "A", RecordInt, trackCount).Whole(1, 32767).Default(1).Action("trck").Control(1601, 1, 0),
+    KALEIDON_KEY(R, "B", RecordReal, toneCurve).Percent(-100, 100).Default(0).Action("brgt").Control(1600, 1, 3),
+    KALEIDON_KEY(R, "C", RecordReal, contrast).Percent(0, 20000).Default(1).Action("cntr").Control(1609, 1, 3),
+    KALEIDON_KEY(R, "D", RecordInt, stepStyle).OneOf(kNeonHighDensity, kNeonGivenSteps).Default(kNeonMediumDensity)
+        .Action("stSy").Control(1612),
+    KALEIDON_KEY(R, "E", RecordInt, stepCount).Whole(2, 32767).Default(3).Action("step", sdk::kActionString)
+        .Control(1614, 1, 0),
+    KALEIDON_KEY(R, "F", RecordReal, eccentricity).Percent(0, 20000).Default(0).Action("ofst").Control(1616, 1, 3),
+    KALEIDON_KEY(R, "G", RecordReal, eccentricDirection).Degrees(-180, 180).Default(Radians(135)).Action("angl")
+        .Control(1619, 1, 3),
+    KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1621),
+    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Default(1).Action("shdw")
+        .ActionWhile(kWhileShadow).Control(1623, 1, 3),
+    KALEIDON_KEY(R, "J", RecordBool, shadowReverseTone).Default(0).Action("shRF").ActionWhile(kWhileShadow)
+        .Control(1608),
+    KALEIDON_KEY(R, "K", RecordReal, shadowOffset).Points(0, 16383).Default(1).Action("shOf")
+        .ActionWhile(kWhileShadow).Control(1626, 0.1, 4),
+    KALEIDON_KEY(R, "L", RecordReal, lightDirection).Degrees(-180, 180).Default(Radians(135)).Action("shAg")
+        .ActionWhile(kWhileShadow).Control(1630, 1, 3),
+    KALEIDON_KEY(R, "M", RecordBool, autoLineStyle).Missing(1).Default(1).Action("atSS").Control(1846),
+    KALEIDON_KEY(R, "N", RecordBool, glowOn).Missing(0).Default(1).Action("lusF").Control(1632),
+    KALEIDON_KEY(R, "O", RecordReal, glowWidth).Missing(0.5).Percent(0, 20000).Default(0.5).Action("lusR")
+        .ActionWhile(kWhileGlow).Control(1848, 1, 3),
+    KALEIDON_KEY(R, "P", RecordReal, glowToneCurve).Missing(0).Percent(-100, 100).Default(0).Action("lusB")
+        .ActionWhile(kWhileGlow).Control(1850, 1, 3),
+    KALEIDON_KEY(R, "Q", RecordReal, glowContrast).Missing(0.5).Percent(0, 100).Default(0.5).Action("lusC")
+        .ActionWhile(kWhileGlow).Control(1853, 1, 3),
+    KALEIDON_KEY(R, "R", RecordBool, uniteOverlaps).Missing(0).Default(0).Action("uCpF").Control(1949),
 };
 
 }  // namespace
 
-void SetDefaultNeonParams(R& b) {
-  b.uniteOverlaps = 0;
-  b.trackCount = 1;
-  b.toneCurve = 0;
-  b.contrast = 1.0;
-  b.stepStyle = 1;
-  b.autoLineStyle = 1;
-  b.stepCount = 3;
-  b.eccentricity = 0;
-  b.eccentricDirection = Radians(135);
-  b.glowOn = 1;
-  b.glowWidth = 0.5;
-  b.glowToneCurve = 0;
-  b.glowContrast = 0.5;
-  b.shadowOn = 0;
-  b.shadowDensity = 1.0;
-  b.shadowReverseTone = 0;
-  b.shadowOffset = 1.0;
-  b.lightDirection = Radians(135);
-}
+std::span<const RecordKey> NeonParamKeys() { return kKeys; }
+
+void SetDefaultNeonParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteNeonParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 

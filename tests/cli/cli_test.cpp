@@ -331,7 +331,8 @@ TEST_F(HostRun, MenuItemsAndActionsReachThePlugin) {
       "menu ヘルプ\n"
       "action KdN4_Border_Action styl=1:内側 uCpF=0 atSS=true brgt=50#Prc brtR=0 step=自動（中密度） ofst=0#Prc "
       "angl=-45#Ang shdF=0\n"
-      "action KdN4_Neon_Action\n"
+      "action KdN4_Neon_Action trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=自動（中密度） ofst=0#Prc angl=0#Ang "
+      "shdF=0\n"
       "dump host.json\n");
   ASSERT_EQ(result.status, 0) << result.errors;
   EXPECT_NE(read("host.json").find("\"blocks\""), std::string::npos);

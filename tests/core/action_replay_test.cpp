@@ -206,13 +206,6 @@ TEST_F(ActionReplay, UserDataThatIsNotTheActionsSlotAppliesNothing) {
   EXPECT_EQ(LiveObjects().size(), 0u);
 }
 
-TEST_F(ActionReplay, FeaturesNotBuiltYetDoNothing) {
-  for (const char* action : {"KdN4_Neon_Action"}) {
-    EXPECT_EQ(Play(action, {}), sdk::kNoError) << action;
-  }
-  EXPECT_EQ(LiveObjects().size(), 0u);
-}
-
 // The fractalize action is recorded with other types than it registers: its generator enumerated,
 // its flags boolean.
 TEST_F(ActionReplay, FractalizeReadsItsKeysIntoACopyOfItsRecord) {

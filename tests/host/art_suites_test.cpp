@@ -2,7 +2,9 @@
 // them: errors as codes, never an exception or a dangling handle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <utility>
 #include <memory>
 #include <string>
 

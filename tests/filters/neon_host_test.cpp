@@ -1,0 +1,292 @@
+// The neon filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
+// release and expand, the recorded action and its replay, hostile numbers from a replay and from
+// a stored live object, the panel's fields, and the bundled neon scenario.
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ReadText;
+using nlohmann::json;
+
+constexpr char kNeonSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffffff" stroke="#ff0000" stroke-width="10"/>
+  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="4">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="4"
+        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="4">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+  <path id="thin" d="M10 100 H390" fill="none" stroke="#000000" stroke-width="2"/>
+</svg>
+)svg";
+
+constexpr const char* kNeonSourceNames[] = {"path", "group", "compound", "clipped"};
+constexpr char kNeonPanel[] = "'KALEIDON6: Live ネオン'";
+constexpr char kNeonOverflowAlert[] =
+    "計算途中でオーバーフローが発生しました。設定または選択オブジェクトの全体サイズを変更してみてください。\n!oVf";
+
+class NeonInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  void SetUp() override {
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("sources.svg", kNeonSources);
+  }
+  json document(const std::string& name) const { return json::parse(read(name)); }
+  static std::string openPanel() { return "menu 'Live ネオン'\nui target " + std::string(kNeonPanel) + "\n"; }
+};
+
+const json& NeonTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+
+const json* NeonLiveObjectOf(const json& document, const std::string& source) {
+  for (const json& art : NeonTopArt(document))
+    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
+  return nullptr;
+}
+
+// The generated copies, topmost first.
+const json& NeonCopies(const json& live) { return live["result"]["children"][0]["children"]; }
+
+std::map<std::string, double> NeonData(const json& live) {
+  std::map<std::string, double> keys;
+  const std::string text = live["data"]["text"];
+  for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
+    const std::size_t tab = text.find('\t', line);
+    keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
+  }
+  return keys;
+}
+
+TEST_F(NeonInHost, ThePanelsApplyMakesNeonOfEveryKindOfSourceAndUndoAndRedoGiveItBack) {
+  std::string script = "open sources.svg\n" + openPanel();
+  for (const char* name : kNeonSourceNames) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  const HostOutcome outcome =
+      run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  // Stroke 10 at medium density: 11 stack copies over 10 glow copies; stroke 4: 5 over 4.
+  const std::map<std::string, std::size_t> copies = {{"path", 21}, {"group", 9}, {"compound", 9}, {"clipped", 9}};
+  for (const char* name : kNeonSourceNames) {
+    SCOPED_TRACE(name);
+    const json* live = NeonLiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Neon  ver5 ");
+    ASSERT_EQ(NeonCopies(*live).size(), copies.at(name));
+    for (const json& copy : NeonCopies(*live)) EXPECT_EQ(copy["type"], (*live)["edit"]["children"][0]["type"]);
+  }
+  // A clip group's copies keep clipping by its clipping path, which stays unpainted.
+  const json& clipCopy = NeonCopies(*NeonLiveObjectOf(applied, "clipped"))[0];
+  EXPECT_EQ(clipCopy["clip"], true);
+  EXPECT_EQ(clipCopy["children"][0]["style"]["clip"], true);
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live ネオン");
+  EXPECT_EQ(NeonLiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(NeonLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(document("redone.json"), applied);
+}
+
+// One path of stroke 10, medium density, one track: the stack narrows by 2/21 of the width per copy
+// and runs linearly from the red stroke to the white fill; the glow below widens and fades.
+TEST_F(NeonInHost, TheStackAndTheGlowHaveTheWidthsTonesAndOpacitiesOfTheRamp) {
+  const HostOutcome outcome = run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json& copies = NeonCopies(*NeonLiveObjectOf(out, "path"));
+  ASSERT_EQ(copies.size(), 21u);
+  for (int j = 0; j < 11; ++j) {
+    SCOPED_TRACE(j);
+    const json& copy = copies[static_cast<std::size_t>(10 - j)];
+    EXPECT_EQ(copy["style"]["fillPaint"], false);
+    EXPECT_NEAR(copy["style"]["stroke"]["width"].get<double>(), 10 * (1 - 2.0 * j / 21), 1e-9);
+    EXPECT_NEAR(copy["style"]["stroke"]["color"]["green"].get<double>(), j / 10.0, 1e-9);
+    EXPECT_EQ(copy["style"]["stroke"]["cap"], "round");
+    EXPECT_EQ(copy["opacity"], 1.0);
+  }
+  // The glow, bottom first: width factor 2 - 1/11 and down by 1/11; the stroke colour, fading in.
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const json& glow = copies[static_cast<std::size_t>(20 - i)];
+    EXPECT_NEAR(glow["style"]["stroke"]["width"].get<double>(), 10 * (2 - (i + 1) / 11.0), 1e-9);
+    EXPECT_EQ(glow["style"]["stroke"]["color"]["green"], 0.0);
+    EXPECT_NEAR(glow["opacity"].get<double>(), 0.05 * (1 + i / 2), 1e-9);
+  }
+}
+
+TEST_F(NeonInHost, ReleaseGivesTheSourceBackAndExpandKeepsTheCopies) {
+  const HostOutcome outcome = run(
+      "open sources.svg\n" + openPanel() +
+      "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1420\nsave released.json\n"
+      "select group\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1419\nsave expanded.json\n"
+      "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json released = document("released.json");
+  EXPECT_EQ(NeonLiveObjectOf(released, "path"), nullptr);
+  bool sourceBack = false;
+  for (const json& art : NeonTopArt(released)) sourceBack = sourceBack || art["name"] == "path";
+  EXPECT_TRUE(sourceBack);
+  const json expanded = document("expanded.json");
+  EXPECT_EQ(NeonLiveObjectOf(expanded, "group"), nullptr);
+  bool copiesKept = false;
+  for (const json& art : NeonTopArt(expanded))
+    copiesKept = copiesKept || (art["type"] == "group" && art["children"].size() == 9u);
+  EXPECT_TRUE(copiesKept);
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "拡張");
+}
+
+// Replayed on the thin line (stroke 2, high density, two tracks) the ramp goes out to the fill
+// colour at copy 5 and back to the stroke colour at copy 10.
+TEST_F(NeonInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
+  const HostOutcome outcome = run(
+      "open sources.svg\nselect thin\n"
+      "action KdN4_Neon_Action uCpF=0 atSS=1 trck=2 brgt=0#Prc cntr=100#Prc stSy=0 step=自動（高密度） ofst=0#Prc "
+      "angl=135#Ang lusF=0 shdF=0\nsave replayed.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json replayed = document("replayed.json");
+  const json* live = NeonLiveObjectOf(replayed, "thin");
+  ASSERT_NE(live, nullptr);
+  const json& copies = NeonCopies(*live);
+  ASSERT_EQ(copies.size(), 11u);
+  // Copy j is at index 10 - j; the fill an unfilled black line gets is white.
+  EXPECT_EQ(copies[10]["style"]["stroke"]["color"]["red"], 0.0);
+  EXPECT_NEAR(copies[5]["style"]["stroke"]["color"]["red"].get<double>(), 1, 1e-9);
+  EXPECT_NEAR(copies[0]["style"]["stroke"]["color"]["red"].get<double>(), 0, 1e-9);
+  EXPECT_EQ(NeonData(*live).at("A"), 2);
+  EXPECT_EQ(NeonData(*live).at("N"), 0);
+}
+
+// With the overlaps united the copies are made of the group's union: one compound path of its two
+// bars, stroke 4 at medium density giving five copies.
+TEST_F(NeonInHost, UnitingTheOverlapsCopiesTheUnionOfTheGroup) {
+  const HostOutcome outcome = run(
+      "open sources.svg\nselect group\naction KdN4_Neon_Action uCpF=1 trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=x "
+      "ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave united.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json united = document("united.json");
+  const json* live = NeonLiveObjectOf(united, "group");
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(NeonCopies(*live).size(), 5u);
+  for (const json& copy : NeonCopies(*live)) {
+    ASSERT_EQ(copy["children"].size(), 1u);
+    EXPECT_EQ(copy["children"][0]["type"], "compound");
+    EXPECT_EQ(copy["children"][0]["children"].size(), 2u);
+  }
+}
+
+// Numbers that are none end the replay with the plug-in's error and change nothing; counts past
+// the panel's ranges come into them, and a count of copies past the output cap makes nothing and
+// says so.
+TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
+  for (const char* keys : {"trck=1 brgt=nan#Prc cntr=100#Prc stSy=1 step=x ofst=0#Prc angl=0#Ang shdF=0",
+                           "trck=1 brgt=0#Prc cntr=100#Prc stSy=3 step=abc ofst=0#Prc angl=0#Ang shdF=0",
+                           "trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=x ofst=0#Prc angl=0#Ang shdF=1 shdw=inf#Prc "
+                           "shRF=0 shOf=1#Pxl shAg=0#Ang",
+                           "trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=x ofst=0#Prc angl=0#Ang"}) {
+    SCOPED_TRACE(keys);
+    const HostOutcome outcome =
+        run(std::string("open sources.svg\nselect path\naction KdN4_Neon_Action ") + keys + "\nsave out.json\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("action KdN4_Neon_Action: the plug-in answered"), std::string::npos)
+        << outcome.errors;
+    EXPECT_FALSE(fs::exists(dir() / "out.json"));
+  }
+  struct Case {
+    const char* keys;
+    double tracks, steps;
+    std::size_t copies;
+  };
+  for (const Case& c : {Case{"trck=0 stSy=3 step=3", 1, 3, 3}, Case{"trck=-7 stSy=3 step=-4", 1, 2, 2},
+                        Case{"trck=65535 stSy=3 step=65535", 32767, 32767, 0}}) {
+    SCOPED_TRACE(c.keys);
+    const HostOutcome outcome =
+        run(std::string("open sources.svg\nselect path\naction KdN4_Neon_Action brgt=0#Prc cntr=100#Prc ") + c.keys +
+            " ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave out.json\ndump host.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json out = document("out.json");
+    const json* live = NeonLiveObjectOf(out, "path");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(NeonData(*live).at("A"), c.tracks);
+    EXPECT_EQ(NeonData(*live).at("E"), c.steps);
+    EXPECT_EQ(NeonCopies(*live).size(), c.copies);
+    const json alerts = document("host.json")["alerts"];
+    if (c.copies == 0) {
+      ASSERT_EQ(alerts.size(), 1u);
+      EXPECT_EQ(alerts[0]["text"], kNeonOverflowAlert);
+    } else {
+      EXPECT_TRUE(alerts.empty()) << alerts;
+    }
+  }
+}
+
+// A stored neon object whose record holds numbers no panel gives is read through the panel's
+// ranges: applied again from the panel, it regenerates with finite numbers only.
+TEST_F(NeonInHost, AStoredLiveObjectIsReadThroughThePanelsRanges) {
+  ASSERT_EQ(run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n").status, 0);
+  json stored = document("out.json");
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin")
+      art["data"]["text"] = "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nO\t1e9\r\n";
+  write("stored.json", stored.dump());
+  const HostOutcome outcome = run("open stored.json\n" + openPanel() +
+                                  "select all\nnotify selection\nui expect 1601 1\nui expect 1609 20000.000\n"
+                                  "ui expect 1614 32767\nui expect 1848 20000.000\nui click 1421\nsave again.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(read("again.json").find("null"), std::string::npos);
+  const std::map<std::string, double> data = NeonData(*NeonLiveObjectOf(document("again.json"), "path"));
+  EXPECT_EQ(data.at("A"), 1);
+  EXPECT_EQ(data.at("C"), 200);
+  EXPECT_EQ(data.at("D"), 1);
+  EXPECT_EQ(data.at("E"), 32767);
+}
+
+// The panel's fields as a user types into them; with live update ticked again the selected object
+// takes the panel's settings.
+TEST_F(NeonInHost, ThePanelsFieldsClampTheirNumbersAndFollowTheirSwitches) {
+  const HostOutcome outcome = run(
+      "open sources.svg\n" + openPanel() +
+      "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1418\n"
+      "ui type 1601 0\nui key Tab\nui expect 1601 1\nui type 1601 50000\nui key Tab\nui expect 1601 32767\n"
+      "ui read 1614\nui choose 1612 3\nui read 1614\nui type 1614 1\nui key Tab\nui expect 1614 2\n"
+      "ui type 1614 50000\nui key Tab\nui expect 1614 32767\nui read 1623\nui click 1621\nui read 1623\n"
+      "ui type 1601 1\nui key Tab\nui type 1614 3\nui key Tab\nui click 1418\n"
+      "ui type 1609 300\nui key Tab\nui expect 1609 300.000\nui read 1833\nui click 1604\nui expect 1600 -100.000\n"
+      "ui read 1607\nsave out.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  // The step row and the shadow rows follow their switches; the contrast slider stops at its end.
+  EXPECT_EQ(outcome.output,
+            "1614: \"3\" disabled\n1614: \"3\"\n1623: \"100.000\" disabled\n1623: \"100.000\"\n"
+            "1833: \"\" position 100 focus\n1607: \"\" position -100\n");
+  const json out = document("out.json");
+  const json* live = NeonLiveObjectOf(out, "path");
+  ASSERT_NE(live, nullptr);
+  const std::map<std::string, double> data = NeonData(*live);
+  EXPECT_EQ(data.at("A"), 1);
+  EXPECT_EQ(data.at("B"), -1);
+  EXPECT_EQ(data.at("C"), 3);
+  EXPECT_EQ(data.at("D"), 3);
+  EXPECT_EQ(data.at("H"), 1);
+  // One track of three steps, each copy over its shadow, over two glow copies.
+  EXPECT_EQ(NeonCopies(*live).size(), 6u + 2u);
+}
+
+TEST_F(NeonInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  const fs::path examples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
+  fs::create_directory_symlink(examples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(examples / "neon.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* file : {"neon.svg", "neon.png", "neon.json", "neon-panel.png"})
+    EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
+}
+
+}  // namespace
