@@ -6,6 +6,7 @@
 #include "filters/border_pg_ctrlr.h"
 #include "filters/cutout_pg_ctrlr.h"
 #include "filters/emboss_pg_ctrlr.h"
+#include "filters/path3d_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
@@ -17,7 +18,7 @@ namespace {
 // constructor); null while the filter is not built.
 using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
 constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
-    nullptr,  // 3D path
+    Create3DTransPGCtrlr,  // 3D path
     nullptr,  // explosion
     CreateEmbossPGCtrlr,  // emboss
     CreateCutoutPGCtrlr,  // cut-out
