@@ -46,10 +46,11 @@ void Update3DOriginOffset(_3DTFilterParams& params);
 
 // Runs the set-up of `type`, then transforms every source path into its result path.
 sdk::ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_t type);
-// Transforms one path. A path that would need more than the work buffer keeps its source
-// segments. 0 or an allocation failure.
-sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source,
-                                   PathInfo3D& result);
+// Transforms one path, in `workBuffer` (kSegmentBufferSlots segments; null: a block of its own).
+// A path that would need more than the work buffer keeps its source segments. 0 or an
+// allocation failure.
+sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source, PathInfo3D& result,
+                                   sdk::PathSegment* workBuffer = nullptr);
 // Frees every block of the working set and clears it.
 void Free3DPathsInfo(PathsInfo3D& paths);
 
