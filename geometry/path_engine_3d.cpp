@@ -175,9 +175,13 @@ ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_
   // One work buffer for every path: a fresh host block is filled as it is handed out.
   ScopedSegmentBlock work;
   if (const ErrorCode error = work.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
-  for (int32_t p = 0; p < paths.pathCount; ++p)
+  int64_t output = 0;
+  for (int32_t p = 0; p < paths.pathCount; ++p) {
     if (const ErrorCode error = Transform3DSegments(params, paths.sourcePaths[p], paths.resultPaths[p], work.get()))
       return error;
+    output += paths.resultPaths[p].segmentCount;
+    if (output > kMax3DOutputSegments) return kMapOverflow;
+  }
   return kNoError;
 }
 
