@@ -33,25 +33,24 @@ enum Path3DControl : int32_t {
 constexpr int32_t kParamLabels[4] = {1440, 1444, 1448, 1452};
 constexpr int32_t kRotateToolImage = 824;
 
-// Which number of the record an edit shows.
-enum class Value3D { kParam1, kParam2, kParam3, kParam4, kPerspective, kInput, kOutput = kInput + 3, kCentreH = kOutput + 3, kCentreV };
 
 struct _3DTransPGViewController::NumberField {
   int32_t edit;
   int32_t spin;
   int32_t slider;  // 0 for none
-  int value;       // a Value3D, counting each angle
+  int value;       // which number of the record: see ValueOf
 };
 
 namespace {
 
 using NumberField = _3DTransPGViewController::NumberField;
 
-constexpr int kPerspective = static_cast<int>(Value3D::kPerspective);
-constexpr int kInput = static_cast<int>(Value3D::kInput);
-constexpr int kOutput = static_cast<int>(Value3D::kOutput);
-constexpr int kCentreH = static_cast<int>(Value3D::kCentreH);
-constexpr int kCentreV = static_cast<int>(Value3D::kCentreV);
+// The numbers an edit shows: the four style parameters (0-3), then these.
+constexpr int kPerspective = 4;
+constexpr int kInput = 5;    // x, y, z
+constexpr int kOutput = 8;   // X, Y, Z
+constexpr int kCentreH = 11;
+constexpr int kCentreV = 12;
 
 constexpr NumberField kFields[] = {
     {1441, 1442, 1439, 0},           {1445, 1446, 1443, 1},           {1449, 1450, 1447, 2},

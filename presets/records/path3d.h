@@ -62,9 +62,9 @@ struct Style3DInfo {
 // The panel's description of `style` (a style outside 0..11 counts as 0).
 const Style3DInfo& Style3D(int style);
 
-constexpr double kMax3DAngle = 360;        // either way, degrees
-constexpr double kMaxPerspective = 100;    // percent
-constexpr double kMaxCentreOffsetRatio = 200;   // either way, fractions of the width and height
+constexpr double kMax3DAngle = 360;            // either way, degrees
+constexpr double kMaxPerspective = 100;        // percent
+constexpr double kMaxCentreOffsetRatio = 200;  // either way, fractions of the width and height
 
 // The preset file of a 3D style, or null outside 0..11.
 const char* PresetFileOf3DStyle(int style);
