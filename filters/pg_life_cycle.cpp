@@ -234,7 +234,9 @@ sdk::ErrorCode ReleaseOrExpandLiveArt(const PGFilter& filter, LiveArtEnd end) {
     for (int32_t i = 1; i < selection.count(); ++i) {
       const sdk::ArtHandle art = selection[i];
       if (!IsPluginArtOf(art, GroupOf(filter))) continue;
-      const sdk::ErrorCode error = end == LiveArtEnd::kExpand ? ExpandLiveArt(art) : ReleaseLiveArt(art, false);
+      // Only the 3D path wraps its source in a group of its own, which its release takes apart.
+      const sdk::ErrorCode error =
+          end == LiveArtEnd::kExpand ? ExpandLiveArt(art) : ReleaseLiveArt(art, filter.index == kPG3DPath);
       if (error != sdk::kNoError) return error;
     }
     return sdk::kNoError;

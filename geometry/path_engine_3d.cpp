@@ -134,10 +134,13 @@ ErrorCode CopyPathInfo(const PathInfo3D& source, PathInfo3D& result) {
 
 }  // namespace
 
-ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source,
-                              PathInfo3D& result) {
-  ScopedSegmentBlock work;
-  if (const ErrorCode error = work.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
+ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source, PathInfo3D& result,
+                              sdk::PathSegment* workBuffer) {
+  ScopedSegmentBlock ownWork;
+  if (workBuffer == nullptr) {
+    if (const ErrorCode error = ownWork.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
+    workBuffer = ownWork.get();
+  }
   if (const ErrorCode error = CopyPathInfo(source, result)) return error;
   const int32_t n = source.segmentCount;
   if (n < 2) return kNoError;
@@ -145,7 +148,7 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   // A map failure leaves its piece unmapped; the path goes on.
   double largest = -sdk::kRealMax;
   int32_t count = 0;
-  DeformPathInBuffer(source.segments, n, source.closed, work.get(), count,
+  DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
                      [&](sdk::PathSegment pair[2], bool subdivide) {
                        double depth = -sdk::kRealMax;
                        const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide);
@@ -158,7 +161,7 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   if (count >= kLastBufferSlot) return kNoError;
   ScopedSegmentBlock mapped;
   if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
-  std::memcpy(mapped.get(), work.get(), sizeof(sdk::PathSegment) * static_cast<size_t>(count));
+  std::memcpy(mapped.get(), workBuffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
   sBlocks->freeBlock(result.segments);
   result.segments = mapped.release();
   result.segmentCount = count;
@@ -168,10 +171,17 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
 ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_t type) {
   const ErrorCode setup = Mapping3DSetupOf(type)(params);
   if (setup != kNoError && setup != kSetupZeroRadius) return setup;
-  if (!paths.sourcePaths || !paths.resultPaths) return kNoError;
-  for (int32_t p = 0; p < paths.pathCount; ++p)
-    if (const ErrorCode error = Transform3DSegments(params, paths.sourcePaths[p], paths.resultPaths[p]))
+  if (!paths.sourcePaths || !paths.resultPaths || paths.pathCount <= 0) return kNoError;
+  // One work buffer for every path: a fresh host block is filled as it is handed out.
+  ScopedSegmentBlock work;
+  if (const ErrorCode error = work.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
+  int64_t output = 0;
+  for (int32_t p = 0; p < paths.pathCount; ++p) {
+    if (const ErrorCode error = Transform3DSegments(params, paths.sourcePaths[p], paths.resultPaths[p], work.get()))
       return error;
+    output += paths.resultPaths[p].segmentCount;
+    if (output > kMax3DOutputSegments) return kMapOverflow;
+  }
   return kNoError;
 }
 

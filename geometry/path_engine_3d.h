@@ -44,12 +44,17 @@ sdk::RealPoint OriginSpan(const _3DTFilterParams& params);
 // The deformation origin in points from the centre offset ratios over the OriginSpan.
 void Update3DOriginOffset(_3DTFilterParams& params);
 
-// Runs the set-up of `type`, then transforms every source path into its result path.
+// The most segments one transform of a working set may make: every path stays within the work
+// buffer, but many paths subdivided to it would make a document too large to work with.
+constexpr int64_t kMax3DOutputSegments = 2'000'000;
+// Runs the set-up of `type`, then transforms every source path into its result path; past
+// kMax3DOutputSegments it stops with kMapOverflow.
 sdk::ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_t type);
-// Transforms one path. A path that would need more than the work buffer keeps its source
-// segments. 0 or an allocation failure.
-sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source,
-                                   PathInfo3D& result);
+// Transforms one path, in `workBuffer` (kSegmentBufferSlots segments; null: a block of its own).
+// A path that would need more than the work buffer keeps its source segments. 0 or an
+// allocation failure.
+sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source, PathInfo3D& result,
+                                   sdk::PathSegment* workBuffer = nullptr);
 // Frees every block of the working set and clears it.
 void Free3DPathsInfo(PathsInfo3D& paths);
 

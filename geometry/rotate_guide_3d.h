@@ -10,9 +10,6 @@
 
 namespace kaleidon {
 
-// The largest centre offset ratio, either way, that a drag can set.
-constexpr double kMaxCentreOffsetRatio = 200;
-
 // Puts the deformation origin at `point`: the origin offset becomes the point less the bounds
 // centre, and the centre offset ratios follow from it over the width and height (each side at
 // least 5 % of the other, as Update3DOriginOffset), each clamped to ±kMaxCentreOffsetRatio.

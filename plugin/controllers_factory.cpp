@@ -13,6 +13,7 @@
 #include "filters/galaxy_pg_ctrlr.h"
 #include "filters/generation_pg_ctrlr.h"
 #include "filters/neon_pg_ctrlr.h"
+#include "filters/path3d_pg_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
@@ -26,7 +27,7 @@ namespace {
 // constructor); null while the filter is not built.
 using PGCtrlrFactory = PGCtrlr* (*)(PGIndex index);
 constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
-    nullptr,  // 3D path
+    Create3DTransPGCtrlr,  // 3D path
     CreateExplosionPGCtrlr,  // explosion
     CreateEmbossPGCtrlr,  // emboss
     CreateCutoutPGCtrlr,  // cut-out

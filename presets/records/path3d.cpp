@@ -1,5 +1,7 @@
 #include "presets/records/path3d.h"
 
+#include <algorithm>
+
 #include "presets/preset_globals.h"
 #include "presets/record_table.h"
 
@@ -13,13 +15,13 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "D", RecordReal, styleParams[1]),
     KALEIDON_KEY(R, "E", RecordReal, styleParams[2]),
     KALEIDON_KEY(R, "F", RecordReal, styleParams[3]),
-    KALEIDON_KEY(R, "G", RecordReal, inputAngles[0]),
-    KALEIDON_KEY(R, "H", RecordReal, inputAngles[1]),
-    KALEIDON_KEY(R, "I", RecordReal, inputAngles[2]),
-    KALEIDON_KEY(R, "J", RecordReal, outputAngles[0]),
-    KALEIDON_KEY(R, "K", RecordReal, outputAngles[1]),
-    KALEIDON_KEY(R, "L", RecordReal, outputAngles[2]),
-    KALEIDON_KEY(R, "M", RecordReal, perspective),
+    KALEIDON_KEY(R, "G", RecordReal, inputAngles[0]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "H", RecordReal, inputAngles[1]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "I", RecordReal, inputAngles[2]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "J", RecordReal, outputAngles[0]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "K", RecordReal, outputAngles[1]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "L", RecordReal, outputAngles[2]).Clamp(-kMax3DAngle, kMax3DAngle),
+    KALEIDON_KEY(R, "M", RecordReal, perspective).Clamp(0, kMaxPerspective),
     KALEIDON_KEY(R, "N", RecordShort, stage).OneOf(0, 1),
     KALEIDON_KEY(R, "O", RecordBool, spareFlag),
     KALEIDON_KEY(R, "P", RecordPoint, centreOffset),
@@ -49,9 +51,59 @@ constexpr StyleDefaults kStyles[k3DStyleCount] = {
     {"KALEIDON4_PST_3DCylinder.txt", {360, 100, 0, 0}, {90, 0, 0}, {0, -45, 0}, 10, 0, 0.5},
 };
 
+constexpr Style3DParam kNone{"", "", 0, 0, 0, 0};
+constexpr Style3DParam kWaveAmplitude(const char* label) { return {label, "%", -200, 200, -4000, 4000}; }
+constexpr Style3DParam kWaveCycle(const char* label) { return {label, "", 0, 100, 0, 4000}; }
+
+constexpr Style3DInfo kStyleInfo[k3DStyleCount] = {
+    {"回転", {kNone, kNone, kNone, kNone}, false},
+    {"ツイスト", {{"角度:", "°", -720, 720, -36000, 36000}, kNone, kNone, kNone}, true},
+    {"扇形",
+     {{"中心角:", "°", -720, 720, -36000, 36000}, {"半径の増加率:", "%/360°", -800, 800, -4000, 4000}, kNone, kNone},
+     true},
+    {"スクリュー",
+     {{"中心角:", "°", -3600, 3600, -36000, 36000},
+      {"半径の増加率:", "%/360°", -800, 800, -4000, 4000},
+      {"Ｚ値の増加率:", "%/360°", -800, 800, -4000, 4000},
+      {"ツイスト:", "°", -3600, 3600, -36000, 36000}},
+     true},
+    {"スピン", {{"角度:", "°", -720, 720, -36000, 36000}, {"サイクル:", "", 1, 20, 1, 4000}, kNone, kNone}, true},
+    {"ウェーブ (水平垂直)",
+     {kWaveAmplitude("水平振幅:"), kWaveCycle("水平サイクル:"), kWaveAmplitude("垂直振幅:"), kWaveCycle("垂直サイクル:")},
+     true},
+    {"ウェーブ (前後)",
+     {kWaveAmplitude("水平振幅:"), kWaveCycle("水平サイクル:"), kWaveAmplitude("垂直振幅:"), kWaveCycle("垂直サイクル:")},
+     true},
+    {"ウェーブ (同心円)",
+     {kWaveAmplitude("振幅:"), kWaveCycle("サイクル:"), {"位相:", "°", -180, 180, -36000, 36000}, kNone},
+     true},
+    {"球面",
+     {{"中心角:", "°", 0, 360, 0, 36000},
+      {"北緯:", "°", -90, 90, -36000, 36000},
+      {"南緯:", "°", -90, 90, -36000, 36000},
+      {"高さ:", "%", -1600, 1600, -4000, 4000}},
+     true},
+    {"輪環面",
+     {{"中心角１:", "°", 0, 360, -36000, 36000},
+      {"中心角２:", "°", -360, 360, -36000, 36000},
+      {"シフト角:", "°", -180, 180, -180, 180},
+      {"高さ:", "%", -1600, 1600, -4000, 4000}},
+     true},
+    {"らせん環面",
+     {{"中心角１:", "°", -3600, 3600, -36000, 36000},
+      {"中心角２:", "°", -360, 360, -36000, 36000},
+      {"シフト角:", "°", -180, 180, -180, 180},
+      {"Ｚ値の増加率:", "%", -800, 800, -4000, 4000}},
+     true},
+    {"円筒／円錐面", {{"中心角:", "°", 0, 360, -36000, 36000}, {"高さ:", "%", -1600, 1600, -4000, 4000}, kNone, kNone},
+     true},
+};
+
 bool IsStyle(int style) { return style >= 0 && style < k3DStyleCount; }
 
 }  // namespace
+
+const Style3DInfo& Style3D(int style) { return kStyleInfo[IsStyle(style) ? style : 0]; }
 
 const char* PresetFileOf3DStyle(int style) { return IsStyle(style) ? kStyles[style].presetFile : nullptr; }
 
@@ -80,6 +132,14 @@ void Read3DPathParams(std::string_view text, R& b, PresetIndex index) {
     return;
   }
   ReadRecordKeys(text, b.header, kKeys);
+  // A parameter the style does not use is left to it; the others go to the style's limits.
+  const Style3DInfo& info = Style3D(b.style);
+  for (int i = 0; i < 4; ++i) {
+    const Style3DParam& p = info.params[i];
+    if (*p.label != '\0') b.styleParams[i] = std::clamp(b.styleParams[i], p.low, p.high);
+  }
+  b.centreOffset.h = std::clamp(b.centreOffset.h, -kMaxCentreOffsetRatio, kMaxCentreOffsetRatio);
+  b.centreOffset.v = std::clamp(b.centreOffset.v, -kMaxCentreOffsetRatio, kMaxCentreOffsetRatio);
 }
 
 }  // namespace kaleidon

@@ -47,11 +47,31 @@ struct _3DTFilterParams {
   PointMap3DFn pointMap;
 };
 
+// One style parameter as the panel shows it: an empty label means the style does not use it.
+struct Style3DParam {
+  const char* label;
+  const char* unit;
+  double sliderLow, sliderHigh;
+  double low, high;  // what an edit, a preset or a live object may hold
+};
+struct Style3DInfo {
+  const char* name;
+  Style3DParam params[4];
+  bool hasStages;  // the deformation and the X, Y, Z rotation after it can be chosen
+};
+// The panel's description of `style` (a style outside 0..11 counts as 0).
+const Style3DInfo& Style3D(int style);
+
+constexpr double kMax3DAngle = 360;            // either way, degrees
+constexpr double kMaxPerspective = 100;        // percent
+constexpr double kMaxCentreOffsetRatio = 200;  // either way, fractions of the width and height
+
 // The preset file of a 3D style, or null outside 0..11.
 const char* PresetFileOf3DStyle(int style);
 // The built-in defaults of `style` (a style outside 0..11 counts as 0); the header is left alone.
 void Set3DPathDefaults(_3DTFilterParams& block, int style);
 void Write3DPathParams(std::string& text, const _3DTFilterParams& block, bool withName);
+// Reads the record; every number ends within what its style's panel allows.
 void Read3DPathParams(std::string_view text, _3DTFilterParams& block, PresetIndex index);
 
 }  // namespace kaleidon

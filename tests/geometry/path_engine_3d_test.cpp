@@ -180,6 +180,17 @@ TEST_F(PathEngine3DTest, PathThatFillsTheBufferKeepsItsSourceSegments) {
   }
 }
 
+TEST_F(PathEngine3DTest, ManyPathsSubdividedPastTheOutputCapStopWithTheOverflow) {
+  // Each zigzag takes over 20000 pieces under 200 cycles: 80 of them pass two million.
+  SourcePath path;
+  for (int k = 0; k <= 1000; ++k) path.segments.push_back(Corner(k * 10, (k % 2) * 5));
+  _3DTFilterParams params = DefaultParams3D(kWaveHV3D);
+  params.styleParams[0] = 10;
+  params.styleParams[1] = 200;
+  params.styleParams[2] = 0;
+  EXPECT_EQ(Render(std::vector<SourcePath>(80, path), params), kMapOverflow);
+}
+
 TEST_F(PathEngine3DTest, SubdivisionStopsAtTheLimit) {
   // 1000 zigzag curves under a wave of 200 cycles need about 28600 pieces: they fit. At 400
   // cycles they would need more than the buffer holds: the path stays as it was.

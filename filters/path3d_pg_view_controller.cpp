@@ -1,0 +1,306 @@
+#include "filters/path3d_pg_view_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/alerts.h"
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "core/host_call.h"
+#include "filters/path3d_pg_ctrlr.h"
+#include "filters/pg_life_cycle.h"
+#include "filters/pg_number_fields.h"
+#include "platform/win/text.h"
+#include "presets/preset_loading.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+constexpr int32_t k3DPathDialogId = 658;
+
+// Control ids of dialog 658.
+enum Path3DControl : int32_t {
+  kBeforeRadio = 1434,
+  kAfterRadio = 1435,
+  kStyleList = 1832,
+  kRotateToolButton = 1861,
+  kFirstAfterControl = 1465,  // the X, Y and Z rows
+  kLastAfterControl = 1473,
+};
+constexpr int32_t kParamLabels[4] = {1440, 1444, 1448, 1452};
+constexpr int32_t kRotateToolImage = 824;
+
+
+struct _3DTransPGViewController::NumberField {
+  int32_t edit;
+  int32_t spin;
+  int32_t slider;  // 0 for none
+  int value;       // which number of the record: see ValueOf
+};
+
+namespace {
+
+using NumberField = _3DTransPGViewController::NumberField;
+
+// The numbers an edit shows: the four style parameters (0-3), then these.
+constexpr int kPerspective = 4;
+constexpr int kInput = 5;    // x, y, z
+constexpr int kOutput = 8;   // X, Y, Z
+constexpr int kCentreH = 11;
+constexpr int kCentreV = 12;
+
+constexpr NumberField kFields[] = {
+    {1441, 1442, 1439, 0},           {1445, 1446, 1443, 1},           {1449, 1450, 1447, 2},
+    {1453, 1454, 1451, 3},           {1457, 1458, 1455, kPerspective}, {1437, 1438, 0, kInput},
+    {1460, 1461, 0, kInput + 1},     {1463, 1464, 0, kInput + 2},     {1466, 1467, 0, kOutput},
+    {1469, 1470, 0, kOutput + 1},    {1472, 1473, 0, kOutput + 2},    {1475, 1476, 0, kCentreH},
+    {1477, 1478, 0, kCentreV},
+};
+constexpr int32_t kSliderPageSize = 5;
+constexpr int32_t kDigits = 3;
+constexpr std::size_t kEditTextSize = 512;
+
+constexpr int32_t kScrollPageLeft = 2;
+constexpr int32_t kScrollPageRight = 3;
+constexpr int32_t kScrollThumbPosition = 4;
+constexpr int32_t kScrollThumbTrack = 5;
+
+const NumberField* FieldWith(int32_t NumberField::*control, int32_t id) {
+  for (const NumberField& field : kFields)
+    if (field.*control == id) return &field;
+  return nullptr;
+}
+
+double& ValueOf(_3DTFilterParams& b, int value) {
+  if (value < kPerspective) return b.styleParams[value];
+  if (value == kPerspective) return b.perspective;
+  if (value < kOutput) return b.inputAngles[value - kInput];
+  if (value < kCentreH) return b.outputAngles[value - kOutput];
+  return value == kCentreH ? b.centreOffset.h : b.centreOffset.v;
+}
+
+// The centre is shown in percent of the width and height.
+double ScaleOf(int value) { return value >= kCentreH ? 100 : 1; }
+
+// What the field may hold, in the record's units, for `style`.
+std::pair<double, double> LimitsOf(int value, int style) {
+  if (value < kPerspective) return {Style3D(style).params[value].low, Style3D(style).params[value].high};
+  if (value == kPerspective) return {0, kMaxPerspective};
+  if (value < kCentreH) return {-kMax3DAngle, kMax3DAngle};
+  return {-kMaxCentreOffsetRatio, kMaxCentreOffsetRatio};
+}
+
+// The leading number of the field's text, as the C library reads it; 0 for text that is none.
+double LeadingNumber(mfc::CWnd* edit) {
+  char text[kEditTextSize];
+  GetWindowTextUtf8(edit, text, sizeof text);
+  const char* first = text;
+  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
+  if (*first == '+') ++first;
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
+  return error == std::errc{} && std::isfinite(number) ? number : 0;
+}
+
+int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
+
+// Whether the selection holds a live 3D path object.
+bool Selects3DObjects() {
+  const SelectedArt selection;
+  for (int32_t i = 1; i < selection.count(); ++i)
+    if (IsPluginArtOf(selection[i], gGlobals->groupHandles[kPG3DPath])) return true;
+  return false;
+}
+
+}  // namespace
+
+_3DTransPGViewController::_3DTransPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
+    : PGViewController(k3DPathDialogId, parent, controller) {
+  Create(k3DPathDialogId, parent);
+}
+
+_3DTransPGCtrlr& _3DTransPGViewController::Controller() const { return *static_cast<_3DTransPGCtrlr*>(m_controller); }
+_3DTFilterParams& _3DTransPGViewController::Params() const { return Controller().Params(); }
+
+void _3DTransPGViewController::Update() {
+  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
+}
+
+void _3DTransPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  PGViewController::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kStyleList, m_styleList);
+  mfc::DDX_Control(dx, kRotateToolButton, m_rotateToolButton);
+  for (std::size_t i = 0; i < std::size(kFields); ++i) {
+    mfc::DDX_Control(dx, kFields[i].spin, m_spins[i]);
+    if (kFields[i].slider != 0) mfc::DDX_Control(dx, kFields[i].slider, m_sliders[i]);
+  }
+}
+
+bool _3DTransPGViewController::OnInitDialog() {
+  if (!PGViewController::OnInitDialog()) return false;
+  gGlobals->annotationRequested = 0;
+  for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
+  // The spins keep no value of their own: their handler steps the edit's number.
+  const win::Acceleration acceleration{0, 1};
+  for (mfc::CSpinButtonCtrl& spin : m_spins) {
+    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    spin.SetAccel(1, &acceleration);
+  }
+  m_rotateToolButton.m_bitmapId = kRotateToolImage;
+  m_rotateToolButton.RedrawWindow();
+  return true;
+}
+
+void _3DTransPGViewController::PostNcDestroy() { delete this; }
+
+void _3DTransPGViewController::EnableRotationGroup(int style) {
+  const bool stages = Style3D(style).hasStages;
+  for (const int32_t id : {static_cast<int32_t>(kBeforeRadio), static_cast<int32_t>(kAfterRadio)})
+    GetDlgItem(id)->EnableWindow(stages);
+  for (int32_t id = kFirstAfterControl; id <= kLastAfterControl; ++id) GetDlgItem(id)->EnableWindow(stages);
+  CheckRadioButton(kBeforeRadio, kAfterRadio, stages ? kAfterRadio : kBeforeRadio);
+  Params().stage = stages ? 1 : 0;
+  gGlobals->current3DStage = Params().stage;
+}
+
+void _3DTransPGViewController::SetSliderRanges(int style) {
+  const Style3DInfo& info = Style3D(style);
+  for (int i = 0; i < 4; ++i) {
+    const Style3DParam& p = info.params[i];
+    m_sliders[i].SetRange(static_cast<int32_t>(p.sliderLow), static_cast<int32_t>(p.sliderHigh));
+    m_sliders[i].SetPageSize(kSliderPageSize);
+    m_sliders[i].SetPos(static_cast<int32_t>(p.sliderHigh));
+  }
+  m_sliders[kPerspective].SetRange(0, static_cast<int32_t>(kMaxPerspective));
+  m_sliders[kPerspective].SetPageSize(kSliderPageSize);
+  m_sliders[kPerspective].SetPos(static_cast<int32_t>(kMaxPerspective));
+  SetParamLabels(style);
+}
+
+void _3DTransPGViewController::SetParamLabels(int style) {
+  const Style3DInfo& info = Style3D(style);
+  for (int i = 0; i < 4; ++i) {
+    const Style3DParam& p = info.params[i];
+    std::string label = p.label;
+    if (*p.unit != '\0' && label.size() > 1) label = label.substr(0, label.size() - 1) + "(" + p.unit + "):";
+    SetWindowTextUtf8(GetDlgItem(kParamLabels[i]), label.c_str());
+    const bool used = !label.empty();
+    for (const int32_t id : {kFields[i].edit, kFields[i].spin, kFields[i].slider}) GetDlgItem(id)->EnableWindow(used);
+  }
+}
+
+void _3DTransPGViewController::ShowNumber(const NumberField& field) {
+  const double shown = ValueOf(Params(), field.value) * ScaleOf(field.value);
+  SetWindowTextReal(GetDlgItem(field.edit), shown, kDigits);
+  if (field.slider != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(shown));
+}
+
+void _3DTransPGViewController::UpdateControls(int32_t reason) {
+  GuardedPanelHandler([&] {
+    _3DTFilterParams& b = Params();
+    const bool otherStyle = b.style != gGlobals->current3DStyle;
+    if ((reason & kUpdatePrefsChanged) != 0 || otherStyle) {
+      gGlobals->current3DStyle = b.style;
+      m_styleList.SetCurSel(b.style);
+      SetSliderRanges(b.style);
+      EnableRotationGroup(b.style);
+      // The values shown are this style's already unless another style's record came in.
+      sdk::check(Controller().SelectStyle(b.style, otherStyle && (reason & kUpdateLoadedFromArt) == 0));
+    }
+    for (const NumberField& field : kFields) ShowNumber(field);
+  });
+}
+
+void _3DTransPGViewController::ValidateNumber(const NumberField& field) {
+  _3DTFilterParams& b = Params();
+  const double scale = ScaleOf(field.value);
+  const auto [low, high] = LimitsOf(field.value, b.style);
+  mfc::CWnd* edit = GetDlgItem(field.edit);
+  const double typed = std::clamp(LeadingNumber(edit), low * scale, high * scale);
+  ValueOf(b, field.value) = typed / scale;
+  Update();
+  SetWindowTextReal(edit, typed, kDigits);
+  if (field.slider != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(typed));
+}
+
+void _3DTransPGViewController::OnNumberKillFocus(int32_t edit) {
+  if (const NumberField* field = FieldWith(&NumberField::edit, edit))
+    GuardedPanelHandler([&] { ValidateNumber(*field); });
+}
+
+void _3DTransPGViewController::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
+  *result = 0;
+  const NumberField* field = FieldWith(&NumberField::spin, spin);
+  if (field == nullptr) return;
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  GuardedPanelHandler([&] {
+    mfc::CWnd* edit = GetDlgItem(field->edit);
+    SetWindowTextReal(edit, LeadingNumber(edit) + delta, kDigits);
+    ValidateNumber(*field);
+  });
+}
+
+void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  const NumberField* field = control != nullptr ? FieldWith(&NumberField::slider, control->GetDlgCtrlID()) : nullptr;
+  if (field != nullptr && field->slider != 0) {
+    mfc::CSliderCtrl& slider = m_sliders[field - kFields];
+    const auto scrollCode = static_cast<int32_t>(code);
+    if (scrollCode == kScrollPageLeft) {
+      slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
+    } else if (scrollCode == kScrollPageRight) {
+      slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
+    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
+      // The position travels as 16 bits; the ranges reach below zero.
+      slider.SetPos(static_cast<int16_t>(position));
+    }
+    GuardedPanelHandler([&] {
+      SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), kDigits);
+      ValidateNumber(*field);
+    });
+  }
+  lastScrollCode = static_cast<int32_t>(code);
+  PGViewController::OnHScroll(code, position, control);
+}
+
+void _3DTransPGViewController::OnStyle() {
+  const int32_t style = m_styleList.GetCurSel();
+  if (style < 0 || style >= k3DStyleCount || style == gGlobals->current3DStyle) return;
+  GuardedPanelHandler([&] {
+    _3DTFilterParams& b = Params();
+    SavePresetOrAlert(b.header, kLastSetting);
+    gGlobals->current3DStyle = static_cast<int16_t>(style);
+    EnableRotationGroup(style);
+    SetSliderRanges(style);
+    // The record names the new style before its file is read: the file takes no other style's.
+    b.style = static_cast<int16_t>(style);
+    sdk::check(Controller().SelectStyle(b.style, true));
+    UpdateControls(kUpdatePrefsChanged);
+    // Each selected live 3D path object takes the new style, and stays one object.
+    if (Selects3DObjects()) m_controller->LiveUpdate();
+  });
+}
+
+void _3DTransPGViewController::OnStage() {
+  Params().stage = IsDlgButtonChecked(kAfterRadio) == win::button::Checked ? 1 : 0;
+  gGlobals->current3DStage = Params().stage;
+  Update();
+}
+
+void _3DTransPGViewController::OnRotateTool() {
+  GuardedPanelHandler([&] { sdk::check(Controller().SelectRotateTool()); });
+}
+
+BEGIN_MESSAGE_MAP(_3DTransPGViewController, PGViewController)
+ON_CBN_SELCHANGE(kStyleList, &_3DTransPGViewController::OnStyle)
+ON_BN_CLICKED(kBeforeRadio, &_3DTransPGViewController::OnStage)
+ON_BN_CLICKED(kAfterRadio, &_3DTransPGViewController::OnStage)
+ON_BN_CLICKED(kRotateToolButton, &_3DTransPGViewController::OnRotateTool)
+ON_CONTROL_RANGE(win::edit::KillFocus, 1437, 1477, &_3DTransPGViewController::OnNumberKillFocus)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1438, 1478, &_3DTransPGViewController::OnNumberSpin)
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+}  // namespace kaleidon

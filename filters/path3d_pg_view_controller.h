@@ -1,0 +1,58 @@
+// The live 3D path filter's view in the shared path-generator panel (dialog 658): the style, its
+// four parameters whose labels, ranges and enabled rows follow the style, the perspective, the
+// stage, the rotations before and after the deformation, the centre and the rotate-tool button.
+#pragma once
+
+#include <cstdint>
+
+#include "filters/pg_view_controller.h"
+#include "ui/owner_drawn_controls.h"
+
+namespace kaleidon {
+
+class _3DTransPGCtrlr;
+struct _3DTFilterParams;
+
+class _3DTransPGViewController : public PGViewController {
+ public:
+  _3DTransPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
+
+  // Follows a style that differs from the one shown (or any, on reason bit 1) with the panel's
+  // rows and the record's preset file, then shows every number.
+  void UpdateControls(int32_t reason) override;
+
+  struct NumberField;
+
+ protected:
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool OnInitDialog() override;
+  void PostNcDestroy() override;
+
+  void OnStyle();
+  void OnStage();
+  void OnRotateTool();
+  void OnNumberKillFocus(int32_t edit);
+  void OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  _3DTransPGCtrlr& Controller() const;
+  _3DTFilterParams& Params() const;
+  void Update();
+  // The stage radios and the X, Y, Z rows as the style has them; the stage becomes the style's.
+  void EnableRotationGroup(int style);
+  // The parameter sliders' ranges and the labels and enabled parameter rows of the style.
+  void SetSliderRanges(int style);
+  void SetParamLabels(int style);
+  void ShowNumber(const NumberField& field);
+  void ValidateNumber(const NumberField& field);
+
+  mfc::CComboBox m_styleList;
+  mfc::CSliderCtrl m_sliders[5];  // the four parameters, then the perspective
+  mfc::CSpinButtonCtrl m_spins[13];
+  ZBTBitmapButton m_rotateToolButton;
+};
+
+}  // namespace kaleidon
