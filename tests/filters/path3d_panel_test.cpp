@@ -13,6 +13,8 @@
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/path3d_pg_ctrlr.h"
+#include "filters/pg_view_controller.h"
+#include "platform/mfc/wnd.h"
 #include "plugin/kaleidon4_plugin.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -20,6 +22,7 @@
 #include "platform/win/text.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
+#include "presets/preset_files.h"
 #include "presets/preset_loading.h"
 #include "tests/filters/running_plugin.h"
 
