@@ -7,15 +7,17 @@ function(kaleidon_plugin_library name)
   target_link_libraries(${name} PUBLIC kaleidon_sdk)
 endfunction()
 
-# kaleidon_test(NAME SOURCES... LIBS libs... [PER_CASE]): a GoogleTest program registered with CTest
-# as one test, one process that prints only what failed. PER_CASE registers each test case as a
-# test of its own, run in a process of its own, for programs whose cases cannot share one.
+# kaleidon_test(NAME SOURCES... LIBS libs... [PER_CASE] [SHARDS N]): a GoogleTest program registered
+# with CTest as one test, one process that prints only what failed. PER_CASE registers each test case
+# as a test of its own, run in a process of its own, for programs whose cases cannot share one.
+# SHARDS splits a long program's cases into N tests (GoogleTest's sharding), so that CTest spreads
+# them over the cores.
 # The program's own sources are compiled together in unity batches (each header and template is
 # compiled once per batch instead of once per file), so names at file scope, anonymous namespaces
 # included, must differ between the files of one program. Sources from other folders are compiled
 # on their own.
 function(kaleidon_test name)
-  cmake_parse_arguments(T "PER_CASE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "PER_CASE" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -32,6 +34,13 @@ function(kaleidon_test name)
   endforeach()
   if(T_PER_CASE)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  elseif(T_SHARDS)
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 1800
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 1800)

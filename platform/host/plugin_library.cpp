@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <vector>
 
 namespace host {
 namespace {
@@ -55,19 +57,39 @@ std::string paddedText(std::span<const unsigned char> data, const char* what) {
   return std::string(reinterpret_cast<const char*>(data.data()), static_cast<const unsigned char*>(end) - data.data());
 }
 
-std::vector<unsigned char> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PluginLoadError("cannot open the plug-in " + path.string());
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::size_t>(in.tellg());
-  if (size > kMaxLibrarySize) throw PluginLoadError("the plug-in " + path.string() + " is too large");
-  in.seekg(0);
-  std::vector<unsigned char> bytes(size);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    throw PluginLoadError("cannot read the plug-in " + path.string());
+// The plug-in's file, mapped read-only: finding the property section reads the few pages it looks
+// at, not the whole library (the loader maps it again to run it).
+class MappedFile {
+ public:
+  explicit MappedFile(const std::filesystem::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw PluginLoadError("cannot open the plug-in " + path.string());
+    struct stat status {};
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    size_ = regular ? static_cast<std::size_t>(status.st_size) : 0;
+    if (regular && size_ > kMaxLibrarySize) {
+      close(fd);
+      throw PluginLoadError("the plug-in " + path.string() + " is too large");
+    }
+    void* mapped = regular && size_ > 0 ? mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    close(fd);
+    if (!regular) throw PluginLoadError("cannot read the plug-in " + path.string());
+    if (size_ == 0) return;
+    if (mapped == MAP_FAILED) throw PluginLoadError("cannot read the plug-in " + path.string());
+    data_ = static_cast<const unsigned char*>(mapped);
   }
-  return bytes;
-}
+  ~MappedFile() {
+    if (data_ != nullptr) munmap(const_cast<unsigned char*>(data_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  std::span<const unsigned char> bytes() const { return {data_, data_ != nullptr ? size_ : 0}; }
+
+ private:
+  const unsigned char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // The contents of a named section of a 64-bit little-endian ELF file.
 std::span<const unsigned char> elfSection(std::span<const unsigned char> file, std::string_view wanted) {
@@ -144,8 +166,8 @@ PluginProperties parsePluginProperties(std::span<const unsigned char> bytes) {
 }
 
 PluginProperties readPluginProperties(const std::filesystem::path& library) {
-  const std::vector<unsigned char> file = readFile(library);
-  return parsePluginProperties(elfSection(file, kPropertySectionName));
+  const MappedFile file(library);
+  return parsePluginProperties(elfSection(file.bytes(), kPropertySectionName));
 }
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& path)
