@@ -28,22 +28,24 @@
 
 namespace kaleidon::testing {
 
-class FilterPanel : public RunningPlugin {
+// On top of `Base`, a fixture with the plug-in running (a filter's own, or the plain one).
+template <class Base>
+class PanelOn : public Base {
  protected:
   // `folder` names the preset folder, made unique to the process.
-  explicit FilterPanel(std::string folder) : folder_(std::move(folder)) { win::resetSystem(); }
-  ~FilterPanel() override {
-    if (app.pluginRunning()) app.shutdown();
+  explicit PanelOn(std::string folder) : folder_(std::move(folder)) { win::resetSystem(); }
+  ~PanelOn() override {
+    if (this->app.pluginRunning()) this->app.shutdown();
     win::resetSystem();
   }
   void SetUp() override {
-    RunningPlugin::SetUp();
+    Base::SetUp();
     presetFolder = std::filesystem::temp_directory_path() / (folder_ + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(presetFolder);
     ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
   }
   void TearDown() override {
-    if (app.pluginRunning()) RunningPlugin::TearDown();
+    if (this->app.pluginRunning()) Base::TearDown();
     std::filesystem::remove_all(presetFolder);
   }
 
@@ -52,7 +54,7 @@ class FilterPanel : public RunningPlugin {
   PGCtrlr* controller() { return CurrentPlugin()->pgCtrlr; }
   // The filter's item in the plug-in's menu, as one user action.
   void openFromMenu(PGIndex index) {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[index]), sdk::kNoError); });
+    this->app.userAction([&] { EXPECT_EQ(this->app.chooseMenuItem(gGlobals->pgMenuItems[index]), sdk::kNoError); });
     ASSERT_NE(controller(), nullptr);
   }
   win::Window view() { return controller()->view->GetSafeHwnd(); }
@@ -87,15 +89,15 @@ class FilterPanel : public RunningPlugin {
   }
   // A selection the user makes: the host tells the plug-in about it.
   void selectNow(std::initializer_list<sdk::ArtHandle> arts) {
-    app.userAction([&] {
-      select(arts);
-      app.notify("AI Art Selection Changed Notifier");
+    this->app.userAction([&] {
+      this->select(arts);
+      this->app.notify("AI Art Selection Changed Notifier");
     });
   }
   // The updates of live objects sent from the message log's `mark` on.
   int updatesSince(std::size_t mark) {
     int updates = 0;
-    const auto& log = app.messageLog();
+    const auto& log = this->app.messageLog();
     for (std::size_t i = mark; i < log.size(); ++i)
       if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
     return updates;
@@ -106,5 +108,7 @@ class FilterPanel : public RunningPlugin {
  private:
   std::string folder_;
 };
+
+using FilterPanel = PanelOn<RunningPlugin>;
 
 }  // namespace kaleidon::testing
