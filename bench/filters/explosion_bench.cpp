@@ -20,7 +20,7 @@ constexpr int kSegmentsPerPath = 4;
 using Settings = std::function<void(int copies)>;
 
 // Copies of `paths` curved paths in rows 15 apart: a single path on its own, more of them in a group.
-void CopiesRegenerate(benchmark::State& state, PGIndex index, const Settings& settings, int paths, int copies) {
+void Regenerate(benchmark::State& state, PGIndex index, const Settings& settings, int paths, int copies) {
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   settings(copies);
@@ -54,12 +54,12 @@ void Generation(int copies) {
   r.rate = 0.999;
 }
 
-void BM_ExplosionCopies(benchmark::State& state) { CopiesRegenerate(state, kPGExplosion, Explosion, 1, state.range(0)); }
-void BM_GalaxyCopies(benchmark::State& state) { CopiesRegenerate(state, kPGGalaxy, Galaxy, 1, state.range(0)); }
-void BM_GenerationCopies(benchmark::State& state) { CopiesRegenerate(state, kPGGeneration, Generation, 1, state.range(0)); }
-void BM_ExplosionPaths(benchmark::State& state) { CopiesRegenerate(state, kPGExplosion, Explosion, state.range(0), 4); }
-void BM_GalaxyPaths(benchmark::State& state) { CopiesRegenerate(state, kPGGalaxy, Galaxy, state.range(0), 20); }
-void BM_GenerationPaths(benchmark::State& state) { CopiesRegenerate(state, kPGGeneration, Generation, state.range(0), 4); }
+void BM_ExplosionCopies(benchmark::State& state) { Regenerate(state, kPGExplosion, Explosion, 1, state.range(0)); }
+void BM_GalaxyCopies(benchmark::State& state) { Regenerate(state, kPGGalaxy, Galaxy, 1, state.range(0)); }
+void BM_GenerationCopies(benchmark::State& state) { Regenerate(state, kPGGeneration, Generation, 1, state.range(0)); }
+void BM_ExplosionPaths(benchmark::State& state) { Regenerate(state, kPGExplosion, Explosion, state.range(0), 4); }
+void BM_GalaxyPaths(benchmark::State& state) { Regenerate(state, kPGGalaxy, Galaxy, state.range(0), 20); }
+void BM_GenerationPaths(benchmark::State& state) { Regenerate(state, kPGGeneration, Generation, state.range(0), 4); }
 
 BENCHMARK(BM_ExplosionCopies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GalaxyCopies)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -150,7 +150,8 @@ void Regenerate(benchmark::State& state, PGIndex index, int paths, Setup&& setup
   setup();
   const sdk::ArtHandle live = plugin.apply(index, CurvedPaths(plugin.document(), paths, rows));
   plugin.regenerate(state, index, live);
-  const auto segments = static_cast<double>(CountOutput(plugin.document(), plugin.document().resultGroup(live)).segments);
+  const Output output = CountOutput(plugin.document(), plugin.document().resultGroup(live));
+  const auto segments = static_cast<double>(output.segments);
   state.counters["segments"] = segments;
   state.counters["per segment"] = PerUnit(segments);
 }

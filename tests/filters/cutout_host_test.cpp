@@ -43,8 +43,8 @@ class CutoutInHost : public kaleidon::testing::FilterHostTest {
 };
 
 TEST_F(CutoutInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
-  const HostOutcome outcome = run(ApplyToEach(kOpenCutoutPanel, kSourceKinds) + "save applied.json\ndump host.json\nundo\nsave undone.json\n"
-                                                        "redo\nsave redone.json\n");
+  const HostOutcome outcome = run(ApplyToEach(kOpenCutoutPanel, kSourceKinds) + "save applied.json\ndump host.json\n" +
+                                  "undo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
   for (const char* name : kSourceKinds) {

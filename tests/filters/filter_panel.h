@@ -54,7 +54,8 @@ class PanelOn : public Base {
   PGCtrlr* controller() { return CurrentPlugin()->pgCtrlr; }
   // The filter's item in the plug-in's menu, as one user action.
   void openFromMenu(PGIndex index) {
-    this->app.userAction([&] { EXPECT_EQ(this->app.chooseMenuItem(gGlobals->pgMenuItems[index]), sdk::kNoError); });
+    this->app.userAction(
+        [&] { EXPECT_EQ(this->app.chooseMenuItem(gGlobals->pgMenuItems[index]), sdk::kNoError); });
     ASSERT_NE(controller(), nullptr);
   }
   win::Window view() { return controller()->view->GetSafeHwnd(); }
