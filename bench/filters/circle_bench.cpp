@@ -3,7 +3,7 @@
 // with and without the anchors jittered. The cost is reported per output segment.
 #include <benchmark/benchmark.h>
 
-#include "bench/filters/circle_bench_support.h"
+#include "bench/filters/filter_bench_support.h"
 #include "core/pg_filters.h"
 #include "presets/records/circle.h"
 

@@ -4,76 +4,32 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <memory>
 
-#include "core/globals.h"
+#include "bench/filters/filter_bench_support.h"
 #include "core/pg_filters.h"
-#include "filters/pg_filter_table.h"
-#include "filters/pg_life_cycle.h"
-#include "platform/host/app.h"
-#include "platform/host/doc/document.h"
-#include "platform/sdk/messages.h"
 #include "presets/records/explosion.h"
 #include "presets/records/galaxy.h"
 #include "presets/records/generation.h"
 
-extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
-
 namespace kaleidon::bench {
 namespace {
 
-namespace doc = host::doc;
-
 constexpr int kSegmentsPerPath = 4;
-
-// `count` small closed curved paths in rows; a single path on its own, more of them in a group.
-sdk::ArtHandle Source(doc::Document& document, int count) {
-  const sdk::ArtHandle group =
-      count > 1 ? document.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr) : nullptr;
-  sdk::ArtHandle path = nullptr;
-  for (int i = 0; i < count; ++i) {
-    const double x = (i % 100) * 15, y = -(i / 100) * 15;
-    path = document.newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, group);
-    document.setSegments(path, {{{x, y}, {x, y - 3}, {x, y + 3}, false},
-                                {{x + 5, y + 5}, {x + 2, y + 5}, {x + 8, y + 5}, false},
-                                {{x + 10, y}, {x + 10, y + 3}, {x + 10, y - 3}, false},
-                                {{x + 5, y - 5}, {x + 8, y - 5}, {x + 2, y - 5}, false}});
-    document.setClosed(path, true);
-  }
-  return group != nullptr ? group : path;
-}
 
 // Sets the filter's record to make `copies` copies of the source.
 using Settings = std::function<void(int copies)>;
 
+// Copies of `paths` curved paths in rows 15 apart: a single path on its own, more of them in a group.
 void Regenerate(benchmark::State& state, PGIndex index, const Settings& settings, int paths, int copies) {
-  host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  app.setDocument(std::make_unique<doc::Document>());
-  gGlobals->initialised = 1;
-  doc::Document& document = *app.document();
+  LoadedPlugin plugin(state);
+  if (!plugin.started()) return;
   settings(copies);
-  const sdk::ArtHandle source = Source(document, paths);
-  document.setAttributes(source, doc::kArtSelected, doc::kArtSelected);
-  app.userAction([&] { ApplyPGFilter(*FindPGFilter(index)); });
-  const sdk::ArtHandle live = document.firstChild(document.currentLayer());
-
-  sdk::PluginGroupMessage update;
-  update.group = gGlobals->groupHandles[index];
-  update.art = live;
-  for (auto _ : state) {
-    if (app.send("AI Plugin Group", "AI Update", update) != sdk::kNoError) state.SkipWithError("the regeneration failed");
-  }
+  const sdk::ArtHandle live = plugin.apply(index, CurvedPaths(plugin.document(), paths, {.groupOne = false}));
+  plugin.regenerate(state, index, live);
   const double segments = static_cast<double>(paths) * copies * kSegmentsPerPath;
   state.counters["copies"] = copies;
   state.counters["segments"] = segments;
-  state.counters["us/segment"] =
-      benchmark::Counter(segments / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  app.shutdown();
+  state.counters["us/segment"] = PerUnit(segments / 1e6);
 }
 
 void Explosion(int copies) {

@@ -4,7 +4,7 @@
 // reported per output segment.
 #include <benchmark/benchmark.h>
 
-#include "bench/filters/circle_bench_support.h"
+#include "bench/filters/filter_bench_support.h"
 #include "core/pg_filters.h"
 #include "presets/records/frame.h"
 

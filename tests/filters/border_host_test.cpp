@@ -7,64 +7,33 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::kSourceKinds;
+using kaleidon::testing::kStrokedSources;
 using nlohmann::json;
 
 const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
 
-constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="4"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
-
-class BorderInHost : public kaleidon::testing::HostScriptTest {
+class BorderInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kStrokedSources; }
 };
 
-// The art of the document's one layer, top first.
-const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-// The live object made from the art named `source`, or null.
-const json* LiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : TopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-constexpr const char* kSourceNames[] = {"path", "group", "compound", "clipped"};
-
-std::string ApplyToEach() {
-  std::string script = "open sources.svg\nmenu \"Live ボーダー\"\nui target \"KALEIDON6: Live ボーダー\"\n";
-  for (const char* name : kSourceNames)
-    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
-  return script;
-}
+constexpr char kOpenBorderPanel[] = "menu \"Live ボーダー\"\nui target \"KALEIDON6: Live ボーダー\"\n";
 
 TEST_F(BorderInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSource) {
-  const HostOutcome outcome = run(ApplyToEach() + "save applied.json\ndump host.json\n");
+  const HostOutcome outcome = run(ApplyToEach(kOpenBorderPanel, kSourceKinds) + "save applied.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
     const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
@@ -79,7 +48,7 @@ TEST_F(BorderInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSource) {
 
 TEST_F(BorderInHost, UndoTakesTheLastApplyBackAndRedoMakesItAgain) {
   const HostOutcome outcome =
-      run(ApplyToEach() + "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+      run(ApplyToEach(kOpenBorderPanel, kSourceKinds) + "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json undone = document("undone.json");
   EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);

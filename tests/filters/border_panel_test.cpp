@@ -27,7 +27,7 @@
 #include "presets/preset_files.h"
 #include "presets/preset_loading.h"
 #include "presets/records/border.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -36,74 +36,16 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kApply = 1421;
 
-class BorderPanel : public RunningPlugin {
+class BorderPanel : public FilterPanel {
  protected:
-  BorderPanel() { win::resetSystem(); }
-  ~BorderPanel() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    RunningPlugin::SetUp();
-    presetFolder = fs::temp_directory_path() / ("kaleidon-border-panel-" + std::to_string(::getpid()));
-    fs::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) RunningPlugin::TearDown();
-    fs::remove_all(presetFolder);
-  }
+  BorderPanel() : FilterPanel("kaleidon-border-panel") {}
 
   BorderPGParams& params() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
-  PGCtrlr* controller() { return CurrentPlugin()->pgCtrlr; }
 
   // "Live ボーダー" in the plug-in's menu, as one user action.
   void openFromMenu() {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGBorder]), sdk::kNoError); });
-    ASSERT_NE(controller(), nullptr);
+    FilterPanel::openFromMenu(kPGBorder);
     ASSERT_NE(dynamic_cast<BorderPGCtrlr*>(controller()), nullptr);
-  }
-  win::Window view() { return controller()->view->GetSafeHwnd(); }
-  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  bool enabled(int32_t id) { return win::isWindowEnabled(control(id)); }
-  int32_t position(int32_t id) { return static_cast<int32_t>(win::sendMessage(control(id), win::trackbar::GetPosition)); }
-  // What the user does in the panel; the host's deferred work runs afterwards.
-  void click(int32_t id) {
-    ASSERT_TRUE(win::user::click(control(id)));
-    win::dispatchPending();
-  }
-  // Types into a field and leaves it with Tab, which validates it.
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  // One click of a spin button, up (1) or down (-1).
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
-  }
-  void choose(int32_t id, int32_t row) {
-    ASSERT_TRUE(win::user::chooseItem(control(id), row));
-    win::dispatchPending();
-  }
-  // A selection the user makes: the host tells the plug-in about it.
-  void selectNow(std::initializer_list<sdk::ArtHandle> arts) {
-    app.userAction([&] {
-      select(arts);
-      app.notify("AI Art Selection Changed Notifier");
-    });
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
   }
 
   // Sources of the four kinds, each with a red stroke of 4 points.
@@ -143,7 +85,6 @@ class BorderPanel : public RunningPlugin {
     EXPECT_EQ(document().children(generated).size(), copies);
   }
 
-  fs::path presetFolder;
 };
 
 const char* const kSourceKinds[] = {"path", "group", "compound path", "clip group"};

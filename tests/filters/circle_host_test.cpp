@@ -8,13 +8,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataOf;
+using kaleidon::testing::Generated;
+using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 constexpr char kCircleSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -26,59 +33,21 @@ constexpr char kCircleSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 </svg>
 )svg";
 
-constexpr const char* kCircleSourceNames[] = {"path", "group", "compound", "clipped"};
-
 using DataKeys = std::map<std::string, double>;
 
-class CircleInHost : public kaleidon::testing::HostScriptTest {
+class CircleInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kCircleSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-
-  static const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-  static const json* LiveObjectOf(const json& document, const std::string& source) {
-    for (const json& art : TopArt(document))
-      if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-    return nullptr;
-  }
-  static DataKeys DataOf(const json& live) {
-    DataKeys keys;
-    const std::string text = live["data"]["text"];
-    for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
-      const std::size_t tab = text.find('\t', line);
-      keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
-    }
-    return keys;
-  }
-  static const json& Generated(const json& live) { return live["result"]["children"][0]["children"]; }
+  const char* sources() const override { return kCircleSources; }
 };
-
-// Nulls are what the document's JSON makes of numbers that are not finite.
-bool HoldsNull(const json& value) {
-  if (value.is_null()) return true;
-  for (const json& item : value)
-    if ((item.is_structured() || item.is_null()) && HoldsNull(item)) return true;
-  return false;
-}
 
 const std::string kOpenPanel = "menu \"Live サークル\"\nui target \"KALEIDON6: Live サークル\"\n";
 
-std::string ApplyToEachSource() {
-  std::string script = "open sources.svg\n" + kOpenPanel;
-  for (const char* name : kCircleSourceNames)
-    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
-  return script;
-}
-
 TEST_F(CircleInHost, ThePanelsApplyMakesARingOfEveryKindOfSourceThatUndoesAndRedoes) {
-  const HostOutcome outcome = run(ApplyToEachSource() +
+  const HostOutcome outcome = run(ApplyToEach(kOpenPanel, kSourceKinds) +
                                   "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kCircleSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
     const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
@@ -98,7 +67,7 @@ TEST_F(CircleInHost, ThePanelsApplyMakesARingOfEveryKindOfSourceThatUndoesAndRed
 }
 
 TEST_F(CircleInHost, ReleaseGivesTheSourcesBackAndExpandKeepsTheCopies) {
-  const HostOutcome outcome = run(ApplyToEachSource() +
+  const HostOutcome outcome = run(ApplyToEach(kOpenPanel, kSourceKinds) +
                                   "select all\nnotify selection\nui click 1420\nsave released.json\nundo\n"
                                   "select all\nnotify selection\nui click 1419\ndump host.json\nsave expanded.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;

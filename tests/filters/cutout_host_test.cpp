@@ -7,13 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataLine;
+using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 constexpr char kCutoutSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -31,57 +37,19 @@ constexpr char kCutoutSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 
 constexpr char kOpenCutoutPanel[] = "menu \"Live カットアウト\"\nui target \"KALEIDON6: Live カットアウト\"\n";
 
-class CutoutInHost : public kaleidon::testing::HostScriptTest {
+class CutoutInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kCutoutSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kCutoutSources; }
 };
 
-const json& CutoutTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* CutoutLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : CutoutTopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-// The record text's line of `key` in the live object made from `source`.
-std::string CutoutDataLine(const json& document, const std::string& source, const std::string& key) {
-  const json* live = CutoutLiveObjectOf(document, source);
-  if (live == nullptr) return "no live object";
-  const std::string text = (*live)["data"]["text"];
-  const std::size_t at = text.find("\r\n" + key + "\t");
-  return at == std::string::npos ? "no key" : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
-}
-
-// Nulls are what the document's JSON makes of numbers that are not finite.
-bool CutoutHoldsNull(const json& value) {
-  if (value.is_null()) return true;
-  for (const json& item : value)
-    if ((item.is_structured() || item.is_null()) && CutoutHoldsNull(item)) return true;
-  return false;
-}
-
-constexpr const char* kCutoutSourceNames[] = {"path", "group", "compound", "clipped"};
-
-std::string CutoutApplyToEach() {
-  std::string script = std::string("open sources.svg\n") + kOpenCutoutPanel;
-  for (const char* name : kCutoutSourceNames)
-    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
-  return script;
-}
-
 TEST_F(CutoutInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
-  const HostOutcome outcome = run(CutoutApplyToEach() + "save applied.json\ndump host.json\nundo\nsave undone.json\n"
-                                                        "redo\nsave redone.json\n");
+  const HostOutcome outcome = run(ApplyToEach(kOpenCutoutPanel, kSourceKinds) + "save applied.json\ndump host.json\n" +
+                                  "undo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kCutoutSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
-    const json* live = CutoutLiveObjectOf(applied, name);
+    const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Cutout  ver5 ");
     const json& generated = (*live)["result"]["children"][0]["children"];
@@ -93,11 +61,11 @@ TEST_F(CutoutInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAn
     EXPECT_EQ(stack["children"].size(), 7u);
   }
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live カットアウト");
-  EXPECT_EQ(CutoutLiveObjectOf(document("undone.json"), "clipped"), nullptr);
-  EXPECT_NE(CutoutLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(document("undone.json"), "compound"), nullptr);
   const json redone = document("redone.json");
-  ASSERT_NE(CutoutLiveObjectOf(redone, "clipped"), nullptr);
-  EXPECT_EQ((*CutoutLiveObjectOf(redone, "clipped"))["result"], (*CutoutLiveObjectOf(applied, "clipped"))["result"]);
+  ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*LiveObjectOf(redone, "clipped"))["result"], (*LiveObjectOf(applied, "clipped"))["result"]);
 }
 
 TEST_F(CutoutInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
@@ -106,12 +74,12 @@ TEST_F(CutoutInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
   ASSERT_EQ(run(applied + "ui click 1420\nsave released.json\n").status, 0);
   ASSERT_EQ(run(applied + "ui click 1419\nsave expanded.json\n").status, 0);
   const json released = document("released.json");
-  EXPECT_EQ(CutoutLiveObjectOf(released, "path"), nullptr);
-  EXPECT_EQ(CutoutTopArt(released)[3]["name"], "path");
+  EXPECT_EQ(LiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(TopArt(released)[3]["name"], "path");
   const json expanded = document("expanded.json");
-  EXPECT_EQ(CutoutLiveObjectOf(expanded, "path"), nullptr);
-  EXPECT_EQ(CutoutTopArt(expanded)[3]["type"], "group");
-  EXPECT_EQ(CutoutTopArt(expanded)[3]["children"][0]["clip"], true);
+  EXPECT_EQ(LiveObjectOf(expanded, "path"), nullptr);
+  EXPECT_EQ(TopArt(expanded)[3]["type"], "group");
+  EXPECT_EQ(TopArt(expanded)[3]["children"][0]["clip"], true);
 }
 
 // Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
@@ -131,9 +99,9 @@ TEST_F(CutoutInHost, AReplaysNumbersPassThePanelsRanges) {
             "\nsave replayed.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const json replayed = document("replayed.json");
-    EXPECT_EQ(CutoutDataLine(replayed, "compound", "A"), c.shade);
-    EXPECT_EQ(CutoutDataLine(replayed, "compound", "D"), c.steps);
-    EXPECT_FALSE(CutoutHoldsNull(replayed));
+    EXPECT_EQ(DataLine(replayed, "compound", "A"), c.shade);
+    EXPECT_EQ(DataLine(replayed, "compound", "D"), c.steps);
+    EXPECT_FALSE(HoldsNull(replayed));
   }
   for (const char* keys : {"shad=nan#Prc ofst=3 angl=0#Ang step=2", "shad=5#Prc ofst=inf angl=0#Ang step=2",
                            "shad=5#Prc ofst=3 angl=0#Ang"}) {
@@ -169,9 +137,9 @@ TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
                             "ui click 1421\nsave again.json\nopen again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
-  EXPECT_FALSE(CutoutHoldsNull(again));
-  EXPECT_EQ(CutoutDataLine(again, "path", "B"), "B\t16383.000000");
-  EXPECT_EQ(CutoutDataLine(again, "path", "D"), "D\t1");
+  EXPECT_FALSE(HoldsNull(again));
+  EXPECT_EQ(DataLine(again, "path", "B"), "B\t16383.000000");
+  EXPECT_EQ(DataLine(again, "path", "D"), "D\t1");
 
   const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
   fs::create_directories(presets);

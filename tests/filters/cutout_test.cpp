@@ -34,16 +34,6 @@ constexpr double kCutoutShiftTolerance = 1e-5;
 // The black-ink rule of a gray darkened by g.
 double Darkened(double gray, double g) { return std::min(1.0, gray * (1 + g) + (g > 0 ? g : 0)); }
 
-// A path of `count` corner segments.
-std::vector<sdk::PathSegment> CutoutZigzag(int count) {
-  std::vector<sdk::PathSegment> segments;
-  for (int i = 0; i < count; ++i) {
-    const sdk::RealPoint at{static_cast<double>(i), static_cast<double>(i % 2)};
-    segments.push_back({at, at, at, true});
-  }
-  return segments;
-}
-
 class Cutout : public RunningPlugin {
  protected:
   Cutout() { win::resetSystem(); }
@@ -212,7 +202,7 @@ TEST_F(Cutout, AGroupGivesAGroupOfOneStackForEachPathAndAClipGroupKeepsClipping)
 // objects): the regeneration stops at the cap with the overflow alert, and the stack it made is whole.
 TEST_F(Cutout, AStepCountPastTheOutputCapStopsWithTheOverflowAlert) {
   const sdk::ArtHandle many = group("many");
-  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.2, many), CutoutZigzag(40));
+  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.2, many), Zigzag(40));
   params().stepCount = 32767;
   const std::vector<sdk::ArtHandle> mirrored = document().children(apply(many));
   ASSERT_EQ(app.alerts().log().size(), 1u);

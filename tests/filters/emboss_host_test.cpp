@@ -7,13 +7,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataLine;
+using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 constexpr char kEmbossSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -31,46 +37,14 @@ constexpr char kEmbossSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 
 constexpr char kOpenEmbossPanel[] = "menu \"Live エンボス\"\nui target \"KALEIDON6: Live エンボス\"\n";
 
-class EmbossInHost : public kaleidon::testing::HostScriptTest {
+class EmbossInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kEmbossSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kEmbossSources; }
 };
 
-const json& EmbossTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* EmbossLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : EmbossTopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-std::string EmbossDataLine(const json& document, const std::string& source, const std::string& key) {
-  const json* live = EmbossLiveObjectOf(document, source);
-  if (live == nullptr) return "no live object";
-  const std::string text = (*live)["data"]["text"];
-  const std::size_t at = text.find("\r\n" + key + "\t");
-  return at == std::string::npos ? "no key" : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
-}
-
-bool EmbossHoldsNull(const json& value) {
-  if (value.is_null()) return true;
-  for (const json& item : value)
-    if ((item.is_structured() || item.is_null()) && EmbossHoldsNull(item)) return true;
-  return false;
-}
-
-constexpr const char* kEmbossSourceNames[] = {"path", "group", "compound", "clipped"};
-
 TEST_F(EmbossInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {
-  std::string script = std::string("open sources.svg\n") + kOpenEmbossPanel;
-  for (const char* name : kEmbossSourceNames)
-    script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
   const HostOutcome outcome =
-      run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+      run(ApplyToEach(kOpenEmbossPanel, kSourceKinds) + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
   struct Case {
@@ -81,7 +55,7 @@ TEST_F(EmbossInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAn
   // One light and one dark copy of each path, the plain copies above them.
   for (const Case& c : {Case{"path", 1, 2}, Case{"compound", 1, 2}, Case{"group", 2, 4}, Case{"clipped", 3, 6}}) {
     SCOPED_TRACE(c.name);
-    const json* live = EmbossLiveObjectOf(applied, c.name);
+    const json* live = LiveObjectOf(applied, c.name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Emboss  ver5 ");
     const bool single = c.plainCopies == 1;
@@ -90,11 +64,11 @@ TEST_F(EmbossInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAn
     EXPECT_EQ(holder["children"].back()["children"].size(), c.stepCopies);
   }
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live エンボス");
-  EXPECT_EQ(EmbossLiveObjectOf(document("undone.json"), "clipped"), nullptr);
-  EXPECT_NE(EmbossLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(document("undone.json"), "compound"), nullptr);
   const json redone = document("redone.json");
-  ASSERT_NE(EmbossLiveObjectOf(redone, "clipped"), nullptr);
-  EXPECT_EQ((*EmbossLiveObjectOf(redone, "clipped"))["result"], (*EmbossLiveObjectOf(applied, "clipped"))["result"]);
+  ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*LiveObjectOf(redone, "clipped"))["result"], (*LiveObjectOf(applied, "clipped"))["result"]);
 }
 
 TEST_F(EmbossInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
@@ -103,13 +77,13 @@ TEST_F(EmbossInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
   ASSERT_EQ(run(applied + "ui click 1420\nsave released.json\n").status, 0);
   ASSERT_EQ(run(applied + "ui click 1419\nsave expanded.json\n").status, 0);
   const json released = document("released.json");
-  EXPECT_EQ(EmbossLiveObjectOf(released, "path"), nullptr);
-  EXPECT_EQ(EmbossTopArt(released)[3]["name"], "path");
+  EXPECT_EQ(LiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(TopArt(released)[3]["name"], "path");
   const json expanded = document("expanded.json");
-  EXPECT_EQ(EmbossLiveObjectOf(expanded, "path"), nullptr);
-  EXPECT_EQ(EmbossTopArt(expanded)[3]["type"], "path");
-  EXPECT_EQ(EmbossTopArt(expanded)[4]["type"], "group");
-  EXPECT_EQ(EmbossTopArt(expanded)[4]["children"].size(), 2u);
+  EXPECT_EQ(LiveObjectOf(expanded, "path"), nullptr);
+  EXPECT_EQ(TopArt(expanded)[3]["type"], "path");
+  EXPECT_EQ(TopArt(expanded)[4]["type"], "group");
+  EXPECT_EQ(TopArt(expanded)[4]["children"].size(), 2u);
 }
 
 // Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
@@ -129,9 +103,9 @@ TEST_F(EmbossInHost, AReplaysNumbersPassThePanelsRanges) {
                                     c.keys + "\nsave replayed.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const json replayed = document("replayed.json");
-    EXPECT_EQ(EmbossDataLine(replayed, "compound", "C"), c.offset);
-    EXPECT_EQ(EmbossDataLine(replayed, "compound", "F"), c.steps);
-    EXPECT_FALSE(EmbossHoldsNull(replayed));
+    EXPECT_EQ(DataLine(replayed, "compound", "C"), c.offset);
+    EXPECT_EQ(DataLine(replayed, "compound", "F"), c.steps);
+    EXPECT_FALSE(HoldsNull(replayed));
   }
   for (const char* keys : {"emSt=3 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
                            "emSt=0 cntr=nan#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
@@ -165,10 +139,10 @@ TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
                             "ui type 1658 4\nui key Tab\nui click 1421\nsave again.json\nopen again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
-  EXPECT_FALSE(EmbossHoldsNull(again));
-  EXPECT_EQ(EmbossDataLine(again, "path", "A"), "A\t0");
-  EXPECT_EQ(EmbossDataLine(again, "path", "C"), "C\t0.000000");
-  EXPECT_EQ(EmbossDataLine(again, "path", "F"), "F\t4");
+  EXPECT_FALSE(HoldsNull(again));
+  EXPECT_EQ(DataLine(again, "path", "A"), "A\t0");
+  EXPECT_EQ(DataLine(again, "path", "C"), "C\t0.000000");
+  EXPECT_EQ(DataLine(again, "path", "F"), "F\t4");
 
   const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
   fs::create_directories(presets);

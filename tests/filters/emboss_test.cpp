@@ -34,16 +34,6 @@ constexpr double kEmbossTolerance = 1e-9;
 constexpr double kEmbossShiftTolerance = 1e-5;
 const double kEmbossPi = std::acos(-1.0);
 
-// A path of `count` corner segments.
-std::vector<sdk::PathSegment> EmbossZigzag(int count) {
-  std::vector<sdk::PathSegment> segments;
-  for (int i = 0; i < count; ++i) {
-    const sdk::RealPoint at{static_cast<double>(i), static_cast<double>(i % 2)};
-    segments.push_back({at, at, at, true});
-  }
-  return segments;
-}
-
 class Emboss : public RunningPlugin {
  protected:
   Emboss() { win::resetSystem(); }
@@ -185,7 +175,7 @@ TEST_F(Emboss, ColoursMoveTowardsWhiteOrBlackByTheirKind) {
 // regeneration stops there with the overflow alert.
 TEST_F(Emboss, AStepCountPastTheOutputCapStopsWithTheOverflowAlert) {
   const sdk::ArtHandle many = group("many");
-  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.5, many), EmbossZigzag(20));
+  for (int i = 0; i < 2; ++i) document().setSegments(graySquare("part", 0.5, many), Zigzag(20));
   params().steps = 32767;
   apply(many);
   ASSERT_EQ(app.alerts().log().size(), 1u);

@@ -8,13 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace scatter_host {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
@@ -31,26 +34,10 @@ constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width=
 constexpr char kOverflowAlert[] =
     "計算途中でオーバーフローが発生しました。設定または選択オブジェクトの全体サイズを変更してみてください。\n!oVf";
 
-class ScatterInHost : public kaleidon::testing::HostScriptTest {
+class ScatterInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kSources; }
 };
-
-const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* LiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : TopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-const json& Generated(const json& live) { return live["result"]["children"][0]["children"]; }
-
-constexpr const char* kSourceNames[] = {"path", "group", "compound", "clipped"};
 
 struct Replay {
   const char* name;
@@ -66,7 +53,7 @@ const std::vector<Replay> kSeededReplays = {
 
 std::string ReplayOnEach(const std::string& action) {
   std::string script = "open sources.svg\n";
-  for (const char* name : kSourceNames) script += std::string("select ") + name + "\n" + action + "\n";
+  for (const char* name : kSourceKinds) script += std::string("select ") + name + "\n" + action + "\n";
   return script + "save out.json\n";
 }
 
@@ -83,7 +70,7 @@ TEST_F(ScatterInHost, AReplayedSeedRepeatsItsArtOnEveryRun) {
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_NE(runs[0], runs[2]);
     const json made = json::parse(runs[0]);
-    for (const char* name : kSourceNames) EXPECT_NE(LiveObjectOf(made, name), nullptr) << name;
+    for (const char* name : kSourceKinds) EXPECT_NE(LiveObjectOf(made, name), nullptr) << name;
   }
 }
 

@@ -31,7 +31,7 @@
 #include "presets/records/explosion.h"
 #include "presets/records/galaxy.h"
 #include "presets/records/generation.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace scatter_panels {
@@ -40,71 +40,15 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kApplyButton = 1421;
 
-class ScatterFilters : public RunningPlugin {
+class ScatterFilters : public FilterPanel {
  public:
-  ScatterFilters() { win::resetSystem(); }
-  ~ScatterFilters() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    RunningPlugin::SetUp();
-    presetFolder = fs::temp_directory_path() / ("kaleidon-scatter-panels-" + std::to_string(::getpid()));
-    fs::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) RunningPlugin::TearDown();
-    fs::remove_all(presetFolder);
-  }
+  ScatterFilters() : FilterPanel("kaleidon-scatter-panels") {}
 
   // What the tables of cases call.
   ExplosionPGParams& explosion() { return *PGParamsAs<ExplosionPGParams>(kPGExplosion); }
   GalaxyPGParams& galaxy() { return *PGParamsAs<GalaxyPGParams>(kPGGalaxy); }
   GenerationPGParams& generation() { return *PGParamsAs<GenerationPGParams>(kPGGeneration); }
-  PGCtrlr* controller() { return CurrentPlugin()->pgCtrlr; }
 
-  void openFromMenu(PGIndex index) {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[index]), sdk::kNoError); });
-    ASSERT_NE(controller(), nullptr);
-  }
-  win::Window view() { return controller()->view->GetSafeHwnd(); }
-  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  void click(int32_t id) {
-    ASSERT_TRUE(win::user::click(control(id)));
-    win::dispatchPending();
-  }
-  // Types into a field and leaves it with Tab, which validates it.
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
-  }
-  void choose(int32_t id, int32_t row) {
-    ASSERT_TRUE(win::user::chooseItem(control(id), row));
-    win::dispatchPending();
-  }
-  void selectNow(std::initializer_list<sdk::ArtHandle> arts) {
-    app.userAction([&] {
-      select(arts);
-      app.notify("AI Art Selection Changed Notifier");
-    });
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
-  }
   sdk::ArtHandle applyTo(sdk::ArtHandle art) {
     selectNow({art});
     app.userAction([&] { click(kApplyButton); });
@@ -133,7 +77,6 @@ class ScatterFilters : public RunningPlugin {
     return container;
   }
 
-  fs::path presetFolder;
 };
 
 struct Filter {

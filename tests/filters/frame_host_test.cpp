@@ -3,17 +3,20 @@
 // the panel's settings replayed in each spacing unit, the spacing unit converted by the selection,
 // and hostile counts from a replay and a stored live object bounded with the output alert.
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataOf;
+using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
 using nlohmann::json;
 
@@ -30,39 +33,16 @@ constexpr char kFrameSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" w
 
 constexpr const char* kFrameSourceNames[] = {"leaf", "pair", "ring", "clipped"};
 
-class FrameInHost : public kaleidon::testing::HostScriptTest {
+class FrameInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kFrameSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-
-  static const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-  static const json* LiveObjectOf(const json& document, const std::string& source) {
-    for (const json& art : TopArt(document))
-      if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-    return nullptr;
-  }
-  static std::map<std::string, double> DataOf(const json& live) {
-    std::map<std::string, double> keys;
-    const std::string text = live["data"]["text"];
-    for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
-      const std::size_t tab = text.find('\t', line);
-      keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
-    }
-    return keys;
-  }
-  static const json& Generated(const json& live) { return live["result"]["children"][0]["children"]; }
+  const char* sources() const override { return kFrameSources; }
 };
 
 const std::string kOpenFramePanel = "menu \"Live フレーム\"\nui target \"KALEIDON6: Live フレーム\"\n";
 
 TEST_F(FrameInHost, ThePanelsApplyFramesEveryKindOfSourceThatUndoesAndRedoes) {
-  std::string script = "open sources.svg\n" + kOpenFramePanel;
-  for (const char* name : kFrameSourceNames) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
   const HostOutcome outcome =
-      run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+      run(ApplyToEach(kOpenFramePanel, kFrameSourceNames) + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json"), undone = document("undone.json"), redone = document("redone.json");
   for (const char* name : kFrameSourceNames) {

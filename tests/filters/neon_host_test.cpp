@@ -9,13 +9,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataOf;
+using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 constexpr char kNeonSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -33,66 +39,38 @@ constexpr char kNeonSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" wi
 </svg>
 )svg";
 
-constexpr const char* kNeonSourceNames[] = {"path", "group", "compound", "clipped"};
 constexpr char kNeonPanel[] = "'KALEIDON6: Live ネオン'";
 constexpr char kNeonOverflowAlert[] =
     "計算途中でオーバーフローが発生しました。設定または選択オブジェクトの全体サイズを変更してみてください。\n!oVf";
 
-class NeonInHost : public kaleidon::testing::HostScriptTest {
+class NeonInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kNeonSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kNeonSources; }
   static std::string openPanel() { return "menu 'Live ネオン'\nui target " + std::string(kNeonPanel) + "\n"; }
 };
 
-const json& NeonTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* NeonLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : NeonTopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-// The generated copies, topmost first.
-const json& NeonCopies(const json& live) { return live["result"]["children"][0]["children"]; }
-
-std::map<std::string, double> NeonData(const json& live) {
-  std::map<std::string, double> keys;
-  const std::string text = live["data"]["text"];
-  for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
-    const std::size_t tab = text.find('\t', line);
-    keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
-  }
-  return keys;
-}
-
 TEST_F(NeonInHost, ThePanelsApplyMakesNeonOfEveryKindOfSourceAndUndoAndRedoGiveItBack) {
-  std::string script = "open sources.svg\n" + openPanel();
-  for (const char* name : kNeonSourceNames) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
   const HostOutcome outcome =
-      run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+      run(ApplyToEach(openPanel(), kSourceKinds) + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
   // Stroke 10 at medium density: 11 stack copies over 10 glow copies; stroke 4: 5 over 4.
   const std::map<std::string, std::size_t> copies = {{"path", 21}, {"group", 9}, {"compound", 9}, {"clipped", 9}};
-  for (const char* name : kNeonSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
-    const json* live = NeonLiveObjectOf(applied, name);
+    const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Neon  ver5 ");
-    ASSERT_EQ(NeonCopies(*live).size(), copies.at(name));
-    for (const json& copy : NeonCopies(*live)) EXPECT_EQ(copy["type"], (*live)["edit"]["children"][0]["type"]);
+    ASSERT_EQ(Generated(*live).size(), copies.at(name));
+    for (const json& copy : Generated(*live)) EXPECT_EQ(copy["type"], (*live)["edit"]["children"][0]["type"]);
   }
   // A clip group's copies keep clipping by its clipping path, which stays unpainted.
-  const json& clipCopy = NeonCopies(*NeonLiveObjectOf(applied, "clipped"))[0];
+  const json& clipCopy = Generated(*LiveObjectOf(applied, "clipped"))[0];
   EXPECT_EQ(clipCopy["clip"], true);
   EXPECT_EQ(clipCopy["children"][0]["style"]["clip"], true);
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live ネオン");
-  EXPECT_EQ(NeonLiveObjectOf(document("undone.json"), "clipped"), nullptr);
-  EXPECT_NE(NeonLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(document("undone.json"), "compound"), nullptr);
   EXPECT_EQ(document("redone.json"), applied);
 }
 
@@ -102,7 +80,7 @@ TEST_F(NeonInHost, TheStackAndTheGlowHaveTheWidthsTonesAndOpacitiesOfTheRamp) {
   const HostOutcome outcome = run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json out = document("out.json");
-  const json& copies = NeonCopies(*NeonLiveObjectOf(out, "path"));
+  const json& copies = Generated(*LiveObjectOf(out, "path"));
   ASSERT_EQ(copies.size(), 21u);
   for (int j = 0; j < 11; ++j) {
     SCOPED_TRACE(j);
@@ -131,14 +109,14 @@ TEST_F(NeonInHost, ReleaseGivesTheSourceBackAndExpandKeepsTheCopies) {
       "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json released = document("released.json");
-  EXPECT_EQ(NeonLiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(LiveObjectOf(released, "path"), nullptr);
   bool sourceBack = false;
-  for (const json& art : NeonTopArt(released)) sourceBack = sourceBack || art["name"] == "path";
+  for (const json& art : TopArt(released)) sourceBack = sourceBack || art["name"] == "path";
   EXPECT_TRUE(sourceBack);
   const json expanded = document("expanded.json");
-  EXPECT_EQ(NeonLiveObjectOf(expanded, "group"), nullptr);
+  EXPECT_EQ(LiveObjectOf(expanded, "group"), nullptr);
   bool copiesKept = false;
-  for (const json& art : NeonTopArt(expanded))
+  for (const json& art : TopArt(expanded))
     copiesKept = copiesKept || (art["type"] == "group" && art["children"].size() == 9u);
   EXPECT_TRUE(copiesKept);
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "拡張");
@@ -153,16 +131,16 @@ TEST_F(NeonInHost, AReplayedActionAppliesItsSettingsToTheSelection) {
       "angl=135#Ang lusF=0 shdF=0\nsave replayed.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json replayed = document("replayed.json");
-  const json* live = NeonLiveObjectOf(replayed, "thin");
+  const json* live = LiveObjectOf(replayed, "thin");
   ASSERT_NE(live, nullptr);
-  const json& copies = NeonCopies(*live);
+  const json& copies = Generated(*live);
   ASSERT_EQ(copies.size(), 11u);
   // Copy j is at index 10 - j; the fill an unfilled black line gets is white.
   EXPECT_EQ(copies[10]["style"]["stroke"]["color"]["red"], 0.0);
   EXPECT_NEAR(copies[5]["style"]["stroke"]["color"]["red"].get<double>(), 1, 1e-9);
   EXPECT_NEAR(copies[0]["style"]["stroke"]["color"]["red"].get<double>(), 0, 1e-9);
-  EXPECT_EQ(NeonData(*live).at("A"), 2);
-  EXPECT_EQ(NeonData(*live).at("N"), 0);
+  EXPECT_EQ(DataOf(*live).at("A"), 2);
+  EXPECT_EQ(DataOf(*live).at("N"), 0);
 }
 
 // With the overlaps united the copies are made of the group's union: one compound path of its two
@@ -173,10 +151,10 @@ TEST_F(NeonInHost, UnitingTheOverlapsCopiesTheUnionOfTheGroup) {
       "ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave united.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json united = document("united.json");
-  const json* live = NeonLiveObjectOf(united, "group");
+  const json* live = LiveObjectOf(united, "group");
   ASSERT_NE(live, nullptr);
-  ASSERT_EQ(NeonCopies(*live).size(), 5u);
-  for (const json& copy : NeonCopies(*live)) {
+  ASSERT_EQ(Generated(*live).size(), 5u);
+  for (const json& copy : Generated(*live)) {
     ASSERT_EQ(copy["children"].size(), 1u);
     EXPECT_EQ(copy["children"][0]["type"], "compound");
     EXPECT_EQ(copy["children"][0]["children"].size(), 2u);
@@ -213,11 +191,11 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
             " ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave out.json\ndump host.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const json out = document("out.json");
-    const json* live = NeonLiveObjectOf(out, "path");
+    const json* live = LiveObjectOf(out, "path");
     ASSERT_NE(live, nullptr);
-    EXPECT_EQ(NeonData(*live).at("A"), c.tracks);
-    EXPECT_EQ(NeonData(*live).at("E"), c.steps);
-    EXPECT_EQ(NeonCopies(*live).size(), c.copies);
+    EXPECT_EQ(DataOf(*live).at("A"), c.tracks);
+    EXPECT_EQ(DataOf(*live).at("E"), c.steps);
+    EXPECT_EQ(Generated(*live).size(), c.copies);
     const json alerts = document("host.json")["alerts"];
     if (c.copies == 0) {
       ASSERT_EQ(alerts.size(), 1u);
@@ -242,7 +220,7 @@ TEST_F(NeonInHost, AStoredLiveObjectIsReadThroughThePanelsRanges) {
                                   "ui expect 1614 32767\nui expect 1848 20000.000\nui click 1421\nsave again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(read("again.json").find("null"), std::string::npos);
-  const std::map<std::string, double> data = NeonData(*NeonLiveObjectOf(document("again.json"), "path"));
+  const std::map<std::string, double> data = DataOf(*LiveObjectOf(document("again.json"), "path"));
   EXPECT_EQ(data.at("A"), 1);
   EXPECT_EQ(data.at("C"), 200);
   EXPECT_EQ(data.at("D"), 1);
@@ -267,16 +245,16 @@ TEST_F(NeonInHost, ThePanelsFieldsClampTheirNumbersAndFollowTheirSwitches) {
             "1614: \"3\" disabled\n1614: \"3\"\n1623: \"100.000\" disabled\n1623: \"100.000\"\n"
             "1833: \"\" position 100 focus\n1607: \"\" position -100\n");
   const json out = document("out.json");
-  const json* live = NeonLiveObjectOf(out, "path");
+  const json* live = LiveObjectOf(out, "path");
   ASSERT_NE(live, nullptr);
-  const std::map<std::string, double> data = NeonData(*live);
+  const std::map<std::string, double> data = DataOf(*live);
   EXPECT_EQ(data.at("A"), 1);
   EXPECT_EQ(data.at("B"), -1);
   EXPECT_EQ(data.at("C"), 3);
   EXPECT_EQ(data.at("D"), 3);
   EXPECT_EQ(data.at("H"), 1);
   // One track of three steps, each copy over its shadow, over two glow copies.
-  EXPECT_EQ(NeonCopies(*live).size(), 6u + 2u);
+  EXPECT_EQ(Generated(*live).size(), 6u + 2u);
 }
 
 TEST_F(NeonInHost, TheBundledScenarioWritesTheResultAndThePanel) {

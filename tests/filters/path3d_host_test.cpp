@@ -7,13 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::DataLine;
+using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
 constexpr char kPath3DSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -33,35 +37,16 @@ constexpr char kOpenPath3DPanel[] = "menu \"Live 3Dパス\"\nui target \"KALEIDO
 constexpr char kTwist = '1';
 constexpr char kSphere = '8';
 
-class Path3DInHost : public kaleidon::testing::HostScriptTest {
+class Path3DInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kPath3DSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kPath3DSources; }
 };
-
-const json& Path3DTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
 
 // The live object whose wrapper holds the art named `source` first, or null.
 const json* Path3DLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : Path3DTopArt(document))
+  for (const json& art : TopArt(document))
     if (art["type"] == "plugin" && art["edit"]["children"][0]["children"][0]["name"] == source) return &art;
   return nullptr;
-}
-
-std::string Path3DDataLine(const json& live, const std::string& key) {
-  const std::string text = live["data"]["text"];
-  const std::size_t at = text.find("\r\n" + key + "\t");
-  return at == std::string::npos ? "no key" : text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
-}
-
-bool Path3DHoldsNull(const json& value) {
-  if (value.is_null()) return true;
-  for (const json& item : value)
-    if ((item.is_structured() || item.is_null()) && Path3DHoldsNull(item)) return true;
-  return false;
 }
 
 // Every anchor of the generated paths of a live object.
@@ -72,11 +57,9 @@ void CollectAnchors(const json& art, std::vector<std::pair<double, double>>& anc
     for (const json& child : art["children"]) CollectAnchors(child, anchors);
 }
 
-constexpr const char* kPath3DSourceNames[] = {"path", "group", "compound", "clipped"};
-
 std::string ApplySphereToEach() {
   std::string script = std::string("open sources.svg\n") + kOpenPath3DPanel;
-  for (const char* name : kPath3DSourceNames)
+  for (const char* name : kSourceKinds)
     script += std::string("select ") + name + "\nnotify selection\nui choose 1832 " + kSphere + "\nui click 1421\n";
   return script;
 }
@@ -86,12 +69,12 @@ TEST_F(Path3DInHost, ThePanelsApplyWrapsEveryKindOfSourceInOneLiveObjectThatUndo
                                   "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kPath3DSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
     const json* live = Path3DLiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 3DPath  ver5 ");
-    EXPECT_EQ(Path3DDataLine(*live, "A"), std::string("A\t") + kSphere);
+    EXPECT_EQ(DataLine(*live, "A"), std::string("A\t") + kSphere);
     // The wrapper alone, tagged, in the edit group; the deformed copy of it in the result.
     const json& wrapper = (*live)["edit"]["children"];
     ASSERT_EQ(wrapper.size(), 1u);
@@ -102,7 +85,7 @@ TEST_F(Path3DInHost, ThePanelsApplyWrapsEveryKindOfSourceInOneLiveObjectThatUndo
     // The sphere subdivides every edge of the source as it bends it.
     EXPECT_GT(result.size(), source.size());
   }
-  EXPECT_FALSE(Path3DHoldsNull(applied));
+  EXPECT_FALSE(HoldsNull(applied));
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live 3Dパス");
   EXPECT_EQ(Path3DLiveObjectOf(document("undone.json"), "clipped"), nullptr);
   EXPECT_NE(Path3DLiveObjectOf(document("undone.json"), "compound"), nullptr);
@@ -118,18 +101,18 @@ TEST_F(Path3DInHost, OneApplyWrapsTheWholeSelectionAndReleaseTakesTheWrapperApar
   ASSERT_EQ(run(applied + "ui click 1420\nsave released.json\n").status, 0);
   ASSERT_EQ(run(applied + "ui click 1419\nsave expanded.json\n").status, 0);
   const json appliedDocument = document("applied.json");
-  const json& top = Path3DTopArt(appliedDocument);
+  const json& top = TopArt(appliedDocument);
   ASSERT_EQ(top.size(), 3u);
   EXPECT_EQ(top[0]["edit"]["children"][0]["children"].size(), 2u);
   // Released: the source back where the live object was, without the wrapper.
   const json releasedDocument = document("released.json");
-  const json& released = Path3DTopArt(releasedDocument);
+  const json& released = TopArt(releasedDocument);
   ASSERT_EQ(released.size(), 4u);
   EXPECT_EQ(released[0]["name"], "compound");
   EXPECT_EQ(released[1]["name"], "path");
   // Expanded: the deformed art stays, no live object.
   const json expandedDocument = document("expanded.json");
-  const json& expanded = Path3DTopArt(expandedDocument);
+  const json& expanded = TopArt(expandedDocument);
   for (const json& art : expanded) EXPECT_NE(art["type"], "plugin");
 }
 
@@ -150,17 +133,17 @@ TEST_F(Path3DInHost, AStyleChangeKeepsEachStylesValuesAndEachSelectedLiveObject)
     SCOPED_TRACE(file);
     const json saved = document(file);
     int live = 0;
-    for (const json& art : Path3DTopArt(saved)) {
+    for (const json& art : TopArt(saved)) {
       if (art["type"] != "plugin") continue;
       ++live;
-      EXPECT_EQ(Path3DDataLine(art, "A"), std::string("A\t") + style);
+      EXPECT_EQ(DataLine(art, "A"), std::string("A\t") + style);
     }
     EXPECT_EQ(live, 2);
   }
   const json undone = document("undone.json");
   const json* undoneLive = Path3DLiveObjectOf(undone, "group");
   ASSERT_NE(undoneLive, nullptr);
-  EXPECT_EQ(Path3DDataLine(*undoneLive, "A"), std::string("A\t") + kSphere);
+  EXPECT_EQ(DataLine(*undoneLive, "A"), std::string("A\t") + kSphere);
   const std::string twistFile = read(fs::path("profile") / "KALEIDON6 User Settings" / "KALEIDON4_PST_3DTwist.txt");
   EXPECT_NE(twistFile.find("$\tLast Setting\r\nA\t1\r\nC\t90.000000\r\n"), std::string::npos) << twistFile;
 }
@@ -205,7 +188,7 @@ TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
                             "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
-  EXPECT_FALSE(Path3DHoldsNull(again));
+  EXPECT_FALSE(HoldsNull(again));
   EXPECT_TRUE(document("host.json")["alerts"].empty()) << document("host.json")["alerts"];
 
   const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
@@ -230,7 +213,7 @@ TEST_F(Path3DInHost, TheBundledScenarioWritesTheResultAndThePanel) {
     EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
   const json result = document("out/path3d.json");
   int live = 0;
-  for (const json& art : Path3DTopArt(result)) live += art["type"] == "plugin" ? 1 : 0;
+  for (const json& art : TopArt(result)) live += art["type"] == "plugin" ? 1 : 0;
   EXPECT_EQ(live, 12);
 }
 

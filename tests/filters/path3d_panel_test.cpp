@@ -24,61 +24,18 @@
 #include "platform/win/window.h"
 #include "presets/preset_files.h"
 #include "presets/preset_loading.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Path3DPanel : public RunningPlugin {
+class Path3DPanel : public FilterPanel {
  protected:
-  Path3DPanel() { win::resetSystem(); }
-  ~Path3DPanel() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    RunningPlugin::SetUp();
-    presetFolder = fs::temp_directory_path() / ("kaleidon-path3d-panel-" + std::to_string(::getpid()));
-    fs::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) RunningPlugin::TearDown();
-    fs::remove_all(presetFolder);
-  }
+  Path3DPanel() : FilterPanel("kaleidon-path3d-panel") {}
 
-  PGCtrlr* controller() { return CurrentPlugin()->pgCtrlr; }
-  win::Window control(int32_t id) { return win::dialogItem(controller()->view->GetSafeHwnd(), id); }
-  void click(int32_t id) {
-    ASSERT_TRUE(win::user::click(control(id)));
-    win::dispatchPending();
-  }
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void choose(int32_t id, int32_t row) {
-    ASSERT_TRUE(win::user::chooseItem(control(id), row));
-    win::dispatchPending();
-  }
-  void selectNow(std::initializer_list<sdk::ArtHandle> arts) {
-    app.userAction([&] {
-      select(arts);
-      app.notify("AI Art Selection Changed Notifier");
-    });
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
-  }
 
-  fs::path presetFolder;
 };
 
 TEST_F(Path3DPanel, EveryChangeRegeneratesEachSelectedLiveObjectOnce) {

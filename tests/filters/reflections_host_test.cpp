@@ -8,68 +8,37 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::DataOf;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::kSourceKinds;
+using kaleidon::testing::kStrokedSources;
 using nlohmann::json;
 
-constexpr char kMirrorSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="4"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
-
-constexpr const char* kMirrorSourceNames[] = {"path", "group", "compound", "clipped"};
 constexpr char kReflectionsPanel[] = "'KALEIDON6: Live リフレクション'";
 
-class ReflectionsInHost : public kaleidon::testing::HostScriptTest {
+class ReflectionsInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kMirrorSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kStrokedSources; }
 };
-
-const json* MirrorLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : document["layers"][0]["art"]["children"])
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-std::map<std::string, double> MirrorData(const json& live) {
-  std::map<std::string, double> keys;
-  const std::string text = live["data"]["text"];
-  for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
-    const std::size_t tab = text.find('\t', line);
-    keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
-  }
-  return keys;
-}
 
 TEST_F(ReflectionsInHost, ThePanelsApplyMirrorsEveryKindOfSourceAndUndoAndRedoGiveItBack) {
   std::string script = "open sources.svg\nmenu 'Live リフレクション'\nui target " + std::string(kReflectionsPanel) +
                        "\nui choose 1662 2\n";
-  for (const char* name : kMirrorSourceNames) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
+  for (const char* name : kSourceKinds) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
   const HostOutcome outcome =
       run(script + "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kMirrorSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
-    const json* live = MirrorLiveObjectOf(applied, name);
+    const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Reflections  ver5 ");
     // Both axes: the source's copy over two mirrors and a half turn, all of the source's kind.
@@ -79,8 +48,8 @@ TEST_F(ReflectionsInHost, ThePanelsApplyMirrorsEveryKindOfSourceAndUndoAndRedoGi
     for (const json& copy : generated) EXPECT_EQ(copy["type"], (*live)["edit"]["children"][0]["type"]);
   }
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live リフレクション");
-  EXPECT_EQ(MirrorLiveObjectOf(document("undone.json"), "clipped"), nullptr);
-  EXPECT_NE(MirrorLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(document("undone.json"), "compound"), nullptr);
   EXPECT_EQ(document("redone.json"), applied);
 }
 
@@ -101,14 +70,14 @@ TEST_F(ReflectionsInHost, AReplayReadsWhatItsSymmetryUsesAndRefusesWhatIsNone) {
           "select compound\naction KdN4_Reflections_Action axSt=3 hOfs=-1e9#Pxl vOfs=5#Pxl axNm=-3\nsave radial.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json horizontalDocument = document("horizontal.json");
-  const std::map<std::string, double> horizontal = MirrorData(*MirrorLiveObjectOf(horizontalDocument, "path"));
+  const std::map<std::string, double> horizontal = DataOf(*LiveObjectOf(horizontalDocument, "path"));
   EXPECT_EQ(horizontal.at("A"), 0);
   EXPECT_EQ(horizontal.at("C"), 16383);
   EXPECT_EQ(horizontal.at("D"), 3);  // not read: the block's
   const json radialDocument = document("radial.json");
-  const json* radial = MirrorLiveObjectOf(radialDocument, "compound");
+  const json* radial = LiveObjectOf(radialDocument, "compound");
   ASSERT_NE(radial, nullptr);
-  const std::map<std::string, double> data = MirrorData(*radial);
+  const std::map<std::string, double> data = DataOf(*radial);
   EXPECT_EQ(data.at("B"), -16383);
   EXPECT_EQ(data.at("D"), 1);
   EXPECT_EQ((*radial)["result"]["children"][0]["children"].size(), 2u);
@@ -139,7 +108,7 @@ TEST_F(ReflectionsInHost, AStoredAxisCountPastTheOutputCapMakesNoCopiesAndShowsT
           "\nselect all\nnotify selection\nui expect 1667 32767\nui click 1421\nsave result.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json result = document("result.json");
-  const json* live = MirrorLiveObjectOf(result, "stars");
+  const json* live = LiveObjectOf(result, "stars");
   ASSERT_NE(live, nullptr);
   EXPECT_EQ((*live)["result"]["children"][0]["children"].size(), 1u);
   const json alerts = document("host.json")["alerts"];

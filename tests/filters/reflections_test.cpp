@@ -30,7 +30,7 @@
 #include "plugin/kaleidon4_plugin.h"
 #include "presets/preset_files.h"
 #include "presets/records/reflections.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -206,57 +206,14 @@ TEST_F(ReflectionsAction, AReplayReadsOnlyTheKeysItsSymmetryUses) {
 
 // ---- The panel
 
-class ReflectionsPanel : public ReflectionsFilter {
+class ReflectionsPanel : public PanelOn<ReflectionsFilter> {
  protected:
-  ReflectionsPanel() { win::resetSystem(); }
-  ~ReflectionsPanel() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    ReflectionsFilter::SetUp();
-    presetFolder =
-        std::filesystem::temp_directory_path() / ("kaleidon-reflections-panel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) ReflectionsFilter::TearDown();
-    std::filesystem::remove_all(presetFolder);
-  }
+  ReflectionsPanel() : PanelOn("kaleidon-reflections-panel") {}
   void openFromMenu() {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGReflections]), sdk::kNoError); });
-    ASSERT_NE(dynamic_cast<ReflectionsPGCtrlr*>(CurrentPlugin()->pgCtrlr), nullptr);
-  }
-  win::Window view() { return CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(); }
-  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  bool enabled(int32_t id) { return win::isWindowEnabled(control(id)); }
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void choose(int32_t id, int32_t row) {
-    ASSERT_TRUE(win::user::chooseItem(control(id), row));
-    win::dispatchPending();
-  }
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
+    PanelOn::openFromMenu(kPGReflections);
+    ASSERT_NE(dynamic_cast<ReflectionsPGCtrlr*>(controller()), nullptr);
   }
 
-  std::filesystem::path presetFolder;
 };
 
 TEST_F(ReflectionsPanel, TheSymmetryEnablesTheFieldsItUses) {

@@ -19,6 +19,16 @@ namespace kaleidon::testing {
 
 namespace doc = host::doc;
 
+// A path of `count` corner segments, up and down a unit at a time.
+inline std::vector<sdk::PathSegment> Zigzag(int count) {
+  std::vector<sdk::PathSegment> segments;
+  for (int i = 0; i < count; ++i) {
+    const sdk::RealPoint at{static_cast<double>(i), static_cast<double>(i % 2)};
+    segments.push_back({at, at, at, true});
+  }
+  return segments;
+}
+
 class RunningPlugin : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -8,77 +8,38 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataOf;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::ShellQuoted;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
+using kaleidon::testing::kStrokedSources;
 using nlohmann::json;
 
-constexpr char kShadowSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="4"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="4">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
-
-constexpr const char* kShadowSourceNames[] = {"path", "group", "compound", "clipped"};
 constexpr char kShadowPanel[] = "'KALEIDON6: Live シャドウ'";
 
-class ShadowInHost : public kaleidon::testing::HostScriptTest {
+class ShadowInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kShadowSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kStrokedSources; }
   static std::string openPanel() { return "menu 'Live シャドウ'\nui target " + std::string(kShadowPanel) + "\n"; }
-  // Each source selected and applied with the panel's "適用".
-  static std::string applyToEach() {
-    std::string script = "open sources.svg\n" + openPanel();
-    for (const char* name : kShadowSourceNames)
-      script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
-    return script;
-  }
 };
 
-const json& ShadowTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* ShadowLiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : ShadowTopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
-
-// The numbers of the live object's record, by key.
-std::map<std::string, double> ShadowData(const json& live) {
-  std::map<std::string, double> keys;
-  const std::string text = live["data"]["text"];
-  for (std::size_t line = text.find("\r\n") + 2; line < text.size(); line = text.find("\r\n", line) + 2) {
-    const std::size_t tab = text.find('\t', line);
-    keys[text.substr(line, tab - line)] = std::stod(text.substr(tab + 1, text.find("\r\n", tab) - tab - 1));
-  }
-  return keys;
-}
-
 TEST_F(ShadowInHost, ThePanelsApplyShadowsEveryKindOfSourceAndUndoAndRedoGiveItBack) {
-  const HostOutcome outcome = run(applyToEach() +
+  const HostOutcome outcome = run(ApplyToEach(openPanel(), kSourceKinds) +
                                   "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json applied = document("applied.json");
-  for (const char* name : kShadowSourceNames) {
+  for (const char* name : kSourceKinds) {
     SCOPED_TRACE(name);
-    const json* live = ShadowLiveObjectOf(applied, name);
+    const json* live = LiveObjectOf(applied, name);
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 DropShadow  ver5 ");
     // The art's copy over its shadow, each of the source's kind.
@@ -88,8 +49,8 @@ TEST_F(ShadowInHost, ThePanelsApplyShadowsEveryKindOfSourceAndUndoAndRedoGiveItB
     EXPECT_EQ(generated[0]["type"], (*live)["edit"]["children"][0]["type"]);
   }
   EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live シャドウ");
-  EXPECT_EQ(ShadowLiveObjectOf(document("undone.json"), "clipped"), nullptr);
-  EXPECT_NE(ShadowLiveObjectOf(document("undone.json"), "compound"), nullptr);
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_NE(LiveObjectOf(document("undone.json"), "compound"), nullptr);
   EXPECT_EQ(document("redone.json"), applied);
 }
 
@@ -102,12 +63,12 @@ TEST_F(ShadowInHost, ReleaseGivesTheSourceBackAndExpandKeepsTheShadow) {
           "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json released = document("released.json");
-  EXPECT_EQ(ShadowLiveObjectOf(released, "path"), nullptr);
-  EXPECT_EQ(ShadowTopArt(released)[3]["name"], "path");
+  EXPECT_EQ(LiveObjectOf(released, "path"), nullptr);
+  EXPECT_EQ(TopArt(released)[3]["name"], "path");
   const json expanded = document("expanded.json");
-  EXPECT_EQ(ShadowLiveObjectOf(expanded, "group"), nullptr);
+  EXPECT_EQ(LiveObjectOf(expanded, "group"), nullptr);
   // In the live object's place, the generated group: the group's copy over its shadow.
-  const json& top = ShadowTopArt(expanded)[2];
+  const json& top = TopArt(expanded)[2];
   ASSERT_EQ(top["type"], "group");
   ASSERT_EQ(top["children"].size(), 2u);
   for (const json& copy : top["children"]) EXPECT_EQ(copy["name"], "group");
@@ -120,13 +81,13 @@ TEST_F(ShadowInHost, AReplayedActionWithATransparencyLaysTheSeeThroughCopyOverTh
       "action KdN4_DropShadow_Action dnst=50#Prc ofst=4#Pxl angl=180#Ang tpcy=50#Prc\nsave replayed.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json replayed = document("replayed.json");
-  const json* live = ShadowLiveObjectOf(replayed, "compound");
+  const json* live = LiveObjectOf(replayed, "compound");
   ASSERT_NE(live, nullptr);
   const json& generated = (*live)["result"]["children"][0]["children"];
   ASSERT_EQ(generated.size(), 3u);
   EXPECT_EQ(generated[0]["clip"], true);
   EXPECT_EQ(generated[0]["children"][0]["type"], "compound");
-  const std::map<std::string, double> data = ShadowData(*live);
+  const std::map<std::string, double> data = DataOf(*live);
   EXPECT_EQ(data.at("A"), 0.5);
   EXPECT_EQ(data.at("B"), 4);
   EXPECT_EQ(data.at("D"), 0.5);
@@ -150,7 +111,7 @@ TEST_F(ShadowInHost, AReplayRefusesNumbersThatAreNoneAndHoldsOthersToThePanelsRa
           "action KdN4_DropShadow_Action dnst=1e9#Prc ofst=-5#Pxl angl=1e9#Ang tpcy=-50#Prc\nsave out.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json out = document("out.json");
-  const std::map<std::string, double> data = ShadowData(*ShadowLiveObjectOf(out, "path"));
+  const std::map<std::string, double> data = DataOf(*LiveObjectOf(out, "path"));
   EXPECT_EQ(data.at("A"), 1);
   EXPECT_EQ(data.at("B"), 0);
   EXPECT_NEAR(data.at("C"), 3.141593, 1e-6);
@@ -185,7 +146,7 @@ TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
   EXPECT_EQ(read("again.json").find("null"), std::string::npos);
-  const std::map<std::string, double> data = ShadowData(*ShadowLiveObjectOf(again, "path"));
+  const std::map<std::string, double> data = DataOf(*LiveObjectOf(again, "path"));
   // A number that is none keeps what the block held (the defaults); others come into the range.
   EXPECT_EQ(data.at("A"), 0.3333);
   EXPECT_EQ(data.at("B"), 16383);
@@ -193,7 +154,7 @@ TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   EXPECT_EQ(data.at("D"), 0);
   const json preset = document("preset.json");
   EXPECT_EQ(read("preset.json").find("null"), std::string::npos);
-  const std::map<std::string, double> fromPreset = ShadowData(*ShadowLiveObjectOf(preset, "path"));
+  const std::map<std::string, double> fromPreset = DataOf(*LiveObjectOf(preset, "path"));
   EXPECT_EQ(fromPreset.at("A"), 1);
   EXPECT_EQ(fromPreset.at("B"), 0);
   EXPECT_EQ(fromPreset.at("D"), 1);

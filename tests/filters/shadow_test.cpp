@@ -31,7 +31,7 @@
 #include "plugin/kaleidon4_plugin.h"
 #include "presets/preset_files.h"
 #include "presets/records/shadow.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -280,59 +280,19 @@ TEST_F(ShadowFilter, ApplyRecordsTheFourParametersWhileTheHostRecords) {
 
 // ---- The panel
 
-class ShadowPanel : public ShadowFilter {
+class ShadowPanel : public PanelOn<ShadowFilter> {
  protected:
-  ShadowPanel() { win::resetSystem(); }
-  ~ShadowPanel() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    ShadowFilter::SetUp();
-    presetFolder = std::filesystem::temp_directory_path() / ("kaleidon-shadow-panel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) ShadowFilter::TearDown();
-    std::filesystem::remove_all(presetFolder);
-  }
+  ShadowPanel() : PanelOn("kaleidon-shadow-panel") {}
   void openFromMenu() {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGShadow]), sdk::kNoError); });
-    ASSERT_NE(dynamic_cast<ShadowPGCtrlr*>(CurrentPlugin()->pgCtrlr), nullptr);
-  }
-  win::Window control(int32_t id) { return win::dialogItem(CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  int32_t position(int32_t id) {
-    return static_cast<int32_t>(win::sendMessage(control(id), win::trackbar::GetPosition));
-  }
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(), win::msg::Notify, static_cast<win::WParam>(id),
-                     reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
+    PanelOn::openFromMenu(kPGShadow);
+    ASSERT_NE(dynamic_cast<ShadowPGCtrlr*>(controller()), nullptr);
   }
   void pressIn(int32_t id, uint32_t key) {
     win::setFocus(control(id));
     win::user::pressKey(key);
     win::dispatchPending();
   }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
-  }
 
-  std::filesystem::path presetFolder;
 };
 
 TEST_F(ShadowPanel, EveryFieldStoresWhatItShowsHeldToItsRange) {

@@ -9,13 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/filters/filter_host_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
 using nlohmann::json;
 
 constexpr char kPanel[] = "'KALEIDON6: Live タイリング'";
@@ -30,22 +32,10 @@ constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width=
 </svg>
 )svg";
 
-class TilingInHost : public kaleidon::testing::HostScriptTest {
+class TilingInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("sources.svg", kSources);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  const char* sources() const override { return kSources; }
 };
-
-const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* LiveObjectOf(const json& document, const std::string& source) {
-  for (const json& art : TopArt(document))
-    if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return &art;
-  return nullptr;
-}
 
 struct Box {
   double left = 1e300, top = -1e300, right = -1e300, bottom = 1e300;

@@ -26,7 +26,7 @@
 #include "plugin/kaleidon4_plugin.h"
 #include "presets/preset_files.h"
 #include "presets/records/tiling.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -202,23 +202,9 @@ TEST(TilingRecord, OlderAndHostileTextsReadByTheRules) {
 
 // ---- The panel
 
-class TilingPanel : public RunningPlugin {
+class TilingPanel : public FilterPanel {
  protected:
-  TilingPanel() { win::resetSystem(); }
-  ~TilingPanel() override {
-    if (app.pluginRunning()) app.shutdown();
-    win::resetSystem();
-  }
-  void SetUp() override {
-    RunningPlugin::SetUp();
-    presetFolder = std::filesystem::temp_directory_path() / ("kaleidon-tiling-panel-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(presetFolder);
-    ASSERT_EQ(SetPresetFolderPath(presetFolder.string() + "/"), sdk::kNoError);
-  }
-  void TearDown() override {
-    if (app.pluginRunning()) RunningPlugin::TearDown();
-    std::filesystem::remove_all(presetFolder);
-  }
+  TilingPanel() : FilterPanel("kaleidon-tiling-panel") {}
   TilingPGParams& params() { return *PGParamsAs<TilingPGParams>(kPGTiling); }
   sdk::ArtHandle applyTo(sdk::ArtHandle source) {
     select({source});
@@ -226,41 +212,10 @@ class TilingPanel : public RunningPlugin {
     return document().firstChild(layer());
   }
   void openFromMenu() {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGTiling]), sdk::kNoError); });
-    ASSERT_NE(dynamic_cast<TilingPGCtrlr*>(CurrentPlugin()->pgCtrlr), nullptr);
-  }
-  win::Window view() { return CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(); }
-  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void click(int32_t id) {
-    ASSERT_TRUE(win::user::click(control(id)));
-    win::dispatchPending();
-  }
-  void choose(int32_t id, int32_t row) {
-    ASSERT_TRUE(win::user::chooseItem(control(id), row));
-    win::dispatchPending();
-  }
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
+    FilterPanel::openFromMenu(kPGTiling);
+    ASSERT_NE(dynamic_cast<TilingPGCtrlr*>(controller()), nullptr);
   }
 
-  std::filesystem::path presetFolder;
 };
 
 TEST_F(TilingPanel, EveryChangeRegeneratesTheSelectedLiveObjectsOnce) {

@@ -1,0 +1,159 @@
+// What the filter benchmarks share: the plug-in started in a host, sources of many small curved
+// paths, a live object made from them and regenerated in the loop, and what the regeneration made.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "core/globals.h"
+#include "core/pg_filters.h"
+#include "filters/pg_filter_table.h"
+#include "filters/pg_life_cycle.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/sdk/messages.h"
+
+extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
+
+namespace kaleidon::bench {
+
+namespace doc = host::doc;
+
+// The plug-in started in a host with an empty document, shut down when the benchmark ends.
+class LoadedPlugin {
+ public:
+  explicit LoadedPlugin(benchmark::State& state) {
+    app_.attachPlugin(PluginMain);
+    if (app_.startup() != sdk::kNoError) {
+      state.SkipWithError("the plug-in did not start");
+      return;
+    }
+    started_ = true;
+    app_.setDocument(std::make_unique<doc::Document>());
+    gGlobals->initialised = 1;
+  }
+  ~LoadedPlugin() {
+    if (started_) app_.shutdown();
+  }
+  LoadedPlugin(const LoadedPlugin&) = delete;
+  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
+
+  bool started() const { return started_; }
+  doc::Document& document() { return *app_.document(); }
+
+  // Selects `source`, runs `make` as a user action and gives the art it left on top of the layer.
+  template <class Make>
+  sdk::ArtHandle apply(sdk::ArtHandle source, Make&& make) {
+    document().setAttributes(source, doc::kArtSelected, doc::kArtSelected);
+    app_.userAction(make);
+    return document().firstChild(document().currentLayer());
+  }
+  // The same with the filter's "適用".
+  sdk::ArtHandle apply(PGIndex index, sdk::ArtHandle source) {
+    return apply(source, [&] { ApplyPGFilter(*FindPGFilter(index)); });
+  }
+
+  // Regenerates `live` in the benchmark's loop, as the host asks for it after every edit.
+  void regenerate(benchmark::State& state, PGIndex index, sdk::ArtHandle live) {
+    sdk::PluginGroupMessage update;
+    update.group = gGlobals->groupHandles[index];
+    update.art = live;
+    for (auto _ : state) {
+      if (app_.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
+        state.SkipWithError("the regeneration failed");
+    }
+  }
+
+ private:
+  host::HostApp app_{host::HostOptions{}};
+  bool started_ = false;
+};
+
+// A small closed curved path of four segments, 10 wide, from (x, y) under `parent`.
+inline sdk::ArtHandle CurvedPath(doc::Document& document, sdk::ArtHandle parent, double x, double y) {
+  const sdk::ArtHandle path = document.newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, parent);
+  document.setSegments(path, {{{x, y}, {x, y - 3}, {x, y + 3}, false},
+                              {{x + 5, y + 5}, {x + 2, y + 5}, {x + 8, y + 5}, false},
+                              {{x + 10, y}, {x + 10, y + 3}, {x + 10, y - 3}, false},
+                              {{x + 5, y - 5}, {x + 8, y - 5}, {x + 2, y - 5}, false}});
+  document.setClosed(path, true);
+  return path;
+}
+
+// How CurvedPaths lays its paths out and paints them.
+struct Rows {
+  int perRow = 100;
+  double pitch = 15;
+  std::optional<doc::PathStyle> style = std::nullopt;  // the document's own when not given
+  bool groupOne = true;                               // a single path in a group too, or on its own
+};
+
+// `count` curved paths in rows, in a group (a single one on its own unless `rows.groupOne`).
+inline sdk::ArtHandle CurvedPaths(doc::Document& document, int count, const Rows& rows = {}) {
+  const sdk::ArtHandle group = count > 1 || rows.groupOne
+                                   ? document.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr)
+                                   : nullptr;
+  sdk::ArtHandle path = nullptr;
+  for (int i = 0; i < count; ++i) {
+    path = CurvedPath(document, group, (i % rows.perRow) * rows.pitch, -(i / rows.perRow) * rows.pitch);
+    if (rows.style) document.setPathStyle(path, *rows.style);
+  }
+  return group != nullptr ? group : path;
+}
+
+inline doc::PathStyle Filled(doc::ThreeColor fill) {
+  doc::PathStyle style;
+  style.fillPaint = true;
+  style.fill.color = fill;
+  return style;
+}
+
+inline doc::PathStyle FilledAndStroked(doc::ThreeColor fill, doc::ThreeColor stroke) {
+  doc::PathStyle style = Filled(fill);
+  style.strokePaint = true;
+  style.stroke.color = stroke;
+  return style;
+}
+
+// The art objects and path segments inside `art`, itself included.
+struct Output {
+  int64_t objects = 0;
+  int64_t segments = 0;
+};
+inline void Count(const doc::Document& document, sdk::ArtHandle art, Output& output) {
+  ++output.objects;
+  if (document.type(art) == doc::ArtType::kPath) output.segments += static_cast<int64_t>(document.segmentCount(art));
+  for (sdk::ArtHandle child : document.children(art)) Count(document, child, output);
+}
+inline Output CountOutput(const doc::Document& document, sdk::ArtHandle art) {
+  Output output;
+  Count(document, art, output);
+  return output;
+}
+
+// A counter of the time per unit of `units` made in each iteration.
+inline benchmark::Counter PerUnit(double units) {
+  return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Sets the filter's parameters, applies it to `paths` curved paths laid out as `rows` asks (by
+// default 12 apart, a single path on its own) and regenerates the live object in the loop, with its
+// cost per output segment.
+template <class Setup>
+void Regenerate(benchmark::State& state, PGIndex index, int paths, Setup&& setup,
+                const Rows& rows = {.pitch = 12, .groupOne = false}) {
+  LoadedPlugin plugin(state);
+  if (!plugin.started()) return;
+  setup();
+  const sdk::ArtHandle live = plugin.apply(index, CurvedPaths(plugin.document(), paths, rows));
+  plugin.regenerate(state, index, live);
+  const Output output = CountOutput(plugin.document(), plugin.document().resultGroup(live));
+  const auto segments = static_cast<double>(output.segments);
+  state.counters["segments"] = segments;
+  state.counters["per segment"] = PerUnit(segments);
+}
+
+}  // namespace kaleidon::bench
