@@ -1,7 +1,6 @@
 #include "filters/frame_pg_view_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -103,8 +102,6 @@ constexpr int32_t kScrollPageLeft = 2;
 constexpr int32_t kScrollPageRight = 3;
 constexpr int32_t kScrollThumbPosition = 4;
 constexpr int32_t kScrollThumbTrack = 5;
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 bool IsSideStep(int32_t edit) { return edit == kSideRelativeEdit || edit == kSideAbsoluteEdit; }
 

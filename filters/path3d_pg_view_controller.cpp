@@ -1,8 +1,6 @@
 #include "filters/path3d_pg_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -61,7 +59,6 @@ constexpr NumberField kFields[] = {
 };
 constexpr int32_t kSliderPageSize = 5;
 constexpr int32_t kDigits = 3;
-constexpr std::size_t kEditTextSize = 512;
 
 constexpr int32_t kScrollPageLeft = 2;
 constexpr int32_t kScrollPageRight = 3;
@@ -92,20 +89,6 @@ std::pair<double, double> LimitsOf(int value, int style) {
   if (value < kCentreH) return {-kMax3DAngle, kMax3DAngle};
   return {-kMaxCentreOffsetRatio, kMaxCentreOffsetRatio};
 }
-
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 // Whether the selection holds a live 3D path object.
 bool Selects3DObjects() {
