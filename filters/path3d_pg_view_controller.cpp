@@ -60,11 +60,6 @@ constexpr NumberField kFields[] = {
 constexpr int32_t kSliderPageSize = 5;
 constexpr int32_t kDigits = 3;
 
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
 const NumberField* FieldWith(int32_t NumberField::*control, int32_t id) {
   for (const NumberField& field : kFields)
     if (field.*control == id) return &field;
@@ -230,15 +225,7 @@ void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::
   const NumberField* field = control != nullptr ? FieldWith(&NumberField::slider, control->GetDlgCtrlID()) : nullptr;
   if (field != nullptr && field->slider != 0) {
     mfc::CSliderCtrl& slider = m_sliders[field - kFields];
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the ranges reach below zero.
-      slider.SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(slider, code, position);
     GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), kDigits);
       ValidateNumber(*field);
