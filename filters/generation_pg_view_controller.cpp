@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 
 #include "filters/generation_generator.h"
 #include "filters/pg_ctrlr.h"
@@ -60,11 +59,7 @@ void GenerationPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool GenerationPGViewController::OnInitDialog() {
   if (!PGRecordFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) MakeSpinStepByOne(&spin);
   return true;
 }
 

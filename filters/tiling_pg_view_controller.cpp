@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 
 #include "filters/pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
@@ -107,12 +106,7 @@ void TilingPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool TilingPGViewController::OnInitDialog() {
   if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) MakeSpinStepByOne(&spin);
   return true;
 }
 
