@@ -119,4 +119,32 @@ sdk::ErrorCode DestroySharedPanel(sdk::PanelHandle& panel, sdk::FlyoutMenuHandle
   return sdk::kNoError;
 }
 
+void SizePanelToView(KALEIDON4PanelCtrlr& controller, mfc::CWnd* view) {
+  GetViewSizeInPanelUnits(view, &controller.minViewSize.width, &controller.minViewSize.height);
+  controller.maxViewSize = controller.minViewSize;
+  const sdk::PanelSize minimum{controller.minViewSize.width, controller.minViewSize.height};
+  sPanel->setSizes(controller.panel, minimum, minimum, minimum, {minimum.width * 2, minimum.height * 2});
+}
+
+void ShowPanelAtViewSize(KALEIDON4PanelCtrlr& controller, PanelPixelSizes& sizes,
+                         sdk::PanelSizeChangedProc sizeChanged) {
+  const sdk::PanelSize minimum{controller.minViewSize.width, controller.minViewSize.height};
+  sizes.lastWidth = sizes.minWidth = static_cast<int32_t>(controller.minViewSize.width);
+  sizes.lastHeight = sizes.minHeight = static_cast<int32_t>(controller.minViewSize.height);
+  sPanel->setSizeChangedProc(controller.panel, sizeChanged);
+  sPanel->setSize(controller.panel, minimum);
+  sPanel->show(controller.panel, true);
+}
+
+void FollowPanelSize(sdk::PanelHandle panel, PanelPixelSizes& sizes,
+                     const std::function<void(int32_t dx, int32_t dy)>& resizeBy) {
+  win::Window window = nullptr;
+  sdk::check(sPanel->getPlatformWindow(panel, &window));
+  const win::Rect rect = win::windowRect(window);
+  if (rect.width() < sizes.minWidth || rect.height() < sizes.minHeight) return;
+  resizeBy(rect.width() - sizes.lastWidth, rect.height() - sizes.lastHeight);
+  sizes.lastWidth = rect.width();
+  sizes.lastHeight = rect.height();
+}
+
 }  // namespace kaleidon

@@ -1,18 +1,12 @@
 #include "filters/border_pg_view_controller.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
-#include <string>
 
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "suites/host_suites.h"
 #include "filters/border_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
+#include "filters/pg_number_fields.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
 #include "ui/window_utilities.h"
@@ -103,34 +97,6 @@ constexpr int32_t kShadowControls[] = {kDensityLabel,     kDensityEdit,     kDen
 constexpr int32_t kStepCountControls[] = {kStepCountLabel, kStepCountEdit, kStepCountSpin};
 
 constexpr int32_t kCurvePageSize = 5;
-constexpr int32_t kDialZeroAngle = 90;
-constexpr std::size_t kEditTextSize = 512;
-
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert and
-// leaves the block as it was.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 }  // namespace
 
@@ -141,9 +107,7 @@ BorderPGViewController::BorderPGViewController(mfc::CWnd* parent, PGCtrlr* contr
 
 BorderPGParams& BorderPGViewController::Params() const { return static_cast<BorderPGCtrlr*>(m_controller)->Params(); }
 
-void BorderPGViewController::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
+void BorderPGViewController::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -171,20 +135,12 @@ void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool BorderPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
   m_curveSlider.SetRange(-100, 100, false);
   m_curveSlider.SetPageSize(kCurvePageSize);
   m_curveSlider.SetPos(100);
-  for (ZBTCircularSliderCtrl* dial : {&m_offsetDial, &m_lightDial}) {
-    dial->SetRange(-180, 180, false);
-    dial->SetZeroAngle(kDialZeroAngle);
-    dial->SetReverse(1);
-  }
+  SetUpDirectionDial(m_offsetDial);
+  SetUpDirectionDial(m_lightDial);
   return true;
 }
 
@@ -196,21 +152,7 @@ void BorderPGViewController::FillComboBox() {
 }
 
 void BorderPGViewController::ShowNumber(const NumberField& field) {
-  const RecordKey& row = field.Row();
-  const double shown = ShownFromRecord(row.shown, LoadField(Params().header, row));
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  switch (row.shown) {
-    case Shown::kWhole:
-      SetWindowTextInt(edit, static_cast<int32_t>(shown));
-      break;
-    case Shown::kPoints:
-      SetEditTextRealUnits(edit, shown, row.digits);
-      break;
-    default:
-      SetWindowTextReal(edit, shown, row.digits);
-      break;
-  }
-  ShowInFollower(field, shown);
+  ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
 }
 
 void BorderPGViewController::ShowInFollower(const NumberField& field, double shown) {
@@ -219,13 +161,8 @@ void BorderPGViewController::ShowInFollower(const NumberField& field, double sho
   if (field.follower == kLightDial) MoveDial(m_lightDial, shown);
 }
 
-void BorderPGViewController::MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
-  dial.SetPos(RoundHalfAway(degrees));
-  dial.Redraw();
-}
-
 void BorderPGViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     const BorderPGParams& b = Params();
     CheckRadioButton(kOutsideRadio, kInsideRadio, kOutsideRadio + (b.style != 0 ? 1 : 0));
     m_uniteBox.SetCheck(b.uniteOverlaps != 0 ? win::button::Checked : win::button::Unchecked);
@@ -286,31 +223,20 @@ void BorderPGViewController::OnCheckBox() {
   if (box == kShadowBox) EnableShadowControls();
 }
 
+// The shadow offset, a length, has handlers of its own.
 void BorderPGViewController::ValidateNumber(const NumberField& field) {
-  const RecordKey& row = field.Row();
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  BorderPGParams& b = Params();
-  // The field's type drops the fraction of a whole number.
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(b.header, row, *admitted);
-  Update();
-  const double shown = row.shown == Shown::kWhole ? LoadField(b.header, row) : typed;
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(edit, static_cast<int32_t>(shown));
-  else
-    SetWindowTextReal(edit, shown, row.digits);
-  ShowInFollower(field, shown);
+  if (const std::optional<double> shown =
+          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+    ShowInFollower(field, *shown);
 }
 
 template <int32_t edit>
 void BorderPGViewController::OnEditKillFocus() {
-  Guarded([&] { ValidateNumber(FieldOfEdit(edit)); });
+  GuardedPanelHandler([&] { ValidateNumber(FieldOfEdit(edit)); });
 }
 
 void BorderPGViewController::OnShadowOffsetKillFocus() {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     const RecordKey& row = FieldOfEdit(kShadowOffsetEdit).Row();
     if (ReadLength(m_shadowOffsetEdit, row.low, row.high, row.digits, &Params().shadowOffset)) Update();
   });
@@ -319,25 +245,12 @@ void BorderPGViewController::OnShadowOffsetKillFocus() {
 template <int32_t spin>
 void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const NumberField& field = FieldOfSpin(spin);
-  const RecordKey& row = field.Row();
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(field.edit);
-    if (field.edit == kShadowOffsetEdit) {
-      StepLength(*edit, notify->delta * row.step, row.digits);
-      return;
-    }
-    const double value = LeadingNumber(edit) + notify->delta * row.step;
-    if (row.shown == Shown::kWhole)
-      SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                                     std::numeric_limits<int32_t>::max())));
-    else
-      SetWindowTextReal(edit, value, row.digits);
-  });
+  GuardedPanelHandler([&] { StepRecordNumber(GetDlgItem(field.edit), field.Row(), notify->delta); });
   if (field.edit == kShadowOffsetEdit)
     OnShadowOffsetKillFocus();
   else
-    Guarded([&] { ValidateNumber(field); });
+    GuardedPanelHandler([&] { ValidateNumber(field); });
   *result = 0;
 }
 
@@ -346,7 +259,7 @@ void BorderPGViewController::OnCurveButton() {
   const double percent = kCurvePresets[button - kCurveButtonFirst];
   Params().gradationCurve = percent / 100;
   Update();
-  Guarded([&] { SetWindowTextReal(&m_curveEdit, percent, FieldOfEdit(kCurveEdit).Row().digits); });
+  GuardedPanelHandler([&] { SetWindowTextReal(&m_curveEdit, percent, FieldOfEdit(kCurveEdit).Row().digits); });
   m_curveSlider.SetPos(RoundHalfAway(percent));
 }
 
@@ -357,17 +270,9 @@ void BorderPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CW
                  : id == kLightDial  ? static_cast<mfc::CSliderCtrl*>(&m_lightDial)
                                      : nullptr;
   if (slider != nullptr) {
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      slider->SetPos(std::max(slider->GetRangeMin(), slider->GetPos() - slider->GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      slider->SetPos(std::min(slider->GetPos() + slider->GetPageSize(), slider->GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the dials' range reaches below zero.
-      slider->SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(*slider, code, position);
     const int32_t edit = id == kCurveSlider ? kCurveEdit : id == kOffsetDial ? kOffsetAngleEdit : kLightAngleEdit;
-    Guarded([&] {
+    GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), FieldOfEdit(edit).Row().digits);
       ValidateNumber(FieldOfEdit(edit));
     });

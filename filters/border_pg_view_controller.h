@@ -54,7 +54,6 @@ class BorderPGViewController : public PGViewController {
   void EnableStepCount();
   void EnableShadowControls();
   void ShowCurveButtonImages();
-  void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
 
   mfc::CButton m_outsideRadio, m_insideRadio, m_uniteBox, m_autoStrokeBox, m_reverseBox, m_shadowBox;
   mfc::CEdit m_curveEdit, m_stepCountEdit, m_offsetEdit, m_offsetAngleEdit, m_densityEdit, m_shadowOffsetEdit,

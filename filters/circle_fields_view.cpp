@@ -1,48 +1,11 @@
 #include "filters/circle_fields_view.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <string>
 
 #include "core/alerts.h"
-#include "core/host_call.h"
 #include "filters/pg_ctrlr.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
-namespace {
-
-constexpr std::size_t kEditTextSize = 128;
-
-template <class Body>
-void Guarded(Body&& body) {
-  ShowHandlerError(FirstHostError(body));
-}
-
-}  // namespace
-
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-void MakeSpinStepByOne(mfc::CWnd* spin) {
-  if (spin == nullptr) return;
-  const win::Acceleration acceleration{0, 1};
-  spin->SendMessage(win::up_down::SetRange,
-                    static_cast<win::WParam>(static_cast<intptr_t>(std::numeric_limits<int32_t>::min())),
-                    std::numeric_limits<int32_t>::max());
-  spin->SendMessage(win::up_down::SetAcceleration, 1, reinterpret_cast<win::LParam>(&acceleration));
-}
 
 void ShowHandlerError(sdk::ErrorCode error) {
   if (error != sdk::kNoError) ShowErrorAlert(error);
@@ -66,20 +29,10 @@ const RecordFieldsView::NumberField* RecordFieldsView::FieldOfEdit(int32_t edit)
   return nullptr;
 }
 
-void RecordFieldsView::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
+void RecordFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void RecordFieldsView::ShowNumber(const NumberField& field) {
-  const RecordKey& row = RowOf(field.edit);
-  const double shown = ShownFromRecord(row.shown, LoadField(Record(), row));
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(edit, static_cast<int32_t>(shown));
-  else if (row.shown == Shown::kPoints)
-    SetEditTextRealUnits(edit, shown, row.digits);
-  else
-    SetWindowTextReal(edit, shown, row.digits);
+  ShowRecordNumber(GetDlgItem(field.edit), RowOf(field.edit), Record());
 }
 
 void RecordFieldsView::ShowNumbers() {
@@ -87,32 +40,12 @@ void RecordFieldsView::ShowNumbers() {
 }
 
 void RecordFieldsView::ValidateNumber(const NumberField& field) {
-  const RecordKey& row = RowOf(field.edit);
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  ParamsHeader& record = Record();
-  if (row.shown == Shown::kPoints) {
-    double points = LoadField(record, row);
-    if (ReadLength(*edit, row.low, row.high, row.digits, &points)) {
-      StoreField(record, row, points);
-      Update();
-    }
-    NumberStored(field);
-    return;
-  }
-  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(record, row, *admitted);
-  Update();
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(edit, static_cast<int32_t>(LoadField(record, row)));
-  else
-    SetWindowTextReal(edit, typed, row.digits);
+  ValidateRecordNumber(GetDlgItem(field.edit), RowOf(field.edit), Record(), *m_controller);
   NumberStored(field);
 }
 
 void RecordFieldsView::OnNumberKillFocus(int32_t edit) {
-  if (const NumberField* field = FieldOfEdit(edit)) Guarded([&] { ValidateNumber(*field); });
+  if (const NumberField* field = FieldOfEdit(edit)) GuardedPanelHandler([&] { ValidateNumber(*field); });
 }
 
 void RecordFieldsView::OnNumberSpin(win::NotifyHeader* header, win::LResult* result) {
@@ -122,20 +55,9 @@ void RecordFieldsView::OnNumberSpin(win::NotifyHeader* header, win::LResult* res
   for (const NumberField& each : fields_)
     if (each.spin == id) field = &each;
   if (field == nullptr) return;
-  const RecordKey& row = RowOf(field->edit);
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(field->edit);
-    if (row.shown == Shown::kPoints) {
-      StepLength(*edit, delta * row.step, row.digits);
-    } else {
-      const double value = LeadingNumber(edit) + delta * row.step;
-      if (row.shown == Shown::kWhole)
-        SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                                       std::numeric_limits<int32_t>::max())));
-      else
-        SetWindowTextReal(edit, value, row.digits);
-    }
+  GuardedPanelHandler([&] {
+    StepRecordNumber(GetDlgItem(field->edit), RowOf(field->edit), delta);
     ValidateNumber(*field);
   });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "filters/pg_number_fields.h"
 #include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
 
@@ -58,12 +59,6 @@ class RecordFieldsView : public PGViewController {
 
 // Panel handlers run in window procedures: a host error ends the handler with its alert.
 void ShowHandlerError(sdk::ErrorCode error);
-// Gives the spin button the full 32-bit range and one acceleration step of 1 from the start, so that
-// each click reports a change of exactly one and the spin keeps no value of its own.
-void MakeSpinStepByOne(mfc::CWnd* spin);
-// The leading number of the field's text, as the C library reads it whatever the locale; 0 for text
-// that is none.
-double LeadingNumber(mfc::CWnd* edit);
 
 }  // namespace kaleidon
 

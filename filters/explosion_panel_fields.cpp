@@ -1,13 +1,7 @@
 #include "filters/explosion_panel_fields.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <string>
 
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "ui/window_utilities.h"
@@ -16,16 +10,6 @@ namespace kaleidon {
 namespace {
 
 constexpr int32_t kNewSeedButton = 1948;  // "乱数列変更"
-constexpr int32_t kDialZeroAngle = 90;
-constexpr std::size_t kEditTextSize = 128;
-
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
-
 int32_t& IntField(ParamsHeader& record, std::size_t offset) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<unsigned char*>(&record) + offset);
 }
@@ -40,28 +24,11 @@ PGRecordFieldsView::PGRecordFieldsView(const PanelLayout& layout, mfc::CWnd* par
   }
 }
 
-void PGRecordFieldsView::Guarded(const std::function<void()>& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
 ParamsHeader& PGRecordFieldsView::Record() const { return *m_controller->currentRecord; }
 
 const RecordKey& PGRecordFieldsView::RowOf(int32_t control) const { return *RowOfControl(layout_.rows, control); }
 
-void PGRecordFieldsView::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
-
-double PGRecordFieldsView::LeadingNumber(int32_t edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(GetDlgItem(edit), text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
+void PGRecordFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void PGRecordFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -73,25 +40,16 @@ void PGRecordFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGRecordFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (const auto& spin : spins_) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
-  for (const auto& dial : dials_) {
-    if (dial == nullptr) continue;
-    dial->SetRange(-180, 180, false);
-    dial->SetZeroAngle(kDialZeroAngle);
-    dial->SetReverse(1);
-  }
+  for (const auto& spin : spins_) MakeSpinStepByOne(spin.get());
+  for (const auto& dial : dials_)
+    if (dial != nullptr) SetUpDirectionDial(*dial);
   return true;
 }
 
 void PGRecordFieldsView::PostNcDestroy() { delete this; }
 
 void PGRecordFieldsView::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     ParamsHeader& record = Record();
     for (const PanelNumber& number : layout_.numbers) ShowNumber(number);
     for (const int32_t box : layout_.boxes)
@@ -103,70 +61,18 @@ void PGRecordFieldsView::UpdateControls(int32_t) {
 }
 
 void PGRecordFieldsView::ShowNumber(const PanelNumber& number) {
-  const RecordKey& row = RowOf(number.edit);
-  const double shown = ShownFromRecord(row.shown, LoadField(Record(), row));
-  mfc::CWnd* edit = GetDlgItem(number.edit);
-  switch (row.shown) {
-    case Shown::kWhole:
-      SetWindowTextInt(edit, static_cast<int32_t>(shown));
-      break;
-    case Shown::kPoints:
-      SetEditTextRealUnits(edit, shown, row.digits);
-      break;
-    default:
-      SetWindowTextReal(edit, shown, row.digits);
-      break;
-  }
-  MoveDial(number, shown);
+  MoveDial(number, ShowRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), Record()));
 }
 
 void PGRecordFieldsView::MoveDial(const PanelNumber& number, double degrees) {
   const auto at = static_cast<std::size_t>(&number - layout_.numbers.data());
-  if (dials_[at] == nullptr) return;
-  dials_[at]->SetPos(RoundHalfAway(degrees));
-  dials_[at]->Redraw();
+  if (dials_[at] != nullptr) kaleidon::MoveDial(*dials_[at], degrees);
 }
 
 void PGRecordFieldsView::ValidateNumber(const PanelNumber& number) {
-  const RecordKey& row = RowOf(number.edit);
-  ParamsHeader& record = Record();
-  mfc::CWnd* edit = GetDlgItem(number.edit);
-  if (row.shown == Shown::kPoints) {
-    // A length the field's text does not give leaves the field's value as it was.
-    double points = LoadField(record, row);
-    if (ReadLength(*edit, row.low, row.high, row.digits, &points)) {
-      StoreField(record, row, points);
-      Update();
-    }
-    return;
-  }
-  const double typed = std::clamp(LeadingNumber(number.edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(record, row, *admitted);
-  // Also when the value did not change: the user asked for it.
-  Update();
-  if (row.shown == Shown::kWhole) {
-    SetWindowTextInt(edit, static_cast<int32_t>(LoadField(record, row)));
-    return;
-  }
-  SetWindowTextReal(edit, typed, row.digits);
-  MoveDial(number, typed);
-}
-
-void PGRecordFieldsView::StepNumber(const PanelNumber& number, int32_t delta) {
-  const RecordKey& row = RowOf(number.edit);
-  mfc::CWnd* edit = GetDlgItem(number.edit);
-  if (row.shown == Shown::kPoints) {
-    StepLength(*edit, delta * row.step, row.digits);
-    return;
-  }
-  const double value = LeadingNumber(number.edit) + delta * row.step;
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max())));
-  else
-    SetWindowTextReal(edit, value, row.digits);
+  if (const std::optional<double> shown =
+          ValidateRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), Record(), *m_controller))
+    MoveDial(number, *shown);
 }
 
 void PGRecordFieldsView::OnBox(int32_t box) {
@@ -196,7 +102,7 @@ bool PGRecordFieldsView::OnCommand(win::WParam wp, win::LParam lp) {
   if (code == win::edit::KillFocus) {
     for (const PanelNumber& number : layout_.numbers) {
       if (number.edit != id) continue;
-      Guarded([&] { ValidateNumber(number); });
+      GuardedPanelHandler([&] { ValidateNumber(number); });
       return true;
     }
     return false;
@@ -225,8 +131,8 @@ bool PGRecordFieldsView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* 
   for (const PanelNumber& number : layout_.numbers) {
     if (number.spin != static_cast<int32_t>(header->id)) continue;
     const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-    Guarded([&] {
-      StepNumber(number, notify->delta);
+    GuardedPanelHandler([&] {
+      StepRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), notify->delta);
       ValidateNumber(number);
     });
     // The spin accepts the change.
@@ -241,17 +147,9 @@ void PGRecordFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* 
   for (std::size_t i = 0; i < layout_.numbers.size(); ++i) {
     ZBTCircularSliderCtrl* dial = dials_[i].get();
     if (dial == nullptr || layout_.numbers[i].dial != id) continue;
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      dial->SetPos(std::max(dial->GetRangeMin(), dial->GetPos() - dial->GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      dial->SetPos(std::min(dial->GetPos() + dial->GetPageSize(), dial->GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the dial's range reaches below zero.
-      dial->SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(*dial, code, position);
     const PanelNumber& number = layout_.numbers[i];
-    Guarded([&] {
+    GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(number.edit), dial->GetPos(), RowOf(number.edit).digits);
       ValidateNumber(number);
     });

@@ -8,12 +8,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "filters/pg_number_fields.h"
 #include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
 #include "ui/owner_drawn_controls.h"
@@ -65,10 +65,6 @@ class PGRecordFieldsView : public PGViewController {
   ParamsHeader& Record() const;
   // Runs the controller's live update when its box is ticked.
   void Update();
-  // Runs `body`; a host error ends it with its alert, the record left as it was.
-  static void Guarded(const std::function<void()>& body);
-  // The leading number of the edit's text as the C library reads it; 0 for text that is none.
-  double LeadingNumber(int32_t edit);
 
   DECLARE_MESSAGE_MAP()
 
@@ -76,7 +72,6 @@ class PGRecordFieldsView : public PGViewController {
   const RecordKey& RowOf(int32_t control) const;
   void ShowNumber(const PanelNumber& number);
   void ValidateNumber(const PanelNumber& number);
-  void StepNumber(const PanelNumber& number, int32_t delta);
   void MoveDial(const PanelNumber& number, double degrees);
   void OnBox(int32_t box);
   void OnChoice(const PanelChoice& choice);

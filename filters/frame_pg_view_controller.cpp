@@ -1,7 +1,6 @@
 #include "filters/frame_pg_view_controller.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -99,19 +98,7 @@ constexpr int32_t kCornerImages[] = {826, 827, 828};
 constexpr int32_t kDirectionImages[] = {829, 830};
 constexpr int32_t kSliderPageSize = 5;
 
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
-
 bool IsSideStep(int32_t edit) { return edit == kSideRelativeEdit || edit == kSideAbsoluteEdit; }
-
-template <class Body>
-void Guarded(Body&& body) {
-  ShowHandlerError(FirstHostError(body));
-}
 
 }  // namespace
 
@@ -157,7 +144,7 @@ void FramePGViewController::FillComboBox() {
 }
 
 void FramePGViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     const FramePGParams& b = Params();
     ShowNumbers();
     m_unitList.SetCurSel(b.spacingUnit);
@@ -208,7 +195,7 @@ void FramePGViewController::NumberStored(const NumberField& field) {
 void FramePGViewController::SetCornerOffset(double percent) {
   Params().cornerOffset = percent / 100;
   Update();
-  Guarded([&] { SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), percent, RowOf(kCornerOffsetEdit).digits); });
+  GuardedPanelHandler([&] { SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), percent, RowOf(kCornerOffsetEdit).digits); });
   ShowCornerFollowers(percent);
 }
 
@@ -248,7 +235,7 @@ void FramePGViewController::OnNewRandomSequence() {
 }
 
 void FramePGViewController::OnSpacingUnit() {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     const int32_t selected = m_unitList.GetCurSel();
     if (selected != kFrameRelativeSpacing && selected != kFrameAbsoluteSpacing) return;
     FramePGParams& b = Params();
@@ -291,7 +278,7 @@ void FramePGViewController::ValidateStep(int32_t edit) {
 
 template <int32_t edit>
 void FramePGViewController::OnStepKillFocus() {
-  Guarded([&] { ValidateStep(edit); });
+  GuardedPanelHandler([&] { ValidateStep(edit); });
 }
 
 template <int32_t spin>
@@ -303,7 +290,7 @@ void FramePGViewController::OnStepSpin(win::NotifyHeader* header, win::LResult* 
                        : spin == kCornerRelativeSpin ? kCornerRelativeEdit
                        : spin == kSideAbsoluteSpin   ? kSideAbsoluteEdit
                                                      : kCornerAbsoluteEdit;
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     mfc::CWnd* field = GetDlgItem(edit);
     if (absolute)
       StepLength(*field, delta, kAbsoluteDigits);
@@ -327,16 +314,8 @@ void FramePGViewController::OnDirectionButton() {
 
 void FramePGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
   if (control != nullptr && control->GetDlgCtrlID() == kCornerSlider) {
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      m_cornerSlider.SetPos(std::max(m_cornerSlider.GetRangeMin(), m_cornerSlider.GetPos() - m_cornerSlider.GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      m_cornerSlider.SetPos(std::min(m_cornerSlider.GetPos() + m_cornerSlider.GetPageSize(), m_cornerSlider.GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the range reaches below zero.
-      m_cornerSlider.SetPos(static_cast<int16_t>(position));
-    }
-    Guarded([&] {
+    ScrollSlider(m_cornerSlider, code, position);
+    GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), m_cornerSlider.GetPos(), RowOf(kCornerOffsetEdit).digits);
       ValidateNumber(*FieldOfEdit(kCornerOffsetEdit));
     });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <limits>
 
 #include "filters/generation_generator.h"
 #include "filters/pg_ctrlr.h"
@@ -60,11 +59,7 @@ void GenerationPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool GenerationPGViewController::OnInitDialog() {
   if (!PGRecordFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) MakeSpinStepByOne(&spin);
   return true;
 }
 
@@ -75,7 +70,7 @@ void GenerationPGViewController::FillComboBox() {
 
 void GenerationPGViewController::UpdateControls(int32_t reason) {
   PGRecordFieldsView::UpdateControls(reason);
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     R& b = Params();
     m_feedUnitList.SetCurSel(b.feedUnit);
     // Hiding a focused edit runs its lost-focus handler: the feed shown is the one read before.
@@ -99,8 +94,8 @@ void GenerationPGViewController::ShowFeedFields(int32_t unit, std::optional<doub
 }
 
 void GenerationPGViewController::OnRelativeFeedKillFocus() {
-  Guarded([&] {
-    const double percent = std::clamp(LeadingNumber(kRelativeFeedEdit), -kMaxRelativeFeed * 100,
+  GuardedPanelHandler([&] {
+    const double percent = std::clamp(LeadingNumber(GetDlgItem(kRelativeFeedEdit)), -kMaxRelativeFeed * 100,
                                       kMaxRelativeFeed * 100);
     Params().feed = percent / 100;
     Update();
@@ -109,7 +104,7 @@ void GenerationPGViewController::OnRelativeFeedKillFocus() {
 }
 
 void GenerationPGViewController::OnAbsoluteFeedKillFocus() {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     double points = Params().feed;
     if (!ReadLength(*GetDlgItem(kAbsoluteFeedEdit), -kMaxAbsoluteFeed, kMaxAbsoluteFeed, kLengthDigits, &points))
       return;
@@ -120,8 +115,8 @@ void GenerationPGViewController::OnAbsoluteFeedKillFocus() {
 
 void GenerationPGViewController::OnRelativeFeedSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  Guarded([&] {
-    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), LeadingNumber(kRelativeFeedEdit) + notify->delta,
+  GuardedPanelHandler([&] {
+    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), LeadingNumber(GetDlgItem(kRelativeFeedEdit)) + notify->delta,
                       kPercentDigits);
   });
   OnRelativeFeedKillFocus();
@@ -130,13 +125,13 @@ void GenerationPGViewController::OnRelativeFeedSpin(win::NotifyHeader* header, w
 
 void GenerationPGViewController::OnAbsoluteFeedSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  Guarded([&] { StepLength(*GetDlgItem(kAbsoluteFeedEdit), notify->delta, kLengthDigits); });
+  GuardedPanelHandler([&] { StepLength(*GetDlgItem(kAbsoluteFeedEdit), notify->delta, kLengthDigits); });
   OnAbsoluteFeedKillFocus();
   *result = 0;
 }
 
 void GenerationPGViewController::OnFeedUnit() {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     R& b = Params();
     const int32_t unit = m_feedUnitList.GetCurSel();
     if (unit != kRelativeFeed && unit != kAbsoluteFeed) return;

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
-#include <string>
 
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "filters/neon_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
+#include "filters/pg_number_fields.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
 #include "ui/window_utilities.h"
@@ -136,34 +131,6 @@ constexpr int32_t kShadowControls[] = {kDensityLabel,       kDensityEdit,      k
 constexpr int32_t kStepCountControls[] = {kStepCountLabel, kStepCountEdit, kStepCountSpin};
 
 constexpr int32_t kSliderPageSize = 5;
-constexpr int32_t kDialZeroAngle = 90;
-constexpr std::size_t kEditTextSize = 512;
-
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert and
-// leaves the block as it was.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 uint32_t CheckState(int32_t flag) { return flag != 0 ? win::button::Checked : win::button::Unchecked; }
 
@@ -176,9 +143,7 @@ NeonPGViewController::NeonPGViewController(mfc::CWnd* parent, PGCtrlr* controlle
 
 NeonPGParams& NeonPGViewController::Params() const { return static_cast<NeonPGCtrlr*>(m_controller)->Params(); }
 
-void NeonPGViewController::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
+void NeonPGViewController::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void NeonPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -193,21 +158,12 @@ void NeonPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool NeonPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handler steps the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
     m_sliders[i].SetRange(kSliders[i].low, kSliders[i].high, false);
     m_sliders[i].SetPageSize(kSliderPageSize);
   }
-  for (ZBTCircularSliderCtrl& dial : m_dials) {
-    dial.SetRange(-180, 180, false);
-    dial.SetZeroAngle(kDialZeroAngle);
-    dial.SetReverse(1);
-  }
+  for (ZBTCircularSliderCtrl& dial : m_dials) SetUpDirectionDial(dial);
   for (std::size_t set = 0; set < std::size(kCurveButtons); ++set) {
     for (std::size_t i = 0; i < 3; ++i) {
       ZBTBitmapButton& button = m_curveButtons[set * 3 + i];
@@ -245,25 +201,11 @@ void NeonPGViewController::ShowInFollower(const NumberField& field, double shown
 }
 
 void NeonPGViewController::ShowNumber(const NumberField& field) {
-  const RecordKey& row = field.Row();
-  const double shown = ShownFromRecord(row.shown, LoadField(Params().header, row));
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  switch (row.shown) {
-    case Shown::kWhole:
-      SetWindowTextInt(edit, static_cast<int32_t>(shown));
-      break;
-    case Shown::kPoints:
-      SetEditTextRealUnits(edit, shown, row.digits);
-      break;
-    default:
-      SetWindowTextReal(edit, shown, row.digits);
-      break;
-  }
-  ShowInFollower(field, shown);
+  ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
 }
 
 void NeonPGViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedPanelHandler([&] {
     const NeonPGParams& b = Params();
     for (const int32_t box : kCheckBoxes)
       CheckDlgButton(box, CheckState(static_cast<int32_t>(LoadField(b.header, *RowOfControl(NeonParamKeys(), box)))));
@@ -310,59 +252,28 @@ void NeonPGViewController::SetCurve(int32_t button) {
     const NumberField& field = *FieldOf(buttons.edit);
     StoreField(Params().header, field.Row(), percent / 100);
     Update();
-    Guarded([&] { ShowNumber(field); });
+    GuardedPanelHandler([&] { ShowNumber(field); });
   }
 }
 
 void NeonPGViewController::ValidateNumber(const NumberField& field) {
-  const RecordKey& row = field.Row();
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  NeonPGParams& b = Params();
-  if (row.shown == Shown::kPoints) {
-    double points = LoadField(b.header, row);
-    // Text that is no length keeps the value.
-    if (ReadLength(*edit, row.low, row.high, row.digits, &points)) {
-      StoreField(b.header, row, points);
-      Update();
-    }
-    return;
-  }
-  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  // The field's type drops the fraction of a whole number.
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(b.header, row, *admitted);
-  Update();
-  const double shown = row.shown == Shown::kWhole ? LoadField(b.header, row) : typed;
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(edit, static_cast<int32_t>(shown));
-  else
-    SetWindowTextReal(edit, shown, row.digits);
-  ShowInFollower(field, shown);
+  if (const std::optional<double> shown =
+          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+    ShowInFollower(field, *shown);
 }
 
 void NeonPGViewController::OnEditKillFocus(int32_t edit) {
   const NumberField* field = FieldOf(edit);
-  if (field != nullptr && field->edit == edit) Guarded([&] { ValidateNumber(*field); });
+  if (field != nullptr && field->edit == edit) GuardedPanelHandler([&] { ValidateNumber(*field); });
 }
 
 void NeonPGViewController::OnSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
   *result = 0;
   const NumberField* field = FieldOf(spin);
   if (field == nullptr || field->spin != spin) return;
-  const RecordKey& row = field->Row();
-  const double step = reinterpret_cast<const win::UpDownNotify*>(header)->delta * row.step;
-  Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(field->edit);
-    if (row.shown == Shown::kPoints) {
-      StepLength(*edit, step, row.digits);
-    } else if (row.shown == Shown::kWhole) {
-      SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(LeadingNumber(edit) + step,
-                                                                     std::numeric_limits<int32_t>::min(),
-                                                                     std::numeric_limits<int32_t>::max())));
-    } else {
-      SetWindowTextReal(edit, LeadingNumber(edit) + step, row.digits);
-    }
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  GuardedPanelHandler([&] {
+    StepRecordNumber(GetDlgItem(field->edit), field->Row(), delta);
     ValidateNumber(*field);
   });
 }
@@ -371,17 +282,9 @@ void NeonPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd
   const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
   mfc::CSliderCtrl* slider = Follower(id);
   if (slider != nullptr) {
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      slider->SetPos(std::max(slider->GetRangeMin(), slider->GetPos() - slider->GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      slider->SetPos(std::min(slider->GetPos() + slider->GetPageSize(), slider->GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; some ranges reach below zero.
-      slider->SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(*slider, code, position);
     const NumberField& field = *FieldOf(id);
-    Guarded([&] {
+    GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), field.Row().digits);
       ValidateNumber(field);
     });

@@ -1,9 +1,6 @@
 #include "filters/path3d_pg_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "core/alerts.h"
@@ -61,12 +58,6 @@ constexpr NumberField kFields[] = {
 };
 constexpr int32_t kSliderPageSize = 5;
 constexpr int32_t kDigits = 3;
-constexpr std::size_t kEditTextSize = 512;
-
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
 
 const NumberField* FieldWith(int32_t NumberField::*control, int32_t id) {
   for (const NumberField& field : kFields)
@@ -92,20 +83,6 @@ std::pair<double, double> LimitsOf(int value, int style) {
   if (value < kCentreH) return {-kMax3DAngle, kMax3DAngle};
   return {-kMaxCentreOffsetRatio, kMaxCentreOffsetRatio};
 }
-
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 // Whether the selection holds a live 3D path object.
 bool Selects3DObjects() {
@@ -143,12 +120,7 @@ bool _3DTransPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   gGlobals->annotationRequested = 0;
   for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
-  // The spins keep no value of their own: their handler steps the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
   return true;
@@ -247,15 +219,7 @@ void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::
   const NumberField* field = control != nullptr ? FieldWith(&NumberField::slider, control->GetDlgCtrlID()) : nullptr;
   if (field != nullptr && field->slider != 0) {
     mfc::CSliderCtrl& slider = m_sliders[field - kFields];
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the ranges reach below zero.
-      slider.SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(slider, code, position);
     GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), kDigits);
       ValidateNumber(*field);

@@ -29,10 +29,7 @@ struct PanelCallbackState {
   PGCtrlr* controller = nullptr;
   PresetManager* presetManager = nullptr;
   PGViewController* view = nullptr;
-  int32_t lastWidth = 0;
-  int32_t lastHeight = 0;
-  int32_t minWidth = 0;
-  int32_t minHeight = 0;
+  PanelPixelSizes sizes;
 };
 PanelCallbackState gPanelState;
 
@@ -116,17 +113,9 @@ void PGCtrlr::AttachView() {
   gPanelState.presetManager = presetManager;
   sPanel->setFlyoutMenuProc(panel, PGPanelFlyoutMenuProc);
 
-  GetViewSizeInPanelUnits(v, &minViewSize.width, &minViewSize.height);
-  maxViewSize = minViewSize;
-  const sdk::PanelSize minimum{minViewSize.width, minViewSize.height};
-  sPanel->setSizes(panel, minimum, minimum, minimum, {minimum.width * 2, minimum.height * 2});
-
+  SizePanelToView(*this, v);
   gPanelState.view = v;
-  gPanelState.lastWidth = gPanelState.minWidth = static_cast<int32_t>(minViewSize.width);
-  gPanelState.lastHeight = gPanelState.minHeight = static_cast<int32_t>(minViewSize.height);
-  sPanel->setSizeChangedProc(panel, PGPanelSizeChangedProc);
-  sPanel->setSize(panel, minimum);
-  sPanel->show(panel, true);
+  ShowPanelAtViewSize(*this, gPanelState.sizes, PGPanelSizeChangedProc);
 
   InstallKeyboardHook();
 }
@@ -230,13 +219,7 @@ void PGPanelSizeChangedProc(sdk::PanelHandle panel) {
   PGViewController* v = gPanelState.view;
   if (v == nullptr) return;
   InCallback([&] {
-    win::Window window = nullptr;
-    sdk::check(sPanel->getPlatformWindow(panel, &window));
-    const win::Rect rect = win::windowRect(window);
-    if (rect.width() < gPanelState.minWidth || rect.height() < gPanelState.minHeight) return;
-    v->ResizeBy(rect.width() - gPanelState.lastWidth, rect.height() - gPanelState.lastHeight);
-    gPanelState.lastWidth = rect.width();
-    gPanelState.lastHeight = rect.height();
+    FollowPanelSize(panel, gPanelState.sizes, [&](int32_t dx, int32_t dy) { v->ResizeBy(dx, dy); });
   });
 }
 

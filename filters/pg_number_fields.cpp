@@ -22,7 +22,8 @@ constexpr int32_t kScrollPageRight = 3;
 constexpr int32_t kScrollThumbPosition = 4;
 constexpr int32_t kScrollThumbTrack = 5;
 
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
+}  // namespace
+
 double LeadingNumber(mfc::CWnd* edit) {
   char text[kEditTextSize];
   GetWindowTextUtf8(edit, text, sizeof text);
@@ -36,7 +37,95 @@ double LeadingNumber(mfc::CWnd* edit) {
 
 int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
 
-}  // namespace
+void MakeSpinStepByOne(mfc::CWnd* spin) {
+  if (spin == nullptr) return;
+  const win::Acceleration acceleration{0, 1};
+  spin->SendMessage(win::up_down::SetRange,
+                    static_cast<win::WParam>(static_cast<intptr_t>(std::numeric_limits<int32_t>::min())),
+                    std::numeric_limits<int32_t>::max());
+  spin->SendMessage(win::up_down::SetAcceleration, 1, reinterpret_cast<win::LParam>(&acceleration));
+}
+
+void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
+  dial.SetRange(-180, 180, false);
+  dial.SetZeroAngle(kDialZeroAngle);
+  dial.SetReverse(1);
+}
+
+void MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
+  dial.SetPos(RoundHalfAway(degrees));
+  dial.Redraw();
+}
+
+void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position) {
+  const auto scrollCode = static_cast<int32_t>(code);
+  if (scrollCode == kScrollPageLeft) {
+    slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
+  } else if (scrollCode == kScrollPageRight) {
+    slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
+  } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
+    // The position travels as 16 bits; a dial's range reaches below zero.
+    slider.SetPos(static_cast<int16_t>(position));
+  }
+}
+
+void LiveUpdateIfTicked(PGCtrlr& controller) {
+  if (controller.liveUpdate != 0) controller.LiveUpdate();
+}
+
+double ShowRecordNumber(mfc::CWnd* edit, const RecordKey& row, const ParamsHeader& record) {
+  const double shown = ShownFromRecord(row.shown, LoadField(record, row));
+  switch (row.shown) {
+    case Shown::kWhole:
+      SetWindowTextInt(edit, static_cast<int32_t>(shown));
+      break;
+    case Shown::kPoints:
+      SetEditTextRealUnits(edit, shown, row.digits);
+      break;
+    default:
+      SetWindowTextReal(edit, shown, row.digits);
+      break;
+  }
+  return shown;
+}
+
+void StepRecordNumber(mfc::CWnd* edit, const RecordKey& row, int32_t delta) {
+  if (row.shown == Shown::kPoints) {
+    StepLength(*edit, delta * row.step, row.digits);
+    return;
+  }
+  const double value = LeadingNumber(edit) + delta * row.step;
+  if (row.shown == Shown::kWhole)
+    SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
+                                                                   std::numeric_limits<int32_t>::max())));
+  else
+    SetWindowTextReal(edit, value, row.digits);
+}
+
+std::optional<double> ValidateRecordNumber(mfc::CWnd* edit, const RecordKey& row, ParamsHeader& record,
+                                           PGCtrlr& controller) {
+  if (row.shown == Shown::kPoints) {
+    double points = LoadField(record, row);
+    if (ReadLength(*edit, row.low, row.high, row.digits, &points)) {
+      StoreField(record, row, points);
+      LiveUpdateIfTicked(controller);
+    }
+    return std::nullopt;
+  }
+  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
+                                  ShownFromRecord(row.shown, row.high));
+  // The field's type drops the fraction of a whole number.
+  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
+    StoreField(record, row, *admitted);
+  LiveUpdateIfTicked(controller);
+  if (row.shown == Shown::kWhole) {
+    const double whole = LoadField(record, row);
+    SetWindowTextInt(edit, static_cast<int32_t>(whole));
+    return whole;
+  }
+  SetWindowTextReal(edit, typed, row.digits);
+  return typed;
+}
 
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const PGNumberField> fields,
@@ -49,9 +138,7 @@ PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCt
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
-void PGNumberFieldsView::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
+void PGNumberFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -61,17 +148,8 @@ void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGNumberFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  // The spins keep no value of their own: their handler steps the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (std::size_t i = 0; i < m_fields.size(); ++i) {
-    m_spins[i].SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    m_spins[i].SetAccel(1, &acceleration);
-  }
-  if (m_dialId != 0) {
-    m_dial.SetRange(-180, 180, false);
-    m_dial.SetZeroAngle(kDialZeroAngle);
-    m_dial.SetReverse(1);
-  }
+  for (std::size_t i = 0; i < m_fields.size(); ++i) MakeSpinStepByOne(&m_spins[i]);
+  if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
 
@@ -83,27 +161,9 @@ const PGNumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
   return nullptr;
 }
 
-void PGNumberFieldsView::MoveDial(double degrees) {
-  m_dial.SetPos(RoundHalfAway(degrees));
-  m_dial.Redraw();
-}
-
 void PGNumberFieldsView::ShowNumber(const PGNumberField& field) {
-  const RecordKey& row = RowOf(field.edit);
-  const double shown = ShownFromRecord(row.shown, LoadField(Record(), row));
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  switch (row.shown) {
-    case Shown::kWhole:
-      SetWindowTextInt(edit, static_cast<int32_t>(shown));
-      break;
-    case Shown::kPoints:
-      SetEditTextRealUnits(edit, shown, row.digits);
-      break;
-    default:
-      SetWindowTextReal(edit, shown, row.digits);
-      break;
-  }
-  if (field.followedByDial) MoveDial(shown);
+  const double shown = ShowRecordNumber(GetDlgItem(field.edit), RowOf(field.edit), Record());
+  if (field.followedByDial) MoveDial(m_dial, shown);
 }
 
 void PGNumberFieldsView::UpdateControls(int32_t) {
@@ -113,27 +173,9 @@ void PGNumberFieldsView::UpdateControls(int32_t) {
 }
 
 void PGNumberFieldsView::ValidateNumber(const PGNumberField& field) {
-  const RecordKey& row = RowOf(field.edit);
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  if (row.shown == Shown::kPoints) {
-    double points = LoadField(Record(), row);
-    if (!ReadLength(*edit, row.low, row.high, row.digits, &points)) return;
-    StoreField(Record(), row, points);
-    Update();
-    return;
-  }
-  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  // The field's type drops the fraction of a whole number.
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(Record(), row, *admitted);
-  Update();
-  if (row.shown == Shown::kWhole) {
-    SetWindowTextInt(edit, static_cast<int32_t>(LoadField(Record(), row)));
-    return;
-  }
-  SetWindowTextReal(edit, typed, row.digits);
-  if (field.followedByDial) MoveDial(typed);
+  const std::optional<double> shown =
+      ValidateRecordNumber(GetDlgItem(field.edit), RowOf(field.edit), Record(), *m_controller);
+  if (shown && field.followedByDial) MoveDial(m_dial, *shown);
 }
 
 void PGNumberFieldsView::OnNumberKillFocus(int32_t edit) {
@@ -145,34 +187,16 @@ void PGNumberFieldsView::OnNumberSpin(int32_t spin, win::NotifyHeader* header, w
   const auto found = std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.spin == spin; });
   if (found == m_fields.end()) return;
   const PGNumberField& field = *found;
-  const RecordKey& row = RowOf(field.edit);
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    mfc::CWnd* edit = GetDlgItem(field.edit);
-    if (row.shown == Shown::kPoints) {
-      StepLength(*edit, delta * row.step, row.digits);
-    } else if (row.shown == Shown::kWhole) {
-      const double value = LeadingNumber(edit) + delta * row.step;
-      SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<double>(value, std::numeric_limits<int32_t>::min(),
-                                                                     std::numeric_limits<int32_t>::max())));
-    } else {
-      SetWindowTextReal(edit, LeadingNumber(edit) + delta * row.step, row.digits);
-    }
+    StepRecordNumber(GetDlgItem(field.edit), RowOf(field.edit), delta);
     ValidateNumber(field);
   });
 }
 
 void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
   if (m_dialId != 0 && control != nullptr && control->GetDlgCtrlID() == m_dialId) {
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      m_dial.SetPos(std::max(m_dial.GetRangeMin(), m_dial.GetPos() - m_dial.GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      m_dial.SetPos(std::min(m_dial.GetPos() + m_dial.GetPageSize(), m_dial.GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the dial's range reaches below zero.
-      m_dial.SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(m_dial, code, position);
     for (const PGNumberField& field : m_fields) {
       if (!field.followedByDial) continue;
       GuardedPanelHandler([&] {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "core/alerts.h"
@@ -55,7 +56,6 @@ class PGNumberFieldsView : public PGViewController {
   const PGNumberField* FieldOfEdit(int32_t edit) const;
   void ShowNumber(const PGNumberField& field);
   void ValidateNumber(const PGNumberField& field);
-  void MoveDial(double degrees);
 
   std::span<const RecordKey> m_rows;
   std::span<const PGNumberField> m_fields;
@@ -70,5 +70,34 @@ template <class Body>
 void GuardedPanelHandler(Body&& body) {
   if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
 }
+
+// The pieces every panel's number fields are made of; the views above and the panels with fields
+// of their own use them alike.
+
+// The leading number of the field's text, as the C library reads it whatever the locale; 0 for text
+// that is none.
+double LeadingNumber(mfc::CWnd* edit);
+int32_t RoundHalfAway(double value);
+// Gives the spin button the full 32-bit range and one acceleration step of 1 from the start, so that
+// each click reports a change of exactly one and the spin keeps no value of its own.
+void MakeSpinStepByOne(mfc::CWnd* spin);
+// A direction dial: -180..180 degrees turning counter-clockwise from the top.
+void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);
+void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
+// Moves a slider or dial as its scroll message says.
+void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position);
+// Runs the controller's live update when its box is ticked.
+void LiveUpdateIfTicked(PGCtrlr& controller);
+
+// Shows the record's value of the row in the edit, in the row's scale and decimals; returns the
+// number shown.
+double ShowRecordNumber(mfc::CWnd* edit, const RecordKey& row, const ParamsHeader& record);
+// Adds `delta` of the row's steps to the edit's number.
+void StepRecordNumber(mfc::CWnd* edit, const RecordKey& row, int32_t delta);
+// Reads the edit into the record: clamped to the row's range, stored, the live update run (also
+// when the value did not change: the user asked for it) and written back. Returns the number the
+// edit shows now; none for a length, whose text that is no length keeps the value.
+std::optional<double> ValidateRecordNumber(mfc::CWnd* edit, const RecordKey& row, ParamsHeader& record,
+                                           PGCtrlr& controller);
 
 }  // namespace kaleidon

@@ -1,15 +1,9 @@
 #include "filters/shadow_pg_view_controller.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
-#include <string>
 
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "filters/pg_life_cycle.h"
+#include "filters/pg_number_fields.h"
 #include "filters/shadow_pg_ctrlr.h"
 #include "presets/record_table.h"
 #include "ui/window_utilities.h"
@@ -60,33 +54,6 @@ constexpr const NumberField& FieldOf(int32_t control) {
 }
 
 constexpr int32_t kSliderPageSize = 5;
-constexpr int32_t kDialZeroAngle = 90;
-constexpr std::size_t kEditTextSize = 128;
-
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
-// The leading number of the field's text, as the C library reads it; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-int32_t RoundHalfAway(double value) { return static_cast<int32_t>(std::lround(value)); }
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 }  // namespace
 
@@ -97,9 +64,7 @@ ShadowPGViewController::ShadowPGViewController(mfc::CWnd* parent, PGCtrlr* contr
 
 ShadowPGParams& ShadowPGViewController::Params() const { return static_cast<ShadowPGCtrlr*>(m_controller)->Params(); }
 
-void ShadowPGViewController::Update() {
-  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
-}
+void ShadowPGViewController::Update() { LiveUpdateIfTicked(*m_controller); }
 
 void ShadowPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -110,18 +75,11 @@ void ShadowPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool ShadowPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
   m_transparencySlider.SetRange(0, 100, false);
   m_transparencySlider.SetPageSize(kSliderPageSize);
   m_transparencySlider.SetPos(100);
-  m_lightDial.SetRange(-180, 180, false);
-  m_lightDial.SetZeroAngle(kDialZeroAngle);
-  m_lightDial.SetReverse(1);
+  SetUpDirectionDial(m_lightDial);
   return true;
 }
 
@@ -129,63 +87,33 @@ void ShadowPGViewController::PostNcDestroy() { delete this; }
 
 void ShadowPGViewController::ShowInFollower(const NumberField& field, double shown) {
   if (field.follower == kTransparencySlider) m_transparencySlider.SetPos(RoundHalfAway(shown));
-  if (field.follower == kLightDial) {
-    m_lightDial.SetPos(RoundHalfAway(shown));
-    m_lightDial.Redraw();
-  }
+  if (field.follower == kLightDial) MoveDial(m_lightDial, shown);
 }
 
 void ShadowPGViewController::UpdateControls(int32_t) {
-  Guarded([&] {
-    for (const NumberField& field : kNumberFields) {
-      const RecordKey& row = field.Row();
-      const double shown = ShownFromRecord(row.shown, LoadField(Params().header, row));
-      if (row.shown == Shown::kPoints)
-        SetEditTextRealUnits(GetDlgItem(field.edit), shown, row.digits);
-      else
-        SetWindowTextReal(GetDlgItem(field.edit), shown, row.digits);
-      ShowInFollower(field, shown);
-    }
+  GuardedPanelHandler([&] {
+    for (const NumberField& field : kNumberFields)
+      ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
   });
 }
 
 void ShadowPGViewController::ValidateNumber(const NumberField& field) {
-  const RecordKey& row = field.Row();
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  ShadowPGParams& b = Params();
-  if (row.shown == Shown::kPoints) {
-    double points = LoadField(b.header, row);
-    if (ReadLength(*edit, row.low, row.high, row.digits, &points)) {
-      StoreField(b.header, row, points);
-      Update();
-    }
-    return;
-  }
-  const double typed = std::clamp(LeadingNumber(edit), ShownFromRecord(row.shown, row.low),
-                                  ShownFromRecord(row.shown, row.high));
-  if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed)))
-    StoreField(b.header, row, *admitted);
-  Update();
-  SetWindowTextReal(edit, typed, row.digits);
-  ShowInFollower(field, typed);
+  if (const std::optional<double> shown =
+          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+    ShowInFollower(field, *shown);
 }
 
 template <int32_t edit>
 void ShadowPGViewController::OnEditKillFocus() {
-  Guarded([&] { ValidateNumber(FieldOf(edit)); });
+  GuardedPanelHandler([&] { ValidateNumber(FieldOf(edit)); });
 }
 
 template <int32_t spin>
 void ShadowPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const NumberField& field = FieldOf(spin);
-  const RecordKey& row = field.Row();
-  const double step = reinterpret_cast<const win::UpDownNotify*>(header)->delta * row.step;
-  Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(field.edit);
-    if (row.shown == Shown::kPoints)
-      StepLength(*edit, step, row.digits);
-    else
-      SetWindowTextReal(edit, LeadingNumber(edit) + step, row.digits);
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  GuardedPanelHandler([&] {
+    StepRecordNumber(GetDlgItem(field.edit), field.Row(), delta);
     ValidateNumber(field);
   });
   *result = 0;
@@ -197,17 +125,9 @@ void ShadowPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CW
                  : id == kTransparencySlider ? &m_transparencySlider
                                              : nullptr;
   if (slider != nullptr) {
-    const auto scrollCode = static_cast<int32_t>(code);
-    if (scrollCode == kScrollPageLeft) {
-      slider->SetPos(std::max(slider->GetRangeMin(), slider->GetPos() - slider->GetPageSize()));
-    } else if (scrollCode == kScrollPageRight) {
-      slider->SetPos(std::min(slider->GetPos() + slider->GetPageSize(), slider->GetRangeMax()));
-    } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-      // The position travels as 16 bits; the dial's range reaches below zero.
-      slider->SetPos(static_cast<int16_t>(position));
-    }
+    ScrollSlider(*slider, code, position);
     const NumberField& field = FieldOf(id);
-    Guarded([&] {
+    GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), field.Row().digits);
       ValidateNumber(field);
     });

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "filters/pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
@@ -85,19 +82,6 @@ constexpr double kPercentLimit = 20000;
 constexpr double kPointLimit = 16383;
 constexpr int32_t kPercentDigits = 3;
 constexpr int32_t kLengthDigits = 4;
-constexpr std::size_t kEditTextSize = 128;
-
-// The leading number of the field's text; 0 for text that is none.
-double LeadingNumber(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t' || *first == '\n') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
 
 bool IsAbsolute(int32_t edit) { return edit == kAbsoluteHEdit || edit == kAbsoluteVEdit; }
 bool IsHorizontalSpacing(int32_t edit) { return edit == kRelativeHEdit || edit == kAbsoluteHEdit; }
@@ -122,12 +106,7 @@ void TilingPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool TilingPGViewController::OnInitDialog() {
   if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) MakeSpinStepByOne(&spin);
   return true;
 }
 

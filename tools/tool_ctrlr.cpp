@@ -25,10 +25,7 @@ struct ToolPanelState {
   ToolCtrlr* controller = nullptr;
   PresetManager* presetManager = nullptr;
   ToolViewController* view = nullptr;
-  int32_t lastWidth = 0;
-  int32_t lastHeight = 0;
-  int32_t minWidth = 0;
-  int32_t minHeight = 0;
+  PanelPixelSizes sizes;
 };
 ToolPanelState gToolPanelState;
 
@@ -93,17 +90,9 @@ void ToolCtrlr::AttachView() {
   gToolPanelState.presetManager = presetManager;
   sPanel->setFlyoutMenuProc(panel, ToolPanelFlyoutMenuProc);
 
-  GetViewSizeInPanelUnits(v, &minViewSize.width, &minViewSize.height);
-  maxViewSize = minViewSize;
-  const sdk::PanelSize minimum{minViewSize.width, minViewSize.height};
-  sPanel->setSizes(panel, minimum, minimum, minimum, {minimum.width * 2, minimum.height * 2});
-
+  SizePanelToView(*this, v);
   gToolPanelState.view = v;
-  gToolPanelState.lastWidth = gToolPanelState.minWidth = static_cast<int32_t>(minViewSize.width);
-  gToolPanelState.lastHeight = gToolPanelState.minHeight = static_cast<int32_t>(minViewSize.height);
-  sPanel->setSizeChangedProc(panel, ToolPanelSizeChangedProc);
-  sPanel->setSize(panel, minimum);
-  sPanel->show(panel, true);
+  ShowPanelAtViewSize(*this, gToolPanelState.sizes, ToolPanelSizeChangedProc);
 
   InstallKeyboardHook();
 }
@@ -163,13 +152,7 @@ void ToolPanelSizeChangedProc(sdk::PanelHandle panel) {
   ToolViewController* v = gToolPanelState.view;
   if (v == nullptr) return;
   InCallback([&] {
-    win::Window window = nullptr;
-    sdk::check(sPanel->getPlatformWindow(panel, &window));
-    const win::Rect rect = win::windowRect(window);
-    if (rect.width() < gToolPanelState.minWidth || rect.height() < gToolPanelState.minHeight) return;
-    v->ResizeBy(rect.width() - gToolPanelState.lastWidth, rect.height() - gToolPanelState.lastHeight);
-    gToolPanelState.lastWidth = rect.width();
-    gToolPanelState.lastHeight = rect.height();
+    FollowPanelSize(panel, gToolPanelState.sizes, [&](int32_t dx, int32_t dy) { v->ResizeBy(dx, dy); });
   });
 }
 

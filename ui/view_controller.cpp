@@ -106,8 +106,7 @@ bool KALEIDON4ViewController::OnInitDialog() {
 
 void KALEIDON4ViewController::OnCancel() { EndDialogWithCancel(*this); }
 
-bool KALEIDON4ViewController::ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision,
-                                         double* points) {
+bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, double* points) {
   char typed[kNumberTextSize];
   GetWindowTextUtf8(&edit, typed, sizeof typed);
   // Left as shown, a length in range stays exact; one out of range is still held to it.
@@ -125,7 +124,7 @@ bool KALEIDON4ViewController::ReadLength(mfc::CWnd& edit, double min, double max
   return true;
 }
 
-void KALEIDON4ViewController::StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
+void StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
   const LeadingNumber number = ReadLeadingNumber(edit.GetWindowText());
   SetWindowTextReal(&edit, number.value + amount, precision);
   if (!number.rest.empty()) edit.SetWindowText(edit.GetWindowText() + number.rest);

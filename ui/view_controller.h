@@ -27,16 +27,6 @@ class KALEIDON4ViewController : public mfc::CDialogEx {
   bool OnInitDialog() override;
   void OnCancel() override;
 
-  // Reads the length in a field, typed in the unit it names or else in the document's ruler unit,
-  // holds it to min..max points and shows it again in the ruler unit (the old value when the text
-  // is no length). Answers whether *points took a value read; a text left as the field showed it
-  // keeps a value in range as it is, so passing through a field never rounds it to the decimals
-  // shown.
-  bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, double* points);
-  // A click of a length field's spin: `amount` is added to the number the field starts with, in
-  // the unit it is shown in (the text after the number stays). The caller then reads the field.
-  void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
-
   // The host application's window, by handle (no object is kept for a window the plug-in does
   // not own); null until the dialog is initialised or when the host gives none.
   win::Window m_applicationWindow = nullptr;
@@ -44,5 +34,16 @@ class KALEIDON4ViewController : public mfc::CDialogEx {
 
   DECLARE_MESSAGE_MAP()
 };
+
+// The views' length fields, which keep lengths in points.
+// Reads the length in a field, typed in the unit it names or else in the document's ruler unit,
+// holds it to min..max points and shows it again in the ruler unit (the old value when the text
+// is no length). Answers whether *points took a value read; a text left as the field showed it
+// keeps a value in range as it is, so passing through a field never rounds it to the decimals
+// shown.
+bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, double* points);
+// A click of a length field's spin: `amount` is added to the number the field starts with, in
+// the unit it is shown in (the text after the number stays). The caller then reads the field.
+void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
 
 }  // namespace kaleidon
