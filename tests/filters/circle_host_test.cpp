@@ -105,7 +105,7 @@ TEST_F(CircleInHost, AReplayedActionAppliesItsRingAndItsRandomSection) {
 
 TEST_F(CircleInHost, AReplayWithoutARingKeyOrWithANumberThatIsNoneAppliesNothing) {
   constexpr char kWithoutRatio[] = "cpNm=6 revF=0 kpAg=1 oInd=4 hOfs=0#Pxl vOfs=0#Pxl crsH=0";
-  for (const std::string keys : {std::string(kWithoutRatio), std::string(kWithoutRatio) + " ovlR=nan#Prc",
+  for (const std::string& keys : {std::string(kWithoutRatio), std::string(kWithoutRatio) + " ovlR=nan#Prc",
                                  std::string("cpNm=6 revF=0 kpAg=1 oInd=9 hOfs=0#Pxl vOfs=0#Pxl crsH=0 ovlR=50#Prc"),
                                  std::string(kRingKeys) + " rnSF=1 pRrV=inf#Prc"}) {
     SCOPED_TRACE(keys);

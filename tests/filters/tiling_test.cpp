@@ -89,7 +89,9 @@ TEST(TilingLayout, ProgressiveScaleKeepsNeighboursPackedWithTheGap) {
   const double scales[] = {1, 0.875, 0.75, 0.625, 0.5};
   for (int j = 0; j < 5; ++j) {
     EXPECT_NEAR(run.cells[j].sx, scales[j], 1e-12) << j;
-    if (j > 0) EXPECT_NEAR(run.cells[j].tx - run.cells[j - 1].tx, (scales[j] + scales[j - 1]) / 2 * 20 + 2, 1e-12) << j;
+    if (j > 0) {
+      EXPECT_NEAR(run.cells[j].tx - run.cells[j - 1].tx, (scales[j] + scales[j - 1]) / 2 * 20 + 2, 1e-12) << j;
+    }
   }
   r.resizeSpacing = 0;
   const TilingRun unpacked = RunTiling(r);
