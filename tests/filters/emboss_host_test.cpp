@@ -16,30 +16,18 @@ using kaleidon::testing::ApplyToEach;
 using kaleidon::testing::DataLine;
 using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::kFilledSources;
 using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::TopArt;
 using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
 
-constexpr char kEmbossSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#808080"/>
-  <g id="group" fill="#808080">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#d03030">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
-
 constexpr char kOpenEmbossPanel[] = "menu \"Live エンボス\"\nui target \"KALEIDON6: Live エンボス\"\n";
 
 class EmbossInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  const char* sources() const override { return kEmbossSources; }
+  const char* sources() const override { return kFilledSources; }
 };
 
 TEST_F(EmbossInHost, ThePanelsApplyMakesALiveObjectOfEveryKindOfSourceThatUndoAndRedoTakeBackAndGive) {

@@ -23,6 +23,20 @@ class FilterHostTest : public HostScriptTest {
   nlohmann::json document(const std::string& name) const { return nlohmann::json::parse(read(name)); }
 };
 
+// A path, a group, a compound path and a clip group, filled without a stroke.
+inline constexpr char kFilledSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#808080"/>
+  <g id="group" fill="#808080">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#d03030">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+</svg>
+)svg";
+
 // A path, a group, a compound path and a clip group, each filled and stroked.
 inline constexpr char kStrokedSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
   <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>

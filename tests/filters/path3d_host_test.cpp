@@ -15,23 +15,11 @@ namespace fs = std::filesystem;
 using kaleidon::testing::DataLine;
 using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::kFilledSources;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::TopArt;
 using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
-
-constexpr char kPath3DSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#808080"/>
-  <g id="group" fill="#808080">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#30a030" d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#d03030">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
 
 constexpr char kOpenPath3DPanel[] = "menu \"Live 3Dパス\"\nui target \"KALEIDON6: Live 3Dパス\"\n";
 constexpr char kTwist = '1';
@@ -39,7 +27,7 @@ constexpr char kSphere = '8';
 
 class Path3DInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  const char* sources() const override { return kPath3DSources; }
+  const char* sources() const override { return kFilledSources; }
 };
 
 // The live object whose wrapper holds the art named `source` first, or null.
