@@ -274,6 +274,25 @@ class Document {
   std::vector<uint64_t> customColorIds() const;
   CustomColor customColor(uint64_t id) const;
 
+  // ---- Gradients. Names are unique; a gradient has at least two stops, of gray, four-colour,
+  // three-colour or custom colours of the document.
+  uint64_t addGradient(Gradient gradient);
+  std::vector<uint64_t> gradientIds() const;  // in the order they were added
+  bool isValidGradient(uint64_t id) const;
+  Gradient gradient(uint64_t id) const;
+  void setGradient(uint64_t id, Gradient gradient);
+  void deleteGradient(uint64_t id);
+  // A name no gradient has: `base` itself when it is free, else `base` with a number after it (a
+  // number `base` already ends in is replaced).
+  std::string newGradientName(std::string_view base) const;
+  // Those of `candidates` that no paint uses: no path anywhere (layers, live objects' groups and
+  // symbol definitions) and not the current style.
+  std::vector<uint64_t> unusedGradients(std::span<const uint64_t> candidates) const;
+  // Moves the gradient paint and the fill and stroke pattern paint (as asked) of the paths in the
+  // art by `matrix`, leaving the geometry as it is.
+  void transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool gradients, bool fillPatterns,
+                      bool strokePatterns);
+
   // ---- Undo. One transaction per user action; transactions nest, the outermost one counts.
   void beginTransaction();
   // Restores the document to where the outermost transaction began; the transaction goes on.

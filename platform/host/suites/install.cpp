@@ -58,6 +58,7 @@
 #include "platform/host/suites/tag.h"
 #include "platform/host/suites/tool.h"
 #include "platform/host/suites/transform_art.h"
+#include "platform/host/suites/gradient.h"
 #include "platform/host/suites/undo.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
@@ -83,7 +84,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
-  provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
   provideEmpty<sdk::SymbolSuite>(registry);
   provideEmpty<sdk::SymbolPaletteSuite>(registry);
@@ -140,6 +140,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(urlSuiteTable());
   registry.provide(userSuiteTable());
   registry.provide(randomSuiteTable());
+  registry.provide(gradientSuiteTable());
 }
 
 }  // namespace host
