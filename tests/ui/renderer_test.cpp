@@ -91,12 +91,9 @@ TEST_F(RendererTest, ATextTooLongForItsControlIsReported) {
   win::destroyWindow(dialog);
 }
 
-// The frame and circle panels keep the control positions they were designed with; drawn here with
-// a wider substitute font, a few of their labels run over.
-TEST_F(RendererTest, EveryOtherDialogAndPanelShowsItsTextsWhole) {
+TEST_F(RendererTest, EveryDialogAndPanelShowsItsTextsWhole) {
   const win::Module module = EnsureDialogTemplates();
   for (const win::ResourceEntry& entry : DialogTemplateResources()) {
-    if (entry.id == 662 || entry.id == 670) continue;
     auto tmpl = win::parseDialogTemplate(std::string_view(reinterpret_cast<const char*>(entry.data), entry.size));
     ASSERT_TRUE(tmpl) << entry.id;
     win::Window dialog = win::createDialogFromTemplate(*tmpl, module, nullptr, win::defDialogProc, 0);
