@@ -1,5 +1,6 @@
-// The shared helpers that work on document art: colour shading by kind, the default paint, anchor
-// insertion into a path and the centre mark.
+// The shared helpers that work on document art: colour shading by kind, the default and the visible
+// paint, moving art, anchor insertion into a path and the centre mark.
+#include <optional>
 #include <vector>
 
 #include "document_test_support.h"
@@ -7,6 +8,8 @@
 #include "geometry/path_utilities.h"
 #include "geometry/segment_deformer.h"
 #include "platform/host/suites/document_view.h"
+#include "platform/host/suites/paint_style.h"
+#include "platform/host/suites/transform_art.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -18,9 +21,13 @@ class ArtUtilitiesTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     sDocumentView = &host::documentViewSuiteTable();
+    sTransformArt = &host::transformArtSuiteTable();
+    sPaintStyle = &host::paintStyleSuiteTable();
   }
   void TearDown() override {
     sDocumentView = nullptr;
+    sTransformArt = nullptr;
+    sPaintStyle = nullptr;
     DocumentTest::TearDown();
   }
 };
@@ -132,6 +139,83 @@ TEST_F(ArtUtilitiesTest, TheDefaultPaintDropsTheStrokeAndFillsAnUnfilledPathWith
   }
   EXPECT_EQ(ApplyDefaultPaint(group()), sdk::kBadParameter);
 }
+
+TEST_F(ArtUtilitiesTest, MovingAGroupMovesEveryPathInsideItsCompoundPathsAlike) {
+  const ArtHandle outer = group();
+  const ArtHandle holes = compound(outer);
+  const ArtHandle inner = group(outer);
+  const std::vector<ArtHandle> paths = {rectangle(holes, 0, 0, 10, 10), rectangle(holes, 2, 2, 8, 8),
+                                        path(inner, {Smooth(0, 0, -5, 1, 5, -1), Corner(20, 30)})};
+  std::vector<std::vector<sdk::PathSegment>> before;
+  for (ArtHandle p : paths) before.push_back(document().segments(p));
+  ASSERT_EQ(TranslateArt(outer, 3, -4), sdk::kNoError);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::vector<sdk::PathSegment> after = document().segments(paths[i]);
+    ASSERT_EQ(after.size(), before[i].size());
+    for (size_t k = 0; k < after.size(); ++k)
+      for (auto member : {&sdk::PathSegment::p, &sdk::PathSegment::in, &sdk::PathSegment::out}) {
+        EXPECT_NEAR((after[k].*member).h, (before[i][k].*member).h + 3, 1e-12) << i << " " << k;
+        EXPECT_NEAR((after[k].*member).v, (before[i][k].*member).v - 4, 1e-12) << i << " " << k;
+      }
+  }
+}
+
+struct VisiblePaintCase {
+  const char* name;
+  doc::ColorModel model;
+  doc::PathStyle before;
+  bool round;
+  doc::PathStyle after;
+};
+
+doc::PathStyle Painted(std::optional<doc::Color> fill, std::optional<doc::Color> stroke, double width = 1) {
+  doc::PathStyle style;
+  style.fillPaint = fill.has_value();
+  if (fill) style.fill.color = *fill;
+  style.strokePaint = stroke.has_value();
+  if (stroke) style.stroke.color = *stroke;
+  style.stroke.width = width;
+  return style;
+}
+
+doc::PathStyle Rounded(doc::PathStyle style) {
+  style.stroke.cap = doc::LineCap::kRound;
+  style.stroke.join = doc::LineJoin::kRound;
+  return style;
+}
+
+class VisiblePaint : public ArtUtilitiesTest, public ::testing::WithParamInterface<VisiblePaintCase> {};
+
+TEST_P(VisiblePaint, GivesThePathAFillAndAStrokeItShowsWith) {
+  const VisiblePaintCase& c = GetParam();
+  document().setColorModel(c.model);
+  const ArtHandle shape = rectangle(nullptr, 0, 0, 10, 10);
+  document().setPathStyle(shape, c.before);
+  ASSERT_EQ(EnsureVisiblePaint(shape, c.round), sdk::kNoError);
+  EXPECT_EQ(document().pathStyle(shape), c.after);
+}
+
+const doc::Color kRed = doc::ThreeColor{1, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    ArtUtilities, VisiblePaint,
+    ::testing::Values(
+        VisiblePaintCase{"AFillOnlyPathIsStrokedInItsFillOverWhite", doc::ColorModel::kFour,
+                         Painted(kRed, std::nullopt, 2), false, Painted(doc::ThreeColor{1, 1, 1}, kRed, 2)},
+        VisiblePaintCase{"RoundAlsoRoundsCapsAndJoins", doc::ColorModel::kFour, Painted(kRed, std::nullopt, 2), true,
+                         Rounded(Painted(doc::ThreeColor{1, 1, 1}, kRed, 2))},
+        VisiblePaintCase{"AnUnpaintedPathTakesTheModelsWhiteAndBlack", doc::ColorModel::kFour,
+                         Painted(std::nullopt, std::nullopt), false,
+                         Painted(doc::FourColor{0, 0, 0, 0}, doc::FourColor{0, 0, 0, 1}, 10)},
+        VisiblePaintCase{"AStrokeOnlyPathIsFilledWithTheWhiteOfItsStroke", doc::ColorModel::kThree,
+                         Painted(std::nullopt, doc::GrayColor{0.5}, 3), false,
+                         Painted(doc::GrayColor{0}, doc::GrayColor{0.5}, 3)},
+        VisiblePaintCase{"AFillOfNoColourCountsAsNone", doc::ColorModel::kGray,
+                         Painted(doc::Color(doc::NoColor{}), std::nullopt), false,
+                         Painted(doc::GrayColor{0}, doc::GrayColor{1}, 10)},
+        VisiblePaintCase{"APaintedPathStaysAsItWas", doc::ColorModel::kGray, Painted(kRed, doc::GrayColor{1}, 4),
+                         false, Painted(kRed, doc::GrayColor{1}, 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArtUtilitiesTest, AnAnchorInsertedOnAStraightCurveLiesOnTheHitAndLaterAnchorsMoveUp) {
   const ArtHandle line = path(nullptr, {Corner(0, 0), Corner(100, 0), Corner(100, 100)});

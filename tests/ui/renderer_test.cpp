@@ -1,4 +1,5 @@
-// Pictures of live dialogs: the About box while it runs, and the owner-drawn controls replayed.
+// Pictures of live dialogs: the About box while it runs, the owner-drawn controls replayed, and
+// every dialog and panel of the plug-in showing its texts whole.
 #include <cairo.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/about_dialog.h"
 #include "ui/owner_drawn_controls.h"
+#include "ui/ui_resources.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -72,6 +74,33 @@ TEST_F(RendererTest, TemplatesAreDrawnWithoutLeavingTheirDialog) {
   ASSERT_TRUE(host::ui::renderTemplatePng(*tmpl, output("template.png"), 1.0, &error)) << error;
   EXPECT_EQ(pngSize(output("template.png")), (std::pair<uint32_t, uint32_t>{150, 81 + 30}));
   EXPECT_EQ(win::liveWindowCount(), 0u);
+}
+
+TEST_F(RendererTest, ATextTooLongForItsControlIsReported) {
+  auto tmpl = win::parseDialogTemplate(
+      "dialog 3 200 80\nstyle popup visible\nlabel 5 4 4 30 10 \"長いラベルの文字列\"\n"
+      "autocheck 6 4 20 30 10 \"長いチェックボックス\"\npush 7 4 36 20 14 \"長いボタンの文字\"\n"
+      "groupbox 8 4 52 30 20 \"長いグループの見出し\"\nlabel 9 100 4 90 10 \"短い\"\n"
+      "autocheck 10 100 20 90 10 \"短い\"\nlabel 11 100 36 90 10 \"隠れた長いラベルの文字列\" hidden\n");
+  ASSERT_TRUE(tmpl);
+  win::Window dialog = win::createDialogFromTemplate(*tmpl, nullptr, nullptr, win::defDialogProc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(host::ui::clippedTexts(dialog),
+            (std::vector<std::string>{"5: 長いラベルの文字列", "6: 長いチェックボックス", "7: 長いボタンの文字",
+                                      "8: 長いグループの見出し"}));
+  win::destroyWindow(dialog);
+}
+
+TEST_F(RendererTest, EveryDialogAndPanelShowsItsTextsWhole) {
+  const win::Module module = EnsureDialogTemplates();
+  for (const win::ResourceEntry& entry : DialogTemplateResources()) {
+    auto tmpl = win::parseDialogTemplate(std::string_view(reinterpret_cast<const char*>(entry.data), entry.size));
+    ASSERT_TRUE(tmpl) << entry.id;
+    win::Window dialog = win::createDialogFromTemplate(*tmpl, module, nullptr, win::defDialogProc, 0);
+    ASSERT_TRUE(dialog) << entry.id;
+    EXPECT_EQ(host::ui::clippedTexts(dialog), std::vector<std::string>{}) << "dialog " << entry.id;
+    win::destroyWindow(dialog);
+  }
 }
 
 // The colour of a pixel of a PNG file, as 0x00RRGGBB.

@@ -45,7 +45,9 @@ constexpr Rgb kShadow{0.63, 0.63, 0.63};
 // Drawing of one window tree on a cairo context, in window pixels.
 class Painter {
  public:
-  Painter(cairo_t* cr, double fontPixels) : cr_(cr), fontPixels_(fontPixels) {
+  // With `clipped`, the texts of controls that cut them short are added to it as "ID: text".
+  Painter(cairo_t* cr, double fontPixels, std::vector<std::string>* clipped = nullptr)
+      : cr_(cr), fontPixels_(fontPixels), clipped_(clipped) {
     cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, fontPixels_);
   }
@@ -142,7 +144,27 @@ class Painter {
     }
   }
 
+  // A control's own text; noted when the control is too small to show it whole.
+  void label(const std::string& utf8, Box b, Rgb c, Align align, bool multiLine = false) {
+    text(utf8, b, c, align, multiLine);
+    if (clipped_ == nullptr || utf8.empty()) return;
+    bool cut = false;
+    if (multiLine) {
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr_, &fe);
+      // The last line counts as shown when its glyphs above the baseline are.
+      const size_t lines = wrap(utf8, b.w).size();
+      cut = lines > 1 && static_cast<double>(lines - 1) * fe.height + fe.ascent > b.h + 1;
+    } else {
+      cairo_text_extents_t e;
+      cairo_text_extents(cr_, utf8.c_str(), &e);
+      cut = e.x_advance > b.w + 0.5;
+    }
+    if (cut) clipped_->push_back(std::to_string(controlId_) + ": " + utf8);
+  }
+
   void control(win::Window w, double width, double height) {
+    controlId_ = win::controlId(w);
     std::u16string cls = win::className(w);
     uint32_t st = win::windowStyle(w);
     std::vector<win::DrawCall> drawn = win::drawingLog(w);
@@ -174,7 +196,7 @@ class Painter {
         Align align = kind == win::static_control::Center ? Align::Centre
                       : kind == win::static_control::Right ? Align::Right
                                                            : Align::Left;
-        text(label, all, ink, align, true);
+        this->label(label, all, ink, align, true);
       }
     } else if (cls == win::kEditClass) {
       fill(all, enabled ? kWhite : kFace);
@@ -232,7 +254,7 @@ class Painter {
           cairo_stroke(cr_);
         }
       }
-      text(label, {size + 5, 0, all.w - size - 5, all.h}, ink, Align::Left);
+      this->label(label, {size + 5, 0, all.w - size - 5, all.h}, ink, Align::Left);
       return;
     }
     if (kind == win::button::GroupBox) {
@@ -243,14 +265,14 @@ class Painter {
       cairo_text_extents_t e;
       cairo_text_extents(cr_, label.c_str(), &e);
       fill({6, 0, e.x_advance + 6, 16}, kFace);
-      text(label, {9, 0, all.w - 12, 16}, ink, Align::Left);
+      this->label(label, {9, 0, all.w - 12, 16}, ink, Align::Left);
       return;
     }
     bool pushed = win::sendMessage(w, win::button::GetState) & win::button::StatePushed;
     bool isDefault = kind == win::button::DefaultPush;
     fill(all, pushed ? kShadow : kButtonFace);
     frame(all, isDefault || win::focusWindow() == w ? kAccent : kButtonBorder, isDefault ? 2 : 1);
-    text(label, all, ink, Align::Centre);
+    this->label(label, all, ink, Align::Centre);
   }
 
   // The page as a browser lays it out plainly: the title's heading large and bold, sub-headings
@@ -429,6 +451,8 @@ class Painter {
 
   cairo_t* cr_;
   double fontPixels_;
+  std::vector<std::string>* clipped_;
+  int32_t controlId_ = 0;
 };
 
 // Text drawing fills the caches of cairo and of the font configuration library cairo loads; they
@@ -452,13 +476,10 @@ void paintPending(win::Window w) {
 
 }  // namespace
 
-bool renderWindowPng(win::Window window, const std::filesystem::path& file, double scale, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (!win::isWindow(window)) return fail("no such window");
-  if (!(scale > 0 && scale <= 8)) return fail("the scale must be above 0 and at most 8");
+namespace {
+
+// The window and its children drawn on a fresh surface at `scale`; null for no window.
+cairo_surface_t* paintWindow(win::Window window, double scale, std::vector<std::string>* clipped) {
   releaseFontCachesAtExit();
   paintPending(window);
   win::Rect r = win::clientRect(window);
@@ -472,14 +493,33 @@ bool renderWindowPng(win::Window window, const std::filesystem::path& file, doub
   cairo_set_source_rgb(cr, kFace.r, kFace.g, kFace.b);
   cairo_paint(cr);
   win::FontInfo font = win::windowFont(window);
-  Painter painter(cr, (font.points > 0 ? font.points : 9) * 96.0 / 72.0);
+  Painter painter(cr, (font.points > 0 ? font.points : 9) * 96.0 / 72.0, clipped);
   if (caption) painter.caption(win::windowText(window), r.width());
   painter.window(window, 0, top);
   cairo_destroy(cr);
+  return surface;
+}
+
+}  // namespace
+
+bool renderWindowPng(win::Window window, const std::filesystem::path& file, double scale, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!win::isWindow(window)) return fail("no such window");
+  if (!(scale > 0 && scale <= 8)) return fail("the scale must be above 0 and at most 8");
+  cairo_surface_t* surface = paintWindow(window, scale, nullptr);
   cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) return fail(file.string() + ": " + cairo_status_to_string(status));
   return true;
+}
+
+std::vector<std::string> clippedTexts(win::Window window) {
+  std::vector<std::string> clipped;
+  if (win::isWindow(window)) cairo_surface_destroy(paintWindow(window, 1.0, &clipped));
+  return clipped;
 }
 
 bool renderTemplatePng(const win::DialogTemplate& tmpl, const std::filesystem::path& file, double scale,
