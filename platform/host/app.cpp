@@ -294,6 +294,7 @@ nlohmann::json HostApp::dumpJson() const {
         {"liveEffects", effects_.liveEffectsJson()},
         {"tools", tools["tools"]},
         {"toolGroups", tools["groups"]},
+        {"currentTool", tools["current"]},
         {"annotators", annotators_.toJson()},
         {"actions", actions_.toJson()}}},
       {"undo", undo},
