@@ -132,18 +132,21 @@ sdk::ErrorCode Rotate3DToolMouseUp(sdk::ToolMessage& message) {
   drag.feedbackArt = nullptr;
   // The preview's working set goes whatever happens; the rebuild makes its own.
   Free3DPathsInfo(gGlobals->paths3D);
-  sdk::ErrorCode result = sdk::kNoError;
-  if (rotateTargetArt != nullptr) {
-    result = WriteLiveArtData(rotateTargetArt, Current3DRecord().header);
-    if (result == sdk::kNoError) result = _3DTransRegenerateLiveArt(rotateTargetArt);
-  }
+  const sdk::ArtHandle target = rotateTargetArt;
   rotateTargetArt = nullptr;
+  sdk::ErrorCode result = sdk::kNoError;
+  if (target != nullptr) {
+    result = WriteLiveArtData(target, Current3DRecord().header);
+    if (result == sdk::kNoError) result = _3DTransRegenerateLiveArt(target);
+  }
   drag.notifyAtMouseUp = 0;
   gGlobals->editPG = gEditPGBeforeDrag;
   if (result != sdk::kNoError) {
     ShowErrorAlert(result);
     return result;
   }
+  // Without a target nothing changed: the step keeps whatever label the host gives it.
+  if (target == nullptr) return sdk::kNoError;
   SetUndoText(RotateToolTitle(), false);
   if (PGViewController* panel = Shown3DPathPanel()) panel->UpdateControls(kUpdateLoadedFromArt);
   return sdk::kNoError;

@@ -299,6 +299,8 @@ nlohmann::json HostApp::dumpJson() const {
         {"actions", actions_.toJson()}}},
       {"undo", undo},
       {"alerts", alerts},
+      {"lastAnnotation", annotators_.lastDrawing() != nullptr ? nlohmann::json(annotators_.lastDrawing()->calls)
+                                                              : nlohmann::json()},
       {"shell", shell},
       {"blocks", blocks_.allocatedNames()},
       {"panels", panels_.toJson()},
