@@ -56,8 +56,8 @@ sdk::ErrorCode AppendNumber(std::string& text, double value) {
   return error;
 }
 
-// Three labelled numbers: label[i], value[i], unit, with ", " between them.
-sdk::ErrorCode AppendTriple(std::string& text, const char* const labels[], const double values[], int count,
+// Labelled numbers: label[i], value[i] and the unit each, with ", " between them.
+sdk::ErrorCode AppendLabelled(std::string& text, const char* const labels[], const double values[], int count,
                             const char* unit) {
   for (int i = 0; i < count; ++i) {
     if (i > 0) text += ", ";
@@ -78,13 +78,13 @@ sdk::ErrorCode _3DPGRotateToolCtrlr::GetAnnotationText(sdk::HostStringHandle* te
   if (gGlobals->dragState.notifyAtMouseUp != 0) {
     static constexpr const char* kLabels[] = {"H:", "V:"};
     const double ratios[] = {record.centreOffset.h * kPercent, record.centreOffset.v * kPercent};
-    error = AppendTriple(built, kLabels, ratios, 2, "%");
+    error = AppendLabelled(built, kLabels, ratios, 2, "%");
   } else if (TurnsAfterDeformation(record)) {
     static constexpr const char* kLabels[] = {"X:", "Y:", "Z:"};
-    error = AppendTriple(built, kLabels, record.outputAngles, 3, "°");
+    error = AppendLabelled(built, kLabels, record.outputAngles, 3, "°");
   } else {
     static constexpr const char* kLabels[] = {"x:", "y:", "z:"};
-    error = AppendTriple(built, kLabels, record.inputAngles, 3, "°");
+    error = AppendLabelled(built, kLabels, record.inputAngles, 3, "°");
   }
   if (error != sdk::kNoError) return error;
   return sUnicodeString->newFromUtf8(built.c_str(), text);
