@@ -158,19 +158,21 @@ TEST_F(Rotate3DToolInHost, AnAltDragMovesTheCentreAndShowsItInPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drag);
     const HostOutcome outcome = runOk(Applied() + kRotateTool + c.drag +
-                                      "\nsave after.json\ndump host.json\nui read 1475\nui read 1477\nui read 1437\n");
+                                      "\ncursor expect 16050\nsave after.json\ndump host.json\nui read 1475\nui read 1477\nui read 1437\n");
     EXPECT_EQ(Stored(document("after.json"), "P"), c.stored);
     EXPECT_EQ(AnnotationText(document("host.json")), c.text);
     EXPECT_EQ(outcome.output, c.fields);
   }
 }
 
-// The panel's button makes the tool current and shows pressed until another tool is chosen; the
-// panel stays as it was meanwhile, and shows the button pressed when it opens with the tool current.
+// The panel's button makes the tool current (its cursor, no tool panel) and shows pressed until
+// another tool is chosen; the panel stays as it was meanwhile, and shows the button pressed when it
+// opens with the tool current.
 TEST_F(Rotate3DToolInHost, ThePanelsButtonSelectsTheToolAndShowsItPressed) {
   const HostOutcome outcome =
       runOk(Applied() + "ui read 1861\nui click 1861\nui read 1861\ndump selected.json\n"
-                        "drag 150 -150 150 -190\nsave dragged.json\n"
+                        "drag 150 -150 150 -190\ncursor expect 17060\npanel expect KALEIDON6 hidden\n"
+                        "save dragged.json\n"
                         "tool 'KALEIDON6: 遠近法ワープ ツール'\nui read 1861\n"
                         "panel expect 'KALEIDON6: Live 3Dパス' shown\n"
                         "ui click 1861\nui click 1861\ndump again.json\n"
