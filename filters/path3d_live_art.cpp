@@ -143,7 +143,7 @@ sdk::RealPoint DeformationOrigin(const _3DTFilterParams& record) {
 
 // Turns one of the record's angles by the drag step (dx, dy) in degrees and rebuilds its matrix.
 void TurnAngles(_3DTFilterParams& record, double dx, double dy, bool aboutZ) {
-  const bool afterDeformation = record.stage != 0 && gGlobals->current3DStage != 0;
+  const bool afterDeformation = TurnsAfterDeformation(record);
   double* angles = afterDeformation ? record.outputAngles : record.inputAngles;
   double* radians = afterDeformation ? record.outputAnglesRad : record.inputAnglesRad;
   int axis = 0;
@@ -162,6 +162,10 @@ void TurnAngles(_3DTFilterParams& record, double dx, double dy, bool aboutZ) {
 }
 
 }  // namespace
+
+bool TurnsAfterDeformation(const _3DTFilterParams& record) {
+  return record.stage != 0 && gGlobals->current3DStage != 0;
+}
 
 sdk::ErrorCode _3DTransMakeLiveArtFromSelection() {
   // A host error leaves the outcome at taking everything back.

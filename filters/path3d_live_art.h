@@ -12,6 +12,8 @@
 
 namespace kaleidon {
 
+struct _3DTFilterParams;
+
 // The live 3D path object the rotate tool works on: the last one prepared by
 // _3DTransSyncSelection(kPrepareRotateTool); null when none was.
 extern sdk::ArtHandle rotateTargetArt;
@@ -40,6 +42,10 @@ sdk::ErrorCode _3DTransSyncSelection(Sync3D mode);
 sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, ParamsHeader& record);
 // Regenerates one live 3D path object; while a tool drag draws its annotation, nothing (0).
 sdk::ErrorCode _3DTransRegenerateLiveArt(sdk::ArtHandle art);
+
+// Whether the rotate tool turns the angles after the deformation (X, Y, Z) rather than those
+// before it: the record has both stages and the panel's stage is the later one.
+bool TurnsAfterDeformation(const _3DTFilterParams& record);
 
 // One drag step of the live 3D rotate tool on `rotateTargetArt` (without one: nothing but the end
 // of the pending first step). With Alt the deformation origin follows the cursor and the guide

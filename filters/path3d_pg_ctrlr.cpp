@@ -11,6 +11,7 @@
 #include "filters/pg_filter_table.h"
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -62,7 +63,21 @@ sdk::ErrorCode _3DTransPGCtrlr::SelectStyle(int16_t style, bool load) {
   return sdk::kNoError;
 }
 
-sdk::ErrorCode _3DTransPGCtrlr::SelectRotateTool() { return sdk::kNoError; }
+bool Is3DRotateToolCurrent() {
+  sdk::ToolHandle current = nullptr;
+  return sTool->getSelectedTool(&current) == sdk::kNoError && current != nullptr &&
+         current == gGlobals->toolHandles[k3DRotateToolSlot];
+}
+
+sdk::ErrorCode _3DTransPGCtrlr::SelectRotateTool() {
+  const sdk::ToolHandle rotate = gGlobals->toolHandles[k3DRotateToolSlot];
+  if (rotate == nullptr) return sdk::kNotFound;
+  if (Is3DRotateToolCurrent()) return sdk::kNoError;
+  gGlobals->toolSwitching = 1;
+  const sdk::ErrorCode result = sTool->setSelectedTool(rotate);
+  gGlobals->toolSwitching = 0;
+  return result;
+}
 
 PGCtrlr* Create3DTransPGCtrlr(PGIndex index) {
   // The defaults of a style without a "Last Setting" are those of the record's own style.

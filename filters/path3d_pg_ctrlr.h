@@ -22,12 +22,18 @@ class _3DTransPGCtrlr : public PGCtrlr {
   // Points the record at `style`'s preset file; with `load`, its "Last Setting" (or the style's
   // defaults and a new file) comes in. The preset flyout then lists that file's presets.
   sdk::ErrorCode SelectStyle(int16_t style, bool load);
-  // The panel's rotate-tool button. The live 3D rotate tool is not registered yet, so there is
-  // nothing to switch to: 0.
+  // The panel's rotate-tool button: makes the live 3D rotate tool the host's current tool when it
+  // is not (0 when it is), with the tool-switch flag raised meanwhile so that the switch leaves the
+  // panel as it is. Answers the host's error.
   sdk::ErrorCode SelectRotateTool();
 
   _3DTFilterParams& Params() const { return *reinterpret_cast<_3DTFilterParams*>(currentRecord); }
 };
+
+// The slot of the live 3D rotate tool's handle in `toolHandles` (its ToolIndex).
+constexpr int k3DRotateToolSlot = 8;
+// Whether the host's current tool is the live 3D rotate tool.
+bool Is3DRotateToolCurrent();
 
 // The controller with the record of the current 3D style and its view in the path-generator panel.
 PGCtrlr* Create3DTransPGCtrlr(PGIndex index);

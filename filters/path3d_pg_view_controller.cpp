@@ -123,6 +123,7 @@ bool _3DTransPGViewController::OnInitDialog() {
   for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
+  ShowRotateToolPressed(Is3DRotateToolCurrent());
   return true;
 }
 
@@ -253,8 +254,19 @@ void _3DTransPGViewController::OnStage() {
   Update();
 }
 
+void _3DTransPGViewController::ShowRotateToolPressed(bool pressed) { m_rotateToolButton.SetState(pressed); }
+
 void _3DTransPGViewController::OnRotateTool() {
+  ShowRotateToolPressed(true);
   GuardedPanelHandler([&] { sdk::check(Controller().SelectRotateTool()); });
+  // A switch that failed leaves the button as the tool is.
+  if (!Is3DRotateToolCurrent()) ShowRotateToolPressed(false);
+}
+
+void Release3DRotateToolButton() {
+  const ControllerOwner* owner = CurrentControllerOwner();
+  if (owner == nullptr || owner->pgCtrlr == nullptr || gGlobals->currentPG != kPG3DPath) return;
+  if (auto* view = dynamic_cast<_3DTransPGViewController*>(owner->pgCtrlr->View())) view->ShowRotateToolPressed(false);
 }
 
 BEGIN_MESSAGE_MAP(_3DTransPGViewController, PGViewController)

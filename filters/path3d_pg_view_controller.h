@@ -20,6 +20,8 @@ class _3DTransPGViewController : public PGViewController {
   // Follows a style that differs from the one shown (or any, on reason bit 1) with the panel's
   // rows and the record's preset file, then shows every number.
   void UpdateControls(int32_t reason) override;
+  // The rotate-tool button drawn pressed (while the tool it selected is current) or released.
+  void ShowRotateToolPressed(bool pressed);
 
   struct NumberField;
 
@@ -54,5 +56,8 @@ class _3DTransPGViewController : public PGViewController {
   mfc::CSpinButtonCtrl m_spins[13];
   ZBTBitmapButton m_rotateToolButton;
 };
+
+// The open 3D path panel's rotate-tool button, when drawn pressed, is released.
+void Release3DRotateToolButton();
 
 }  // namespace kaleidon

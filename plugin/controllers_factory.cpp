@@ -18,6 +18,7 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
+#include "tools/rotate3d_tool.h"
 #include "tools/warp_tool.h"
 
 namespace kaleidon {
@@ -55,7 +56,7 @@ constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
     nullptr,  // 5 rough
     nullptr,  // 6 broom
     nullptr,  // 7 (no tool)
-    nullptr,  // 8 live 3D rotate
+    Create3DRotateToolCtrlr,  // 8 live 3D rotate
     nullptr,  // 9 (no tool)
     nullptr,  // 10 (no tool)
 };

@@ -112,10 +112,9 @@ struct DisposeString {
 };
 using OwnedHostString = std::unique_ptr<sdk::HostStringHandleOpaque, DisposeString>;
 
-sdk::IntPoint ToView(const sdk::AnnotatorMessage& message, const sdk::RealPoint& artwork) {
-  sdk::IntPoint point;
-  sdk::check(sDocumentView->artworkPointToViewPoint(message.view, &artwork, &point));
-  return point;
+// The view point of an artwork point; false for one the view cannot show (far outside it).
+bool ToView(const sdk::AnnotatorMessage& message, const sdk::RealPoint& artwork, sdk::IntPoint& point) {
+  return sDocumentView->artworkPointToViewPoint(message.view, &artwork, &point) == sdk::kNoError;
 }
 
 void SetDrawerColour(sdk::DrawerHandle drawer, uint16_t red, uint16_t green, uint16_t blue) {
@@ -469,7 +468,9 @@ sdk::ErrorCode KALEIDON4Plugin::DrawToolAnnotation(const sdk::AnnotatorMessage& 
   sdk::check(kFeatureRoutines.toolAnnotationText(*toolCtrlr, &textHandle));
   const OwnedHostString text(textHandle);
   if (!text) return sdk::kNoError;
-  sdk::IntPoint at = ToView(message, annotationPoint);
+  sdk::IntPoint at;
+  // A cursor the view cannot show has no text beside it.
+  if (!ToView(message, annotationPoint, at)) return sdk::kNoError;
   at.h += kAnnotationOffset;
   at.v += kAnnotationOffset;
   sdk::IntRect bounds;
@@ -506,8 +507,11 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     for (int32_t s = 0; s < pieces; ++s) {
       const sdk::PathSegment& from = path.segments[s];
       const sdk::PathSegment& to = path.segments[(s + 1) % count];
-      const sdk::IntPoint p0 = ToView(message, from.p), p1 = ToView(message, from.out), p2 = ToView(message, to.in),
-                          p3 = ToView(message, to.p);
+      sdk::IntPoint p0, p1, p2, p3;
+      // A piece the view cannot show is left out.
+      if (!ToView(message, from.p, p0) || !ToView(message, from.out, p1) || !ToView(message, to.in, p2) ||
+          !ToView(message, to.p, p3))
+        continue;
       sdk::check(sAnnotatorDrawer->drawBezier(message.drawer, &p0, &p1, &p2, &p3));
       for (const sdk::IntPoint& p : {p0, p1, p2, p3}) cover(p);
     }

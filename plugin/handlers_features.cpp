@@ -1,6 +1,8 @@
 #include "filters/path3d_live_art.h"
+#include "filters/path3d_pg_view_controller.h"
 #include "plugin/handlers.h"
 #include "tools/tool_ctrlr.h"
+#include "tools/rotate3d_tool.h"
 #include "tools/tool_dispatch.h"
 #include "tools/warp_tool.h"
 #include "ui/prefs_dialog.h"
@@ -26,10 +28,10 @@ const FeatureRoutines kFeatureRoutines = {
             nullptr,           // 9 (no tool)
             nullptr,           // 10 (no tool)
         },
-    .rotateToolDragging = nullptr,
+    .rotateToolDragging = Rotate3DToolDragging,
     .updateToolView = UpdateToolView,
     .toolAnnotationText = ToolAnnotationText,
-    .release3DRotateButton = nullptr,
+    .release3DRotateButton = Release3DRotateToolButton,
     .regenerateSymbolPath = nullptr,
     .runPrefsDialog = RunPrefsDialog,
 };

@@ -8,6 +8,7 @@
 #include "geometry/path_segment.h"
 #include "presets/records/tools.h"
 #include "suites/host_suites.h"
+#include "tools/rotate3d_tool.h"
 #include "tools/tool_registration.h"
 #include "tools/trace.h"
 #include "tools/warp_tool.h"
@@ -107,6 +108,8 @@ sdk::ErrorCode DispatchToolMouseDown(sdk::ToolMessage& message) {
     ReleaseDragTargets();
     if (const sdk::ErrorCode error = tool->press(message)) return error;
     StartDrag(message);
+  } else if (ToolIndexOfHandle(message.tool) == kTool3DRotate) {
+    Rotate3DToolMouseDown(message);
   }
   SetToolCursor(message);
   return sdk::kNoError;
@@ -119,6 +122,8 @@ sdk::ErrorCode DispatchToolMouseUp(sdk::ToolMessage& message) {
   if (const DeformingTool* tool = DeformingToolOf(index)) {
     result = tool->release(message);
     if (result == sdk::kNoError) SetUndoText(ToolTitle(index), false);
+  } else if (index == kTool3DRotate) {
+    result = Rotate3DToolMouseUp(message);
   }
   SetToolCursor(message);
   return result;

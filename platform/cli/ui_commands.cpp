@@ -143,6 +143,7 @@ std::string describe(win::Window c) {
   if (cls == win::kButtonClass) {
     auto check = win::sendMessage(c, win::button::GetCheck);
     if (check == win::button::Checked) out << " checked";
+    if ((win::sendMessage(c, win::button::GetState) & win::button::StatePushed) != 0) out << " pushed";
   } else if (cls == win::kListBoxClass || cls == win::kComboBoxClass) {
     bool list = cls == win::kListBoxClass;
     out << " rows " << win::sendMessage(c, list ? win::list_box::GetCount : win::combo_box::GetCount) << " selected "

@@ -316,10 +316,13 @@ nlohmann::json HostApp::dumpJson() const {
         {"liveEffects", effects_.liveEffectsJson()},
         {"tools", tools["tools"]},
         {"toolGroups", tools["groups"]},
+        {"currentTool", tools["current"]},
         {"annotators", annotators_.toJson()},
         {"actions", actions_.toJson()}}},
       {"undo", undo},
       {"alerts", alerts},
+      {"lastAnnotation", annotators_.lastDrawing() != nullptr ? nlohmann::json(annotators_.lastDrawing()->calls)
+                                                              : nlohmann::json()},
       {"shell", shell},
       {"blocks", blocks_.allocatedNames()},
       {"panels", panels_.toJson()},

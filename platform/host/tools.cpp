@@ -73,7 +73,10 @@ nlohmann::json Tools::toJson(const std::map<int32_t, std::string>& iconFiles) co
     for (const auto& [toolset, names] : toolsets) sets.push_back(names);
     groups.push_back({{"toolsets", sets}});
   }
-  return {{"tools", tools}, {"groups", groups}};
+  const ToolRecord* current = records_.find(current_);
+  return {{"tools", tools},
+          {"groups", groups},
+          {"current", current != nullptr ? nlohmann::json(platformTextForDisplay(current->name)) : nlohmann::json()}};
 }
 
 }  // namespace host

@@ -37,6 +37,9 @@ class Tools {
   // The handle of a registered tool whose name or title is `text` (UTF-8), or null.
   sdk::ToolHandle handleNamed(const std::string& text) const;
 
+  // Whether a registered tool has this handle.
+  bool contains(sdk::ToolHandle tool) const { return tool != nullptr && records_.find(tool) != nullptr; }
+
   // The tool the user works with (null: one of the host's own tools).
   sdk::ToolHandle current() const { return current_; }
   void setCurrent(sdk::ToolHandle tool) { current_ = tool; }
@@ -48,8 +51,9 @@ class Tools {
   sdk::RealPoint pointer() const { return pointer_; }
   void setPointer(sdk::RealPoint point) { pointer_ = point; }
 
-  // Every tool in the order of registration and the palette's groups with their toolsets (tool
-  // names in UTF-8); icons with the SVG file of their id in `iconFiles`, or null.
+  // Every tool in the order of registration, the palette's groups with their toolsets (tool names
+  // in UTF-8) and the current tool's name (null for none of the plug-in's); icons with the SVG file
+  // of their id in `iconFiles`, or null.
   nlohmann::json toJson(const std::map<int32_t, std::string>& iconFiles) const;
 
  private:

@@ -309,7 +309,7 @@ sdk::ErrorCode refuseTool(sdk::PluginRef, const char*, const sdk::ToolData*, int
   return sdk::kBadParameter;
 }
 sdk::ErrorCode noToolNumber(const char*, int32_t*) { return sdk::kNotFound; }
-constexpr sdk::ToolSuite kRefusingTools{refuseTool, noToolNumber};
+constexpr sdk::ToolSuite kRefusingTools{refuseTool, noToolNumber, nullptr, nullptr};
 
 TEST(StartupFailure, ALateRegistrationFailureEndsStartupAndKeepsWhatWasRegistered) {
   host::HostApp app{pluginOptions(31)};

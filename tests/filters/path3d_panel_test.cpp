@@ -95,11 +95,12 @@ TEST_F(Path3DPanel, EveryChangeRegeneratesEachSelectedLiveObjectOnce) {
   EXPECT_EQ(stored.style, 1);
   ASSERT_EQ(document().type(first), doc::ArtType::kPluginArt);
 
-  // The rotate tool is not there: its button changes nothing.
+  // The rotate-tool button makes the tool current and changes no live object.
   const std::size_t mark = app.messageLog().size();
   app.userAction([&] { click(1861); });
   EXPECT_EQ(updatesSince(mark), 0);
   EXPECT_TRUE(app.alerts().log().empty());
+  EXPECT_EQ(app.tools().current(), app.tools().handleNamed("KALEIDON6: Live 3D回転 ツール"));
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 // The messages the host sends a plug-in of its own accord: the regeneration of plug-in group art
 // (once per art, after the plug-in call, application context or user action that changed it, never
-// for edits made while updating), menu commands and played actions.
+// for edits made while updating), menu commands, played actions and the tool switch a plug-in asks
+// for.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/context.h"
 #include "platform/host/suites/plugin_group.h"
+#include "platform/host/suites/tool.h"
 #include "platform/sdk/suites/action_manager.h"
 
 namespace {
@@ -197,6 +202,39 @@ TEST_F(PluginMessages, AChosenMenuItemAndAPlayedActionReachThePlugin) {
   ASSERT_EQ(playedParameters.size(), 1u);
   EXPECT_EQ(std::get<int32_t>(playedParameters.begin()->second.value), 5);
   EXPECT_THROW(app.playAction("Nothing", parameters), std::invalid_argument);
+}
+
+
+// A tool selected through the tool suite is switched to as a click in the palette switches: the old
+// tool hears "AI Deselect" and the new one "AI Select" before the call returns.
+TEST_F(PluginMessages, TheToolSuiteSwitchesToolsAsThePaletteDoes) {
+  const sdk::ToolSuite& suite = host::toolSuiteTable();
+  sdk::ToolHandle first = nullptr, second = nullptr;
+  ASSERT_EQ(app.tools().add({"first"}, sdk::kNewToolGroup, sdk::kNewToolset, &first), sdk::kNoError);
+  ASSERT_EQ(app.tools().add({"second"}, 0, sdk::kNewToolset, &second), sdk::kNoError);
+  std::vector<std::pair<std::string, sdk::ToolHandle>> heard;
+  gReaction = [&](const std::string& caller, const std::string& selector, void* message) {
+    if (caller == "AI Tool") heard.emplace_back(selector, static_cast<const sdk::ToolMessage*>(message)->tool);
+  };
+  sdk::ToolHandle current = first;
+  ASSERT_EQ(suite.getSelectedTool(&current), sdk::kNoError);
+  EXPECT_EQ(current, nullptr) << "one of the host's own tools";
+
+  ASSERT_EQ(suite.setSelectedTool(first), sdk::kNoError);
+  ASSERT_EQ(suite.setSelectedTool(second), sdk::kNoError);
+  using Heard = std::vector<std::pair<std::string, sdk::ToolHandle>>;
+  EXPECT_EQ(heard, (Heard{{"AI Select", first}, {"AI Deselect", first}, {"AI Select", second}}));
+  ASSERT_EQ(suite.getSelectedTool(&current), sdk::kNoError);
+  EXPECT_EQ(current, second);
+
+  heard.clear();
+  int unknown = 0;
+  EXPECT_EQ(suite.setSelectedTool(nullptr), sdk::kBadParameter);
+  EXPECT_EQ(suite.setSelectedTool(reinterpret_cast<sdk::ToolHandle>(&unknown)), sdk::kBadParameter);
+  EXPECT_EQ(suite.getSelectedTool(nullptr), sdk::kBadParameter);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(app.tools().current(), second);
+  EXPECT_EQ(app.dumpJson()["plugin"]["currentTool"], "second");
 }
 
 }  // namespace

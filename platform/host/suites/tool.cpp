@@ -1,6 +1,7 @@
 #include "platform/host/suites/tool.h"
 
 #include "platform/host/suites/plugin_host.h"
+#include "platform/host/user_events.h"
 
 namespace host {
 namespace {
@@ -34,7 +35,20 @@ sdk::ErrorCode getToolNumberFromName(const char* name, int32_t* number) {
   return sdk::kNoError;
 }
 
-constexpr sdk::ToolSuite kTable{addTool, getToolNumberFromName};
+sdk::ErrorCode getSelectedTool(sdk::ToolHandle* tool) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || tool == nullptr) return sdk::kBadParameter;
+  *tool = app->tools().current();
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode setSelectedTool(sdk::ToolHandle tool) {
+  HostApp* app = HostApp::current();
+  if (app == nullptr || !app->tools().contains(tool)) return sdk::kBadParameter;
+  return selectTool(*app, tool);
+}
+
+constexpr sdk::ToolSuite kTable{addTool, getToolNumberFromName, getSelectedTool, setSelectedTool};
 
 }  // namespace
 

@@ -35,6 +35,12 @@ struct ToolSuite {
   ErrorCode (*addTool)(PluginRef self, const char* name, const ToolData* data, int32_t options, ToolHandle* tool);
   // kNotFound for a name no tool has.
   ErrorCode (*getToolNumberFromName)(const char* name, int32_t* number);
+  // The tool the user works with; null while it is one of the host's own.
+  ErrorCode (*getSelectedTool)(ToolHandle* tool);
+  // Makes the tool current as a click in the palette does: "AI Deselect" to the plug-in's current
+  // tool, then "AI Select" to this one, both before it returns; the plug-in's first error is the
+  // answer. kBadParameter for a handle of no tool.
+  ErrorCode (*setSelectedTool)(ToolHandle tool);
 };
 
 }  // namespace sdk
