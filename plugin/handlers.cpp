@@ -469,7 +469,10 @@ sdk::ErrorCode KALEIDON4Plugin::DrawToolAnnotation(const sdk::AnnotatorMessage& 
   sdk::check(kFeatureRoutines.toolAnnotationText(*toolCtrlr, &textHandle));
   const OwnedHostString text(textHandle);
   if (!text) return sdk::kNoError;
-  sdk::IntPoint at = ToView(message, annotationPoint);
+  sdk::IntPoint at;
+  // A cursor beyond what a view can show leaves no place for the text.
+  if (sDocumentView->artworkPointToViewPoint(message.view, &annotationPoint, &at) != sdk::kNoError)
+    return sdk::kNoError;
   at.h += kAnnotationOffset;
   at.v += kAnnotationOffset;
   sdk::IntRect bounds;

@@ -143,4 +143,35 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
   return sdk::kNoError;
 }
 
+sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
+                             const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count) {
+  count = 0;
+  if (n < 2) return sdk::kNoError;
+  RealPoint vector;
+  switch (mode) {
+    case kBrushSweep:
+      vector = {drag.currentPoint.h - drag.previousPoint.h, drag.currentPoint.v - drag.previousPoint.v};
+      break;
+    case kBrushScale: vector = {drag.scaleAccumulator, 0}; break;
+    case kBrushRotate: vector = {drag.angleAccumulator, 0}; break;
+    default: vector = {drag.currentPoint.h - drag.mouseDownPoint.h, drag.currentPoint.v - drag.mouseDownPoint.v}; break;
+  }
+  if (!Finite(vector)) return sdk::kNoError;
+  gBrushMapParams = {mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, resistance, drag.angleAccumulator};
+  const CraftPointMapFn map = CraftMapOfMode(mode);
+  const RealPoint c = drag.toolCentre;
+  const sdk::RealRect box{c.h - radius, c.v + radius, c.h + radius, c.v - radius};
+  const sdk::ErrorCode result =
+      BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector);
+        // Points outside the area are no failure.
+        return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
+      });
+  if (result == kMapOverflow || count > kSubdivisionLimit) {
+    count = 0;
+    return sdk::kNoError;
+  }
+  return result;
+}
+
 }  // namespace kaleidon

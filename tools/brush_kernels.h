@@ -69,6 +69,14 @@ sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[
 // kPointOutsideArea (unchanged) for an anchor at radius or farther. Draws one random number.
 sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius);
 
+// The craft driver's work on the n segments of one path: each anchor and handle inside the area
+// mapped by the mode's map with the drag state (area centre, vectors, amounts), curves split where
+// the map bends them, into `buffer` (kSegmentBufferSlots slots). `count` receives the segments
+// written, 0 when the path is to stay as it was (fewer than 2 segments, no room, or a point that
+// left the range of reals).
+sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
+                             const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count);
+
 // The walk of the craft and rough drivers over the n >= 2 segments of a path into `buffer`: a
 // curve with both anchors outside `box` that passes through it is first split at the middle of its
 // part inside; then each piece goes through DeformCurveInBuffer with `deform`. `count` receives the

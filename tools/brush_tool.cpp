@@ -156,6 +156,16 @@ sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const PathSegment* buffer, in
   return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
 }
 
+bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t m) {
+  if (n != m) return false;
+  for (int32_t k = 0; k < n; ++k) {
+    const auto same = [](RealPoint p, RealPoint q) { return p.h == q.h && p.v == q.v; };
+    if (!same(a[k].p, b[k].p) || !same(a[k].in, b[k].in) || !same(a[k].out, b[k].out) || a[k].corner != b[k].corner)
+      return false;
+  }
+  return true;
+}
+
 bool IsSelectedArt(sdk::ArtHandle art) {
   uint32_t attributes = 0;
   return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&

@@ -64,6 +64,8 @@ class BrushPathCopy {
 };
 // Gives the path `count` segments of `buffer` and keeps it selected whole.
 sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const PathSegment* buffer, int32_t count);
+// Whether a driver's output is its input: the path needs no writing and counts as unchanged.
+bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t m);
 // Whether the art carries the selected attribute.
 bool IsSelectedArt(sdk::ArtHandle art);
 // The children of a group or compound path, or of a plug-in art's edit art, one by one; the first

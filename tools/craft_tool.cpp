@@ -56,32 +56,11 @@ sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed) {
   BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
   if (source.count < 2) return sdk::kNoError;
-  RealPoint vector;
-  switch (s.mode) {
-    case kBrushSweep:
-      vector = {drag.currentPoint.h - drag.previousPoint.h, drag.currentPoint.v - drag.previousPoint.v};
-      break;
-    case kBrushScale: vector = {drag.scaleAccumulator, 0}; break;
-    case kBrushRotate: vector = {drag.angleAccumulator, 0}; break;
-    default: vector = {drag.currentPoint.h - drag.mouseDownPoint.h, drag.currentPoint.v - drag.mouseDownPoint.v}; break;
-  }
-  gBrushMapParams = {s.mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, s.resistance,
-                     drag.angleAccumulator};
-  const CraftPointMapFn map = CraftMapOfMode(s.mode);
-  const RealPoint c = drag.toolCentre;
-  const double r = s.radius;
-  const sdk::RealRect box{c.h - r, c.v + r, c.h + r, c.v - r};
   int32_t count = 0;
-  const sdk::ErrorCode result = BrushPathInBuffer(
-      source.segments, source.count, source.closed, box, drag.segmentBuffer, count,
-      [&](PathSegment pair[2], bool subdivide) {
-        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, r, vector);
-        // A point outside the area is no failure; a point that leaves the reals leaves the path.
-        return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
-      });
-  if (result == kMapOverflow) return sdk::kNoError;
-  if (result != sdk::kNoError) return result;
-  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
+  if (const sdk::ErrorCode error = CraftSegments(drag, s.mode, s.resistance, s.radius, source.segments, source.count,
+                                                 source.closed, drag.segmentBuffer, count))
+    return error;
+  if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
   if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
   changed = true;
   return sdk::kNoError;

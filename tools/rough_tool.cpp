@@ -111,7 +111,7 @@ sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, bool& changed) {
           RoughSegments(rough, record->lineMode, drag.toolCentre, ClampAreaRadius(record->areaRadius), source.segments,
                         source.count, source.closed, drag.segmentBuffer, count))
     return error;
-  if (count == 0) return sdk::kNoError;
+  if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
   if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
   changed = true;
   return sdk::kNoError;
