@@ -125,6 +125,8 @@ TEST_F(BrushToolsInHost, EachDragOfEachToolOnEveryKindOfSelectionIsOneUndoStep) 
       const json host = document("host.json");
       EXPECT_EQ(host["undo"]["undoText"], tool->title);
       EXPECT_EQ(host["undo"]["redoText"], tool->title);
+      // The drag's buffers and target list are given back at the release.
+      for (const json& block : host["blocks"]) EXPECT_EQ(block.get<std::string>().find("buffer"), std::string::npos) << block;
       EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
       EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
     }
