@@ -30,10 +30,12 @@ RealPoint RotatedAbout(RealPoint p, RealPoint centre, double radians) {
   return sRealMath->matrixTransformPoint(m, p);
 }
 
-// The weight of `point` in the area about the map's centre.
+// The weight of `point` in the area about the map's centre. The distance is taken here rather
+// than through the host: the maps run for every sample of every curve.
 bool WeightAt(RealPoint point, Real radius, double& w) {
   const BrushMapParams& params = gBrushMapParams;
-  return BrushWeight(sRealMath->pointDistance(point, params.centre), radius, params.resistance, w);
+  const double dx = point.h - params.centre.h, dy = point.v - params.centre.v;
+  return BrushWeight(std::sqrt(dx * dx + dy * dy), radius, params.resistance, w);
 }
 
 }  // namespace
