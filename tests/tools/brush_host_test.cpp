@@ -5,6 +5,7 @@
 // ranges; and hostile documents and drags that must leave the document whole.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 // The four kinds of selection, far enough apart that one area never reaches another.
 constexpr char kKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="120">
@@ -394,6 +396,25 @@ TEST_F(BrushToolsInHost, ThePanelsHoldTheirFieldsToTheirRanges) {
   EXPECT_EQ(rough.output,
             "1273: \"4\" disabled\n1270: \"乱数列変更\" disabled\n1273: \"1\"\n1270: \"乱数列変更\" focus\n"
             "1275: \"曲線\" checked focus\n");
+}
+
+// The bundled scenarios write their pictures and panels; the rough one, run twice, draws the same
+// art, since the random pattern is the seed's.
+TEST_F(BrushToolsInHost, TheBundledScenariosWriteTheirResultsAndPanels) {
+  const fs::path examples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
+  fs::create_directory_symlink(examples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  for (const char* name : {"craft", "broom", "rough"}) {
+    SCOPED_TRACE(name);
+    const HostOutcome outcome = run(kaleidon::testing::ReadText(examples / (std::string(name) + ".kal")));
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    for (const char* suffix : {".svg", ".png", ".json", "-drag.png", "-panel.png"})
+      EXPECT_FALSE(read(fs::path("out") / (name + std::string(suffix))).empty()) << suffix;
+    EXPECT_TRUE(AllFinite(document(std::string("out/") + name + ".json")["layers"]));
+  }
+  const std::string first = read("out/rough.json");
+  ASSERT_EQ(run(kaleidon::testing::ReadText(examples / "rough.kal")).status, 0);
+  EXPECT_EQ(read("out/rough.json"), first);
 }
 
 }  // namespace
