@@ -209,10 +209,19 @@ void MakeAreaCircle(sdk::ArtHandle& slot, RealPoint c, double r) {
   };
   for (const PathSegment& s : segments)
     if (!Finite(s.p) || !Finite(s.in) || !Finite(s.out)) return;
+  // An unfilled thin grey line: the circle must not hide the art it works on.
+  sdk::PathStyle style;
+  if (sPathStyle->getCurrentPathStyle(&style) != sdk::kNoError) return;
+  style.fillPaint = false;
+  style.strokePaint = true;
+  style.stroke.color = sdk::Color{};
+  style.stroke.color.kind = sdk::kColorGray;
+  style.stroke.color.c[0] = 0.6;  // ink
+  style.stroke.width = 1;
   sdk::ArtHandle path = nullptr;
   if (sArt->newArt(sdk::kArtPath, sdk::kPlaceAboveAll, nullptr, &path) != sdk::kNoError) return;
   if (sPath->setPathSegmentCount(path, 4) != sdk::kNoError || sPath->setPathSegments(path, 0, 4, segments) != sdk::kNoError ||
-      sPath->setPathClosed(path, true) != sdk::kNoError) {
+      sPath->setPathClosed(path, true) != sdk::kNoError || sPathStyle->setPathStyle(path, &style) != sdk::kNoError) {
     sArt->disposeArt(path);
     return;
   }
