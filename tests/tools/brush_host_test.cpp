@@ -312,6 +312,20 @@ TEST_F(BrushToolsInHost, TracingAsTheDragGoesEndsWithTheLiveResult) {
   EXPECT_EQ(TopArt(traced)[0]["segments"], TopArt(document("live.json"))[0]["segments"]);
 }
 
+// A sweep adds its steps up: its copies are made one from the other, and only those where the
+// cursor passed the interval stay, with the last one, which is the live result.
+TEST_F(BrushToolsInHost, SweepCopiesAddUpAndKeepOnlyTheIntervalsAndTheEnd) {
+  runTool(kCraft, "ui click 1041\nselect all\ndrag 0 -50 0 -10 8\nsave live.json\n", "line.svg");
+  runTool(kCraft, std::string("ui click 1041\nui click ") + kCraft.traceBox +
+                      "\nselect all\nanswer yes\ndrag 0 -50 0 -10 8\nsave traced.json\n",
+          "line.svg");
+  const json traced = document("traced.json");
+  // Samples every 5 pt with an interval of 10 pt: the third and sixth steps passed it.
+  ASSERT_EQ(TopArt(traced).size(), 4u);
+  EXPECT_EQ(TopArt(traced)[0]["segments"], TopArt(document("live.json"))[0]["segments"]);
+  EXPECT_NE(TopArt(traced)[1]["segments"], TopArt(traced)[0]["segments"]);
+}
+
 // The rough tool's last trace copy is the live result, with and without "乱数列変更".
 TEST_F(BrushToolsInHost, TheLastRoughTraceCopyIsTheLiveResult) {
   runTool(kRough, "select path\ndrag 40 -40 60 -20\nsave live.json\n");
