@@ -16,7 +16,7 @@ constexpr int kBroomParamSlot = 5;
 constexpr char kBroomRecordName[] = "BroomToolParams";
 constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
 
-constexpr BrushToolSpec kBroomSpec{kToolBroom, 16068, 0.025, true, true, true, false, true, false};
+constexpr BrushToolSpec kBroomSpec{16068, 0.025, true, true, true, false, true, false};
 
 BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
 

@@ -10,7 +10,6 @@
 #include "platform/sdk/messages.h"
 #include "tools/brush_kernels.h"
 #include "tools/tool_ctrlr.h"
-#include "tools/tool_registration.h"
 
 namespace kaleidon {
 
@@ -39,7 +38,6 @@ double ClampTraceAngle(double angle);
 
 // How the tools differ in the frame.
 struct BrushToolSpec {
-  ToolIndex index;
   int16_t deformCursor;
   double scaleRate;          // scale mode: per point of vertical movement
   bool hasModes;             // craft and broom: modes, axis lock and drag samples

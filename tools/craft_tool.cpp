@@ -14,7 +14,7 @@ constexpr int kCraftParamSlot = 3;
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
-constexpr BrushToolSpec kCraftSpec{kToolCraft, 16055, 0.05, true, false, true, true, true, true};
+constexpr BrushToolSpec kCraftSpec{16055, 0.05, true, false, true, true, true, true};
 
 CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
 

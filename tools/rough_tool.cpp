@@ -17,7 +17,7 @@ constexpr int kRoughParamSlot = 4;
 constexpr char kRoughRecordName[] = "RoughToolParams";
 constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
 
-constexpr BrushToolSpec kRoughSpec{kToolRough, 16056, 0, false, false, false, true, false, false};
+constexpr BrushToolSpec kRoughSpec{16056, 0, false, false, false, true, false, false};
 
 constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
