@@ -16,7 +16,7 @@ constexpr int kBroomParamSlot = 5;
 constexpr char kBroomRecordName[] = "BroomToolParams";
 constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
 
-constexpr BrushToolSpec kBroomSpec{16068, 0.025, true, true, true, false, true, false};
+constexpr BrushToolTraits kBroomTraits{16068, 0.025, true, true, true, false, true, false};
 
 BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
 
@@ -118,7 +118,7 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
   BroomToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const bool perGroup = record->perGroup != 0;
-  return BrushDragStep(message, kBroomSpec, Settings(*record), record->areaRadius, [perGroup](bool& changed) {
+  return BrushDragStep(message, kBroomTraits, Settings(*record), record->areaRadius, [perGroup](bool& changed) {
     const ToolDragState& drag = gGlobals->dragState;
     // Entry 0 is the selection's container.
     for (int32_t i = 1; i < drag.selectedArtCount; ++i) {
@@ -150,7 +150,7 @@ sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message) {
     return sdk::kNoError;
   }
   const BrushSettings s = Settings(*record);
-  return BrushMouseUp(message, kBroomSpec, s, [&](int32_t entry, sdk::ArtHandle copy, bool madeGroup) {
+  return BrushMouseUp(message, kBroomTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool madeGroup) {
     SetBrushSample(s.mode, entry);
     return BroomToolApplyToArt(copy, copy, nullptr, madeGroup);
   });

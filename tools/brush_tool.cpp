@@ -247,7 +247,7 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius) {
   return sdk::kNoError;
 }
 
-sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpec& spec, const BrushSettings& settings,
+sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                              double& radius, const std::function<sdk::ErrorCode(bool& changed)>& deform) {
   ToolDragState& drag = gGlobals->dragState;
   drag.resizeFeedback = 0;
@@ -262,12 +262,12 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpe
     drag.resizeFeedback = 1;
     drag.notifyAtMouseUp = 1;
     gGlobals->annotationRequested = 1;
-    drag.dragPending = spec.pendingAfterResize ? 1 : 0;
+    drag.dragPending = traits.pendingAfterResize ? 1 : 0;
     FreeSegmentBuffer();
     return sdk::kNoError;
   }
   if (drag.selectedArt == nullptr || drag.selectedArtCount < 2) return sdk::kNoError;
-  const bool sweep = spec.hasModes && settings.mode == kBrushSweep;
+  const bool sweep = traits.hasModes && settings.mode == kBrushSweep;
   drag.incrementalMove = sweep ? 1 : 0;
   if (!sweep && drag.dragPending == 0) RevertSincePress();
   DisposeFeedback();
@@ -276,7 +276,7 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpe
   drag.currentPoint = current;
   if (IsDragStepThrottled(drag, message.time)) return sdk::kNoError;
 
-  if (spec.hasModes) {
+  if (traits.hasModes) {
     if ((message.modifiers & sdk::kModifierShift) != 0) {
       if (gBrushDrag.axisLock == 0)
         gBrushDrag.axisLock = std::fabs(current.h - drag.previousPoint.h) > std::fabs(current.v - drag.previousPoint.v)
@@ -291,11 +291,11 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpe
     }
     drag.currentPoint = current;
   }
-  drag.cursorId = spec.deformCursor;
+  drag.cursorId = traits.deformCursor;
   sUser->setCursor(drag.cursorId, gGlobals->cursorManager);
-  if (spec.hasModes) {
+  if (traits.hasModes) {
     if (settings.mode == kBrushScale) {
-      const double grown = drag.scaleAccumulator + (current.v - drag.previousPoint.v) * spec.scaleRate;
+      const double grown = drag.scaleAccumulator + (current.v - drag.previousPoint.v) * traits.scaleRate;
       if (std::isfinite(grown)) drag.scaleAccumulator = grown;
     } else if (settings.mode == kBrushRotate) {
       drag.angleAccumulator += BrushDragAngle(drag.toolCentre, drag.previousPoint, current);
@@ -307,7 +307,7 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpe
   const sdk::ErrorCode error = deform(changed);
   drag.previousPoint = drag.currentPoint;
   // A step that wrote some paths before failing is taken back by the next one.
-  drag.dragPending = spec.pendingAfterResize && !changed ? 1 : 0;
+  drag.dragPending = traits.pendingAfterResize && !changed ? 1 : 0;
   return error;
 }
 
@@ -350,7 +350,7 @@ sdk::ErrorCode MakeBrushSteps(int16_t traceMode, int32_t steps, const BrushSampl
   return sdk::kNoError;
 }
 
-sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolSpec& spec, const BrushSettings& settings,
+sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                             const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& apply) {
   ToolDragState& drag = gGlobals->dragState;
   const bool resized = drag.resizeFeedback != 0;
@@ -363,25 +363,25 @@ sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolSpec
                         (sdk::kModifierAlt | sdk::kModifierShift);
   const bool click = std::fabs(drag.currentPoint.h - drag.mouseDownPoint.h) <= kClickDistance &&
                      std::fabs(drag.currentPoint.v - drag.mouseDownPoint.v) <= kClickDistance;
-  const bool sweep = spec.hasModes && settings.mode == kBrushSweep;
-  if (spec.clickMakesNoCopies && click) {
+  const bool sweep = traits.hasModes && settings.mode == kBrushSweep;
+  if (traits.clickMakesNoCopies && click) {
     // Nothing to trace.
   } else if ((message.modifiers & kModifierCancel) != 0) {
     RevertSincePress();
-  } else if (!resized && settings.traceOn && !(spec.copiesNeedApplied && drag.dragPending != 0) &&
-             !(spec.copiesNeedBuffer && drag.segmentBuffer == nullptr) && !(spec.altShiftMakesNoCopies && altShift) &&
+  } else if (!resized && settings.traceOn && !(traits.copiesNeedApplied && drag.dragPending != 0) &&
+             !(traits.copiesNeedBuffer && drag.segmentBuffer == nullptr) && !(traits.altShiftMakesNoCopies && altShift) &&
              AskToTrace()) {
     RevertSincePress();
     if (drag.selectedArt != nullptr && drag.selectedArtCount >= 2) {
-      const bool followDrag = spec.hasModes && (sweep || settings.traceMode == kTraceFollowDrag);
-      const int16_t mode = spec.hasModes ? settings.mode : int16_t{kBrushMove};
+      const bool followDrag = traits.hasModes && (sweep || settings.traceMode == kTraceFollowDrag);
+      const int16_t mode = traits.hasModes ? settings.mode : int16_t{kBrushMove};
       if (followDrag) {
         drag.currentPoint = message.cursor;
-        result = FinalSample(mode, spec.scaleRate);
+        result = FinalSample(mode, traits.scaleRate);
       } else {
         const RealPoint press = drag.mouseDownPoint;
         double amount = drag.roughAmount;
-        if (spec.hasModes) amount = mode == kBrushScale ? drag.scaleAccumulator : mode == kBrushRotate ? drag.angleAccumulator : 0;
+        if (traits.hasModes) amount = mode == kBrushScale ? drag.scaleAccumulator : mode == kBrushRotate ? drag.angleAccumulator : 0;
         const BrushSample start{press, press, 0, 1};
         const BrushSample total{{drag.currentPoint.h - press.h, drag.currentPoint.v - press.v}, {}, amount, 1};
         result = MakeBrushSteps(settings.traceMode, settings.traceSteps, start, total);

@@ -37,7 +37,7 @@ double ClampTraceInterval(double interval);
 double ClampTraceAngle(double angle);
 
 // How the tools differ in the frame.
-struct BrushToolSpec {
+struct BrushToolTraits {
   int16_t deformCursor;
   double scaleRate;          // scale mode: per point of vertical movement
   bool hasModes;             // craft and broom: modes, axis lock and drag samples
@@ -80,7 +80,7 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius);
 
 // One drag step. `radius` is the record's field (a resize writes it). `deform` deforms the
 // targets with the drag state and tells whether some path changed.
-sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolSpec& spec, const BrushSettings& settings,
+sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                              double& radius, const std::function<sdk::ErrorCode(bool& changed)>& deform);
 
 // Sets the drag state to trace entry `entry` (craft and broom) before its copy is deformed.
@@ -90,7 +90,7 @@ void SetBrushSample(int16_t mode, int32_t entry);
 // conditions hold and the question is answered yes, then the notification and the buffers freed.
 // `steps` fills the step entries (craft and broom: by mode; rough: amounts) and `apply` deforms a
 // copy at an entry, told whether the copies are made of a new group.
-sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolSpec& spec, const BrushSettings& settings,
+sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                             const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& apply);
 
 // The trace entries of the drag (the brush tools' "g buffer for trace").

@@ -14,7 +14,7 @@ constexpr int kCraftParamSlot = 3;
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
-constexpr BrushToolSpec kCraftSpec{16055, 0.05, true, false, true, true, true, true};
+constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, true, true};
 
 CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
 
@@ -74,7 +74,7 @@ sdk::ErrorCode CraftToolMouseDown(sdk::ToolMessage& message) {
 sdk::ErrorCode CraftToolMouseDrag(sdk::ToolMessage& message) {
   CraftToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return BrushDragStep(message, kCraftSpec, Settings(*record), record->areaRadius, [](bool& changed) {
+  return BrushDragStep(message, kCraftTraits, Settings(*record), record->areaRadius, [](bool& changed) {
     ToolDragState& drag = gGlobals->dragState;
     if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
     for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
@@ -97,7 +97,7 @@ sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {
     return sdk::kNoError;
   }
   const BrushSettings s = Settings(*record);
-  return BrushMouseUp(message, kCraftSpec, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+  return BrushMouseUp(message, kCraftTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
     SetBrushSample(s.mode, entry);
     return CraftToolApplyToArt(copy);
   });

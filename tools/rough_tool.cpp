@@ -17,7 +17,7 @@ constexpr int kRoughParamSlot = 4;
 constexpr char kRoughRecordName[] = "RoughToolParams";
 constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
 
-constexpr BrushToolSpec kRoughSpec{16056, 0, false, false, false, true, false, false};
+constexpr BrushToolTraits kRoughTraits{16056, 0, false, false, false, true, false, false};
 
 constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
@@ -126,7 +126,7 @@ sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
   RoughToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const bool shift = (message.modifiers & sdk::kModifierShift) != 0;
-  return BrushDragStep(message, kRoughSpec, Settings(*record), record->areaRadius, [shift](bool& changed) {
+  return BrushDragStep(message, kRoughTraits, Settings(*record), record->areaRadius, [shift](bool& changed) {
     ToolDragState& drag = gGlobals->dragState;
     const double size = drag.roughSize + (drag.currentPoint.h - drag.previousPoint.h) * kSizeRate;
     const double amount = drag.roughAmount + (drag.currentPoint.v - drag.previousPoint.v) * kAmountRate;
@@ -158,7 +158,7 @@ sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message) {
   ToolDragState& drag = gGlobals->dragState;
   const double amount = drag.roughAmount;
   const bool continueSequence = record->changeRandomSequence != 0;
-  const sdk::ErrorCode result = BrushMouseUp(message, kRoughSpec, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+  const sdk::ErrorCode result = BrushMouseUp(message, kRoughTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
     drag.roughAmount = gBrushTrace.entries[entry].amount;
     // The last forward copy always shows the live result; the others show it growing, or, with
     // "乱数列変更", continue the random sequence.
