@@ -19,6 +19,9 @@
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
 #include "tools/rotate3d_tool.h"
+#include "tools/broom_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/rough_tool.h"
 #include "tools/warp_tool.h"
 
 namespace kaleidon {
@@ -52,9 +55,9 @@ constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
     nullptr,  // 1 multi-wave
     nullptr,  // 2 lens
     nullptr,  // 3 (no tool)
-    nullptr,  // 4 craft
-    nullptr,  // 5 rough
-    nullptr,  // 6 broom
+    CreateCraftToolCtrlr,  // 4 craft
+    CreateRoughToolCtrlr,  // 5 rough
+    CreateBroomToolCtrlr,  // 6 broom
     nullptr,  // 7 (no tool)
     Create3DRotateToolCtrlr,  // 8 live 3D rotate
     nullptr,  // 9 (no tool)

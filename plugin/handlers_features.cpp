@@ -5,6 +5,9 @@
 #include "tools/rotate3d_tool.h"
 #include "tools/tool_dispatch.h"
 #include "tools/warp_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/broom_tool.h"
+#include "tools/rough_tool.h"
 #include "ui/prefs_dialog.h"
 
 namespace kaleidon {
@@ -20,9 +23,9 @@ const FeatureRoutines kFeatureRoutines = {
             nullptr,           // 1 multi-wave
             nullptr,           // 2 lens
             nullptr,           // 3 (no tool)
-            nullptr,           // 4 craft
-            nullptr,           // 5 rough
-            nullptr,           // 6 broom
+            CraftToolMouseDrag, // 4 craft
+            RoughToolMouseDrag, // 5 rough
+            BroomToolMouseDrag, // 6 broom
             nullptr,           // 7 (no tool)
             Drag3DRotateTool,  // 8 live 3D rotate, while its drag mode is on
             nullptr,           // 9 (no tool)

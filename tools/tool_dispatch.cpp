@@ -12,6 +12,9 @@
 #include "tools/tool_registration.h"
 #include "tools/trace.h"
 #include "tools/warp_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/broom_tool.h"
+#include "tools/rough_tool.h"
 
 namespace kaleidon {
 namespace {
@@ -27,6 +30,9 @@ struct DeformingTool {
 };
 constexpr DeformingTool kDeformingTools[] = {
     {kToolWarp, WarpToolMouseDown, WarpToolMouseUp},
+    {kToolCraft, CraftToolMouseDown, CraftToolMouseUp},
+    {kToolRough, RoughToolMouseDown, RoughToolMouseUp},
+    {kToolBroom, BroomToolMouseDown, BroomToolMouseUp},
 };
 
 const DeformingTool* DeformingToolOf(int16_t index) {

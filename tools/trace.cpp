@@ -116,6 +116,15 @@ bool AskToTrace() {
   return sUser->yesNoQuestion(text.handle(), &yes) == sdk::kNoError && yes;
 }
 
+bool TraceGathersTargets(const sdk::ArtHandle* list, int32_t count) {
+  if (list == nullptr || count < 2) return false;
+  const int16_t type = ArtTypeOf(list[1]);
+  if (type != sdk::kArtGroup && type != sdk::kArtCompoundPath) return count >= 3;
+  for (int32_t i = 2; i < count; ++i)
+    if (ParentOf(list[i]) == list[0]) return true;
+  return false;
+}
+
 namespace {
 
 // The art the copies are made of: the one selected art, or a new group just above the first that
@@ -123,15 +132,8 @@ namespace {
 sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHandle& base) {
   const sdk::ArtHandle container = list[0];
   const sdk::ArtHandle first = list[1];
-  const int16_t type = ArtTypeOf(first);
-  bool gather = false;
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-    for (int32_t i = 2; i < count && !gather; ++i) gather = ParentOf(list[i]) == container;
-  } else {
-    gather = count >= 3;
-  }
   base = first;
-  if (!gather) return sdk::kNoError;
+  if (!TraceGathersTargets(list, count)) return sdk::kNoError;
   sdk::ArtHandle group = nullptr;
   if (const sdk::ErrorCode error = sArt->newArt(sdk::kArtGroup, sdk::kPlaceAbove, first, &group)) return error;
   // The members are picked before any is moved, since moving changes their parents.
@@ -147,7 +149,8 @@ sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHand
 }  // namespace
 
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
-                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform) {
+                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform,
+                               const TraceCopyRun* run) {
   if (list == nullptr || listCount < 2) return sdk::kNoError;
   sdk::ArtHandle base = nullptr;
   if (const sdk::ErrorCode error = TraceBase(list, listCount, base)) return error;
@@ -155,20 +158,25 @@ sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, co
   bool first = true;
   const auto copyAt = [&](int32_t entry) -> sdk::ErrorCode {
     sdk::ArtHandle copy = nullptr;
+    const sdk::ArtHandle source = run != nullptr && run->chain && !first ? previous : base;
     if (plan.ownLayers && !(first && plan.replace)) {
       sdk::ArtHandle layer = nullptr;
       if (const sdk::ErrorCode error = sLayer->insertLayerOnTop(&layer)) return error;
-      if (const sdk::ErrorCode error = sArt->duplicateArt(base, sdk::kPlaceInsideOnTop, layer, &copy)) return error;
-    } else if (const sdk::ErrorCode error = sArt->duplicateArt(base, sdk::kPlaceAbove, previous, &copy)) {
+      if (const sdk::ErrorCode error = sArt->duplicateArt(source, sdk::kPlaceInsideOnTop, layer, &copy)) return error;
+    } else if (const sdk::ErrorCode error = sArt->duplicateArt(source, sdk::kPlaceAbove, previous, &copy)) {
       return error;
     }
     first = false;
     previous = copy;
     return entry < 0 ? sdk::kNoError : deform(entry, copy);
   };
-  const int32_t n = gTrace.count;
-  for (int32_t j = plan.first; j < n; ++j)
+  const int32_t n = run != nullptr ? run->count : gTrace.count;
+  for (int32_t j = plan.first; j < n; ++j) {
+    const sdk::ArtHandle before = previous;
     if (const sdk::ErrorCode error = copyAt(j)) return error;
+    if (run != nullptr && run->keep && j > plan.first && !run->keep(j - 1))
+      if (const sdk::ErrorCode error = sArt->disposeArt(before)) return error;
+  }
   if (plan.roundTrip) {
     const int32_t last = plan.replace ? 0 : 1;
     for (int32_t j = n - 2; j >= last; --j)

@@ -69,7 +69,21 @@ struct TraceCopies {
   bool replace = false;
   bool ownLayers = false;
 };
+// A run over entries of the caller's own (the brush tools' samples): `count` entries in place of
+// gTrace's. With `chain` each copy after the first duplicates the copy before it instead of the
+// base, so that the steps add up; `keep`, when given, is asked after each copy of the forward run
+// past the first whether the copy of the entry before stays (else it is removed).
+struct TraceCopyRun {
+  int32_t count = 0;
+  bool chain = false;
+  std::function<bool(int32_t entry)> keep;
+};
+// Whether the copies of `list` are made of a new group gathering its top-level art (several
+// selected art standing directly in the selection's container) rather than of entry 1.
+bool TraceGathersTargets(const sdk::ArtHandle* list, int32_t count);
+
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
-                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform);
+                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform,
+                               const TraceCopyRun* run = nullptr);
 
 }  // namespace kaleidon

@@ -1,0 +1,253 @@
+// The brush kernels: the falloff and the swept angle at their edges, the craft maps through the
+// driver against the exactly mapped curve, and the rough tool's subdivision and displacement,
+// reproducible for a seed and bounded by the segment buffer.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/host/suites/random.h"
+#include "tests/geometry/geometry_test_support.h"
+#include "tools/brush_kernels.h"
+#include "tools/rough_tool.h"
+
+namespace brush_kernels_test {
+
+using kaleidon::PathSegment;
+using kaleidon::RealPoint;
+using kaleidon::ToolDragState;
+using kaleidon::testing::Corner;
+using kaleidon::testing::GeometryTest;
+using kaleidon::testing::Smooth;
+constexpr double kPi = std::numbers::pi;
+
+TEST(BrushWeight, FollowsTheResistanceAndEndsAtTheRadius) {
+  struct Case {
+    double d, r;
+    int16_t resistance;
+    bool inside;
+    double weight;
+  };
+  constexpr Case kCases[] = {
+      {30, 100, 0, true, 0.7},    {30, 100, 1, true, 0.7},      {30, 100, 2, true, 0.49},
+      {30, 100, 3, true, 0.343},  {30, 100, 4, true, 0.2401},   {0, 100, 4, true, 1},
+      {100, 100, 0, false, 0},    {100.5, 100, 2, false, 0},    {99.999, 100, 0, true, 0.00001},
+      {30, 100, -7, true, 0.7},   {30, 100, 99, true, 0.2401},  {INFINITY, 100, 2, false, 0},
+      {NAN, 100, 2, false, 0},    {30, NAN, 2, false, 0},       {0, 0, 2, false, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.d << " of " << c.r << " at " << c.resistance);
+    double w = -1;
+    EXPECT_EQ(kaleidon::BrushWeight(c.d, c.r, c.resistance, w), c.inside);
+    if (c.inside) {
+      EXPECT_NEAR(w, c.weight, 1e-12);
+    }
+  }
+}
+
+class BrushKernels : public GeometryTest {
+ protected:
+  void SetUp() override {
+    GeometryTest::SetUp();
+    kaleidon::sRandom = &host::randomSuiteTable();
+    buffer_.resize(kaleidon::kSegmentBufferSlots);
+  }
+  std::vector<PathSegment> buffer_;
+};
+
+TEST_F(BrushKernels, TheDragAngleIsSignedWrappedAndZeroNearTheCentre) {
+  struct Case {
+    RealPoint previous, current;
+    double angle;
+  };
+  const Case kCases[] = {
+      {{10, 0}, {0, 10}, kPi / 2},  {{0, 10}, {10, 0}, -kPi / 2},
+      {{-10, 1}, {-10, -1}, 2 * std::atan2(1, 10) - 2 * kPi + 2 * kPi},  // across the negative x axis
+      {{0.05, 0.05}, {10, 10}, 0},  {{10, 10}, {0.1, -0.1}, 0},          {{10, 0}, {10, 0}, 0},
+  };
+  for (const Case& c : kCases) {
+    const double a = kaleidon::BrushDragAngle({0, 0}, c.previous, c.current);
+    EXPECT_NEAR(a, c.angle, 1e-12);
+    EXPECT_LE(std::fabs(a), kPi);
+  }
+}
+
+RealPoint Bezier(const PathSegment& a, const PathSegment& b, double t) {
+  const double s = 1 - t;
+  const auto mix = [&](double p0, double p1, double p2, double p3) {
+    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
+  };
+  return {mix(a.p.h, a.out.h, b.in.h, b.p.h), mix(a.p.v, a.out.v, b.in.v, b.p.v)};
+}
+
+std::vector<RealPoint> Samples(const std::vector<PathSegment>& path, int perCurve) {
+  std::vector<RealPoint> points;
+  for (std::size_t i = 0; i < path.size(); ++i)
+    for (int j = 0; j < perCurve; ++j) points.push_back(Bezier(path[i], path[(i + 1) % path.size()], double(j) / perCurve));
+  return points;
+}
+
+double DistanceToPolyline(RealPoint p, const std::vector<RealPoint>& line) {
+  double best = INFINITY;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const RealPoint a = line[i], b = line[(i + 1) % line.size()];
+    const double dx = b.h - a.h, dy = b.v - a.v, len = dx * dx + dy * dy;
+    const double t = len == 0 ? 0 : std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len, 0.0, 1.0);
+    best = std::min(best, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
+  }
+  return best;
+}
+
+std::vector<PathSegment> Circle(double cx, double cy, double r) {
+  const double h = r * 0.5522847498;
+  return {Smooth(cx + r, cy, cx + r, cy - h, cx + r, cy + h), Smooth(cx, cy + r, cx + h, cy + r, cx - h, cy + r),
+          Smooth(cx - r, cy, cx - r, cy + h, cx - r, cy - h), Smooth(cx, cy - r, cx - h, cy - r, cx + h, cy - r)};
+}
+
+// The map of one point written out again: weight (1 - d/r)^2 about the press point.
+RealPoint Reference(int16_t mode, RealPoint p, RealPoint press, RealPoint vector, double scale, double angle) {
+  const double r = 60, d = std::hypot(p.h - press.h, p.v - press.v);
+  if (d >= r) return p;
+  const double w = (1 - d / r) * (1 - d / r);
+  const double dx = p.h - press.h, dy = p.v - press.v;
+  switch (mode) {
+    case kaleidon::kBrushScale: {
+      const double f = std::max(0.0, 1 + w * scale);
+      return {press.h + f * dx, press.v + f * dy};
+    }
+    case kaleidon::kBrushRotate: {
+      const double a = w * angle;
+      return {press.h + dx * std::cos(a) - dy * std::sin(a), press.v + dx * std::sin(a) + dy * std::cos(a)};
+    }
+    default: return {p.h + w * vector.h, p.v + w * vector.v};
+  }
+}
+
+// Every mode on a circle and a square crossing the area: the craft driver's curves stay within
+// a point of the exactly mapped samples, and a square's side crossing the area with both corners
+// outside is bent too.
+TEST_F(BrushKernels, CraftFollowsTheExactlyMappedCurve) {
+  const RealPoint press{50, 40};
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = press;
+  drag.currentPoint = {70, 55};
+  drag.scaleAccumulator = 1.5;
+  drag.angleAccumulator = kPi / 3;
+  const std::vector<PathSegment> square = {Corner(0, 0), Corner(100, 0), Corner(100, 80), Corner(0, 80)};
+  for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate}) {
+    for (const std::vector<PathSegment>& source : {Circle(50, 40, 30), square}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << ", " << source.size() << " segments");
+      int32_t count = 0;
+      ASSERT_EQ(kaleidon::CraftSegments(drag, mode, 2, 60, source.data(), int32_t(source.size()), true, buffer_.data(),
+                                        count),
+                sdk::kNoError);
+      ASSERT_GE(count, int32_t(source.size()));
+      const std::vector<PathSegment> mapped(buffer_.begin(), buffer_.begin() + count);
+      const std::vector<RealPoint> line = Samples(mapped, 64);
+      double worst = 0;
+      for (const RealPoint p : Samples(source, 200))
+        worst = std::max(worst, DistanceToPolyline(Reference(mode, p, press, {20, 15}, 1.5, kPi / 3), line));
+      EXPECT_LE(worst, 1.0);
+    }
+  }
+}
+
+// A side crossing the area with both corners outside is split at the middle of its inside part,
+// so that it bends although no anchor lies in the area; an open path gets its end handles back
+// on their anchors.
+TEST_F(BrushKernels, CraftSplitsASideThatCrossesTheAreaWithBothEndsOutside) {
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = {50, 0};
+  drag.currentPoint = {50, 10};
+  const std::vector<PathSegment> line = {Smooth(-1000, 0, -1020, 0, -900, 5), Smooth(1000, 0, 900, 5, 1020, 0)};
+  int32_t count = 0;
+  ASSERT_EQ(kaleidon::CraftSegments(drag, kaleidon::kBrushMove, 2, 60, line.data(), 2, false, buffer_.data(), count),
+            sdk::kNoError);
+  ASSERT_GT(count, 2);
+  double highest = -INFINITY;
+  for (int32_t k = 0; k < count; ++k) highest = std::max(highest, buffer_[k].p.v);
+  EXPECT_GT(highest, 5);
+  EXPECT_EQ(buffer_[0].in.h, buffer_[0].p.h);
+  EXPECT_EQ(buffer_[count - 1].out.h, buffer_[count - 1].p.h);
+}
+
+// A drag so large that points leave the range of reals leaves the path as it was.
+TEST_F(BrushKernels, CraftLeavesAPathThatWouldLeaveTheReals) {
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = {0, 0};
+  drag.currentPoint = {1.7e308, 1.7e308};
+  const std::vector<PathSegment> square = {Corner(1.6e308, 0), Corner(1.7e308, 0), Corner(1.7e308, 10), Corner(1.6e308, 10)};
+  const std::vector<PathSegment> near = {Corner(-10, -10), Corner(10, -10), Corner(10, 10), Corner(-10, 10)};
+  for (const std::vector<PathSegment>& source : {square, near}) {
+    int32_t count = -1;
+    EXPECT_EQ(kaleidon::CraftSegments(drag, kaleidon::kBrushMove, 2, 100, source.data(), 4, true, buffer_.data(), count),
+              sdk::kNoError);
+    for (int32_t k = 0; k < count; ++k) EXPECT_TRUE(kaleidon::testing::IsFinite(buffer_[k]));
+  }
+}
+
+struct RoughRun {
+  std::vector<PathSegment> out;
+  sdk::ErrorCode result;
+};
+
+RoughRun Roughen(std::vector<PathSegment>& buffer, const kaleidon::RoughParams& rough, int16_t lineMode,
+                 const std::vector<PathSegment>& source, int32_t seed) {
+  kaleidon::sRandom->setRandomSeed(seed);
+  int32_t count = 0;
+  const sdk::ErrorCode result = kaleidon::RoughSegments(rough, lineMode, rough.press, 100, source.data(),
+                                                        int32_t(source.size()), true, buffer.data(), count);
+  return {{buffer.begin(), buffer.begin() + count}, result};
+}
+
+bool Same(const std::vector<PathSegment>& a, const std::vector<PathSegment>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (a[k].p.h != b[k].p.h || a[k].p.v != b[k].p.v || a[k].in.h != b[k].in.h || a[k].out.v != b[k].out.v) return false;
+  return true;
+}
+
+TEST_F(BrushKernels, RoughIsReproducibleForItsSeedAndBoundedByTheBuffer) {
+  const std::vector<PathSegment> square = {Corner(0, 0), Corner(60, 0), Corner(60, 60), Corner(0, 60)};
+  const kaleidon::RoughParams rough{{30, 30}, 3, 12};
+  const RoughRun a = Roughen(buffer_, rough, 1, square, 7), b = Roughen(buffer_, rough, 1, square, 7),
+                 c = Roughen(buffer_, rough, 1, square, 8);
+  EXPECT_TRUE(Same(a.out, b.out));
+  EXPECT_FALSE(Same(a.out, c.out));
+  // Pieces longer than 72 / |s| = 24 pt are halved: every side becomes 4 pieces of 15 pt.
+  EXPECT_EQ(a.out.size(), 16u);
+  // Each displacement is at most |a| / 2.
+  const RoughRun still = Roughen(buffer_, {{30, 30}, 3, 0}, 1, square, 7);
+  for (std::size_t k = 0; k < a.out.size(); ++k)
+    EXPECT_LE(std::hypot(a.out[k].p.h - still.out[k].p.h, a.out[k].p.v - still.out[k].p.v), 6 + 1e-9);
+  // A size so large that every piece is split to a point's length fills the buffer and then
+  // stops splitting: the path is left as it was, and the walk ends.
+  std::vector<PathSegment> zigzag;
+  for (int k = 0; k < 400; ++k) zigzag.push_back(Corner(k % 2 == 0 ? -50 : 50, -40 + k * 0.2));
+  const RoughRun full = Roughen(buffer_, {{0, 0}, 1e9, 5}, 0, zigzag, 7);
+  EXPECT_EQ(full.result, sdk::kNoError);
+  EXPECT_TRUE(full.out.empty());
+  // A size and an amount of 0 leave the path.
+  EXPECT_TRUE(Roughen(buffer_, {{30, 30}, 0, 0}, 0, square, 7).out.empty());
+}
+
+// Polyline mode turns the anchors inside the area into corners; straight pieces that get split
+// keep their shape before the displacement.
+TEST_F(BrushKernels, RoughPolylineMakesCornersAndSplitsKeepStraightPieces) {
+  const std::vector<PathSegment> square = {Corner(0, 0), Corner(60, 0), Corner(60, 60), Corner(0, 60)};
+  const RoughRun flat = Roughen(buffer_, {{30, 30}, 3, 0}, 1, square, 1);
+  for (const PathSegment& s : flat.out) {
+    const bool onOutline = s.p.h == 0 || s.p.h == 60 || s.p.v == 0 || s.p.v == 60;
+    EXPECT_TRUE(onOutline);
+  }
+  const RoughRun poly = Roughen(buffer_, {{30, 30}, 3, 10}, 0, square, 1);
+  for (const PathSegment& s : poly.out) {
+    EXPECT_EQ(s.in.h, s.p.h);
+    EXPECT_EQ(s.out.v, s.p.v);
+    EXPECT_TRUE(s.corner);
+  }
+}
+
+}  // namespace brush_kernels_test

@@ -1,0 +1,183 @@
+#include "tools/broom_tool.h"
+
+#include <cmath>
+
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "suites/host_suites.h"
+#include "tools/brush_tool_view_controller.h"
+#include "tools/tool_dispatch.h"
+#include "tools/trace.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int kBroomParamSlot = 5;
+constexpr char kBroomRecordName[] = "BroomToolParams";
+constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
+
+constexpr BrushToolTraits kBroomTraits{16068, 0.025, true, true, true, false, true, false};
+
+BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
+
+BrushSettings Settings(const BroomToolParams& p) {
+  BrushSettings s;
+  s.mode = p.mode >= kBrushMove && p.mode <= kBrushRotate ? p.mode : int16_t{kBrushMove};
+  s.resistance = p.resistance;
+  s.radius = ClampAreaRadius(p.areaRadius);
+  s.traceOn = p.traceOn != 0;
+  s.traceMode = p.traceMode >= 0 && p.traceMode < kTraceModeCount ? p.traceMode : int16_t{kTraceFollowDrag};
+  s.traceInterval = ClampTraceInterval(p.traceInterval);
+  s.traceAngle = ClampTraceAngle(p.traceAngle);
+  s.traceSteps = TraceStepCount(p.traceSteps);
+  return s;
+}
+
+// The centre of the art's bounds; false for art without extent.
+bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
+  sdk::RealRect box;
+  if (sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box) != sdk::kNoError) return false;
+  centre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
+  return std::isfinite(centre.h) && std::isfinite(centre.v);
+}
+
+bool IsGroupLike(int16_t type) { return type == sdk::kArtGroup || type == sdk::kArtCompoundPath; }
+
+// Whether `art` lies inside `ancestor`.
+bool IsInside(sdk::ArtHandle art, sdk::ArtHandle ancestor) {
+  for (sdk::ArtHandle parent = ParentOf(art); parent != nullptr; parent = ParentOf(parent))
+    if (parent == ancestor) return true;
+  return false;
+}
+
+// Every path inside `art`, at any depth, moved by the displacement of `reference`.
+sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, bool& changed) {
+  return ForEachChild(art, [&](sdk::ArtHandle child) -> sdk::ErrorCode {
+    if (ArtTypeOf(child) == sdk::kArtPath) {
+      bool moved = false;
+      const sdk::ErrorCode error = BroomDeformPath(child, reference, moved);
+      changed = changed || moved;
+      return error;
+    }
+    return MoveAllPaths(child, reference, changed);
+  });
+}
+
+}  // namespace
+
+KALEIDON4PanelCtrlr* CreateBroomToolCtrlr() {
+  auto* controller = new BroomToolCtrlr();
+  try {
+    BindToolRecord<BroomToolParams>(*controller, kBroomRecordName, kBroomParamSlot, kBroomPresetFile,
+                                     SetDefaultBroomToolParams);
+    controller->view = NewBroomToolView(ToolPanelWindow(), controller);
+    controller->AttachView();
+  } catch (...) {
+    delete controller;
+    throw;
+  }
+  return controller;
+}
+
+sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, bool& changed) {
+  changed = false;
+  const BroomToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  const BrushSettings s = Settings(*record);
+  const ToolDragState& drag = gGlobals->dragState;
+  BrushPathCopy source;
+  if (const sdk::ErrorCode error = source.Read(path, "buffer 1 for segments")) return error;
+  if (source.count < 2) return sdk::kNoError;
+  gBrushMapParams = {s.mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, s.resistance,
+                     drag.angleAccumulator};
+  RealPoint moved = reference;
+  const RealPoint vector = s.mode == kBrushSweep
+                               ? RealPoint{drag.currentPoint.h - drag.previousPoint.h, drag.currentPoint.v - drag.previousPoint.v}
+                               : RealPoint{drag.currentPoint.h - drag.mouseDownPoint.h, drag.currentPoint.v - drag.mouseDownPoint.v};
+  if (!BroomMovePoint(moved, s.radius, s.mode, vector, drag.scaleAccumulator)) return sdk::kNoError;
+  const double dx = moved.h - reference.h, dy = moved.v - reference.v;
+  if (dx == 0 && dy == 0) return sdk::kNoError;
+  for (int32_t k = 0; k < source.count; ++k) {
+    PathSegment& segment = source.segments[k];
+    for (RealPoint* p : {&segment.p, &segment.in, &segment.out}) *p = {p->h + dx, p->v + dy};
+    if (!std::isfinite(segment.p.h) || !std::isfinite(segment.p.v) || !std::isfinite(segment.in.h) ||
+        !std::isfinite(segment.in.v) || !std::isfinite(segment.out.h) || !std::isfinite(segment.out.v))
+      return sdk::kNoError;
+  }
+  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, source.count, source.segments)) return error;
+  changed = true;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode BroomToolMouseDown(sdk::ToolMessage& message) {
+  const BroomToolParams* record = Record();
+  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+}
+
+sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
+  BroomToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  const bool perGroup = record->perGroup != 0;
+  return BrushDragStep(message, kBroomTraits, Settings(*record), record->areaRadius, [perGroup](bool& changed) {
+    const ToolDragState& drag = gGlobals->dragState;
+    // Entry 0 is the selection's container.
+    for (int32_t i = 1; i < drag.selectedArtCount; ++i) {
+      const sdk::ArtHandle art = drag.selectedArt[i];
+      const int16_t type = ArtTypeOf(art);
+      RealPoint centre;
+      if (perGroup && IsGroupLike(type)) {
+        // Only a fully selected group is one unit; a partly selected one lists its selected
+        // paths as entries of their own.
+        if (!IsSelectedArt(art) || !BoundsCentre(art, centre)) continue;
+        if (const sdk::ErrorCode error = MoveAllPaths(art, centre, changed)) return error;
+        // Its descendants follow it in the list; they are not moved twice.
+        while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) ++i;
+      } else if (type == sdk::kArtPath && BoundsCentre(art, centre)) {
+        bool moved = false;
+        const sdk::ErrorCode error = BroomDeformPath(art, centre, moved);
+        changed = changed || moved;
+        if (error) return error;
+      }
+    }
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message) {
+  const BroomToolParams* record = Record();
+  if (record == nullptr) {
+    EndRelease();
+    return sdk::kNoError;
+  }
+  const BrushSettings s = Settings(*record);
+  return BrushMouseUp(message, kBroomTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool madeGroup) {
+    SetBrushSample(s.mode, entry);
+    return BroomToolApplyToArt(copy, copy, nullptr, madeGroup);
+  });
+}
+
+sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, const RealPoint* reference,
+                                   bool madeGroup) {
+  const BroomToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  const bool perGroup = record->perGroup != 0;
+  const bool topLevel = (art == target && !madeGroup) || (madeGroup && ParentOf(art) == target);
+  const int16_t type = ArtTypeOf(art);
+  if (IsGroupLike(type) || type == sdk::kArtPlugin) {
+    RealPoint own;
+    const RealPoint* passed = nullptr;
+    if (perGroup) passed = topLevel ? (BoundsCentre(art, own) ? &own : nullptr) : reference;
+    return ForEachChild(art, [&](sdk::ArtHandle child) {
+      return BroomToolApplyToArt(target, child, passed, madeGroup);
+    });
+  }
+  if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
+  bool changed = false;
+  // A path below a top-level group moves with the group's centre.
+  if (perGroup && !topLevel && reference != nullptr) return BroomDeformPath(art, *reference, changed);
+  RealPoint centre;
+  if (!BoundsCentre(art, centre)) return sdk::kNoError;
+  return BroomDeformPath(art, centre, changed);
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,32 @@
+// The broom tool: moves whole objects rather than points. Each selected path, or each fully
+// selected group taken as one unit, moves, sweeps, scales or rotates rigidly by the displacement
+// that the area's falloff gives to the centre of its bounds.
+#pragma once
+
+#include "platform/sdk/messages.h"
+#include "presets/records/tools.h"
+#include "tools/brush_tool.h"
+
+namespace kaleidon {
+
+class BroomToolCtrlr : public BrushToolCtrlr {
+ public:
+  BroomToolParams& Params() const { return *reinterpret_cast<BroomToolParams*>(currentRecord); }
+  double AreaRadius() const override { return Params().areaRadius; }
+};
+
+KALEIDON4PanelCtrlr* CreateBroomToolCtrlr();
+
+sdk::ErrorCode BroomToolMouseDown(sdk::ToolMessage& message);
+sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message);
+sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message);
+
+// Moves every segment of the path by the displacement of `reference`; a reference outside the
+// area, or a path of fewer than two segments, leaves it. `changed` tells whether it moved.
+sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, bool& changed);
+// Deforms a trace copy: `target` the copy, `reference` the one its parent passed (or null),
+// `madeGroup` whether the copy is of a group gathering the top-level targets.
+sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, const RealPoint* reference,
+                                   bool madeGroup);
+
+}  // namespace kaleidon

@@ -1,0 +1,179 @@
+#include "tools/brush_kernels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kaleidon {
+
+BrushMapParams gBrushMapParams;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kAngleDeadZone = 0.1;
+constexpr double kRoughSubdivisionLength = 72;
+
+bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+RealPoint ScaledAbout(RealPoint p, RealPoint centre, double factor) {
+  sdk::RealMatrix m = sRealMath->matrixTranslate(-centre.h, -centre.v);
+  m = sRealMath->matrixConcatScale(m, factor, factor);
+  m = sRealMath->matrixConcatTranslate(m, centre.h, centre.v);
+  return sRealMath->matrixTransformPoint(m, p);
+}
+
+RealPoint RotatedAbout(RealPoint p, RealPoint centre, double radians) {
+  sdk::RealMatrix m = sRealMath->matrixTranslate(-centre.h, -centre.v);
+  m = sRealMath->matrixConcatRotate(m, radians);
+  m = sRealMath->matrixConcatTranslate(m, centre.h, centre.v);
+  return sRealMath->matrixTransformPoint(m, p);
+}
+
+// The weight of `point` in the area about the map's centre. The distance is taken here rather
+// than through the host: the maps run for every sample of every curve.
+bool WeightAt(RealPoint point, Real radius, double& w) {
+  const BrushMapParams& params = gBrushMapParams;
+  const double dx = point.h - params.centre.h, dy = point.v - params.centre.v;
+  return BrushWeight(std::sqrt(dx * dx + dy * dy), radius, params.resistance, w);
+}
+
+}  // namespace
+
+bool BrushWeight(double d, double r, int16_t resistance, double& weight) {
+  if (!(d < r) || !std::isfinite(d) || !std::isfinite(r) || r <= 0) return false;
+  const double t = std::fabs(1 - d / r);
+  const int exponent = std::clamp<int>(resistance, 1, 4);
+  double w = t;
+  for (int e = 1; e < exponent; ++e) w *= t;
+  weight = w;
+  return true;
+}
+
+double BrushDragAngle(RealPoint centre, RealPoint previous, RealPoint current) {
+  const auto near = [&](RealPoint p) {
+    return std::fabs(p.h - centre.h) <= kAngleDeadZone && std::fabs(p.v - centre.v) <= kAngleDeadZone;
+  };
+  if (near(current) || near(previous) || !Finite(current) || !Finite(previous)) return 0;
+  double a = sRealMath->pointAngle(centre, current) - sRealMath->pointAngle(centre, previous);
+  if (a > kPi) a -= 2 * kPi;
+  if (a < -kPi) a += 2 * kPi;
+  return std::isfinite(a) ? a : 0;
+}
+
+sdk::ErrorCode CraftMovePoint(RealPoint& point, Real radius, RealPoint dragVector) {
+  double w = 0;
+  if (!WeightAt(point, radius, w)) return kPointOutsideArea;
+  point = {point.h + w * dragVector.h, point.v + w * dragVector.v};
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode CraftScalePoint(RealPoint& point, Real radius, RealPoint dragVector) {
+  double w = 0;
+  if (!WeightAt(point, radius, w)) return kPointOutsideArea;
+  point = ScaledAbout(point, gBrushMapParams.centre, std::max(0.0, 1 + w * dragVector.h));
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode CraftRotatePoint(RealPoint& point, Real radius, RealPoint) {
+  double w = 0;
+  if (!WeightAt(point, radius, w)) return kPointOutsideArea;
+  point = RotatedAbout(point, gBrushMapParams.centre, w * gBrushMapParams.angle);
+  return sdk::kNoError;
+}
+
+CraftPointMapFn CraftMapOfMode(int16_t mode) {
+  switch (mode) {
+    case kBrushScale: return CraftScalePoint;
+    case kBrushRotate: return CraftRotatePoint;
+    default: return CraftMovePoint;
+  }
+}
+
+bool BroomMovePoint(RealPoint& p, Real radius, int16_t mode, RealPoint moveVector, Real scale) {
+  double w = 0;
+  if (!WeightAt(p, radius, w)) return false;
+  switch (mode) {
+    case kBrushScale: p = ScaledAbout(p, gBrushMapParams.centre, std::max(0.0, 1 + w * scale)); break;
+    case kBrushRotate: p = RotatedAbout(p, gBrushMapParams.centre, w * gBrushMapParams.angle); break;
+    default: p = {p.h + w * moveVector.h, p.v + w * moveVector.v}; break;
+  }
+  return Finite(p);
+}
+
+sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[2], Real radius) {
+  const double s = std::fabs(rough.size);
+  if (s == 0 || !std::isfinite(s)) return sdk::kNoError;
+  const RealPoint a = pair[0].p, b = pair[1].p;
+  if (!(sRealMath->pointDistance(a, rough.press) < radius) && !(sRealMath->pointDistance(b, rough.press) < radius))
+    return sdk::kNoError;
+  const double chord = sRealMath->pointDistance(a, b);
+  const double third = chord / 3;
+  const RealPoint out = pair[0].out;
+  const auto towards = [&](RealPoint from, RealPoint to) {
+    const double norm = sRealMath->pointDistance(from, to);
+    if (norm == 0) return RealPoint{from.h + third, from.v};
+    return RealPoint{from.h + third * (to.h - from.h) / norm, from.v + third * (to.v - from.v) / norm};
+  };
+  if (sRealMath->pointsEqual(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
+  if (sRealMath->pointsEqual(pair[1].in, b)) pair[1].in = towards(b, out);
+  return chord > std::max(1.0, kRoughSubdivisionLength / s) ? kSegmentSplitWanted : sdk::kNoError;
+}
+
+sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius) {
+  const RealPoint a = segment.p;
+  if (!(sRealMath->pointDistance(a, rough.press) < radius)) return kPointOutsideArea;
+  const double u = sRandom->randomReal();
+  double theta = 0;
+  if (sRealMath->pointsEqual(segment.in, a)) {
+    theta = sRealMath->pointAngle(a, segment.out) + kPi / 2;
+    if (theta > kPi) theta -= 2 * kPi;
+  } else if (sRealMath->pointsEqual(segment.out, a)) {
+    theta = sRealMath->pointAngle(a, segment.in) - kPi / 2;
+    if (theta < -kPi) theta += 2 * kPi;
+  } else {
+    theta = (sRealMath->pointAngle(a, segment.out) + sRealMath->pointAngle(a, segment.in)) / 2;
+  }
+  const double v = (u - 0.5) * std::fabs(rough.amount);
+  if (v < 0) theta = theta > 0 ? theta - kPi : theta + kPi;
+  const RealPoint d = sRealMath->pointFromLengthAndAngle(std::fabs(v), theta);
+  if (!Finite(d)) return kMapOverflow;
+  const auto moved = [&](RealPoint p) { return RealPoint{p.h + d.h, p.v + d.v}; };
+  const PathSegment result{moved(segment.p), moved(segment.in), moved(segment.out), segment.corner};
+  if (!Finite(result.p) || !Finite(result.in) || !Finite(result.out)) return kMapOverflow;
+  segment = result;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
+                             const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count) {
+  count = 0;
+  if (n < 2) return sdk::kNoError;
+  RealPoint vector;
+  switch (mode) {
+    case kBrushSweep:
+      vector = {drag.currentPoint.h - drag.previousPoint.h, drag.currentPoint.v - drag.previousPoint.v};
+      break;
+    case kBrushScale: vector = {drag.scaleAccumulator, 0}; break;
+    case kBrushRotate: vector = {drag.angleAccumulator, 0}; break;
+    default: vector = {drag.currentPoint.h - drag.mouseDownPoint.h, drag.currentPoint.v - drag.mouseDownPoint.v}; break;
+  }
+  if (!Finite(vector)) return sdk::kNoError;
+  gBrushMapParams = {mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, resistance, drag.angleAccumulator};
+  const CraftPointMapFn map = CraftMapOfMode(mode);
+  const RealPoint c = drag.toolCentre;
+  const sdk::RealRect box{c.h - radius, c.v + radius, c.h + radius, c.v - radius};
+  const sdk::ErrorCode result =
+      BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector);
+        // Points outside the area are no failure.
+        return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
+      });
+  if (result == kMapOverflow || count > kSubdivisionLimit) {
+    count = 0;
+    return sdk::kNoError;
+  }
+  return result;
+}
+
+}  // namespace kaleidon

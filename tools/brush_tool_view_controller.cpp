@@ -1,0 +1,231 @@
+#include "tools/brush_tool_view_controller.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/alerts.h"
+#include "core/host_call.h"
+#include "platform/win/text.h"
+#include "tools/broom_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/trace.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int32_t kFirstControl = 1023;
+constexpr int32_t kLastControl = 1054;
+constexpr int32_t kLengthDigits = 4;
+constexpr int16_t kResistanceCount = 5;
+constexpr std::size_t kEditTextSize = 128;
+
+BrushRecordFields CraftFields(ToolCtrlr& controller) {
+  CraftToolParams& p = static_cast<CraftToolCtrlr&>(controller).Params();
+  return {&p.mode, &p.resistance, &p.areaRadius, nullptr, &p.traceOn, &p.traceMode, &p.traceInterval, &p.traceSteps};
+}
+
+BrushRecordFields BroomFields(ToolCtrlr& controller) {
+  BroomToolParams& p = static_cast<BroomToolCtrlr&>(controller).Params();
+  return {&p.mode, &p.resistance, &p.areaRadius, &p.perGroup, &p.traceOn, &p.traceMode, &p.traceInterval, &p.traceSteps};
+}
+
+constexpr BrushViewLayout kCraftLayout{651,  {1040, 1041, 1042, 1043}, {635, 636, 637, 638}, 1045, -1, 1047, 1050, 1044,
+                                       1046, 1053, 1048, 1051, 1054, 1049, 1052, CraftFields};
+constexpr BrushViewLayout kBroomLayout{653,  {1023, 1024, 1025, 1026}, {639, 641, 642, 643}, 1029, 1027, 1031, 1034, 1028,
+                                       1030, 1037, 1032, 1035, 1038, 1033, 1036, BroomFields};
+
+template <class Body>
+void Guarded(Body&& body) {
+  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
+}
+
+uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
+
+int32_t WholeSteps(double typed) {
+  return static_cast<int32_t>(std::clamp(std::trunc(typed), 1.0, static_cast<double>(kMaxTraceSteps)));
+}
+
+}  // namespace
+
+double LeadingNumber(mfc::CWnd& edit) {
+  char text[kEditTextSize];
+  GetWindowTextUtf8(&edit, text, sizeof text);
+  const char* first = text;
+  while (*first == ' ' || *first == '\t') ++first;
+  if (*first == '+') ++first;
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
+  return error == std::errc{} && std::isfinite(number) ? number : 0;
+}
+
+ToolViewController* NewCraftToolView(mfc::CWnd* parent, ToolCtrlr* controller) {
+  return new BrushToolViewController(kCraftLayout, parent, controller);
+}
+
+ToolViewController* NewBroomToolView(mfc::CWnd* parent, ToolCtrlr* controller) {
+  return new BrushToolViewController(kBroomLayout, parent, controller);
+}
+
+BrushToolViewController::BrushToolViewController(const BrushViewLayout& layout, mfc::CWnd* parent,
+                                                 ToolCtrlr* controller)
+    : ToolViewController(layout.dialogId, parent, controller), m_layout(layout) {
+  Create(layout.dialogId, parent);
+}
+
+void BrushToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  ToolViewController::DoDataExchange(dx);
+  for (int k = 0; k < 4; ++k) mfc::DDX_Control(dx, m_layout.modeButtons[k], m_modeButtons[k]);
+  mfc::DDX_Control(dx, m_layout.resistanceList, m_resistanceList);
+  if (m_layout.perGroupBox > 0) mfc::DDX_Control(dx, m_layout.perGroupBox, m_perGroupBox);
+  mfc::DDX_Control(dx, m_layout.radiusEdit, m_radiusEdit);
+  mfc::DDX_Control(dx, m_layout.radiusSpin, m_radiusSpin);
+  mfc::DDX_Control(dx, m_layout.traceBox, m_traceBox);
+  mfc::DDX_Control(dx, m_layout.traceModeList, m_traceModeList);
+  mfc::DDX_Control(dx, m_layout.intervalLabel, m_intervalLabel);
+  mfc::DDX_Control(dx, m_layout.intervalEdit, m_intervalEdit);
+  mfc::DDX_Control(dx, m_layout.intervalSpin, m_intervalSpin);
+  mfc::DDX_Control(dx, m_layout.stepsLabel, m_stepsLabel);
+  mfc::DDX_Control(dx, m_layout.stepsEdit, m_stepsEdit);
+  mfc::DDX_Control(dx, m_layout.stepsSpin, m_stepsSpin);
+}
+
+bool BrushToolViewController::OnInitDialog() {
+  if (!ToolViewController::OnInitDialog()) return false;
+  FillComboBox();
+  const win::Acceleration acceleration{0, 1};
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_intervalSpin, &m_stepsSpin}) {
+    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    spin->SetAccel(1, &acceleration);
+  }
+  for (int k = 0; k < 4; ++k) {
+    m_modeButtons[k].m_bitmapId = m_layout.modeBitmaps[k];
+    m_modeButtons[k].m_disabledBitmapId = -1;
+    m_modeButtons[k].m_aspectRatio = 0;
+    m_modeButtons[k].RedrawWindow();
+  }
+  return true;
+}
+
+void BrushToolViewController::FillComboBox() {
+  for (int16_t i = 0; i < kResistanceCount; ++i)
+    m_resistanceList.InsertString(i, win::utf16(std::to_string(i + 1).c_str()));
+  for (int16_t mode = 0; mode < kTraceModeCount; ++mode)
+    m_traceModeList.InsertString(mode, win::utf16(kTraceModeTexts[mode]));
+}
+
+void BrushToolViewController::SetModeButtons(int16_t mode) {
+  for (int16_t k = 0; k < 4; ++k) m_modeButtons[k].SetState(k == mode);
+}
+
+void BrushToolViewController::UpdateTraceControls() {
+  const BrushRecordFields f = Fields();
+  const bool on = *f.traceOn != 0;
+  const bool sweep = *f.mode == kBrushSweep;
+  const bool intervalRow = sweep || m_traceModeList.GetCurSel() == kTraceFollowDrag;
+  mfc::CWnd* const interval[] = {&m_intervalLabel, &m_intervalEdit, &m_intervalSpin};
+  mfc::CWnd* const steps[] = {&m_stepsLabel, &m_stepsEdit, &m_stepsSpin};
+  for (mfc::CWnd* control : interval) control->ShowWindow(intervalRow ? win::Show::Show : win::Show::Hide);
+  for (mfc::CWnd* control : steps) control->ShowWindow(intervalRow ? win::Show::Hide : win::Show::Show);
+  m_traceModeList.EnableWindow(on && !sweep);
+  for (mfc::CWnd* control : intervalRow ? interval : steps) control->EnableWindow(on);
+}
+
+void BrushToolViewController::UpdateControls(int32_t) {
+  Guarded([&] {
+    const BrushRecordFields f = Fields();
+    SetModeButtons(*f.mode);
+    m_resistanceList.SetCurSel(*f.resistance);
+    if (f.perGroup != nullptr) m_perGroupBox.SetCheck(Checked(*f.perGroup != 0));
+    SetEditTextRealUnits(&m_radiusEdit, *f.radius, kLengthDigits);
+    m_traceBox.SetCheck(Checked(*f.traceOn != 0));
+    m_traceModeList.SetCurSel(*f.traceMode);
+    SetEditTextRealUnits(&m_intervalEdit, *f.traceInterval, kLengthDigits);
+    SetWindowTextInt(&m_stepsEdit, TraceStepCount(*f.traceSteps));
+    UpdateTraceControls();
+  });
+}
+
+void BrushToolViewController::OnClicked(int32_t id) {
+  const BrushRecordFields f = Fields();
+  for (int16_t k = 0; k < 4; ++k) {
+    if (id != m_layout.modeButtons[k]) continue;
+    SetModeButtons(k);
+    *f.mode = k;
+    if (k == kBrushSweep) {
+      // A sweep is traced as it goes.
+      m_traceModeList.SetCurSel(kTraceFollowDrag);
+      *f.traceMode = kTraceFollowDrag;
+    }
+    UpdateTraceControls();
+    return;
+  }
+  if (id == m_layout.perGroupBox && f.perGroup != nullptr) {
+    *f.perGroup = m_perGroupBox.GetCheck() == win::button::Checked ? 1 : 0;
+  } else if (id == m_layout.traceBox) {
+    const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
+    if (ticked) Guarded([] { ShowTraceWarning(); });
+    *f.traceOn = ticked ? 1 : 0;
+    UpdateTraceControls();
+  }
+}
+
+void BrushToolViewController::OnSelectionChange(int32_t id) {
+  const BrushRecordFields f = Fields();
+  if (id == m_layout.resistanceList) {
+    const int32_t index = m_resistanceList.GetCurSel();
+    if (index >= 0 && index < kResistanceCount) *f.resistance = static_cast<int16_t>(index);
+  } else if (id == m_layout.traceModeList) {
+    const int32_t mode = m_traceModeList.GetCurSel();
+    if (mode >= 0 && mode < kTraceModeCount) *f.traceMode = static_cast<int16_t>(mode);
+    UpdateTraceControls();
+  }
+}
+
+void BrushToolViewController::OnKillFocus(int32_t id) {
+  const BrushRecordFields f = Fields();
+  Guarded([&] {
+    if (id == m_layout.radiusEdit) {
+      ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, f.radius);
+    } else if (id == m_layout.intervalEdit) {
+      ReadLength(m_intervalEdit, 1, 4000, kLengthDigits, f.traceInterval);
+    } else if (id == m_layout.stepsEdit) {
+      const int32_t steps = WholeSteps(LeadingNumber(m_stepsEdit));
+      *f.traceSteps = steps;
+      SetWindowTextInt(&m_stepsEdit, steps);
+    }
+  });
+}
+
+void BrushToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
+  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
+  *result = 0;
+  int32_t edit = 0;
+  Guarded([&] {
+    if (id == m_layout.radiusSpin) {
+      StepLength(m_radiusEdit, notify->delta, kLengthDigits);
+      edit = m_layout.radiusEdit;
+    } else if (id == m_layout.intervalSpin) {
+      StepLength(m_intervalEdit, notify->delta, kLengthDigits);
+      edit = m_layout.intervalEdit;
+    } else if (id == m_layout.stepsSpin) {
+      const double steps = std::trunc(LeadingNumber(m_stepsEdit)) + notify->delta;
+      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+      edit = m_layout.stepsEdit;
+    }
+  });
+  if (edit != 0) OnKillFocus(edit);
+}
+
+BEGIN_MESSAGE_MAP(BrushToolViewController, ToolViewController)
+ON_CONTROL_RANGE(win::button::Clicked, kFirstControl, kLastControl, &BrushToolViewController::OnClicked)
+ON_CONTROL_RANGE(win::combo_box::SelectionChange, kFirstControl, kLastControl,
+                 &BrushToolViewController::OnSelectionChange)
+ON_CONTROL_RANGE(win::edit::KillFocus, kFirstControl, kLastControl, &BrushToolViewController::OnKillFocus)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kFirstControl, kLastControl, &BrushToolViewController::OnSpin)
+END_MESSAGE_MAP()
+
+}  // namespace kaleidon

@@ -1,0 +1,115 @@
+#include "tools/craft_tool.h"
+
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "suites/host_suites.h"
+#include "tools/brush_tool_view_controller.h"
+#include "tools/tool_dispatch.h"
+#include "tools/trace.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int kCraftParamSlot = 3;
+constexpr char kCraftRecordName[] = "CraftToolParams";
+constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
+
+constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, true, true};
+
+CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
+
+BrushSettings Settings(const CraftToolParams& p) {
+  BrushSettings s;
+  s.mode = p.mode >= kBrushMove && p.mode <= kBrushRotate ? p.mode : int16_t{kBrushMove};
+  s.resistance = p.resistance;
+  s.radius = ClampAreaRadius(p.areaRadius);
+  s.traceOn = p.traceOn != 0;
+  s.traceMode = p.traceMode >= 0 && p.traceMode < kTraceModeCount ? p.traceMode : int16_t{kTraceFollowDrag};
+  s.traceInterval = ClampTraceInterval(p.traceInterval);
+  s.traceAngle = ClampTraceAngle(p.traceAngle);
+  s.traceSteps = TraceStepCount(p.traceSteps);
+  return s;
+}
+
+}  // namespace
+
+KALEIDON4PanelCtrlr* CreateCraftToolCtrlr() {
+  auto* controller = new CraftToolCtrlr();
+  try {
+    BindToolRecord<CraftToolParams>(*controller, kCraftRecordName, kCraftParamSlot, kCraftPresetFile,
+                                     SetDefaultCraftToolParams);
+    controller->view = NewCraftToolView(ToolPanelWindow(), controller);
+    controller->AttachView();
+  } catch (...) {
+    delete controller;
+    throw;
+  }
+  return controller;
+}
+
+sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed) {
+  changed = false;
+  const CraftToolParams* record = Record();
+  const ToolDragState& drag = gGlobals->dragState;
+  if (record == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
+  const BrushSettings s = Settings(*record);
+  BrushPathCopy source;
+  if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
+  if (source.count < 2) return sdk::kNoError;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error = CraftSegments(drag, s.mode, s.resistance, s.radius, source.segments, source.count,
+                                                 source.closed, drag.segmentBuffer, count))
+    return error;
+  if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
+  if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
+  changed = true;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode CraftToolMouseDown(sdk::ToolMessage& message) {
+  const CraftToolParams* record = Record();
+  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+}
+
+sdk::ErrorCode CraftToolMouseDrag(sdk::ToolMessage& message) {
+  CraftToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  return BrushDragStep(message, kCraftTraits, Settings(*record), record->areaRadius, [](bool& changed) {
+    ToolDragState& drag = gGlobals->dragState;
+    if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+    for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+      if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
+      bool written = false;
+      const sdk::ErrorCode error = CraftDeformPath(drag.selectedArt[i], written);
+      changed = changed || written;
+      if (error) return error;
+    }
+    // Without a change the buffer goes: the release then knows the last step changed nothing.
+    if (!changed) FreeSegmentBuffer();
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {
+  const CraftToolParams* record = Record();
+  if (record == nullptr) {
+    EndRelease();
+    return sdk::kNoError;
+  }
+  const BrushSettings s = Settings(*record);
+  return BrushMouseUp(message, kCraftTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+    SetBrushSample(s.mode, entry);
+    return CraftToolApplyToArt(copy);
+  });
+}
+
+sdk::ErrorCode CraftToolApplyToArt(sdk::ArtHandle art) {
+  if (ArtTypeOf(art) == sdk::kArtPath) {
+    if (!IsSelectedArt(art)) return sdk::kNoError;
+    bool changed = false;
+    return CraftDeformPath(art, changed);
+  }
+  return ForEachChild(art, CraftToolApplyToArt);
+}
+
+}  // namespace kaleidon

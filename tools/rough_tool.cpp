@@ -1,0 +1,181 @@
+#include "tools/rough_tool.h"
+
+#include <cmath>
+
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "platform/win/machine.h"
+#include "suites/host_suites.h"
+#include "tools/rough_tool_view_controller.h"
+#include "tools/tool_dispatch.h"
+#include "tools/trace.h"
+
+namespace kaleidon {
+namespace {
+
+constexpr int kRoughParamSlot = 4;
+constexpr char kRoughRecordName[] = "RoughToolParams";
+constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
+
+constexpr BrushToolTraits kRoughTraits{16056, 0, false, false, false, true, false, false};
+
+constexpr double kSizeRate = 0.1;
+constexpr double kAmountRate = 0.5;
+constexpr int16_t kRoughTraceModes = 6;
+
+RoughToolParams* Record() { return static_cast<RoughToolParams*>(gGlobals->toolParams[kRoughParamSlot]); }
+
+BrushSettings Settings(const RoughToolParams& p) {
+  BrushSettings s;
+  s.radius = ClampAreaRadius(p.areaRadius);
+  s.traceOn = p.traceOn != 0;
+  // The rough tool has no tracing as it goes: its modes are the step modes.
+  s.traceMode = static_cast<int16_t>((p.traceMode >= 0 && p.traceMode < kRoughTraceModes ? p.traceMode : 0) + 1);
+  s.traceSteps = TraceStepCount(p.traceSteps);
+  return s;
+}
+
+RoughParams DragRough() {
+  const ToolDragState& drag = gGlobals->dragState;
+  return {drag.mouseDownPoint, drag.roughSize, drag.roughAmount};
+}
+
+}  // namespace
+
+KALEIDON4PanelCtrlr* CreateRoughToolCtrlr() {
+  auto* controller = new RoughToolCtrlr();
+  try {
+    BindToolRecord<RoughToolParams>(*controller, kRoughRecordName, kRoughParamSlot, kRoughPresetFile,
+                                     SetDefaultRoughToolParams);
+    controller->view = new RoughToolViewController(ToolPanelWindow(), controller);
+    controller->AttachView();
+  } catch (...) {
+    delete controller;
+    throw;
+  }
+  return controller;
+}
+
+sdk::ErrorCode RoughSegments(const RoughParams& rough, int16_t lineMode, RealPoint toolCentre, double radius,
+                             const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count) {
+  count = 0;
+  if (n < 2 || (rough.size == 0 && rough.amount == 0)) return sdk::kNoError;
+  const sdk::RealRect box{toolCentre.h - radius, toolCentre.v + radius, toolCentre.h + radius, toolCentre.v - radius};
+  if (const sdk::ErrorCode error =
+          BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+            const sdk::ErrorCode wanted = RoughNeedsSubdivision(rough, pair, radius);
+            return wanted == kSegmentSplitWanted && !subdivide ? sdk::kNoError : wanted;
+          }))
+    return error;
+  if (count == 0 || count > kSubdivisionLimit) {
+    count = 0;
+    return sdk::kNoError;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    PathSegment& segment = buffer[k];
+    if (lineMode == 0) {
+      // The displacement of the anchor, with both handles on it: a corner.
+      PathSegment anchor = segment;
+      const sdk::ErrorCode result = RoughDisplacePoint(rough, anchor, radius);
+      if (result == kPointOutsideArea) continue;
+      if (result == kMapOverflow) {
+        count = 0;
+        return sdk::kNoError;
+      }
+      if (result != sdk::kNoError) return result;
+      segment = {anchor.p, anchor.p, anchor.p, true};
+    } else {
+      const sdk::ErrorCode result = RoughDisplacePoint(rough, segment, radius);
+      if (result == kMapOverflow) {
+        count = 0;
+        return sdk::kNoError;
+      }
+      if (result != sdk::kNoError && result != kPointOutsideArea) return result;
+    }
+  }
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, bool& changed) {
+  changed = false;
+  const RoughToolParams* record = Record();
+  ToolDragState& drag = gGlobals->dragState;
+  if (record == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
+  const RoughParams rough = DragRough();
+  if (rough.size == 0 && rough.amount == 0) return sdk::kNoError;
+  BrushPathCopy source;
+  if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
+  if (source.count < 2) return sdk::kNoError;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error =
+          RoughSegments(rough, record->lineMode, drag.toolCentre, ClampAreaRadius(record->areaRadius), source.segments,
+                        source.count, source.closed, drag.segmentBuffer, count))
+    return error;
+  if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
+  if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
+  changed = true;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode RoughToolMouseDown(sdk::ToolMessage& message) {
+  const RoughToolParams* record = Record();
+  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+}
+
+sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
+  RoughToolParams* record = Record();
+  if (record == nullptr) return sdk::kNoError;
+  const bool shift = (message.modifiers & sdk::kModifierShift) != 0;
+  return BrushDragStep(message, kRoughTraits, Settings(*record), record->areaRadius, [shift](bool& changed) {
+    ToolDragState& drag = gGlobals->dragState;
+    const double size = drag.roughSize + (drag.currentPoint.h - drag.previousPoint.h) * kSizeRate;
+    const double amount = drag.roughAmount + (drag.currentPoint.v - drag.previousPoint.v) * kAmountRate;
+    if (std::isfinite(size)) drag.roughSize = size;
+    if (std::isfinite(amount)) drag.roughAmount = amount;
+    if (shift) drag.roughCounter = static_cast<int32_t>(win::tickCount() & 0x7FFFFFFFu);
+    // Every step draws the same pattern again.
+    sRandom->setRandomSeed(drag.roughCounter);
+    if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+    for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+      if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
+      bool written = false;
+      const sdk::ErrorCode error = RoughDeformPath(drag.selectedArt[i], written);
+      changed = changed || written;
+      if (error) return error;
+    }
+    if (!changed) FreeSegmentBuffer();
+    return sdk::kNoError;
+  });
+}
+
+sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message) {
+  const RoughToolParams* record = Record();
+  if (record == nullptr) {
+    EndRelease();
+    return sdk::kNoError;
+  }
+  const BrushSettings s = Settings(*record);
+  ToolDragState& drag = gGlobals->dragState;
+  const double amount = drag.roughAmount;
+  const bool continueSequence = record->changeRandomSequence != 0;
+  const sdk::ErrorCode result = BrushMouseUp(message, kRoughTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+    drag.roughAmount = gBrushTrace.entries[entry].amount;
+    // The last forward copy always shows the live result; the others show it growing, or, with
+    // "乱数列変更", continue the random sequence.
+    if (!continueSequence || entry == s.traceSteps) sRandom->setRandomSeed(drag.roughCounter);
+    return RoughToolApplyToArt(copy);
+  });
+  drag.roughAmount = amount;
+  return result;
+}
+
+sdk::ErrorCode RoughToolApplyToArt(sdk::ArtHandle art) {
+  if (ArtTypeOf(art) == sdk::kArtPath) {
+    if (!IsSelectedArt(art)) return sdk::kNoError;
+    bool changed = false;
+    return RoughDeformPath(art, changed);
+  }
+  return ForEachChild(art, RoughToolApplyToArt);
+}
+
+}  // namespace kaleidon

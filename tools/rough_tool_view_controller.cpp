@@ -1,0 +1,170 @@
+#include "tools/rough_tool_view_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/alerts.h"
+#include "core/host_call.h"
+#include "platform/win/text.h"
+#include "tools/brush_tool_view_controller.h"
+#include "tools/rough_tool.h"
+#include "tools/trace.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+constexpr int32_t kRoughDialogId = 652;
+
+// Control ids of dialog 652.
+enum RoughControl : int32_t {
+  kTraceBox = 1269,
+  kRandomBox = 1270,
+  kTraceModeList = 1271,
+  kRadiusEdit = 1272,
+  kStepsEdit = 1273,
+  kPolylineButton = 1274,
+  kCurveButton = 1275,
+  kRadiusSpin = 1276,
+  kStepsSpin = 1277,
+  kStepsLabel = 1278,
+};
+
+namespace {
+
+constexpr int32_t kLengthDigits = 4;
+constexpr const char* kRoughTraceTexts[] = {"片道を等速で", "片道を加速して", "片道を減速して",
+                                            "往復を等速で", "往復を加速して", "往復を減速して"};
+constexpr int32_t kRoughTraceModeCount = 6;
+
+template <class Body>
+void Guarded(Body&& body) {
+  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
+}
+
+uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
+
+}  // namespace
+
+RoughToolViewController::RoughToolViewController(mfc::CWnd* parent, ToolCtrlr* controller)
+    : ToolViewController(kRoughDialogId, parent, controller) {
+  Create(kRoughDialogId, parent);
+}
+
+RoughToolParams& RoughToolViewController::Params() const {
+  return static_cast<RoughToolCtrlr*>(m_controller)->Params();
+}
+
+void RoughToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  ToolViewController::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kPolylineButton, m_polylineButton);
+  mfc::DDX_Control(dx, kCurveButton, m_curveButton);
+  mfc::DDX_Control(dx, kTraceBox, m_traceBox);
+  mfc::DDX_Control(dx, kRandomBox, m_randomBox);
+  mfc::DDX_Control(dx, kTraceModeList, m_traceModeList);
+  mfc::DDX_Control(dx, kRadiusEdit, m_radiusEdit);
+  mfc::DDX_Control(dx, kStepsEdit, m_stepsEdit);
+  mfc::DDX_Control(dx, kRadiusSpin, m_radiusSpin);
+  mfc::DDX_Control(dx, kStepsSpin, m_stepsSpin);
+  mfc::DDX_Control(dx, kStepsLabel, m_stepsLabel);
+}
+
+bool RoughToolViewController::OnInitDialog() {
+  if (!ToolViewController::OnInitDialog()) return false;
+  FillComboBox();
+  const win::Acceleration acceleration{0, 1};
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) {
+    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    spin->SetAccel(1, &acceleration);
+  }
+  return true;
+}
+
+void RoughToolViewController::FillComboBox() {
+  for (int32_t mode = 0; mode < kRoughTraceModeCount; ++mode)
+    m_traceModeList.InsertString(mode, win::utf16(kRoughTraceTexts[mode]));
+}
+
+void RoughToolViewController::UpdateTraceControls() {
+  const bool on = Params().traceOn != 0;
+  for (mfc::CWnd* control : std::initializer_list<mfc::CWnd*>{&m_traceModeList, &m_stepsLabel, &m_stepsEdit,
+                                                              &m_stepsSpin, &m_randomBox})
+    control->EnableWindow(on);
+}
+
+void RoughToolViewController::UpdateControls(int32_t) {
+  Guarded([&] {
+    const RoughToolParams& p = Params();
+    m_polylineButton.SetCheck(Checked(p.lineMode == 0));
+    m_curveButton.SetCheck(Checked(p.lineMode == 1));
+    SetEditTextRealUnits(&m_radiusEdit, p.areaRadius, kLengthDigits);
+    m_traceBox.SetCheck(Checked(p.traceOn != 0));
+    m_traceModeList.SetCurSel(p.traceMode);
+    SetWindowTextInt(&m_stepsEdit, TraceStepCount(p.traceSteps));
+    m_randomBox.SetCheck(Checked(p.changeRandomSequence != 0));
+    UpdateTraceControls();
+  });
+}
+
+void RoughToolViewController::OnLineMode(int32_t id) {
+  Params().lineMode = static_cast<int16_t>(id - kPolylineButton);
+  m_polylineButton.SetCheck(Checked(id == kPolylineButton));
+  m_curveButton.SetCheck(Checked(id == kCurveButton));
+}
+
+void RoughToolViewController::OnTrace() {
+  const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
+  if (ticked) Guarded([] { ShowTraceWarning(); });
+  Params().traceOn = ticked ? 1 : 0;
+  UpdateTraceControls();
+}
+
+void RoughToolViewController::OnTraceMode() {
+  const int32_t mode = m_traceModeList.GetCurSel();
+  if (mode >= 0 && mode < kRoughTraceModeCount) Params().traceMode = static_cast<int16_t>(mode);
+  UpdateTraceControls();
+}
+
+void RoughToolViewController::OnChangeRandomSequence() {
+  Params().changeRandomSequence = m_randomBox.GetCheck() == win::button::Checked ? 1 : 0;
+}
+
+void RoughToolViewController::OnRadiusKillFocus() {
+  Guarded([&] { ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, &Params().areaRadius); });
+}
+
+void RoughToolViewController::OnStepsKillFocus() {
+  Guarded([&] {
+    const double typed = std::trunc(LeadingNumber(m_stepsEdit));
+    const int32_t steps = static_cast<int32_t>(std::clamp(typed, 1.0, static_cast<double>(kMaxTraceSteps)));
+    Params().traceSteps = steps;
+    SetWindowTextInt(&m_stepsEdit, steps);
+  });
+}
+
+void RoughToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
+  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
+  *result = 0;
+  Guarded([&] {
+    if (id == kRadiusSpin) {
+      StepLength(m_radiusEdit, notify->delta, kLengthDigits);
+    } else {
+      const double steps = std::trunc(LeadingNumber(m_stepsEdit)) + notify->delta;
+      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+    }
+  });
+  if (id == kRadiusSpin) OnRadiusKillFocus();
+  else OnStepsKillFocus();
+}
+
+BEGIN_MESSAGE_MAP(RoughToolViewController, ToolViewController)
+ON_CONTROL_RANGE(win::button::Clicked, kPolylineButton, kCurveButton, &RoughToolViewController::OnLineMode)
+ON_BN_CLICKED(kTraceBox, &RoughToolViewController::OnTrace)
+ON_BN_CLICKED(kRandomBox, &RoughToolViewController::OnChangeRandomSequence)
+ON_CBN_SELCHANGE(kTraceModeList, &RoughToolViewController::OnTraceMode)
+ON_EN_KILLFOCUS(kRadiusEdit, &RoughToolViewController::OnRadiusKillFocus)
+ON_EN_KILLFOCUS(kStepsEdit, &RoughToolViewController::OnStepsKillFocus)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kRadiusSpin, kStepsSpin, &RoughToolViewController::OnSpin)
+END_MESSAGE_MAP()
+
+}  // namespace kaleidon
