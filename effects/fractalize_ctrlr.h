@@ -11,6 +11,10 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
  public:
   FractalizeEffectCtrlr(PresetManager* manager, FractalizeParams& params);
 
+  // The filter's dialog on the selected paths, with a new random sequence; 0 after OK, 'STOP' after
+  // Cancel (the record as before), '!sel' without a selected path. The previews are undone.
+  sdk::ErrorCode GetFilterParameters(sdk::FilterMessage& message) override;
+  // The filter on the selected paths with the last preview's seed, recorded while the host records.
   sdk::ErrorCode GoFilter(sdk::FilterMessage& message) override;
 
   FractalizeParams& params() const { return *params_; }
@@ -20,20 +24,25 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
 
  private:
   FractalizeParams* params_;
+  FractalizeParams backup_{};  // the record as it was when the edit started
 };
 
 // Registers "KdN4_Fractalize_Action" with its thirteen keys and the fractalize ActionId slot as
 // user data; 0 without an action manager.
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self);
 
+// Records the filter's run with the record's thirteen values while the host records.
+sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params);
+
 // Replays the action: the recorded keys are read into a copy of the effect's record (a missing
-// generator, level, density, height, distortion or unit ends the replay with the reader's error);
-// with the dialog asked for, the copy becomes the effect's record and the filter's dialog runs
-// first (a cancelled dialog ends the replay with 0); then the filter runs on the selected paths.
-// Without the dialog the effect's record is not changed.
+// generator, level, density, height, distortion or unit ends the replay with the reader's error)
+// and brought into the dialog's ranges; with the dialog asked for, the copy becomes the effect's
+// record and the filter's dialog runs first (a cancelled dialog ends the replay with 0 and gives
+// the record back as it was); then the filter runs on the selected paths. Without the dialog the
+// effect's record is not changed.
 sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, FractalizeEffectCtrlr& controller);
 
-// The fractalize filter on the selected paths.
-sdk::ErrorCode FractalizeSelectedPaths(FractalizeParams& params);
+// A seed for a new random sequence: the masked tick count, drawn again while it is `current`.
+int32_t NewFractalizeSeed(int32_t current);
 
 }  // namespace kaleidon
