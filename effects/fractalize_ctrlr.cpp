@@ -36,7 +36,6 @@ constexpr ActionDescription kFractalizeAction{kActionName, "フラクタル化",
 
 constexpr char kReplayBlockName[] = "FractalizeParams";
 constexpr int32_t kRecordedWithDialog = 1;
-constexpr uint32_t kUnitResolution = static_cast<uint32_t>(sdk::fourCC("#Rsl"));
 
 // A named host block, given back when it goes.
 class ReplayBlock {
@@ -185,7 +184,7 @@ sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params) {
     sdk::check(sActionManager->setBoolean(v, Key("rvsV"), params.reverseV != 0));
     sdk::check(sActionManager->setBoolean(v, Key("cnSz"), params.constantSize != 0));
     sdk::check(sActionManager->setInteger(v, Key("levl"), params.level));
-    sdk::check(sActionManager->setUnitReal(v, Key("dens"), kUnitResolution, params.density));
+    sdk::check(sActionManager->setUnitReal(v, Key("dens"), sdk::kUnitResolution, params.density));
     sdk::check(sActionManager->setUnitReal(v, Key("genH"), sdk::kUnitPercent, params.genHeight));
     sdk::check(sActionManager->setUnitReal(v, Key("skSz"), sdk::kUnitPercent, params.gapSpaceRatio));
     sdk::check(sActionManager->setUnitReal(v, Key("shPs"), sdk::kUnitPercent, params.shiftGapRatio));

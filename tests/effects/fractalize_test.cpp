@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app_context.h"
+#include "effects/fractalize_ctrlr.h"
 #include "effects/fractalize_paths.h"
+#include "platform/host/actions.h"
+#include "platform/sdk/suites/action_manager.h"
 #include "effects/fractalize_shapes.h"
 #include "platform/host/effects.h"
 #include "presets/records/fractalize.h"
@@ -518,6 +523,65 @@ TEST_F(Fractalize, RecordFromAnInstanceDictionary) {
   EXPECT_EQ(read.density, 144);
   EXPECT_EQ(read.genHeight, -20000);
   EXPECT_EQ(read.uneven, 0);
+}
+
+TEST_F(Fractalize, ARecordedRunReplaysToTheSameArt) {
+  FractalizeParams own = Params(2);
+  FractalizeEffectCtrlr controller(nullptr, own);
+  controller.currentRecord = nullptr;  // the record is the test's: nothing to save at the end
+  ASSERT_EQ(FractalizeRegisterAction(controller, CurrentPluginRef()), sdk::kNoError);
+  FractalizeParams params = Params(11);
+  params.reverseV = 1;
+  params.level = 2;
+  params.density = 3;
+  params.uneven_f = 1;
+  params.uneven = 12.5;
+  params.gapSpaceRatio = 20;
+  // Nothing is recorded while the host does not record.
+  EXPECT_EQ(FractalizeRecordAction(params), sdk::kNoError);
+  EXPECT_TRUE(app.actions().recordedEvents().empty());
+  app.actions().setRecording(true);
+  ASSERT_EQ(FractalizeRecordAction(params), sdk::kNoError);
+  ASSERT_EQ(app.actions().recordedEvents().size(), 1u);
+  const host::Actions::RecordedEvent& event = app.actions().recordedEvents().front();
+  EXPECT_EQ(event.name, "KdN4_Fractalize_Action");
+  EXPECT_EQ(event.dialogState, 1);
+  const auto value = [&](const char (&key)[5]) { return event.parameters.at(static_cast<uint32_t>(sdk::fourCC(key))); };
+  EXPECT_EQ(event.parameters.size(), 13u);
+  EXPECT_EQ(value("gene").type, sdk::kActionEnumerated);
+  EXPECT_EQ(value("gene").enumName, "正方形２");
+  EXPECT_EQ(std::get<int32_t>(value("gene").value), 11);
+  EXPECT_EQ(std::get<bool>(value("rvsV").value), true);
+  EXPECT_EQ(std::get<int32_t>(value("levl").value), 2);
+  EXPECT_EQ(value("dens").unit, sdk::kUnitResolution);
+  EXPECT_EQ(std::get<double>(value("unev").value), 12.5);
+  EXPECT_EQ(value("skSz").unit, sdk::kUnitPercent);
+
+  // The replay, without the dialog, makes the art of a filter run with the same values and seed
+  // and leaves the effect's own settings alone.
+  const auto runOnce = [&](const std::function<sdk::ErrorCode()>& run) {
+    const sdk::ArtHandle art = path({Corner(0, 0), Corner(100, 0), Corner(100, 60)});
+    select({art});
+    gGlobals->fractalizeReuseSeed = 1;
+    gGlobals->fractalizeSeed = 4242;
+    EXPECT_EQ(run(), sdk::kNoError);
+    document().deselectAll();
+    return document().segments(art);
+  };
+  const std::vector<PathSegment> direct = runOnce([&] { return FractalizeSelectedPaths(params); });
+  host::ActionParams replayed = event.parameters;
+  const std::vector<PathSegment> played = runOnce([&] {
+    sdk::DoActionMessage message;
+    message.parameters = reinterpret_cast<sdk::ActionParamsHandle>(&replayed);
+    app.actions().beginReplay(replayed);
+    const sdk::ErrorCode result = FractalizePlayAction(message, controller);
+    app.actions().endReplay();
+    return result;
+  });
+  ASSERT_EQ(played.size(), direct.size());
+  for (std::size_t i = 0; i < played.size(); ++i) EXPECT_EQ(played[i].p.h, direct[i].p.h) << i;
+  EXPECT_EQ(own.generator, 2);
+  EXPECT_EQ(own.level, 1);
 }
 
 }  // namespace
