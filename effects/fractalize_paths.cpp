@@ -22,6 +22,8 @@ constexpr int16_t kArtGroup = 1;
 constexpr int16_t kArtPath = 2;
 constexpr int16_t kArtCompoundPath = 3;
 constexpr int16_t kArtTextPath = 8;
+// The working array of the subdivision and the levels, made once for a whole walk.
+constexpr char kWorkName[] = "fracSegs";
 
 // A named host block of `count` T, given back when it goes.
 template <class T>
@@ -241,17 +243,6 @@ int32_t GenerateLevel(const std::vector<PathSegment>& gen, double base, FractalS
   return i;
 }
 
-sdk::ErrorCode FractalizeArtChain(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
-                                  sdk::ArtHandle first) {
-  for (sdk::ArtHandle art = first; art != nullptr;) {
-    if (const sdk::ErrorCode error = FractalizeArtTree(params, generator, pieces, art)) return error;
-    sdk::ArtHandle next = nullptr;
-    if (const sdk::ErrorCode error = sArt->getArtSibling(art, &next)) return error;
-    art = next;
-  }
-  return sdk::kNoError;
-}
-
 // The art list of a matching-art query, given back to the host when it goes.
 struct MatchedArt {
   sdk::ArtHandle* arts = nullptr;
@@ -310,13 +301,13 @@ sdk::ErrorCode FractalizeSubdivideSegments(const FractalizeParams& params, sdk::
   return sdk::kNoError;
 }
 
-sdk::ErrorCode FractalizePath(const FractalizeParams& given, const PathSegment* generator, int32_t pieces,
-                              sdk::ArtHandle path) {
-  FractalizeParams params = given;
-  AdmitFractalizeParams(params);
+namespace {
+
+// The fractal of one path with `source` (kFractalSegmentSlots entries) as its working array; the
+// parameters are admitted already.
+sdk::ErrorCode FractalizePathIn(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
+                                sdk::ArtHandle path, const HostArray<FractalSegment>& source) {
   if (generator == nullptr || pieces < 2) return sdk::kNoError;
-  HostArray<FractalSegment> source(kFractalSegmentSlots, "fracSegs");
-  if (source.result() != sdk::kNoError) return source.result();
   int32_t count = 0;
   if (const sdk::ErrorCode error = FractalizeSubdivideSegments(params, path, source.get(), count)) return error;
   if (count < 2 || count > kFractalPointLimit) return sdk::kNoError;
@@ -355,15 +346,50 @@ sdk::ErrorCode FractalizePath(const FractalizeParams& given, const PathSegment* 
   return sPath->setPathSegments(path, 0, n, result.get());
 }
 
-sdk::ErrorCode FractalizeArtTree(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
-                                 sdk::ArtHandle art) {
+// Every path of the chain from `first` on, groups and compound paths entered.
+sdk::ErrorCode FractalizeArtChain(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
+                                  sdk::ArtHandle first, const HostArray<FractalSegment>& work);
+
+sdk::ErrorCode FractalizeArtIn(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
+                               sdk::ArtHandle art, const HostArray<FractalSegment>& work) {
   int16_t type = 0;
   if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
-  if (type == kArtPath) return FractalizePath(params, generator, pieces, art);
+  if (type == kArtPath) return FractalizePathIn(params, generator, pieces, art, work);
   if (type != kArtGroup && type != kArtCompoundPath) return sdk::kNoError;
   sdk::ArtHandle child = nullptr;
   if (const sdk::ErrorCode error = sArt->getArtFirstChild(art, &child)) return error;
-  return FractalizeArtChain(params, generator, pieces, child);
+  return FractalizeArtChain(params, generator, pieces, child, work);
+}
+
+sdk::ErrorCode FractalizeArtChain(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
+                                  sdk::ArtHandle first, const HostArray<FractalSegment>& work) {
+  for (sdk::ArtHandle art = first; art != nullptr;) {
+    if (const sdk::ErrorCode error = FractalizeArtIn(params, generator, pieces, art, work)) return error;
+    sdk::ArtHandle next = nullptr;
+    if (const sdk::ErrorCode error = sArt->getArtSibling(art, &next)) return error;
+    art = next;
+  }
+  return sdk::kNoError;
+}
+
+}  // namespace
+
+sdk::ErrorCode FractalizePath(const FractalizeParams& given, const PathSegment* generator, int32_t pieces,
+                              sdk::ArtHandle path) {
+  FractalizeParams params = given;
+  AdmitFractalizeParams(params);
+  const HostArray<FractalSegment> work(kFractalSegmentSlots, kWorkName);
+  if (work.result() != sdk::kNoError) return work.result();
+  return FractalizePathIn(params, generator, pieces, path, work);
+}
+
+sdk::ErrorCode FractalizeArtTree(const FractalizeParams& given, const PathSegment* generator, int32_t pieces,
+                                 sdk::ArtHandle art) {
+  FractalizeParams params = given;
+  AdmitFractalizeParams(params);
+  const HostArray<FractalSegment> work(kFractalSegmentSlots, kWorkName);
+  if (work.result() != sdk::kNoError) return work.result();
+  return FractalizeArtIn(params, generator, pieces, art, work);
 }
 
 sdk::ErrorCode FractalizeSelectedPaths(const FractalizeParams& given) {
@@ -385,11 +411,15 @@ sdk::ErrorCode FractalizeSelectedPaths(const FractalizeParams& given) {
   MatchedArt matched;
   if (const sdk::ErrorCode error = sMatchingArt->getMatchingArt(specs, 2, &matched.arts, &matched.count)) return error;
   if (matched.count == 0) return kNoPathSelected;
+  const HostArray<FractalSegment> work(kFractalSegmentSlots, kWorkName);
+  if (work.result() != sdk::kNoError) return work.result();
   for (int32_t i = 0; i < matched.count; ++i) {
     int16_t type = 0;
     if (const sdk::ErrorCode error = sArt->getArtType(matched.arts[i], &type)) return error;
     if (type != kArtPath) continue;
-    if (const sdk::ErrorCode error = FractalizePath(params, generator.get(), pieces, matched.arts[i])) return error;
+    if (const sdk::ErrorCode error = FractalizePathIn(params, generator.get(), pieces, matched.arts[i], work)) {
+      return error;
+    }
   }
   return sdk::kNoError;
 }

@@ -18,7 +18,12 @@ RealPoint lerp(RealPoint a, RealPoint b, Real t) {
   return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
 }
 
-Real distance(RealPoint a, RealPoint b) { return std::hypot(b.h - a.h, b.v - a.v); }
+// The plain square root where the squares fit; hypot, many times slower, only where they overflow.
+Real distance(RealPoint a, RealPoint b) {
+  const Real dx = b.h - a.h, dy = b.v - a.v;
+  const Real squares = dx * dx + dy * dy;
+  return std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
+}
 
 bool isFinite(const RealBezier& c) {
   for (const RealPoint& p : {c.p0, c.p1, c.p2, c.p3})
