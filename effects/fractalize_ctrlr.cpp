@@ -1,8 +1,15 @@
 #include "effects/fractalize_ctrlr.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/app_context.h"
+#include "core/host_string.h"
 #include "effects/fractalize_paths.h"
 #include "effects/fractalize_shapes.h"
 #include "filters/pg_actions.h"
@@ -69,6 +76,29 @@ class RecordedValue {
  private:
   sdk::ActionParamsHandle value_ = nullptr;
 };
+
+constexpr char kSeedTag[] = "randSeed";
+constexpr char kSeedTagType[] = "string";
+constexpr char kTooManyAnchorsWarning[] =
+    "「フラクタル化」を実行するにはアンカーポイントが多すぎます。レベルを下げるかセグメントを減らしてください。";
+
+bool HoldsFractalizeParams(sdk::DictionaryHandle dictionary) {
+  bool known = false;
+  return dictionary != nullptr && sDictionary->isKnown(dictionary, "generator", &known) == sdk::kNoError && known;
+}
+
+// The seed kept on the instance art, or nothing when it has none or it is no number.
+std::optional<int32_t> StoredSeed(sdk::ArtHandle instance) {
+  char text[32] = {};
+  if (instance == nullptr || sTag->getTag(instance, kSeedTag, kSeedTagType, text, sizeof text) != sdk::kNoError) {
+    return std::nullopt;
+  }
+  int32_t seed = 0;
+  const char* end = text + std::strlen(text);
+  const auto [last, error] = std::from_chars(text, end, seed);
+  if (error != std::errc() || last == text) return std::nullopt;
+  return seed;
+}
 
 constexpr int16_t kArtPath = 2;
 constexpr int16_t kArtTextPath = 8;
@@ -164,6 +194,61 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
   if (const sdk::ErrorCode error = FractalizeSelectedPaths(*params_)) return error;
   if (actionMarker == nullptr) return sdk::kNoError;
   return FractalizeRecordAction(*params_);
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
+  const AppContext context;
+  if (!HoldsFractalizeParams(message.parameters)) return sdk::kNoError;
+  FractalizeParams local{};
+  FractalizeReadDictionary(message.parameters, local);
+  int32_t& seed = gGlobals->fractalizeSeed;
+  if (local.uneven_f != 0) {
+    const std::optional<int32_t> stored =
+        gGlobals->fractalizeReuseSeed != 0 ? StoredSeed(message.instanceArt) : std::nullopt;
+    seed = stored ? *stored : NewFractalizeSeed(seed);
+  }
+  sRandom->setRandomSeed(seed);
+  int16_t pieces = 0;
+  ParseGeneratorShape(local, nullptr, pieces);
+  std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
+  ParseGeneratorShape(local, generator.data(), pieces);
+  const sdk::ErrorCode result = FractalizeArtTree(local, generator.data(), pieces, message.art);
+  lastLiveResult = result;
+  if (result == kTooManyAnchors) {
+    const HostString warning(kTooManyAnchorsWarning);
+    sUser->warningAlert(warning.handle());
+    return sdk::kNoError;
+  }
+  if (result != sdk::kNoError || local.uneven_f == 0 || message.instanceArt == nullptr) return result;
+  return sTag->setTag(message.instanceArt, kSeedTag, kSeedTagType, std::to_string(seed).c_str());
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) {
+  const AppContext context;
+  FractalizeParams a{};
+  FractalizeParams b{};
+  const bool hasA = HoldsFractalizeParams(message.first);
+  const bool hasB = HoldsFractalizeParams(message.second);
+  if (!hasA && !hasB) return sdk::kNoError;
+  if (hasA) FractalizeReadDictionary(message.first, a);
+  if (hasB) FractalizeReadDictionary(message.second, b);
+  // The missing side keeps the present side's choices with no height and no distortion.
+  if (!hasA || !hasB) {
+    FractalizeParams& missing = hasA ? b : a;
+    missing = hasA ? a : b;
+    missing.genHeight = 0;
+    missing.uneven = 0;
+  }
+  const double t = std::isfinite(message.t) ? std::clamp(message.t, 0.0, 1.0) : 0.0;
+  const auto blend = [t](double first, double second) { return (1 - t) * second + t * first; };
+  FractalizeParams out = a;
+  out.genHeight = blend(a.genHeight, b.genHeight);
+  out.density = blend(a.density, b.density);
+  out.uneven = blend(a.uneven, b.uneven);
+  out.gapSpaceRatio = blend(a.gapSpaceRatio, b.gapSpaceRatio);
+  out.shiftGapRatio = blend(a.shiftGapRatio, b.shiftGapRatio);
+  AdmitFractalizeParams(out);
+  return FractalizeWriteDictionary(message.output, out);
 }
 
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self) {

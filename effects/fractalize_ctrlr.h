@@ -16,6 +16,15 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
   sdk::ErrorCode GetFilterParameters(sdk::FilterMessage& message) override;
   // The filter on the selected paths with the last preview's seed, recorded while the host records.
   sdk::ErrorCode GoFilter(sdk::FilterMessage& message) override;
+  // The instance's fractal, made in place from the message's art with the instance's own record.
+  // With distortion the seed comes from the instance's "randSeed" tag while the seed is reused
+  // (a new one when it has none, or one that is no number) and is written back to it; too many
+  // points is a warning, and the art the walk did not reach stays as it was.
+  sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
+  // The blend of two instances' records: the choices and flags of the first, the five numbers
+  // (1 - t) x second + t x first. A side without parameters is the other's with height and
+  // distortion 0.
+  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
 
   FractalizeParams& params() const { return *params_; }
 

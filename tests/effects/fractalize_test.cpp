@@ -584,5 +584,130 @@ TEST_F(Fractalize, ARecordedRunReplaysToTheSameArt) {
   EXPECT_EQ(own.level, 1);
 }
 
+class FractalizeLive : public Fractalize {
+ protected:
+  FractalizeLive() : controller_(nullptr, own_) { controller_.currentRecord = nullptr; }
+
+  sdk::DictionaryHandle instance(const FractalizeParams& params) {
+    const sdk::DictionaryHandle dictionary = app.effects().newDictionary();
+    EXPECT_EQ(FractalizeWriteDictionary(dictionary, params), sdk::kNoError);
+    return dictionary;
+  }
+  sdk::ErrorCode goLive(sdk::DictionaryHandle dictionary, sdk::ArtHandle art) {
+    sdk::LiveEffectGoMessage message;
+    message.parameters = dictionary;
+    message.art = art;
+    message.instanceArt = art;
+    return controller_.GoLive(message);
+  }
+  std::string seedTag(sdk::ArtHandle art) {
+    char text[32] = {};
+    return sTag->getTag(art, "randSeed", "string", text, sizeof text) == sdk::kNoError ? text : "none";
+  }
+
+  FractalizeParams own_ = Params();
+  FractalizeEffectCtrlr controller_;
+};
+
+TEST_F(FractalizeLive, TheInstanceKeepsItsSeedOnItsArt) {
+  FractalizeParams params = Params(4);
+  params.uneven_f = 1;
+  params.uneven = 30;
+  const sdk::DictionaryHandle dictionary = instance(params);
+  const std::vector<PathSegment> source{Corner(0, 0), Corner(100, 0)};
+  const sdk::ArtHandle art = path(source);
+  // A new instance draws a new seed and keeps it on its art.
+  gGlobals->fractalizeReuseSeed = 0;
+  gGlobals->fractalizeSeed = 5;
+  ASSERT_EQ(goLive(dictionary, art), sdk::kNoError);
+  const std::vector<PathSegment> first = document().segments(art);
+  const std::string tag = seedTag(art);
+  EXPECT_EQ(tag, std::to_string(gGlobals->fractalizeSeed));
+  EXPECT_NE(gGlobals->fractalizeSeed, 5);
+  // Made again (the document reopened) with the seed reused: the same art.
+  gGlobals->fractalizeReuseSeed = 1;
+  gGlobals->fractalizeSeed = 77;
+  document().setSegments(art, source);
+  ASSERT_EQ(goLive(dictionary, art), sdk::kNoError);
+  const std::vector<PathSegment> again = document().segments(art);
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].p.v, first[i].p.v) << i;
+  // A damaged tag draws a new seed and is written anew.
+  ASSERT_EQ(sTag->setTag(art, "randSeed", "string", "x17"), sdk::kNoError);
+  document().setSegments(art, source);
+  ASSERT_EQ(goLive(dictionary, art), sdk::kNoError);
+  EXPECT_EQ(seedTag(art), std::to_string(gGlobals->fractalizeSeed));
+  // Without distortion no seed is kept.
+  const sdk::ArtHandle plain = path(source);
+  ASSERT_EQ(goLive(instance(Params(4)), plain), sdk::kNoError);
+  EXPECT_EQ(seedTag(plain), "none");
+  EXPECT_EQ(document().segments(plain).size(), 13u);
+}
+
+TEST_F(FractalizeLive, TooManyPointsWarnAndLeaveTheArt) {
+  FractalizeParams params = Params(9);
+  params.level = 5;
+  params.density = 10;
+  const sdk::ArtHandle art = path({Corner(0, 0), Corner(100, 0)});
+  EXPECT_EQ(goLive(instance(params), art), sdk::kNoError);
+  EXPECT_EQ(controller_.lastLiveResult, kTooManyAnchors);
+  EXPECT_EQ(document().segments(art).size(), 2u);
+  ASSERT_FALSE(app.alerts().log().empty());
+  EXPECT_EQ(app.alerts().log().back().kind, "warning");
+  EXPECT_EQ(app.alerts().log().back().text,
+            "「フラクタル化」を実行するにはアンカーポイントが多すぎます。レベルを下げるかセグメントを減らしてください。");
+  // A dictionary of another effect leaves the art alone.
+  const sdk::DictionaryHandle foreign = app.effects().newDictionary();
+  ASSERT_EQ(sDictionary->setReal(foreign, "density", 5), sdk::kNoError);
+  EXPECT_EQ(goLive(foreign, art), sdk::kNoError);
+  EXPECT_EQ(document().segments(art).size(), 2u);
+}
+
+TEST_F(FractalizeLive, Interpolation) {
+  struct Case {
+    const char* what;
+    bool first, second;
+    double t;
+    int32_t generator;
+    double height, density;
+  };
+  // The first instance: shape 3, height 100, density 8; the second: shape 9, height 50, density 4.
+  const Case cases[] = {
+      {"both, a quarter", true, true, 0.25, 3, 62.5, 5},
+      {"both, t = 1 gives the first", true, true, 1, 3, 100, 8},
+      {"only the first", true, false, 0.25, 3, 25, 8},
+      {"only the second", false, true, 0.25, 9, 37.5, 4},
+      {"t not a number", true, true, std::nan(""), 3, 50, 4},
+  };
+  FractalizeParams first = Params(3);
+  first.density = 8;
+  FractalizeParams second = Params(9);
+  second.genHeight = 50;
+  second.density = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sdk::LiveEffectInterpolateMessage message;
+    message.first = c.first ? instance(first) : app.effects().newDictionary();
+    message.second = c.second ? instance(second) : app.effects().newDictionary();
+    message.output = app.effects().newDictionary();
+    message.t = c.t;
+    ASSERT_EQ(controller_.InterpolateParameters(message), sdk::kNoError);
+    FractalizeParams out{};
+    FractalizeReadDictionary(message.output, out);
+    EXPECT_EQ(out.generator, c.generator);
+    EXPECT_DOUBLE_EQ(out.genHeight, c.height);
+    EXPECT_DOUBLE_EQ(out.density, c.density);
+  }
+  // Neither side: nothing written.
+  sdk::LiveEffectInterpolateMessage none;
+  none.first = app.effects().newDictionary();
+  none.second = app.effects().newDictionary();
+  none.output = app.effects().newDictionary();
+  ASSERT_EQ(controller_.InterpolateParameters(none), sdk::kNoError);
+  bool known = true;
+  ASSERT_EQ(sDictionary->isKnown(none.output, "generator", &known), sdk::kNoError);
+  EXPECT_FALSE(known);
+}
+
 }  // namespace
 }  // namespace kaleidon::testing
