@@ -10,6 +10,7 @@
 
 #include "core/app_context.h"
 #include "core/host_string.h"
+#include "effects/fractalize_dialog.h"
 #include "effects/fractalize_paths.h"
 #include "effects/fractalize_shapes.h"
 #include "filters/pg_actions.h"
@@ -168,6 +169,44 @@ int32_t NewFractalizeSeed(int32_t current) {
   return seed;
 }
 
+std::unique_ptr<EffectDialogController> FractalizeEffectCtrlr::MakeDialog() {
+  return std::make_unique<FractalizeDialogController>(*this);
+}
+
+void FractalizeEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {
+  FractalizeReadDictionary(dictionary, reinterpret_cast<FractalizeParams&>(record));
+}
+
+void FractalizeEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {
+  sdk::check(FractalizeWriteDictionary(dictionary, reinterpret_cast<const FractalizeParams&>(record)));
+}
+
+void FractalizeEffectCtrlr::BeginEdit(sdk::LiveEffectEditMessage& message) {
+  // The random generator is seeded by the live result, with this seed.
+  if (message.newInstance) gGlobals->fractalizeSeed = NewFractalizeSeed(gGlobals->fractalizeSeed);
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::EditParameters(sdk::LiveEffectEditMessage& message) {
+  gGlobals->fractalizeReuseSeed = 1;
+  const sdk::ErrorCode result = EffectCtrlr::EditParameters(message);
+  gGlobals->fractalizeReuseSeed = 1;
+  return result;
+}
+
+void FractalizeEffectCtrlr::UpdatePreview(bool keepRandomSequence) {
+  gGlobals->fractalizeReuseSeed = keepRandomSequence ? 1 : 0;
+  if (liveMode != 0) {
+    EffectCtrlr::UpdatePreview(keepRandomSequence);
+    gGlobals->fractalizeReuseSeed = 1;
+    return;
+  }
+  const AppContext context;
+  sUndo->undoChanges();
+  if (FractalizeSelectedPaths(working()) != sdk::kNoError) return;
+  gGlobals->fractalizeReuseSeed = 1;
+  sDocumentView->redrawDocument();
+}
+
 sdk::ErrorCode FractalizeEffectCtrlr::GetFilterParameters(sdk::FilterMessage& message) {
   try {
     if (!HasSelectedPath()) return kNoPathSelected;
@@ -178,6 +217,8 @@ sdk::ErrorCode FractalizeEffectCtrlr::GetFilterParameters(sdk::FilterMessage& me
   hostMessage = &message;
   workingRecord = &params_->header;
   liveMode = 0;
+  // Only the live result sets it; a failed one elsewhere must not turn this OK into Cancel.
+  lastLiveResult = sdk::kNoError;
   gGlobals->fractalizeSeed = NewFractalizeSeed(gGlobals->fractalizeSeed);
   sRandom->setRandomSeed(gGlobals->fractalizeSeed);
   sdk::ErrorCode result = sdk::kNoError;

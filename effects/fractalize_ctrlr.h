@@ -26,10 +26,23 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
   // distortion 0.
   sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
 
+  // The edit of an instance: a new instance draws a new seed; the seed is reused afterwards.
+  sdk::ErrorCode EditParameters(sdk::LiveEffectEditMessage& message) override;
+  // `keepRandomSequence` 0 draws a new seed ("乱数列変更"). For the filter the last preview is
+  // undone and the filter runs again on the selected paths; a failed preview shows no alert.
+  void UpdatePreview(bool keepRandomSequence) override;
+
   FractalizeParams& params() const { return *params_; }
+  FractalizeParams& working() const { return *reinterpret_cast<FractalizeParams*>(workingRecord); }
 
   // Set once the action is registered: only then are filter runs recorded.
   void* actionMarker = nullptr;
+
+ protected:
+  std::unique_ptr<EffectDialogController> MakeDialog() override;
+  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
+  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
+  void BeginEdit(sdk::LiveEffectEditMessage& message) override;
 
  private:
   FractalizeParams* params_;
