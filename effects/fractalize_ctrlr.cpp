@@ -261,6 +261,9 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) 
     return sdk::kNoError;
   }
   if (result != sdk::kNoError || local.uneven_f == 0 || message.instanceArt == nullptr) return result;
+  // Written only when it changes: a result made again after an undo must not edit the document,
+  // or the redo would be lost.
+  if (StoredSeed(message.instanceArt) == seed) return sdk::kNoError;
   return sTag->setTag(message.instanceArt, kSeedTag, kSeedTagType, std::to_string(seed).c_str());
 }
 

@@ -644,6 +644,40 @@ TEST_F(FractalizeLive, TheInstanceKeepsItsSeedOnItsArt) {
   EXPECT_EQ(document().segments(plain).size(), 13u);
 }
 
+TEST_F(FractalizeLive, TheFilterAppliesTheLastPreview) {
+  // The filter's dialog with distortion: a preview, a new random sequence, then OK. The applied
+  // art is the last preview's, not the first's.
+  own_.uneven_f = 1;
+  own_.uneven = 40;
+  const std::vector<PathSegment> source{Corner(0, 0), Corner(100, 0)};
+  const sdk::ArtHandle art = path(source);
+  select({art});
+  std::vector<PathSegment> firstPreview, lastPreview, applied;
+  app.userAction([&] {
+    controller_.liveMode = 0;
+    controller_.workingRecord = &own_.header;
+    gGlobals->fractalizeReuseSeed = 1;
+    gGlobals->fractalizeSeed = 99;
+    controller_.UpdatePreview(true);
+    firstPreview = document().segments(art);
+    controller_.UpdatePreview(false);
+    lastPreview = document().segments(art);
+    // OK: the dialog's previews are undone and the filter runs with the seed reused.
+    gGlobals->fractalizeReuseSeed = 1;
+    sUndo->undoChanges();
+    EXPECT_EQ(document().segments(art).size(), 2u);
+    sdk::FilterMessage message;
+    EXPECT_EQ(controller_.GoFilter(message), sdk::kNoError);
+    applied = document().segments(art);
+  });
+  ASSERT_EQ(applied.size(), lastPreview.size());
+  for (std::size_t i = 0; i < applied.size(); ++i) {
+    EXPECT_EQ(applied[i].p.h, lastPreview[i].p.h) << i;
+    EXPECT_EQ(applied[i].p.v, lastPreview[i].p.v) << i;
+  }
+  EXPECT_NE(firstPreview[1].p.v, lastPreview[1].p.v);
+}
+
 TEST_F(FractalizeLive, TooManyPointsWarnAndLeaveTheArt) {
   FractalizeParams params = Params(9);
   params.level = 5;
