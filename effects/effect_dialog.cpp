@@ -1,5 +1,7 @@
 #include "effects/effect_dialog.h"
 
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "core/alerts.h"
@@ -16,6 +18,7 @@
 #include "ui/about_dialog.h"
 #include "ui/ui_resources.h"
 #include "ui/view_controller.h"
+#include "ui/window_utilities.h"
 #include "controllers/preset_dialogs.h"
 #include "core/globals.h"
 
@@ -43,6 +46,17 @@ bool EdgesShown() {
 }
 
 }  // namespace
+
+double TypedNumber(mfc::CWnd& edit) {
+  char text[128];
+  GetWindowTextUtf8(&edit, text, sizeof text);
+  const char* first = text;
+  while (*first == ' ' || *first == '\t') ++first;
+  if (*first == '+') ++first;
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
+  return error == std::errc{} && std::isfinite(number) ? number : 0;
+}
 
 EffectDialogController::EffectDialogController(int32_t templateId, EffectCtrlr& controller)
     : mfc::CDialogEx(templateId, nullptr), m_controller(controller) {

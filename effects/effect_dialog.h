@@ -32,6 +32,10 @@ enum EffectDialogControl : int32_t {
   kEffectEdgeToggle = 1947,
 };
 
+// The number an effect dialog's field starts with (its first 128 bytes, "." as the decimal point
+// whatever the locale); 0 for text that is none.
+double TypedNumber(mfc::CWnd& edit);
+
 class EffectDialogController : public mfc::CDialogEx {
  public:
   EffectDialogController(int32_t templateId, EffectCtrlr& controller);

@@ -1,9 +1,21 @@
 #include "effects/fractalize_ctrlr.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "suites/host_suites.h"
+#include "core/app_context.h"
+#include "core/host_string.h"
+#include "effects/fractalize_dialog.h"
+#include "effects/fractalize_paths.h"
+#include "effects/fractalize_shapes.h"
 #include "filters/pg_actions.h"
+#include "presets/record_table.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -26,10 +38,93 @@ constexpr ActionKey kFractalizeKeys[] = {
     {Key("uneU"), sdk::kActionInteger, "", false},
 };
 
-constexpr ActionDescription kFractalizeAction{"KdN4_Fractalize_Action", "フラクタル化", kActionFractalize,
+constexpr char kActionName[] = "KdN4_Fractalize_Action";
+constexpr ActionDescription kFractalizeAction{kActionName, "フラクタル化", kActionFractalize,
                                               kFractalizeKeys};
 
 constexpr char kReplayBlockName[] = "FractalizeParams";
+constexpr int32_t kRecordedWithDialog = 1;
+
+// A named host block, given back when it goes.
+class ReplayBlock {
+ public:
+  ReplayBlock() {
+    void* block = nullptr;
+    if (sBlocks->allocateBlock(sizeof(FractalizeParams), kReplayBlockName, &block) == sdk::kNoError) {
+      params_ = static_cast<FractalizeParams*>(block);
+    }
+  }
+  ~ReplayBlock() {
+    if (params_ != nullptr) sBlocks->freeBlock(params_);
+  }
+  ReplayBlock(const ReplayBlock&) = delete;
+  ReplayBlock& operator=(const ReplayBlock&) = delete;
+  FractalizeParams* get() const { return params_; }
+
+ private:
+  FractalizeParams* params_ = nullptr;
+};
+
+// An action value being recorded, given back to the host when it goes.
+class RecordedValue {
+ public:
+  RecordedValue() { sdk::check(sActionManager->newActionParamValue(&value_)); }
+  ~RecordedValue() { sActionManager->disposeActionParamValue(value_); }
+  RecordedValue(const RecordedValue&) = delete;
+  RecordedValue& operator=(const RecordedValue&) = delete;
+  sdk::ActionParamsHandle get() const { return value_; }
+
+ private:
+  sdk::ActionParamsHandle value_ = nullptr;
+};
+
+constexpr char kSeedTag[] = "randSeed";
+constexpr char kSeedTagType[] = "string";
+constexpr char kTooManyAnchorsWarning[] =
+    "「フラクタル化」を実行するにはアンカーポイントが多すぎます。レベルを下げるかセグメントを減らしてください。";
+
+bool HoldsFractalizeParams(sdk::DictionaryHandle dictionary) {
+  bool known = false;
+  return dictionary != nullptr && sDictionary->isKnown(dictionary, "generator", &known) == sdk::kNoError && known;
+}
+
+// The seed kept on the instance art, or nothing when it has none or it is no number.
+std::optional<int32_t> StoredSeed(sdk::ArtHandle instance) {
+  char text[32] = {};
+  if (instance == nullptr || sTag->getTag(instance, kSeedTag, kSeedTagType, text, sizeof text) != sdk::kNoError) {
+    return std::nullopt;
+  }
+  int32_t seed = 0;
+  const char* end = text + std::strlen(text);
+  const auto [last, error] = std::from_chars(text, end, seed);
+  if (error != std::errc() || last == text) return std::nullopt;
+  return seed;
+}
+
+constexpr int16_t kArtPath = 2;
+constexpr int16_t kArtTextPath = 8;
+
+bool HasSelectedPath() {
+  const sdk::MatchingArtSpec specs[] = {{kArtPath, sdk::kArtSelected, sdk::kArtSelected},
+                                        {kArtTextPath, sdk::kArtSelected, sdk::kArtSelected}};
+  sdk::ArtHandle* arts = nullptr;
+  int32_t count = 0;
+  sdk::check(sMatchingArt->getMatchingArt(specs, 2, &arts, &count));
+  bool found = false;
+  sdk::ErrorCode error = sdk::kNoError;
+  for (int32_t i = 0; i < count && !found && error == sdk::kNoError; ++i) {
+    int16_t type = 0;
+    error = sArt->getArtType(arts[i], &type);
+    int32_t segments = 0;
+    if (error == sdk::kNoError && type == kArtPath) {
+      error = sPath->getPathSegmentCount(arts[i], &segments);
+      found = error == sdk::kNoError;
+    }
+  }
+  if (arts != nullptr) sMemory->disposeMemory(arts);
+  sdk::check(error);
+  return found;
+}
 
 // Reads the recorded keys; the keys a recording may lack take their defaults. Throws
 // sdk::HostError for a required key that cannot be read.
@@ -64,45 +159,197 @@ void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
 }  // namespace
 
 FractalizeEffectCtrlr::FractalizeEffectCtrlr(PresetManager* manager, FractalizeParams& params)
-    : EffectCtrlr(kEffectFractalize, manager, params.header, sizeof(FractalizeParams), false), params_(&params) {}
-
-sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
-  return FractalizeSelectedPaths(*params_);
+    : EffectCtrlr(kEffectFractalize, manager, params.header, sizeof(FractalizeParams), false), params_(&params) {
+  ResetFractalizeLegacyWarning();
 }
 
-sdk::ErrorCode FractalizeSelectedPaths(FractalizeParams& params) {
-  // The fractalize geometry comes with the effect's own issue; until then the paths stay.
-  return sdk::kNoError;
+int32_t NewFractalizeSeed(int32_t current) {
+  int32_t seed = DefaultSeed();
+  while (seed == current) seed = DefaultSeed();
+  return seed;
+}
+
+std::unique_ptr<EffectDialogController> FractalizeEffectCtrlr::MakeDialog() {
+  return std::make_unique<FractalizeDialogController>(*this);
+}
+
+void FractalizeEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {
+  FractalizeReadDictionary(dictionary, reinterpret_cast<FractalizeParams&>(record));
+}
+
+void FractalizeEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {
+  sdk::check(FractalizeWriteDictionary(dictionary, reinterpret_cast<const FractalizeParams&>(record)));
+}
+
+void FractalizeEffectCtrlr::BeginEdit(sdk::LiveEffectEditMessage& message) {
+  // The random generator is seeded by the live result, with this seed.
+  if (message.newInstance) gGlobals->fractalizeSeed = NewFractalizeSeed(gGlobals->fractalizeSeed);
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::EditParameters(sdk::LiveEffectEditMessage& message) {
+  gGlobals->fractalizeReuseSeed = 1;
+  const sdk::ErrorCode result = EffectCtrlr::EditParameters(message);
+  gGlobals->fractalizeReuseSeed = 1;
+  return result;
+}
+
+void FractalizeEffectCtrlr::UpdatePreview(bool keepRandomSequence) {
+  gGlobals->fractalizeReuseSeed = keepRandomSequence ? 1 : 0;
+  if (liveMode != 0) {
+    EffectCtrlr::UpdatePreview(keepRandomSequence);
+    gGlobals->fractalizeReuseSeed = 1;
+    return;
+  }
+  const AppContext context;
+  sUndo->undoChanges();
+  if (FractalizeSelectedPaths(working()) != sdk::kNoError) return;
+  gGlobals->fractalizeReuseSeed = 1;
+  sDocumentView->redrawDocument();
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::GetFilterParameters(sdk::FilterMessage& message) {
+  try {
+    if (!HasSelectedPath()) return kNoPathSelected;
+  } catch (const sdk::HostError& error) {
+    return error.code();
+  }
+  backup_ = *params_;
+  hostMessage = &message;
+  workingRecord = &params_->header;
+  liveMode = 0;
+  // Only the live result sets it; a failed one elsewhere must not turn this OK into Cancel.
+  lastLiveResult = sdk::kNoError;
+  gGlobals->fractalizeSeed = NewFractalizeSeed(gGlobals->fractalizeSeed);
+  sRandom->setRandomSeed(gGlobals->fractalizeSeed);
+  sdk::ErrorCode result = sdk::kNoError;
+  if (ShowDialog() != kDialogOk) {
+    *params_ = backup_;
+    result = sdk::kCancelled;
+  }
+  gGlobals->fractalizeReuseSeed = 1;
+  sUndo->undoChanges();
+  return result;
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
+  if (const sdk::ErrorCode error = FractalizeSelectedPaths(*params_)) return error;
+  if (actionMarker == nullptr) return sdk::kNoError;
+  return FractalizeRecordAction(*params_);
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
+  const AppContext context;
+  if (!HoldsFractalizeParams(message.parameters)) return sdk::kNoError;
+  FractalizeParams local{};
+  FractalizeReadDictionary(message.parameters, local);
+  int32_t& seed = gGlobals->fractalizeSeed;
+  if (local.uneven_f != 0) {
+    const std::optional<int32_t> stored =
+        gGlobals->fractalizeReuseSeed != 0 ? StoredSeed(message.instanceArt) : std::nullopt;
+    seed = stored ? *stored : NewFractalizeSeed(seed);
+  }
+  sRandom->setRandomSeed(seed);
+  int16_t pieces = 0;
+  ParseGeneratorShape(local, nullptr, pieces);
+  std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
+  ParseGeneratorShape(local, generator.data(), pieces);
+  const sdk::ErrorCode result = FractalizeArtTree(local, generator.data(), pieces, message.art);
+  lastLiveResult = result;
+  if (result == kTooManyAnchors) {
+    const HostString warning(kTooManyAnchorsWarning);
+    sUser->warningAlert(warning.handle());
+    return sdk::kNoError;
+  }
+  if (result != sdk::kNoError || local.uneven_f == 0 || message.instanceArt == nullptr) return result;
+  // Written only when it changes: a result made again after an undo must not edit the document,
+  // or the redo would be lost.
+  if (StoredSeed(message.instanceArt) == seed) return sdk::kNoError;
+  return sTag->setTag(message.instanceArt, kSeedTag, kSeedTagType, std::to_string(seed).c_str());
+}
+
+sdk::ErrorCode FractalizeEffectCtrlr::InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) {
+  const AppContext context;
+  FractalizeParams a{};
+  FractalizeParams b{};
+  const bool hasA = HoldsFractalizeParams(message.first);
+  const bool hasB = HoldsFractalizeParams(message.second);
+  if (!hasA && !hasB) return sdk::kNoError;
+  if (hasA) FractalizeReadDictionary(message.first, a);
+  if (hasB) FractalizeReadDictionary(message.second, b);
+  // The missing side keeps the present side's choices with no height and no distortion.
+  if (!hasA || !hasB) {
+    FractalizeParams& missing = hasA ? b : a;
+    missing = hasA ? a : b;
+    missing.genHeight = 0;
+    missing.uneven = 0;
+  }
+  const double t = std::isfinite(message.t) ? std::clamp(message.t, 0.0, 1.0) : 0.0;
+  const auto blend = [t](double first, double second) { return (1 - t) * second + t * first; };
+  FractalizeParams out = a;
+  out.genHeight = blend(a.genHeight, b.genHeight);
+  out.density = blend(a.density, b.density);
+  out.uneven = blend(a.uneven, b.uneven);
+  out.gapSpaceRatio = blend(a.gapSpaceRatio, b.gapSpaceRatio);
+  out.shiftGapRatio = blend(a.shiftGapRatio, b.shiftGapRatio);
+  AdmitFractalizeParams(out);
+  return FractalizeWriteDictionary(message.output, out);
 }
 
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self) {
   return RegisterAction(kFractalizeAction, self);
 }
 
-sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, FractalizeEffectCtrlr& controller) {
-  void* block = nullptr;
-  if (sBlocks->allocateBlock(sizeof(FractalizeParams), kReplayBlockName, &block) != sdk::kNoError) {
-    return sdk::kOutOfMemory;
+sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params) {
+  bool recording = false;
+  if (sActionManager == nullptr || sActionManager->inRecordMode(&recording) != sdk::kNoError || !recording) {
+    return sdk::kNoError;
   }
-  auto* replayed = static_cast<FractalizeParams*>(block);
+  try {
+    const RecordedValue value;
+    const sdk::ActionParamsHandle v = value.get();
+    const int32_t generator = GeneratorRow(params.generator);
+    sdk::check(sActionManager->setEnumerated(v, Key("gene"), GeneratorShapeName(generator), generator));
+    sdk::check(sActionManager->setBoolean(v, Key("rvsH"), params.reverseH != 0));
+    sdk::check(sActionManager->setBoolean(v, Key("rvsV"), params.reverseV != 0));
+    sdk::check(sActionManager->setBoolean(v, Key("cnSz"), params.constantSize != 0));
+    sdk::check(sActionManager->setInteger(v, Key("levl"), params.level));
+    sdk::check(sActionManager->setUnitReal(v, Key("dens"), sdk::kUnitResolution, params.density));
+    sdk::check(sActionManager->setUnitReal(v, Key("genH"), sdk::kUnitPercent, params.genHeight));
+    sdk::check(sActionManager->setUnitReal(v, Key("skSz"), sdk::kUnitPercent, params.gapSpaceRatio));
+    sdk::check(sActionManager->setUnitReal(v, Key("shPs"), sdk::kUnitPercent, params.shiftGapRatio));
+    sdk::check(sActionManager->setBoolean(v, Key("unvF"), params.uneven_f != 0));
+    sdk::check(sActionManager->setUnitReal(v, Key("unev"), sdk::kUnitPercent, params.uneven));
+    sdk::check(sActionManager->setBoolean(v, Key("geIn"), params.unevenGen_f != 0));
+    sdk::check(sActionManager->setInteger(v, Key("uneU"), params.unevenUnit));
+    return sActionManager->recordActionEvent(kActionName, kRecordedWithDialog, v);
+  } catch (const sdk::HostError& error) {
+    return error.code();
+  }
+}
+
+sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, FractalizeEffectCtrlr& controller) {
+  const ReplayBlock block;
+  FractalizeParams* replayed = block.get();
+  if (replayed == nullptr) return sdk::kOutOfMemory;
   std::memcpy(replayed, &controller.params(), sizeof(FractalizeParams));
-  sdk::ErrorCode result = sdk::kNoError;
   try {
     ReadRecordedKeys(message.parameters, *replayed);
-    FractalizeParams* runOn = replayed;
-    if (message.showDialog) {
-      controller.params() = *replayed;
-      sdk::FilterMessage filterMessage;
-      filterMessage.header = message.header;
-      filterMessage.filter = gGlobals->filterHandles[0];
-      runOn = controller.GetFilterParameters(filterMessage) == sdk::kNoError ? &controller.params() : nullptr;
-    }
-    if (runOn != nullptr) result = FractalizeSelectedPaths(*runOn);
   } catch (const sdk::HostError& error) {
-    result = error.code();
+    return error.code();
   }
-  sBlocks->freeBlock(block);
-  return result;
+  AdmitFractalizeParams(*replayed);
+  if (!message.showDialog) return FractalizeSelectedPaths(*replayed);
+  // The dialog starts from the replayed values; Cancel gives the user's own settings back.
+  const FractalizeParams own = controller.params();
+  controller.params() = *replayed;
+  sdk::FilterMessage filterMessage;
+  filterMessage.header = message.header;
+  filterMessage.filter = gGlobals->filterHandles[0];
+  if (controller.GetFilterParameters(filterMessage) != sdk::kNoError) {
+    controller.params() = own;
+    return sdk::kNoError;
+  }
+  return FractalizeSelectedPaths(controller.params());
 }
 
 }  // namespace kaleidon

@@ -34,7 +34,6 @@ enum WarpDialogControl : int32_t {
 constexpr char kDialogTitle[] = "KALEIDON6: 遠近法ワープ 効果";
 constexpr std::size_t kMaxTitleUnits = 127;
 constexpr int32_t kDigits = 3;
-constexpr std::size_t kEditTextSize = 128;
 constexpr int16_t kWarpHelpRow = 11;
 
 // The percent ranges of the fields.
@@ -46,18 +45,6 @@ constexpr PercentRange kBendRange{-20000, 20000};
 constexpr PercentRange kCenterRange{-20000, 20000};
 
 constexpr int32_t StyleBitmapId(int32_t style) { return style == 0 ? 602 : 604 + style; }
-
-// The number the field's text starts with; 0 for text that is none.
-double TypedNumber(mfc::CWnd& edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
 
 // Half away from zero, held to the slider's ends.
 int32_t SliderPosition(const mfc::CSliderCtrl& slider, double percent) {

@@ -32,7 +32,7 @@ std::optional<Number> parseNumber(std::string_view text) {
   return value;
 }
 
-constexpr uint32_t kUnits[] = {sdk::kUnitPercent, sdk::kUnitAngle, sdk::kUnitPixels};
+constexpr uint32_t kUnits[] = {sdk::kUnitPercent, sdk::kUnitAngle, sdk::kUnitPixels, sdk::kUnitResolution};
 
 }  // namespace
 

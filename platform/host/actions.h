@@ -52,7 +52,7 @@ std::string fourCharText(uint32_t code);
 std::optional<uint32_t> fourCharCode(const std::string& text);
 
 // A parameter value of `type` from text: an integer ("long"); a number with an optional unit
-// suffix "#Prc", "#Ang" or "#Pxl" ("real"); 1, 0, true or false ("bool"); an integer with an
+// suffix "#Prc", "#Ang", "#Pxl" or "#Rsl" ("real"); 1, 0, true or false ("bool"); an integer with an
 // optional ":NAME" ("enum"); any text ("strn"). Nothing for text that is none of these.
 std::optional<ActionValue> parseActionValue(uint32_t type, const std::string& text);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdk/types.h"
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
@@ -30,5 +31,19 @@ void SetDefaultFractalizeParams(FractalizeParams& block);
 // Writes "K" from the seed of the last fractalize run, which it first copies into the record.
 void WriteFractalizeParams(std::string& text, FractalizeParams& block);
 void ReadFractalizeParams(std::string_view text, FractalizeParams& block, PresetIndex index);
+
+// Brings every number into the dialog's range; one that is not finite, or a shape or level
+// outside 1..14, takes its built-in default (shape 1).
+void AdmitFractalizeParams(FractalizeParams& block);
+
+// Fills the record from an instance's dictionary (one that holds "generator"). A missing
+// generator, height, level, density or distortion leaves its field alone, other missing keys read
+// 0; the unit always reads 0. An instance of the older generation (no "uneven_f") reads distortion
+// on exactly when it has an amount, and shows a warning the first time since the last reset.
+void FractalizeReadDictionary(sdk::DictionaryHandle dictionary, FractalizeParams& block);
+// All thirteen keys, "generator" first.
+sdk::ErrorCode FractalizeWriteDictionary(sdk::DictionaryHandle dictionary, const FractalizeParams& block);
+// The controller, made once per host run, lets the legacy warning show again.
+void ResetFractalizeLegacyWarning();
 
 }  // namespace kaleidon

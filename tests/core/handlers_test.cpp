@@ -21,6 +21,7 @@ class Handlers : public PluginSession {
 
 TEST_F(Handlers, AFilterRunIsOneUndoStepLabelledWithTheFilter) {
   Select(Square("a", 0));
+  ClickInNextDialog(1);
   EXPECT_EQ(host::runFilter(*app, app->effects().filterNamed("ZvBT Fractalize Filter")), sdk::kNoError);
   EXPECT_EQ(app->undoText(), "KALEIDON6: フラクタル化 フィルター");
 }
@@ -41,30 +42,28 @@ TEST_F(Handlers, ALiveResultIsLabelledWithItsEffect) {
   }
 }
 
-// The effects' dialogs are not built: an edit ends as cancelled, after the grouping question of a
-// new warp, wave or lens instance on a selection that is not one group.
+// An edit of a new instance cancelled: the grouping question comes first for a new warp, wave or
+// lens instance on a selection that is not one group; fractalize asks none.
 TEST_F(Handlers, EditingANewInstanceAsksAboutASelectionOfSeveralObjects) {
   const sdk::ArtHandle a = Square("a", 0);
   const sdk::ArtHandle b = Square("b", 20);
   document().setAttributes(a, doc::kArtSelected, doc::kArtSelected);
   document().setAttributes(b, doc::kArtSelected, doc::kArtSelected);
-  const auto edit = [&](const char* effect) {
+  // `dialog`: the effect's dialog opens and is cancelled.
+  const auto edit = [&](const char* effect, bool dialog, const std::vector<sdk::ArtHandle>& art) {
     app->queueAnswers({"no"});
-    sdk::LiveEffectEditMessage message;
-    message.effect = Effect(effect);
-    message.parameters = app->effects().newDictionary();
-    message.newInstance = true;
-    return app->send("AI Live Effect", "AI Live Effect Edit Parameters", message);
+    if (dialog) ClickInNextDialog(2);
+    return host::applyLiveEffectToArt(*app, Effect(effect), art);
   };
-  EXPECT_EQ(edit("KALEIDON5_Lens"), sdk::kCancelled);
+  EXPECT_EQ(edit("KALEIDON5_Lens", false, {a, b}), sdk::kCancelled);
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "yes/no: 選択オブジェクトが同一グループまたは複合パスではありませんがよろしいですか。");
-  EXPECT_EQ(edit("KALEIDON4"), sdk::kCancelled);
+  EXPECT_EQ(edit("KALEIDON4", true, {a, b}), sdk::kCancelled);
   EXPECT_EQ(Alerts().size(), 1u);
 
   // One object: no question.
   Select(a);
-  EXPECT_EQ(edit("KALEIDON5_Warp"), sdk::kCancelled);
+  EXPECT_EQ(edit("KALEIDON5_Warp", true, {a}), sdk::kCancelled);
   EXPECT_EQ(Alerts().size(), 1u);
 }
 

@@ -15,6 +15,9 @@
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/folders.h"
 #include "platform/host/user_events.h"
+#include "platform/win/dialog.h"
+#include "platform/win/user.h"
+#include "platform/win/window.h"
 
 namespace kaleidon::testing {
 
@@ -43,6 +46,11 @@ class TemporaryFolder {
  private:
   fs::path path_;
 };
+
+// The user's click on control `id` of the next modal dialog the plug-in opens.
+inline void ClickInNextDialog(int32_t id) {
+  win::user::queueStep([id] { win::user::click(win::dialogItem(win::activeWindow(), id)); });
+}
 
 class PluginSession : public ::testing::Test {
  protected:

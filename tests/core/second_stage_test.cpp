@@ -81,10 +81,15 @@ const Trigger kTriggers[] = {
      }},
     {"document opened", true, 0, [](host::HostApp& app) { return Notify(app, "AI Document Opened Notifier"); }},
     {"tool selected", true, 0, [](host::HostApp& app) { return SendTool(app, "AI Select", "KALEIDON6: 遠近法ワープ ツール"); }},
-    {"filter parameters", true, 0, [](host::HostApp& app) { return SendFilter(app, "AI Get Parameters"); }},
-    // The effect's dialog is not built: the edit ends as cancelled.
+    // Nothing is selected: answered to the host without a dialog or an alert.
+    {"filter parameters", true, sdk::fourCC("!sel"), [](host::HostApp& app) { return SendFilter(app, "AI Get Parameters"); }},
+    // The effect's dialog, cancelled.
     {"effect parameters", true, sdk::kCancelled,
-     [](host::HostApp& app) { return SendEffect<sdk::LiveEffectEditMessage>(app, "AI Live Effect Edit Parameters"); }},
+     [](host::HostApp& app) {
+       const sdk::ArtHandle art = app.document()->newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, nullptr);
+       ClickInNextDialog(2);
+       return host::applyLiveEffectToArt(app, app.effects().liveEffectNamed("KALEIDON4"), {art});
+     }},
     // A replay without its keys ends with the host reader's error.
     {"action replay", true, sdk::kNotFound, [](host::HostApp& app) { return app.playAction("KdN4_Border_Action", {}); }},
     {"rotate tool selected", false, 0,
@@ -140,7 +145,9 @@ TEST_F(SecondStage, OnlyTheMessagesThatNeedThePresetsRunIt) {
     EXPECT_EQ(FractalizeActionRegistered(), trigger.runsSecondStage);
     EXPECT_EQ(FileCount(profile.path()) != 0, trigger.runsSecondStage);
     EXPECT_EQ(Alerts(), std::vector<std::string>{});
-    EXPECT_EQ(app->undoText(), "");
+    // Nothing was applied (a cancelled effect dialog's previews were labelled, then taken back).
+    EXPECT_FALSE(app->document()->canUndo());
+    if (trigger.name != std::string("effect parameters")) EXPECT_EQ(app->undoText(), "");
     Stop();
     fs::remove_all(UserPresets());
   }

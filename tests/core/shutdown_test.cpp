@@ -25,6 +25,7 @@ class Shutdown : public PluginSession {
     EXPECT_EQ(host::editToolOptions(*app, app->tools().current()), sdk::kNoError);
     EXPECT_EQ(host::selectTool(*app, app->tools().handleNamed("KALEIDON6: Live 3D回転 ツール")), sdk::kNoError);
     EXPECT_EQ(host::selectTool(*app, nullptr), sdk::kNoError);
+    ClickInNextDialog(1);
     EXPECT_EQ(host::runFilter(*app, app->effects().filterNamed("ZvBT Fractalize Filter")), sdk::kNoError);
     EXPECT_EQ(host::applyLiveEffect(*app, app->effects().liveEffectNamed("KALEIDON5_Warp"), art), sdk::kCancelled);
     app->userAction([&] {

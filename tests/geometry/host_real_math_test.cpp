@@ -138,4 +138,30 @@ TEST(HostRealBezier, LengthWithinFlatness) {
   EXPECT_TRUE(std::isfinite(B().bezierLength({{0, 0}, {1e300, 0}, {-1e300, 1}, {2, 2}}, 0.1)));
 }
 
+// The parameter at a length, checked against the dense polyline length of the part before it.
+TEST(HostRealBezier, ParameterAtLength) {
+  const double k = 0.5522847498307936 * 100;
+  const RealBezier quarter{{100, 0}, {100, k}, {k, 100}, {0, 100}};
+  const RealBezier cusp{{0, 0}, {100, 100}, {0, 100}, {100, 0}};
+  const RealBezier line{{0, 0}, {0, 0}, {30, 40}, {30, 40}};
+  for (const RealBezier& c : {kCurve, quarter, cusp, line}) {
+    const double total = B().bezierLength(c, 0.001);
+    for (const double fraction : {0.0, 0.1, 0.37, 0.5, 0.9, 1.0}) {
+      double t = -1;
+      ASSERT_EQ(B().bezierParameterAtLength(c, total * fraction, 0.001, &t), sdk::kNoError);
+      RealBezier left;
+      B().bezierDivide(c, t, &left, nullptr);
+      EXPECT_NEAR(DenseLength(left), total * fraction, 0.002) << fraction;
+    }
+  }
+  double t = 0;
+  EXPECT_EQ(B().bezierParameterAtLength(line, 25, 0.001, &t), sdk::kNoError);
+  EXPECT_NEAR(t, 0.5, 1e-9);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(B().bezierParameterAtLength(line, 51, 0.001, &t), sdk::kBadParameter);
+  EXPECT_EQ(B().bezierParameterAtLength(line, -1, 0.001, &t), sdk::kBadParameter);
+  EXPECT_EQ(B().bezierParameterAtLength(line, nan, 0.001, &t), sdk::kBadParameter);
+  EXPECT_EQ(B().bezierParameterAtLength({{0, 0}, {nan, 0}, {1, 1}, {2, 2}}, 0, 0.001, &t), sdk::kBadParameter);
+}
+
 }  // namespace

@@ -17,7 +17,8 @@ class HostCommands : public kaleidon::testing::HostScriptTest {
 };
 
 TEST_F(HostCommands, DriveTheToolsTheFilterAndTheNotifications) {
-  const HostOutcome outcome = run("new\n"
+  write("line.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><path id="line" d="M 0 0 L 50 0"/></svg>)");
+  const HostOutcome outcome = run("open line.svg\n"
                                   "notify opened\n"
                                   "units 2\n"
                                   "tool 'KALEIDON6: レンズ ツール'\n"
@@ -28,6 +29,8 @@ TEST_F(HostCommands, DriveTheToolsTheFilterAndTheNotifications) {
                                   "menu-update\n"
                                   "notify selection\n"
                                   "notify changed\n"
+                                  "select line\n"
+                                  "ui queue click 1\n"
                                   "filter 'ZvBT Fractalize Filter'\n"
                                   "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;

@@ -18,7 +18,12 @@ RealPoint lerp(RealPoint a, RealPoint b, Real t) {
   return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
 }
 
-Real distance(RealPoint a, RealPoint b) { return std::hypot(b.h - a.h, b.v - a.v); }
+// The plain square root where the squares fit; hypot, many times slower, only where they overflow.
+Real distance(RealPoint a, RealPoint b) {
+  const Real dx = b.h - a.h, dy = b.v - a.v;
+  const Real squares = dx * dx + dy * dy;
+  return std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
+}
 
 bool isFinite(const RealBezier& c) {
   for (const RealPoint& p : {c.p0, c.p1, c.p2, c.p3})
@@ -58,7 +63,43 @@ Real bezierLength(const RealBezier& c, Real flatness) {
   return lengthOf(c, flatness > 0 ? flatness : kDefaultFlatness, 0);
 }
 
-constexpr sdk::RealBezierSuite kTable{bezierPointAt, bezierDivide, bezierLength};
+RealPoint derivativeAt(const RealBezier& c, Real t) {
+  const Real u = 1 - t;
+  const Real a = 3 * u * u, b = 6 * u * t, d = 3 * t * t;
+  return {a * (c.p1.h - c.p0.h) + b * (c.p2.h - c.p1.h) + d * (c.p3.h - c.p2.h),
+          a * (c.p1.v - c.p0.v) + b * (c.p2.v - c.p1.v) + d * (c.p3.v - c.p2.v)};
+}
+
+// Newton steps on the arc length, kept inside a shrinking bracket so that a stationary point (a
+// cusp, coincident control points) falls back to bisection.
+sdk::ErrorCode bezierParameterAtLength(const RealBezier& c, Real length, Real flatness, Real* t) {
+  constexpr int kMaxSteps = 60;
+  if (t == nullptr || !isFinite(c) || !std::isfinite(length)) return sdk::kBadParameter;
+  if (flatness <= 0) flatness = kDefaultFlatness;
+  const Real total = lengthOf(c, flatness, 0);
+  if (length < 0 || length > total + flatness) return sdk::kBadParameter;
+  if (length >= total) {
+    *t = 1;
+    return sdk::kNoError;
+  }
+  const Real tolerance = flatness * 1e-3;
+  Real low = 0, high = 1, guess = total > 0 ? length / total : 0;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    RealBezier left;
+    bezierDivide(c, guess, &left, nullptr);
+    const Real error = lengthOf(left, flatness, 0) - length;
+    if (std::abs(error) <= tolerance) break;
+    (error > 0 ? high : low) = guess;
+    const RealPoint d = derivativeAt(c, guess);
+    const Real speed = std::hypot(d.h, d.v);
+    const Real next = speed > 0 ? guess - error / speed : -1;
+    guess = next > low && next < high ? next : (low + high) * 0.5;
+  }
+  *t = guess;
+  return sdk::kNoError;
+}
+
+constexpr sdk::RealBezierSuite kTable{bezierPointAt, bezierDivide, bezierLength, bezierParameterAtLength};
 
 }  // namespace
 

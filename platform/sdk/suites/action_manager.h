@@ -20,6 +20,7 @@ constexpr uint32_t kActionString = static_cast<uint32_t>(fourCC("strn"));
 constexpr uint32_t kUnitPercent = static_cast<uint32_t>(fourCC("#Prc"));
 constexpr uint32_t kUnitAngle = static_cast<uint32_t>(fourCC("#Ang"));
 constexpr uint32_t kUnitPixels = static_cast<uint32_t>(fourCC("#Pxl"));
+constexpr uint32_t kUnitResolution = static_cast<uint32_t>(fourCC("#Rsl"));
 
 struct ActionManagerSuite {
   static constexpr char kName[] = "AI Action Manager Suite";
@@ -44,7 +45,7 @@ struct ActionManagerSuite {
   ErrorCode (*disposeActionParamValue)(ActionParamsHandle value);
   ErrorCode (*setInteger)(ActionParamsHandle value, uint32_t key, int32_t number);
   ErrorCode (*setReal)(ActionParamsHandle value, uint32_t key, double number);
-  // A real with its unit (kUnitPercent, kUnitAngle, kUnitPixels).
+  // A real with its unit (kUnitPercent, kUnitAngle, kUnitPixels, kUnitResolution).
   ErrorCode (*setUnitReal)(ActionParamsHandle value, uint32_t key, uint32_t unit, double number);
   ErrorCode (*setBoolean)(ActionParamsHandle value, uint32_t key, bool flag);
   // An enumerated value: the name of the choice (UTF-8) and its number.

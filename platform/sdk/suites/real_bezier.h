@@ -18,6 +18,10 @@ struct RealBezierSuite {
   void (*bezierDivide)(const RealBezier& curve, Real t, RealBezier* left, RealBezier* right);
   // Arc length, exact to about `flatness` points (a flatness of 0 or less is taken as 0.1).
   Real (*bezierLength)(const RealBezier& curve, Real flatness);
+  // The parameter where the arc length from p0 reaches `length`, exact to about `flatness` points
+  // (0 or less: 0.1); kBadParameter for a curve or length that is not finite, or a length outside
+  // 0 .. the curve's length.
+  ErrorCode (*bezierParameterAtLength)(const RealBezier& curve, Real length, Real flatness, Real* t);
 };
 
 }  // namespace sdk

@@ -1,0 +1,256 @@
+#include "effects/fractalize_dialog.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "effects/fractalize_ctrlr.h"
+#include "effects/fractalize_shapes.h"
+#include "platform/win/text.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+namespace {
+
+enum FractalizeDialogControl : int32_t {
+  kGeneratorCombo = 1422,
+  kHeightEdit = 1423,
+  kHeightSpin = 1424,
+  kLevelCombo = 1425,
+  kDensityEdit = 1426,
+  kDensitySpin = 1427,
+  kDistortionEdit = 1428,
+  kDistortionSpin = 1429,
+  kUnitButton = 1430,
+  kNewSequenceButton = 1431,
+  kReverseHBox = 1824,
+  kReverseVBox = 1825,
+  kSkipEdit = 1914,
+  kSkipSpin = 1915,
+  kShiftSpin = 1916,
+  kConstantSizeBox = 1917,
+  kDistortionBox = 1918,
+  kShiftEdit = 1919,
+  kGeneratorInstanceBox = 1923,
+};
+
+constexpr char kTitlePrefix[] = "KALEIDON6: ";
+constexpr char kLiveTitle[] = "フラクタル化 効果";
+constexpr char kFilterTitle[] = "フラクタル化 フィルター";
+constexpr std::size_t kMaxTitleUnits = 127;
+constexpr int32_t kDigits = 3;
+constexpr int16_t kLiveHelpRow = 8;
+constexpr int16_t kFilterHelpRow = 9;
+constexpr int32_t kLevels = 14;
+
+// A number field: its range and the record's field it edits.
+struct NumberField {
+  int32_t edit;
+  double low, high;
+  double FractalizeParams::*field;
+};
+constexpr NumberField kNumberFields[] = {
+    {kDensityEdit, 0, 144, &FractalizeParams::density},
+    {kHeightEdit, -20000, 20000, &FractalizeParams::genHeight},
+    {kSkipEdit, 0, 100, &FractalizeParams::gapSpaceRatio},
+    {kShiftEdit, 0, 100, &FractalizeParams::shiftGapRatio},
+    {kDistortionEdit, 0, 4000, &FractalizeParams::uneven},
+};
+
+constexpr const NumberField& FieldOf(int32_t edit) {
+  for (const NumberField& field : kNumberFields)
+    if (field.edit == edit) return field;
+  return kNumberFields[0];
+}
+
+// The edit a spin button steps.
+constexpr int32_t EditOfSpin(int32_t spin) {
+  switch (spin) {
+    case kHeightSpin: return kHeightEdit;
+    case kDensitySpin: return kDensityEdit;
+    case kDistortionSpin: return kDistortionEdit;
+    case kSkipSpin: return kSkipEdit;
+    default: return kShiftEdit;
+  }
+}
+
+uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
+
+}  // namespace
+
+FractalizeDialogController::FractalizeDialogController(FractalizeEffectCtrlr& controller)
+    : EffectDialogController(657, controller) {}
+
+FractalizeParams& FractalizeDialogController::Record() const {
+  return static_cast<FractalizeEffectCtrlr&>(m_controller).working();
+}
+
+int16_t FractalizeDialogController::HelpRow() const {
+  return m_controller.liveMode != 0 ? kLiveHelpRow : kFilterHelpRow;
+}
+
+void FractalizeDialogController::DoDataExchange(mfc::CDataExchange* dx) {
+  EffectDialogController::DoDataExchange(dx);
+  mfc::DDX_Control(dx, kGeneratorCombo, m_generatorCombo);
+  mfc::DDX_Control(dx, kReverseHBox, m_reverseHBox);
+  mfc::DDX_Control(dx, kReverseVBox, m_reverseVBox);
+  mfc::DDX_Control(dx, kHeightEdit, m_heightEdit);
+  mfc::DDX_Control(dx, kHeightSpin, m_heightSpin);
+  mfc::DDX_Control(dx, kLevelCombo, m_levelCombo);
+  mfc::DDX_Control(dx, kDensityEdit, m_densityEdit);
+  mfc::DDX_Control(dx, kDensitySpin, m_densitySpin);
+  mfc::DDX_Control(dx, kConstantSizeBox, m_constantSizeBox);
+  mfc::DDX_Control(dx, kDistortionBox, m_distortionBox);
+  mfc::DDX_Control(dx, kDistortionEdit, m_distortionEdit);
+  mfc::DDX_Control(dx, kDistortionSpin, m_distortionSpin);
+  mfc::DDX_Control(dx, kGeneratorInstanceBox, m_generatorInstanceBox);
+  mfc::DDX_Control(dx, kUnitButton, m_unitButton);
+  mfc::DDX_Control(dx, kNewSequenceButton, m_newSequenceButton);
+  mfc::DDX_Control(dx, kSkipEdit, m_skipEdit);
+  mfc::DDX_Control(dx, kSkipSpin, m_skipSpin);
+  mfc::DDX_Control(dx, kShiftEdit, m_shiftEdit);
+  mfc::DDX_Control(dx, kShiftSpin, m_shiftSpin);
+}
+
+bool FractalizeDialogController::OnInitDialog() {
+  if (!EffectDialogController::OnInitDialog()) return false;
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
+    m_generatorCombo.AddString(win::utf16(GeneratorShapeName(generator)));
+  }
+  FillLevelCombo();
+  std::u16string title =
+      win::utf16(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
+  if (title.size() > kMaxTitleUnits) title.resize(kMaxTitleUnits);
+  SetWindowText(title);
+  // The spins keep no value of their own: their handlers step the edits' numbers.
+  const win::Acceleration acceleration{0, 1};
+  for (mfc::CSpinButtonCtrl* spin : {&m_heightSpin, &m_densitySpin, &m_distortionSpin, &m_skipSpin, &m_shiftSpin}) {
+    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    spin->SetAccel(1, &acceleration);
+  }
+  m_unitButton.ShowWindow(win::Show::Hide);
+  UpdateControls(kEffectDialogOpened);
+  ShowHelpTopic(HelpRow());
+  return true;
+}
+
+void FractalizeDialogController::FillLevelCombo() {
+  for (int32_t level = 1; level <= kLevels; ++level) {
+    m_levelCombo.InsertString(level - 1, win::utf16(std::to_string(level)));
+  }
+}
+
+void FractalizeDialogController::UpdateControls(int32_t) {
+  const FractalizeParams& p = Record();
+  m_generatorCombo.SetCurSel(GeneratorRow(p.generator) - 1);
+  m_reverseHBox.SetCheck(Checked(p.reverseH != 0));
+  m_reverseVBox.SetCheck(Checked(p.reverseV != 0));
+  m_reverseVBox.EnableWindow(GeneratorHasFlipMark(p.generator));
+  m_levelCombo.SetCurSel(std::clamp(p.level, 1, kLevels) - 1);
+  m_constantSizeBox.SetCheck(Checked(p.constantSize != 0));
+  m_distortionBox.SetCheck(Checked(p.uneven_f != 0));
+  m_generatorInstanceBox.SetCheck(Checked(p.unevenGen_f != 0));
+  for (const NumberField& field : kNumberFields) {
+    SetWindowTextReal(GetDlgItem(field.edit), p.*field.field, kDigits);
+  }
+  m_unitButton.SetWindowText(win::utf16(p.unevenUnit != 0 ? "pt" : "%"));
+  m_unitState = p.unevenUnit;
+}
+
+void FractalizeDialogController::OnGenerator() {
+  const int32_t selection = m_generatorCombo.GetCurSel();
+  if (selection < 0) return;
+  Record().generator = selection + 1;
+  Preview();
+  // The flip stays ticked and kept for shapes that cannot use it.
+  m_reverseVBox.EnableWindow(GeneratorHasFlipMark(selection + 1));
+}
+
+template <int32_t box>
+void FractalizeDialogController::OnFlag() {
+  FractalizeParams& p = Record();
+  int32_t& flag = box == kReverseHBox     ? p.reverseH
+                  : box == kReverseVBox   ? p.reverseV
+                  : box == kConstantSizeBox ? p.constantSize
+                  : box == kDistortionBox ? p.uneven_f
+                                          : p.unevenGen_f;
+  flag = IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0;
+  Preview();
+}
+
+void FractalizeDialogController::OnLevel() {
+  const int32_t selection = m_levelCombo.GetCurSel();
+  if (selection < 0) return;
+  Record().level = selection + 1;
+  Preview();
+}
+
+void FractalizeDialogController::OnUnit() {
+  m_unitState = m_unitState != 0 ? 0 : 1;
+  Record().unevenUnit = m_unitState;
+  Preview();
+  m_unitButton.SetWindowText(win::utf16(m_unitState != 0 ? "pt" : "%"));
+}
+
+void FractalizeDialogController::OnNewSequence() {
+  if (m_controller.previewOn) m_controller.UpdatePreview(false);
+}
+
+void FractalizeDialogController::OnHelp() { OnHelpClicked(HelpRow()); }
+
+template <int32_t edit>
+void FractalizeDialogController::OnNumberKillFocus() {
+  constexpr const NumberField& field = FieldOf(edit);
+  mfc::CWnd& control = *GetDlgItem(edit);
+  const double value = std::clamp(TypedNumber(control), field.low, field.high);
+  Record().*field.field = value;
+  Preview();
+  SetWindowTextReal(&control, value, kDigits);
+}
+
+template <int32_t spin>
+void FractalizeDialogController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
+  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
+  constexpr int32_t edit = EditOfSpin(spin);
+  mfc::CWnd& control = *GetDlgItem(edit);
+  SetWindowTextReal(&control, TypedNumber(control) + notify->delta, kDigits);
+  OnNumberKillFocus<edit>();
+  *result = 0;
+}
+
+#define FlagHandler(box) static_cast<void (FractalizeDialogController::*)()>(&FractalizeDialogController::OnFlag<box>)
+#define KillFocusHandler(edit) \
+  static_cast<void (FractalizeDialogController::*)()>(&FractalizeDialogController::OnNumberKillFocus<edit>)
+#define SpinHandler(spin)                                                                  \
+  static_cast<void (FractalizeDialogController::*)(win::NotifyHeader*, win::LResult*)>( \
+      &FractalizeDialogController::OnSpin<spin>)
+
+BEGIN_MESSAGE_MAP(FractalizeDialogController, EffectDialogController)
+ON_CBN_SELCHANGE(kGeneratorCombo, &FractalizeDialogController::OnGenerator)
+ON_BN_CLICKED(kReverseHBox, FlagHandler(kReverseHBox))
+ON_BN_CLICKED(kReverseVBox, FlagHandler(kReverseVBox))
+ON_BN_CLICKED(kConstantSizeBox, FlagHandler(kConstantSizeBox))
+ON_BN_CLICKED(kDistortionBox, FlagHandler(kDistortionBox))
+ON_BN_CLICKED(kGeneratorInstanceBox, FlagHandler(kGeneratorInstanceBox))
+ON_EN_KILLFOCUS(kHeightEdit, KillFocusHandler(kHeightEdit))
+ON_EN_KILLFOCUS(kDensityEdit, KillFocusHandler(kDensityEdit))
+ON_EN_KILLFOCUS(kDistortionEdit, KillFocusHandler(kDistortionEdit))
+ON_EN_KILLFOCUS(kSkipEdit, KillFocusHandler(kSkipEdit))
+ON_EN_KILLFOCUS(kShiftEdit, KillFocusHandler(kShiftEdit))
+ON_CBN_SELCHANGE(kLevelCombo, &FractalizeDialogController::OnLevel)
+ON_BN_CLICKED(kUnitButton, &FractalizeDialogController::OnUnit)
+ON_BN_CLICKED(kNewSequenceButton, &FractalizeDialogController::OnNewSequence)
+ON_NOTIFY(win::up_down::DeltaPosition, kHeightSpin, SpinHandler(kHeightSpin))
+ON_NOTIFY(win::up_down::DeltaPosition, kDensitySpin, SpinHandler(kDensitySpin))
+ON_NOTIFY(win::up_down::DeltaPosition, kDistortionSpin, SpinHandler(kDistortionSpin))
+ON_NOTIFY(win::up_down::DeltaPosition, kSkipSpin, SpinHandler(kSkipSpin))
+ON_NOTIFY(win::up_down::DeltaPosition, kShiftSpin, SpinHandler(kShiftSpin))
+ON_BN_CLICKED(kEffectHelpButton, &FractalizeDialogController::OnHelp)
+END_MESSAGE_MAP()
+
+#undef FlagHandler
+#undef KillFocusHandler
+#undef SpinHandler
+
+}  // namespace kaleidon
