@@ -18,9 +18,9 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
-#include "tools/rotate3d_tool.h"
 #include "tools/broom_tool.h"
 #include "tools/craft_tool.h"
+#include "tools/rotate3d_tool.h"
 #include "tools/rough_tool.h"
 #include "tools/warp_tool.h"
 
