@@ -110,6 +110,14 @@ TEST_F(WarpEffectInHost, ApplyingFromTheMenuKeepsTheInstanceLiveAsOneUndoStep) {
   EXPECT_EQ(Layer(document("redone.json")), Layer(after));
 }
 
+// A saved document opens with its instances live and the same results.
+TEST_F(WarpEffectInHost, ASavedDocumentOpensWithTheSameLiveResults) {
+  runScript(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + "save saved.json\n");
+  const HostOutcome outcome = run("open saved.json\nsave reopened.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(Layer(document("reopened.json")), Layer(document("saved.json")));
+}
+
 // Cancel after previews of another style, bend and orientation leaves the art, its dictionary and
 // its result exactly as they were; so do a refused grouping question and a Cancel of a new
 // instance.
