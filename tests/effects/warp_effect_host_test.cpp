@@ -110,6 +110,19 @@ TEST_F(WarpEffectInHost, ApplyingFromTheMenuKeepsTheInstanceLiveAsOneUndoStep) {
   EXPECT_EQ(Layer(document("redone.json")), Layer(after));
 }
 
+// An edit of the art makes its live result again, from the edited art.
+TEST_F(WarpEffectInHost, EditingTheArtMakesItsResultAgain) {
+  runScript(apply("box") + "save before.json\neffects scale box 0.5\neffects scale box 2\nsave same.json\n" +
+            "tool 'KALEIDON6: 遠近法ワープ ツール'\ndrag 220 -60 220 -40\nsave after.json\n");
+  const json before = document("before.json"), after = document("after.json");
+  EXPECT_NEAR(Art(document("same.json"), "box")["liveResult"]["segments"][0]["anchor"][0].get<double>(),
+              Art(before, "box")["liveResult"]["segments"][0]["anchor"][0].get<double>(), 1e-9);
+  EXPECT_NE(Art(after, "box")["segments"], Art(before, "box")["segments"]);
+  EXPECT_NE(Art(after, "box")["liveResult"]["segments"], Art(before, "box")["liveResult"]["segments"]);
+  EXPECT_EQ(Parameters(after, "box"), Parameters(before, "box"));
+  EXPECT_TRUE(AllFinite(Art(after, "box")));
+}
+
 // A saved document opens with its instances live and the same results.
 TEST_F(WarpEffectInHost, ASavedDocumentOpensWithTheSameLiveResults) {
   runScript(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + "save saved.json\n");
