@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/alerts.h"
 #include "core/app_context.h"
 #include "core/art_access.h"
 #include "core/host_string.h"
@@ -110,11 +109,12 @@ void EffectCtrlr::UpdatePreview(bool) {
         sdk::check(sDocumentView->setDocumentViewStyle(nullptr, word, word | kOutlineView));
       }
       WriteDictionary(message.parameters, *workingRecord);
-      sdk::check(sLiveEffect->updateParameters(message.context));
+      // A preview the host cannot make is left out; the live result's own errors are shown as
+      // the host makes it, and OK hands the parameters over once more.
+      sLiveEffect->updateParameters(message.context);
     }
     sDocumentView->redrawDocument();
-  } catch (const sdk::HostError& error) {
-    ShowErrorAlert(error.code());
+  } catch (const sdk::HostError&) {
   }
 }
 

@@ -241,7 +241,9 @@ void EffectDialogController::LoadFlyoutPreset(int16_t index) {
   Preview();
 }
 
-void EffectDialogController::OnFlyoutCommand(int32_t id) {
+void EffectDialogController::OnFlyoutCommand(int32_t item) {
+  // The range handler hands the id over as a control id, sign-extended from 16 bits.
+  const int32_t id = static_cast<uint16_t>(item);
   if (id == kCommandDefaultSetting) {
     LoadFlyoutPreset(kDefaultSetting);
   } else if (id == kCommandEditPresets) {

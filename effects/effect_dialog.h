@@ -68,7 +68,7 @@ class EffectDialogController : public mfc::CDialogEx {
   void OnFlyoutClicked();
   void OnOKClicked();
   void OnCancelClicked();
-  void OnFlyoutCommand(int32_t id);
+  void OnFlyoutCommand(int32_t item);
   void OnSize(uint32_t type, int32_t cx, int32_t cy);
   void OnGetMinMaxInfo(win::MinMaxInfo* info);
 

@@ -187,7 +187,9 @@ WarpEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
 sdk::ErrorCode WarpEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
   try {
     const AppContext context;
-    if (!HasParameters(message.parameters)) return sdk::kNoError;
+    // A style that is no integer is no style: the art stays as it is.
+    int32_t style = 0;
+    if (!ReadDictionaryInteger(message.parameters, "transform", style)) return sdk::kNoError;
     const WarpEffectParams record = ReadInstance(message.parameters);
     // A style the drivers have no map for leaves the art as it is.
     if (!StyleInRange(record.transform)) return sdk::kNoError;

@@ -13,6 +13,7 @@
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/effects.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
@@ -22,6 +23,12 @@ namespace {
 
 void open(Session& session, const Arguments& args) {
   session.app().setDocument(io::openDocument(Session::resolvePath(args[0])));
+  // A document with live effects needs the plug-in that makes them: the host tells it the
+  // document opened, which readies it, and has their results made.
+  if (!session.document().artWithEffects().empty()) {
+    session.app().notify("AI Document Opened Notifier");
+    regenerateAllEffects(session.app());
+  }
 }
 
 void newDocument(Session& session, const Arguments&) { session.app().setDocument(std::make_unique<doc::Document>()); }

@@ -24,6 +24,7 @@
 //                                    its OK or Cancel button; modeless it becomes the target, modal
 //                                    it runs the queued commands until it closes
 //   ui close                         clicks the close box of the window
+//   ui hold KEY, ui release KEY      the user keeps the key down (Alt, Shift, Ctrl), until released
 //   ui pick TEXT                     the item the next popup menu shown picks, by its text
 //   ui queue COMMAND...              keeps the ui command for the next modal dialog: it runs when
 //                                    that dialog waits for the user, one command each time
@@ -357,6 +358,16 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          targetName().clear();
          settle();
        }},
+      {"hold",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "hold KEY");
+         win::setKeyDown(keyCode(a[1]), true);
+       }},
+      {"release",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "release KEY");
+         win::setKeyDown(keyCode(a[1]), false);
+       }},
       {"pick",
        [](Session&, const Arguments& a) {
          expectCount(a, 2, 2, "pick TEXT");
@@ -388,7 +399,7 @@ void runUi(Session& session, const Arguments& args) {
   it->second(session, args);
 }
 
-const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|pick|queue ...",
+const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|hold|release|pick|queue ...",
                                1, kAnyCount, runUi}};
 
 }  // namespace

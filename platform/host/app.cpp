@@ -266,9 +266,11 @@ void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
     effects_.markStale(art);
     deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
   });
-  const std::vector<sdk::ArtHandle> withEffects = document_->artWithEffects();
-  if (withEffects.empty()) return;
-  for (sdk::ArtHandle art : withEffects) effects_.markStale(art);
+  if (!document_->inTransaction()) {
+    regenerateAllEffects(*this);
+    return;
+  }
+  for (sdk::ArtHandle art : document_->artWithEffects()) effects_.markStale(art);
   deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
 }
 

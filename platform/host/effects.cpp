@@ -218,9 +218,21 @@ void regenerateStaleEffects(HostApp& app) {
 }
 
 void regenerateAllEffects(HostApp& app) {
-  if (app.document() == nullptr) return;
-  for (sdk::ArtHandle art : app.document()->artWithEffects()) app.effects().markStale(art);
-  app.deferUntilPluginReturns([&app] { regenerateStaleEffects(app); });
+  doc::Document* document = app.document();
+  if (document == nullptr || document->inTransaction()) return;
+  const std::vector<sdk::ArtHandle> withEffects = document->artWithEffects();
+  if (withEffects.empty()) return;
+  // The results made again belong to the state undo or redo gave back: no step of their own.
+  document->beginTransaction();
+  try {
+    for (sdk::ArtHandle art : withEffects) {
+      if (document->isValid(art)) goLive(app, art);
+    }
+  } catch (...) {
+    document->endTransactionWithoutStep();
+    throw;
+  }
+  document->endTransactionWithoutStep();
 }
 
 sdk::ErrorCode applyLiveEffectToArt(HostApp& app, sdk::LiveEffectHandle effect, const std::vector<sdk::ArtHandle>& art) {

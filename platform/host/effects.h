@@ -99,7 +99,8 @@ class Effects {
 // effects in turn ("AI Live Effect Go Live" with the copy and the art). An effect no plug-in
 // registered, or one that fails, leaves the copy as it is; the copy never has siblings.
 sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art);
-// Makes the live result of every art with effects again (after undo and redo).
+// Makes the live result of every art with effects again (after undo and redo), as part of the
+// state they gave back: no undo step comes of it and the redo steps stay.
 void regenerateAllEffects(HostApp& app);
 // Makes the live results that wait (see Effects::markStale), unless a plug-in call is in progress.
 void regenerateStaleEffects(HostApp& app);

@@ -1364,6 +1364,12 @@ void Document::endTransaction() {
 
 bool Document::inTransaction() const { return impl_->transactionDepth > 0; }
 
+void Document::endTransactionWithoutStep() {
+  if (impl_->transactionDepth != 1) fail(sdk::kBadParameter, "only the outermost transaction can end without a step");
+  impl_->transactionDepth = 0;
+  impl_->transactionStart.reset();
+}
+
 void Document::setTransactionSilent(bool silent) {
   if (!impl_->transactionDepth) fail(sdk::kBadParameter, "no transaction is open");
   impl_->silent = silent;

@@ -300,6 +300,9 @@ class Document {
   // Ends a transaction; the outermost one becomes an undo step when it changed the document.
   void endTransaction();
   bool inTransaction() const;
+  // Ends the outermost transaction keeping its changes in the document but making no undo step of
+  // them and leaving the redo steps (the live results made again after an undo).
+  void endTransactionWithoutStep();
   void setTransactionTexts(std::string undoText, std::string redoText);
   // A silent transaction makes no undo step of its own: when it ends, its changes join the undo
   // step before it (they become a step of their own only when there is none).
