@@ -13,7 +13,7 @@
 
 #include "tests/support/host_script.h"
 
-namespace {
+namespace fractalize_host {
 
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
@@ -318,4 +318,4 @@ TEST_F(FractalizeInHost, TheFilterFromItsMenuAppliesTheLastPreview) {
   EXPECT_NE(none.errors.find("'!sel'"), std::string::npos) << none.errors;
 }
 
-}  // namespace
+}  // namespace fractalize_host

@@ -14,7 +14,7 @@
 #include "tests/support/host_script.h"
 #include "tools/warp_maps.h"
 
-namespace {
+namespace warp_effect_host {
 
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
@@ -377,4 +377,4 @@ TEST_F(WarpEffectInHost, ReEditingAnInstanceWithoutParametersStartsFromTheLastSe
   EXPECT_NEAR(Real(Parameters(document("after.json"), "box"), "bendRatio"), 0.7, 1e-12);
 }
 
-}  // namespace
+}  // namespace warp_effect_host
