@@ -19,6 +19,8 @@
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
 #include "tools/warp_tool.h"
+#include "tools/wave_tool.h"
+#include "tools/lens_tool.h"
 
 namespace kaleidon {
 namespace {
@@ -48,8 +50,8 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
 using ToolCtrlrFactory = KALEIDON4PanelCtrlr* (*)();
 constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
     CreateWarpToolCtrlr,  // 0 perspective warp
-    nullptr,  // 1 multi-wave
-    nullptr,  // 2 lens
+    CreateWaveToolCtrlr,  // 1 multi-wave
+    CreateLensToolCtrlr,  // 2 lens
     nullptr,  // 3 (no tool)
     nullptr,  // 4 craft
     nullptr,  // 5 rough

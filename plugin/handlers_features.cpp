@@ -3,6 +3,8 @@
 #include "tools/tool_ctrlr.h"
 #include "tools/tool_dispatch.h"
 #include "tools/warp_tool.h"
+#include "tools/wave_tool.h"
+#include "tools/lens_tool.h"
 #include "ui/prefs_dialog.h"
 
 namespace kaleidon {
@@ -15,8 +17,8 @@ const FeatureRoutines kFeatureRoutines = {
     .toolDrag =
         {
             WarpToolMouseDrag, // 0 perspective warp
-            nullptr,           // 1 multi-wave
-            nullptr,           // 2 lens
+            WaveToolMouseDrag, // 1 multi-wave
+            LensToolMouseDrag, // 2 lens
             nullptr,           // 3 (no tool)
             nullptr,           // 4 craft
             nullptr,           // 5 rough

@@ -123,15 +123,8 @@ namespace {
 sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHandle& base) {
   const sdk::ArtHandle container = list[0];
   const sdk::ArtHandle first = list[1];
-  const int16_t type = ArtTypeOf(first);
-  bool gather = false;
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-    for (int32_t i = 2; i < count && !gather; ++i) gather = ParentOf(list[i]) == container;
-  } else {
-    gather = count >= 3;
-  }
   base = first;
-  if (!gather) return sdk::kNoError;
+  if (!TraceGathersSelection(list, count)) return sdk::kNoError;
   sdk::ArtHandle group = nullptr;
   if (const sdk::ErrorCode error = sArt->newArt(sdk::kArtGroup, sdk::kPlaceAbove, first, &group)) return error;
   // The members are picked before any is moved, since moving changes their parents.
@@ -145,6 +138,15 @@ sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHand
 }
 
 }  // namespace
+
+bool TraceGathersSelection(const sdk::ArtHandle* list, int32_t count) {
+  if (list == nullptr || count < 2) return false;
+  const int16_t type = ArtTypeOf(list[1]);
+  if (type != sdk::kArtGroup && type != sdk::kArtCompoundPath) return count >= 3;
+  for (int32_t i = 2; i < count; ++i)
+    if (ParentOf(list[i]) == list[0]) return true;
+  return false;
+}
 
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
                                const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform) {

@@ -63,6 +63,10 @@ bool AskToTrace();
 // With `ownLayers` (Ctrl at the release) each copy goes to the top of a new layer above all others,
 // which stays the current layer; the first copy of a plan that replaces the selection still goes
 // just above the base.
+// Whether the copies are made of a new group gathering the selected art (more than one object
+// stands directly in the selection's container), rather than of the one selected art.
+bool TraceGathersSelection(const sdk::ArtHandle* list, int32_t count);
+
 struct TraceCopies {
   int32_t first = 1;
   bool roundTrip = false;
