@@ -192,22 +192,34 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     const RealPoint mappedIn = buffer[j].in;
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
-    const PathSegment& from = buffer[j];
-    Real t = 0;
-    if (!sRealMath->pointInRect(from.p, box) && !sRealMath->pointInRect(end.p, box) &&
-        FindCurveParameterInRect(sdk::RealBezier{from.p, from.out, end.in, end.p}, box, &t) != 0 && t > 0 && t < 1) {
-      // de Casteljau at t.
-      const RealPoint a = Lerp(from.p, from.out, t), b = Lerp(from.out, end.in, t), c = Lerp(end.in, end.p, t);
-      const RealPoint ab = Lerp(a, b, t), bc = Lerp(b, c, t);
-      const PathSegment middle{Lerp(ab, bc, t), ab, bc, false};
-      buffer[j].out = a;
-      end.in = c;
-      if (const sdk::ErrorCode result = DeformCurveInBuffer(buffer, j, i, middle, deform)) return result;
-      fits = j < kSubdivisionLimit;
-      if (!fits) return sdk::kNoError;
-      const RealPoint middleIn = buffer[j].in;
-      buffer[j] = middle;
-      buffer[j].in = middleIn;
+    PathSegment& from = buffer[j];
+    if (!sRealMath->pointInRect(from.p, box) && !sRealMath->pointInRect(end.p, box)) {
+      // A straight curve crossing the lens gets its handles at the thirds first (the same line):
+      // its pieces then run evenly, so that the deformer's test points spread over the part inside.
+      const bool straight = from.out.h == from.p.h && from.out.v == from.p.v && end.in.h == end.p.h && end.in.v == end.p.v;
+      const PathSegment original = from, originalEnd = end;
+      if (straight) {
+        from.out = Lerp(from.p, end.p, 1.0 / 3);
+        end.in = Lerp(from.p, end.p, 2.0 / 3);
+      }
+      Real t = 0;
+      if (FindCurveParameterInRect(sdk::RealBezier{from.p, from.out, end.in, end.p}, box, &t) != 0 && t > 0 && t < 1) {
+        // de Casteljau at t.
+        const RealPoint a = Lerp(from.p, from.out, t), b = Lerp(from.out, end.in, t), c = Lerp(end.in, end.p, t);
+        const RealPoint ab = Lerp(a, b, t), bc = Lerp(b, c, t);
+        const PathSegment middle{Lerp(ab, bc, t), ab, bc, false};
+        from.out = a;
+        end.in = c;
+        if (const sdk::ErrorCode result = DeformCurveInBuffer(buffer, j, i, middle, deform)) return result;
+        fits = j < kSubdivisionLimit;
+        if (!fits) return sdk::kNoError;
+        const RealPoint middleIn = buffer[j].in;
+        buffer[j] = middle;
+        buffer[j].in = middleIn;
+      } else {
+        from = original;
+        end = originalEnd;
+      }
     }
     return DeformCurveInBuffer(buffer, j, i, end, deform);
   };
