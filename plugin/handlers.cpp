@@ -469,7 +469,9 @@ sdk::ErrorCode KALEIDON4Plugin::DrawToolAnnotation(const sdk::AnnotatorMessage& 
   sdk::check(kFeatureRoutines.toolAnnotationText(*toolCtrlr, &textHandle));
   const OwnedHostString text(textHandle);
   if (!text) return sdk::kNoError;
-  sdk::IntPoint at = ToView(message, annotationPoint);
+  // A cursor beyond the view's pixel range (a drag far off the page) has no place for the text.
+  sdk::IntPoint at;
+  if (sDocumentView->artworkPointToViewPoint(message.view, &annotationPoint, &at) != sdk::kNoError) return sdk::kNoError;
   at.h += kAnnotationOffset;
   at.v += kAnnotationOffset;
   sdk::IntRect bounds;

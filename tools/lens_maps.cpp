@@ -124,7 +124,8 @@ sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int
 }
 
 RealPoint ClampLensSize(RealPoint size) {
-  const auto clamp = [](Real v) { return std::isfinite(v) ? std::clamp(v, kMinLensSize, kMaxLensSize) : 100.0; };
+  // Beyond the range (also infinitely) the largest lens; a size that is no number the default.
+  const auto clamp = [](Real v) { return std::isnan(v) ? 100.0 : std::clamp(v, kMinLensSize, kMaxLensSize); };
   return {clamp(size.h), clamp(size.v)};
 }
 

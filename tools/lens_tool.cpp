@@ -313,6 +313,8 @@ sdk::ErrorCode LensToolMouseDrag(sdk::ToolMessage& message) {
         w = h;
         centre.h = cursor.h - h / 2;
       }
+      // A drag past the range of reals keeps the centre where it was.
+      if (!std::isfinite(centre.h) || !std::isfinite(centre.v)) centre = drag.mouseDownPoint;
     }
     record->areaSize = ClampLensSize({w, h});
     drag.notifyAtMouseUp = 1;
