@@ -53,6 +53,8 @@ struct ArtExtras {
   sdk::RealMatrix matrix;   // symbol instances
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
+  std::vector<EffectInstance> effects;  // the art's live effects, applied in order
+  Id liveResult = 0;  // the group showing the effects' result: its parent is the art, it is no child
 };
 
 // A record's extras, absent until written and copied with the record.
@@ -197,8 +199,12 @@ struct Document::Impl {
   bool silent = false;
   std::vector<UndoStep> undoSteps, redoSteps;
   PluginArtObserver observer;
+  EffectArtObserver effectObserver;
   int16_t rulerUnits = 3;
   bool guidesShown = true;
+  int32_t viewStyle = 2;
+  bool edgesShown = true;
+  uint64_t redraws = 0;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -369,6 +375,8 @@ struct Document::Impl {
     auto record = std::make_shared<ArtRecord>(get(source));
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
     record->editGroup = record->resultGroup = 0;
+    // A copy's live result is made anew from the copy.
+    if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     state.arts.insert(id, std::move(record));
     changed();
@@ -385,6 +393,7 @@ struct Document::Impl {
       for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
       if (record.editGroup) pending.push_back(record.editGroup);
       if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
       state.arts.erase(next);
     }
@@ -591,7 +600,23 @@ struct Document::Impl {
     for (Id id : pluginArt)
       if (find(id)) observer(toHandle<ArtHandle>(id));
   }
-  void notifyEdit(Id id, bool includeSelf = true) const { notify(pluginArtToNotify(id, includeSelf)); }
+  void notifyEdit(Id id, bool includeSelf = true) const {
+    notify(pluginArtToNotify(id, includeSelf));
+    notifyEffectArt(id, includeSelf);
+  }
+  // The art with live effects whose source holds `id`; the walk stops at a live result, whose
+  // changes are the effect's own.
+  void notifyEffectArt(Id id, bool includeSelf) const {
+    if (!effectObserver || !find(id)) return;
+    std::vector<Id> affected;
+    if (includeSelf && !get(id).extras.get().effects.empty()) affected.push_back(id);
+    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
+      const ArtExtras& extras = get(parent).extras.get();
+      if (extras.liveResult == child) return;
+      if (!extras.effects.empty()) affected.push_back(parent);
+    }
+    for (Id art : affected) effectObserver(toHandle<ArtHandle>(art));
+  }
 
   const SymbolRecord& symbol(SymbolHandle handle) const {
     for (const auto& s : state.symbols)
@@ -622,6 +647,12 @@ void Document::setColorModel(ColorModel model) {
 }
 int16_t Document::rulerUnits() const { return impl_->rulerUnits; }
 void Document::setRulerUnits(int16_t units) { impl_->rulerUnits = units; }
+int32_t Document::viewStyle() const { return impl_->viewStyle; }
+void Document::setViewStyle(int32_t style) { impl_->viewStyle = style; }
+bool Document::edgesShown() const { return impl_->edgesShown; }
+void Document::setEdgesShown(bool shown) { impl_->edgesShown = shown; }
+uint64_t Document::redrawCount() const { return impl_->redraws; }
+void Document::redraw() { ++impl_->redraws; }
 bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
@@ -975,6 +1006,56 @@ bool Document::eraseTag(ArtHandle art, std::string_view name) {
   tags.erase(tags.find(std::string(name)));
   return true;
 }
+
+// ---- Live effects
+
+std::vector<EffectInstance> Document::effects(ArtHandle art) const { return impl_->get(art).extras.get().effects; }
+
+void Document::setEffects(ArtHandle art, std::vector<EffectInstance> effects) {
+  for (const EffectInstance& instance : effects) requireFinite(isFinite(instance.parameters), "an effect's numbers");
+  const Id id = toId(art);
+  if (impl_->layerRecord(id) || !impl_->get(id).parent)
+    fail(sdk::kBadParameter, "a layer or symbol definition carries no effects");
+  impl_->edit(id).extras.forWrite().effects = std::move(effects);
+  impl_->notifyEffectArt(id, true);
+}
+
+ArtHandle Document::liveResult(ArtHandle art) const {
+  const Id result = impl_->get(art).extras.get().liveResult;
+  return result && impl_->find(result) ? toHandle<ArtHandle>(result) : nullptr;
+}
+
+ArtHandle Document::renewLiveResult(ArtHandle art) {
+  const Id id = toId(art);
+  clearLiveResult(art);
+  const Id group = impl_->create(ArtType::kGroup, 0, 0);
+  impl_->edit(group).parent = id;
+  impl_->edit(id).extras.forWrite().liveResult = group;
+  const Id copy = impl_->clone(id);
+  impl_->edit(copy).extras.forWrite().effects.clear();
+  impl_->link(copy, group, 0);
+  return toHandle<ArtHandle>(copy);
+}
+
+void Document::clearLiveResult(ArtHandle art) {
+  const Id id = toId(art);
+  const Id result = impl_->get(id).extras.get().liveResult;
+  if (!result) return;
+  if (impl_->find(result)) impl_->erase(result);
+  impl_->edit(id).extras.forWrite().liveResult = 0;
+}
+
+std::vector<ArtHandle> Document::artWithEffects() const {
+  std::vector<ArtHandle> result;
+  impl_->forEachArt([&](Id id) {
+    if (!impl_->get(id).extras.get().effects.empty()) result.push_back(toHandle<ArtHandle>(id));
+  });
+  return result;
+}
+
+void Document::setEffectArtObserver(EffectArtObserver observer) { impl_->effectObserver = std::move(observer); }
+
+uint64_t Document::revision() const { return impl_->revision; }
 
 // ---- Symbols
 

@@ -552,6 +552,32 @@ class JsonWriter {
       }
       json_.end();
     }
+    // Live effects with their parameters, and the result they make (written for readers; a file
+    // that opens makes it again).
+    const std::vector<doc::EffectInstance> effects = doc_.effects(a);
+    if (!effects.empty()) {
+      json_.key("effects");
+      json_.beginArray();
+      for (const doc::EffectInstance& instance : effects) {
+        json_.beginObject();
+        json_.key("effect");
+        json_.text(instance.effect);
+        json_.key("parameters");
+        json_.beginObject();
+        for (const auto& [key, value] : instance.parameters) {
+          json_.key(key);
+          dictionaryValue(value);
+        }
+        json_.end();
+        json_.end();
+      }
+      json_.end();
+      if (ArtHandle result = doc_.liveResult(a); result && doc_.firstChild(result)) {
+        json_.key("liveResult");
+        art(doc_.firstChild(result), level + 1);
+        art_ = a;
+      }
+    }
     json_.end();
     art_ = nullptr;
   }
@@ -1415,6 +1441,18 @@ class JsonReader : public ParseHooks {
       in["tags"].forEachMember([&](const std::string& name, const In& tag) {
         document_->setTag(art, name, doc::Tag{tag["type"].string(), tag["value"].string()});
       });
+    if (in.has("effects")) {
+      std::vector<doc::EffectInstance> effects;
+      in["effects"].forEach([&](const In& entry) {
+        doc::EffectInstance instance{entry["effect"].string(), {}};
+        if (entry.has("parameters"))
+          entry["parameters"].forEachMember([&](const std::string& key, const In& value) {
+            instance.parameters.set(key, dictionaryValue(value));
+          });
+        effects.push_back(std::move(instance));
+      });
+      document_->setEffects(art, std::move(effects));
+    }
     if (in.has("attributes")) {
       uint32_t bits = 0;
       in["attributes"].forEach([&](const In& word) {

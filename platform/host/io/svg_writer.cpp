@@ -231,6 +231,11 @@ class SvgWriter {
   }
 
   void writeArt(ArtHandle art, int level) {
+    // Art with live effects is written as it looks: its live result, which carries no effects.
+    if (ArtHandle result = doc_.liveResult(art)) {
+      if (ArtHandle look = doc_.firstChild(result)) writeArt(look, level);
+      return;
+    }
     checkLevel(art, level + (doc_.type(art) == ArtType::kCompoundPath ? 1 : 0));
     art_ = art;
     const std::string name = doc_.name(art);
