@@ -77,9 +77,10 @@ sdk::ErrorCode WaveEffectSetupDrag(const WaveEffectParams& record, sdk::ArtHandl
 
 sdk::ErrorCode WaveEffectApplyToArt(const WaveEffectParams& record, sdk::ArtHandle art) {
   const auto style = static_cast<int16_t>(record.transform);
+  // One output buffer serves every path of the walk: the drivers fill it anew for each.
+  EffectSegmentBuffer buffer(gGlobals->dragState);
+  if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   return ForEachEffectPath(art, [&](sdk::ArtHandle path) {
-    EffectSegmentBuffer buffer(gGlobals->dragState);
-    if (const sdk::ErrorCode error = buffer.Allocate()) return error;
     return record.orientation == 1 ? WavePathVertical(path, style, record.cycle)
                                    : WavePathHorizontal(path, style, record.cycle);
   });

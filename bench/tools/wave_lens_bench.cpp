@@ -1,6 +1,7 @@
-// The multi-wave and lens tools at the sizes users meet: one drag step over 1,000 and 10,000 paths
-// of 30 segments through the simulated host (each step takes the previous one back, then reads,
-// deforms and writes every path under the tool), and each kernel alone on the same paths. Beside
+// The multi-wave and lens tools and live effects at the sizes users meet: one drag step over 1,000
+// and 10,000 paths of 30 segments through the simulated host (each step takes the previous one
+// back, then reads, deforms and writes every path under the tool), Go Live of each effect on one
+// group of the same paths, and each kernel alone on them. Beside
 // the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions and
 // brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
 // curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
@@ -17,6 +18,8 @@
 
 #include "bench/geometry/bench_support.h"
 #include "core/globals.h"
+#include "effects/deform_effect_ctrlrs.h"
+#include "effects/wave_effect.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/io/svg_reader.h"
@@ -271,6 +274,66 @@ BENCHMARK(BM_WaveDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 
 void BM_LensDragStep_Host(benchmark::State& state) { DragStep(state, "KALEIDON6: レンズ ツール", true); }
 BENCHMARK(BM_LensDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The segments of every path under `art`.
+int64_t SegmentsUnder(const host::doc::Document& document, sdk::ArtHandle art) {
+  if (art == nullptr) return 0;
+  int64_t count = static_cast<int64_t>(document.type(art) == host::doc::ArtType::kPath ? document.segmentCount(art) : 0);
+  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
+    count += SegmentsUnder(document, child);
+  return count;
+}
+
+// The sum of the anchors' coordinates of every path under `art`.
+double AnchorSum(const host::doc::Document& document, sdk::ArtHandle art) {
+  if (art == nullptr) return 0;
+  double sum = 0;
+  if (document.type(art) == host::doc::ArtType::kPath)
+    for (const sdk::PathSegment& s : document.segments(art)) sum += s.p.h + s.p.v;
+  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
+    sum += AnchorSum(document, child);
+  return sum;
+}
+
+// Go Live of a live effect on one group of all the paths, as the host asks for it after every
+// change: the live result renewed as a fresh copy of the group, which `goLive` (the effect's
+// simulated drag and art walk, without the message dispatch) then deforms in place.
+template <class GoLiveFn>
+void GoLive(benchmark::State& state, GoLiveFn goLive) {
+  host::HostApp app{host::HostOptions{}};
+  app.attachPlugin(PluginMain);
+  if (app.startup() != sdk::kNoError) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  std::string svg = WaveBlobsSvg(state.range(0));
+  svg.insert(svg.find('\n') + 1, "<g id=\"all\">\n");
+  svg.insert(svg.rfind("</svg>"), "</g>\n");
+  app.setDocument(host::io::parseSvg(svg, "blobs.svg"));
+  host::doc::Document& document = *app.document();
+  const sdk::ArtHandle group = document.firstChild(document.layers().front());
+  for (auto _ : state) {
+    const EffectDragState own;
+    if (goLive(document.renewLiveResult(group)) != sdk::kNoError) state.SkipWithError("Go Live failed");
+  }
+  ReportOutput(state, SegmentsUnder(document, document.liveResult(group)));
+  // A result that is the source again would time nothing.
+  if (AnchorSum(document, document.liveResult(group)) == AnchorSum(document, group))
+    state.SkipWithError("the live result is the source");
+  app.shutdown();
+}
+
+void BM_WaveEffectGoLive_Host(benchmark::State& state) {
+  WaveEffectParams record{};
+  record.transform = 0;
+  record.cycle = 3;
+  record.bendRatio = 0.2;
+  GoLive(state, [&](sdk::ArtHandle copy) {
+    if (const sdk::ErrorCode error = WaveEffectSetupDrag(record, copy, gGlobals->dragState)) return error;
+    return WaveEffectApplyToArt(record, copy);
+  });
+}
+BENCHMARK(BM_WaveEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
