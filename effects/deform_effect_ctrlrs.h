@@ -9,19 +9,9 @@
 #include "effects/effect_ctrlr.h"
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
-#include "presets/records/lens_effect.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
-
-class LensEffectCtrlr : public EffectCtrlr {
- public:
-  LensEffectCtrlr(PresetManager* manager, LensEffectParams& params)
-      : EffectCtrlr(kEffectLens, manager, params.header, sizeof(LensEffectParams), true) {}
-
-  int32_t areaFlag = 0;  // the lens area is given by art
-  sdk::ArtHandle areaArt = nullptr;
-};
 
 // The drag state an effect writes belongs to the tools between their drag events: the effect
 // works on its own and gives the tools theirs back.
