@@ -19,6 +19,7 @@
 #include "bench/geometry/bench_support.h"
 #include "core/globals.h"
 #include "effects/deform_effect_ctrlrs.h"
+#include "effects/lens_effect.h"
 #include "effects/wave_effect.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
@@ -334,6 +335,22 @@ void BM_WaveEffectGoLive_Host(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WaveEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The default lens effect (the fish-eye over the ellipse inscribed in the bounds).
+void BM_LensEffectGoLive_Host(benchmark::State& state) {
+  LensEffectParams record{};
+  SetDefaultLensEffectParams(record);
+  GoLive(state, [&](sdk::ArtHandle copy) {
+    sdk::RealRect bounds{};
+    if (const sdk::ErrorCode error = sArt->getArtTransformBounds(copy, nullptr, sdk::kBoundsWithoutStroke, &bounds))
+      return error;
+    const EffectLens lens = LensOverBounds(record, bounds);
+    gGlobals->dragState.toolCentre = lens.centre;
+    gGlobals->dragState.currentPoint = {lens.centre.h + lens.size.h / 2, lens.centre.v - lens.size.v / 2};
+    return LensEffectApplyToArt(record, copy, lens.size);
+  });
+}
+BENCHMARK(BM_LensEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
