@@ -1,31 +1,78 @@
-// The controllers of the multi-wave and lens live effects, which deform the art with the tools'
-// path drivers. A new instance first asks whether the selection is one group.
+// What the live effects that deform art with the tools' path drivers (perspective warp,
+// multi-wave, lens) share: the drag state of their own while they work, and the drivers' output
+// buffer around one path.
 #pragma once
 
+#include <vector>
+
+#include "core/globals.h"
 #include "effects/effect_ctrlr.h"
-#include "presets/records/lens_effect.h"
-#include "presets/records/wave_effect.h"
+#include "geometry/drag_state.h"
+#include "geometry/path_segment.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 
-template <class Record>
-class DeformEffectCtrlr : public EffectCtrlr {
+// The drag state an effect writes belongs to the tools between their drag events: the effect
+// works on its own and gives the tools theirs back.
+class EffectDragState {
  public:
-  DeformEffectCtrlr(EffectIndex index, PresetManager* manager, Record& params)
-      : EffectCtrlr(index, manager, params.header, sizeof(Record), true) {}
+  EffectDragState() : saved_(gGlobals->dragState) { gGlobals->dragState = ToolDragState{}; }
+  ~EffectDragState() { gGlobals->dragState = saved_; }
+  EffectDragState(const EffectDragState&) = delete;
+  EffectDragState& operator=(const EffectDragState&) = delete;
+
+ private:
+  ToolDragState saved_;
 };
 
-class WaveEffectCtrlr : public DeformEffectCtrlr<WaveEffectParams> {
+// The drivers' output buffer ("g buffer for segments") for one path, freed with the object.
+class EffectSegmentBuffer {
  public:
-  WaveEffectCtrlr(PresetManager* manager, WaveEffectParams& params) : DeformEffectCtrlr(kEffectWave, manager, params) {}
+  explicit EffectSegmentBuffer(ToolDragState& drag) : drag_(drag) {}
+  ~EffectSegmentBuffer() {
+    if (drag_.segmentBuffer != nullptr) sBlocks->freeBlock(drag_.segmentBuffer);
+    drag_.segmentBuffer = nullptr;
+  }
+  EffectSegmentBuffer(const EffectSegmentBuffer&) = delete;
+  EffectSegmentBuffer& operator=(const EffectSegmentBuffer&) = delete;
+  sdk::ErrorCode Allocate() {
+    void* block = nullptr;
+    const sdk::ErrorCode error =
+        sBlocks->allocateBlock(sizeof(PathSegment) * kSegmentBufferSlots, "g buffer for segments", &block);
+    drag_.segmentBuffer = static_cast<PathSegment*>(block);
+    return error;
+  }
+
+ private:
+  ToolDragState& drag_;
 };
 
-class LensEffectCtrlr : public DeformEffectCtrlr<LensEffectParams> {
- public:
-  LensEffectCtrlr(PresetManager* manager, LensEffectParams& params) : DeformEffectCtrlr(kEffectLens, manager, params) {}
-
-  int32_t areaFlag = 0;  // the lens area is given by art
-  sdk::ArtHandle areaArt = nullptr;
-};
+// Calls `onPath` for every path of the art: the art itself when it is a path, else the paths
+// inside its groups and compound paths, in paint order; other art is left alone. The first error
+// ends the walk.
+template <class OnPath>
+sdk::ErrorCode ForEachEffectPath(sdk::ArtHandle art, OnPath onPath) {
+  std::vector<sdk::ArtHandle> pending{art};
+  while (!pending.empty()) {
+    const sdk::ArtHandle next = pending.back();
+    pending.pop_back();
+    int16_t type = 0;
+    if (const sdk::ErrorCode error = sArt->getArtType(next, &type)) return error;
+    if (type == sdk::kArtPath) {
+      if (const sdk::ErrorCode error = onPath(next)) return error;
+    } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+      sdk::ArtHandle child = nullptr;
+      if (const sdk::ErrorCode error = sArt->getArtFirstChild(next, &child)) return error;
+      std::vector<sdk::ArtHandle> children;
+      while (child != nullptr) {
+        children.push_back(child);
+        if (const sdk::ErrorCode error = sArt->getArtSibling(child, &child)) return error;
+      }
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+  }
+  return sdk::kNoError;
+}
 
 }  // namespace kaleidon

@@ -10,6 +10,8 @@
 #include "effects/effect_dialog.h"
 #include "effects/fractalize_ctrlr.h"
 #include "effects/warp_effect.h"
+#include "effects/wave_effect.h"
+#include "effects/lens_effect.h"
 #include "presets/preset_files.h"
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"

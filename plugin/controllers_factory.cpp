@@ -20,9 +20,11 @@
 #include "filters/tiling_pg_ctrlr.h"
 #include "tools/broom_tool.h"
 #include "tools/craft_tool.h"
+#include "tools/lens_tool.h"
 #include "tools/rotate3d_tool.h"
 #include "tools/rough_tool.h"
 #include "tools/warp_tool.h"
+#include "tools/wave_tool.h"
 
 namespace kaleidon {
 namespace {
@@ -52,8 +54,8 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
 using ToolCtrlrFactory = KALEIDON4PanelCtrlr* (*)();
 constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
     CreateWarpToolCtrlr,  // 0 perspective warp
-    nullptr,  // 1 multi-wave
-    nullptr,  // 2 lens
+    CreateWaveToolCtrlr,  // 1 multi-wave
+    CreateLensToolCtrlr,  // 2 lens
     nullptr,  // 3 (no tool)
     CreateCraftToolCtrlr,  // 4 craft
     CreateRoughToolCtrlr,  // 5 rough

@@ -1,13 +1,15 @@
 #include "filters/path3d_live_art.h"
 #include "filters/path3d_pg_view_controller.h"
 #include "plugin/handlers.h"
-#include "tools/tool_ctrlr.h"
+#include "tools/broom_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/lens_tool.h"
 #include "tools/rotate3d_tool.h"
+#include "tools/rough_tool.h"
+#include "tools/tool_ctrlr.h"
 #include "tools/tool_dispatch.h"
 #include "tools/warp_tool.h"
-#include "tools/craft_tool.h"
-#include "tools/broom_tool.h"
-#include "tools/rough_tool.h"
+#include "tools/wave_tool.h"
 #include "ui/prefs_dialog.h"
 
 namespace kaleidon {
@@ -20,8 +22,8 @@ const FeatureRoutines kFeatureRoutines = {
     .toolDrag =
         {
             WarpToolMouseDrag, // 0 perspective warp
-            nullptr,           // 1 multi-wave
-            nullptr,           // 2 lens
+            WaveToolMouseDrag, // 1 multi-wave
+            LensToolMouseDrag, // 2 lens
             nullptr,           // 3 (no tool)
             CraftToolMouseDrag, // 4 craft
             RoughToolMouseDrag, // 5 rough

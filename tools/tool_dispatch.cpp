@@ -8,13 +8,15 @@
 #include "geometry/path_segment.h"
 #include "presets/records/tools.h"
 #include "suites/host_suites.h"
+#include "tools/broom_tool.h"
+#include "tools/craft_tool.h"
+#include "tools/lens_tool.h"
 #include "tools/rotate3d_tool.h"
+#include "tools/rough_tool.h"
 #include "tools/tool_registration.h"
 #include "tools/trace.h"
 #include "tools/warp_tool.h"
-#include "tools/craft_tool.h"
-#include "tools/broom_tool.h"
-#include "tools/rough_tool.h"
+#include "tools/wave_tool.h"
 
 namespace kaleidon {
 namespace {
@@ -30,6 +32,8 @@ struct DeformingTool {
 };
 constexpr DeformingTool kDeformingTools[] = {
     {kToolWarp, WarpToolMouseDown, WarpToolMouseUp},
+    {kToolWave, WaveToolMouseDown, WaveToolMouseUp},
+    {kToolLens, LensCollectTargets, LensToolMouseUp},
     {kToolCraft, CraftToolMouseDown, CraftToolMouseUp},
     {kToolRough, RoughToolMouseDown, RoughToolMouseUp},
     {kToolBroom, BroomToolMouseDown, BroomToolMouseUp},
@@ -51,7 +55,6 @@ constexpr ToolCursors kToolCursors[] = {
     {kToolLens, 16057, 16050, 16050},  {kToolCraft, 16054, 16050, 16510}, {kToolRough, 16056, 16050, 16510},
     {kToolBroom, 16068, 16050, 16050}, {kTool3DRotate, 17060, 16050, 16050},
 };
-constexpr int16_t kWaveCursorTable[] = {17010, 17020, 17030, 17040, 17050};
 
 const char* ToolTitle(int16_t index) {
   for (const ToolDescription& tool : kTools)
@@ -65,8 +68,7 @@ int16_t StyleCursor(int16_t index) {
     return WarpCursorId(record != nullptr ? record->style : 0, false);
   }
   const auto* record = static_cast<const WaveToolParams*>(gGlobals->toolParams[1]);
-  const int16_t style = record != nullptr ? record->style : 0;
-  return kWaveCursorTable[style >= 0 && style < 5 ? style : 0];
+  return WaveCursorId(record != nullptr ? record->style : 0, false);
 }
 
 // Where every drag of a deforming tool starts.

@@ -1,0 +1,356 @@
+// The multi-wave and lens tools and live effects at the sizes users meet: one drag step over 1,000
+// and 10,000 paths of 30 segments through the simulated host (each step takes the previous one
+// back, then reads, deforms and writes every path under the tool), Go Live of each effect on one
+// group of the same paths, and each kernel alone on them. Beside
+// the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions and
+// brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
+// curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
+#include <benchmark/benchmark.h>
+
+#include <2geom/path.h>
+#include <2geom/pathvector.h>
+#include <2geom/piecewise.h>
+#include <2geom/sbasis-math.h>
+#include <2geom/sbasis-to-bezier.h>
+
+#include <cmath>
+#include <string>
+
+#include "bench/geometry/bench_support.h"
+#include "core/globals.h"
+#include "effects/deform_effect_ctrlrs.h"
+#include "effects/lens_effect.h"
+#include "effects/wave_effect.h"
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/io/svg_reader.h"
+#include "platform/host/user_events.h"
+#include "tools/lens_maps.h"
+#include "tools/wave_maps.h"
+
+extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
+
+namespace kaleidon::bench {
+namespace {
+
+constexpr int16_t kUniformWave = 3;
+constexpr double kWaveCycles = 3;
+
+// Paths of 30 segments in rows of 40 on a page 25 pt a cell.
+std::vector<Path> WaveBlobs(long count) {
+  std::vector<Path> paths;
+  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
+  return paths;
+}
+
+sdk::RealRect WaveBoundsOf(const std::vector<Path>& paths) {
+  sdk::RealRect b{1e300, -1e300, -1e300, 1e300};
+  for (const Path& path : paths)
+    for (const sdk::PathSegment& s : path.segments)
+      for (const sdk::RealPoint p : {s.p, s.in, s.out})
+        b = {std::min(b.left, p.h), std::max(b.top, p.v), std::max(b.right, p.h), std::min(b.bottom, p.v)};
+  return b;
+}
+
+// The wave's drag: from the box's centre upwards by 20 pt.
+ToolDragState WaveDrag(const sdk::RealRect& b) {
+  ToolDragState drag;
+  drag.selectionBounds = b;
+  drag.mouseDownPoint = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  drag.currentPoint = {drag.mouseDownPoint.h, drag.mouseDownPoint.v + 20};
+  return drag;
+}
+
+sdk::RealPoint ExactUniformWave(const ToolDragState& drag, sdk::RealPoint p) {
+  const sdk::RealRect& b = drag.selectionBounds;
+  const double w = (b.right - b.left) / 2, d = drag.currentPoint.v - drag.mouseDownPoint.v;
+  return {p.h, p.v + d * std::cos(std::fabs(p.h - drag.currentPoint.h) / w * M_PI * kWaveCycles)};
+}
+
+// One lens of `size` over the middle of the drawing, as a user drags it.
+ToolDragState LensOver(const sdk::RealRect& b, double size) {
+  ToolDragState drag;
+  drag.toolCentre = {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  drag.currentPoint = {drag.toolCentre.h + size / 2, drag.toolCentre.v - size / 2};
+  return drag;
+}
+
+Geom::Path ToGeom(const Path& path) {
+  const auto& s = path.segments;
+  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
+  for (size_t k = 0; k < s.size(); ++k) {
+    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
+    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
+  }
+  out.close(true);
+  return out;
+}
+
+Geom::PathVector UniformWaveLib2geom(const Geom::PathVector& paths, const ToolDragState& drag, double tolerance) {
+  const sdk::RealRect& b = drag.selectionBounds;
+  const double w = (b.right - b.left) / 2, d = drag.currentPoint.v - drag.mouseDownPoint.v;
+  const Geom::D2<Geom::Piecewise<Geom::SBasis>> xy = Geom::make_cuts_independent(Geom::paths_to_pw(paths));
+  // cos is even, so the phase need not be taken absolute.
+  const Geom::Piecewise<Geom::SBasis> phase = (xy[Geom::X] - drag.currentPoint.h) * (M_PI * kWaveCycles / w);
+  const Geom::Piecewise<Geom::SBasis> y = xy[Geom::Y] + Geom::cos(phase, tolerance, 3) * d;
+  return Geom::path_from_piecewise(Geom::sectionize(Geom::D2<Geom::Piecewise<Geom::SBasis>>(xy[Geom::X], y)),
+                                   tolerance);
+}
+
+std::vector<CurveFn> CurvesOfGeom(const Geom::PathVector& paths) {
+  auto shared = std::make_shared<const Geom::PathVector>(paths);
+  std::vector<CurveFn> curves;
+  for (const Geom::Path& path : *shared)
+    for (const Geom::Curve& curve : path)
+      curves.push_back([shared, &curve](double t) {
+        const Geom::Point p = curve.pointAt(t);
+        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
+      });
+  return curves;
+}
+
+std::vector<sdk::PathSegment> WaveOurs(const WaveSetup& setup, const Path& path, std::vector<sdk::PathSegment>& buffer) {
+  int32_t count = 0;
+  WaveSegments(setup, kUniformWave, path.segments.data(), static_cast<int32_t>(path.segments.size()), path.closed,
+               buffer.data(), count);
+  return {buffer.begin(), buffer.begin() + count};
+}
+
+// Accuracy on every 97th path of the 1,000.
+double WaveDeviation() {
+  static const double deviation = [] {
+    InstallHostTables();
+    const std::vector<Path> paths = WaveBlobs(1000);
+    const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+    const WaveSetup setup = SetUpWave(drag, kUniformWave, kWaveCycles, false);
+    std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
+    double worst = 0;
+    for (size_t i = 0; i < paths.size(); i += 97)
+      worst = std::max(worst, Deviation(CurvesOf(WaveOurs(setup, paths[i], buffer), true),
+                                        CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); })));
+    return worst;
+  }();
+  return deviation;
+}
+
+double WaveLib2geomTolerance(double& deviation) {
+  static double found = 0, foundDeviation = 0;
+  if (found == 0) {
+    const std::vector<Path> paths = WaveBlobs(1000);
+    const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+    for (double t = 0.3; t > 1e-6; t *= 0.7) {
+      double worst = 0;
+      for (size_t i = 0; i < paths.size(); i += 97)
+        worst = std::max(worst, Deviation(CurvesOfGeom(UniformWaveLib2geom(Geom::PathVector(ToGeom(paths[i])), drag, t)),
+                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); })));
+      found = t;
+      foundDeviation = worst;
+      if (worst <= WaveDeviation()) break;
+    }
+  }
+  deviation = foundDeviation;
+  return found;
+}
+
+void BM_WaveKernel_Ours(benchmark::State& state) {
+  InstallHostTables();
+  const std::vector<Path> paths = WaveBlobs(state.range(0));
+  const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+  const WaveSetup setup = SetUpWave(drag, kUniformWave, kWaveCycles, false);
+  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
+  int64_t out = 0;
+  for (auto _ : state) {
+    out = 0;
+    for (const Path& path : paths) {
+      int32_t count = 0;
+      WaveSegments(setup, kUniformWave, path.segments.data(), 30, true, buffer.data(), count);
+      out += count;
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  ReportOutput(state, out);
+  state.counters["deviation_pt"] = WaveDeviation();
+}
+BENCHMARK(BM_WaveKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_WaveKernel_Lib2geom(benchmark::State& state) {
+  const std::vector<Path> paths = WaveBlobs(state.range(0));
+  const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+  double deviation = 0;
+  const double tolerance = WaveLib2geomTolerance(deviation);
+  Geom::PathVector input;
+  for (const Path& path : paths) input.push_back(ToGeom(path));
+  size_t out = 0;
+  for (auto _ : state) {
+    const Geom::PathVector result = UniformWaveLib2geom(input, drag, tolerance);
+    out = 0;
+    for (const Geom::Path& path : result) out += path.size_default();
+  }
+  ReportOutput(state, static_cast<int64_t>(out));
+  state.counters["deviation_pt"] = deviation;
+  state.counters["tolerance"] = tolerance;
+}
+BENCHMARK(BM_WaveKernel_Lib2geom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The lens kernel: a 300 pt fish-eye (thickness 1) over the drawing's middle; every path is
+// mapped, most of them lie outside the lens.
+void BM_LensKernel_Ours(benchmark::State& state) {
+  InstallHostTables();
+  const std::vector<Path> paths = WaveBlobs(state.range(0));
+  LensAmounts amounts;
+  amounts.thickness = 1;
+  amounts.size = {300, 300};
+  const LensSetup setup = SetUpLens(amounts);
+  const ToolDragState drag = LensOver(WaveBoundsOf(paths), 300);
+  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
+  int64_t out = 0;
+  for (auto _ : state) {
+    out = 0;
+    for (const Path& path : paths) {
+      int32_t count = 0;
+      LensSegments(drag, setup, path.segments.data(), 30, true, buffer.data(), count);
+      out += count;
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  ReportOutput(state, out);
+}
+BENCHMARK(BM_LensKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+std::string WaveBlobsSvg(long count) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
+                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
+  for (const Path& path : WaveBlobs(count)) {
+    const auto& s = path.segments;
+    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
+    for (size_t k = 0; k < s.size(); ++k) {
+      const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
+      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
+             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
+    }
+    svg += "Z\"/>\n";
+  }
+  return svg + "</svg>\n";
+}
+
+// One drag step of the tool `title` as the host sends it, in the middle of a drag over every path
+// of the document: the wave dragged up and down from the page's middle, the lens (300 pt) moved
+// across the middle with the record's default lens (a 100 pt fish-eye of thickness 1).
+void DragStep(benchmark::State& state, const char* title, bool lens) {
+  host::HostApp app{host::HostOptions{}};
+  app.attachPlugin(PluginMain);
+  if (app.startup() != sdk::kNoError) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  app.setDocument(host::io::parseSvg(WaveBlobsSvg(state.range(0)), "blobs.svg"));
+  gGlobals->initialised = 1;
+  gGlobals->startupOverride = 1;
+  const sdk::ToolHandle tool = app.tools().handleNamed(title);
+  host::selectTool(app, tool);
+  app.document()->selectAll();
+  const sdk::RealRect b = app.document()->artboard();
+  sdk::ToolMessage message;
+  message.tool = tool;
+  message.cursor = {500, (b.top + b.bottom) / 2};
+  app.userAction([&] {
+    app.send("AI Tool", "AI Mouse Down", message);
+    int step = 0;
+    for (auto _ : state) {
+      message.time += 40;
+      if (lens)
+        message.cursor.h += (++step % 2 ? 30 : -10);
+      else
+        message.cursor.v += (++step % 2 ? 30 : -10);
+      if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
+    }
+    app.send("AI Tool", "AI Mouse Up", message);
+  });
+  state.counters["paths"] = static_cast<double>(state.range(0));
+  app.shutdown();
+}
+
+void BM_WaveDragStep_Host(benchmark::State& state) { DragStep(state, "KALEIDON6: マルチウェーブ ツール", false); }
+BENCHMARK(BM_WaveDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_LensDragStep_Host(benchmark::State& state) { DragStep(state, "KALEIDON6: レンズ ツール", true); }
+BENCHMARK(BM_LensDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The segments of every path under `art`.
+int64_t SegmentsUnder(const host::doc::Document& document, sdk::ArtHandle art) {
+  if (art == nullptr) return 0;
+  int64_t count = static_cast<int64_t>(document.type(art) == host::doc::ArtType::kPath ? document.segmentCount(art) : 0);
+  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
+    count += SegmentsUnder(document, child);
+  return count;
+}
+
+// The sum of the anchors' coordinates of every path under `art`.
+double AnchorSum(const host::doc::Document& document, sdk::ArtHandle art) {
+  if (art == nullptr) return 0;
+  double sum = 0;
+  if (document.type(art) == host::doc::ArtType::kPath)
+    for (const sdk::PathSegment& s : document.segments(art)) sum += s.p.h + s.p.v;
+  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
+    sum += AnchorSum(document, child);
+  return sum;
+}
+
+// Go Live of a live effect on one group of all the paths, as the host asks for it after every
+// change: the live result renewed as a fresh copy of the group, which `goLive` (the effect's
+// simulated drag and art walk, without the message dispatch) then deforms in place.
+template <class GoLiveFn>
+void GoLive(benchmark::State& state, GoLiveFn goLive) {
+  host::HostApp app{host::HostOptions{}};
+  app.attachPlugin(PluginMain);
+  if (app.startup() != sdk::kNoError) {
+    state.SkipWithError("the plug-in did not start");
+    return;
+  }
+  std::string svg = WaveBlobsSvg(state.range(0));
+  svg.insert(svg.find('\n') + 1, "<g id=\"all\">\n");
+  svg.insert(svg.rfind("</svg>"), "</g>\n");
+  app.setDocument(host::io::parseSvg(svg, "blobs.svg"));
+  host::doc::Document& document = *app.document();
+  const sdk::ArtHandle group = document.firstChild(document.layers().front());
+  for (auto _ : state) {
+    const EffectDragState own;
+    if (goLive(document.renewLiveResult(group)) != sdk::kNoError) state.SkipWithError("Go Live failed");
+  }
+  ReportOutput(state, SegmentsUnder(document, document.liveResult(group)));
+  // A result that is the source again would time nothing.
+  if (AnchorSum(document, document.liveResult(group)) == AnchorSum(document, group))
+    state.SkipWithError("the live result is the source");
+  app.shutdown();
+}
+
+void BM_WaveEffectGoLive_Host(benchmark::State& state) {
+  WaveEffectParams record{};
+  record.transform = 0;
+  record.cycle = 3;
+  record.bendRatio = 0.2;
+  GoLive(state, [&](sdk::ArtHandle copy) {
+    if (const sdk::ErrorCode error = WaveEffectSetupDrag(record, copy, gGlobals->dragState)) return error;
+    return WaveEffectApplyToArt(record, copy);
+  });
+}
+BENCHMARK(BM_WaveEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The default lens effect (the fish-eye over the ellipse inscribed in the bounds).
+void BM_LensEffectGoLive_Host(benchmark::State& state) {
+  LensEffectParams record{};
+  SetDefaultLensEffectParams(record);
+  GoLive(state, [&](sdk::ArtHandle copy) {
+    sdk::RealRect bounds{};
+    if (const sdk::ErrorCode error = sArt->getArtTransformBounds(copy, nullptr, sdk::kBoundsWithoutStroke, &bounds))
+      return error;
+    const EffectLens lens = LensOverBounds(record, bounds);
+    gGlobals->dragState.toolCentre = lens.centre;
+    gGlobals->dragState.currentPoint = {lens.centre.h + lens.size.h / 2, lens.centre.v - lens.size.v / 2};
+    return LensEffectApplyToArt(record, copy, lens.size);
+  });
+}
+BENCHMARK(BM_LensEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kaleidon::bench

@@ -1,0 +1,65 @@
+// The lens live effect: the lens tool's fish-eye, magnifier and twirl on an object as a live
+// appearance, the lens an ellipse placed relative to the object's bounds by ratios, so that it
+// moves and grows with the object. While its dialog previews, the lens area can show as a guide.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/effect_ctrlr.h"
+#include "presets/records/lens_effect.h"
+#include "tools/lens_maps.h"
+
+namespace kaleidon {
+
+// The record as the effect uses it: a type outside 0..3 stays as it is (the art is then left
+// alone), the amounts, cycle, style and ratios are held to the dialog's ranges.
+LensEffectParams ClampedLensEffectParams(const LensEffectParams& record);
+
+// The lens the effect lays over bounds (left, top, right, bottom): its centre and size.
+struct EffectLens {
+  RealPoint centre;
+  RealPoint size;
+};
+EffectLens LensOverBounds(const LensEffectParams& record, const sdk::RealRect& bounds);
+
+// Distorts every path of the art with the record's lens type and amounts and the drag state's
+// lens (tool centre and right-bottom corner); the tone lens leaves the art as it is.
+sdk::ErrorCode LensEffectApplyToArt(const LensEffectParams& record, sdk::ArtHandle art, RealPoint lensSize);
+
+class LensEffectCtrlr : public EffectCtrlr {
+ public:
+  LensEffectCtrlr(PresetManager* manager, LensEffectParams& params);
+
+  int32_t ShowDialog() override;
+  // The base's preview, then the lens area of the last live result shown as a guide while
+  // "領域を表示" is ticked.
+  void UpdatePreview(bool keepRandomSequence) override;
+  sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
+  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
+
+  LensEffectParams& working() const { return *reinterpret_cast<LensEffectParams*>(workingRecord); }
+  // "領域を表示" changed: the outline goes at once when unticked, and the preview shows it when
+  // ticked.
+  void SetShowArea(bool show);
+  bool showArea() const { return showArea_ != 0; }
+  sdk::ArtHandle areaOutline() const { return areaOutline_; }
+
+ protected:
+  std::unique_ptr<EffectDialogController> MakeDialog() override;
+  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
+  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
+  void BeginEdit(sdk::LiveEffectEditMessage& message) override;
+
+ private:
+  void DisposeAreaOutline();
+  void CreateLensAreaPath();
+
+  int32_t showArea_ = 0;
+  sdk::ArtHandle areaOutline_ = nullptr;
+  // The lens of the last live result computed, and the layer of its object.
+  RealPoint lensCentre_;
+  RealPoint lensSize_{0, 0};
+  sdk::ArtHandle lensLayer_ = nullptr;
+};
+
+}  // namespace kaleidon

@@ -1,0 +1,271 @@
+// The lens tool in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: drags on
+// a path, a group, a compound path and a clip group, each one undo step with the lens outline gone
+// at the release; neutral amounts; the Alt (+Shift) resize and the size it leaves in the panel;
+// trace copies at the lens's hops and with stepped amounts; the tone lens per group or per path;
+// the option panel's fields and rows; hostile documents and drags.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/host_script.h"
+
+namespace {
+
+using kaleidon::testing::HostOutcome;
+using nlohmann::json;
+
+constexpr char kLensKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
+  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="2"/>
+  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="2">
+    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
+  </g>
+  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="2"
+        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
+  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="2">
+    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
+  </g>
+</svg>
+)svg";
+
+constexpr char kLensTool[] = "tool 'KALEIDON6: レンズ ツール'\n";
+constexpr char kLensTitle[] = "KALEIDON6: レンズ ツール";
+constexpr char kLensPanel[] = "ui target 'KALEIDON6: レンズ ツール'\n";
+
+class LensToolInHost : public kaleidon::testing::HostScriptTest {
+ protected:
+  void SetUp() override {
+    HostScriptTest::SetUp();
+    if (!HasFatalFailure()) write("kinds.svg", kLensKinds);
+  }
+  json document(const std::string& name) const { return json::parse(read(name)); }
+  void runLens(const std::string& script, const std::string& file = "kinds.svg") {
+    const HostOutcome outcome = run("open " + file + "\n" + kLensTool + script);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  }
+};
+
+const json& LensTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
+
+const json* LensNamed(const json& document, const std::string& name) {
+  for (const json& art : LensTopArt(document))
+    if (art.value("name", "") == name) return &art;
+  return nullptr;
+}
+
+int LensCountNamed(const json& document, const std::string& name) {
+  int count = 0;
+  for (const json& art : LensTopArt(document)) count += art.value("name", "") == name ? 1 : 0;
+  return count;
+}
+
+bool LensAllFinite(const json& value) {
+  if (value.is_number()) return std::isfinite(value.get<double>());
+  if (value.is_array() || value.is_object())
+    for (const json& item : value)
+      if (!LensAllFinite(item)) return false;
+  return !value.is_null();
+}
+
+// The centre of a path's anchors.
+std::pair<double, double> AnchorCentre(const json& path) {
+  double x = 0, y = 0;
+  for (const json& s : path["segments"]) {
+    x += s["anchor"][0].get<double>();
+    y += s["anchor"][1].get<double>();
+  }
+  const double n = static_cast<double>(path["segments"].size());
+  return {x / n, y / n};
+}
+
+struct LensTarget {
+  const char* name;
+  const char* drag;  // the lens over the art's centre, its right-bottom corner 50 pt right and down
+};
+constexpr LensTarget kLensTargets[] = {
+    {"path", "drag 80 -80 90 -90\n"},
+    {"group", "drag 185 -80 195 -90\n"},
+    {"compound", "drag 280 -80 290 -90\n"},
+    {"clipped", "drag 380 -80 390 -90\n"},
+};
+
+TEST_F(LensToolInHost, EachDragOnEveryKindOfSelectionIsOneUndoStepWithoutItsOutline) {
+  for (const LensTarget& target : kLensTargets) {
+    SCOPED_TRACE(target.name);
+    runLens(std::string("select ") + target.name + "\nsave before.json\n" + target.drag +
+            "save after.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+    const json before = document("before.json"), after = document("after.json");
+    ASSERT_EQ(LensTopArt(after).size(), LensTopArt(before).size());
+    EXPECT_NE(*LensNamed(before, target.name), *LensNamed(after, target.name));
+    for (const LensTarget& other : kLensTargets) {
+      if (other.name != target.name) {
+        EXPECT_EQ(*LensNamed(before, other.name), *LensNamed(after, other.name)) << other.name;
+      }
+    }
+    EXPECT_TRUE(LensAllFinite(LensTopArt(after)));
+    const json host = document("host.json");
+    EXPECT_EQ(host["undo"]["undoText"], kLensTitle);
+    EXPECT_EQ(host["undo"]["redoText"], kLensTitle);
+    EXPECT_EQ(LensTopArt(document("undone.json")), LensTopArt(before));
+    EXPECT_EQ(LensTopArt(document("redone.json")), LensTopArt(after));
+  }
+}
+
+// A drag with a neutral amount (thickness 0, magnification 100 %, twirl 0) changes nothing and,
+// with trace on, asks nothing and copies nothing; the cursor is the lens's.
+TEST_F(LensToolInHost, NeutralAmountsAndClicksLeaveTheArtAsItWas) {
+  runLens(std::string(kLensPanel) + "ui click 1067\nselect path\nsave before.json\n"
+                                    "ui type 1071 0\nui key Tab\ndrag 80 -80 90 -90\ncursor expect 16057\nsave thin.json\n"
+                                    "ui click 1063\nui type 1072 100\nui key Tab\ndrag 80 -80 90 -90\nsave one.json\n"
+                                    "ui click 1064\nui type 1077 0\nui key Tab\ndrag 80 -80 90 -90\nsave still.json\n"
+                                    "dump host.json\n");
+  const json before = document("before.json");
+  for (const char* name : {"thin.json", "one.json", "still.json"})
+    EXPECT_TRUE(LensTopArt(document(name)) == LensTopArt(before)) << name;
+  EXPECT_EQ(document("host.json")["alerts"].size(), 1u);  // the trace warning only
+}
+
+// Alt resizes the lens from the press point as its centre: twice the offset on each axis, with
+// Shift a circle of twice the larger offset, held to 1..16383 pt; the panel shows the new size
+// after the release.
+TEST_F(LensToolInHost, AltResizesTheLensAndThePanelShowsTheSize) {
+  const HostOutcome outcome = run(std::string("open kinds.svg\n") + kLensTool + kLensPanel + "select path\n"
+                                  "drag 40 -40 70 -50 alt\nui read 1069\nui read 1070\n"
+                                  "drag 40 -40 50 -70 alt shift\nui read 1069\nui read 1070\n"
+                                  "drag 40 -40 40.2 -40.1 alt\nui read 1069\nui read 1070\n"
+                                  "drag 0 0 9000 -20000 alt\nui read 1069\nui read 1070\n"
+                                  "save after.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output,
+            "1069: \"60.0000 pt\"\n1070: \"20.0000 pt\"\n"
+            "1069: \"60.0000 pt\"\n1070: \"60.0000 pt\"\n"
+            "1069: \"1.0000 pt\"\n1070: \"1.0000 pt\"\n"
+            "1069: \"16383.0000 pt\"\n1070: \"16383.0000 pt\"\n");
+  EXPECT_TRUE(LensAllFinite(LensTopArt(document("after.json"))));
+}
+
+// Trace mode 0: one copy per sample after the first plus one at the release point; the step modes:
+// copies at the last lens position with the amount stepped from neutral, a round trip coming back
+// to a plain copy.
+TEST_F(LensToolInHost, TraceCopiesFollowTheLensOrStepTheAmount) {
+  const std::string trace = std::string(kLensPanel) + "ui click 1067\n";
+  runLens(trace + "ui choose 1068 0\nselect path\nsave before.json\nanswer yes\ndrag 60 -60 90 -60 120 -60 1\n"
+                  "save hops.json\n");
+  const json before = document("before.json"), hops = document("hops.json");
+  EXPECT_EQ(LensCountNamed(hops, "path"), 3);
+  EXPECT_EQ(LensTopArt(hops).back(), *LensNamed(before, "path"));
+
+  runLens(trace + "ui click 1063\nselect path\nanswer yes\ndrag 80 -80 90 -90\nsave oneway.json\n"
+                  "undo\nui click 1067\ndrag 80 -80 90 -90\nsave plain.json\n");
+  const json oneWayDocument = document("oneway.json"), plain = document("plain.json");
+  const json& oneWay = LensTopArt(oneWayDocument);
+  ASSERT_EQ(oneWay.size(), 3u + 1u + 4u);
+  // Above the original (last), magnifications 1.25, 1.5, 1.75 and 2 about the same lens: the top
+  // one is the drag's own result, each differs from the next.
+  EXPECT_TRUE(oneWay[7] == *LensNamed(before, "path"));
+  EXPECT_TRUE(oneWay[3]["segments"] == (*LensNamed(plain, "path"))["segments"]);
+  for (int i = 3; i < 7; ++i) EXPECT_TRUE(oneWay[i] != oneWay[i + 1]) << i;
+
+  runLens(trace + "ui click 1063\nui choose 1068 4\nselect path\nanswer yes\ndrag 80 -80 90 -90\nsave round.json\n");
+  const json roundDocument = document("round.json");
+  const json& round = LensTopArt(roundDocument);
+  ASSERT_EQ(round.size(), 3u + 1u + 8u);
+  // Out at 1.25 .. 2 and back, ending with a plain copy of the original on top.
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(round[3 + i] == round[11 - i]) << i;
+  EXPECT_TRUE(round[6] != round[7]);
+}
+
+// The tone lens over a group of two squares: with "グループ単位" both shrink about the group's
+// centre, so they move together; without it each shrinks about its own centre.
+TEST_F(LensToolInHost, TheToneLensScalesPerGroupOrPerPath) {
+  const std::string tone = std::string(kLensPanel) + "ui click 1065\nselect group\n";
+  runLens(tone + "save before.json\ndrag 195 -90 195 -90 1\nsave pergroup.json\n");
+  runLens(tone + "ui click 1066\ndrag 195 -90 195 -90 1\nsave perpath.json\n");
+  const json before = document("before.json"), perGroup = document("pergroup.json"), perPath = document("perpath.json");
+  const json& was = (*LensNamed(before, "group"))["children"];
+  const json& grouped = (*LensNamed(perGroup, "group"))["children"];
+  const json& alone = (*LensNamed(perPath, "group"))["children"];
+  ASSERT_EQ(was.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(grouped[i], was[i]);
+    EXPECT_NE(alone[i], was[i]);
+    // Per path: each square keeps its centre; per group: both move towards the group's centre.
+    EXPECT_NEAR(AnchorCentre(alone[i]).first, AnchorCentre(was[i]).first, 1e-9);
+    EXPECT_LT(std::fabs(AnchorCentre(grouped[i]).first - 145), std::fabs(AnchorCentre(was[i]).first - 145));
+  }
+}
+
+// The fields hold their ranges and each lens type shows only its own rows.
+TEST_F(LensToolInHost, ThePanelHoldsItsFieldsAndShowsTheRowsOfTheLensType) {
+  const HostOutcome outcome = run(std::string("open kinds.svg\n") + kLensTool + kLensPanel +
+                                  "ui type 1071 150\nui key Tab\nui read 1071\n"
+                                  "ui type 1071 -250\nui key Tab\nui read 1071\n"
+                                  "ui click 1063\nui type 1072 50\nui key Tab\nui read 1072\nui read 1071\n"
+                                  "ui click 1064\nui type 1078 0\nui key Tab\nui read 1078\nui read 1095\n"
+                                  "ui type 1077 99999\nui key Tab\nui read 1077\n"
+                                  "ui click 1065\nui read 1073\nui read 1074\nui read 1066\nui read 1077\n"
+                                  "ui type 1073 -4\nui key Tab\nui read 1073\n"
+                                  "ui click 1067\nui choose 1068 2\nui type 1076 0.5\nui key Tab\nui read 1076\nui read 1075\n"
+                                  "ui type 1069 1e9\nui key Tab\nui read 1069\n"
+                                  "tool none\n" + kLensTool + kLensPanel + "ui read 1095\nui read 1069\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output,
+            "1071: \"100.000\"\n1071: \"-100.000\"\n"
+            "1072: \"100.000\"\n1071: \"-100.000\" hidden\n"
+            "1078: \"1\"\n1095: \"旋回レンズ\"\n"
+            "1077: \"36000.000\"\n"
+            "1073: \"10.000\"\n1074: \"10.000\"\n1066: \"グループ単位\" checked\n1077: \"36000.000\" hidden\n"
+            "1073: \"0.000\"\n"
+            "1076: \"1\"\n1075: \"10.0000 pt\" hidden\n"
+            "1069: \"16383.0000 pt\"\n"
+            "1095: \"トーンレンズ\"\n1069: \"16383.0000 pt\"\n");
+}
+
+TEST_F(LensToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
+  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<path id=\"long\" d=\"M0 0";
+  for (int i = 1; i < 32000; ++i) big += " L" + std::to_string(i % 400) + " " + std::to_string((i * 7) % 300);
+  big += "\"/>\n";
+  for (int p = 0; p < 50; ++p) {
+    big += "<path d=\"M" + std::to_string(p * 8) + " 0";
+    for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
+    big += "\"/>\n";
+  }
+  write("big.svg", big + "</svg>\n");
+  runLens(std::string(kLensPanel) + "ui click 1064\nui type 1069 400\nui key Tab\n"
+                                    "ui type 1070 400\nui key Tab\nselect all\nsave before.json\n"
+                                    "drag 380 -380 400 -400 1\nsave after.json\n", "big.svg");
+  const json before = document("before.json"), after = document("after.json");
+  ASSERT_EQ(LensTopArt(after).size(), LensTopArt(before).size());
+  EXPECT_TRUE(*LensNamed(after, "long") == *LensNamed(before, "long"));
+  EXPECT_TRUE(LensTopArt(after) != LensTopArt(before));
+  EXPECT_TRUE(LensAllFinite(LensTopArt(after)));
+
+  write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <path id="far" d="M1e308 10 L1.7e308 10 L1.7e308 1.7e308 Z"/>
+  <path id="flat" d="M10 50 L90 50"/>
+  <path id="dot" d="M40 40 L40 40"/>
+</svg>
+)svg");
+  for (const char* type : {"1062", "1063", "1064", "1065"}) {
+    for (const char* drag : {"drag 1.7e308 -10 1.7e308 -1.7e308\n", "drag 1.7e308 -10 -1.7e308 1.7e308 alt\n",
+                             "drag -1.7e308 1.7e308 1.7e308 -1.7e308 alt shift\n", "drag 60 -60 50 -50\n"}) {
+      SCOPED_TRACE(std::string(type) + " " + drag);
+      std::string script = std::string(kLensPanel) + "ui click " + type + "\n";
+      for (const char* selection : {"far", "flat", "dot", "all"}) script += std::string("select ") + selection + "\n" + drag;
+      runLens(script + "save hostile.json\n", "far.svg");
+      EXPECT_TRUE(LensAllFinite(LensTopArt(document("hostile.json"))));
+      EXPECT_EQ(LensTopArt(document("hostile.json")).size(), 3u);
+    }
+  }
+}
+
+TEST_F(LensToolInHost, ADragWithNothingSelectedSaysSo) {
+  const HostOutcome outcome = run(std::string("open kinds.svg\n") + kLensTool + "select none\ndrag 80 -80 90 -90\n");
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.errors.find("'!sel'"), std::string::npos) << outcome.errors;
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+#include "tools/lens_maps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/globals.h"
+#include "geometry/path_utilities.h"
+#include "geometry/segment_deformer.h"
+#include "suites/host_suites.h"
+
+namespace kaleidon {
+
+const char* const kLensTypeLabels[kLensTypeCount] = {"魚眼レンズ", "拡大レンズ", "旋回レンズ", "トーンレンズ"};
+
+namespace {
+
+constexpr Real kPi = std::numbers::pi;
+
+// The lens centre of the path being mapped, set by LensSegments from the drag state.
+RealPoint gLensCentre;
+
+// A point's offset from the lens centre in the lens's circle: vertical offsets stretched by w / h.
+struct InCircle {
+  RealPoint v;
+  Real d = 0;
+  Real radius = 0;
+  Real squash = 1;  // h / w, which takes a vertical offset back
+
+  InCircle(RealPoint p, RealPoint size) {
+    v = {p.h - gLensCentre.h, p.v - gLensCentre.v};
+    if (size.h != size.v) {
+      v.v *= size.h / size.v;
+      squash = size.v / size.h;
+    }
+    d = std::hypot(v.h, v.v);
+    radius = size.h / 2;
+  }
+  bool Outside() const { return !(radius > d); }
+  // The offset `u` in the circle, back in the document.
+  RealPoint Back(RealPoint u) const { return {gLensCentre.h + u.h, gLensCentre.v + u.v * squash}; }
+  // Distance m from the centre along the point's own direction.
+  RealPoint Radial(Real m) const {
+    const Real theta = std::atan2(v.v, v.h);
+    return Back({m * std::cos(theta), m * std::sin(theta)});
+  }
+  RealPoint Rotated(Real angle) const {
+    const Real c = std::cos(angle), s = std::sin(angle);
+    return Back({v.h * c - v.v * s, v.h * s + v.v * c});
+  }
+};
+
+}  // namespace
+
+sdk::ErrorCode LensBulgePoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+  if (amount == 0) return sdk::kNoError;
+  const InCircle c(p, size);
+  if (c.Outside()) return kPointOutsideArea;
+  const Real r = c.radius;
+  const Real lambda = std::atan2(c.d, r);
+  const Real a = std::min(1.0, amount);
+  Real m = 0;
+  if (a == 1) {
+    m = r * std::sin(2 * lambda);
+  } else {
+    // The sphere through the rim whose cap rises a * R above the lens: radius u, centre depth s.
+    const Real s = (0.5 / a - 0.5 * a) * r;
+    const Real u = std::sqrt(r * r + s * s);
+    // A thickness too small to have a sphere leaves the point where it is.
+    if (!std::isfinite(s) || !std::isfinite(u)) return sdk::kNoError;
+    const Real beta = std::clamp((r - s) * std::sin(lambda) / u, -1.0, 1.0);
+    m = (std::sqrt(1 - beta * beta) * std::sin(lambda) + beta * std::cos(lambda)) * u;
+  }
+  p = c.Radial(m);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode LensPinchPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+  if (amount == 0) return sdk::kNoError;
+  const InCircle c(p, size);
+  if (c.Outside()) return kPointOutsideArea;
+  const Real r = c.radius, d = c.d;
+  const Real a = std::max(-1.0, amount);
+  Real m = 0;
+  if (a == -1) {
+    m = d / (1 + std::sqrt(1 - (d / r) * (d / r)));
+  } else {
+    const Real s = (0.5 / a - 0.5 * a) * r;
+    const Real u = std::sqrt(s * s + r * r);
+    if (!std::isfinite(s) || !std::isfinite(u)) return sdk::kNoError;
+    Real l = u > d ? u * std::sqrt(1 - (d / u) * (d / u)) + r : r;
+    l += s;
+    m = d * r / l;
+  }
+  p = c.Radial(m);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode LensMagnifyPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+  const InCircle c(p, size);
+  if (c.Outside()) return kPointOutsideArea;
+  Real f = 1 / std::sqrt(1 / amount);
+  // Points that would leave the circle land on its rim.
+  if (c.d > c.radius / f) f = c.radius / c.d;
+  p = c.Back({c.v.h * f, c.v.v * f});
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode LensTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+  const InCircle c(p, size);
+  if (c.Outside()) return kPointOutsideArea;
+  p = c.Rotated(-(amount * std::fabs(1 - c.d / c.radius)));
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  const InCircle c(p, size);
+  if (c.Outside()) return kPointOutsideArea;
+  const Real q = c.d / c.radius;
+  const Real e = amount * q * 0.5;
+  const Real wave = std::cos(option * kPi * q);
+  p = c.Rotated(option % 2 != 0 ? -(wave * e) - e : wave * e - e);
+  return sdk::kNoError;
+}
+
+RealPoint ClampLensSize(RealPoint size) {
+  // Beyond the range (also infinitely) the largest lens; a size that is no number the default.
+  const auto clamp = [](Real v) { return std::isnan(v) ? 100.0 : std::clamp(v, kMinLensSize, kMaxLensSize); };
+  return {clamp(size.h), clamp(size.v)};
+}
+
+LensSetup SetUpLens(const LensAmounts& amounts) {
+  LensSetup setup;
+  setup.type = amounts.type;
+  setup.size = ClampLensSize(amounts.size);
+  const auto held = [](Real v, Real lo, Real hi, Real neutral) { return std::isfinite(v) ? std::clamp(v, lo, hi) : neutral; };
+  switch (amounts.type) {
+    case kLensFishEye: {
+      const Real thickness = held(amounts.thickness, -1, 1, 0);
+      if (thickness == 0) return setup;
+      setup.map = thickness > 0 ? LensBulgePoint : LensPinchPoint;
+      setup.amount = thickness;
+      return setup;
+    }
+    case kLensMagnify: {
+      const Real magnification = held(amounts.magnification, 1, kMaxMagnification, 1);
+      if (magnification == 1) return setup;
+      setup.map = LensMagnifyPoint;
+      setup.amount = magnification;
+      return setup;
+    }
+    case kLensTwirl: {
+      const Real angle = held(amounts.twirlAngle, -kMaxTwirlAngle, kMaxTwirlAngle, 0);
+      if (angle == 0) return setup;
+      const int16_t cycle = std::clamp<int16_t>(amounts.cycle, 1, kMaxTwirlCycle);
+      setup.map = cycle == 1 ? LensTwirlPoint : LensWaveTwirlPoint;
+      setup.amount = angle;
+      setup.option = cycle;
+      return setup;
+    }
+    default:
+      return setup;
+  }
+}
+
+namespace {
+
+bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
+
+}  // namespace
+
+sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, const PathSegment* segments,
+                            int32_t n, bool closed, PathSegment* buffer, int32_t& count) {
+  count = 0;
+  if (setup.map == nullptr || n < 2 || !Finite(drag.toolCentre) || !Finite(drag.currentPoint)) return sdk::kNoError;
+  gLensCentre = drag.toolCentre;
+  const RealPoint corner = drag.currentPoint;  // the lens box's right-bottom corner
+  const sdk::RealRect box{corner.h - setup.size.h, corner.v + setup.size.v, corner.h, corner.v};
+  const auto deform = [&](PathSegment pair[2], bool subdivide) {
+    return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option);
+  };
+
+  int32_t j = 0, i = 0;
+  buffer[0] = segments[0];
+  // Maps the curve from slot j (the source segment `start` with the in-handle mapped before) to
+  // `end`; a curve that crosses the lens box with both anchors outside is first split where it
+  // passes through the box, so that the lens gets an anchor to move.
+  const auto deformCurve = [&](int32_t start, PathSegment end, bool& fits) -> sdk::ErrorCode {
+    fits = j < kSubdivisionLimit;
+    if (!fits) return sdk::kNoError;
+    const RealPoint mappedIn = buffer[j].in;
+    buffer[j] = segments[start];
+    if (start > 0) buffer[j].in = mappedIn;
+    PathSegment& from = buffer[j];
+    if (!sRealMath->pointInRect(from.p, box) && !sRealMath->pointInRect(end.p, box)) {
+      // A straight curve crossing the lens gets its handles at the thirds first (the same line):
+      // its pieces then run evenly, so that the deformer's test points spread over the part inside.
+      const bool straight = from.out.h == from.p.h && from.out.v == from.p.v && end.in.h == end.p.h && end.in.v == end.p.v;
+      const PathSegment original = from, originalEnd = end;
+      if (straight) {
+        from.out = Lerp(from.p, end.p, 1.0 / 3);
+        end.in = Lerp(from.p, end.p, 2.0 / 3);
+      }
+      Real t = 0;
+      if (FindCurveParameterInRect(sdk::RealBezier{from.p, from.out, end.in, end.p}, box, &t) != 0 && t > 0 && t < 1) {
+        // de Casteljau at t.
+        const RealPoint a = Lerp(from.p, from.out, t), b = Lerp(from.out, end.in, t), c = Lerp(end.in, end.p, t);
+        const RealPoint ab = Lerp(a, b, t), bc = Lerp(b, c, t);
+        const PathSegment middle{Lerp(ab, bc, t), ab, bc, false};
+        from.out = a;
+        end.in = c;
+        if (const sdk::ErrorCode result = DeformCurveInBuffer(buffer, j, i, middle, deform)) return result;
+        fits = j < kSubdivisionLimit;
+        if (!fits) return sdk::kNoError;
+        const RealPoint middleIn = buffer[j].in;
+        buffer[j] = middle;
+        buffer[j].in = middleIn;
+      } else {
+        from = original;
+        end = originalEnd;
+      }
+    }
+    return DeformCurveInBuffer(buffer, j, i, end, deform);
+  };
+
+  sdk::ErrorCode result = sdk::kNoError;
+  bool fits = true;
+  for (int32_t k = 0; k + 1 < n && result == sdk::kNoError && fits; ++k) result = deformCurve(k, segments[k + 1], fits);
+  if (result == sdk::kNoError && fits && closed) {
+    PathSegment first = segments[0];
+    first.out = buffer[0].out;
+    result = deformCurve(n - 1, first, fits);
+  }
+  // A point that left the range of reals, or a path too long for the buffer, stays as it was.
+  if (result == kMapOverflow || !fits) return sdk::kNoError;
+  if (result != sdk::kNoError) return result;
+  if (closed) {
+    buffer[0] = buffer[j];
+    count = j;
+  } else {
+    buffer[0].in = buffer[0].p;
+    buffer[j].out = buffer[j].p;
+    count = j + 1;
+  }
+  return sdk::kNoError;
+}
+
+bool ToneLensFactors(RealPoint lensCentre, RealPoint size, RealPoint minSize, RealPoint objectCentre,
+                     RealPoint& factors) {
+  const auto held = [](Real v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; };
+  const RealPoint least{held(minSize.h), held(minSize.v)};
+  if (least.h == 1 && least.v == 1) return false;
+  size = ClampLensSize(size);
+  RealPoint v{objectCentre.h - lensCentre.h, objectCentre.v - lensCentre.v};
+  if (size.h != size.v) v.v *= size.h / size.v;
+  const Real d = std::hypot(v.h, v.v), radius = size.h / 2;
+  if (!(radius > d)) return false;
+  const Real q = d / radius;
+  factors = {std::max(0.0, (1 - q) * least.h + q), std::max(0.0, (1 - q) * least.v + q)};
+  return true;
+}
+
+namespace {
+
+// Host memory for one path's segments, freed on every path.
+class SegmentWorkBlock {
+ public:
+  explicit SegmentWorkBlock(const char* name) : name_(name) {}
+  ~SegmentWorkBlock() {
+    if (block_ != nullptr) sBlocks->freeBlock(block_);
+  }
+  sdk::ErrorCode Allocate(int32_t count) {
+    return sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), name_, &block_);
+  }
+  PathSegment* get() const { return static_cast<PathSegment*>(block_); }
+
+ private:
+  const char* name_;
+  void* block_ = nullptr;
+};
+
+// Reads a path's n >= 2 segments and closed flag into `block`; n < 2 answers 0 with n set.
+sdk::ErrorCode ReadPath(sdk::ArtHandle path, SegmentWorkBlock& block, int32_t& n, bool& closed) {
+  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
+  if (n < 2) return sdk::kNoError;
+  if (const sdk::ErrorCode error = block.Allocate(n)) return error;
+  if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, block.get())) return error;
+  return sPath->getPathClosed(path, &closed);
+}
+
+// Writes the segments back; the path stays selected whole, as the user selected it.
+sdk::ErrorCode WritePath(sdk::ArtHandle path, const PathSegment* segments, int32_t count, int32_t n) {
+  if (count != n)
+    if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
+  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, segments)) return error;
+  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+}
+
+}  // namespace
+
+sdk::ErrorCode LensDeformPath(sdk::ArtHandle path, const LensAmounts& amounts) {
+  const ToolDragState& drag = gGlobals->dragState;
+  const LensSetup setup = SetUpLens(amounts);
+  if (setup.map == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
+  SegmentWorkBlock input("buffer 2 for segments");
+  int32_t n = 0;
+  bool closed = false;
+  if (const sdk::ErrorCode error = ReadPath(path, input, n, closed)) return error;
+  if (n < 2) return sdk::kNoError;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error = LensSegments(drag, setup, input.get(), n, closed, drag.segmentBuffer, count))
+    return error;
+  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
+  return WritePath(path, drag.segmentBuffer, count, n);
+}
+
+sdk::ErrorCode LensScaleSegments(sdk::ArtHandle path, const RealPoint* scaleCentre, int16_t type, RealPoint minSize,
+                                 RealPoint size) {
+  if (minSize.h == 1 && minSize.v == 1) return sdk::kNoError;
+  SegmentWorkBlock input("buffer 1 for segments");
+  int32_t n = 0;
+  bool closed = false;
+  if (const sdk::ErrorCode error = ReadPath(path, input, n, closed)) return error;
+  if (n < 2) return sdk::kNoError;
+  if (type == kLensTone && scaleCentre != nullptr) {
+    RealPoint f;
+    if (!ToneLensFactors(gGlobals->dragState.toolCentre, size, minSize, *scaleCentre, f)) return sdk::kNoError;
+    const RealPoint c = *scaleCentre;
+    const auto scale = [&](RealPoint& p) { p = {c.h + (p.h - c.h) * f.h, c.v + (p.v - c.v) * f.v}; };
+    PathSegment* segments = input.get();
+    for (int32_t k = 0; k < n; ++k) {
+      scale(segments[k].p);
+      scale(segments[k].in);
+      scale(segments[k].out);
+      // Far from the origin a scale may overflow: the path stays as it was.
+      if (!Finite(segments[k].p) || !Finite(segments[k].in) || !Finite(segments[k].out)) return sdk::kNoError;
+    }
+  }
+  return WritePath(path, input.get(), n, n);
+}
+
+}  // namespace kaleidon

@@ -1,0 +1,232 @@
+#include "tools/wave_maps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/art_access.h"
+#include "core/globals.h"
+#include "geometry/segment_deformer.h"
+#include "suites/host_suites.h"
+
+namespace kaleidon {
+
+WaveMapParams gWaveMapParams;
+
+namespace {
+
+constexpr Real kPi = std::numbers::pi;
+
+// The unsigned phase of x: |x - X0| / W * pi * n.
+Real Phase(Real x, Real w, Real cycles) { return std::fabs(x - gWaveMapParams.origin) / w * kPi * cycles; }
+
+// A vertical map is its horizontal twin with x and y exchanged (the drag vector too).
+template <sdk::ErrorCode (*Horizontal)(RealPoint&, Real, RealPoint, Real)>
+sdk::ErrorCode Vertical(RealPoint& p, Real w, RealPoint drag, Real cycles) {
+  RealPoint q{p.v, p.h};
+  const sdk::ErrorCode result = Horizontal(q, w, RealPoint{drag.v, drag.h}, cycles);
+  p = {q.v, q.h};
+  return result;
+}
+
+}  // namespace
+
+sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint drag, Real cycles) {
+  p.v += gWaveMapParams.amplitude * drag.v * (p.v - gWaveMapParams.referenceLine) * (std::cos(Phase(p.h, w, cycles)) + 1);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint drag, Real cycles) {
+  p.v += gWaveMapParams.amplitude * drag.v * std::cos(Phase(p.h, w, cycles));
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint drag, Real cycles) {
+  const WaveMapParams& m = gWaveMapParams;
+  const Real signedPhase = (p.h - m.origin) / w * kPi * cycles;
+  const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
+  p.h = m.centre + w * std::sin(signedPhase - cursorPhase);
+  p.v += m.amplitude * drag.v * signedPhase;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode WaveMapProportionalV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapProportional>(p, w, d, n); }
+sdk::ErrorCode WaveMapUniformV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapUniform>(p, w, d, n); }
+sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapCurl>(p, w, d, n); }
+
+namespace {
+
+enum class Line { kMid, kLow, kHigh };
+
+struct WaveStyle {
+  WavePointMapFn horizontal;
+  WavePointMapFn vertical;
+  Line line;
+  int sign;  // of the drag component passed to the map
+};
+
+constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
+    {WaveMapProportional, WaveMapProportionalV, Line::kMid, 1},
+    {WaveMapProportional, WaveMapProportionalV, Line::kLow, 1},
+    {WaveMapProportional, WaveMapProportionalV, Line::kHigh, -1},
+    {WaveMapUniform, WaveMapUniformV, Line::kMid, 1},
+    {WaveMapCurl, WaveMapCurlV, Line::kMid, 1},
+};
+
+constexpr Real kMinBoxFactor = 0.001;
+constexpr Real kMaxBoxFactor = 10;
+constexpr Real kCurlAmplitude = 0.3185;
+
+bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+}  // namespace
+
+WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool vertical) {
+  WaveSetup setup;
+  if (style < 0 || style >= kWaveStyleCount) return setup;
+  // No cycles (a damaged record, or the effect's neutral copy) would make the curl's scale and
+  // amplitude infinite: the path stays as it is.
+  if (!(cycles > 0) || !std::isfinite(cycles)) return setup;
+  const sdk::RealRect& box = drag.selectionBounds;
+  if (box.top == box.bottom && box.left == box.right) return setup;
+  if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
+      !std::isfinite(box.bottom) || !Finite(drag.currentPoint) || !Finite(drag.mouseDownPoint))
+    return setup;
+  // The phase runs along `along`; the moving coordinate lies across it, between `low` (the bottom
+  // line; vertical: the left edge) and `high`.
+  const Real alongLow = vertical ? box.bottom : box.left, alongHigh = vertical ? box.top : box.right;
+  const Real low = vertical ? box.left : box.bottom, high = vertical ? box.right : box.top;
+  const Real cursor = vertical ? drag.currentPoint.v : drag.currentPoint.h;
+  const Real d = vertical ? drag.currentPoint.h - drag.mouseDownPoint.h : drag.currentPoint.v - drag.mouseDownPoint.v;
+  if (!std::isfinite(d)) return setup;
+  const WaveStyle& row = kWaveStyles[style];
+
+  const Real extent = high - low;
+  const Real k = extent == 0 ? kMaxBoxFactor : std::clamp(1 / extent, kMinBoxFactor, kMaxBoxFactor);
+  const Real mid = low / 2 + high / 2, alongMid = alongLow / 2 + alongHigh / 2;
+  Real w = alongHigh / 2 - alongLow / 2;
+  if (!std::isfinite(w)) return setup;
+
+  WaveMapParams& params = setup.params;
+  params.origin = style == kWaveCurlStyle ? alongMid : cursor;
+  params.referenceLine = row.line == Line::kMid ? mid : row.line == Line::kLow ? low : high;
+  params.centre = alongMid;
+  params.cursor = cursor;
+  switch (style) {
+    case 0: params.amplitude = k; break;
+    case 1: case 2: params.amplitude = k / 2; break;
+    case 3: params.amplitude = 1; break;
+    default: params.amplitude = kCurlAmplitude / cycles; break;
+  }
+  if (style == kWaveCurlStyle) {
+    const Real factor = 1 / (cycles * kPi);
+    setup.preScale = true;
+    setup.scale = vertical ? RealPoint{1, factor} : RealPoint{factor, 1};
+    setup.scaleCentre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
+    w *= factor;
+  }
+  const Real component = row.sign * d;
+  setup.dragVector = vertical ? RealPoint{component, 0} : RealPoint{0, component};
+  setup.amount = w;
+  setup.cycles = cycles;
+  setup.map = vertical ? row.vertical : row.horizontal;
+  setup.leaveAlone = false;
+  return setup;
+}
+
+void PreScaleWaveSegments(const WaveSetup& setup, PathSegment* segments, int32_t n) {
+  if (!setup.preScale) return;
+  const RealPoint c = setup.scaleCentre, s = setup.scale;
+  const auto scale = [&](RealPoint& p) { p = {c.h + (p.h - c.h) * s.h, c.v + (p.v - c.v) * s.v}; };
+  for (int32_t i = 0; i < n; ++i) {
+    scale(segments[i].p);
+    scale(segments[i].in);
+    scale(segments[i].out);
+  }
+}
+
+sdk::ErrorCode WaveSegments(const WaveSetup& setup, int16_t style, const PathSegment* segments, int32_t n,
+                            bool closed, PathSegment* buffer, int32_t& count) {
+  count = 0;
+  if (setup.leaveAlone || n < 2) return sdk::kNoError;
+  gWaveMapParams = setup.params;
+  const sdk::ErrorCode result =
+      DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+        return DeformSegmentWave(style, setup.map, pair, subdivide, setup.amount, setup.dragVector, setup.cycles);
+      });
+  // An amplitude so large that a point leaves the range of reals leaves the path as it was.
+  if (result == kMapOverflow) {
+    count = 0;
+    return sdk::kNoError;
+  }
+  return result;
+}
+
+sdk::ErrorCode ScaleArtAbout(sdk::ArtHandle art, Real sx, Real sy, RealPoint centre) {
+  const int16_t type = ArtTypeOf(art);
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+      if (const sdk::ErrorCode error = ScaleArtAbout(child, sx, sy, centre)) return error;
+    return sdk::kNoError;
+  }
+  // translate(-centre), then scale, then translate(centre), each applied after the one before.
+  const sdk::RealMatrix matrix{sx, 0, 0, sy, centre.h - sx * centre.h, centre.v - sy * centre.v};
+  constexpr int32_t kScaleOptions = 1039;
+  return sTransformArt->transformArt(art, &matrix, 1, kScaleOptions);
+}
+
+namespace {
+
+// Host memory for one path's input segments ("buffer 2 for segments"), freed on every path.
+class SegmentWorkBlock {
+ public:
+  ~SegmentWorkBlock() {
+    if (block_ != nullptr) sBlocks->freeBlock(block_);
+  }
+  sdk::ErrorCode Allocate(int32_t count) {
+    return sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), "buffer 2 for segments",
+                                  &block_);
+  }
+  PathSegment* get() const { return static_cast<PathSegment*>(block_); }
+
+ private:
+  void* block_ = nullptr;
+};
+
+sdk::ErrorCode WavePath(sdk::ArtHandle path, int16_t style, Real cycles, bool vertical) {
+  const ToolDragState& drag = gGlobals->dragState;
+  const WaveSetup setup = SetUpWave(drag, style, cycles, vertical);
+  if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
+  if (setup.preScale)
+    if (const sdk::ErrorCode error = ScaleArtAbout(path, setup.scale.h, setup.scale.v, setup.scaleCentre))
+      return error;
+  int32_t n = 0;
+  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
+  if (n < 2) return sdk::kNoError;
+  SegmentWorkBlock input;
+  if (const sdk::ErrorCode error = input.Allocate(n)) return error;
+  if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, input.get())) return error;
+  bool closed = false;
+  if (const sdk::ErrorCode error = sPath->getPathClosed(path, &closed)) return error;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error = WaveSegments(setup, style, input.get(), n, closed, drag.segmentBuffer, count))
+    return error;
+  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
+  if (count != n)
+    if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
+  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, drag.segmentBuffer)) return error;
+  // The bent path stays selected whole, as the user selected it.
+  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+}
+
+}  // namespace
+
+sdk::ErrorCode WavePathHorizontal(sdk::ArtHandle path, int16_t style, Real cycles) {
+  return WavePath(path, style, cycles, false);
+}
+
+sdk::ErrorCode WavePathVertical(sdk::ArtHandle path, int16_t style, Real cycles) {
+  return WavePath(path, style, cycles, true);
+}
+
+}  // namespace kaleidon
