@@ -20,6 +20,7 @@ TEST_F(HostCommands, DriveTheToolsTheFilterAndTheNotifications) {
   write("line.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><path id="line" d="M 0 0 L 50 0"/></svg>)");
   const HostOutcome outcome = run("open line.svg\n"
                                   "notify opened\n"
+                                  "select line\n"
                                   "units 2\n"
                                   "tool 'KALEIDON6: レンズ ツール'\n"
                                   "drag 0 0 30 -20 3 alt\n"
