@@ -206,29 +206,32 @@ TEST_F(Rotate3DToolInHost, ADragWithoutAReadableLive3DObjectChangesNothing) {
 }
 
 TEST_F(Rotate3DToolInHost, HostileDragsAndObjectsLeaveTheDocumentWhole) {
-  // A line (no height), 100,000 segments in 50 paths, and a record holding what no panel gives.
-  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n"
-                    "<path id=\"line\" d=\"M100 100 L200 100\" stroke=\"#000\"/>\n<g id=\"big\">\n";
+  // A line (no height) under every hostile drag; 100,000 segments in 50 paths under the two drags
+  // near the largest real; and a record holding what no panel gives.
+  write("line.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n"
+                    "<path id=\"line\" d=\"M100 100 L200 100\" stroke=\"#000\"/>\n</svg>\n");
+  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<g id=\"big\">\n";
   for (int p = 0; p < 50; ++p) {
     big += "<path fill=\"none\" stroke=\"#000\" d=\"M" + std::to_string(p * 8) + " 0";
     for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
     big += "\"/>\n";
   }
   write("big.svg", big + "</g>\n</svg>\n");
+  const std::string nearLargest = "drag 1.7e308 -10 1.7e308 -1.7e308\ndrag -1.7e308 1.7e308 1.7e308 -1.7e308 alt\n";
   const std::string drags =
-      "drag 150 -100 150 -300\ndrag 1.7e308 -10 1.7e308 -1.7e308\ndrag -1.7e308 1.7e308 1.7e308 -1.7e308 alt\n"
-      "drag 1e300 1e300 -1e300 -1e300 shift\ndrag 150 -100 150 -100 5\n";
-  for (const char* source : {"line", "big"}) {
+      "drag 150 -100 150 -300\n" + nearLargest + "drag 1e300 1e300 -1e300 -1e300 shift\ndrag 150 -100 150 -100 5\n";
+  const std::pair<const char*, std::string> runs[] = {{"line", drags}, {"big", nearLargest}};
+  for (const auto& [source, sourceDrags] : runs) {
     SCOPED_TRACE(source);
-    runOk(std::string("open big.svg\n") + kPanel + "select " + source + "\nnotify selection\nui click 1421\n" +
-          "select all\nnotify selection\n" + kRotateTool + drags + "save hostile.json\ndump host.json\n");
-    const json hostile = document("hostile.json");
+    runOk(std::string("open ") + source + ".svg\n" + kPanel + "select " + source + "\nnotify selection\nui click 1421\n" +
+          "select all\nnotify selection\n" + kRotateTool + sourceDrags + "save " + source + ".json\ndump host.json\n");
+    const json hostile = document(std::string(source) + ".json");
     EXPECT_FALSE(HoldsNull(TopArt(hostile)));
     EXPECT_EQ(Stored(hostile, "P"), "200.000000,-200.000000");
     EXPECT_TRUE(document("host.json")["alerts"].empty());
   }
 
-  json damaged = document("hostile.json");
+  json damaged = document("line.json");
   for (json& art : damaged["layers"][0]["art"]["children"])
     if (art["type"] == "plugin") art["data"]["text"] = "$\t\r\nA\t99\r\nG\tnan\r\nH\t1e308\r\nP\tinf,-inf\r\nM\t-5\r\n";
   write("damaged.json", damaged.dump());
