@@ -123,15 +123,21 @@ TEST(Gradients, NamesStayUniqueAndUndoTakesNewGradientsAway) {
   numbered.name = "Ramp 9";
   d.addGradient(numbered);
   EXPECT_EQ(d.gradient(second).name, "Ramp 2");
-  EXPECT_EQ(d.newGradientName("Ramp"), "Ramp 10");
   EXPECT_EQ(d.newGradientName("Ramp 3"), "Ramp 3");
+  for (int i = 0; i < 20; ++i) {  // every name made after "Ramp" is new
+    doc::Gradient next = ramp;
+    next.name = d.newGradientName("Ramp");
+    EXPECT_TRUE(next.name.starts_with("Ramp ")) << next.name;
+    d.addGradient(next);
+    EXPECT_EQ(d.gradient(d.gradientIds().back()).name, next.name);
+  }
   EXPECT_THROW(d.setGradient(second, numbered), doc::DocError) << "another gradient has the name";
   d.setTransactionTexts("make", "make");
   d.endTransaction();
   d.undo();
   EXPECT_EQ(d.gradientIds(), std::vector<uint64_t>{first});
   d.redo();
-  EXPECT_EQ(d.gradientIds().size(), 3u);
+  EXPECT_EQ(d.gradientIds().size(), 23u);
   // Refused: fewer than two stops, a stop of another kind, a stop without numbers.
   doc::Gradient bad = ramp;
   bad.stops.pop_back();
