@@ -25,6 +25,7 @@
 #include "filters/shadow_actions.h"
 #include "filters/shadow_generator.h"
 #include "filters/tiling_generator.h"
+#include "filters/trail_generator.h"
 
 namespace kaleidon {
 namespace {
@@ -47,6 +48,7 @@ constexpr PGFilter kFilters[] = {
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
     {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
+    {kPGTrail, false, true, SourceCopy::kBelowSourceEachArt, TrailGenerateArt},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
+#include "filters/trail_pg_ctrlr.h"
 #include "tools/broom_tool.h"
 #include "tools/craft_tool.h"
 #include "tools/lens_tool.h"
@@ -43,7 +44,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     CreateShadowPGCtrlr,  // shadow
     nullptr,  // symbol path
     CreateTilingPGCtrlr,  // tiling
-    nullptr,  // trail
+    CreateTrailPGCtrlr,  // trail
     CreateNeonPGCtrlr,  // neon
     CreateFramePGCtrlr,  // frame
     CreateBorderPGCtrlr,  // border

@@ -46,13 +46,22 @@ constexpr DispatchRow kDispatch[] = {
     {kPGReflections, false, RegenerateByLifeCycle<kPGReflections>},
     {kPGShadow, false, RegenerateByLifeCycle<kPGShadow>},
     {kPGTiling, false, RegenerateByLifeCycle<kPGTiling>},
-    {kPGTrail, true, nullptr},
+    {kPGTrail, true, RegenerateByLifeCycle<kPGTrail>},
     {kPG3DPath, false, _3DTransRegenerateLiveArt},
 };
 
+// A live object counts as selected when it is, or when the art it was made from (its edit group's
+// art, which the host selects in its place) is.
 bool IsSelected(sdk::ArtHandle art) {
   uint32_t attributes = 0;
   sdk::check(sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes));
+  if (attributes != 0) return true;
+  sdk::ArtHandle edit = nullptr;
+  sdk::ArtHandle source = nullptr;
+  sdk::check(sPluginGroup->getEditArt(art, &edit));
+  sdk::check(sArt->getArtFirstChild(edit, &source));
+  if (source == nullptr) return false;
+  sdk::check(sArt->getArtUserAttributes(source, sdk::kArtSelected, &attributes));
   return attributes != 0;
 }
 

@@ -1,8 +1,10 @@
-// The document commands: open, new, select, save, dump, answer, input, folder and quit.
+// The document commands: open, new, select, save, dump, answer, input, folder, picker and quit.
 //
 //   input TEXT...      what the user types into the coming text-input dialogs, one text each;
 //                      "--cancel" cancels one, "--escaped TEXT" takes \t \r \n \\ and \xHH in TEXT
 //   folder DIR...      the folders the coming folder choosers get; "--cancel" cancels one
+//   picker CHANNEL...  the colour the coming colour picker answers (1 gray, 3 RGB or 4 CMYK channels,
+//                      0..1); "--cancel" cancels it
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -105,6 +107,21 @@ void folder(Session& session, const Arguments& args) {
   }
 }
 
+void picker(Session& session, const Arguments& args) {
+  if (args.size() == 1 && args[0] == "--cancel") {
+    session.app().alerts().queueColorAnswer(std::nullopt);
+    return;
+  }
+  if (args.size() > 4) throw CommandError("usage: picker CHANNEL... (1 gray, 3 RGB or 4 CMYK, each 0..1) | --cancel");
+  std::vector<double> channels;
+  for (const std::string& text : args) {
+    const auto value = io::parseNumber(text);
+    if (!value || !(*value >= 0 && *value <= 1)) throw CommandError("a channel from 0 to 1 expected, not \"" + text + "\"");
+    channels.push_back(*value);
+  }
+  session.app().alerts().queueColorAnswer(std::move(channels));
+}
+
 void quit(Session& session, const Arguments&) {
   if (session.app().pluginRunning()) session.app().shutdown();
   session.requestQuit();
@@ -120,6 +137,7 @@ const CommandRegistration kCommands[] = {
     CommandRegistration{{"input", "input TEXT|--cancel|--escaped TEXT...", 1, kAnyCount, input}},
     CommandRegistration{{"folder", "folder DIR|--cancel...", 1, kAnyCount, folder}},
     CommandRegistration{{"quit", "quit", 0, 0, quit}},
+    CommandRegistration{{"picker", "picker CHANNEL...|--cancel", 1, 4, picker}},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/host/alerts.h"
 
+#include "platform/host/io/files.h"
+
 namespace host {
 
 void Alerts::queueAnswers(const std::vector<std::string>& answers) {
@@ -53,6 +55,22 @@ std::optional<std::string> Alerts::askFolder(const std::string& prompt) {
   }
   log_.push_back({"folder", prompt, folder.value_or("cancel")});
   return folder;
+}
+
+std::optional<std::vector<double>> Alerts::askColor(const std::string& model, const std::vector<double>& start) {
+  std::optional<std::vector<double>> color;
+  if (!colors_.empty()) {
+    color = std::move(colors_.front());
+    colors_.pop_front();
+  }
+  if (color && color->size() != start.size()) color.reset();
+  auto text = [](const std::vector<double>& channels) {
+    std::string out;
+    for (double c : channels) out += (out.empty() ? "" : " ") + io::formatNumber(c);
+    return out;
+  };
+  log_.push_back({"colour picker", model + " " + text(start), color ? text(*color) : "cancel"});
+  return color;
 }
 
 }  // namespace host

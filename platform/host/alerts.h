@@ -12,7 +12,7 @@
 namespace host {
 
 struct AlertRecord {
-  std::string kind;    // "error", "warning", "yes/no", "ok/cancel", "text input" or "folder"
+  std::string kind;    // "error", "warning", "yes/no", "ok/cancel", "text input", "folder" or "colour picker"
   std::string text;    // UTF-8, exactly as shown
   std::string answer;  // a question's answer ("yes", "no", "ok", "cancel"), the text typed or the
                        // folder chosen ("cancel" when cancelled); empty for an alert
@@ -51,11 +51,19 @@ class Alerts {
   // Logs the folder chooser and answers the queued folder; with none queued the user cancels.
   std::optional<std::string> askFolder(const std::string& prompt);
 
+  // The colours the coming colour pickers get, as channel values 0..1 (one for gray, three for
+  // RGB, four for CMYK); nothing stands for Cancel.
+  void queueColorAnswer(std::optional<std::vector<double>> channels) { colors_.push_back(std::move(channels)); }
+  // Logs the picker ("colour picker", its model and starting channels) and answers the queued
+  // channels when there are as many as the model has; otherwise, or with none queued, the user cancels.
+  std::optional<std::vector<double>> askColor(const std::string& model, const std::vector<double>& start);
+
   const std::vector<AlertRecord>& log() const { return log_; }
 
  private:
   std::deque<std::optional<std::string>> texts_;
   std::deque<std::optional<std::string>> folders_;
+  std::deque<std::optional<std::vector<double>>> colors_;
   std::deque<std::string> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;

@@ -4,36 +4,43 @@
 #include <optional>
 
 #include "presets/record_table.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
 
 using R = TrailPGParams;
+// The controls are those of the trail panel (dialog 656).
 constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordInt, stackOrder).OneOf(0, 1),
-    KALEIDON_KEY(R, "B", RecordReal, startDensity),
-    KALEIDON_KEY(R, "C", RecordInt, steps).Clamp(1, 32767),
+    KALEIDON_KEY(R, "B", RecordReal, startDensity).Percent(0, 100).Control(1400, 1, 3),
+    KALEIDON_KEY(R, "C", RecordInt, steps).Whole(1, 32767).Control(1402, 1, 0),
     KALEIDON_KEY(R, "D", RecordInt, spacingEase).OneOf(0, 2),
     KALEIDON_KEY(R, "E", RecordInt, fillTargetMode).OneOf(0, 3),
     KALEIDON_KEY(R, "F", RecordInt, strokeTargetMode).OneOf(0, 3),
     KALEIDON_KEY(R, "G", RecordColor, fillTargetColor),
     KALEIDON_KEY(R, "H", RecordColor, strokeTargetColor),
-    KALEIDON_KEY(R, "I", RecordReal, densityTarget),
-    KALEIDON_KEY(R, "J", RecordReal, rotation),
+    KALEIDON_KEY(R, "I", RecordReal, densityTarget).Percent(0, 100).Control(1385, 1, 3),
+    KALEIDON_KEY(R, "J", RecordReal, rotation).Degrees(-36000, 36000).Control(1389, 1, 3),
     KALEIDON_KEY(R, "K", RecordPoint, sizeRatio),
-    KALEIDON_KEY(R, "L", RecordReal, centerDirection),
-    KALEIDON_KEY(R, "M", RecordReal, centerOffset),
-    KALEIDON_KEY(R, "N", RecordReal, tailDirection),
-    KALEIDON_KEY(R, "O", RecordReal, tailOffset),
+    KALEIDON_KEY(R, "L", RecordReal, centerDirection).Degrees(-180, 180).Control(1406, 1, 3),
+    KALEIDON_KEY(R, "M", RecordReal, centerOffset).Points(0, 16383).Control(1408, 1, 4),
+    KALEIDON_KEY(R, "N", RecordReal, tailDirection).Degrees(-180, 180).Control(1412, 1, 3),
+    KALEIDON_KEY(R, "O", RecordReal, tailOffset).Points(0, 16383).Control(1414, 1, 4),
     KALEIDON_KEY(R, "P", RecordPoint, centerVector),
     KALEIDON_KEY(R, "Q", RecordPoint, tailVector),
-    KALEIDON_KEY(R, "R", RecordReal, opacityTarget).Missing(1.0),
-    KALEIDON_KEY(R, "S", RecordBool, showCenterPoint).Missing(1),
+    KALEIDON_KEY(R, "R", RecordReal, opacityTarget).Missing(1.0).Percent(0, 100).Control(1387, 1, 3),
+    KALEIDON_KEY(R, "S", RecordBool, showCenterPoint).Missing(1).Control(1862),
 };
 
 // The document's colour model: 0 gray, 1 three-colour, 2 four-colour; none when it cannot be read.
-// The host's document suite does not offer the query yet.
-std::optional<int16_t> DocumentColorModel() { return std::nullopt; }
+std::optional<int16_t> DocumentColorModel() {
+  int16_t model = 0;
+  if (sDocument == nullptr || sDocument->getDocumentColorModel == nullptr ||
+      sDocument->getDocumentColorModel(&model) != sdk::kNoError)
+    return std::nullopt;
+  return model;
+}
 
 HostColor White(int16_t model) {
   HostColor white{};
@@ -77,6 +84,8 @@ void SetDefaultTrailParams(R& b) {
   UpdateTrailVectors(b);
   b.showCenterPoint = 1;
 }
+
+std::span<const RecordKey> TrailParamKeys() { return kKeys; }
 
 void WriteTrailParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 

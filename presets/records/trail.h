@@ -1,6 +1,7 @@
 // The trail filter's parameter record ("KALEIDON4_PST_Trail.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ void GetWhiteColors(HostColor& fill, HostColor& stroke);
 // The centre and tail vectors from their directions and offsets.
 void UpdateTrailVectors(TrailPGParams& block);
 void SetDefaultTrailParams(TrailPGParams& block);
+struct RecordKey;
+// The record's keys with their ranges and panel controls.
+std::span<const RecordKey> TrailParamKeys();
 void WriteTrailParams(std::string& text, const TrailPGParams& block, bool withName);
 void ReadTrailParams(std::string_view text, TrailPGParams& block);
 

@@ -129,10 +129,11 @@ TEST_F(SecondStage, StartupTouchesNoFileAndTheFirstUseSetsThePresetsUp) {
   EXPECT_TRUE(FractalizeActionRegistered());
   EXPECT_EQ(Alerts(), std::vector<std::string>{});
 
-  // Once it succeeded it does not run again.
+  // Once it succeeded it does not run again: a preset file removed since stays away while another
+  // filter's panel opens.
   const std::size_t blocks = app->blocks().allocatedNames().size();
   fs::remove(UserPresets() / "KALEIDON4_PST_Trail.txt");
-  EXPECT_EQ(ChooseMenu("Live トレイル"), sdk::kNoError);
+  EXPECT_EQ(ChooseMenu("Live ボーダー"), sdk::kNoError);
   EXPECT_FALSE(fs::exists(UserPresets() / "KALEIDON4_PST_Trail.txt"));
   EXPECT_EQ(app->blocks().allocatedNames().size(), blocks);
 }

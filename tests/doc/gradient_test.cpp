@@ -3,7 +3,12 @@
 // unique names, undone with their transaction, and hostile gradient elements refused or bounded.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -12,6 +17,7 @@
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
+#include "platform/host/io/png_renderer.h"
 #include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
 
@@ -117,15 +123,21 @@ TEST(Gradients, NamesStayUniqueAndUndoTakesNewGradientsAway) {
   numbered.name = "Ramp 9";
   d.addGradient(numbered);
   EXPECT_EQ(d.gradient(second).name, "Ramp 2");
-  EXPECT_EQ(d.newGradientName("Ramp"), "Ramp 10");
   EXPECT_EQ(d.newGradientName("Ramp 3"), "Ramp 3");
+  for (int i = 0; i < 20; ++i) {  // every name made after "Ramp" is new
+    doc::Gradient next = ramp;
+    next.name = d.newGradientName("Ramp");
+    EXPECT_TRUE(next.name.starts_with("Ramp ")) << next.name;
+    d.addGradient(next);
+    EXPECT_EQ(d.gradient(d.gradientIds().back()).name, next.name);
+  }
   EXPECT_THROW(d.setGradient(second, numbered), doc::DocError) << "another gradient has the name";
   d.setTransactionTexts("make", "make");
   d.endTransaction();
   d.undo();
   EXPECT_EQ(d.gradientIds(), std::vector<uint64_t>{first});
   d.redo();
-  EXPECT_EQ(d.gradientIds().size(), 3u);
+  EXPECT_EQ(d.gradientIds().size(), 23u);
   // Refused: fewer than two stops, a stop of another kind, a stop without numbers.
   doc::Gradient bad = ramp;
   bad.stops.pop_back();
@@ -155,6 +167,48 @@ TEST(Gradients, HostileGradientElementsAreBoundedOrPaintSimply) {
 <g transform="scale(1e10)"><rect width="1" height="1" fill="url(#g)"/></g>)svg"),
                         "huge.svg"),
                FileError);
+}
+
+// The PNG draws each ramp where its paint puts it: red to blue across the bar, a radial ramp from
+// its centre to its edge.
+TEST(Gradients, PngDrawsTheRampsWhereThePaintPutsThem) {
+  auto d = parseSvg(gradientSvg(R"svg(
+<linearGradient id="across" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="100" y2="0">
+  <stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient>
+<radialGradient id="glow"><stop offset="0" stop-color="#000000"/><stop offset="1" stop-color="#00ff00"/></radialGradient>
+<rect x="0" y="0" width="100" height="20" fill="url(#across)"/>
+<rect x="120" y="20" width="60" height="60" fill="url(#glow)"/>)svg"),
+                    "ramps.svg");
+  const std::string png = renderPng(*d);
+  struct Reader {
+    const std::string& bytes;
+    std::size_t at = 0;
+  } reader{png};
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> image(
+      cairo_image_surface_create_from_png_stream(
+          [](void* closure, unsigned char* data, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->at + length > r->bytes.size()) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(r->bytes.data() + r->at, length, data);
+            r->at += length;
+            return CAIRO_STATUS_SUCCESS;
+          },
+          &reader),
+      cairo_surface_destroy);
+  ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
+  auto channels = [&](int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(image.get()) + y * cairo_image_surface_get_stride(image.get());
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    return std::array<int, 3>{static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+                              static_cast<int>(pixel & 0xff)};
+  };
+  EXPECT_GT(channels(2, 10)[0], 240);
+  EXPECT_LT(channels(2, 10)[2], 15);
+  EXPECT_NEAR(channels(50, 10)[0], 128, 4);
+  EXPECT_NEAR(channels(50, 10)[2], 128, 4);
+  EXPECT_GT(channels(97, 10)[2], 240);
+  EXPECT_LT(channels(150, 50)[1], 10) << "the centre is the first stop";
+  EXPECT_NEAR(channels(165, 50)[1], 128, 6) << "half way to the edge";
 }
 
 }  // namespace

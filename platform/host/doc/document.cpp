@@ -214,6 +214,8 @@ struct Document::Impl {
   int32_t viewStyle = 2;
   bool edgesShown = true;
   uint64_t redraws = 0;
+  // Where the search for a free gradient name after a stem starts: a hint, not the document's state.
+  std::map<std::string, uint64_t, std::less<>> nameHints;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -1242,15 +1244,17 @@ std::string Document::newGradientName(std::string_view base) const {
       number = value;
     }
   }
+  // The numbers tried before for the stem are passed over at once, so that naming many gradients
+  // after one costs no more than naming one.
   std::string prefix = std::string(stem) + " ";
-  for (auto it = names.lower_bound(prefix); it != names.end() && it->first.starts_with(prefix); ++it) {
-    std::string_view digits = std::string_view(it->first).substr(prefix.size());
-    uint64_t value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc() && end == digits.data() + digits.size() && value >= number && value < (uint64_t{1} << 53))
-      number = value;
+  uint64_t& hint = impl_->nameHints[prefix];
+  for (number = std::max(number + 1, hint);; ++number) {
+    std::string name = prefix + std::to_string(number);
+    if (!names.contains(name)) {
+      hint = number;
+      return name;
+    }
   }
-  return prefix + std::to_string(number + 1);
 }
 
 std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candidates) const {

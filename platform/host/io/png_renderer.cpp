@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include <cairo.h>
 
@@ -127,7 +128,40 @@ class Renderer {
     if (closed) cairo_close_path(cr_);
   }
 
+  // A gradient of the document paints its ramp, placed by the paint's matrix (mid points are drawn
+  // as even blends); one it does not have, or placed by a matrix without inverse, its display colour.
+  bool setGradient(const doc::GradientRef& paint) {
+    if (!doc_.isValidGradient(paint.id)) return false;
+    const doc::Gradient gradient = doc_.gradient(paint.id);
+    const sdk::RealMatrix& m = paint.matrix;
+    cairo_matrix_t placed;
+    cairo_matrix_init(&placed, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    if (cairo_matrix_invert(&placed) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_pattern_t* pattern = nullptr;
+    if (gradient.type == doc::GradientType::kRadial) {
+      const double focus = paint.highlightAngle * std::numbers::pi / 180;
+      const double reach = paint.highlightLength * paint.length;
+      pattern = cairo_pattern_create_radial(paint.origin.h + reach * std::cos(focus),
+                                            paint.origin.v + reach * std::sin(focus), 0, paint.origin.h,
+                                            paint.origin.v, paint.length);
+    } else {
+      const double angle = paint.angle * std::numbers::pi / 180;
+      pattern = cairo_pattern_create_linear(paint.origin.h, paint.origin.v,
+                                            paint.origin.h + paint.length * std::cos(angle),
+                                            paint.origin.v + paint.length * std::sin(angle));
+    }
+    for (const doc::GradientStop& stop : gradient.stops) {
+      const auto rgb = displayColor(stop.color, doc_).value_or(doc::ThreeColor{0, 0, 0});
+      cairo_pattern_add_color_stop_rgba(pattern, stop.rampPoint / 100, rgb.red, rgb.green, rgb.blue, stop.opacity);
+    }
+    cairo_pattern_set_matrix(pattern, &placed);
+    cairo_set_source(cr_, pattern);
+    cairo_pattern_destroy(pattern);
+    return true;
+  }
+
   bool setColor(const doc::Color& color) {
+    if (const auto* paint = std::get_if<doc::GradientRef>(&color); paint && setGradient(*paint)) return true;
     auto rgb = displayColor(color, doc_);
     if (rgb) cairo_set_source_rgb(cr_, rgb->red, rgb->green, rgb->blue);
     return rgb.has_value();

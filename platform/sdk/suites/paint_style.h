@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "platform/sdk/suites/path_style.h"
 #include "platform/sdk/types.h"
 
 namespace sdk {
@@ -13,6 +14,9 @@ struct PaintStyleSuite {
 
   // Brings the art's appearance up to date with the paint just written into its path style.
   ErrorCode (*refreshArtPaint)(ArtHandle art, int32_t options);
+  // The colour picker: starts on `color` (its kind gives the colour model) and, when the user
+  // accepts, answers the picked colour in it.
+  ErrorCode (*pickColor)(Color* color, bool* accepted);
 };
 
 }  // namespace sdk

@@ -1,0 +1,43 @@
+// The trail filter's view in the shared path-generator panel (dialog 656): stacking, start density
+// (with "算出" from the steps), steps, spacing, the fill and stroke targets with their command
+// buttons, target density and opacity, rotation, the two sizes (Shift links them), the centre and
+// the tail end. Every change goes into the trail block and, with live update ticked, onto the
+// selected live objects.
+#pragma once
+
+#include <cstdint>
+
+#include "filters/pg_number_fields.h"
+
+namespace kaleidon {
+
+class TrailPGViewController : public PGNumberFieldsView {
+ public:
+  TrailPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
+
+  void UpdateControls(int32_t reason) override;
+
+ protected:
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+
+  void OnStacking(int32_t id);
+  void OnSpacing(int32_t id);
+  void OnComputeStartDensity();
+  void OnTarget(int32_t id);
+  void OnSwap();
+  void OnShowCenter();
+  void OnSizeKillFocus(int32_t edit);
+  void OnSizeSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ShowTargets();
+  void ShowSizes();
+  // Stores the typed size (percent) of one edit; with Shift held the other size takes it too.
+  void ValidateSize(int32_t edit);
+
+  mfc::CButton m_showCenterBox;
+};
+
+}  // namespace kaleidon

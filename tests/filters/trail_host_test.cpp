@@ -1,0 +1,128 @@
+// The trail filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
+// panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
+// release and expand, the step positions of each spacing, every target command (with the colour
+// picker answered and cancelled), the Shift-linked sizes and a hostile steps count.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/filters/filter_host_support.h"
+
+namespace {
+
+using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::DataLine;
+using kaleidon::testing::Generated;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
+using nlohmann::json;
+
+constexpr char kTrailPanel[] = "'KALEIDON6: Live トレイル'";
+
+class TrailInHost : public kaleidon::testing::FilterHostTest {
+ protected:
+  const char* sources() const override { return kaleidon::testing::kStrokedSources; }
+  static std::string openPanel() { return "menu 'Live トレイル'\nui target " + std::string(kTrailPanel) + "\n"; }
+};
+
+TEST_F(TrailInHost, ThePanelsApplyMakesATrailOfEveryKindOfSourceAndUndoAndRedoGiveItBack) {
+  const HostOutcome outcome = run(ApplyToEach(openPanel() + "ui type 1402 5\nui key Tab\n", kSourceKinds) +
+                                  "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n"
+                                  "select all\nnotify selection\nui click 1420\nsave released.json\n"
+                                  "select group\nnotify selection\nui click 1421\nselect all\nnotify selection\n"
+                                  "ui click 1419\nsave expanded.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  for (const char* name : kSourceKinds) {
+    SCOPED_TRACE(name);
+    const json* live = LiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["pluginGroup"], "KALEIDON4 Trail  ver5 ");
+    // The centre mark on top, the source's copy, then the five copies below it.
+    const json& made = Generated(*live);
+    ASSERT_EQ(made.size(), 7u);
+    EXPECT_EQ(made[0]["attributes"], json::array({"locked"}));
+    for (std::size_t i = 1; i < made.size(); ++i) EXPECT_EQ(made[i]["type"], (*live)["edit"]["children"][0]["type"]);
+  }
+  EXPECT_EQ(document("host.json")["undo"]["undoText"], "KALEIDON6: Live トレイル");
+  EXPECT_EQ(LiveObjectOf(document("undone.json"), "clipped"), nullptr);
+  EXPECT_EQ(document("redone.json"), applied);
+  // Released: the sources come back as they were; expanded: the trail stays as plain art.
+  const json released = document("released.json");
+  for (const json& art : TopArt(released)) EXPECT_NE(art["type"], "plugin");
+  EXPECT_EQ(TopArt(released).size(), TopArt(document("undone.json")).size());
+  const json expanded = document("expanded.json");
+  EXPECT_EQ(LiveObjectOf(expanded, "group"), nullptr);
+  EXPECT_EQ(TopArt(expanded).size(), TopArt(released).size()) << "the group's trail replaces it";
+}
+
+// Four copies toward a tail 100 to the right: the copies' first anchors move by 100 x the motion
+// fraction of each spacing, the last reaching the tail end.
+TEST_F(TrailInHost, EachSpacingPlacesTheCopiesAlongTheWay) {
+  std::string script = "open sources.svg\n" + openPanel() +
+                       "ui type 1402 4\nui key Tab\nui type 1412 0\nui key Tab\nui click 1862\n";
+  const char* radios[] = {"1370", "1371", "1372"};
+  for (int ease = 0; ease < 3; ++ease)
+    script += std::string("select path\nnotify selection\nui click ") + radios[ease] + "\nui click 1421\nsave ease" +
+              std::to_string(ease) + ".json\nundo\n";
+  const HostOutcome outcome = run(script);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const double motion[3][4] = {{1 / 16.0, 4 / 16.0, 9 / 16.0, 1}, {0.25, 0.5, 0.75, 1}, {7 / 16.0, 12 / 16.0, 15 / 16.0, 1}};
+  for (int ease = 0; ease < 3; ++ease) {
+    SCOPED_TRACE(ease);
+    const json applied = document("ease" + std::to_string(ease) + ".json");
+    const json* live = LiveObjectOf(applied, "path");
+    ASSERT_NE(live, nullptr);
+    const json& made = Generated(*live);
+    ASSERT_EQ(made.size(), 5u);
+    const double x0 = made[0]["segments"][0]["anchor"][0];
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(double(made[k + 1]["segments"][0]["anchor"][0]), x0 + 100 * motion[ease][k], 1e-9);
+  }
+}
+
+TEST_F(TrailInHost, TargetCommandsSetTheTargetsThePickerAnswersAndShiftLinksTheSizes) {
+  const std::string apply = "select path\nnotify selection\nui click 1421\n";
+  auto save = [](const std::string& name) { return "save " + name + ".json\nundo\n"; };
+  const HostOutcome outcome = run(
+      "open sources.svg\n" + openPanel() +
+      "ui click 1376\nui click 1382\n" + apply + save("white-black") +
+      "ui click 1375\nui click 1383\n" + apply + save("own-none") +
+      "ui click 1924\n" + apply + save("swapped") + "ui click 1924\n" +
+      "select g1\nnotify selection\nui click 1374\n" + apply + save("taken") +
+      "picker 0.1 0.2 0.3\nui click 1374 alt\n" + apply + save("picked") +
+      "picker --cancel\nui click 1379 alt\n" + apply + save("cancelled") +
+      "ui type 1391 40\nui key Shift+Tab\nui type 1395 70\nui key Tab\n" + apply + save("sizes") +
+      "ui type 1402 40000\nui key Tab\n" + apply + save("steps") + "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  struct Case {
+    const char* file;
+    const char *e, *f, *g, *h;
+  };
+  const Case cases[] = {
+      {"white-black", "E\t2", "F\t2", "G\t5,1.000000,1.000000,1.000000,0.000000", "H\t5,0.000000,0.000000,0.000000,0.000000"},
+      {"own-none", "E\t0", "F\t3", "G\t-1,0.000000,0.000000,0.000000,0.000000", "H\t6,0.000000,0.000000,0.000000,0.000000"},
+      {"swapped", "E\t3", "F\t0", "G\t6,0.000000,0.000000,0.000000,0.000000", "H\t-1,0.000000,0.000000,0.000000,0.000000"},
+      {"taken", "E\t2", "F\t3", "G\t5,1.000000,1.000000,0.000000,0.000000", "H\t6,0.000000,0.000000,0.000000,0.000000"},
+      {"picked", "E\t2", "F\t3", "G\t5,0.100000,0.200000,0.300000,0.000000", "H\t6,0.000000,0.000000,0.000000,0.000000"},
+      {"cancelled", "E\t2", "F\t3", "G\t5,0.100000,0.200000,0.300000,0.000000", "H\t6,0.000000,0.000000,0.000000,0.000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const json applied = document(std::string(c.file) + ".json");
+    EXPECT_EQ(DataLine(applied, "path", "E"), c.e);
+    EXPECT_EQ(DataLine(applied, "path", "F"), c.f);
+    EXPECT_EQ(DataLine(applied, "path", "G"), c.g);
+    EXPECT_EQ(DataLine(applied, "path", "H"), c.h);
+  }
+  EXPECT_EQ(DataLine(document("sizes.json"), "path", "K"), "K\t0.400000,0.700000");
+  EXPECT_EQ(DataLine(document("steps.json"), "path", "C"), "C\t32767");
+  const json alerts = document("host.json")["alerts"];
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0]["kind"], "colour picker");
+  EXPECT_EQ(alerts[0]["answer"], "0.1 0.2 0.3");
+  EXPECT_EQ(alerts[1]["answer"], "cancel");
+}
+
+}  // namespace
