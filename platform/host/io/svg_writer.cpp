@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <ranges>
 #include <set>
 #include <span>
@@ -21,6 +22,7 @@ using doc::ArtHandle;
 using doc::ArtType;
 
 constexpr char kClipIdPrefix[] = "kaleidon-clip-";
+constexpr char kSymbolIdPrefix[] = "kaleidon-symbol-";
 
 // XML written as it goes: the declaration, one element a line indented two blanks a level, empty
 // elements as "<name ... />", attribute values escaped (&, <, " and control characters as
@@ -117,6 +119,7 @@ class SvgWriter {
     out_.put(' ');
     number(height);
     xml_.endAttribute();
+    writeSymbols();
     const std::vector<ArtHandle> layers = doc_.layers();
     for (ArtHandle layer : layers | std::views::reverse) {
       doc::LayerInfo info = doc_.layerInfo(layer);
@@ -143,6 +146,35 @@ class SvgWriter {
       if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
       for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child)) pending.push_back(child);
     }
+  }
+
+  // The symbols as <symbol> elements in <defs>, in the document's order (a symbol's art shows only
+  // symbols before it), each with its name as id unless another symbol has the same name.
+  void writeSymbols() {
+    const std::vector<sdk::SymbolHandle> symbols = doc_.symbols();
+    if (symbols.empty()) return;
+    std::map<std::string, int> uses;
+    for (sdk::SymbolHandle symbol : symbols) ++uses[doc_.symbolName(symbol)];
+    int unnamed = 0;
+    for (sdk::SymbolHandle symbol : symbols) {
+      std::string id = doc_.symbolName(symbol);
+      if (id.empty() || uses[id] > 1) {
+        do id = kSymbolIdPrefix + std::to_string(++unnamed);
+        while (uses.count(id));
+      }
+      symbolIds_.emplace(symbol, id);
+    }
+    xml_.open("defs");
+    for (sdk::SymbolHandle symbol : symbols) {
+      where_ = "the symbol \"" + doc_.symbolName(symbol) + "\"";
+      art_ = nullptr;
+      xml_.open("symbol");
+      xml_.attribute("id", symbolIds_.at(symbol));
+      xml_.attribute("overflow", "visible");
+      writeChildren(doc_.symbolArt(symbol), 1);
+      xml_.close();
+    }
+    xml_.close();
   }
 
   std::string newClipId() {
@@ -271,8 +303,9 @@ class SvgWriter {
         writeChildren(doc_.resultGroup(art), level + 1);
         break;
       case ArtType::kSymbolInstance: {
-        xml_.open("g");
+        xml_.open("use");
         if (!name.empty()) xml_.attribute("id", name);
+        xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
         sdk::RealMatrix m = doc_.instanceMatrix(art);
         // The matrix seen through the flipped y axis.
         xml_.beginAttribute("transform");
@@ -285,7 +318,6 @@ class SvgWriter {
         out_.put(')');
         xml_.endAttribute();
         commonAttributes(art);
-        writeChildren(doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         break;
       }
     }
@@ -372,6 +404,7 @@ class SvgWriter {
   std::string where_;        // what is being written outside art, for errors
   ArtHandle art_ = nullptr;  // the art being written
   std::set<std::string> clipNames_;
+  std::map<sdk::SymbolHandle, std::string> symbolIds_;
   int clipCount_ = 0;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
