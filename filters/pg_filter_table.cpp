@@ -25,6 +25,7 @@
 #include "filters/shadow_actions.h"
 #include "filters/shadow_generator.h"
 #include "filters/tiling_generator.h"
+#include "filters/symbol_path_live_art.h"
 
 namespace kaleidon {
 namespace {
@@ -47,6 +48,8 @@ constexpr PGFilter kFilters[] = {
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
     {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
+    {kPGSymbolPath, false, true, SourceCopy::kKeptInsideNewGroup, MetaBrushGenerateArt, nullptr, SeedMetaBrushRecord,
+     false, MetaBrushMadeLiveObject},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
+#include "filters/symbol_path_pg_ctrlr.h"
 #include "tools/warp_tool.h"
 
 namespace kaleidon {
@@ -35,7 +36,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     CreateCirclePGCtrlr,  // circle
     CreateGenerationPGCtrlr,  // generation
     CreateShadowPGCtrlr,  // shadow
-    nullptr,  // symbol path
+    CreateMetaBrushPGCtrlr,  // symbol path
     CreateTilingPGCtrlr,  // tiling
     nullptr,  // trail
     CreateNeonPGCtrlr,  // neon

@@ -1,4 +1,5 @@
 #include "filters/path3d_live_art.h"
+#include "filters/symbol_path_live_art.h"
 #include "plugin/handlers.h"
 #include "tools/tool_ctrlr.h"
 #include "tools/tool_dispatch.h"
@@ -30,7 +31,7 @@ const FeatureRoutines kFeatureRoutines = {
     .updateToolView = UpdateToolView,
     .toolAnnotationText = ToolAnnotationText,
     .release3DRotateButton = nullptr,
-    .regenerateSymbolPath = nullptr,
+    .regenerateSymbolPath = MetaBrushRegenerateLiveArt,
     .runPrefsDialog = RunPrefsDialog,
 };
 
