@@ -98,12 +98,15 @@ struct Walker {
   double t = 0;
   double carried = 0;
 
-  // One step on the current Bezier; false when it ran off its end (the rest is carried).
-  bool Step(const BezierArc& bezier, double step, sdk::RealPoint& point) {
+  // One step on the current Bezier; false when it ran off its end (the rest is carried). A step
+  // that ends on the end of a path's Bezier within rounding reaches it, one that ends on the end
+  // of the closing Bezier (instance 0's place) does not.
+  bool Step(const BezierArc& bezier, double step, sdk::RealPoint& point, bool closing) {
     const double before = t == 0 ? 0 : bezier.LengthTo(t);
     const double target = before + (carried != 0 ? carried : step);
     const double total = bezier.Length();
-    if (total < target) {
+    const double slack = 1e-9 * std::max(1.0, total);
+    if (closing ? target >= total - slack : target > total + slack) {
       t = 1;
       carried = target - total;
       point = bezier.PointAt(1);
@@ -181,7 +184,7 @@ class PlacementEngine {
             total += ClosingGap(records);
             break;
           }
-          if (walker.Step(path.arcs[walker.arc], step, point)) {
+          if (walker.Step(path.arcs[walker.arc], step, point, path.IsClosing(walker.arc))) {
             placed = true;
             break;
           }
@@ -224,7 +227,7 @@ class PlacementEngine {
       bool placed = false;
       for (;;) {
         if (path.IsClosing(walker.arc) && adjusting && (path.length - distance) - step < step / 2) break;
-        if (walker.Step(path.arcs[walker.arc], step, point)) {
+        if (walker.Step(path.arcs[walker.arc], step, point, path.IsClosing(walker.arc))) {
           placed = true;
           break;
         }
