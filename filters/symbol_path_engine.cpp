@@ -613,15 +613,13 @@ class InstanceMaker {
     }
     if (count > 0) sdk::check(sPath->setPathSegments(path, 0, count, segments_.data()));
     if (fadeOpacity) Fade(path);
-    if (p_.scaleStrokes) {
-      sdk::PathStyle style;
-      sdk::check(sPathStyle->getPathStyle(path, &style));
-      if (style.fill.color.kind == sdk::kColorPattern || style.stroke.color.kind == sdk::kColorPattern)
-        sawPattern_ = true;
-      if (style.strokePaint) {
-        style.stroke.width *= std::fabs(scaleX);
-        sdk::check(sPathStyle->setPathStyle(path, &style));
-      }
+    sdk::PathStyle style;
+    sdk::check(sPathStyle->getPathStyle(path, &style));
+    if (style.fill.color.kind == sdk::kColorPattern || style.stroke.color.kind == sdk::kColorPattern)
+      sawPattern_ = true;
+    if (p_.scaleStrokes && style.strokePaint) {
+      style.stroke.width *= std::fabs(scaleX);
+      sdk::check(sPathStyle->setPathStyle(path, &style));
     }
   }
 
@@ -802,7 +800,8 @@ MetaBrushPGParams SanitizedSymbolPathParams(const MetaBrushPGParams& r) {
 }
 
 sdk::ErrorCode MetaBrushBuildResult(sdk::ArtHandle resultGroup, sdk::ArtHandle guideGroup, MetaBrushPGParams& record,
-                                    const std::vector<sdk::SymbolHandle>& symbols, OutputBudget& budget) {
+                                    const std::vector<sdk::SymbolHandle>& symbols, OutputBudget& budget,
+                                    bool& patternWarning) {
   const MetaBrushPGParams p = SanitizedSymbolPathParams(record);
   sRandom->setRandomSeed(p.randomSeed);
   // The prepared symbols wait in a group of the object's own result, which goes at the end: the
@@ -848,7 +847,8 @@ sdk::ErrorCode MetaBrushBuildResult(sdk::ArtHandle resultGroup, sdk::ArtHandle g
     if (p.hideSourcePath) sdk::check(sBlendStyle->setOpacity(path, 0));
   }
   record.instanceCount = instanceCount;
-  if (maker.SawPattern()) {
+  if (maker.SawPattern() && patternWarning) {
+    patternWarning = false;
     const HostString text(kPatternWarning);
     sdk::check(sUser->warningAlert(text.handle()));
   }

@@ -64,7 +64,8 @@ MetaBrushPGParams SanitizedSymbolPathParams(const MetaBrushPGParams& record);
 // stops it with kOutputOverflow; a pattern in an expanded symbol shows the pattern warning once
 // when `patternWarning` is set, which it then clears.
 sdk::ErrorCode MetaBrushBuildResult(sdk::ArtHandle resultGroup, sdk::ArtHandle guideGroup, MetaBrushPGParams& record,
-                                    const std::vector<sdk::SymbolHandle>& symbols, OutputBudget& budget);
+                                    const std::vector<sdk::SymbolHandle>& symbols, OutputBudget& budget,
+                                    bool& patternWarning);
 
 // Pass 1 on its own, for a path given as segments (tests and the benchmark): the placements and
 // the end-adjustment ratio, with `widths` and `heights` the prepared symbols' sizes.

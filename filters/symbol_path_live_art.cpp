@@ -28,6 +28,9 @@ constexpr char kReplaceQuestion[] =
 // The list Apply puts on the objects it makes, and the list of the object being rebuilt.
 SymbolList gApplyList;
 SymbolList gBuildList;
+// Set by Apply and by ticking the expansion: the next build that meets a pattern in an expanded
+// symbol says so, once.
+bool gPatternWarning = false;
 // The instance count of the last build, when it finished.
 bool gBuilt = false;
 int16_t gBuiltCount = 0;
@@ -117,7 +120,8 @@ SymbolList MetaBrushReadSymbolList(sdk::ArtHandle liveObject) {
 sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
   return FirstHostError([&] {
     auto& params = reinterpret_cast<MetaBrushPGParams&>(record);
-    sdk::check(MetaBrushBuildResult(target.resultGroup, target.newGroup, params, gBuildList, target.budget));
+    sdk::check(MetaBrushBuildResult(target.resultGroup, target.newGroup, params, gBuildList, target.budget,
+                                    gPatternWarning));
     gBuilt = true;
     gBuiltCount = params.instanceCount;
   });
@@ -157,6 +161,8 @@ sdk::ErrorCode MetaBrushMadeLiveObject(sdk::ArtHandle liveObject) {
   return MetaBrushWriteSymbolList(liveObject, gApplyList);
 }
 
+void MetaBrushArmPatternWarning() { gPatternWarning = true; }
+
 void SeedMetaBrushRecord(ParamsHeader& header) {
   auto& record = reinterpret_cast<MetaBrushPGParams&>(header);
   if (record.reproduceRandom != 0) return;
@@ -167,6 +173,7 @@ void SeedMetaBrushRecord(ParamsHeader& header) {
 void MetaBrushApply(const PGFilter& filter) {
   FirstHostError([&] {
     const AppContext context;
+    gPatternWarning = true;
     FirstHostError([&] {
       gApplyList = MetaBrushCollectPanelSymbols();
       if (gApplyList.empty()) return;

@@ -33,6 +33,8 @@ sdk::ErrorCode MetaBrushRegenerateLiveArt(sdk::ArtHandle liveObject, sdk::Symbol
 sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, ParamsHeader& record);
 // The symbol list goes onto each live object Apply makes.
 sdk::ErrorCode MetaBrushMadeLiveObject(sdk::ArtHandle liveObject);
+// The next build that meets a pattern in an expanded symbol shows the pattern warning.
+void MetaBrushArmPatternWarning();
 // A new seed for a record stored while the panel asks for new random numbers.
 void SeedMetaBrushRecord(ParamsHeader& record);
 

@@ -8,6 +8,7 @@
 
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
+#include "filters/symbol_path_live_art.h"
 #include "filters/symbol_path_pg_ctrlr.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
@@ -279,6 +280,7 @@ void MetaBrushPGViewController::OnSwitch(int32_t control) {
     for (const Box& box : kBoxes) {
       if (box.control != control) continue;
       b.*box.field = IsDlgButtonChecked(control) != 0 ? 1 : 0;
+      if (control == kExpandBox) MetaBrushArmPatternWarning();
       Update();
       // Expanded instances scale their strokes with them from the start.
       if (control == kExpandBox && b.scaleStrokes == 0) {
