@@ -153,12 +153,22 @@ TEST_F(SymbolPathPanel, EveryFieldAndMatrixCellRegeneratesEachSelectedObjectOnce
     changes.push_back({"box " + std::to_string(id), [&, id] { click(id); }});
   }
   for (int32_t id = 1222; id <= 1265; ++id) changes.push_back({"mode " + std::to_string(id), [&, id] { click(id); }});
+  // The eight colour sliders, their thumbs let go at 30.
+  for (const int32_t id : {1175, 1178, 1180, 1173, 1179, 1177, 1174, 1176}) {
+    changes.push_back({"slider " + std::to_string(id), [&, id] {
+                         win::sendMessage(view(), win::msg::HScroll, win::makeWParam(4, static_cast<uint16_t>(30)),
+                                          reinterpret_cast<win::LParam>(control(id)));
+                         win::dispatchPending();
+                       }});
+  }
   for (const auto& [what, change] : changes) {
     SCOPED_TRACE(what);
     const std::size_t mark = app.messageLog().size();
     app.userAction(change);
     EXPECT_EQ(updatesSince(mark), 2);
   }
+  for (const double amount : block().colorJitter) EXPECT_DOUBLE_EQ(amount, 0.3);
+  EXPECT_EQ(text(1211), "30");
   // The record took the panel's values.
   EXPECT_DOUBLE_EQ(block().spacing, 1.51);
   EXPECT_EQ(block().separateSizeV, 1);
