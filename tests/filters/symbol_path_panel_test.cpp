@@ -256,5 +256,34 @@ TEST_F(SymbolPathPanel, AStoredObjectWithAHostileListAndRecordRebuildsBoundedAnd
   }
 }
 
+// The object's seed repeats its random choices on every rebuild; "乱数列変更" gives it new ones.
+TEST_F(SymbolPathPanel, TheSameSeedGivesTheSameArtAndANewSeedOtherArt) {
+  openFromMenu(kPGSymbolPath);
+  type(1168, "50");
+  click(1115);
+  type(1163, "40");
+  click(1119);
+  const sdk::ArtHandle live = applyTo(line("line", 0), {symbol("a", 10)});
+  const auto placements = [&] {
+    std::vector<sdk::RealMatrix> matrices;
+    for (const sdk::ArtHandle instance : document().children(document().firstChild(document().resultGroup(live))))
+      matrices.push_back(document().instanceMatrix(instance));
+    return matrices;
+  };
+  const auto same = [](const std::vector<sdk::RealMatrix>& a, const std::vector<sdk::RealMatrix>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].a != b[i].a || a[i].b != b[i].b || a[i].tx != b[i].tx || a[i].ty != b[i].ty) return false;
+    return true;
+  };
+  const std::vector<sdk::RealMatrix> first = placements();
+  ASSERT_GT(first.size(), 3u);
+  EXPECT_NE(first[0].a, first[1].a) << "the sizes vary";
+  app.userAction([&] { type(1170, "100"); });
+  EXPECT_TRUE(same(placements(), first));
+  app.userAction([&] { click(1948); });
+  EXPECT_FALSE(same(placements(), first));
+}
+
 }  // namespace symbol_path_panel
 }  // namespace kaleidon::testing
