@@ -11,7 +11,7 @@
 #include "filters/symbol_path_engine.h"
 #include "presets/records/symbol_path.h"
 
-namespace {
+namespace kaleidon::testing::symbol_path_kernel {
 
 using kaleidon::MeasureAndPlaceForTest;
 using kaleidon::MeasuredPath;
@@ -238,4 +238,4 @@ TEST(SymbolPathRecords, HostileValuesGiveFiniteBoundedPlacements) {
   for (const sdk::RealPoint& point : m.points) ASSERT_TRUE(std::isfinite(point.h) && std::isfinite(point.v));
 }
 
-}  // namespace
+}  // namespace kaleidon::testing::symbol_path_kernel
