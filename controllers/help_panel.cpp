@@ -150,8 +150,8 @@ void HelpPanelSizeChangedProc(sdk::PanelHandle panel) {
   });
 }
 
-// The path of the page of `row` beside the plug-in, as UTF-8 and, for the browser, as a URL.
-// False, having told the user when the file is missing, when the page cannot be shown.
+}  // namespace
+
 bool HelpPagePath(int16_t row, std::string& path, std::u16string* url) {
   HostPath page;
   if (sFolders->findFolder(sdk::kFolderPlugin, page.Out()) != sdk::kNoError ||
@@ -177,6 +177,8 @@ bool HelpPagePath(int16_t row, std::string& path, std::u16string* url) {
   }
   return true;
 }
+
+namespace {
 
 // A path the shell can only find by searching (no folder given) could start a program of that name
 // planted anywhere on the search path.

@@ -24,6 +24,10 @@ extern const std::array<const char*, 44> HelpRowTable;
 
 class HelpCtrlr;
 
+// The path of the page of `row` beside the plug-in, as UTF-8 and, for the browser, as a URL.
+// False, having told the user when the file is missing, when the page cannot be shown.
+bool HelpPagePath(int16_t row, std::string& path, std::u16string* url);
+
 // The embedded web view; it draws nothing of its own.
 class HelpHtmlView : public mfc::CHtmlView {
  public:

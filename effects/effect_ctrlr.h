@@ -2,13 +2,19 @@
 // global record), runs the effect's modal dialog, moves parameters between the record and the
 // instance's parameter dictionary, transforms the art when the host asks for the live result and
 // blends two parameter sets. One controller per effect lives from the second stage to shut-down.
+//
+// An effect adds its controller as a subclass that names its table row and record, reads and
+// writes its dictionary keys, makes its dialog and answers GoLive and InterpolateParameters; the
+// shared flows (the dialog, editing, preview, presets) are the base's.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controllers/controllers.h"
 #include "core/globals.h"
+#include "effects/effect_dialog.h"
 #include "platform/sdk/messages.h"
 
 namespace kaleidon {
@@ -20,6 +26,16 @@ enum EffectIndex : int16_t {
   kEffectLens = 3,
 };
 
+// What the shared flows need to know of an effect.
+struct EffectTableRow {
+  const char* firstKey;          // a dictionary holds the effect's parameters exactly when it has it
+  const char* preferencePrefix;  // of the dialog's "Location"
+  int32_t dialogId;
+  const char* effectTitle;       // the dialog's title after "KALEIDON6: ", and the undo text
+  int16_t helpRow;
+};
+extern const EffectTableRow kEffectTable[kEffectCount];
+
 // The dialog's result: OK, Cancel, or a dialog that could not run.
 constexpr int32_t kDialogOk = 0;
 constexpr int32_t kDialogCancelled = 1;
@@ -30,26 +46,31 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   // Saves the record as "Last Setting"; the record itself belongs to the global record.
   ~EffectCtrlr() override;
 
-  // Loads the preset into the record (the preset-file alert on failure).
+  // Loads the preset into the record (the preset-file alert on failure), refreshes the open
+  // dialog and previews when the preview is on.
   void ApplyPreset(PresetIndex presetIndex) override;
-  // Runs the effect's dialog: kDialogOk, kDialogCancelled or kDialogFailed. An effect whose dialog
-  // is not built answers kDialogFailed.
-  virtual int32_t ShowDialog() { return kDialogFailed; }
+  // Runs the effect's dialog: kDialogOk, kDialogCancelled or kDialogFailed.
+  virtual int32_t ShowDialog();
+  // Writes the working record into the instance's dictionary and has the host make the live
+  // result again (an outline view switches to preview first); the document is redrawn.
+  virtual void UpdatePreview(bool keepRandomSequence);
   virtual sdk::ErrorCode GetFilterParameters(sdk::FilterMessage& message) { return sdk::kNoError; }
   // The instance's parameters in the dialog: 0 after OK, 'STOP' after Cancel, a dialog that
   // could not run or a refused grouping question; the record is then as before.
   virtual sdk::ErrorCode EditParameters(sdk::LiveEffectEditMessage& message);
   virtual sdk::ErrorCode GoFilter(sdk::FilterMessage& message) { return sdk::kNoError; }
   // The live result of the instance, made from the message's art in place, and the blend of two
-  // instances' parameters; each effect brings its own (until then the art and the output
-  // dictionary are left alone).
+  // instances' parameters; an effect that brings neither leaves the art and the output alone.
   virtual sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) { return sdk::kNoError; }
   virtual sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) {
     return sdk::kNoError;
   }
 
   ParamsHeader& record() const { return *currentRecord; }
+  EffectIndex index() const { return index_; }
+  const EffectTableRow& row() const { return kEffectTable[index_]; }
 
+  EffectDialogController* dialog = nullptr;  // while the dialog runs
   int32_t liveMode = 0;                 // 1 while the dialog edits an instance, 0 for the filter
   ParamsHeader* workingRecord = nullptr;  // the record being edited
   void* hostMessage = nullptr;          // the message of the edit in progress
@@ -59,11 +80,27 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   sdk::ErrorCode lastLiveResult = 0;
 
  protected:
-  // `asksGrouping`: a new instance first asks ConfirmSelectionGrouping.
-  EffectCtrlr(PresetManager* manager, ParamsHeader& effectRecord, bool asksGrouping);
+  // `asksGrouping`: a new instance first asks ConfirmSelectionGrouping. `recordSize` is the size
+  // of the effect's whole record (header included), for the backup an edit takes.
+  EffectCtrlr(EffectIndex index, PresetManager* manager, ParamsHeader& effectRecord, std::size_t recordSize,
+              bool asksGrouping);
+
+  // The effect's dialog, bound to this controller; null when the effect has none.
+  virtual std::unique_ptr<EffectDialogController> MakeDialog() { return nullptr; }
+  // Reads the keys the dictionary holds into the record (a missing key, or one of another type,
+  // keeps the record's value), holding every value to what the dialog accepts.
+  virtual void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {}
+  // Writes every key of the effect from the record.
+  virtual void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {}
+  // Whether the dictionary holds the effect's parameters (its first key).
+  bool HasParameters(sdk::DictionaryHandle dictionary) const;
+  // Called when an edit starts, after the dictionary was read (fractalize draws a new seed).
+  virtual void BeginEdit(sdk::LiveEffectEditMessage& message) {}
 
  private:
+  EffectIndex index_;
   bool asksGrouping_;
+  std::vector<std::byte> backup_;
 };
 
 // The yes/no question asked before an effect is applied to a selection that is not one group or
@@ -74,5 +111,15 @@ bool ConfirmSelectionGrouping();
 // its "Last Setting" loaded or, when that fails, its built-in defaults written with a new preset
 // file.
 std::unique_ptr<EffectCtrlr> CreateEffectCtrlr(EffectIndex index, PresetManager* manager, KALEIDON4Globals& globals);
+
+// Dictionary entries for the effects' readers: each answers whether the entry exists with that
+// type and, when it does, stores it (a real only when finite).
+bool ReadDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, int32_t& value);
+bool ReadDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double& value);
+bool ReadDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t& value);
+// The writers throw sdk::HostError when the host refuses.
+void WriteDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, int32_t value);
+void WriteDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double value);
+void WriteDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t value);
 
 }  // namespace kaleidon

@@ -64,7 +64,7 @@ void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
 }  // namespace
 
 FractalizeEffectCtrlr::FractalizeEffectCtrlr(PresetManager* manager, FractalizeParams& params)
-    : EffectCtrlr(manager, params.header, false), params_(&params) {}
+    : EffectCtrlr(kEffectFractalize, manager, params.header, sizeof(FractalizeParams), false), params_(&params) {}
 
 sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
   return FractalizeSelectedPaths(*params_);

@@ -1,6 +1,9 @@
 #include "filters/pg_life_cycle.h"
 
 #include <cstring>
+#include <vector>
+
+#include "filters/stepped_paint.h"
 
 #include "core/alerts.h"
 #include "core/app_context.h"
@@ -252,7 +255,11 @@ sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
     sdk::ArtHandle resultGroup = nullptr;
     sdk::check(sPluginGroup->getEditArt(art, &editGroup));
     sdk::check(sPluginGroup->getResultArt(art, &resultGroup));
+    // Gradients the old result's stepped paint made go with it, unless something else paints with them.
+    std::vector<sdk::GradientHandle> gradients;
+    CollectPaintGradients(resultGroup, gradients);
     while (const sdk::ArtHandle child = FirstChildOf(resultGroup)) sdk::check(sArt->disposeArt(child));
+    sdk::check(DeleteUnusedGradients(gradients));
     sdk::ArtHandle newGroup = nullptr;
     sdk::check(sArt->newArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, resultGroup, &newGroup));
     // A live object whose source the user removed has nothing to generate from.

@@ -8,6 +8,7 @@
 #include "core/alerts.h"
 #include "core/art_access.h"
 #include "core/host_string.h"
+#include "filters/stepped_paint.h"
 #include "suites/host_suites.h"
 #include "ui/window_utilities.h"
 
@@ -20,7 +21,7 @@ constexpr int kMemories = 20;
 // Smoothing memories by use.
 enum Memory {
   kMemSize = 0, kMemSizeV = 1, kMemAngle = 2, kMemSpacingH = 3, kMemSpacingV = 4, kMemShearH = 5,
-  kMemShearV = 6, kMemColor = 7, kMemSymbol = 15, kMemDistortionH = 16, kMemDistortionV = 17,
+  kMemShearV = 6, kMemColor = 7, kMemSymbol = 15,  // 16 and 17 are the stepped paint's distortion
 };
 // Fluctuation rows.
 enum Row {
@@ -143,7 +144,6 @@ class PlacementEngine {
   }
 
   void ClearMemories() { std::fill(std::begin(memory_), std::end(memory_), 0.0); }
-  double* Memories() { return memory_; }
 
   // Pass 1: the placements of `path` and the end-adjustment ratio.
   double Measure(const PathGeometry& path, double strokeWidth, std::vector<SymbolPlacement>& records) {
@@ -255,7 +255,6 @@ class PlacementEngine {
 
   double Width(int symbol) const { return widths_[static_cast<std::size_t>(symbol)]; }
   double Height(int symbol) const { return heights_[static_cast<std::size_t>(symbol)]; }
-  double RandomReal() { return random_(); }
   const MetaBrushPGParams& Params() const { return p_; }
 
  private:
@@ -489,14 +488,15 @@ struct DisposeArt {
 // Pass 2's host side: the instances of one build, made where the engine says.
 class InstanceMaker {
  public:
-  InstanceMaker(const MetaBrushPGParams& params, const std::vector<PreparedSymbol>& symbols, PlacementEngine& engine)
-      : p_(params), symbols_(symbols), engine_(engine) {}
+  InstanceMaker(const MetaBrushPGParams& params, const std::vector<PreparedSymbol>& symbols)
+      : p_(params), symbols_(symbols) {}
 
   // Starts a path: its instances go into `group`; the fade starts anew.
   void StartPath(sdk::ArtHandle group, std::size_t instanceCount) {
     group_ = group;
     top_ = last_ = nullptr;
     fadeRatio_ = 1;
+    stepState_ = MetaBrushStepState{};
     fadeStep_ = p_.fadeMode == 1 ? 1.0 / static_cast<double>(instanceCount)
                 : p_.fadeMode == 2 ? 1.0 / p_.fadeSteps
                                    : 0;
@@ -583,55 +583,31 @@ class InstanceMaker {
     }
   }
 
-  // One path of an expanded instance: its points displaced at random by the distortion amounts and
-  // mapped through the instance's matrix, its opacity faded, its stroke scaled with the instance.
-  // The paint of the copies is stepped here too, in one place.
+  // One path of an expanded instance through the stepped paint: its points displaced and mapped,
+  // its opacity faded, its paint carried along and its colours stepped.
   void StepPath(sdk::ArtHandle path, const sdk::RealMatrix& m, const SymbolPlacement& placement, double scaleX,
                 bool fadeOpacity) {
-    int32_t count = 0;
-    sdk::check(sPath->getPathSegmentCount(path, &count));
-    segments_.resize(static_cast<std::size_t>(count));
-    if (count > 0) sdk::check(sPath->getPathSegments(path, 0, count, segments_.data()));
-    double* memory = engine_.Memories();
-    const double s = p_.randomWeight;
-    auto displacement = [&](int slot) {
-      const double r = 2 * engine_.RandomReal() - 1;
-      if (s == 0) return 0.0;
-      if (s == 1) return r;
-      memory[slot] = (1 - s) * memory[slot] + s * r;
-      return memory[slot];
-    };
-    for (sdk::PathSegment& segment : segments_) {
-      const double eh = displacement(kMemDistortionH);
-      const double ev = displacement(kMemDistortionV);
-      const double dh = placement.distortionH * eh, dv = placement.distortionV * ev;
-      for (sdk::RealPoint* point : {&segment.p, &segment.in, &segment.out}) {
-        point->h += dh;
-        point->v += dv;
-        *point = Map(m, *point);
-      }
-    }
-    if (count > 0) sdk::check(sPath->setPathSegments(path, 0, count, segments_.data()));
-    if (fadeOpacity) Fade(path);
-    sdk::PathStyle style;
-    sdk::check(sPathStyle->getPathStyle(path, &style));
-    if (style.fill.color.kind == sdk::kColorPattern || style.stroke.color.kind == sdk::kColorPattern)
-      sawPattern_ = true;
-    if (p_.scaleStrokes && style.strokePaint) {
-      style.stroke.width *= std::fabs(scaleX);
-      sdk::check(sPathStyle->setPathStyle(path, &style));
-    }
+    stepState_.fadeRatio = fadeRatio_;
+    stepState_.scaleH = scaleX;
+    MetaBrushStep step{p_, stepState_, m};
+    step.distortionH = placement.distortionH;
+    step.distortionV = placement.distortionV;
+    std::copy(std::begin(placement.fourColorOffsets), std::end(placement.fourColorOffsets), step.fourColorOffsets);
+    std::copy(std::begin(placement.rgbOffsets), std::end(placement.rgbOffsets), step.rgbOffsets);
+    step.grayOffset = placement.grayOffset;
+    step.fadeOpacity = fadeOpacity;
+    sdk::check(MetaBrushApplyStepToPath(path, step));
+    if (step.patternFlag != 0) sawPattern_ = true;
   }
 
   const MetaBrushPGParams& p_;
   const std::vector<PreparedSymbol>& symbols_;
-  PlacementEngine& engine_;
   sdk::ArtHandle group_ = nullptr, top_ = nullptr, last_ = nullptr;
   double fadeRatio_ = 1, fadeStep_ = 0;
   double storedAngle_ = 0;
   bool firstOfBuild_ = true;
   bool sawPattern_ = false;
-  std::vector<sdk::PathSegment> segments_;
+  MetaBrushStepState stepState_;
 };
 
 std::vector<sdk::PathSegment> SegmentsOf(sdk::ArtHandle path, bool& closed) {
@@ -812,7 +788,7 @@ sdk::ErrorCode MetaBrushBuildResult(sdk::ArtHandle resultGroup, sdk::ArtHandle g
   if (prepared.empty()) return sdk::kNoError;
   PlacementEngine engine(p, Widths(prepared), Heights(prepared), [] { return sRandom->randomReal(); });
   engine.ClearMemories();
-  InstanceMaker maker(p, prepared, engine);
+  InstanceMaker maker(p, prepared);
   std::vector<sdk::ArtHandle> paths;
   CollectPaths(guideGroup, paths);
   int16_t instanceCount = 0;

@@ -13,6 +13,7 @@
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
+#include "filters/stepped_paint.h"
 #include "filters/symbol_path_engine.h"
 #include "suites/host_suites.h"
 
@@ -136,9 +137,16 @@ sdk::ErrorCode MetaBrushRegenerateLiveArt(sdk::ArtHandle liveObject, sdk::Symbol
   if (changedSymbol != nullptr && std::find(gBuildList.begin(), gBuildList.end(), changedSymbol) == gBuildList.end())
     return sdk::kNoError;
   const PGFilter& filter = *FindPGFilter(kPGSymbolPath);
+  // Every expanded instance's gradient paint is a gradient of its own: those the old result
+  // painted with go with it, unless something else still paints with them.
+  std::vector<sdk::GradientHandle> oldGradients;
+  sdk::ArtHandle resultGroup = nullptr;
+  if (sPluginGroup->getResultArt(liveObject, &resultGroup) == sdk::kNoError && resultGroup != nullptr)
+    CollectPaintGradients(resultGroup, oldGradients);
   gBuilt = false;
-  const sdk::ErrorCode error = RegenerateLiveArt(filter, liveObject);
+  sdk::ErrorCode error = RegenerateLiveArt(filter, liveObject);
   gBuildList.clear();
+  if (const sdk::ErrorCode deleted = DeleteUnusedGradients(oldGradients); error == sdk::kNoError) error = deleted;
   if (error != sdk::kNoError) return error;
   if (!gBuilt) return sdk::kNoError;
   return FirstHostError([&] {

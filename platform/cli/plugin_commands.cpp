@@ -6,6 +6,7 @@
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/effects.h"
 
 namespace host::cli {
 
@@ -60,12 +61,14 @@ void undo(Session& session, const Arguments&) {
   doc::Document& document = session.document();
   if (!document.canUndo()) throw CommandError("there is nothing to undo");
   document.undo();
+  regenerateAllEffects(session.app());
 }
 
 void redo(Session& session, const Arguments&) {
   doc::Document& document = session.document();
   if (!document.canRedo()) throw CommandError("there is nothing to redo");
   document.redo();
+  regenerateAllEffects(session.app());
 }
 
 const CommandRegistration kCommands[] = {

@@ -24,6 +24,7 @@
 //                                    its OK or Cancel button; modeless it becomes the target, modal
 //                                    it runs the queued commands until it closes
 //   ui close                         clicks the close box of the window
+//   ui pick TEXT                     the item the next popup menu shown picks, by its text
 //   ui queue COMMAND...              keeps the ui command for the next modal dialog: it runs when
 //                                    that dialog waits for the user, one command each time
 //
@@ -355,6 +356,11 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          targetName().clear();
          settle();
        }},
+      {"pick",
+       [](Session&, const Arguments& a) {
+         expectCount(a, 2, 2, "pick TEXT");
+         win::user::pickMenuItem(win::utf16(a[1]));
+       }},
       {"queue",
        [](Session& session, const Arguments& a) {
          if (a.size() < 2 || a[1] == "queue") throw CommandError("usage: ui queue COMMAND...");
@@ -381,7 +387,7 @@ void runUi(Session& session, const Arguments& args) {
   it->second(session, args);
 }
 
-const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|queue ...",
+const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|pick|queue ...",
                                1, kAnyCount, runUi}};
 
 }  // namespace

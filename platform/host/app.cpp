@@ -30,6 +30,16 @@ HostApp::HostApp(HostOptions options)
   gCurrent = this;
   win::clearDebugOutput();
   installStandardSuites(suites_);
+  // Expand appearance works on the selected objects once the plug-in call that asked has ended.
+  menus_.setCommandHandler("expandStyle", [this] {
+    deferUntilPluginReturns([this] {
+      if (document_ == nullptr) return;
+      for (sdk::ArtHandle art : document_->artWithEffects()) {
+        if (document_->isValid(art) && (document_->attributes(art) & doc::kArtSelected)) expandAppearance(*this, art);
+      }
+    });
+    return sdk::kNoError;
+  });
 }
 
 HostApp::~HostApp() {
@@ -248,7 +258,19 @@ void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
   pendingArtUpdateSet_.clear();
   symbolSelection_.clear();
   document_ = std::move(document);
-  if (document_) document_->setPluginArtObserver([this](sdk::ArtHandle art) { requestArtUpdate(art); });
+  effects_.clearStale();
+  if (!document_) return;
+  document_->setPluginArtObserver([this](sdk::ArtHandle art) { requestArtUpdate(art); });
+  // Live effects are made again when their art changes, and once for a document that opens.
+  document_->setEffectArtObserver([this](sdk::ArtHandle art) {
+    if (effects_.regenerating) return;
+    effects_.markStale(art);
+    deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
+  });
+  const std::vector<sdk::ArtHandle> withEffects = document_->artWithEffects();
+  if (withEffects.empty()) return;
+  for (sdk::ArtHandle art : withEffects) effects_.markStale(art);
+  deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
 }
 
 std::map<int32_t, std::string> HostApp::pluginResourceFiles() const {

@@ -1,7 +1,13 @@
 #include "platform/host/effects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 #include "platform/host/menus.h"
 #include "platform/host/utf.h"
 
@@ -19,9 +25,29 @@ sdk::LiveEffectHandle Effects::liveEffectNamed(const std::string& name) const {
   return nullptr;
 }
 
-sdk::DictionaryHandle Effects::newDictionary() { return dictionaries_.add({}); }
 
-doc::Dictionary* Effects::findDictionary(sdk::DictionaryHandle dictionary) { return dictionaries_.find(dictionary); }
+sdk::DictionaryHandle Effects::newDictionary(doc::Dictionary entries) {
+  auto owned = std::make_unique<doc::Dictionary>(std::move(entries));
+  const auto handle = reinterpret_cast<sdk::DictionaryHandle>(owned.get());
+  dictionaries_.emplace(handle, std::move(owned));
+  return handle;
+}
+
+doc::Dictionary* Effects::findDictionary(sdk::DictionaryHandle dictionary) {
+  auto it = dictionaries_.find(dictionary);
+  return it == dictionaries_.end() ? nullptr : it->second.get();
+}
+
+void Effects::markStale(sdk::ArtHandle art) {
+  if (regenerating || std::find(stale_.begin(), stale_.end(), art) != stale_.end()) return;
+  stale_.push_back(art);
+}
+
+std::vector<sdk::ArtHandle> Effects::takeStale() {
+  std::vector<sdk::ArtHandle> taken;
+  taken.swap(stale_);
+  return taken;
+}
 
 nlohmann::json Effects::filtersJson(const Menus& menus) const {
   nlohmann::json filters = nlohmann::json::array();
@@ -53,6 +79,273 @@ nlohmann::json Effects::liveEffectsJson() const {
                        {"menuItems", items}});
   }
   return effects;
+}
+
+}  // namespace host
+
+namespace host {
+namespace {
+
+// The host makes live results: the edits of that work mark no art stale.
+class Regenerating {
+ public:
+  explicit Regenerating(Effects& effects) : effects_(effects), was_(effects.regenerating) { effects.regenerating = true; }
+  ~Regenerating() { effects_.regenerating = was_; }
+  Regenerating(const Regenerating&) = delete;
+  Regenerating& operator=(const Regenerating&) = delete;
+
+ private:
+  Effects& effects_;
+  bool was_;
+};
+
+// A dictionary handed to the plug-in for the length of one message.
+class MessageDictionary {
+ public:
+  MessageDictionary(Effects& effects, doc::Dictionary entries = {})
+      : effects_(effects), handle_(effects.newDictionary(std::move(entries))) {}
+  ~MessageDictionary() { effects_.releaseDictionary(handle_); }
+  MessageDictionary(const MessageDictionary&) = delete;
+  MessageDictionary& operator=(const MessageDictionary&) = delete;
+  sdk::DictionaryHandle handle() const { return handle_; }
+  const doc::Dictionary& entries() const { return *effects_.findDictionary(handle_); }
+
+ private:
+  Effects& effects_;
+  sdk::DictionaryHandle handle_;
+};
+
+void keepFirst(sdk::ErrorCode& first, sdk::ErrorCode result) {
+  if (first == sdk::kNoError) first = result;
+}
+
+// Writes the edit's dictionary into its instances; answers the art whose parameters changed.
+std::vector<sdk::ArtHandle> storeParameters(doc::Document& document, const LiveEffectEdit& edit,
+                                            const doc::Dictionary& parameters) {
+  std::vector<sdk::ArtHandle> changed;
+  for (std::size_t i = 0; i < edit.targets.size(); ++i) {
+    const sdk::ArtHandle art = edit.targets[i];
+    if (!document.isValid(art)) continue;
+    std::vector<doc::EffectInstance> instances = document.effects(art);
+    if (edit.indices[i] >= instances.size() || instances[edit.indices[i]].parameters == parameters) continue;
+    instances[edit.indices[i]].parameters = parameters;
+    document.setEffects(art, std::move(instances));
+    changed.push_back(art);
+  }
+  return changed;
+}
+
+sdk::ErrorCode runEdit(HostApp& app, LiveEffectEdit& edit, bool newInstance) {
+  doc::Document& document = *app.document();
+  MessageDictionary parameters(app.effects(), edit.targets.empty() ? doc::Dictionary{} : [&] {
+    const std::vector<doc::EffectInstance> instances = document.effects(edit.targets.front());
+    return instances[edit.indices.front()].parameters;
+  }());
+  edit.parameters = parameters.handle();
+  sdk::LiveEffectEditMessage message;
+  message.effect = edit.effect;
+  message.parameters = edit.parameters;
+  message.context = &edit;
+  message.newInstance = newInstance;
+  LiveEffectEdit* outer = app.effects().currentEdit();
+  app.effects().setCurrentEdit(&edit);
+  sdk::ErrorCode result = sdk::kNoError;
+  try {
+    result = app.send("AI Live Effect", "AI Live Effect Edit Parameters", message);
+  } catch (...) {
+    app.effects().setCurrentEdit(outer);
+    throw;
+  }
+  app.effects().setCurrentEdit(outer);
+  if (result != sdk::kNoError) {
+    // A cancelled edit leaves the document as it was, whether the plug-in took its previews back
+    // or not (a refused question makes none).
+    if (document.inTransaction()) document.undoCurrentTransaction();
+    for (sdk::ArtHandle art : edit.targets) app.effects().forget(art);
+    return result;
+  }
+  // The plug-in's last update normally stored the parameters already.
+  sdk::ErrorCode first = sdk::kNoError;
+  for (sdk::ArtHandle art : storeParameters(document, edit, parameters.entries())) keepFirst(first, goLive(app, art));
+  for (sdk::ArtHandle art : edit.targets) {
+    if (document.isValid(art) && document.liveResult(art) == nullptr) keepFirst(first, goLive(app, art));
+  }
+  return sdk::kNoError;
+}
+
+}  // namespace
+
+sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  if (!document->isValid(art)) return sdk::kBadHandle;
+  Effects& effects = app.effects();
+  effects.forget(art);
+  const std::vector<doc::EffectInstance> instances = document->effects(art);
+  const Regenerating regenerating(effects);
+  if (instances.empty()) {
+    document->clearLiveResult(art);
+    return sdk::kNoError;
+  }
+  const sdk::ArtHandle copy = document->renewLiveResult(art);
+  sdk::ErrorCode first = sdk::kNoError;
+  for (const doc::EffectInstance& instance : instances) {
+    const sdk::LiveEffectHandle effect = effects.liveEffectNamed(instance.effect);
+    if (effect == nullptr || !app.pluginRunning()) continue;
+    const MessageDictionary parameters(effects, instance.parameters);
+    sdk::LiveEffectGoMessage message;
+    message.effect = effect;
+    message.parameters = parameters.handle();
+    message.art = copy;
+    message.instanceArt = art;
+    keepFirst(first, app.send("AI Live Effect", "AI Live Effect Go Live", message));
+    if (!document->isValid(copy)) break;
+  }
+  return first;
+}
+
+void regenerateStaleEffects(HostApp& app) {
+  if (app.document() == nullptr) {
+    app.effects().clearStale();
+    return;
+  }
+  for (std::vector<sdk::ArtHandle> stale = app.effects().takeStale(); !stale.empty();
+       stale = app.effects().takeStale()) {
+    for (sdk::ArtHandle art : stale) {
+      if (app.document()->isValid(art)) goLive(app, art);
+    }
+  }
+}
+
+void regenerateAllEffects(HostApp& app) {
+  if (app.document() == nullptr) return;
+  for (sdk::ArtHandle art : app.document()->artWithEffects()) app.effects().markStale(art);
+  app.deferUntilPluginReturns([&app] { regenerateStaleEffects(app); });
+}
+
+sdk::ErrorCode applyLiveEffectToArt(HostApp& app, sdk::LiveEffectHandle effect, const std::vector<sdk::ArtHandle>& art) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  const LiveEffectRecord* record = app.effects().findLiveEffect(effect);
+  if (record == nullptr) return sdk::kBadHandle;
+  if (art.empty()) return sdk::kBadParameter;
+  LiveEffectEdit edit;
+  edit.effect = effect;
+  for (sdk::ArtHandle target : art) {
+    std::vector<doc::EffectInstance> instances = document->effects(target);
+    edit.targets.push_back(target);
+    edit.indices.push_back(instances.size());
+    instances.push_back({record->name, {}});
+    document->setEffects(target, std::move(instances));
+    app.effects().forget(target);
+  }
+  return runEdit(app, edit, true);
+}
+
+sdk::ErrorCode editLiveEffect(HostApp& app, sdk::ArtHandle art, std::size_t index) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  if (!document->isValid(art)) return sdk::kBadHandle;
+  const std::vector<doc::EffectInstance> instances = document->effects(art);
+  if (index >= instances.size()) return sdk::kBadParameter;
+  LiveEffectEdit edit;
+  edit.effect = app.effects().liveEffectNamed(instances[index].effect);
+  if (edit.effect == nullptr) return sdk::kNotFound;
+  edit.targets = {art};
+  edit.indices = {index};
+  return runEdit(app, edit, false);
+}
+
+sdk::ErrorCode updateLiveEffectParameters(HostApp& app, void* context) {
+  LiveEffectEdit* edit = app.effects().currentEdit();
+  if (edit == nullptr || context != edit) return sdk::kBadParameter;
+  const doc::Dictionary* parameters = app.effects().findDictionary(edit->parameters);
+  if (parameters == nullptr || app.document() == nullptr) return sdk::kBadHandle;
+  // The result is made at once, even when the parameters are the same (the art may have changed).
+  storeParameters(*app.document(), *edit, *parameters);
+  for (sdk::ArtHandle art : edit->targets) {
+    if (app.document()->isValid(art)) goLive(app, art);
+  }
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode interpolateLiveEffects(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t,
+                                      sdk::ArtHandle* blended) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  if (!document->isValid(first) || !document->isValid(second) || blended == nullptr) return sdk::kBadHandle;
+  if (!std::isfinite(t)) return sdk::kBadParameter;
+  const std::vector<doc::EffectInstance> a = document->effects(first), b = document->effects(second);
+  if (a.empty() || b.empty() || a.front().effect != b.front().effect) return sdk::kBadParameter;
+  const sdk::LiveEffectHandle effect = app.effects().liveEffectNamed(a.front().effect);
+  if (effect == nullptr) return sdk::kNotFound;
+  Effects& effects = app.effects();
+  const MessageDictionary one(effects, a.front().parameters), two(effects, b.front().parameters), output(effects);
+  sdk::LiveEffectInterpolateMessage message;
+  message.effect = effect;
+  message.first = one.handle();
+  message.second = two.handle();
+  message.output = output.handle();
+  message.t = t;
+  if (const sdk::ErrorCode error = app.send("AI Live Effect", "AI Live Effect Interpolate Parameters", message)) {
+    return error;
+  }
+  // The step stands between the two, t of the way from the second to the first.
+  const sdk::ArtHandle copy = document->duplicate(first, doc::PaintOrder::kAbove, first);
+  const std::optional<sdk::RealRect> boundsA = document->bounds(first), boundsB = document->bounds(second);
+  if (boundsA && boundsB) {
+    const double dx = (1 - t) * ((boundsB->left + boundsB->right) - (boundsA->left + boundsA->right)) / 2;
+    const double dy = (1 - t) * ((boundsB->top + boundsB->bottom) - (boundsA->top + boundsA->bottom)) / 2;
+    if (std::isfinite(dx) && std::isfinite(dy)) document->transform(copy, sdk::RealMatrix{1, 0, 0, 1, dx, dy});
+  }
+  std::vector<doc::EffectInstance> instances = document->effects(copy);
+  instances.front().parameters = output.entries();
+  document->setEffects(copy, std::move(instances));
+  *blended = copy;
+  return goLive(app, copy);
+}
+
+sdk::ErrorCode scaleArtWithEffects(HostApp& app, sdk::ArtHandle art, double factor) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  if (!document->isValid(art)) return sdk::kBadHandle;
+  if (!std::isfinite(factor) || factor <= 0) return sdk::kBadParameter;
+  if (const std::optional<sdk::RealRect> bounds = document->bounds(art)) {
+    const double cx = (bounds->left + bounds->right) / 2, cy = (bounds->top + bounds->bottom) / 2;
+    document->transform(art, sdk::RealMatrix{factor, 0, 0, factor, cx - factor * cx, cy - factor * cy}, factor);
+  }
+  std::vector<doc::EffectInstance> instances = document->effects(art);
+  sdk::ErrorCode first = sdk::kNoError;
+  for (doc::EffectInstance& instance : instances) {
+    const sdk::LiveEffectHandle effect = app.effects().liveEffectNamed(instance.effect);
+    if (effect == nullptr) continue;
+    const MessageDictionary parameters(app.effects(), instance.parameters);
+    sdk::LiveEffectScaleMessage message;
+    message.effect = effect;
+    message.parameters = parameters.handle();
+    message.scaleFactor = factor;
+    keepFirst(first, app.send("AI Live Effect", "AI Live Effect Scale Parameters", message));
+    if (message.scaled) instance.parameters = parameters.entries();
+  }
+  document->setEffects(art, std::move(instances));
+  keepFirst(first, goLive(app, art));
+  return first;
+}
+
+sdk::ErrorCode expandAppearance(HostApp& app, sdk::ArtHandle art) {
+  doc::Document* document = app.document();
+  if (document == nullptr) return sdk::kNoDocument;
+  if (!document->isValid(art)) return sdk::kBadHandle;
+  if (document->effects(art).empty()) return sdk::kNoError;
+  if (document->liveResult(art) == nullptr) goLive(app, art);
+  const sdk::ArtHandle result = document->liveResult(art);
+  const sdk::ArtHandle copy = result == nullptr ? nullptr : document->firstChild(result);
+  if (copy == nullptr) return sdk::kNoError;
+  const Regenerating regenerating(app.effects());
+  document->reorder(copy, doc::PaintOrder::kAbove, art);
+  document->dispose(art);
+  app.effects().forget(art);
+  return sdk::kNoError;
 }
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,16 @@ struct LiveEffectRecord {
   std::vector<LiveEffectMenuRecord> menuItems;
 };
 
-// An effect applied to art: the art keeps the effect live with these parameters.
-struct LiveEffectInstance {
+class HostApp;
+
+// An edit of live effect instances' parameters in progress: the effect, the art whose instance
+// (at `index` of each art's effects) it edits, and the edit message's dictionary. Its address is
+// the context the plug-in hands back to the update-parameters call.
+struct LiveEffectEdit {
   sdk::LiveEffectHandle effect = nullptr;
+  std::vector<sdk::ArtHandle> targets;
+  std::vector<std::size_t> indices;
   sdk::DictionaryHandle parameters = nullptr;
-  sdk::ArtHandle art = nullptr;
 };
 
 class Effects {
@@ -57,11 +64,22 @@ class Effects {
   sdk::LiveEffectHandle addLiveEffect(LiveEffectRecord record) { return liveEffects_.add(std::move(record)); }
   LiveEffectRecord* findLiveEffect(sdk::LiveEffectHandle effect) { return liveEffects_.find(effect); }
   sdk::LiveEffectHandle liveEffectNamed(const std::string& name) const;
+  const HandleRecords<LiveEffectRecord, sdk::LiveEffectHandle>& liveEffects() const { return liveEffects_; }
 
-  // Parameter dictionaries handed out to plug-ins; they live as long as the host.
-  sdk::DictionaryHandle newDictionary();
+  // Parameter dictionaries handed out to plug-ins, until released.
+  sdk::DictionaryHandle newDictionary(doc::Dictionary entries = {});
   doc::Dictionary* findDictionary(sdk::DictionaryHandle dictionary);
-  std::vector<LiveEffectInstance>& instances() { return instances_; }
+  void releaseDictionary(sdk::DictionaryHandle dictionary) { dictionaries_.erase(dictionary); }
+
+  // The edit whose dialog runs now, or null.
+  LiveEffectEdit* currentEdit() const { return currentEdit_; }
+  void setCurrentEdit(LiveEffectEdit* edit) { currentEdit_ = edit; }
+  // Art with effects whose live result waits to be made again, in the order asked, each once.
+  void markStale(sdk::ArtHandle art);
+  std::vector<sdk::ArtHandle> takeStale();
+  void forget(sdk::ArtHandle art) { std::erase(stale_, art); }
+  void clearStale() { stale_.clear(); }
+  bool regenerating = false;  // the host is making live results; their edits mark nothing
 
   nlohmann::json filtersJson(const Menus& menus) const;
   nlohmann::json liveEffectsJson() const;
@@ -69,8 +87,41 @@ class Effects {
  private:
   HandleRecords<FilterRecord, sdk::FilterHandle> filters_;
   HandleRecords<LiveEffectRecord, sdk::LiveEffectHandle> liveEffects_;
-  HandleRecords<doc::Dictionary, sdk::DictionaryHandle> dictionaries_;
-  std::vector<LiveEffectInstance> instances_;
+  std::map<sdk::DictionaryHandle, std::unique_ptr<doc::Dictionary>> dictionaries_;
+  LiveEffectEdit* currentEdit_ = nullptr;
+  std::vector<sdk::ArtHandle> stale_;
 };
+
+// What the host does with live effects, through the plug-in that registered them. Each answers
+// the plug-in's first error (0 when all succeeded).
+//
+// Makes the art's live result again: a plain copy of the art, transformed in place by each of its
+// effects in turn ("AI Live Effect Go Live" with the copy and the art). An effect no plug-in
+// registered, or one that fails, leaves the copy as it is; the copy never has siblings.
+sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art);
+// Makes the live result of every art with effects again (after undo and redo).
+void regenerateAllEffects(HostApp& app);
+// Makes the live results that wait (see Effects::markStale), unless a plug-in call is in progress.
+void regenerateStaleEffects(HostApp& app);
+// The effect from its menu item on the selected art (the topmost selected objects, each of which
+// gets an instance): a new instance with an empty dictionary is edited ("AI Live Effect Edit
+// Parameters", new instance); confirmed, it stays live; cancelled or failed, the document is as it
+// was. Run inside a user action.
+sdk::ErrorCode applyLiveEffectToArt(HostApp& app, sdk::LiveEffectHandle effect, const std::vector<sdk::ArtHandle>& art);
+// The instance at `index` of the art's effects edited again (a double click in the appearance).
+sdk::ErrorCode editLiveEffect(HostApp& app, sdk::ArtHandle art, std::size_t index);
+// The suite's update-parameters: `context` must be the running edit's.
+sdk::ErrorCode updateLiveEffectParameters(HostApp& app, void* context);
+// A blend step: a copy of `first` above it, whose instance (at index 0) gets the parameters the
+// plug-in interpolates from the two art's first instances at `t` (1 gives the first's). Answers the
+// copy through `blended`. Both art must carry the same effect first.
+sdk::ErrorCode interpolateLiveEffects(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t,
+                                      sdk::ArtHandle* blended);
+// The art scaled by `factor` about its centre with effects scaling on: each instance is offered to
+// the plug-in to adapt ("AI Live Effect Scale Parameters"), then the result is made again.
+sdk::ErrorCode scaleArtWithEffects(HostApp& app, sdk::ArtHandle art, double factor);
+// Expand appearance: the art is replaced by its live result (its effects are gone); the result
+// keeps the art's place, name and selection.
+sdk::ErrorCode expandAppearance(HostApp& app, sdk::ArtHandle art);
 
 }  // namespace host

@@ -88,7 +88,8 @@ sdk::ErrorCode Menus::invokeCommand(int32_t commandId) {
   for (const HostCommand& command : kHostCommands) {
     if (command.id != commandId) continue;
     invokedCommands_.push_back(command.name);
-    return sdk::kNoError;
+    auto handler = commandHandlers_.find(command.name);
+    return handler == commandHandlers_.end() ? sdk::kNoError : handler->second();
   }
   return sdk::kNotFound;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ class Menus {
   // Runs a command: kept in the order run (by name). kNotFound for an unknown id.
   sdk::ErrorCode invokeCommand(int32_t commandId);
   const std::vector<std::string>& invokedCommands() const { return invokedCommands_; }
+  // What the host does for a command besides keeping it (by name).
+  void setCommandHandler(const std::string& name, std::function<sdk::ErrorCode()> handler) {
+    commandHandlers_[name] = std::move(handler);
+  }
 
   // The groups added near host groups, each with its items and their submenus, in order.
   nlohmann::json toJson() const;
@@ -68,6 +74,7 @@ class Menus {
 
   std::deque<MenuGroupRecord> groups_;
   std::vector<std::string> invokedCommands_;
+  std::map<std::string, std::function<sdk::ErrorCode()>> commandHandlers_;
   HandleRecords<MenuItemRecord, sdk::MenuItemHandle> items_;
 };
 

@@ -90,34 +90,26 @@ sdk::ErrorCode runFilter(HostApp& app, sdk::FilterHandle filter) {
 }
 
 sdk::ErrorCode applyLiveEffect(HostApp& app, sdk::LiveEffectHandle effect, sdk::ArtHandle art) {
-  return asUserAction(app, [&] {
-    sdk::LiveEffectEditMessage edit;
-    edit.effect = effect;
-    edit.parameters = app.effects().newDictionary();
-    edit.newInstance = true;
-    if (const sdk::ErrorCode error = app.send("AI Live Effect", "AI Live Effect Edit Parameters", edit)) return error;
-    app.effects().instances().push_back({effect, edit.parameters, art});
-    sdk::LiveEffectGoMessage go;
-    go.effect = effect;
-    go.parameters = edit.parameters;
-    go.art = art;
-    go.instanceArt = art;
-    return app.send("AI Live Effect", "AI Live Effect Go Live", go);
-  });
+  return asUserAction(app, [&] { return applyLiveEffectToArt(app, effect, {art}); });
 }
 
 sdk::ErrorCode scaleLiveEffects(HostApp& app, sdk::LiveEffectHandle effect, double factor) {
-  for (const LiveEffectInstance& instance : app.effects().instances()) {
-    if (instance.effect != effect) continue;
-    sdk::LiveEffectScaleMessage message;
-    message.effect = effect;
-    message.parameters = instance.parameters;
-    message.scaleFactor = factor;
-    if (const sdk::ErrorCode error = app.send("AI Live Effect", "AI Live Effect Scale Parameters", message)) {
-      return error;
+  return asUserAction(app, [&] {
+    doc::Document* document = app.document();
+    if (document == nullptr) return sdk::kNoDocument;
+    const LiveEffectRecord* record = app.effects().findLiveEffect(effect);
+    if (record == nullptr) return sdk::kBadHandle;
+    sdk::ErrorCode first = sdk::kNoError;
+    for (sdk::ArtHandle art : document->artWithEffects()) {
+      const std::vector<doc::EffectInstance> instances = document->effects(art);
+      const bool carries = std::any_of(instances.begin(), instances.end(),
+                                       [&](const doc::EffectInstance& i) { return i.effect == record->name; });
+      if (!carries) continue;
+      const sdk::ErrorCode result = scaleArtWithEffects(app, art, factor);
+      if (first == sdk::kNoError) first = result;
     }
-  }
-  return sdk::kNoError;
+    return first;
+  });
 }
 
 sdk::ErrorCode updateMenus(HostApp& app) {

@@ -6,6 +6,8 @@
 #include "platform/win/internal.h"
 #include "platform/win/resources.h"
 #include "platform/win/text.h"
+#include "platform/win/user.h"
+#include "platform/win/window.h"
 
 namespace win {
 
@@ -148,6 +150,33 @@ bool removeMenuItem(Menu menu, int32_t position) {
 
 size_t liveMenuCount() { return menus().records.size(); }
 
-void detail::resetMenus() { menus().records.clear(); }
+namespace {
+std::vector<std::u16string>& pendingPicks() {
+  static std::vector<std::u16string> picks;
+  return picks;
+}
+}  // namespace
+
+void user::pickMenuItem(std::u16string text) { pendingPicks().push_back(std::move(text)); }
+
+int32_t trackPopupMenu(Menu popup, Point, Window owner) {
+  std::vector<std::u16string>& picks = pendingPicks();
+  if (picks.empty()) return 0;
+  const std::u16string text = std::move(picks.front());
+  picks.erase(picks.begin());
+  const MenuRecord* r = recordOf(popup);
+  if (r == nullptr) return 0;
+  for (const MenuItem& item : r->items) {
+    if (item.separator || item.popup != nullptr || item.text != text) continue;
+    sendMessage(owner, msg::Command, static_cast<WParam>(static_cast<uint32_t>(item.id)), 0);
+    return item.id;
+  }
+  return 0;
+}
+
+void detail::resetMenus() {
+  menus().records.clear();
+  pendingPicks().clear();
+}
 
 }  // namespace win

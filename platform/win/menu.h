@@ -45,5 +45,9 @@ WIN_API bool insertMenuItem(Menu menu, int32_t position, const MenuItem& item);
 WIN_API bool removeMenuItem(Menu menu, int32_t position);
 // Menus made and not destroyed, popups included.
 WIN_API size_t liveMenuCount();
+// Shows a popup with its top-left corner at a screen point until the user picks an item or
+// dismisses it (see user::pickMenuItem): the command picked is sent to `owner`. Answers its id, 0
+// when the popup was dismissed.
+WIN_API int32_t trackPopupMenu(Menu popup, Point screen, Window owner);
 
 }  // namespace win

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/win/api.h"
@@ -33,6 +34,9 @@ WIN_API void pressKey(uint32_t virtualKey);
 WIN_API void holdKey(uint32_t virtualKey, bool down);
 // Clicks into the edit, selects its text and types the new text over it.
 WIN_API bool typeText(Window edit, std::u16string_view text);
+// The item the next popup menu shown picks, by its text (a popup whose items have no such text,
+// or shown with no pick waiting, is dismissed).
+WIN_API void pickMenuItem(std::u16string text);
 // Picks a row of a list box (a click on it) or of a combo box (open the list, click the row).
 WIN_API bool chooseItem(Window listOrCombo, int32_t index);
 

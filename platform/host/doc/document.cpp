@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
+#include <map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/host/doc/geometry.h"
@@ -53,6 +56,8 @@ struct ArtExtras {
   sdk::RealMatrix matrix;   // symbol instances
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
+  std::vector<EffectInstance> effects;  // the art's live effects, applied in order
+  Id liveResult = 0;  // the group showing the effects' result: its parent is the art, it is no child
 };
 
 // A record's extras, absent until written and copied with the record.
@@ -114,6 +119,8 @@ struct State {
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
   std::vector<std::pair<Id, CustomColor>> customColors;
+  std::map<Id, Gradient> gradients;
+  std::map<std::string, Id, std::less<>> gradientNames;
   sdk::RealRect artboard{0, 0, 612, -792};
   ColorModel colorModel = ColorModel::kThree;
   PathStyle currentStyle = defaultPathStyle();
@@ -147,6 +154,10 @@ bool isFinite(const Color& color) {
         else if constexpr (std::is_same_v<C, ThreeColor>)
           return std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue);
         else if constexpr (std::is_same_v<C, CustomColorRef>) return std::isfinite(c.tint);
+        else if constexpr (std::is_same_v<C, PatternRef>) return isFinite(c.matrix);
+        else if constexpr (std::is_same_v<C, GradientRef>)
+          return isFinite(c.origin) && std::isfinite(c.angle) && std::isfinite(c.length) && isFinite(c.matrix) &&
+                 std::isfinite(c.highlightAngle) && std::isfinite(c.highlightLength);
         else return true;
       },
       color);
@@ -197,8 +208,12 @@ struct Document::Impl {
   bool silent = false;
   std::vector<UndoStep> undoSteps, redoSteps;
   PluginArtObserver observer;
+  EffectArtObserver effectObserver;
   int16_t rulerUnits = 3;
   bool guidesShown = true;
+  int32_t viewStyle = 2;
+  bool edgesShown = true;
+  uint64_t redraws = 0;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -369,6 +384,8 @@ struct Document::Impl {
     auto record = std::make_shared<ArtRecord>(get(source));
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
     record->editGroup = record->resultGroup = 0;
+    // A copy's live result is made anew from the copy.
+    if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     state.arts.insert(id, std::move(record));
     changed();
@@ -385,6 +402,7 @@ struct Document::Impl {
       for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
       if (record.editGroup) pending.push_back(record.editGroup);
       if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
       state.arts.erase(next);
     }
@@ -591,7 +609,23 @@ struct Document::Impl {
     for (Id id : pluginArt)
       if (find(id)) observer(toHandle<ArtHandle>(id));
   }
-  void notifyEdit(Id id, bool includeSelf = true) const { notify(pluginArtToNotify(id, includeSelf)); }
+  void notifyEdit(Id id, bool includeSelf = true) const {
+    notify(pluginArtToNotify(id, includeSelf));
+    notifyEffectArt(id, includeSelf);
+  }
+  // The art with live effects whose source holds `id`; the walk stops at a live result, whose
+  // changes are the effect's own.
+  void notifyEffectArt(Id id, bool includeSelf) const {
+    if (!effectObserver || !find(id)) return;
+    std::vector<Id> affected;
+    if (includeSelf && !get(id).extras.get().effects.empty()) affected.push_back(id);
+    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
+      const ArtExtras& extras = get(parent).extras.get();
+      if (extras.liveResult == child) return;
+      if (!extras.effects.empty()) affected.push_back(parent);
+    }
+    for (Id art : affected) effectObserver(toHandle<ArtHandle>(art));
+  }
 
   const SymbolRecord& symbol(SymbolHandle handle) const {
     for (const auto& s : state.symbols)
@@ -622,6 +656,12 @@ void Document::setColorModel(ColorModel model) {
 }
 int16_t Document::rulerUnits() const { return impl_->rulerUnits; }
 void Document::setRulerUnits(int16_t units) { impl_->rulerUnits = units; }
+int32_t Document::viewStyle() const { return impl_->viewStyle; }
+void Document::setViewStyle(int32_t style) { impl_->viewStyle = style; }
+bool Document::edgesShown() const { return impl_->edgesShown; }
+void Document::setEdgesShown(bool shown) { impl_->edgesShown = shown; }
+uint64_t Document::redrawCount() const { return impl_->redraws; }
+void Document::redraw() { ++impl_->redraws; }
 bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
@@ -976,6 +1016,56 @@ bool Document::eraseTag(ArtHandle art, std::string_view name) {
   return true;
 }
 
+// ---- Live effects
+
+std::vector<EffectInstance> Document::effects(ArtHandle art) const { return impl_->get(art).extras.get().effects; }
+
+void Document::setEffects(ArtHandle art, std::vector<EffectInstance> effects) {
+  for (const EffectInstance& instance : effects) requireFinite(isFinite(instance.parameters), "an effect's numbers");
+  const Id id = toId(art);
+  if (impl_->layerRecord(id) || !impl_->get(id).parent)
+    fail(sdk::kBadParameter, "a layer or symbol definition carries no effects");
+  impl_->edit(id).extras.forWrite().effects = std::move(effects);
+  impl_->notifyEffectArt(id, true);
+}
+
+ArtHandle Document::liveResult(ArtHandle art) const {
+  const Id result = impl_->get(art).extras.get().liveResult;
+  return result && impl_->find(result) ? toHandle<ArtHandle>(result) : nullptr;
+}
+
+ArtHandle Document::renewLiveResult(ArtHandle art) {
+  const Id id = toId(art);
+  clearLiveResult(art);
+  const Id group = impl_->create(ArtType::kGroup, 0, 0);
+  impl_->edit(group).parent = id;
+  impl_->edit(id).extras.forWrite().liveResult = group;
+  const Id copy = impl_->clone(id);
+  impl_->edit(copy).extras.forWrite().effects.clear();
+  impl_->link(copy, group, 0);
+  return toHandle<ArtHandle>(copy);
+}
+
+void Document::clearLiveResult(ArtHandle art) {
+  const Id id = toId(art);
+  const Id result = impl_->get(id).extras.get().liveResult;
+  if (!result) return;
+  if (impl_->find(result)) impl_->erase(result);
+  impl_->edit(id).extras.forWrite().liveResult = 0;
+}
+
+std::vector<ArtHandle> Document::artWithEffects() const {
+  std::vector<ArtHandle> result;
+  impl_->forEachArt([&](Id id) {
+    if (!impl_->get(id).extras.get().effects.empty()) result.push_back(toHandle<ArtHandle>(id));
+  });
+  return result;
+}
+
+void Document::setEffectArtObserver(EffectArtObserver observer) { impl_->effectObserver = std::move(observer); }
+
+uint64_t Document::revision() const { return impl_->revision; }
+
 // ---- Symbols
 
 SymbolHandle Document::newSymbol(std::string name) {
@@ -1045,6 +1135,201 @@ CustomColor Document::customColor(uint64_t id) const {
   for (const auto& [colorId, color] : impl_->state.customColors)
     if (colorId == id) return color;
   fail(sdk::kBadHandle, "no such custom colour");
+}
+
+// ---- Gradients
+
+namespace {
+
+void checkGradient(const Gradient& gradient, const std::vector<std::pair<Id, CustomColor>>& customColors) {
+  if (gradient.type != GradientType::kLinear && gradient.type != GradientType::kRadial)
+    fail(sdk::kBadParameter, "a gradient is linear or radial");
+  if (gradient.stops.size() < 2) fail(sdk::kBadParameter, "a gradient has at least two stops");
+  for (const GradientStop& stop : gradient.stops) {
+    requireFinite(std::isfinite(stop.midPoint) && std::isfinite(stop.rampPoint) && std::isfinite(stop.opacity) &&
+                      isFinite(stop.color),
+                  "a gradient stop");
+    switch (colorKind(stop.color)) {
+      case ColorKind::kGray:
+      case ColorKind::kFour:
+      case ColorKind::kThree:
+        break;
+      case ColorKind::kCustom: {
+        const Id id = std::get<CustomColorRef>(stop.color).id;
+        if (std::none_of(customColors.begin(), customColors.end(), [&](const auto& c) { return c.first == id; }))
+          fail(sdk::kBadHandle, "no such custom colour");
+        break;
+      }
+      default:
+        fail(sdk::kBadParameter, "a gradient stop's colour is gray, four-colour, three-colour or custom");
+    }
+  }
+}
+
+// Stops are kept in the ranges of the ramp.
+Gradient normalised(Gradient gradient) {
+  for (GradientStop& stop : gradient.stops) {
+    stop.rampPoint = std::clamp(stop.rampPoint, 0.0, 100.0);
+    stop.midPoint = std::clamp(stop.midPoint, 13.0, 87.0);
+    stop.opacity = std::clamp(stop.opacity, 0.0, 1.0);
+  }
+  return gradient;
+}
+
+}  // namespace
+
+uint64_t Document::addGradient(Gradient gradient) {
+  checkGradient(gradient, impl_->state.customColors);
+  State& state = impl_->state;
+  if (gradient.name.empty() || state.gradientNames.contains(gradient.name))
+    gradient.name = newGradientName(gradient.name.empty() ? "Gradient" : gradient.name);
+  Id id = newId();
+  state.gradientNames.emplace(gradient.name, id);
+  state.gradients.emplace(id, normalised(std::move(gradient)));
+  impl_->changed();
+  return id;
+}
+
+std::vector<uint64_t> Document::gradientIds() const {
+  std::vector<uint64_t> ids;
+  for (const auto& entry : impl_->state.gradients) ids.push_back(entry.first);
+  return ids;
+}
+
+bool Document::isValidGradient(uint64_t id) const { return impl_->state.gradients.contains(id); }
+
+Gradient Document::gradient(uint64_t id) const {
+  auto found = impl_->state.gradients.find(id);
+  if (found == impl_->state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
+  return found->second;
+}
+
+void Document::setGradient(uint64_t id, Gradient gradient) {
+  State& state = impl_->state;
+  auto found = state.gradients.find(id);
+  if (found == state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
+  checkGradient(gradient, state.customColors);
+  if (gradient.name.empty()) fail(sdk::kBadParameter, "a gradient has a name");
+  if (auto named = state.gradientNames.find(gradient.name); named != state.gradientNames.end() && named->second != id)
+    fail(sdk::kBadParameter, "another gradient has the name \"" + gradient.name + "\"");
+  state.gradientNames.erase(found->second.name);
+  state.gradientNames.emplace(gradient.name, id);
+  found->second = normalised(std::move(gradient));
+  impl_->changed();
+}
+
+void Document::deleteGradient(uint64_t id) {
+  State& state = impl_->state;
+  auto found = state.gradients.find(id);
+  if (found == state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
+  state.gradientNames.erase(found->second.name);
+  state.gradients.erase(found);
+  impl_->changed();
+}
+
+std::string Document::newGradientName(std::string_view base) const {
+  const auto& names = impl_->state.gradientNames;
+  if (!base.empty() && !names.contains(base)) return std::string(base);
+  // "Name 12" counts on from 12; the numbers already taken after the stem are skipped in one pass.
+  std::string_view stem = base;
+  uint64_t number = 1;
+  if (std::size_t space = base.rfind(' '); space != std::string_view::npos && space + 1 < base.size()) {
+    std::string_view digits = base.substr(space + 1);
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size() && value < (uint64_t{1} << 53)) {
+      stem = base.substr(0, space);
+      number = value;
+    }
+  }
+  std::string prefix = std::string(stem) + " ";
+  for (auto it = names.lower_bound(prefix); it != names.end() && it->first.starts_with(prefix); ++it) {
+    std::string_view digits = std::string_view(it->first).substr(prefix.size());
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc() && end == digits.data() + digits.size() && value >= number && value < (uint64_t{1} << 53))
+      number = value;
+  }
+  return prefix + std::to_string(number + 1);
+}
+
+std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candidates) const {
+  std::unordered_set<Id> unused(candidates.begin(), candidates.end());
+  auto use = [&](const Color& color) {
+    if (const auto* g = std::get_if<GradientRef>(&color)) unused.erase(g->id);
+  };
+  const State& state = impl_->state;
+  use(state.currentStyle.fill.color);
+  use(state.currentStyle.stroke.color);
+  std::vector<Id> pending;
+  for (const auto& layer : state.layers) pending.push_back(layer.group);
+  for (const auto& symbol : state.symbols) pending.push_back(symbol.art);
+  while (!pending.empty() && !unused.empty()) {
+    const ArtRecord& record = impl_->get(pending.back());
+    pending.pop_back();
+    if (record.type == ArtType::kPath) {
+      use(record.style.fill.color);
+      use(record.style.stroke.color);
+    }
+    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    if (record.type == ArtType::kPluginArt) {
+      pending.push_back(record.editGroup);
+      pending.push_back(record.resultGroup);
+    }
+  }
+  std::vector<uint64_t> result;
+  for (uint64_t id : candidates)
+    if (unused.contains(id) && std::find(result.begin(), result.end(), id) == result.end()) result.push_back(id);
+  return result;
+}
+
+void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool gradients, bool fillPatterns,
+                              bool strokePatterns) {
+  requireFinite(isFinite(matrix), "a matrix");
+  Id id = toId(art);
+  std::vector<Id> paths;
+  std::vector<Id> pending{id};
+  while (!pending.empty()) {
+    const Id next = pending.back();
+    pending.pop_back();
+    const ArtRecord& record = impl_->get(next);
+    if (record.type == ArtType::kPath) paths.push_back(next);
+    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    if (record.type == ArtType::kPluginArt) {
+      pending.push_back(record.editGroup);
+      pending.push_back(record.resultGroup);
+    }
+  }
+  auto moved = [&](const Color& color, Color& out, bool patterns) {
+    if (const auto* g = std::get_if<GradientRef>(&color); g && gradients) {
+      GradientRef paint = *g;
+      paint.matrix = concatMatrices(paint.matrix, matrix);
+      if (!isFinite(paint.matrix)) return false;
+      out = paint;
+    } else if (const auto* p = std::get_if<PatternRef>(&color); p && patterns) {
+      PatternRef paint = *p;
+      paint.matrix = concatMatrices(paint.matrix, matrix);
+      if (!isFinite(paint.matrix)) return false;
+      out = paint;
+    }
+    return true;
+  };
+  // Checked for every path before any changes, so an overflow changes nothing.
+  std::vector<PathStyle> styles;
+  for (Id path : paths) {
+    PathStyle style = impl_->get(path).style;
+    requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
+                      moved(style.stroke.color, style.stroke.color, strokePatterns),
+                  "a transformed paint");
+    styles.push_back(std::move(style));
+  }
+  bool changed = false;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    if (!(impl_->get(paths[i]).style == styles[i])) {
+      impl_->edit(paths[i]).style = std::move(styles[i]);
+      changed = true;
+    }
+  if (changed) impl_->notifyEdit(id);
 }
 
 // ---- Undo

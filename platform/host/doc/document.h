@@ -93,6 +93,13 @@ struct LayerInfo {
   bool operator==(const LayerInfo&) const = default;
 };
 
+// A live effect on art: the effect's registered name and the instance's parameters.
+struct EffectInstance {
+  std::string effect;
+  Dictionary parameters;
+  bool operator==(const EffectInstance&) const = default;
+};
+
 class Document {
  public:
   // A new document: one layer "Layer 1", a letter-size artboard (612 x 792 points) whose top-left
@@ -114,6 +121,14 @@ class Document {
   // shows them.
   bool guidesShown() const;
   void setGuidesShown(bool shown);
+  // The view's display style word (bit 0 outline, bit 1 preview; a new document previews), whether
+  // it shows the edges of selected art, and how often it was asked to redraw; view settings.
+  int32_t viewStyle() const;
+  void setViewStyle(int32_t style);
+  bool edgesShown() const;
+  void setEdgesShown(bool shown);
+  uint64_t redrawCount() const;
+  void redraw();
   // The style new paths get.
   PathStyle currentPathStyle() const;
   void setCurrentPathStyle(const PathStyle& style);
@@ -220,6 +235,26 @@ class Document {
   void setTag(ArtHandle art, std::string name, Tag tag);
   bool eraseTag(ArtHandle art, std::string_view name);
 
+  // ---- Live effects. The art stays the effects' source; what they make of it is the live result,
+  // a group kept with the art (its parent is the art, but it is none of its children) that holds
+  // one transformed copy of the art. A copy of art with effects has no live result until one is
+  // made.
+  std::vector<EffectInstance> effects(ArtHandle art) const;
+  void setEffects(ArtHandle art, std::vector<EffectInstance> effects);
+  // The live result group, or null.
+  ArtHandle liveResult(ArtHandle art) const;
+  // Replaces the live result by a new one holding a plain copy of the art (without its effects);
+  // answers the copy, which the effects then transform in place.
+  ArtHandle renewLiveResult(ArtHandle art);
+  void clearLiveResult(ArtHandle art);
+  // Every art with effects, in document order.
+  std::vector<ArtHandle> artWithEffects() const;
+  // Called with art with effects when they or the art in it change (not its live result).
+  using EffectArtObserver = std::function<void(ArtHandle art)>;
+  void setEffectArtObserver(EffectArtObserver observer);
+  // Grows with every change (undo included).
+  uint64_t revision() const;
+
   // ---- Symbols
   // A new symbol whose definition is an empty group outside every layer; art placed inside it
   // (new, duplicated or moved there) is what the symbol shows.
@@ -238,6 +273,25 @@ class Document {
   uint64_t addCustomColor(CustomColor color);
   std::vector<uint64_t> customColorIds() const;
   CustomColor customColor(uint64_t id) const;
+
+  // ---- Gradients. Names are unique; a gradient has at least two stops, of gray, four-colour,
+  // three-colour or custom colours of the document.
+  uint64_t addGradient(Gradient gradient);
+  std::vector<uint64_t> gradientIds() const;  // in the order they were added
+  bool isValidGradient(uint64_t id) const;
+  Gradient gradient(uint64_t id) const;
+  void setGradient(uint64_t id, Gradient gradient);
+  void deleteGradient(uint64_t id);
+  // A name no gradient has: `base` itself when it is free, else `base` with a number after it (a
+  // number `base` already ends in is replaced).
+  std::string newGradientName(std::string_view base) const;
+  // Those of `candidates` that no paint uses: no path anywhere (layers, live objects' groups and
+  // symbol definitions) and not the current style.
+  std::vector<uint64_t> unusedGradients(std::span<const uint64_t> candidates) const;
+  // Moves the gradient paint and the fill and stroke pattern paint (as asked) of the paths in the
+  // art by `matrix`, leaving the geometry as it is.
+  void transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool gradients, bool fillPatterns,
+                      bool strokePatterns);
 
   // ---- Undo. One transaction per user action; transactions nest, the outermost one counts.
   void beginTransaction();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "platform/sdk/types.h"
 #include <variant>
 #include <vector>
 
@@ -27,14 +29,35 @@ struct CustomColorRef {
   double tint = 0;
   bool operator==(const CustomColorRef&) const = default;
 };
-// Patterns and gradients are kept as the opaque ids they were given; only their kind matters here.
+inline bool operator==(const sdk::RealMatrix& a, const sdk::RealMatrix& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+// A pattern is kept as the opaque id it was given; the paint carries the matrix that places its
+// tile on the path.
 struct PatternRef {
   uint64_t id = 0;
+  sdk::RealMatrix matrix{};
   bool operator==(const PatternRef&) const = default;
 };
+// Gradient paint: the document's gradient (its ramp of stops) and where the ramp lies on the path.
+// In the paint's own space a linear ramp starts at `origin` and runs `length` along `angle`
+// (degrees); a radial ramp has its centre at `origin` and radius `length`, its highlight (focal
+// point) `highlightLength` x length away from the centre along `highlightAngle` (degrees).
+// `matrix` maps the paint's space to artwork coordinates.
 struct GradientRef {
   uint64_t id = 0;
-  bool operator==(const GradientRef&) const = default;
+  sdk::RealPoint origin{};
+  double angle = 0;
+  double length = 1;
+  sdk::RealMatrix matrix{};
+  double highlightAngle = 0;
+  double highlightLength = 0;
+  bool operator==(const GradientRef& o) const {
+    return id == o.id && origin.h == o.origin.h && origin.v == o.origin.v && angle == o.angle &&
+           length == o.length && matrix == o.matrix && highlightAngle == o.highlightAngle &&
+           highlightLength == o.highlightLength;
+  }
 };
 struct NoColor {
   bool operator==(const NoColor&) const = default;
@@ -51,6 +74,24 @@ struct CustomColor {
   std::string name;
   std::variant<FourColor, ThreeColor> process;
   bool operator==(const CustomColor&) const = default;
+};
+
+// A gradient of the document: a linear or radial ramp of stops. A stop's colour is gray,
+// four-colour, three-colour or custom; `rampPoint` is its place on the ramp (0..100) and
+// `midPoint` where the blend to the next stop is half way (13..87, percent of the gap).
+enum class GradientType : int16_t { kLinear = 0, kRadial = 1 };
+struct GradientStop {
+  double midPoint = 50;
+  double rampPoint = 0;
+  Color color = GrayColor{};
+  double opacity = 1;
+  bool operator==(const GradientStop&) const = default;
+};
+struct Gradient {
+  std::string name;
+  GradientType type = GradientType::kLinear;
+  std::vector<GradientStop> stops;  // by ramp point; at least two
+  bool operator==(const Gradient&) const = default;
 };
 
 enum class LineCap : int16_t { kButt = 0, kRound = 1, kProjecting = 2 };

@@ -32,6 +32,7 @@ constexpr std::array<const char*, 7> kColorKinds = {"gray", "cmyk", "pattern", "
 constexpr std::array<const char*, 3> kCaps = {"butt", "round", "projecting"};
 constexpr std::array<const char*, 3> kJoins = {"miter", "round", "bevel"};
 constexpr std::array<const char*, 3> kColorModels = {"gray", "rgb", "cmyk"};
+constexpr std::array<const char*, 2> kGradientTypes = {"linear", "radial"};
 constexpr std::array<const char*, 6> kEntryTypes = {"boolean", "integer", "real", "string", "binary", "symbol"};
 constexpr std::pair<uint32_t, const char*> kAttributes[] = {
     {doc::kArtSelected, "selected"}, {doc::kArtLocked, "locked"}, {doc::kArtHidden, "hidden"}};
@@ -244,6 +245,7 @@ class JsonWriter {
  public:
   JsonWriter(const doc::Document& document, OutputBuffer& out) : doc_(document), json_(out) {
     for (uint64_t id : doc_.customColorIds()) customIndex_[id] = customIndex_.size();
+    for (uint64_t id : doc_.gradientIds()) gradientIndex_[id] = gradientIndex_.size();
     for (sdk::SymbolHandle s : doc_.symbols()) symbolIndex_[s] = symbolIndex_.size();
   }
 
@@ -277,6 +279,31 @@ class JsonWriter {
       json_.text(custom.name);
       json_.key("process");
       std::visit([&](const auto& c) { color(doc::Color(c)); }, custom.process);
+      json_.end();
+    }
+    json_.end();
+    json_.key("gradients");
+    json_.beginArray();
+    for (uint64_t id : doc_.gradientIds()) {
+      doc::Gradient g = doc_.gradient(id);
+      where_ = "the gradient \"" + g.name + "\"";
+      json_.beginObject();
+      json_.key("name");
+      json_.text(g.name);
+      json_.key("type");
+      json_.text(kGradientTypes.at(static_cast<std::size_t>(g.type)));
+      json_.key("stops");
+      json_.beginArray();
+      for (const doc::GradientStop& stop : g.stops) {
+        json_.beginObject();
+        member("rampPoint", stop.rampPoint);
+        member("midPoint", stop.midPoint);
+        json_.key("color");
+        color(stop.color);
+        member("opacity", stop.opacity);
+        json_.end();
+      }
+      json_.end();
       json_.end();
     }
     json_.end();
@@ -332,6 +359,12 @@ class JsonWriter {
     json_.key(key);
     number(value);
   }
+  void matrix(const sdk::RealMatrix& m) {
+    json_.key("matrix");
+    json_.beginArray();
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) number(v);
+    json_.end();
+  }
   void point(sdk::RealPoint p) {
     json_.beginArray();
     number(p.h);
@@ -361,9 +394,26 @@ class JsonWriter {
             json_.key("customColor");
             json_.unsignedInteger(customIndex_.at(value.id));
             member("tint", value.tint);
-          } else if constexpr (std::is_same_v<T, doc::PatternRef> || std::is_same_v<T, doc::GradientRef>) {
+          } else if constexpr (std::is_same_v<T, doc::PatternRef>) {
             json_.key("id");
             json_.unsignedInteger(value.id);
+            matrix(value.matrix);
+          } else if constexpr (std::is_same_v<T, doc::GradientRef>) {
+            // A gradient of the document by its index; one it does not have by its opaque id.
+            if (auto known = gradientIndex_.find(value.id); known != gradientIndex_.end()) {
+              json_.key("gradient");
+              json_.unsignedInteger(known->second);
+            } else {
+              json_.key("id");
+              json_.unsignedInteger(value.id);
+            }
+            json_.key("origin");
+            point(value.origin);
+            member("angle", value.angle);
+            member("length", value.length);
+            matrix(value.matrix);
+            member("highlightAngle", value.highlightAngle);
+            member("highlightLength", value.highlightLength);
           }
         },
         c);
@@ -552,6 +602,32 @@ class JsonWriter {
       }
       json_.end();
     }
+    // Live effects with their parameters, and the result they make (written for readers; a file
+    // that opens makes it again).
+    const std::vector<doc::EffectInstance> effects = doc_.effects(a);
+    if (!effects.empty()) {
+      json_.key("effects");
+      json_.beginArray();
+      for (const doc::EffectInstance& instance : effects) {
+        json_.beginObject();
+        json_.key("effect");
+        json_.text(instance.effect);
+        json_.key("parameters");
+        json_.beginObject();
+        for (const auto& [key, value] : instance.parameters) {
+          json_.key(key);
+          dictionaryValue(value);
+        }
+        json_.end();
+        json_.end();
+      }
+      json_.end();
+      if (ArtHandle result = doc_.liveResult(a); result && doc_.firstChild(result)) {
+        json_.key("liveResult");
+        art(doc_.firstChild(result), level + 1);
+        art_ = a;
+      }
+    }
     json_.end();
     art_ = nullptr;
   }
@@ -564,6 +640,7 @@ class JsonWriter {
   // them in the layers.
   std::size_t instancesBefore_ = 0;
   std::map<uint64_t, std::size_t> customIndex_;
+  std::map<uint64_t, std::size_t> gradientIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
@@ -1110,6 +1187,22 @@ class JsonReader : public ParseHooks {
       else c["process"].fail("a cmyk or rgb colour expected");
       customIds_.push_back(document_->addCustomColor(custom));
     });
+    // Optional: files written before gradients were kept have none.
+    if (in.has("gradients"))
+      in["gradients"].forEach([&](const In& g) {
+        doc::Gradient gradient{g["name"].string(), static_cast<doc::GradientType>(g["type"].oneOf(kGradientTypes)), {}};
+        g["stops"].forEach([&](const In& stop) {
+          gradient.stops.push_back(
+              {stop["midPoint"].real(), stop["rampPoint"].real(), color(stop["color"]), stop["opacity"].real()});
+        });
+        if (document_->newGradientName(gradient.name) != gradient.name)
+          g["name"].fail("an empty name, or one an earlier gradient has");
+        try {
+          gradientIds_.push_back(document_->addGradient(std::move(gradient)));
+        } catch (const doc::DocError& e) {
+          g.fail(e.what());
+        }
+      });
     // Symbols first: instances and dictionary entries refer to them.
     in["symbols"].forEach([&](const In& s) { symbols_.push_back(document_->newSymbol(s["name"].string())); });
     // A symbol's art shows instances only of the symbols before it, so that none shows itself.
@@ -1258,17 +1351,42 @@ class JsonReader : public ParseHooks {
     if (art["type"].string() != "group") art["type"].fail("a group expected");
   }
 
+  static sdk::RealMatrix matrix(const In& in) {
+    In m = in["matrix"];
+    if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
+    return {m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
+            m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
+  }
+
   doc::Color color(const In& in) const {
     switch (in["kind"].oneOf(kColorKinds)) {
       case 0: return doc::GrayColor{in["gray"].real()};
       case 1: return doc::FourColor{in["cyan"].real(), in["magenta"].real(), in["yellow"].real(), in["black"].real()};
-      case 2: return doc::PatternRef{static_cast<uint64_t>(in["id"].integer())};
+      case 2: return doc::PatternRef{static_cast<uint64_t>(in["id"].integer()), matrix(in)};
       case 3: {
         In index = in["customColor"];
         return doc::CustomColorRef{customIds_.at(static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(customIds_.size()) - 1))),
                                    in["tint"].real()};
       }
-      case 4: return doc::GradientRef{static_cast<uint64_t>(in["id"].integer())};
+      case 4: {
+        doc::GradientRef paint;
+        if (in.has("gradient")) {
+          In index = in["gradient"];
+          paint.id = gradientIds_.at(
+              static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(gradientIds_.size()) - 1)));
+        } else {
+          paint.id = static_cast<uint64_t>(in["id"].integer());
+        }
+        In origin = in["origin"];
+        if (origin.size() != 2) origin.fail("[h, v] expected");
+        paint.origin = {origin[std::size_t{0}].real(), origin[std::size_t{1}].real()};
+        paint.angle = in["angle"].real();
+        paint.length = in["length"].real();
+        paint.matrix = matrix(in);
+        paint.highlightAngle = in["highlightAngle"].real();
+        paint.highlightLength = in["highlightLength"].real();
+        return paint;
+      }
       case 5: return doc::ThreeColor{in["red"].real(), in["green"].real(), in["blue"].real()};
       default: return doc::NoColor{};
     }
@@ -1415,6 +1533,18 @@ class JsonReader : public ParseHooks {
       in["tags"].forEachMember([&](const std::string& name, const In& tag) {
         document_->setTag(art, name, doc::Tag{tag["type"].string(), tag["value"].string()});
       });
+    if (in.has("effects")) {
+      std::vector<doc::EffectInstance> effects;
+      in["effects"].forEach([&](const In& entry) {
+        doc::EffectInstance instance{entry["effect"].string(), {}};
+        if (entry.has("parameters"))
+          entry["parameters"].forEachMember([&](const std::string& key, const In& value) {
+            instance.parameters.set(key, dictionaryValue(value));
+          });
+        effects.push_back(std::move(instance));
+      });
+      document_->setEffects(art, std::move(effects));
+    }
     if (in.has("attributes")) {
       uint32_t bits = 0;
       in["attributes"].forEach([&](const In& word) {
@@ -1436,6 +1566,7 @@ class JsonReader : public ParseHooks {
   ArtHandle initialLayer_ = nullptr;
   std::unique_ptr<doc::Document> document_;
   std::vector<uint64_t> customIds_;
+  std::vector<uint64_t> gradientIds_;
   std::vector<sdk::SymbolHandle> symbols_;
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.

@@ -1,7 +1,7 @@
 // The whole document as JSON, losslessly: layers, every art object with its type, name,
 // attributes, opacity, segments, closed flag, path style, clip flag, dictionary, tags and plug-in
-// data, the symbols and the custom colours. Symbols and custom colours are referred to by their
-// index in the document's lists.
+// data, the symbols, the custom colours and the gradients. Symbols, custom colours and gradients are
+// referred to by their index in the document's lists.
 #pragma once
 
 #include <filesystem>

@@ -49,6 +49,11 @@ class Renderer {
 
   void draw(ArtHandle art, int level) {
     checkLevel(level);
+    // Art with live effects shows its live result, which carries no effects.
+    if (ArtHandle result = doc_.liveResult(art)) {
+      if (ArtHandle look = doc_.firstChild(result)) draw(look, level);
+      return;
+    }
     if (doc_.attributes(art) & doc::kArtHidden) return;
     double opacity = doc_.opacity(art);
     if (opacity <= 0) return;

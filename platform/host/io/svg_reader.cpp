@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -176,6 +177,9 @@ class StyleSheet {
 struct Inherited {
   doc::Color fill = doc::ThreeColor{0, 0, 0};
   doc::Color stroke = doc::NoColor{};
+  // A gradient paint in bounding-box units: its matrix still lacks the painted shape's box.
+  bool fillInBox = false;
+  bool strokeInBox = false;
   doc::ThreeColor currentColor{0, 0, 0};
   double strokeWidth = 1;
   bool evenOdd = false;
@@ -342,13 +346,159 @@ class SvgReader {
     return attribute ? length(node, attribute.value(), name) : fallback;
   }
 
-  doc::Color paint(pugi::xml_node node, const std::string& text, const Inherited& style, const char* what) const {
+  doc::Color paint(pugi::xml_node node, const std::string& text, const Inherited& style, const char* what,
+                   bool& inBox) const {
+    inBox = false;
     if (text == "none" || text == "transparent") return doc::NoColor{};
     if (text == "currentColor") return style.currentColor;
-    if (text.starts_with("url(")) error(node, std::string(what) + ": gradients and patterns are not supported");
+    if (text.starts_with("url(")) return gradientPaint(node, text, what, inBox);
     auto color = parseCssColor(text);
     if (!color) error(node, std::string(what) + ": unknown colour \"" + text + "\"");
     return *color;
+  }
+
+  // ---- Gradients. A gradient element may take its stops and attributes from the one its href
+  // names; the chain is followed a bounded number of links.
+  static constexpr int kMaxGradientLinks = 32;
+
+  pugi::xml_node linked(pugi::xml_node node) const {
+    const char* href = node.attribute("href").value();
+    if (!*href) href = node.attribute("xlink:href").value();
+    if (*href != '#') return {};
+    auto it = ids_.find(href + 1);
+    if (it == ids_.end() || !isOneOf(it->second.name(), {"linearGradient", "radialGradient"})) return {};
+    return it->second;
+  }
+
+  // The attribute on the gradient or the first element of its chain that has it.
+  pugi::xml_attribute gradientAttribute(pugi::xml_node node, const char* name) const {
+    for (int link = 0; node && link < kMaxGradientLinks; ++link, node = linked(node))
+      if (pugi::xml_attribute a = node.attribute(name)) return a;
+    return {};
+  }
+
+  // The element of the chain that holds the stops; the gradient itself when none does.
+  pugi::xml_node stopsElement(pugi::xml_node node) const {
+    pugi::xml_node n = node;
+    for (int link = 0; n && link < kMaxGradientLinks; ++link, n = linked(n))
+      if (n.child("stop")) return n;
+    return node;
+  }
+
+  // A coordinate of a gradient: a number or, in bounding-box units, a percentage.
+  double gradientCoordinate(pugi::xml_node gradient, const char* name, double fallback, bool inBox) const {
+    pugi::xml_attribute a = gradientAttribute(gradient, name);
+    if (!a) return fallback;
+    std::string_view text = trim(a.value());
+    if (inBox && text.ends_with("%")) return number(gradient, text.substr(0, text.size() - 1), name) / 100;
+    return length(gradient, text, name);
+  }
+
+  std::vector<doc::GradientStop> readStops(pugi::xml_node holder) const {
+    std::vector<doc::GradientStop> stops;
+    double previous = 0;
+    for (pugi::xml_node stop : holder.children("stop")) {
+      std::string_view offsetText = trim(stop.attribute("offset").value());
+      double offset = 0;
+      if (offsetText.ends_with("%")) offset = number(stop, offsetText.substr(0, offsetText.size() - 1), "offset") / 100;
+      else if (!offsetText.empty()) offset = number(stop, offsetText, "offset");
+      // Offsets run from 0 to 1 and never back.
+      offset = std::max(previous, std::clamp(offset, 0.0, 1.0));
+      previous = offset;
+      doc::ThreeColor color{0, 0, 0};
+      if (auto text = property(stop, "stop-color"); text && *text != "inherit") {
+        auto parsed = parseCssColor(*text);
+        if (!parsed) error(stop, "stop-color: unknown colour \"" + *text + "\"");
+        color = *parsed;
+      }
+      double opacity = 1;
+      if (auto text = property(stop, "stop-opacity"); text && *text != "inherit")
+        opacity = std::clamp(number(stop, *text, "stop-opacity"), 0.0, 1.0);
+      stops.push_back({50, offset * 100, color, opacity});
+    }
+    return stops;
+  }
+
+  // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
+  // after the element's label, else its id.
+  uint64_t documentGradient(pugi::xml_node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
+    auto key = std::make_pair(holder.internal_object(), type);
+    if (auto known = gradients_.find(key); known != gradients_.end()) return known->second;
+    const char* label = holder.attribute(kLayerLabelAttribute).value();
+    doc::Gradient gradient{document_->newGradientName(*label ? label : holder.attribute("id").value()), type,
+                           std::move(stops)};
+    const uint64_t id = document_->addGradient(std::move(gradient));
+    gradients_.emplace(key, id);
+    return id;
+  }
+
+  static double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+  // Gradient paint in the gradient's user space; the caller places it with the painted element's
+  // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
+  doc::Color gradientPaint(pugi::xml_node node, const std::string& text, const char* what, bool& inBox) const {
+    std::string id = std::string(trim(std::string_view(text).substr(4)));
+    if (!id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
+    id = std::string(trim(std::string_view(id).substr(0, id.size() - 1)));
+    if (!id.starts_with("#")) error(node, std::string(what) + ": \"url(#id)\" expected");
+    auto it = ids_.find(id.substr(1));
+    if (it == ids_.end()) error(node, std::string(what) + ": no element \"" + id.substr(1) + "\"");
+    pugi::xml_node gradient = it->second;
+    const bool radial = std::strcmp(gradient.name(), "radialGradient") == 0;
+    if (!radial && std::strcmp(gradient.name(), "linearGradient") != 0)
+      error(node, std::string(what) + ": only linear and radial gradients are supported");
+    pugi::xml_node holder = stopsElement(gradient);
+    std::vector<doc::GradientStop> stops = readStops(holder);
+    if (stops.empty()) return doc::NoColor{};
+    if (stops.size() == 1) return stops.front().color;
+    const doc::Color last = stops.back().color;
+    pugi::xml_attribute units = gradientAttribute(gradient, "gradientUnits");
+    inBox = !units || std::string_view(units.value()) != "userSpaceOnUse";
+    doc::GradientRef paint;
+    paint.id = documentGradient(holder, radial ? doc::GradientType::kRadial : doc::GradientType::kLinear, std::move(stops));
+    RealMatrix transform;
+    for (int link = 0; gradient && link < kMaxGradientLinks; ++link, gradient = linked(gradient))
+      if (gradient.attribute("gradientTransform")) {
+        transform = transformOf(gradient, "gradientTransform");
+        break;
+      }
+    gradient = it->second;
+    if (radial) {
+      double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox);
+      double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox);
+      double r = gradientCoordinate(gradient, "r", inBox ? 0.5 : 0, inBox);
+      double fx = gradientCoordinate(gradient, "fx", cx, inBox), fy = gradientCoordinate(gradient, "fy", cy, inBox);
+      if (!(r > 0)) return last;  // a zero radius paints the last stop's colour
+      paint.origin = {cx, cy};
+      paint.length = r;
+      paint.highlightAngle = degrees(std::atan2(fy - cy, fx - cx));
+      paint.highlightLength = std::hypot(fx - cx, fy - cy) / r;
+    } else {
+      double x1 = gradientCoordinate(gradient, "x1", 0, inBox), y1 = gradientCoordinate(gradient, "y1", 0, inBox);
+      double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox);
+      double y2 = gradientCoordinate(gradient, "y2", 0, inBox);
+      paint.origin = {x1, y1};
+      paint.angle = degrees(std::atan2(y2 - y1, x2 - x1));
+      paint.length = std::hypot(x2 - x1, y2 - y1);
+    }
+    paint.matrix = transform;
+    return paint;
+  }
+
+  // Puts a gradient paint into the artwork: after its own transform, the box of the shape (in
+  // bounding-box units) and the element's transform. A shape without area in box units paints
+  // nothing, as SVG has it.
+  doc::Color placedPaint(pugi::xml_node node, doc::Color color, bool inBox, const RealMatrix& ctm,
+                         const std::optional<sdk::RealRect>& box) const {
+    auto* paint = std::get_if<doc::GradientRef>(&color);
+    if (!paint) return color;
+    RealMatrix m = paint->matrix;
+    if (inBox) {
+      if (!box || !(box->right > box->left) || !(box->top > box->bottom)) return doc::NoColor{};
+      m = combined(node, m, RealMatrix{box->right - box->left, 0, 0, box->top - box->bottom, box->left, box->bottom});
+    }
+    paint->matrix = combined(node, m, ctm);
+    return color;
   }
 
   template <typename Enum, std::size_t N>
@@ -378,8 +528,8 @@ class SvgReader {
       if (!color) error(node, "color: unknown colour \"" + *v + "\"");
       style.currentColor = *color;
     }
-    if (auto v = given("fill")) style.fill = paint(node, *v, style, "fill");
-    if (auto v = given("stroke")) style.stroke = paint(node, *v, style, "stroke");
+    if (auto v = given("fill")) style.fill = paint(node, *v, style, "fill", style.fillInBox);
+    if (auto v = given("stroke")) style.stroke = paint(node, *v, style, "stroke", style.strokeInBox);
     if (auto v = given("stroke-width")) style.strokeWidth = length(node, *v, "stroke-width");
     if (auto v = given("fill-rule")) style.evenOdd = fillRule(node, *v, "fill-rule");
     if (auto v = given("clip-rule")) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
@@ -564,6 +714,7 @@ class SvgReader {
     } else if (auto subpaths = shapeGeometry(node)) {
       checkLevel(node, level + (subpaths->size() > 1 ? 1 : 0));
       art = makePathArt(node, *subpaths, context.ctm, pathStyle(node, context), container);
+      if (art) placeGradients(node, art, context);
     } else {
       error(node, std::string("unknown element <") + name + ">");
     }
@@ -637,6 +788,30 @@ class SvgReader {
     style.stroke.dashOffset = finite(node, s.dashOffset * scale, "stroke-dashoffset");
     style.evenOdd = s.evenOdd;
     return style;
+  }
+
+  // Gradient paint follows the element's transform; in bounding-box units also its shape's box, in
+  // the element's user space (the exact box of the art mapped back through the transform).
+  void placeGradients(pugi::xml_node node, ArtHandle art, const Context& context) {
+    const Inherited& s = context.style;
+    if (!std::holds_alternative<doc::GradientRef>(s.fill) && !std::holds_alternative<doc::GradientRef>(s.stroke)) return;
+    std::optional<sdk::RealRect> box;
+    if (s.fillInBox || s.strokeInBox) {
+      const RealMatrix& m = context.ctm;
+      const double det = m.a * m.d - m.b * m.c;
+      if (det != 0 && std::isfinite(det)) {
+        const RealMatrix inverse{m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
+                                 (m.b * m.tx - m.a * m.ty) / det};
+        // In the user space y grows downwards: the box's "bottom" is its smallest y.
+        box = document_->bounds(art, &inverse);
+      }
+    }
+    doc::PathStyle style = document_->pathStyle(art);
+    style.fill.color = placedPaint(node, s.fill, s.fillInBox, context.ctm, box);
+    style.stroke.color = placedPaint(node, s.stroke, s.strokeInBox, context.ctm, box);
+    style.fillPaint = doc::colorKind(style.fill.color) != doc::ColorKind::kNone;
+    style.strokePaint = doc::colorKind(style.stroke.color) != doc::ColorKind::kNone;
+    document_->setPathStyle(art, style);
   }
 
   // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
@@ -767,6 +942,7 @@ class SvgReader {
   std::unordered_map<std::string, std::size_t> symbolIndex_;
   std::vector<sdk::SymbolHandle> symbols_;
   std::size_t symbolsShown_ = 0;  // how many symbols the art being read may show
+  mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
 };

@@ -1,8 +1,10 @@
 #include "platform/host/io/svg_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <ranges>
 #include <set>
 #include <span>
@@ -23,6 +25,8 @@ using doc::ArtType;
 
 constexpr char kClipIdPrefix[] = "kaleidon-clip-";
 constexpr char kSymbolIdPrefix[] = "kaleidon-symbol-";
+constexpr char kPaintIdPrefix[] = "kaleidon-paint-";
+constexpr char kRampIdPrefix[] = "kaleidon-gradient-";
 
 // XML written as it goes: the declaration, one element a line indented two blanks a level, empty
 // elements as "<name ... />", attribute values escaped (&, <, " and control characters as
@@ -130,19 +134,20 @@ class SvgWriter {
       writeChildren(layer, 1);
       xml_.close();
     }
+    writeGradients();
     xml_.close();
   }
 
  private:
-  // The names that a clip id of ours could meet: those of the art of the layers, of the plug-in
-  // art's results and of the symbols that instances show.
+  // The names that an id of ours (clip paths, gradients) could meet: those of the art of the
+  // layers, of the plug-in art's results and of the symbols that instances show.
   void collectClipNames() {
     std::vector<ArtHandle> pending = doc_.layers();
     for (sdk::SymbolHandle symbol : doc_.symbols()) pending.push_back(doc_.symbolArt(symbol));
     while (!pending.empty()) {
       ArtHandle art = pending.back();
       pending.pop_back();
-      if (std::string name = doc_.name(art); name.starts_with(kClipIdPrefix)) clipNames_.insert(std::move(name));
+      if (std::string name = doc_.name(art); !name.empty()) clipNames_.insert(std::move(name));
       if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
       for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child)) pending.push_back(child);
     }
@@ -155,14 +160,11 @@ class SvgWriter {
     if (symbols.empty()) return;
     std::map<std::string, int> uses;
     for (sdk::SymbolHandle symbol : symbols) ++uses[doc_.symbolName(symbol)];
-    int unnamed = 0;
+    // Ids made here, for gradients or clip paths, take no symbol's name.
+    for (const auto& [name, count] : uses) clipNames_.insert(name);
     for (sdk::SymbolHandle symbol : symbols) {
-      std::string id = doc_.symbolName(symbol);
-      if (id.empty() || uses[id] > 1) {
-        do id = kSymbolIdPrefix + std::to_string(++unnamed);
-        while (uses.count(id));
-      }
-      symbolIds_.emplace(symbol, id);
+      const std::string name = doc_.symbolName(symbol);
+      symbolIds_.emplace(symbol, name.empty() || uses[name] > 1 ? newId(kSymbolIdPrefix) : name);
     }
     xml_.open("defs");
     for (sdk::SymbolHandle symbol : symbols) {
@@ -177,11 +179,97 @@ class SvgWriter {
     xml_.close();
   }
 
-  std::string newClipId() {
+  std::string newClipId() { return newId(kClipIdPrefix); }
+
+  std::string newId(std::string_view prefix) {
     std::string id;
-    do id = kClipIdPrefix + std::to_string(++clipCount_);
+    do id = std::string(prefix) + std::to_string(++idCount_);
     while (clipNames_.count(id));
+    clipNames_.insert(id);
     return id;
+  }
+
+  // ---- Gradients: each of the document's gradients as a ramp element named after it (its id, or
+  // its label where the name cannot be the id), and each gradient paint as an element that takes its stops from the
+  // ramp and places it in the user space.
+  std::string paintId(const doc::GradientRef& paint) {
+    std::string id = newId(kPaintIdPrefix);
+    paints_.emplace_back(id, paint);
+    return id;
+  }
+
+  const std::string& rampId(uint64_t gradient) {
+    auto [it, added] = rampIds_.try_emplace(gradient);
+    if (added) {
+      const std::string name = doc_.gradient(gradient).name;
+      const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c >= 0x80;
+      }) && !std::isdigit(static_cast<unsigned char>(name.front()));
+      if (plain && !clipNames_.count(name)) {
+        it->second = name;
+        clipNames_.insert(name);
+      } else {
+        it->second = newId(kRampIdPrefix);
+      }
+    }
+    return it->second;
+  }
+
+  void writeGradients() {
+    const std::vector<uint64_t> gradients = doc_.gradientIds();
+    if (gradients.empty() && paints_.empty()) return;
+    xml_.open("defs");
+    for (uint64_t id : gradients) {
+      const doc::Gradient gradient = doc_.gradient(id);
+      where_ = "the gradient \"" + gradient.name + "\"";
+      art_ = nullptr;
+      xml_.open(gradient.type == doc::GradientType::kRadial ? "radialGradient" : "linearGradient");
+      xml_.attribute("id", rampId(id));
+      if (rampId(id) != gradient.name) xml_.attribute(kLayerLabelAttribute, gradient.name);
+      for (const doc::GradientStop& stop : gradient.stops) {
+        xml_.open("stop");
+        numberAttribute("offset", stop.rampPoint / 100);
+        xml_.attribute("stop-color", paintText(true, stop.color));
+        if (stop.opacity != 1) numberAttribute("stop-opacity", stop.opacity);
+        xml_.close();
+      }
+      xml_.close();
+    }
+    for (const auto& [id, paint] : paints_) {
+      const bool radial = doc_.gradient(paint.id).type == doc::GradientType::kRadial;
+      xml_.open(radial ? "radialGradient" : "linearGradient");
+      xml_.attribute("id", id);
+      xml_.attribute("href", "#" + rampId(paint.id));
+      xml_.attribute("gradientUnits", "userSpaceOnUse");
+      const double radians = paint.angle * std::numbers::pi / 180;
+      if (radial) {
+        const double focus = paint.highlightAngle * std::numbers::pi / 180;
+        const double reach = paint.highlightLength * paint.length;
+        numberAttribute("cx", paint.origin.h);
+        numberAttribute("cy", paint.origin.v);
+        numberAttribute("r", paint.length);
+        numberAttribute("fx", paint.origin.h + reach * std::cos(focus));
+        numberAttribute("fy", paint.origin.v + reach * std::sin(focus));
+      } else {
+        numberAttribute("x1", paint.origin.h);
+        numberAttribute("y1", paint.origin.v);
+        numberAttribute("x2", paint.origin.h + paint.length * std::cos(radians));
+        numberAttribute("y2", paint.origin.v + paint.length * std::sin(radians));
+      }
+      // The paint's matrix, then the flip into SVG's downward y axis.
+      const sdk::RealMatrix& m = paint.matrix;
+      xml_.beginAttribute("gradientTransform");
+      out_.append("matrix(");
+      const double values[] = {m.a, -m.b, m.c, -m.d, m.tx, -m.ty};
+      for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (i) out_.put(' ');
+        number(values[i] + 0.0);
+      }
+      out_.put(')');
+      xml_.endAttribute();
+      xml_.close();
+    }
+    xml_.close();
   }
 
   // What is being written, named for an error only when one comes: the art, or else where_.
@@ -263,6 +351,11 @@ class SvgWriter {
   }
 
   void writeArt(ArtHandle art, int level) {
+    // Art with live effects is written as it looks: its live result, which carries no effects.
+    if (ArtHandle result = doc_.liveResult(art)) {
+      if (ArtHandle look = doc_.firstChild(result)) writeArt(look, level);
+      return;
+    }
     checkLevel(art, level + (doc_.type(art) == ArtType::kCompoundPath ? 1 : 0));
     art_ = art;
     const std::string name = doc_.name(art);
@@ -358,8 +451,11 @@ class SvgWriter {
     commonAttributes(art);
   }
 
-  // The reader clamps channels to 0..1, so the writer does too.
-  std::string paintText(bool painted, const doc::Color& color) const {
+  // The reader clamps channels to 0..1, so the writer does too. A gradient of the document paints
+  // through a gradient element; one it does not have shows as its display colour.
+  std::string paintText(bool painted, const doc::Color& color) {
+    if (const auto* paint = std::get_if<doc::GradientRef>(&color); painted && paint && doc_.isValidGradient(paint->id))
+      return "url(#" + paintId(*paint) + ")";
     auto rgb = painted ? displayColor(color, doc_) : std::nullopt;
     if (!rgb) return "none";
     double channels[] = {rgb->red, rgb->green, rgb->blue};
@@ -403,9 +499,11 @@ class SvgWriter {
   OutputBuffer& out_;
   std::string where_;        // what is being written outside art, for errors
   ArtHandle art_ = nullptr;  // the art being written
-  std::set<std::string> clipNames_;
+  std::set<std::string> clipNames_;  // art names and the ids given out
+  int idCount_ = 0;
+  std::vector<std::pair<std::string, doc::GradientRef>> paints_;
+  std::map<uint64_t, std::string> rampIds_;
   std::map<sdk::SymbolHandle, std::string> symbolIds_;
-  int clipCount_ = 0;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
 

@@ -29,8 +29,39 @@ sdk::ErrorCode getDocumentViewBounds(sdk::ViewHandle view, sdk::RealRect* bounds
   return withDocument([&](doc::Document& d) { *bounds = d.artboard(); });
 }
 
+constexpr int32_t kOutlineBit = 1, kPreviewBit = 2;
+
+sdk::ErrorCode getDocumentViewStyle(sdk::ViewHandle view, int32_t* style) {
+  if (style == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *style = d.viewStyle(); });
+}
+
+sdk::ErrorCode setDocumentViewStyle(sdk::ViewHandle view, int32_t style, int32_t mask) {
+  return withDocument([&](doc::Document& d) {
+    int32_t word = (d.viewStyle() & ~mask) | (style & mask);
+    // A view shows outlines or a preview, never both: the bit the caller sets wins.
+    if (style & mask & kPreviewBit) word &= ~kOutlineBit;
+    if (style & mask & kOutlineBit) word &= ~kPreviewBit;
+    d.setViewStyle(word);
+  });
+}
+
+sdk::ErrorCode getShowEdges(sdk::ViewHandle view, bool* shown) {
+  if (shown == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *shown = d.edgesShown(); });
+}
+
+sdk::ErrorCode setShowEdges(sdk::ViewHandle view, bool show) {
+  return withDocument([&](doc::Document& d) { d.setEdgesShown(show); });
+}
+
+sdk::ErrorCode redrawDocument() {
+  return withDocument([&](doc::Document& d) { d.redraw(); });
+}
+
 constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides,
-                                         getDocumentViewBounds};
+                                         getDocumentViewBounds, getDocumentViewStyle, setDocumentViewStyle,
+                                         getShowEdges, setShowEdges, redrawDocument};
 
 }  // namespace
 

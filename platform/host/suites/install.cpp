@@ -59,6 +59,7 @@
 #include "platform/host/suites/tag.h"
 #include "platform/host/suites/tool.h"
 #include "platform/host/suites/transform_art.h"
+#include "platform/host/suites/gradient.h"
 #include "platform/host/suites/undo.h"
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
@@ -84,7 +85,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
-  provideEmpty<sdk::GradientSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
 
   // Implemented suites, one line each.
@@ -141,6 +141,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(randomSuiteTable());
   registry.provide(symbolSuiteTable());
   registry.provide(symbolPaletteSuiteTable());
+  registry.provide(gradientSuiteTable());
 }
 
 }  // namespace host

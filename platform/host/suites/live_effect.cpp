@@ -33,7 +33,12 @@ sdk::ErrorCode addLiveEffectMenuItem(sdk::LiveEffectHandle effect, const char* n
   return sdk::kNoError;
 }
 
-constexpr sdk::LiveEffectSuite kTable{addLiveEffect, addLiveEffectMenuItem};
+sdk::ErrorCode updateParameters(void* context) {
+  HostApp* app = HostApp::current();
+  return app == nullptr ? sdk::kBadParameter : updateLiveEffectParameters(*app, context);
+}
+
+constexpr sdk::LiveEffectSuite kTable{addLiveEffect, addLiveEffectMenuItem, updateParameters};
 
 }  // namespace
 

@@ -28,8 +28,17 @@ sdk::Color toSdk(const doc::Color& color) {
         } else if constexpr (std::is_same_v<C, doc::CustomColorRef>) {
           out.object = objectOf(c.id);
           out.tint = c.tint;
-        } else if constexpr (std::is_same_v<C, doc::PatternRef> || std::is_same_v<C, doc::GradientRef>) {
+        } else if constexpr (std::is_same_v<C, doc::PatternRef>) {
           out.object = objectOf(c.id);
+          out.matrix = c.matrix;
+        } else if constexpr (std::is_same_v<C, doc::GradientRef>) {
+          out.object = objectOf(c.id);
+          out.origin = c.origin;
+          out.angle = c.angle;
+          out.length = c.length;
+          out.matrix = c.matrix;
+          out.highlightAngle = c.highlightAngle;
+          out.highlightLength = c.highlightLength;
         }
       },
       color);
@@ -71,11 +80,12 @@ std::optional<doc::Color> fromSdk(const sdk::Color& color) {
     case sdk::kColorFour:
       return doc::FourColor{color.c[0], color.c[1], color.c[2], color.c[3]};
     case sdk::kColorPattern:
-      return doc::PatternRef{idOf(color.object)};
+      return doc::PatternRef{idOf(color.object), color.matrix};
     case sdk::kColorCustom:
       return doc::CustomColorRef{idOf(color.object), color.tint};
     case sdk::kColorGradient:
-      return doc::GradientRef{idOf(color.object)};
+      return doc::GradientRef{idOf(color.object), color.origin,         color.angle,          color.length,
+                              color.matrix,        color.highlightAngle, color.highlightLength};
     case sdk::kColorThree:
       return doc::ThreeColor{color.c[0], color.c[1], color.c[2]};
     case sdk::kColorNone:
@@ -126,5 +136,8 @@ constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle, getCurrentPathS
 }  // namespace
 
 const sdk::PathStyleSuite& pathStyleSuiteTable() { return kTable; }
+
+sdk::Color colorToSdk(const doc::Color& color) { return toSdk(color); }
+std::optional<doc::Color> colorFromSdk(const sdk::Color& color) { return fromSdk(color); }
 
 }  // namespace host

@@ -9,9 +9,15 @@ namespace {
 // transforming everything in it.
 sdk::ErrorCode transformArt(sdk::ArtHandle art, const sdk::RealMatrix* matrix, sdk::Real lineScale, int32_t options) {
   if (matrix == nullptr) return sdk::kBadParameter;
-  if ((options & sdk::kTransformObjects) == 0) return sdk::kNoError;
+  const bool gradients = (options & sdk::kTransformGradients) != 0;
+  const bool fillPatterns = (options & sdk::kTransformFillPatterns) != 0;
+  const bool strokePatterns = (options & sdk::kTransformStrokePatterns) != 0;
   const double strokeScale = (options & sdk::kTransformLines) != 0 ? lineScale : 1.0;
-  return withDocument([&](doc::Document& d) { d.transform(art, *matrix, strokeScale); });
+  return withDocument([&](doc::Document& d) {
+    if (gradients || fillPatterns || strokePatterns)
+      d.transformPaint(art, *matrix, gradients, fillPatterns, strokePatterns);
+    if ((options & sdk::kTransformObjects) != 0) d.transform(art, *matrix, strokeScale);
+  });
 }
 
 constexpr sdk::TransformArtSuite kTable{transformArt};

@@ -25,6 +25,16 @@ struct DocumentViewSuite {
   ErrorCode (*setShowGuides)(ViewHandle view, bool show);
   // The artwork a view (null: the current view) shows, in artwork coordinates (top above bottom).
   ErrorCode (*getDocumentViewBounds)(ViewHandle view, RealRect* bounds);
+  // The view's display style word: bit 0 outline, bit 1 preview. Setting changes the bits of
+  // `mask` to those of `style`; outline and preview exclude each other, so a word that sets one
+  // clears the other.
+  ErrorCode (*getDocumentViewStyle)(ViewHandle view, int32_t* style);
+  ErrorCode (*setDocumentViewStyle)(ViewHandle view, int32_t style, int32_t mask);
+  // Whether the view shows the edges of selected art; a view setting, not part of the undo.
+  ErrorCode (*getShowEdges)(ViewHandle view, bool* shown);
+  ErrorCode (*setShowEdges)(ViewHandle view, bool show);
+  // Asks every view of the current document to redraw.
+  ErrorCode (*redrawDocument)();
 };
 
 }  // namespace sdk

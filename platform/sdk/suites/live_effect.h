@@ -30,6 +30,10 @@ struct LiveEffectSuite {
   // Adds an item of the host's effect menu for the effect; `name` names the item.
   ErrorCode (*addLiveEffectMenuItem)(LiveEffectHandle effect, const char* name, const LiveEffectMenuData* data,
                                      int32_t options);
+  // From inside "AI Live Effect Edit Parameters": the message's dictionary becomes the
+  // parameters of the instance being edited, and the host makes its live result again ("AI Live
+  // Effect Go Live") before this returns. `context` is the edit message's.
+  ErrorCode (*updateParameters)(void* context);
 };
 
 }  // namespace sdk

@@ -23,6 +23,16 @@ struct Color {
   Real c[4] = {};
   void* object = nullptr;
   Real tint = 0;
+  // Gradient paint: in the paint's own space a linear ramp starts at `origin` and runs `length`
+  // along `angle` (degrees); a radial ramp is centred on `origin` with radius `length` and its
+  // highlight `highlightLength` x length away along `highlightAngle` (degrees). Gradient and
+  // pattern paint: `matrix` maps the paint's space to artwork coordinates.
+  RealPoint origin{};
+  Real angle = 0;
+  Real length = 1;
+  RealMatrix matrix{};
+  Real highlightAngle = 0;
+  Real highlightLength = 0;
 };
 
 enum LineCap : int16_t { kCapButt = 0, kCapRound = 1, kCapProjecting = 2 };

@@ -10,6 +10,9 @@ namespace sdk {
 // What a transformation changes, combined as bits.
 enum TransformOption : int32_t {
   kTransformObjects = 0x1,    // the art's geometry
+  kTransformGradients = 0x2,  // fill and stroke gradient paint
+  kTransformFillPatterns = 0x4,
+  kTransformStrokePatterns = 0x8,
   kTransformLines = 0x10,     // stroke widths, multiplied by the line scale
   kTransformChildren = 0x400, // the leaves of groups and compound paths one by one
 };

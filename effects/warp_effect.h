@@ -1,0 +1,47 @@
+// The perspective warp live effect: the warp tool's point maps and path drivers, driven by a
+// simulated drag built from the art's bounds and the instance's parameters instead of the mouse.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/effect_ctrlr.h"
+#include "geometry/drag_state.h"
+#include "presets/records/warp_effect.h"
+
+namespace kaleidon {
+
+// The anchor of the simulated drag by style: 0 the centre line, 1 the low edge (bottom, or left
+// when vertical), 2 the high edge (top, right).
+extern const int16_t kWarpEffectAnchors[22];
+
+// The record as the effect uses it: a style outside 0..21 stays as it is (the art is then left
+// alone), the orientation is 0 or 1, the ratios are held to the dialog's ranges.
+WarpEffectParams ClampedWarpEffectParams(const WarpEffectParams& record);
+
+// Fills the drag state with the drag the effect simulates over the art's bounds; nothing for a
+// style outside 0..21. Host errors of the bounds are answered.
+sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandle art, ToolDragState& drag);
+// Warps every path of the art (the art itself when it is a path, else the paths inside its groups
+// and compound paths) with the drag state; a path over the segment limit stays as it was.
+sdk::ErrorCode WarpEffectApplyToArt(const WarpEffectParams& record, sdk::ArtHandle art);
+
+class WarpEffectCtrlr : public EffectCtrlr {
+ public:
+  WarpEffectCtrlr(PresetManager* manager, WarpEffectParams& params);
+
+  sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
+  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
+
+  WarpEffectParams& params() const { return *params_; }
+  WarpEffectParams& working() const { return *reinterpret_cast<WarpEffectParams*>(workingRecord); }
+
+ protected:
+  std::unique_ptr<EffectDialogController> MakeDialog() override;
+  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
+  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
+
+ private:
+  WarpEffectParams* params_;
+};
+
+}  // namespace kaleidon

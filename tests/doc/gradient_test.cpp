@@ -1,0 +1,161 @@
+// Gradients in the document: linear and radial gradient paint read from SVG (user-space and
+// bounding-box units, stops shared through href), written back and read again, kept by JSON, with
+// unique names, undone with their transaction, and hostile gradient elements refused or bounded.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <variant>
+
+#include "platform/host/doc/document.h"
+#include "platform/host/doc/geometry.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/json_document.h"
+#include "platform/host/io/svg_reader.h"
+#include "platform/host/io/svg_writer.h"
+
+namespace host::io {
+namespace {
+
+std::string gradientSvg(const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n" + body + "\n</svg>\n";
+}
+
+doc::PathStyle styleOf(const doc::Document& d, const std::string& name) {
+  auto found = d.findArtByName(name);
+  if (found.size() != 1) throw std::runtime_error("no single art named " + name);
+  return d.pathStyle(found.front());
+}
+
+// Where a point of the paint's own space lands in artwork coordinates.
+sdk::RealPoint placed(const doc::GradientRef& paint, sdk::RealPoint p) { return doc::transformPoint(paint.matrix, p); }
+// The end of a linear ramp in the paint's own space.
+sdk::RealPoint rampEnd(const doc::GradientRef& paint) {
+  const double radians = paint.angle * std::numbers::pi / 180;
+  return {paint.origin.h + paint.length * std::cos(radians), paint.origin.v + paint.length * std::sin(radians)};
+}
+
+void expectNear(sdk::RealPoint p, double h, double v, const std::string& what) {
+  EXPECT_NEAR(p.h, h, 1e-9) << what;
+  EXPECT_NEAR(p.v, v, 1e-9) << what;
+}
+
+constexpr char kArt[] = R"svg(
+<defs>
+  <linearGradient id="sunset"><stop offset="0" stop-color="#ff0000"/><stop offset="40%" stop-color="blue" stop-opacity="0.5"/><stop offset="0.2" style="stop-color: #00ff00"/></linearGradient>
+  <linearGradient id="across" href="#sunset" gradientUnits="userSpaceOnUse" x1="10" y1="20" x2="110" y2="20" gradientTransform="translate(5 0)"/>
+  <radialGradient id="glow" xlink:href="#sunset" cx="0.5" cy="50%" r="0.5" fx="0.75" fy="0.5"/>
+</defs>
+<g transform="translate(0 10)">
+  <rect id="bar" x="10" y="10" width="100" height="20" fill="url(#across)" stroke="url(#glow)"/>
+</g>
+<circle id="disc" cx="150" cy="50" r="20" fill="url(#glow)"/>)svg";
+
+TEST(Gradients, SvgGradientsBecomeDocumentGradientsAndPaintPlacedInArtwork) {
+  auto d = parseSvg(gradientSvg(kArt), "art.svg");
+  const auto ids = d->gradientIds();
+  ASSERT_EQ(ids.size(), 2u);
+  const doc::Gradient linear = d->gradient(ids[0]), radial = d->gradient(ids[1]);
+  EXPECT_EQ(linear.name, "sunset");
+  EXPECT_EQ(linear.type, doc::GradientType::kLinear);
+  EXPECT_EQ(radial.name, "sunset 2") << "a radial reading of the same stops is a gradient of its own";
+  EXPECT_EQ(radial.type, doc::GradientType::kRadial);
+  ASSERT_EQ(linear.stops.size(), 3u);
+  EXPECT_EQ(linear.stops[1].rampPoint, 40);
+  EXPECT_EQ(linear.stops[1].opacity, 0.5);
+  EXPECT_EQ(linear.stops[2].rampPoint, 40) << "offsets never run back";
+  EXPECT_EQ(linear.stops[2].color, (doc::Color{doc::ThreeColor{0, 1, 0}}));
+
+  // User-space units: the ramp runs from (15, 30) to (115, 30) in SVG, y flipped in artwork.
+  const auto across = std::get<doc::GradientRef>(styleOf(*d, "bar").fill.color);
+  expectNear(placed(across, across.origin), 15, -30, "start");
+  expectNear(placed(across, rampEnd(across)), 115, -30, "end");
+  // Bounding-box units: the circle's box is (130, 30)-(170, 70); centre and focus follow it.
+  const auto glow = std::get<doc::GradientRef>(styleOf(*d, "disc").fill.color);
+  expectNear(placed(glow, glow.origin), 150, -50, "centre");
+  const double focus = glow.highlightAngle * std::numbers::pi / 180;
+  const sdk::RealPoint highlight{glow.origin.h + glow.highlightLength * glow.length * std::cos(focus),
+                                 glow.origin.v + glow.highlightLength * glow.length * std::sin(focus)};
+  expectNear(placed(glow, highlight), 160, -50, "focus");
+  expectNear(placed(glow, {glow.origin.h + glow.length, glow.origin.v}), 170, -50, "radius");
+  // The bar's box, in its own user space (before the group's move), places its stroke's ramp.
+  const auto barGlow = std::get<doc::GradientRef>(styleOf(*d, "bar").stroke.color);
+  expectNear(placed(barGlow, barGlow.origin), 60, -30, "bar centre");
+}
+
+TEST(Gradients, WrittenGradientsReadBackTheSame) {
+  auto first = parseSvg(gradientSvg(kArt), "art.svg");
+  const std::string written = writeSvg(*first);
+  auto second = parseSvg(written, "again.svg");
+  ASSERT_EQ(second->gradientIds().size(), first->gradientIds().size()) << written;
+  for (std::size_t i = 0; i < first->gradientIds().size(); ++i)
+    EXPECT_EQ(second->gradient(second->gradientIds()[i]), first->gradient(first->gradientIds()[i])) << written;
+  for (const char* name : {"bar", "disc"}) {
+    const doc::PathStyle a = styleOf(*first, name), b = styleOf(*second, name);
+    for (const auto& [x, y] : {std::pair{a.fill.color, b.fill.color}, std::pair{a.stroke.color, b.stroke.color}}) {
+      if (!std::holds_alternative<doc::GradientRef>(x)) continue;
+      const auto p = std::get<doc::GradientRef>(x), q = std::get<doc::GradientRef>(y);
+      expectNear(placed(q, q.origin), placed(p, p.origin).h, placed(p, p.origin).v, name);
+      expectNear(placed(q, rampEnd(q)), placed(p, rampEnd(p)).h, placed(p, rampEnd(p)).v, name);
+      EXPECT_NEAR(q.highlightLength, p.highlightLength, 1e-12) << name;
+    }
+  }
+  // JSON keeps every gradient and paint exactly.
+  const std::string json = writeJson(*second);
+  EXPECT_EQ(writeJson(*parseJson(json, "again.json")), json);
+}
+
+TEST(Gradients, NamesStayUniqueAndUndoTakesNewGradientsAway) {
+  doc::Document d;
+  const doc::Gradient ramp{"Ramp", doc::GradientType::kLinear,
+                           {{50, 0, doc::GrayColor{0}, 1}, {50, 100, doc::GrayColor{1}, 1}}};
+  const uint64_t first = d.addGradient(ramp);
+  d.beginTransaction();
+  const uint64_t second = d.addGradient(ramp);
+  doc::Gradient numbered = ramp;
+  numbered.name = "Ramp 9";
+  d.addGradient(numbered);
+  EXPECT_EQ(d.gradient(second).name, "Ramp 2");
+  EXPECT_EQ(d.newGradientName("Ramp"), "Ramp 10");
+  EXPECT_EQ(d.newGradientName("Ramp 3"), "Ramp 3");
+  EXPECT_THROW(d.setGradient(second, numbered), doc::DocError) << "another gradient has the name";
+  d.setTransactionTexts("make", "make");
+  d.endTransaction();
+  d.undo();
+  EXPECT_EQ(d.gradientIds(), std::vector<uint64_t>{first});
+  d.redo();
+  EXPECT_EQ(d.gradientIds().size(), 3u);
+  // Refused: fewer than two stops, a stop of another kind, a stop without numbers.
+  doc::Gradient bad = ramp;
+  bad.stops.pop_back();
+  EXPECT_THROW(d.addGradient(bad), doc::DocError);
+  bad = ramp;
+  bad.stops[0].color = doc::NoColor{};
+  EXPECT_THROW(d.addGradient(bad), doc::DocError);
+  bad = ramp;
+  bad.stops[1].rampPoint = std::nan("");
+  EXPECT_THROW(d.addGradient(bad), doc::DocError);
+}
+
+TEST(Gradients, HostileGradientElementsAreBoundedOrPaintSimply) {
+  auto d = parseSvg(gradientSvg(R"svg(
+<linearGradient id="loop" href="#loop2"/><linearGradient id="loop2" href="#loop"/>
+<linearGradient id="one"><stop offset="0.5" stop-color="#336699"/></linearGradient>
+<linearGradient id="flat"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+<rect id="none" width="10" height="10" fill="url(#loop)"/>
+<rect id="solid" width="10" height="10" fill="url(#one)"/>
+<path id="line" d="M0 5 H10" fill="none" stroke="url(#flat)"/>)svg"),
+                    "hostile.svg");
+  EXPECT_FALSE(styleOf(*d, "none").fillPaint) << "a gradient without stops paints nothing";
+  EXPECT_EQ(styleOf(*d, "solid").fill.color, (doc::Color{doc::ThreeColor{0.2, 0.4, 0.6}}));
+  EXPECT_FALSE(styleOf(*d, "line").strokePaint) << "a box without height has no box units";
+  EXPECT_THROW(parseSvg(gradientSvg(R"svg(<linearGradient id="g" gradientUnits="userSpaceOnUse" x2="1e308"
+ gradientTransform="scale(1e308)"><stop offset="0"/><stop offset="1"/></linearGradient>
+<g transform="scale(1e10)"><rect width="1" height="1" fill="url(#g)"/></g>)svg"),
+                        "huge.svg"),
+               FileError);
+}
+
+}  // namespace
+}  // namespace host::io
