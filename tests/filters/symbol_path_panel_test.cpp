@@ -285,5 +285,50 @@ TEST_F(SymbolPathPanel, TheSameSeedGivesTheSameArtAndANewSeedOtherArt) {
   EXPECT_FALSE(same(placements(), first));
 }
 
+// Expanded instances go through the stepped paint: their colours fade toward the fade colour along
+// the path, each gradient-filled path gets a gradient of its own, and a rebuild leaves no more
+// gradients in the document than the one before it.
+TEST_F(SymbolPathPanel, ExpandedInstancesFadeTheirPaintAndRebuildsDoNotPileUpGradients) {
+  openFromMenu(kPGSymbolPath);
+  const sdk::SymbolHandle painted = symbol("painted", 10);
+  const sdk::ArtHandle red = document().firstChild(document().symbolArt(painted));
+  doc::PathStyle style;
+  style.fillPaint = true;
+  style.fill.color = doc::ThreeColor{1, 0, 0};
+  document().setPathStyle(red, style);
+  doc::Gradient ramp;
+  ramp.name = "ramp";
+  ramp.stops = {{50, 0, doc::ThreeColor{0, 1, 0}, 1}, {50, 100, doc::ThreeColor{0, 0, 0}, 1}};
+  const uint64_t source = document().addGradient(ramp);
+  const sdk::ArtHandle shaded = document().duplicate(red, doc::PaintOrder::kInsideOnBottom, document().symbolArt(painted));
+  doc::GradientRef paint;
+  paint.id = source;
+  style.fill.color = paint;
+  document().setPathStyle(shaded, style);
+
+  MetaBrushPGParams& b = block();
+  b.expandInstances = 1;
+  b.fadeMode = 1;
+  b.fadeToColor = 1;
+  b.fadeToTransparent = 0;
+  b.fadeColor = HostColor{5, {0, 0, 1, 0}, nullptr, 0};
+  const sdk::ArtHandle live = applyTo(line("line", 0), {painted});
+  const std::vector<sdk::ArtHandle> placed = document().children(document().firstChild(document().resultGroup(live)));
+  ASSERT_EQ(placed.size(), 11u);
+  // Instance i fades by i / 11: the red fill of the last (on top) reaches 10/11 of the way to blue.
+  const auto fillOf = [&](sdk::ArtHandle instance) {
+    return std::get<doc::ThreeColor>(document().pathStyle(document().firstChild(instance)).fill.color);
+  };
+  EXPECT_EQ(fillOf(placed.back()), (doc::ThreeColor{1, 0, 0}));
+  const doc::ThreeColor last = fillOf(placed.front());
+  EXPECT_NEAR(last.red, 1.0 / 11, 1e-9);
+  EXPECT_NEAR(last.blue, 10.0 / 11, 1e-9);
+  const std::size_t gradients = document().gradientIds().size();
+  EXPECT_EQ(gradients, 1u + 11u);
+  for (int rebuild = 0; rebuild < 3; ++rebuild) app.userAction([&] { type(1170, "100"); });
+  EXPECT_EQ(document().gradientIds().size(), gradients);
+  EXPECT_TRUE(document().isValidGradient(source));
+}
+
 }  // namespace symbol_path_panel
 }  // namespace kaleidon::testing
