@@ -80,7 +80,8 @@ TEST_F(SymbolPathInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheInstances) {
       "select group\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1419\nsave expanded.json\n"
       "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  for (const json& art : TopArt(document("released.json"))) EXPECT_NE(art["type"], "plugin");
+  const json released = document("released.json");
+  for (const json& art : TopArt(released)) EXPECT_NE(art["type"], "plugin");
   const json expanded = document("expanded.json");
   std::size_t instanceCount = 0;
   const std::function<void(const json&)> count = [&](const json& art) {
