@@ -24,6 +24,7 @@
 #include "filters/reflections_generator.h"
 #include "filters/shadow_actions.h"
 #include "filters/shadow_generator.h"
+#include "filters/symbol_path_live_art.h"
 #include "filters/tiling_generator.h"
 #include "filters/trail_generator.h"
 
@@ -49,6 +50,8 @@ constexpr PGFilter kFilters[] = {
     {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
     {kPGTrail, false, true, SourceCopy::kBelowSourceEachArt, TrailGenerateArt},
+    {kPGSymbolPath, false, true, SourceCopy::kKeptInsideNewGroup, MetaBrushGenerateArt, nullptr, SeedMetaBrushRecord,
+     false, MetaBrushMadeLiveObject},
 };
 
 }  // namespace

@@ -222,6 +222,7 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
       // The data is written with this filter's codec, whichever panel was opened last.
       gGlobals->editPG = filter.index;
       sdk::check(WriteLiveArtData(liveObject, record));
+      if (filter.madeLiveObject != nullptr) sdk::check(filter.madeLiveObject(liveObject));
     }
     if (filter.locksSource) SetAndClearLocked(source);
     sdk::ArtHandle editGroup = nullptr;

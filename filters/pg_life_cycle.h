@@ -63,6 +63,9 @@ struct PGFilter {
   // Once a group holding legacy text was passed over, every later group of the selection is passed
   // over too, uncounted; other art is still wrapped.
   bool legacyTextPassesOverLaterGroups = false;
+  // Gives a live object just made what the filter keeps beside its record (the symbol path's
+  // symbols); null for a filter that keeps nothing more.
+  sdk::ErrorCode (*madeLiveObject)(sdk::ArtHandle liveObject) = nullptr;
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's

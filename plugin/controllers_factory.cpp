@@ -17,6 +17,7 @@
 #include "filters/pg_ctrlr.h"
 #include "filters/reflections_pg_ctrlr.h"
 #include "filters/shadow_pg_ctrlr.h"
+#include "filters/symbol_path_pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
 #include "filters/trail_pg_ctrlr.h"
 #include "tools/broom_tool.h"
@@ -42,7 +43,7 @@ constexpr std::array<PGCtrlrFactory, kPGCount> kPGCtrlrFactories = {
     CreateCirclePGCtrlr,  // circle
     CreateGenerationPGCtrlr,  // generation
     CreateShadowPGCtrlr,  // shadow
-    nullptr,  // symbol path
+    CreateMetaBrushPGCtrlr,  // symbol path
     CreateTilingPGCtrlr,  // tiling
     CreateTrailPGCtrlr,  // trail
     CreateNeonPGCtrlr,  // neon

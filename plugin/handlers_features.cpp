@@ -1,5 +1,6 @@
 #include "filters/path3d_live_art.h"
 #include "filters/path3d_pg_view_controller.h"
+#include "filters/symbol_path_live_art.h"
 #include "plugin/handlers.h"
 #include "tools/broom_tool.h"
 #include "tools/craft_tool.h"
@@ -37,7 +38,7 @@ const FeatureRoutines kFeatureRoutines = {
     .updateToolView = UpdateToolView,
     .toolAnnotationText = ToolAnnotationText,
     .release3DRotateButton = Release3DRotateToolButton,
-    .regenerateSymbolPath = nullptr,
+    .regenerateSymbolPath = MetaBrushRegenerateLiveArt,
     .runPrefsDialog = RunPrefsDialog,
 };
 

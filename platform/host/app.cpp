@@ -256,6 +256,7 @@ void HostApp::setUndoTexts(std::string undoText, std::string redoText) {
 void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
   pendingArtUpdates_.clear();
   pendingArtUpdateSet_.clear();
+  symbolSelection_.clear();
   document_ = std::move(document);
   effects_.clearStale();
   if (!document_) return;

@@ -190,6 +190,9 @@ class HostApp {
   // regenerated through the plug-in as it changes.
   doc::Document* document() const { return document_.get(); }
   void setDocument(std::unique_ptr<doc::Document> document);
+  // The symbols the Symbols panel has selected, of the current document (a new document starts
+  // with none; symbols the document no longer holds do not count).
+  std::vector<sdk::SymbolHandle>& symbolSelection() { return symbolSelection_; }
 
   // The host's own state for the command line's "dump": what the plug-in registered (plug-in
   // groups, menus, filters, live effects, tools, annotators, notifiers, actions), the undo and
@@ -241,6 +244,7 @@ class HostApp {
   std::string undoText_;
   std::string redoText_;
   std::unique_ptr<doc::Document> document_;
+  std::vector<sdk::SymbolHandle> symbolSelection_;
 };
 
 }  // namespace host

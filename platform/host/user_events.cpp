@@ -1,5 +1,7 @@
 #include "platform/host/user_events.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <functional>
 
@@ -131,12 +133,17 @@ void changeRulerUnits(HostApp& app, int16_t units) {
 }
 
 void notifySymbolsChanged(HostApp& app, int32_t kind, const std::vector<sdk::SymbolHandle>& symbols) {
-  // Delivered before this returns when no plug-in call is in progress, as for a user's edit.
-  sdk::SymbolSetChange change;
-  change.kind = kind;
-  change.symbols = symbols.data();
-  change.count = static_cast<int32_t>(symbols.size());
-  app.notify(kSymbolsChanged, &change);
+  // Delivered before this returns when no plug-in call or user action is in progress, as for a
+  // user's edit; otherwise when it ends, so the record the message points to lives until then.
+  struct Payload {
+    std::vector<sdk::SymbolHandle> symbols;
+    sdk::SymbolSetChange change;
+  };
+  auto payload = std::make_shared<Payload>(Payload{symbols, {}});
+  payload->change.kind = kind;
+  payload->change.symbols = payload->symbols.data();
+  payload->change.count = static_cast<int32_t>(payload->symbols.size());
+  app.deferUntilPluginReturns([&app, payload] { app.notify(kSymbolsChanged, &payload->change); });
 }
 
 }  // namespace host

@@ -15,26 +15,26 @@ constexpr RecordKey kLeadingKeys[] = {
     KALEIDON_KEY(R, "B", RecordShort, stackingOrder).OneOf(0, 3),
     KALEIDON_KEY(R, "C", RecordBool, hideSourcePath),
     KALEIDON_KEY(R, "D", RecordShort, fadeMode).OneOf(0, 2),
-    KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Clamp(1, 32767),
+    KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Whole(1, 32767).Control(1159, 1, 0),
     KALEIDON_KEY(R, "F", RecordColor, fadeColor),
-    KALEIDON_KEY(R, "G", RecordReal, spacing),
+    KALEIDON_KEY(R, "G", RecordReal, spacing).Percent(0, 20000).Control(1170, 1, 3),
     KALEIDON_KEY(R, "H", RecordBool, evenSpacing),
     KALEIDON_KEY(R, "I", RecordShort, endAdjustment).OneOf(0, 2),
     KALEIDON_KEY(R, "J", RecordBool, sizeByStrokeWidth),
-    KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth),
+    KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth).Points(1, 1000).Control(1155, 1, 3),
     KALEIDON_KEY(R, "L", RecordBool, expandInstances),
 };
 constexpr RecordKey kInstanceCountKey[] = {
     KALEIDON_KEY(R, "M", RecordShort, instanceCount).Missing(-1),
 };
 constexpr RecordKey kTrailingKeys[] = {
-    KALEIDON_KEY(R, "O", RecordReal, size),
-    KALEIDON_KEY(R, "P", RecordReal, angle),
+    KALEIDON_KEY(R, "O", RecordReal, size).Percent(-20000, 20000).Control(1164, 1, 3),
+    KALEIDON_KEY(R, "P", RecordReal, angle).Degrees(-180, 180).Control(1153, 1, 3),
     KALEIDON_KEY(R, "Q", RecordBool, scaleStrokes),
     KALEIDON_KEY(R, "R", RecordPoint, spacingJitter),
     KALEIDON_KEY(R, "S", RecordPoint, sizeJitter),
     KALEIDON_KEY(R, "T", RecordPoint, shearJitter),
-    KALEIDON_KEY(R, "U", RecordReal, angleJitter),
+    KALEIDON_KEY(R, "U", RecordReal, angleJitter).Degrees(-180, 180).Control(1163, 1, 3),
     KALEIDON_KEY(R, "V", RecordPoint, distortionJitter),
     KALEIDON_KEY(R, "W", RecordShort, rowMode[0]).OneOf(0, 3),
     KALEIDON_KEY(R, "X", RecordShort, rowMode[1]).OneOf(0, 3),
@@ -80,27 +80,30 @@ constexpr RecordKey kTrailingKeys[] = {
     KALEIDON_KEY(R, "L2", RecordBool, rowInvert[8]),
     KALEIDON_KEY(R, "M2", RecordBool, rowInvert[9]),
     KALEIDON_KEY(R, "N2", RecordBool, rowInvert[10]),
-    KALEIDON_KEY(R, "O2", RecordReal, shiftAngle),
-    KALEIDON_KEY(R, "Q2", RecordULong, periodCount).Clamp(2, 32767),
-    KALEIDON_KEY(R, "S2", RecordReal, randomWeight),
+    KALEIDON_KEY(R, "O2", RecordReal, shiftAngle).Degrees(-180, 180).Control(1167, 1, 3),
+    KALEIDON_KEY(R, "Q2", RecordULong, periodCount).Whole(2, 32767).Control(1154, 1, 0),
+    KALEIDON_KEY(R, "S2", RecordReal, randomWeight).Percent(0, 100).Control(1162, 1, 3),
     KALEIDON_KEY(R, "S4", RecordInt, randomSeed).Missing(-1),
     KALEIDON_KEY(R, "T2", RecordShort, separateSizeV).OneOf(0, 1),
     KALEIDON_KEY(R, "V2", RecordShort, colorMode).OneOf(0, 2),
     KALEIDON_KEY(R, "W2", RecordBool, varyFill),
     KALEIDON_KEY(R, "X2", RecordBool, varyStroke),
-    KALEIDON_KEY(R, "Y2", RecordReal, colorJitter[0]),
-    KALEIDON_KEY(R, "Z2", RecordReal, colorJitter[1]),
-    KALEIDON_KEY(R, "a2", RecordReal, colorJitter[2]),
-    KALEIDON_KEY(R, "b2", RecordReal, colorJitter[3]),
-    KALEIDON_KEY(R, "c2", RecordReal, colorJitter[4]),
-    KALEIDON_KEY(R, "d2", RecordReal, colorJitter[5]),
-    KALEIDON_KEY(R, "e2", RecordReal, colorJitter[6]),
-    KALEIDON_KEY(R, "f2", RecordReal, colorJitter[7]),
+    KALEIDON_KEY(R, "Y2", RecordReal, colorJitter[0]).Percent(0, 100),
+    KALEIDON_KEY(R, "Z2", RecordReal, colorJitter[1]).Percent(0, 100),
+    KALEIDON_KEY(R, "a2", RecordReal, colorJitter[2]).Percent(0, 100),
+    KALEIDON_KEY(R, "b2", RecordReal, colorJitter[3]).Percent(0, 100),
+    KALEIDON_KEY(R, "c2", RecordReal, colorJitter[4]).Percent(0, 100),
+    KALEIDON_KEY(R, "d2", RecordReal, colorJitter[5]).Percent(0, 100),
+    KALEIDON_KEY(R, "e2", RecordReal, colorJitter[6]).Percent(0, 100),
+    KALEIDON_KEY(R, "f2", RecordReal, colorJitter[7]).Percent(0, 100),
     KALEIDON_KEY(R, "f3", RecordBool, fadeToTransparent).Missing(0),
     KALEIDON_KEY(R, "f4", RecordBool, fadeToColor).Missing(1),
 };
 
 }  // namespace
+
+std::span<const RecordKey> MetaBrushLeadingKeys() { return kLeadingKeys; }
+std::span<const RecordKey> MetaBrushTrailingKeys() { return kTrailingKeys; }
 
 void SetDefaultMetaBrushParams(R& b) {
   b.orientation = 0;

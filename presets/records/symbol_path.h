@@ -1,6 +1,7 @@
 // The symbol path filter's parameter record ("KALEIDON5_PST_SymbolPath.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
 
 constexpr int kSymbolPathRowCount = 11;   // rows of the fluctuation matrix
 constexpr int kSymbolPathColorAmounts = 8;
@@ -54,6 +57,9 @@ struct MetaBrushPGParams {
 };
 
 void SetDefaultMetaBrushParams(MetaBrushPGParams& block);
+// The record's rows before and after "M", with their ranges and panel controls.
+std::span<const RecordKey> MetaBrushLeadingKeys();
+std::span<const RecordKey> MetaBrushTrailingKeys();
 // With `withName` clear (live objects) the record also carries "M".
 void WriteMetaBrushParams(std::string& text, const MetaBrushPGParams& block, bool withName);
 void ReadMetaBrushParams(std::string_view text, MetaBrushPGParams& block, PresetIndex index);

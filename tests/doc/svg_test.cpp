@@ -324,6 +324,14 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"1e308 0 1e308 1\"/>", 1, "viewBox: out of range"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 -1 1\"/>", 1, "viewBox: four numbers"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-1\" height=\"1\"/>", 1, "must not be negative"},
+      {svg("\n<use href=\"#nothing\"/>"), 3, "which is no <symbol>"},
+      {svg("<rect id=\"r\" width=\"1\" height=\"1\"/>\n<use href=\"#r\"/>"), 3, "which is no <symbol>"},
+      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "must refer to a <symbol>"},
+      {svg("<symbol>\n</symbol>"), 2, "<symbol> needs an id"},
+      {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\"/>"), 2, "viewBox is not supported"},
+      {svg("<symbol id=\"s\"/>\n<symbol id=\"s\"/>"), 3, "a second <symbol>"},
+      // A symbol that shows itself, or one after it, would draw without end.
+      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "only the symbols before it"},
   };
   for (const Case& c : cases) {
     try {
@@ -458,6 +466,49 @@ TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {
   auto second = parseSvg(written, "second.svg");
   EXPECT_EQ(writeJson(*second), writeJson(*first)) << written;
   EXPECT_EQ(writeSvg(*second), written);
+}
+
+// Symbols and their instances: <symbol> elements become the document's symbols by their ids, each
+// <use> an instance placed as the file draws it; saved and opened again they are the same.
+TEST(SvgSymbols, SymbolsAndInstancesSurviveTheRoundTrip) {
+  auto first = parseSvg(svg(R"svg(<defs>
+  <symbol id="dot"><circle r="2" fill="#ff0000"/></symbol>
+  <symbol id="pair"><use href="#dot" x="-3"/><use xlink:href="#dot" x="3" opacity="0.5"/></symbol>
+</defs>
+<use id="one" href="#dot" x="10" y="20"/>
+<g transform="translate(50 0)"><use id="two" href="#pair" transform="rotate(90)"/></g>)svg"),
+                        "symbols.svg");
+  const std::vector<doc::SymbolHandle> symbols = first->symbols();
+  ASSERT_EQ(symbols.size(), 2u);
+  EXPECT_EQ(first->symbolName(symbols[0]), "dot");
+  EXPECT_EQ(first->children(first->symbolArt(symbols[1])).size(), 2u);
+  const ArtHandle one = named(*first, "one");
+  ASSERT_EQ(first->type(one), ArtType::kSymbolInstance);
+  EXPECT_EQ(first->instanceSymbol(one), symbols[0]);
+  // The file's (10, 20) is (10, -20) in artwork, whose y axis points up.
+  const sdk::RealRect bounds = *first->bounds(one);
+  EXPECT_NEAR(bounds.left, 8, 1e-9);
+  EXPECT_NEAR(bounds.top, -18, 1e-9);
+  const sdk::RealMatrix turned = first->instanceMatrix(named(*first, "two"));
+  EXPECT_NEAR(turned.tx, 50, 1e-9);
+  EXPECT_NEAR(turned.b, -1, 1e-9);
+
+  const std::string written = writeSvg(*first);
+  EXPECT_NE(written.find("<symbol id=\"dot\""), std::string::npos) << written;
+  EXPECT_NE(written.find("<use id=\"one\" href=\"#dot\""), std::string::npos) << written;
+  auto again = parseSvg(written, "again.svg");
+  ASSERT_EQ(again->symbols().size(), 2u);
+  for (const char* name : {"one", "two"}) {
+    const sdk::RealMatrix a = first->instanceMatrix(named(*first, name)), b = again->instanceMatrix(named(*again, name));
+    for (auto [x, y] : {std::pair{a.a, b.a}, {a.b, b.b}, {a.c, b.c}, {a.d, b.d}, {a.tx, b.tx}, {a.ty, b.ty}})
+      EXPECT_NEAR(x, y, 1e-12) << name;
+    EXPECT_EQ(again->symbolName(again->instanceSymbol(named(*again, name))),
+              first->symbolName(first->instanceSymbol(named(*first, name))));
+  }
+  const sdk::RealRect was = *first->bounds(named(*first, "two")), is = *again->bounds(named(*again, "two"));
+  EXPECT_NEAR(was.left, is.left, 1e-9);
+  EXPECT_NEAR(was.bottom, is.bottom, 1e-9);
+  EXPECT_EQ(writeSvg(*again), written);
 }
 
 }  // namespace

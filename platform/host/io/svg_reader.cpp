@@ -30,7 +30,7 @@ constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", 
                                            "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                            "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-constexpr const char* kUnsupportedElements[] = {"text", "image", "use", "foreignObject", "switch", "svg"};
+constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch", "svg"};
 
 bool isOneOf(const char* name, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(name, n) == 0; });
@@ -212,6 +212,7 @@ class SvgReader {
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(root, Inherited{});
+    readSymbols(root);
     readLayers(root, context);
     setArtboard(root);
     return std::move(document_);
@@ -237,6 +238,53 @@ class SvgReader {
       while (node != root && !node.next_sibling()) node = node.parent();
       if (node != root) node = node.next_sibling();
     }
+  }
+
+  // The <symbol> elements become the document's symbols, in the file's order, named by their ids.
+  // A symbol's art may show only the symbols before it, so that none shows itself.
+  void readSymbols(pugi::xml_node root) {
+    std::vector<pugi::xml_node> nodes;
+    for (pugi::xml_node node = root.first_child(); node && node != root;) {
+      const bool isSymbol = node.type() == pugi::node_element && std::strcmp(node.name(), "symbol") == 0;
+      if (isSymbol) nodes.push_back(node);
+      if (node.first_child() && !isSymbol) {
+        node = node.first_child();
+        continue;
+      }
+      while (node != root && !node.next_sibling()) node = node.parent();
+      if (node != root) node = node.next_sibling();
+    }
+    for (pugi::xml_node node : nodes) {
+      const std::string id = node.attribute("id").value();
+      if (id.empty()) error(node, "<symbol> needs an id");
+      if (node.attribute("viewBox")) error(node, "<symbol> with a viewBox is not supported");
+      if (!symbolIndex_.emplace(id, symbols_.size()).second) error(node, "a second <symbol> with the id \"" + id + "\"");
+      symbols_.push_back(document_->newSymbol(id));
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      symbolsShown_ = i;
+      Context context;
+      context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
+      context.style = inherit(nodes[i], Inherited{});
+      const ArtHandle art = document_->symbolArt(symbols_[i]);
+      for (pugi::xml_node child : nodes[i].children()) readElement(child, context, art, 1);
+    }
+    symbolsShown_ = symbols_.size();
+  }
+
+  // A <use> of a symbol: an instance placed where the symbol's art would be drawn.
+  ArtHandle readUse(pugi::xml_node node, const Context& context, ArtHandle container) {
+    std::string_view href = node.attribute("href").value();
+    if (href.empty()) href = node.attribute("xlink:href").value();
+    if (!href.starts_with("#")) error(node, "<use> must refer to a <symbol> of the file (href=\"#ID\")");
+    const auto found = symbolIndex_.find(std::string(href.substr(1)));
+    if (found == symbolIndex_.end()) error(node, "<use> refers to \"" + std::string(href) + "\", which is no <symbol>");
+    if (found->second >= symbolsShown_) error(node, "a symbol's art can show only the symbols before it");
+    const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
+    // The symbol's art is kept in artwork coordinates, the y axis flipped from the file's.
+    const RealMatrix flip{1, 0, 0, -1, 0, 0};
+    const RealMatrix placement = combined(node, flip, combined(node, offset, context.ctm));
+    return document_->newSymbolInstance(symbols_[found->second], placement, PaintOrder::kInsideOnTop, container);
   }
 
   // Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1), which also bounds
@@ -660,6 +708,9 @@ class SvgReader {
       checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1);
+    } else if (std::strcmp(name, "use") == 0) {
+      checkLevel(node, level);
+      art = readUse(node, context, container);
     } else if (auto subpaths = shapeGeometry(node)) {
       checkLevel(node, level + (subpaths->size() > 1 ? 1 : 0));
       art = makePathArt(node, *subpaths, context.ctm, pathStyle(node, context), container);
@@ -888,6 +939,9 @@ class SvgReader {
   std::string source_;
   pugi::xml_document xml_;
   std::unordered_map<std::string, pugi::xml_node> ids_;
+  std::unordered_map<std::string, std::size_t> symbolIndex_;
+  std::vector<sdk::SymbolHandle> symbols_;
+  std::size_t symbolsShown_ = 0;  // how many symbols the art being read may show
   mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;

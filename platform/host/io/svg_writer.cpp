@@ -24,6 +24,7 @@ using doc::ArtHandle;
 using doc::ArtType;
 
 constexpr char kClipIdPrefix[] = "kaleidon-clip-";
+constexpr char kSymbolIdPrefix[] = "kaleidon-symbol-";
 constexpr char kPaintIdPrefix[] = "kaleidon-paint-";
 constexpr char kRampIdPrefix[] = "kaleidon-gradient-";
 
@@ -122,6 +123,7 @@ class SvgWriter {
     out_.put(' ');
     number(height);
     xml_.endAttribute();
+    writeSymbols();
     const std::vector<ArtHandle> layers = doc_.layers();
     for (ArtHandle layer : layers | std::views::reverse) {
       doc::LayerInfo info = doc_.layerInfo(layer);
@@ -149,6 +151,32 @@ class SvgWriter {
       if (doc_.type(art) == ArtType::kPluginArt) pending.push_back(doc_.resultGroup(art));
       for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child)) pending.push_back(child);
     }
+  }
+
+  // The symbols as <symbol> elements in <defs>, in the document's order (a symbol's art shows only
+  // symbols before it), each with its name as id unless another symbol has the same name.
+  void writeSymbols() {
+    const std::vector<sdk::SymbolHandle> symbols = doc_.symbols();
+    if (symbols.empty()) return;
+    std::map<std::string, int> uses;
+    for (sdk::SymbolHandle symbol : symbols) ++uses[doc_.symbolName(symbol)];
+    // Ids made here, for gradients or clip paths, take no symbol's name.
+    for (const auto& [name, count] : uses) clipNames_.insert(name);
+    for (sdk::SymbolHandle symbol : symbols) {
+      const std::string name = doc_.symbolName(symbol);
+      symbolIds_.emplace(symbol, name.empty() || uses[name] > 1 ? newId(kSymbolIdPrefix) : name);
+    }
+    xml_.open("defs");
+    for (sdk::SymbolHandle symbol : symbols) {
+      where_ = "the symbol \"" + doc_.symbolName(symbol) + "\"";
+      art_ = nullptr;
+      xml_.open("symbol");
+      xml_.attribute("id", symbolIds_.at(symbol));
+      xml_.attribute("overflow", "visible");
+      writeChildren(doc_.symbolArt(symbol), 1);
+      xml_.close();
+    }
+    xml_.close();
   }
 
   std::string newClipId() { return newId(kClipIdPrefix); }
@@ -368,8 +396,9 @@ class SvgWriter {
         writeChildren(doc_.resultGroup(art), level + 1);
         break;
       case ArtType::kSymbolInstance: {
-        xml_.open("g");
+        xml_.open("use");
         if (!name.empty()) xml_.attribute("id", name);
+        xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
         sdk::RealMatrix m = doc_.instanceMatrix(art);
         // The matrix seen through the flipped y axis.
         xml_.beginAttribute("transform");
@@ -382,7 +411,6 @@ class SvgWriter {
         out_.put(')');
         xml_.endAttribute();
         commonAttributes(art);
-        writeChildren(doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         break;
       }
     }
@@ -475,6 +503,7 @@ class SvgWriter {
   int idCount_ = 0;
   std::vector<std::pair<std::string, doc::GradientRef>> paints_;
   std::map<uint64_t, std::string> rampIds_;
+  std::map<sdk::SymbolHandle, std::string> symbolIds_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
 };
 

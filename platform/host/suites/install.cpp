@@ -28,6 +28,7 @@
 #include "platform/host/suites/document.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/expand.h"
+#include "platform/host/suites/symbol.h"
 #include "platform/host/suites/file_path.h"
 #include "platform/host/suites/filter.h"
 #include "platform/host/suites/folders.h"
@@ -85,8 +86,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
   provideEmpty<sdk::HitTestSuite>(registry);
-  provideEmpty<sdk::SymbolSuite>(registry);
-  provideEmpty<sdk::SymbolPaletteSuite>(registry);
 
   // Implemented suites, one line each.
   registry.provide(accessSuiteTable());
@@ -140,6 +139,8 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(urlSuiteTable());
   registry.provide(userSuiteTable());
   registry.provide(randomSuiteTable());
+  registry.provide(symbolSuiteTable());
+  registry.provide(symbolPaletteSuiteTable());
   registry.provide(gradientSuiteTable());
 }
 

@@ -22,6 +22,16 @@ struct DictionarySuite {
   ErrorCode (*setInteger)(DictionaryHandle dictionary, const char* key, int32_t value);
   ErrorCode (*getBoolean)(DictionaryHandle dictionary, const char* key, bool* value);
   ErrorCode (*setBoolean)(DictionaryHandle dictionary, const char* key, bool value);
+
+  // The dictionary that art carries (kept with the art in the document, so undone with it); the
+  // handle stays good while the art exists.
+  ErrorCode (*getArtDictionary)(ArtHandle art, DictionaryHandle* dictionary);
+  // Removes the entry under `key`; kNotFound when there is none.
+  ErrorCode (*deleteEntry)(DictionaryHandle dictionary, const char* key);
+  // An entry that refers to one of the document's symbols; setting one refused (kBadParameter)
+  // for a symbol the document does not hold, reading one whose symbol went answers kNotFound.
+  ErrorCode (*getSymbolEntry)(DictionaryHandle dictionary, const char* key, SymbolHandle* symbol);
+  ErrorCode (*setSymbolEntry)(DictionaryHandle dictionary, const char* key, SymbolHandle symbol);
 };
 
 }  // namespace sdk

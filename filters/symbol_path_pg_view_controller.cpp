@@ -1,0 +1,422 @@
+#include "filters/symbol_path_pg_view_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "filters/pg_ctrlr.h"
+#include "filters/pg_life_cycle.h"
+#include "filters/symbol_path_live_art.h"
+#include "filters/symbol_path_pg_ctrlr.h"
+#include "platform/win/text.h"
+#include "presets/record_table.h"
+#include "ui/window_utilities.h"
+
+namespace kaleidon {
+
+constexpr int32_t kSymbolPathDialogId = 654;
+
+// Control ids of dialog 654 that the handlers name.
+enum SymbolPathControl : int32_t {
+  kEvenSpacingBox = 1156,
+  kScaleStrokesBox = 1147,
+  kHideSourceBox = 1145,
+  kExpandBox = 1150,
+  kStrokeSizingBox = 1151,
+  kReferenceLabel = 1201,
+  kReferenceEdit = 1155,
+  kReferenceSpin = 1183,
+  kFadeStepsEdit = 1159,
+  kFadeStepsSpin = 1187,
+  kFadeTransparentBox = 1111,
+  kFadeColorBox = 1109,
+  kFadeSwatch = 1172,
+  kFadeKindText = 1203,
+  kCountText = 1828,
+  kSizeButton = 1101,
+  kSizeVLabel = 1221,
+  kSizeVEdit = 1169,
+  kSizeVSpin = 1197,
+  kNewSeedButton = 1948,
+  kReproduceBox = 1152,
+  kColorModeList = 1148,
+  kFillBox = 1107,
+  kStrokeBox = 1108,
+  kRandomBoxes = 1112,     // row r: 1112 + r
+  kAlternateBoxes = 1123,  // 1123 + r
+  kInvertBoxes = 1134,     // 1134 + r
+};
+
+namespace {
+
+using R = MetaBrushPGParams;
+constexpr int kRows = kSymbolPathRowCount;
+
+constexpr PGNumberField kFields[] = {
+    {1170, 1198}, {1164, 1192}, {1153, 1181}, {kReferenceEdit, kReferenceSpin}, {kFadeStepsEdit, kFadeStepsSpin},
+    {1163, 1191}, {1162, 1190}, {1167, 1195}, {1154, 1182},
+};
+
+// The record's rows in one table, as the number fields read them.
+std::span<const RecordKey> SymbolPathRows() {
+  static const std::vector<RecordKey> rows = [] {
+    std::vector<RecordKey> all(MetaBrushLeadingKeys().begin(), MetaBrushLeadingKeys().end());
+    all.insert(all.end(), MetaBrushTrailingKeys().begin(), MetaBrushTrailingKeys().end());
+    return all;
+  }();
+  return rows;
+}
+
+// The boxes with their flags, and the radio buttons with the choice each stores.
+struct Box {
+  int32_t control;
+  int32_t R::*field;
+};
+constexpr Box kBoxes[] = {
+    {kEvenSpacingBox, &R::evenSpacing},     {kScaleStrokesBox, &R::scaleStrokes}, {kHideSourceBox, &R::hideSourcePath},
+    {kExpandBox, &R::expandInstances},      {kStrokeSizingBox, &R::sizeByStrokeWidth},
+    {kFadeTransparentBox, &R::fadeToTransparent}, {kFadeColorBox, &R::fadeToColor},
+    {kFillBox, &R::varyFill},               {kStrokeBox, &R::varyStroke},
+};
+struct Choice {
+  int32_t control;
+  int16_t R::*field;
+  int16_t value;
+};
+constexpr Choice kChoices[] = {
+    {1829, &R::endAdjustment, 0}, {1830, &R::endAdjustment, 1}, {1831, &R::endAdjustment, 2},
+    {1266, &R::fadeMode, 0},      {1267, &R::fadeMode, 1},      {1268, &R::fadeMode, 2},
+};
+// The picture buttons: three orientations, four stacking orders.
+constexpr Choice kPictures[] = {
+    {1098, &R::orientation, 0},   {1099, &R::orientation, 1},   {1100, &R::orientation, 2},
+    {1102, &R::stackingOrder, 0}, {1103, &R::stackingOrder, 1}, {1104, &R::stackingOrder, 2},
+    {1105, &R::stackingOrder, 3},
+};
+constexpr int32_t kPictureBitmaps[] = {652, 786, 787, 788, 789, 790, 791};
+
+// The first of each row's four mode radios, by row.
+constexpr int32_t kModeRadios[kRows] = {1242, 1230, 1254, 1238, 1262, 1234, 1258, 1246, 1226, 1250, 1222};
+
+// The point amounts of the matrix: edit, field and which coordinate.
+struct Jitter {
+  int32_t edit;
+  sdk::RealPoint R::*field;
+  bool vertical;
+};
+constexpr Jitter kJitters[] = {
+    {1160, &R::spacingJitter, false}, {1161, &R::spacingJitter, true}, {1168, &R::sizeJitter, false},
+    {1169, &R::sizeJitter, true},     {1165, &R::shearJitter, false},  {1166, &R::shearJitter, true},
+    {1157, &R::distortionJitter, false}, {1158, &R::distortionJitter, true},
+};
+constexpr double kJitterLimit = 20000;  // percent
+constexpr int32_t kJitterDigits = 3;
+constexpr int32_t kSpinOffset = 28;  // a matrix edit's spin button
+
+// The colour sliders: slider, its label, its value text, its amount and the colour mode that shows it.
+struct Slider {
+  int32_t id;
+  int32_t label;
+  int32_t value;
+  int amount;
+  int16_t mode;
+};
+constexpr Slider kSliders[] = {
+    {1175, 1290, 1209, 0, 2}, {1178, 1291, 1215, 1, 2}, {1180, 1292, 1219, 2, 2}, {1173, 1293, 1205, 3, 2},
+    {1179, 1294, 1217, 4, 1}, {1177, 1295, 1213, 5, 1}, {1174, 1296, 1207, 6, 1}, {1176, 1212, 1211, 7, 0},
+};
+constexpr const char* kColorModeNames[] = {"グレー(%)", "RGB(%)", "CMYK(%)"};
+
+// Rows 8 to 10 and the colour switches work on expanded instances only.
+constexpr int32_t kExpandedOnly[] = {1826, 1157, 1185, 1827, 1158, 1186, 1122, 1131, 1132, 1133, 1142, 1143, 1144,
+                                     kFillBox, kStrokeBox, kColorModeList};
+// Rows 8 and 9's random boxes and row 0's "+ -" box are always on.
+constexpr int32_t kFixedBoxes[] = {1123, 1120, 1121};
+
+const Jitter* FindJitter(int32_t edit) {
+  for (const Jitter& j : kJitters)
+    if (j.edit == edit) return &j;
+  return nullptr;
+}
+
+}  // namespace
+
+MetaBrushPGViewController::MetaBrushPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
+    : PGNumberFieldsView(kSymbolPathDialogId, parent, controller, SymbolPathRows(), kFields, 0) {
+  Create(kSymbolPathDialogId, parent);
+}
+
+MetaBrushPGParams& MetaBrushPGViewController::Params() const {
+  return static_cast<MetaBrushPGCtrlr*>(m_controller)->Params();
+}
+
+void MetaBrushPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
+  PGNumberFieldsView::DoDataExchange(dx);
+  for (std::size_t i = 0; i < std::size(kPictures); ++i) mfc::DDX_Control(dx, kPictures[i].control, m_pictures[i]);
+  mfc::DDX_Control(dx, kFadeSwatch, m_fadeSwatch);
+  mfc::DDX_Control(dx, kColorModeList, m_colorModeList);
+  for (std::size_t i = 0; i < std::size(kSliders); ++i) mfc::DDX_Control(dx, kSliders[i].id, m_sliders[i]);
+  for (std::size_t i = 0; i < std::size(kJitters); ++i)
+    mfc::DDX_Control(dx, kJitters[i].edit + kSpinOffset, m_jitterSpins[i]);
+}
+
+bool MetaBrushPGViewController::OnInitDialog() {
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
+  FillComboBox();
+  for (std::size_t i = 0; i < std::size(kPictures); ++i) {
+    m_pictures[i].m_bitmapId = kPictureBitmaps[i];
+    m_pictures[i].m_disabledBitmapId = -1;
+    m_pictures[i].m_aspectRatio = 0;
+    m_pictures[i].RedrawWindow();
+  }
+  for (mfc::CSpinButtonCtrl& spin : m_jitterSpins) MakeSpinStepByOne(&spin);
+  for (mfc::CSliderCtrl& slider : m_sliders) {
+    slider.SetRange(0, 100, false);
+    slider.SetPageSize(1);
+    slider.SetPos(100);
+  }
+  for (const int32_t box : kFixedBoxes) {
+    CheckDlgButton(box, 1);
+    GetDlgItem(box)->EnableWindow(false);
+  }
+  return true;
+}
+
+void MetaBrushPGViewController::FillComboBox() {
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kColorModeNames)); ++i)
+    m_colorModeList.InsertString(i, win::utf16(kColorModeNames[i]));
+}
+
+void MetaBrushPGViewController::ShowPictures() {
+  const R& b = Params();
+  for (std::size_t i = 0; i < std::size(kPictures); ++i) m_pictures[i].SetState(b.*kPictures[i].field == kPictures[i].value);
+}
+
+void MetaBrushPGViewController::ShowSliders() {
+  const R& b = Params();
+  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
+    const int32_t position = RoundHalfAway(std::clamp(b.colorJitter[kSliders[i].amount], 0.0, 1.0) * 100);
+    m_sliders[i].SetPos(position);
+    SetWindowTextInt(GetDlgItem(kSliders[i].value), position);
+  }
+}
+
+void MetaBrushPGViewController::UpdateControls(int32_t reason) {
+  PGNumberFieldsView::UpdateControls(reason);
+  GuardedPanelHandler([&] {
+    const R& b = Params();
+    for (const Box& box : kBoxes) CheckDlgButton(box.control, b.*box.field != 0 ? 1 : 0);
+    for (const Choice& choice : kChoices) CheckDlgButton(choice.control, b.*choice.field == choice.value ? 1 : 0);
+    ShowPictures();
+    for (int r = 0; r < kRows; ++r) {
+      if (std::find(std::begin(kFixedBoxes), std::end(kFixedBoxes), kRandomBoxes + r) == std::end(kFixedBoxes))
+        CheckDlgButton(kRandomBoxes + r, b.rowRandom[r] != 0 ? 1 : 0);
+      if (kAlternateBoxes + r != 1123) CheckDlgButton(kAlternateBoxes + r, b.rowAlternate[r] != 0 ? 1 : 0);
+      CheckDlgButton(kInvertBoxes + r, b.rowInvert[r] != 0 ? 1 : 0);
+      for (int m = 0; m < 4; ++m) CheckDlgButton(kModeRadios[r] + m, b.rowMode[r] == m ? 1 : 0);
+    }
+    for (const Jitter& j : kJitters) {
+      const sdk::RealPoint& point = b.*j.field;
+      SetWindowTextReal(GetDlgItem(j.edit), (j.vertical ? point.v : point.h) * 100, kJitterDigits);
+    }
+    SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
+    m_colorModeList.SetCurSel(b.colorMode);
+    ShowSliders();
+    const char* kinds[] = {"(K)", "(CMYK)", "", "", "", "(RGB)", ""};
+    SetWindowTextUtf8(GetDlgItem(kFadeKindText), b.fadeColor.kind >= 0 && b.fadeColor.kind <= 6 ? kinds[b.fadeColor.kind] : "");
+    sdk::Color color;
+    color.kind = static_cast<int16_t>(b.fadeColor.kind);
+    std::copy(std::begin(b.fadeColor.c), std::end(b.fadeColor.c), color.c);
+    uint32_t rgb = 0xFFFFFF;
+    if (ColorToRGB(color, &rgb) == sdk::kNoError) {
+      m_fadeSwatch.m_color = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+      m_fadeSwatch.RedrawWindow();
+    }
+    const std::string count = b.instanceCount >= 0 ? "総数: " + std::to_string(b.instanceCount) : "総数:";
+    SetWindowTextUtf8(GetDlgItem(kCountText), count.c_str());
+    GetDlgItem(kReproduceBox)->ShowWindow(win::Show::Hide);
+    ApplyEnableRules();
+  });
+}
+
+void MetaBrushPGViewController::ApplyEnableRules() {
+  const R& b = Params();
+  auto enable = [&](int32_t id, bool on) { GetDlgItem(id)->EnableWindow(on); };
+  const bool expanded = b.expandInstances != 0;
+  // Fade.
+  enable(kFadeStepsEdit, b.fadeMode == 2);
+  enable(kFadeStepsSpin, b.fadeMode == 2);
+  enable(kFadeTransparentBox, b.fadeMode != 0);
+  enable(kFadeColorBox, b.fadeMode != 0 && expanded);
+  m_fadeSwatch.Enable(b.fadeMode != 0 && expanded);
+  enable(kFadeKindText, b.fadeMode != 0 && expanded);
+  // Stroke-width sizing.
+  for (const int32_t id : std::initializer_list<int32_t>{kReferenceLabel, kReferenceEdit, kReferenceSpin}) enable(id, b.sizeByStrokeWidth != 0);
+  enable(kScaleStrokesBox, expanded);
+  // Row 0's invert box, row 4.
+  enable(kInvertBoxes, b.rowRandom[0] == 0);
+  for (const int32_t id : std::initializer_list<int32_t>{kSizeVLabel, kSizeVEdit, kSizeVSpin, kRandomBoxes + 4,
+                                                         kAlternateBoxes + 4, kInvertBoxes + 4})
+    enable(id, b.separateSizeV != 0);
+  for (int m = 0; m < 4; ++m) enable(kModeRadios[4] + m, b.separateSizeV != 0);
+  // Colour, then expansion.
+  const bool varying = b.varyFill != 0 || b.varyStroke != 0;
+  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
+    const win::Show shown = kSliders[i].mode == b.colorMode ? win::Show::Show : win::Show::Hide;
+    for (const int32_t id : {kSliders[i].id, kSliders[i].label, kSliders[i].value}) GetDlgItem(id)->ShowWindow(shown);
+    enable(kSliders[i].id, varying && expanded);
+  }
+  for (const int32_t id : kExpandedOnly) enable(id, expanded);
+  for (const int row : {8, 9, 10})
+    for (int m = 0; m < 4; ++m) enable(kModeRadios[row] + m, expanded);
+  if (expanded) enable(kColorModeList, varying);
+}
+
+void MetaBrushPGViewController::OnSwitch(int32_t control) {
+  GuardedPanelHandler([&] {
+    R& b = Params();
+    for (const Box& box : kBoxes) {
+      if (box.control != control) continue;
+      b.*box.field = IsDlgButtonChecked(control) != 0 ? 1 : 0;
+      if (control == kExpandBox) MetaBrushArmPatternWarning();
+      Update();
+      // Expanded instances scale their strokes with them from the start.
+      if (control == kExpandBox && b.scaleStrokes == 0) {
+        b.scaleStrokes = 1;
+        CheckDlgButton(kScaleStrokesBox, 1);
+        Update();
+      }
+    }
+    for (const Choice& choice : kChoices) {
+      if (choice.control != control) continue;
+      b.*choice.field = choice.value;
+      Update();
+    }
+    ApplyEnableRules();
+  });
+}
+
+void MetaBrushPGViewController::OnPicture(int32_t button) {
+  GuardedPanelHandler([&] {
+    for (const Choice& choice : kPictures) {
+      if (choice.control != button) continue;
+      Params().*choice.field = choice.value;
+      ShowPictures();
+      Update();
+    }
+  });
+}
+
+void MetaBrushPGViewController::OnModeRadio(int32_t radio) {
+  GuardedPanelHandler([&] {
+    for (int r = 0; r < kRows; ++r) {
+      if (radio < kModeRadios[r] || radio >= kModeRadios[r] + 4) continue;
+      Params().rowMode[r] = static_cast<int16_t>(radio - kModeRadios[r]);
+      Update();
+    }
+  });
+}
+
+void MetaBrushPGViewController::OnMatrixBox(int32_t box) {
+  GuardedPanelHandler([&] {
+    R& b = Params();
+    const int column = (box - kRandomBoxes) / kRows, row = (box - kRandomBoxes) % kRows;
+    int32_t* flags[] = {b.rowRandom, b.rowAlternate, b.rowInvert};
+    flags[column][row] = IsDlgButtonChecked(box) != 0 ? 1 : 0;
+    Update();
+    ApplyEnableRules();
+  });
+}
+
+void MetaBrushPGViewController::OnJitterKillFocus(int32_t edit) {
+  const Jitter* jitter = FindJitter(edit);
+  if (jitter == nullptr) return;
+  GuardedPanelHandler([&] {
+    const double typed = std::clamp(LeadingNumber(GetDlgItem(edit)), -kJitterLimit, kJitterLimit);
+    sdk::RealPoint& point = Params().*jitter->field;
+    (jitter->vertical ? point.v : point.h) = typed / 100;
+    SetWindowTextReal(GetDlgItem(edit), typed, kJitterDigits);
+    Update();
+  });
+}
+
+void MetaBrushPGViewController::OnJitterSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
+  *result = 0;
+  const int32_t edit = spin - kSpinOffset;
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  GuardedPanelHandler([&] {
+    mfc::CWnd* field = GetDlgItem(edit);
+    SetWindowTextReal(field, LeadingNumber(field) + delta, kJitterDigits);
+  });
+  OnJitterKillFocus(edit);
+}
+
+void MetaBrushPGViewController::OnSizeButton() {
+  GuardedPanelHandler([&] {
+    R& b = Params();
+    b.separateSizeV = b.separateSizeV ? 0 : 1;
+    Update();
+    SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
+    ApplyEnableRules();
+  });
+}
+
+void MetaBrushPGViewController::OnNewSeed() {
+  // Each selected object gets a seed of its own; the block's own seed stays.
+  Params().reproduceRandom = 0;
+  Update();
+  Params().reproduceRandom = 1;
+}
+
+void MetaBrushPGViewController::OnColorMode() {
+  GuardedPanelHandler([&] {
+    const int32_t selection = m_colorModeList.GetCurSel();
+    if (selection < 0 || selection > 2) return;
+    Params().colorMode = static_cast<int16_t>(selection);
+    Update();
+    ApplyEnableRules();
+  });
+}
+
+void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
+  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
+    if (kSliders[i].id != id) continue;
+    GuardedPanelHandler([&] {
+      ScrollSlider(m_sliders[i], code, position);
+      const int32_t at = std::clamp(m_sliders[i].GetPos(), 0, 100);
+      Params().colorJitter[kSliders[i].amount] = at / 100.0;
+      Update();
+      SetWindowTextInt(GetDlgItem(kSliders[i].value), at);
+    });
+    lastScrollCode = static_cast<int32_t>(code);
+  }
+  PGNumberFieldsView::OnHScroll(code, position, control);
+}
+
+BEGIN_MESSAGE_MAP(MetaBrushPGViewController, PGNumberFieldsView)
+ON_CONTROL_RANGE(win::button::Clicked, 1098, 1100, &MetaBrushPGViewController::OnPicture)
+ON_CONTROL_RANGE(win::button::Clicked, 1102, 1105, &MetaBrushPGViewController::OnPicture)
+ON_BN_CLICKED(kSizeButton, &MetaBrushPGViewController::OnSizeButton)
+ON_CONTROL_RANGE(win::button::Clicked, 1107, 1111, &MetaBrushPGViewController::OnSwitch)
+ON_CONTROL_RANGE(win::button::Clicked, 1112, 1144, &MetaBrushPGViewController::OnMatrixBox)
+ON_CONTROL_RANGE(win::button::Clicked, 1145, 1156, &MetaBrushPGViewController::OnSwitch)
+ON_CONTROL_RANGE(win::button::Clicked, 1222, 1265, &MetaBrushPGViewController::OnModeRadio)
+ON_CONTROL_RANGE(win::button::Clicked, 1266, 1268, &MetaBrushPGViewController::OnSwitch)
+ON_CONTROL_RANGE(win::button::Clicked, 1829, 1831, &MetaBrushPGViewController::OnSwitch)
+ON_BN_CLICKED(kNewSeedButton, &MetaBrushPGViewController::OnNewSeed)
+ON_CBN_SELCHANGE(kColorModeList, &MetaBrushPGViewController::OnColorMode)
+ON_CONTROL_RANGE(win::edit::KillFocus, 1157, 1158, &MetaBrushPGViewController::OnJitterKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, 1160, 1161, &MetaBrushPGViewController::OnJitterKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, 1165, 1166, &MetaBrushPGViewController::OnJitterKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, 1168, 1169, &MetaBrushPGViewController::OnJitterKillFocus)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1185, 1186, &MetaBrushPGViewController::OnJitterSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1188, 1189, &MetaBrushPGViewController::OnJitterSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1193, 1194, &MetaBrushPGViewController::OnJitterSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1196, 1197, &MetaBrushPGViewController::OnJitterSpin)
+ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+}  // namespace kaleidon

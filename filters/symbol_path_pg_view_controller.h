@@ -1,0 +1,54 @@
+// The symbol path filter's view in the shared path-generator panel (dialog 654): spacing, size,
+// angle and the switches of the placement above; the fluctuation matrix (eleven rows of amount,
+// random, "+ -" and "反転" boxes and four variation sources), the random weight, shift, period
+// and the colour amounts below. Every change goes into the symbol path block and, with live
+// update ticked, onto the selected live objects.
+#pragma once
+
+#include <cstdint>
+
+#include "filters/pg_number_fields.h"
+#include "presets/records/symbol_path.h"
+#include "ui/owner_drawn_controls.h"
+
+namespace kaleidon {
+
+class MetaBrushPGViewController : public PGNumberFieldsView {
+ public:
+  MetaBrushPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
+
+  void UpdateControls(int32_t reason) override;
+  // Fills the colour-model list with its three entries.
+  virtual void FillComboBox();
+
+ protected:
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool OnInitDialog() override;
+
+  void OnSwitch(int32_t control);
+  void OnPicture(int32_t button);
+  void OnModeRadio(int32_t radio);
+  void OnMatrixBox(int32_t box);
+  void OnJitterKillFocus(int32_t edit);
+  void OnJitterSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  void OnSizeButton();
+  void OnNewSeed();
+  void OnColorMode();
+  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  MetaBrushPGParams& Params() const;
+  void ShowPictures();
+  void ShowSliders();
+  void ApplyEnableRules();
+
+  ZBTBitmapButton m_pictures[7];
+  ZBTColorImageView m_fadeSwatch;
+  mfc::CComboBox m_colorModeList;
+  mfc::CSliderCtrl m_sliders[8];
+  mfc::CSpinButtonCtrl m_jitterSpins[8];
+};
+
+}  // namespace kaleidon

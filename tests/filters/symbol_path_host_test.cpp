@@ -1,0 +1,129 @@
+// The symbol path filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it:
+// symbols chosen in the Symbols panel, the panel from the menu, "適用" on a path, a group, a
+// compound path and a clip group, undo and redo, release and expand, a symbol redefined, and the
+// bundled scenario.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/filters/filter_host_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kaleidon::testing::DataLine;
+using kaleidon::testing::Generated;
+using kaleidon::testing::HostOutcome;
+using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ReadText;
+using kaleidon::testing::TopArt;
+using kaleidon::testing::kSourceKinds;
+using nlohmann::json;
+
+// The symbols go into the stroked sources' file: a dot 10 points wide and a bar 20 wide.
+std::string SymbolSources() {
+  std::string text = kaleidon::testing::kStrokedSources;
+  text.insert(text.find("<defs>") + 6, R"svg(<symbol id="dot"><circle r="5" fill="#0000ff"/></symbol>
+    <symbol id="bar"><rect x="-10" y="-2" width="20" height="4" fill="#00a000"/></symbol>)svg");
+  return text;
+}
+
+class SymbolPathInHost : public kaleidon::testing::FilterHostTest {
+ protected:
+  const char* sources() const override {
+    static const std::string text = SymbolSources();
+    return text.c_str();
+  }
+  static std::string openPanel() {
+    return "menu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\nsymbols select dot\n";
+  }
+  // The instances of a live object, over all its paths (every group but the guide group at the bottom).
+  static std::size_t instances(const json& live) {
+    std::size_t count = 0;
+    const json& groups = live["result"]["children"];
+    for (std::size_t i = 0; i + 1 < groups.size(); ++i) count += groups[i]["children"].size();
+    return count;
+  }
+};
+
+TEST_F(SymbolPathInHost, ThePanelsApplyPlacesTheChosenSymbolsAndUndoAndRedoGiveThemBack) {
+  const HostOutcome outcome = run(kaleidon::testing::ApplyToEach(openPanel(), kSourceKinds) +
+                                  "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json"), undone = document("undone.json"), redone = document("redone.json");
+  // The 60-point square's 240-point outline holds 24 dots 10 points apart; the group's two 30 x 60
+  // rectangles 18 each.
+  const std::map<std::string, std::size_t> expected = {{"path", 24}, {"group", 36}, {"compound", 24 + 12}};
+  for (const auto& [name, count] : expected) {
+    SCOPED_TRACE(name);
+    const json* live = LiveObjectOf(applied, name);
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(instances(*live), count);
+    EXPECT_EQ((*live)["dictionary"]["MbrPG_SymbolCount"]["value"], 1) << (*live)["dictionary"].dump();
+    for (const json& instance : Generated(*live)) EXPECT_EQ(instance["type"], "symbol-instance");
+  }
+  EXPECT_EQ(DataLine(applied, "path", "M"), "M\t24");
+  EXPECT_EQ(DataLine(applied, "group", "M"), "M\t-1");
+  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "KALEIDON6: Live シンボル・パス");
+  EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);
+  ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
+  EXPECT_EQ((*LiveObjectOf(redone, "clipped"))["result"], (*LiveObjectOf(applied, "clipped"))["result"]);
+}
+
+TEST_F(SymbolPathInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheInstances) {
+  const HostOutcome outcome = run(
+      "open sources.svg\n" + openPanel() +
+      "select path\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1420\nsave released.json\n"
+      "select group\nnotify selection\nui click 1421\nselect all\nnotify selection\nui click 1419\nsave expanded.json\n"
+      "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json released = document("released.json");
+  for (const json& art : TopArt(released)) EXPECT_NE(art["type"], "plugin");
+  const json expanded = document("expanded.json");
+  std::size_t instanceCount = 0;
+  const std::function<void(const json&)> count = [&](const json& art) {
+    instanceCount += art["type"] == "symbol-instance";
+    if (art.contains("children"))
+      for (const json& child : art["children"]) count(child);
+  };
+  for (const json& art : TopArt(expanded)) {
+    EXPECT_NE(art["type"], "plugin");
+    count(art);
+  }
+  EXPECT_EQ(instanceCount, 36u);
+  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "拡張");
+}
+
+// The Symbols panel as the scripts work it, and a symbol redefined: the object that uses it is
+// rebuilt though it is not selected.
+TEST_F(SymbolPathInHost, ARedefinedSymbolRebuildsTheObjectsThatUseIt) {
+  const HostOutcome outcome = run("open sources.svg\nsymbols list\nsymbols select bar dot\nsymbols list\n" +
+                                  openPanel() +
+                                  "select path\nnotify selection\nui click 1421\nselect none\nnotify selection\n"
+                                  "save before.json\nsymbols define dot g1\nsave after.json\nundo\nsave undone.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, "  dot\n  bar\n* dot\n* bar\n");
+  // The dot becomes the 30-point wide rectangle g1: 240 / 30 = 8 instances.
+  EXPECT_EQ(instances(*LiveObjectOf(document("before.json"), "path")), 24u);
+  EXPECT_EQ(instances(*LiveObjectOf(document("after.json"), "path")), 8u);
+  EXPECT_EQ(instances(*LiveObjectOf(document("undone.json"), "path")), 24u);
+
+  const HostOutcome unknown = run("open sources.svg\nsymbols select nothing\n");
+  EXPECT_NE(unknown.status, 0);
+  EXPECT_NE(unknown.errors.find("no symbol named \"nothing\""), std::string::npos) << unknown.errors;
+}
+
+TEST_F(SymbolPathInHost, TheBundledScenarioWritesTheResultAndThePanel) {
+  const fs::path examples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
+  fs::create_directory_symlink(examples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(examples / "symbol_path.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* file : {"symbol_path.svg", "symbol_path.png", "symbol_path.json", "symbol_path-panel.png"})
+    EXPECT_FALSE(read(fs::path("out") / file).empty()) << file;
+}
+
+}  // namespace
