@@ -1,5 +1,6 @@
-// The combo box: a field and a list that drops below it. The window is as high as the field; the
-// dropped list lies below it and takes the mouse while it is open.
+// The combo box: a field and a list that drops below it, its rows with pictures of an image list
+// when it has one. The window is as high as the field; the dropped list lies below it and takes
+// the mouse while it is open.
 #include <algorithm>
 
 #include "platform/win/controls.h"
