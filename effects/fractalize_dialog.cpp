@@ -43,6 +43,10 @@ constexpr int32_t kDigits = 3;
 constexpr int16_t kLiveHelpRow = 8;
 constexpr int16_t kFilterHelpRow = 9;
 constexpr int32_t kLevels = 14;
+// The shapes' pictures: bitmaps from 1925 on, 32 × 21 at the least.
+constexpr int32_t kFirstPictureId = 1925;
+constexpr int32_t kPictureWidth = 32;
+constexpr int32_t kMinPictureHeight = 21;
 
 // A number field: its range and the record's field it edits.
 struct NumberField {
@@ -115,9 +119,7 @@ void FractalizeDialogController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool FractalizeDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
-  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
-    m_generatorCombo.AddString(win::utf16(GeneratorShapeName(generator)));
-  }
+  FillGeneratorCombo();
   FillLevelCombo();
   std::u16string title =
       win::utf16(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
@@ -133,6 +135,30 @@ bool FractalizeDialogController::OnInitDialog() {
   UpdateControls(kEffectDialogOpened);
   ShowHelpTopic(HelpRow());
   return true;
+}
+
+// Each shape's name beside its picture, the pictures as high as the combo.
+void FractalizeDialogController::FillGeneratorCombo() {
+  win::Rect combo{};
+  m_generatorCombo.GetWindowRect(&combo);
+  const int32_t height = std::max(kMinPictureHeight, combo.height());
+  const int32_t width = height * kPictureWidth / kMinPictureHeight;
+  if (!m_generatorImages.Create(width, height, win::image_list::ColorDeviceDependent | win::image_list::Mask,
+                                kGeneratorShapeCount, kGeneratorShapeCount))
+    return;
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
+    mfc::CBitmap picture;
+    // A missing picture leaves it and the later ones out; the names are listed all the same.
+    if (!picture.Attach(win::loadImage(mfc::AfxGetResourceHandle(), kFirstPictureId + generator - 1, width, height)))
+      break;
+    m_generatorImages.Add(&picture, win::rgb(0, 0, 0));
+  }
+  m_generatorCombo.SetImageList(&m_generatorImages);
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
+    const std::u16string name = win::utf16(GeneratorShapeName(generator));
+    const win::ComboItem item{generator - 1, name.c_str(), generator - 1, generator - 1};
+    m_generatorCombo.InsertItem(&item);
+  }
 }
 
 void FractalizeDialogController::FillLevelCombo() {

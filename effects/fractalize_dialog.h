@@ -21,6 +21,7 @@ class FractalizeDialogController : public EffectDialogController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
+  void FillGeneratorCombo();
   void FillLevelCombo();
 
   void OnGenerator();
@@ -41,7 +42,7 @@ class FractalizeDialogController : public EffectDialogController {
   FractalizeParams& Record() const;
   int16_t HelpRow() const;
 
-  mfc::CComboBox m_generatorCombo;
+  mfc::CComboBoxEx m_generatorCombo;
   mfc::CButton m_reverseHBox;
   mfc::CButton m_reverseVBox;
   mfc::CEdit m_heightEdit;
@@ -60,6 +61,7 @@ class FractalizeDialogController : public EffectDialogController {
   mfc::CSpinButtonCtrl m_skipSpin;
   mfc::CEdit m_shiftEdit;
   mfc::CSpinButtonCtrl m_shiftSpin;
+  mfc::CImageList m_generatorImages;
   int32_t m_unitState = 0;
 };
 

@@ -42,6 +42,7 @@
 #include "platform/host/ui/renderer.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
+#include "platform/win/gdi.h"
 #include "platform/win/html_view.h"
 #include "platform/win/machine.h"
 #include "platform/win/text.h"
@@ -149,6 +150,14 @@ std::string describe(win::Window c) {
     bool list = cls == win::kListBoxClass;
     out << " rows " << win::sendMessage(c, list ? win::list_box::GetCount : win::combo_box::GetCount) << " selected "
         << win::sendMessage(c, list ? win::list_box::GetCurrentSelection : win::combo_box::GetCurrentSelection);
+    // The picture the chosen row of a combo shows: its bitmap and the size it is drawn at.
+    win::ComboItem item;
+    item.index = static_cast<int32_t>(win::sendMessage(c, win::combo_box::GetCurrentSelection));
+    win::ImageEntry picture;
+    if (!list && win::sendMessage(c, win::combo_box::GetItem, 0, reinterpret_cast<win::LParam>(&item)) != 0 &&
+        win::imageListEntry(reinterpret_cast<win::ImageList>(win::sendMessage(c, win::combo_box::GetImageList)),
+                            item.image, picture))
+      out << " picture " << picture.bitmap.resourceId << " " << picture.bitmap.width << "x" << picture.bitmap.height;
   } else if (cls == win::kTrackbarClass) {
     out << " position " << win::sendMessage(c, win::trackbar::GetPosition);
   } else if (cls == win::kUpDownClass) {

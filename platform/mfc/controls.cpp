@@ -247,6 +247,15 @@ int32_t CComboBox::FindStringExact(int32_t start, std::u16string_view text) cons
   return toInt(SendMessage(win::combo_box::FindStringExact, static_cast<win::WParam>(static_cast<intptr_t>(start)), textParam(copy)));
 }
 
+win::ImageList CComboBoxEx::SetImageList(CImageList* images) {
+  return reinterpret_cast<win::ImageList>(
+      SendMessage(win::combo_box::SetImageList, 0, reinterpret_cast<win::LParam>(images ? images->GetSafeHandle() : nullptr)));
+}
+
+int32_t CComboBoxEx::InsertItem(const win::ComboItem* item) {
+  return toInt(SendMessage(win::combo_box::InsertItem, 0, reinterpret_cast<win::LParam>(item)));
+}
+
 void CComboBox::ShowDropDown(bool show) { SendMessage(win::combo_box::ShowDropDown, show ? 1 : 0); }
 
 bool CComboBox::GetDroppedState() const { return SendMessage(win::combo_box::GetDroppedState) != 0; }

@@ -103,6 +103,14 @@ class CComboBox : public CWnd {
   bool GetDroppedState() const;
 };
 
+// A combo box whose rows show a picture of its image list beside their text.
+class CComboBoxEx : public CComboBox {
+ public:
+  // Answers the list the combo used before (null for none).
+  win::ImageList SetImageList(CImageList* images);
+  int32_t InsertItem(const win::ComboItem* item);
+};
+
 class CSliderCtrl : public CWnd {
  public:
   int32_t GetPos() const;

@@ -34,6 +34,23 @@ bool CBitmap::LoadBitmap(int32_t id) { return Attach(win::loadBitmap(AfxGetResou
 
 bool CBitmap::GetBitmap(win::BitmapInfo* out) const { return win::bitmapInfo(m_hObject, *out); }
 
+bool CImageList::Create(int32_t width, int32_t height, uint32_t flags, int32_t initial, int32_t grow) {
+  DeleteImageList();
+  m_hImageList = win::createImageList(width, height, flags, initial, grow);
+  return m_hImageList != nullptr;
+}
+
+int32_t CImageList::Add(CBitmap* bitmap, win::Color mask) {
+  return bitmap ? win::imageListAddMasked(m_hImageList, bitmap->GetSafeHandle(), mask) : -1;
+}
+
+bool CImageList::DeleteImageList() {
+  if (!m_hImageList) return false;
+  win::destroyImageList(m_hImageList);
+  m_hImageList = nullptr;
+  return true;
+}
+
 bool CRgn::CreateEllipticRgn(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return Attach(win::createEllipticRegion({left, top, right, bottom}));
 }

@@ -72,6 +72,23 @@ class CBitmap : public CGdiObject {
   bool GetBitmap(win::BitmapInfo* out) const;
 };
 
+// A row of equal pictures (owned: destroyed with the object).
+class CImageList {
+ public:
+  CImageList() = default;
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+  ~CImageList() { DeleteImageList(); }
+  bool Create(int32_t width, int32_t height, uint32_t flags, int32_t initial, int32_t grow);
+  // Answers the image's index, -1 when the bitmap does not fit.
+  int32_t Add(CBitmap* bitmap, win::Color mask);
+  int32_t GetImageCount() const { return win::imageListCount(m_hImageList); }
+  bool DeleteImageList();
+  win::ImageList GetSafeHandle() const { return m_hImageList; }
+
+  win::ImageList m_hImageList = nullptr;
+};
+
 class CRgn : public CGdiObject {
  public:
   bool CreateEllipticRgn(int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -1,6 +1,10 @@
-// The combo box: a field and a list that drops below it. The window is as high as the field; the
-// dropped list lies below it and takes the mouse while it is open.
+// The combo box: a field and a list that drops below it, its rows with pictures of an image list
+// when it has one. The window is as high as the field; the dropped list lies below it and takes
+// the mouse while it is open.
+#include <algorithm>
+
 #include "platform/win/controls.h"
+#include "platform/win/gdi.h"
 #include "platform/win/internal.h"
 #include "platform/win/item_list.h"
 
@@ -13,7 +17,14 @@ struct ComboState : detail::WindowExtra {
   LResult current = -1;
   LResult highlighted = -1;  // the row under the mouse in the open list
   bool dropped = false;
+  ImageList images = nullptr;
 };
+
+// Rows are as high as the pictures beside them, at least as high as text.
+int32_t rowHeight(const ComboState& s) {
+  Size size{};
+  return s.images && imageListImageSize(s.images, size) ? std::max(kListItemHeight, size.cy) : kListItemHeight;
+}
 
 constexpr detail::ItemMessage kItemMessages[] = {
     {combo_box::AddString, detail::ItemOp::Add},         {combo_box::InsertString, detail::ItemOp::Insert},
@@ -55,7 +66,7 @@ void close(Window w, ComboState& s, bool accept) {
 
 LResult rowInList(Window w, const ComboState& s, Point p) {
   if (p.x < 0 || p.x >= clientRect(w).width() || p.y < kComboFieldHeight) return -1;
-  LResult row = (p.y - kComboFieldHeight) / kListItemHeight;
+  LResult row = (p.y - kComboFieldHeight) / rowHeight(s);
   return s.rows.valid(row) ? row : -1;
 }
 
@@ -99,6 +110,37 @@ LResult comboProc(Window w, uint32_t message, WParam wp, LParam lp) {
       return 1;
     case combo_box::GetDroppedState:
       return s->dropped ? 1 : 0;
+    case combo_box::SetImageList: {
+      ImageList previous = s->images;
+      s->images = reinterpret_cast<ImageList>(lp);
+      invalidate(w, true);
+      return reinterpret_cast<LResult>(previous);
+    }
+    case combo_box::GetImageList:
+      return reinterpret_cast<LResult>(s->images);
+    case combo_box::InsertItem: {
+      const auto* item = reinterpret_cast<const ComboItem*>(lp);
+      if (!item) return kListError;
+      LResult at = s->rows.answer(detail::ItemOp::Insert, static_cast<WParam>(static_cast<intptr_t>(item->index)),
+                                  reinterpret_cast<LParam>(item->text), false, nullptr)
+                       .value_or(kListError);
+      if (at < 0) return kListError;
+      detail::ListItem& row = s->rows.items[static_cast<size_t>(at)];
+      row.image = item->image;
+      row.selectedImage = item->selectedImage;
+      if (at <= s->current) ++s->current;
+      return at;
+    }
+    case combo_box::GetItem: {
+      auto* item = reinterpret_cast<ComboItem*>(lp);
+      if (!item || !s->rows.valid(item->index)) return 0;
+      const detail::ListItem& row = s->rows.items[static_cast<size_t>(item->index)];
+      item->image = row.image;
+      item->selectedImage = row.selectedImage;
+      return 1;
+    }
+    case combo_box::GetItemHeight:
+      return rowHeight(*s);
     case msg::LButtonDown: {
       Point p = pointFromParam(lp);
       if (!s->dropped) {

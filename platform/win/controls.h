@@ -101,9 +101,21 @@ inline constexpr uint32_t AddString = 0x1050, InsertString = 0x1051, DeleteStrin
                           GetCurrentSelection = 0x1057, SetCurrentSelection = 0x1058, SetItemData = 0x1059,
                           GetItemData = 0x105A, FindStringExact = 0x105B, ShowDropDown = 0x105C,
                           GetDroppedState = 0x105D;
+// Pictures beside the rows. SetImageList: lParam the list (the combo does not own it), answers the
+// one it replaces. InsertItem: lParam const ComboItem* (index -1: the end). GetItem: lParam
+// ComboItem*, the row `index` names; fills its two images. GetItemHeight: a row's height in the
+// dropped list, the pictures' height when they are taller than the text.
+inline constexpr uint32_t SetImageList = 0x105E, GetImageList = 0x105F, InsertItem = 0x1060, GetItem = 0x1061,
+                          GetItemHeight = 0x1062;
 inline constexpr uint32_t SelectionChange = 1, DoubleClick = 2, SetFocus = 3, KillFocus = 4, EditChange = 5,
                           DropDownOpened = 7, CloseUp = 8, SelectionEndOk = 9, SelectionEndCancel = 10;
 }  // namespace combo_box
+struct ComboItem {
+  int32_t index = -1;
+  const char16_t* text = nullptr;
+  int32_t image = -1;          // in the combo's image list; -1: none
+  int32_t selectedImage = -1;  // shown while the row is highlighted
+};
 
 namespace trackbar {
 inline constexpr uint32_t AutoTicks = 0x1, Vertical = 0x2, Both = 0x8, NoTicks = 0x10;

@@ -39,8 +39,16 @@ struct DcRecord {
   std::vector<DrawCall> log;  // a memory context's own drawing
 };
 
+struct ImageListRecord {
+  Size size;
+  bool masked = false;
+  std::vector<ImageEntry> images;
+};
+
 struct Gdi {
   std::unordered_map<uintptr_t, ObjectRecord> objects;
+  std::unordered_map<uintptr_t, ImageListRecord> imageLists;
+  uintptr_t nextImageList = 1;
   std::map<StockObject, GdiObject> stock;
   std::unordered_map<uintptr_t, DcRecord> dcs;
   std::map<Window, std::vector<DrawCall>> windowLogs;
@@ -175,14 +183,17 @@ GdiObject createFont(std::u16string face, int32_t points) {
   return addObject(std::move(r));
 }
 
-GdiObject loadBitmap(Module module, int32_t id) {
+GdiObject loadBitmap(Module module, int32_t id) { return loadImage(module, id, 0, 0); }
+
+GdiObject loadImage(Module module, int32_t id, int32_t width, int32_t height) {
+  if (width < 0 || height < 0) return nullptr;
   auto data = findResource(module, ResourceKind::Bitmap, id);
   if (!data) return nullptr;
   Size size = pngSize(*data);
   if (size.cx <= 0 || size.cy <= 0) return nullptr;
   ObjectRecord r;
   r.kind = GdiKind::Bitmap;
-  r.bitmap = {size.cx, size.cy, module, id};
+  r.bitmap = {width > 0 ? width : size.cx, height > 0 ? height : size.cy, module, id};
   return addObject(std::move(r));
 }
 
@@ -240,6 +251,62 @@ size_t liveObjectCount() {
   for (const auto& [handle, r] : gdi().objects) n += r.stock ? 0 : 1;
   return n;
 }
+
+// ---- image lists -------------------------------------------------------------------------------
+
+namespace {
+
+ImageListRecord* imageListOf(ImageList list) {
+  auto& lists = gdi().imageLists;
+  auto it = lists.find(reinterpret_cast<uintptr_t>(list));
+  return it == lists.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+ImageList createImageList(int32_t width, int32_t height, uint32_t flags, int32_t initial, int32_t grow) {
+  if (width < 1 || height < 1 || initial < 0 || grow < 0) return nullptr;
+  auto& g = gdi();
+  ImageListRecord rec;
+  rec.size = {width, height};
+  rec.masked = (flags & image_list::Mask) != 0;
+  rec.images.reserve(static_cast<size_t>(initial));
+  auto h = reinterpret_cast<ImageList>(g.nextImageList++);
+  g.imageLists.emplace(reinterpret_cast<uintptr_t>(h), std::move(rec));
+  return h;
+}
+
+bool destroyImageList(ImageList list) { return gdi().imageLists.erase(reinterpret_cast<uintptr_t>(list)) == 1; }
+
+int32_t imageListAddMasked(ImageList list, GdiObject bitmap, Color mask) {
+  ImageListRecord* l = imageListOf(list);
+  ObjectRecord* b = objectOf(bitmap);
+  if (!l || !b || b->kind != GdiKind::Bitmap) return -1;
+  if (b->bitmap.width != l->size.cx || b->bitmap.height != l->size.cy) return -1;
+  l->images.push_back(ImageEntry{b->bitmap, mask, l->masked});
+  return static_cast<int32_t>(l->images.size()) - 1;
+}
+
+int32_t imageListCount(ImageList list) {
+  ImageListRecord* l = imageListOf(list);
+  return l ? static_cast<int32_t>(l->images.size()) : -1;
+}
+
+bool imageListImageSize(ImageList list, Size& out) {
+  ImageListRecord* l = imageListOf(list);
+  if (!l) return false;
+  out = l->size;
+  return true;
+}
+
+bool imageListEntry(ImageList list, int32_t index, ImageEntry& out) {
+  ImageListRecord* l = imageListOf(list);
+  if (!l || index < 0 || static_cast<size_t>(index) >= l->images.size()) return false;
+  out = l->images[static_cast<size_t>(index)];
+  return true;
+}
+
+size_t liveImageListCount() { return gdi().imageLists.size(); }
 
 // ---- device contexts ---------------------------------------------------------------------------
 
@@ -477,6 +544,7 @@ void resetGdi() {
   auto& g = gdi();
   g.dcs.clear();
   g.windowLogs.clear();
+  g.imageLists.clear();
   std::erase_if(g.objects, [](const auto& entry) { return !entry.second.stock; });
 }
 

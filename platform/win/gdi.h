@@ -46,6 +46,8 @@ WIN_API GdiObject createRectRegion(Rect box);
 WIN_API GdiObject createFont(std::u16string face, int32_t points);
 // A picture resource of the module (PNG data); null when there is none.
 WIN_API GdiObject loadBitmap(Module module, int32_t id);
+// The same picture scaled to width × height (0 × 0: its own size).
+WIN_API GdiObject loadImage(Module module, int32_t id, int32_t width, int32_t height);
 WIN_API GdiObject createBitmap(int32_t width, int32_t height);
 // Stock objects and objects a window owns (a region given to it) cannot be deleted; a stale
 // handle is refused.
@@ -57,6 +59,29 @@ WIN_API bool bitmapInfo(GdiObject bitmap, BitmapInfo& out);
 WIN_API bool regionBox(GdiObject region, Rect& out);
 // Objects made and not deleted, stock objects not counted.
 WIN_API size_t liveObjectCount();
+
+// ---- image lists -------------------------------------------------------------------------------
+
+// A row of equal pictures, each with the colour that shows what lies behind it (with Mask).
+namespace image_list {
+inline constexpr uint32_t Mask = 0x1, ColorDeviceDependent = 0xFE;
+}
+struct ImageEntry {
+  BitmapInfo bitmap{};
+  Color mask = 0;
+  bool masked = false;
+};
+
+// Null for a size or count below 1 (a size) or 0 (the counts).
+WIN_API ImageList createImageList(int32_t width, int32_t height, uint32_t flags, int32_t initial, int32_t grow);
+WIN_API bool destroyImageList(ImageList list);
+// Copies the bitmap in (the caller keeps and deletes its own) with `mask` as the colour that is
+// not drawn; answers the new image's index, -1 for a stale list or a bitmap of another size.
+WIN_API int32_t imageListAddMasked(ImageList list, GdiObject bitmap, Color mask);
+WIN_API int32_t imageListCount(ImageList list);  // -1 for a stale list
+WIN_API bool imageListImageSize(ImageList list, Size& out);
+WIN_API bool imageListEntry(ImageList list, int32_t index, ImageEntry& out);
+WIN_API size_t liveImageListCount();
 
 // ---- device contexts ---------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@ struct ListItem {
   std::u16string text;
   uintptr_t data = 0;
   bool selected = false;
+  int32_t image = -1;  // a combo box's pictures
+  int32_t selectedImage = -1;
 };
 
 // The row operations, whatever message number each class gives them.

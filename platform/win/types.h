@@ -22,6 +22,8 @@ struct RegistryKeyTag;
 using RegistryKey = RegistryKeyTag*;
 struct MenuTag;
 using Menu = MenuTag*;
+struct ImageListTag;
+using ImageList = ImageListTag*;
 
 using WParam = uintptr_t;
 using LParam = intptr_t;

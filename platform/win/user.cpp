@@ -106,7 +106,8 @@ bool chooseItem(Window w, int32_t index) {
   if (isCombo(w)) {
     if (index >= sendMessage(w, combo_box::GetCount)) return false;
     pressAndRelease(w, centreOf(w));
-    pressAndRelease(w, {clientRect(w).width() / 2, kComboFieldHeight + index * kListItemHeight + kListItemHeight / 2});
+    const auto rowHeight = static_cast<int32_t>(sendMessage(w, combo_box::GetItemHeight));
+    pressAndRelease(w, {clientRect(w).width() / 2, kComboFieldHeight + index * rowHeight + rowHeight / 2});
     return true;
   }
   Rect item{};

@@ -230,6 +230,20 @@ TEST_F(FractalizeInHost, TheLiveEffectFromItsDialogUndoRedoAndCancel) {
   EXPECT_TRUE(std::filesystem::exists(dir() / "dialog.png"));
 }
 
+TEST_F(FractalizeInHost, EveryGeneratorShowsItsOwnPicture) {
+  std::string script;
+  for (int row : {0, 1, 5, 12, 13}) script += "ui queue choose 1422 " + std::to_string(row) + "\nui queue read 1422\n";
+  const HostOutcome outcome = runOn("line", script + "ui queue click 2\n" + kApply);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  // The combo is 22 pixels high: pictures of 33 x 22, black their see-through colour.
+  for (const char* shown : {"\"直角二等辺三角形\" rows 14 selected 0 picture 1925 33x22",
+                            "\"直角三角形１\" rows 14 selected 1 picture 1926 33x22",
+                            "\"正三角形３\" rows 14 selected 5 picture 1930 33x22",
+                            "\"逆正三角形\" rows 14 selected 12 picture 1937 33x22",
+                            "\"半円\" rows 14 selected 13 picture 1938 33x22"})
+    EXPECT_NE(outcome.output.find(shown), std::string::npos) << shown << "\n" << outcome.output;
+}
+
 TEST_F(FractalizeInHost, EditInterpolateAndScale) {
   const HostOutcome outcome = runOn(
       "line",

@@ -3,6 +3,8 @@
 // hostile parameters that must stay bounded and finite.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "platform/host/effects.h"
 #include "presets/records/fractalize.h"
 #include "suites/host_suites.h"
+#include "ui/ui_resources.h"
 #include "tests/filters/running_plugin.h"
 
 namespace kaleidon::testing {
@@ -98,6 +101,59 @@ TEST(FractalizeShapes, EveryShapeParsesToItsAnchors) {
     EXPECT_NEAR(shape.front().p.v, shape.back().p.v, 1e-3);
     EXPECT_GT(shape.back().p.h, shape.front().p.h);
     EXPECT_EQ(GeneratorHasFlipMark(c.generator), c.flipMark);
+  }
+}
+
+// The dialog's pictures of the shapes: each drawn from the shape's own anchors, fitted into the
+// picture with a 5-pixel margin, y up, on black (the colour the dialog leaves out).
+TEST(FractalizeShapes, EachPictureDrawsItsOwnShape) {
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
+    SCOPED_TRACE(generator);
+    const std::span<const win::ResourceEntry> bitmaps = BitmapResources();
+    const auto entry = std::find_if(bitmaps.begin(), bitmaps.end(),
+                                    [&](const win::ResourceEntry& e) { return e.id == 1924 + generator; });
+    ASSERT_NE(entry, bitmaps.end());
+    struct Reader {
+      const unsigned char* data;
+      std::size_t size, at = 0;
+    } reader{entry->data, entry->size};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* out, unsigned int length) {
+          auto* r = static_cast<Reader*>(closure);
+          if (r->at + length > r->size) return CAIRO_STATUS_READ_ERROR;
+          std::copy_n(r->data + r->at, length, out);
+          r->at += length;
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    EXPECT_EQ(width * 21, height * 32) << "the dialog's 32:21";
+    const unsigned char* pixels = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    auto inked = [&](int x, int y) {
+      if (x < 0 || y < 0 || x >= width || y >= height) return false;
+      return (reinterpret_cast<const uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride)[x] & 0xFFFFFF) != 0;
+    };
+    const std::vector<PathSegment> shape = Shape(Params(generator));
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+    for (const PathSegment& s : shape) {
+      left = std::min(left, s.p.h), right = std::max(right, s.p.h);
+      bottom = std::min(bottom, s.p.v), top = std::max(top, s.p.v);
+    }
+    constexpr double kMargin = 5;
+    const double scale = std::min((width - 2 * kMargin) / (right - left), (height - 2 * kMargin) / std::max(top - bottom, 1e-9));
+    const double x0 = (width - (right - left) * scale) / 2, y0 = (height - (top - bottom) * scale) / 2;
+    for (const PathSegment& s : shape) {
+      const int x = static_cast<int>(x0 + (s.p.h - left) * scale), y = static_cast<int>(height - y0 - (s.p.v - bottom) * scale);
+      bool near = false;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) near = near || inked(x + dx, y + dy);
+      EXPECT_TRUE(near) << "anchor (" << s.p.h << ", " << s.p.v << ") at pixel " << x << ", " << y;
+    }
+    for (int x : {0, width - 1})
+      for (int y : {0, height - 1}) EXPECT_FALSE(inked(x, y)) << "corner " << x << ", " << y;
+    cairo_surface_destroy(image);
   }
 }
 

@@ -1,4 +1,5 @@
 // The standard controls, worked by the simulated user, as their parent hears them.
+#include "platform/win/gdi.h"
 #include "tests/win/win_fixture.h"
 
 namespace {
@@ -145,6 +146,39 @@ TEST_F(ControlsTest, ComboBoxesReportTheUsersChoiceButNotTheOwners) {
   EXPECT_EQ(windowText(combo), u"指定");
   EXPECT_EQ(sendMessage(combo, combo_box::GetDroppedState), 0);
   EXPECT_EQ(captureWindow(), nullptr);
+}
+
+TEST_F(ControlsTest, ComboBoxRowsCarryPicturesAndGrowToTheirHeight) {
+  Window combo = control(kComboBoxClass, 8, {0, 0, 160, 300}, combo_box::DropDownList);
+  EXPECT_EQ(sendMessage(combo, combo_box::GetItemHeight), kListItemHeight);
+  ImageList pictures = createImageList(48, 31, image_list::Mask, 4, 4);
+  EXPECT_EQ(sendMessage(combo, combo_box::SetImageList, 0, reinterpret_cast<LParam>(pictures)), 0);
+  EXPECT_EQ(sendMessage(combo, combo_box::GetItemHeight), 31);
+  const char16_t* names[] = {u"半円", u"台形１", u"正方形１"};
+  for (int32_t i = 0; i < 3; ++i) {
+    const ComboItem item{-1, names[i], i, i + 10};
+    EXPECT_EQ(sendMessage(combo, combo_box::InsertItem, 0, reinterpret_cast<LParam>(&item)), i);
+  }
+  sendMessage(combo, combo_box::SetCurrentSelection, 1);
+  const ComboItem first{0, u"逆正三角形", 7, 7};
+  EXPECT_EQ(sendMessage(combo, combo_box::InsertItem, 0, reinterpret_cast<LParam>(&first)), 0);
+  EXPECT_EQ(sendMessage(combo, combo_box::GetCurrentSelection), 2) << "the chosen row stays chosen";
+  const ComboItem beyond{9, u"x", 0, 0};
+  EXPECT_EQ(sendMessage(combo, combo_box::InsertItem, 0, reinterpret_cast<LParam>(&beyond)), kListError);
+  EXPECT_EQ(sendMessage(combo, combo_box::InsertItem, 0, 0), kListError);
+  ComboItem read{3};
+  ASSERT_EQ(sendMessage(combo, combo_box::GetItem, 0, reinterpret_cast<LParam>(&read)), 1);
+  EXPECT_EQ(read.image, 2);
+  EXPECT_EQ(read.selectedImage, 12);
+  read.index = 4;
+  EXPECT_EQ(sendMessage(combo, combo_box::GetItem, 0, reinterpret_cast<LParam>(&read)), 0);
+  // The user's click lands on the taller rows.
+  ASSERT_TRUE(user::chooseItem(combo, 3));
+  settle();
+  EXPECT_EQ(codesFrom(8).back(), combo_box::SelectionChange);
+  EXPECT_EQ(windowText(combo), u"正方形１");
+  EXPECT_EQ(reinterpret_cast<ImageList>(sendMessage(combo, combo_box::GetImageList)), pictures);
+  destroyImageList(pictures);
 }
 
 TEST_F(ControlsTest, DraggingTheThumbTracksThenEndsWithPositionAndEndScroll) {

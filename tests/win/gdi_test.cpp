@@ -105,4 +105,36 @@ TEST_F(GdiTest, APaintCycleStartsTheWindowsLogAfresh) {
   EXPECT_TRUE(drawingLog(w).empty());
 }
 
+TEST_F(GdiTest, ImageListsTakeScaledPicturesOfTheirOwnSizeOnly) {
+  Module module = moduleNamed("gdi-test");
+  ResourceEntry entry{ResourceKind::Bitmap, 648, kPicture, sizeof kPicture};
+  addResources(module, std::span(&entry, 1));
+  EXPECT_EQ(createImageList(0, 21, image_list::Mask, 1, 1), nullptr);
+  EXPECT_EQ(createImageList(32, 21, image_list::Mask, -1, 1), nullptr);
+  ImageList list = createImageList(33, 22, image_list::ColorDeviceDependent | image_list::Mask, 2, 2);
+  ASSERT_NE(list, nullptr);
+  GdiObject natural = loadBitmap(module, 648);
+  GdiObject scaled = loadImage(module, 648, 33, 22);
+  EXPECT_EQ(imageListAddMasked(list, natural, 0), -1) << "a 3 x 2 picture does not fit 33 x 22";
+  EXPECT_EQ(imageListAddMasked(list, createSolidBrush(0), 0), -1);
+  EXPECT_EQ(imageListAddMasked(list, scaled, rgb(0, 0, 0)), 0);
+  EXPECT_EQ(imageListAddMasked(list, scaled, rgb(1, 2, 3)), 1);
+  EXPECT_TRUE(deleteObject(scaled)) << "the list keeps a copy";
+  EXPECT_EQ(imageListCount(list), 2);
+  ImageEntry image;
+  ASSERT_TRUE(imageListEntry(list, 1, image));
+  EXPECT_EQ(image.bitmap.resourceId, 648);
+  EXPECT_EQ(image.bitmap.width, 33);
+  EXPECT_EQ(image.bitmap.height, 22);
+  EXPECT_EQ(image.mask, rgb(1, 2, 3));
+  EXPECT_TRUE(image.masked);
+  EXPECT_FALSE(imageListEntry(list, 2, image));
+  EXPECT_FALSE(imageListEntry(list, -1, image));
+  EXPECT_TRUE(destroyImageList(list));
+  EXPECT_FALSE(destroyImageList(list)) << "a stale list is refused";
+  EXPECT_EQ(imageListCount(list), -1);
+  EXPECT_EQ(imageListAddMasked(list, natural, 0), -1);
+  EXPECT_EQ(liveImageListCount(), 0u);
+}
+
 }  // namespace

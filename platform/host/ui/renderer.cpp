@@ -209,7 +209,8 @@ class Painter {
     } else if (cls == win::kComboBoxClass) {
       fill(all, enabled ? kWhite : kFace);
       frame(all, kBorder);
-      text(label, {4, 0, width - 24, height}, ink, Align::Left);
+      const double textLeft = 4 + comboPicture(w, height);
+      text(label, {textLeft, 0, width - 20 - textLeft, height}, ink, Align::Left);
       text("▼", {width - 20, 0, 18, height}, ink, Align::Centre);
     } else if (cls == win::kTrackbarClass) {
       trackbar(w, all, enabled);
@@ -223,6 +224,21 @@ class Painter {
     } else {
       frame(all, kBorder);
     }
+  }
+
+  // The picture of the combo's selected row at its left end; answers the room it took.
+  double comboPicture(win::Window w, double height) {
+    auto images = reinterpret_cast<win::ImageList>(win::sendMessage(w, win::combo_box::GetImageList));
+    win::ComboItem item;
+    item.index = static_cast<int32_t>(win::sendMessage(w, win::combo_box::GetCurrentSelection));
+    win::ImageEntry entry;
+    if (!images || win::sendMessage(w, win::combo_box::GetItem, 0, reinterpret_cast<win::LParam>(&item)) == 0 ||
+        !win::imageListEntry(images, item.image, entry))
+      return 0;
+    const double top = std::max(0.0, (height - entry.bitmap.height) / 2);
+    picture(entry.bitmap, {2, top, static_cast<double>(entry.bitmap.width), static_cast<double>(entry.bitmap.height)},
+            entry.masked ? &entry.mask : nullptr);
+    return entry.bitmap.width + 2;
   }
 
   void button(win::Window w, uint32_t st, Box all, const std::string& label, Rgb ink) {
@@ -413,15 +429,16 @@ class Painter {
         text(win::utf8(c.text), box, fromColor(c.color), Align::Left);
         break;
       case win::DrawOp::StretchBlt:
-        picture(c, box);
+        picture(c.bitmap, box, nullptr);
         break;
       default:
         break;
     }
   }
 
-  void picture(const win::DrawCall& c, Box into) {
-    auto data = win::findResource(c.bitmap.module, win::ResourceKind::Bitmap, c.bitmap.resourceId);
+  // The picture scaled into the box; pixels of the mask colour, when given, are not drawn.
+  void picture(const win::BitmapInfo& bitmap, Box into, const win::Color* mask) {
+    auto data = win::findResource(bitmap.module, win::ResourceKind::Bitmap, bitmap.resourceId);
     if (!data || into.w <= 0 || into.h <= 0) return;
     struct Reader {
       std::span<const unsigned char> bytes;
@@ -437,6 +454,11 @@ class Painter {
         },
         &reader);
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+      if (mask) {
+        cairo_surface_t* keyed = withoutMaskColour(image, *mask);
+        cairo_surface_destroy(image);
+        image = keyed;
+      }
       cairo_save(cr_);
       cairo_rectangle(cr_, into.x, into.y, into.w, into.h);
       cairo_clip(cr_);
@@ -447,6 +469,27 @@ class Painter {
       cairo_restore(cr_);
     }
     cairo_surface_destroy(image);
+  }
+
+  // A copy of the picture with an alpha channel, pixels of the mask colour left out.
+  static cairo_surface_t* withoutMaskColour(cairo_surface_t* image, win::Color mask) {
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    cairo_surface_t* keyed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(keyed);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(keyed);
+    const uint32_t key = 0xFF000000u | (win::redOf(mask) << 16) | (win::greenOf(mask) << 8) | win::blueOf(mask);
+    unsigned char* data = cairo_image_surface_get_data(keyed);
+    const int stride = cairo_image_surface_get_stride(keyed);
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+      for (int x = 0; x < width; ++x)
+        if (row[x] == key) row[x] = 0;
+    }
+    cairo_surface_mark_dirty(keyed);
+    return keyed;
   }
 
   cairo_t* cr_;
