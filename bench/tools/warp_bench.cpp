@@ -15,6 +15,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "platform/host/app.h"
@@ -64,29 +65,6 @@ Geom::PathVector WarpLib2geom(const Geom::PathVector& paths, const ToolDragState
                                    tolerance);
 }
 
-Geom::Path ToGeomPath(const Path& path) {
-  const auto& s = path.segments;
-  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
-  for (size_t k = 0; k < s.size(); ++k) {
-    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
-  }
-  out.close(true);
-  return out;
-}
-
-std::vector<CurveFn> GeomCurves(const Geom::PathVector& paths) {
-  auto shared = std::make_shared<const Geom::PathVector>(paths);
-  std::vector<CurveFn> curves;
-  for (const Geom::Path& path : *shared)
-    for (const Geom::Curve& curve : path)
-      curves.push_back([shared, &curve](double t) {
-        const Geom::Point p = curve.pointAt(t);
-        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
-      });
-  return curves;
-}
-
 // Accuracy on every 97th path of the 1,000.
 double OursDeviation() {
   static const double deviation = [] {
@@ -109,15 +87,9 @@ double Lib2geomTolerance(double& deviation) {
   if (found == 0) {
     const std::vector<Path> paths = RowBlobs(1000);
     const ToolDragState drag = DragOver(BoundsOf(paths));
-    for (double t = 0.3; t > 1e-6; t *= 0.7) {
-      double worst = 0;
-      for (size_t i = 0; i < paths.size(); i += 97)
-        worst = std::max(worst, Deviation(GeomCurves(WarpLib2geom(Geom::PathVector(ToGeomPath(paths[i])), drag, t)),
-                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); })));
-      found = t;
-      foundDeviation = worst;
-      if (worst <= OursDeviation()) break;
-    }
+    found = ClosestTolerance(
+        paths, OursDeviation(), [&](const Geom::PathVector& input, double t) { return WarpLib2geom(input, drag, t); },
+        [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); }, foundDeviation);
   }
   deviation = foundDeviation;
   return found;
@@ -140,15 +112,7 @@ void BM_WarpKernel_Lib2geom(benchmark::State& state) {
   const ToolDragState drag = DragOver(BoundsOf(paths));
   double deviation = 0;
   const double tolerance = Lib2geomTolerance(deviation);
-  Geom::PathVector input;
-  for (const Path& path : paths) input.push_back(ToGeomPath(path));
-  size_t out = 0;
-  for (auto _ : state) {
-    const Geom::PathVector result = WarpLib2geom(input, drag, tolerance);
-    out = 0;
-    for (const Geom::Path& path : result) out += path.size_default();
-  }
-  ReportOutput(state, static_cast<int64_t>(out));
+  TimeLib2geom(state, paths, [&](const Geom::PathVector& input) { return WarpLib2geom(input, drag, tolerance); });
   state.counters["deviation_pt"] = deviation;
   state.counters["tolerance"] = tolerance;
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "effects/deform_effect_ctrlrs.h"
@@ -56,17 +57,6 @@ ToolDragState LensOver(const sdk::RealRect& b, double size) {
   return drag;
 }
 
-Geom::Path ToGeom(const Path& path) {
-  const auto& s = path.segments;
-  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
-  for (size_t k = 0; k < s.size(); ++k) {
-    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
-  }
-  out.close(true);
-  return out;
-}
-
 Geom::PathVector UniformWaveLib2geom(const Geom::PathVector& paths, const ToolDragState& drag, double tolerance) {
   const sdk::RealRect& b = drag.selectionBounds;
   const double w = (b.right - b.left) / 2, d = drag.currentPoint.v - drag.mouseDownPoint.v;
@@ -76,18 +66,6 @@ Geom::PathVector UniformWaveLib2geom(const Geom::PathVector& paths, const ToolDr
   const Geom::Piecewise<Geom::SBasis> y = xy[Geom::Y] + Geom::cos(phase, tolerance, 3) * d;
   return Geom::path_from_piecewise(Geom::sectionize(Geom::D2<Geom::Piecewise<Geom::SBasis>>(xy[Geom::X], y)),
                                    tolerance);
-}
-
-std::vector<CurveFn> CurvesOfGeom(const Geom::PathVector& paths) {
-  auto shared = std::make_shared<const Geom::PathVector>(paths);
-  std::vector<CurveFn> curves;
-  for (const Geom::Path& path : *shared)
-    for (const Geom::Curve& curve : path)
-      curves.push_back([shared, &curve](double t) {
-        const Geom::Point p = curve.pointAt(t);
-        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
-      });
-  return curves;
 }
 
 std::vector<sdk::PathSegment> WaveOurs(const WaveSetup& setup, const Path& path, std::vector<sdk::PathSegment>& buffer) {
@@ -119,15 +97,9 @@ double WaveLib2geomTolerance(double& deviation) {
   if (found == 0) {
     const std::vector<Path> paths = RowBlobs(1000);
     const ToolDragState drag = WaveDrag(BoundsOf(paths));
-    for (double t = 0.3; t > 1e-6; t *= 0.7) {
-      double worst = 0;
-      for (size_t i = 0; i < paths.size(); i += 97)
-        worst = std::max(worst, Deviation(CurvesOfGeom(UniformWaveLib2geom(Geom::PathVector(ToGeom(paths[i])), drag, t)),
-                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); })));
-      found = t;
-      foundDeviation = worst;
-      if (worst <= WaveDeviation()) break;
-    }
+    found = ClosestTolerance(
+        paths, WaveDeviation(), [&](const Geom::PathVector& input, double t) { return UniformWaveLib2geom(input, drag, t); },
+        [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); }, foundDeviation);
   }
   deviation = foundDeviation;
   return found;
@@ -150,15 +122,7 @@ void BM_WaveKernel_Lib2geom(benchmark::State& state) {
   const ToolDragState drag = WaveDrag(BoundsOf(paths));
   double deviation = 0;
   const double tolerance = WaveLib2geomTolerance(deviation);
-  Geom::PathVector input;
-  for (const Path& path : paths) input.push_back(ToGeom(path));
-  size_t out = 0;
-  for (auto _ : state) {
-    const Geom::PathVector result = UniformWaveLib2geom(input, drag, tolerance);
-    out = 0;
-    for (const Geom::Path& path : result) out += path.size_default();
-  }
-  ReportOutput(state, static_cast<int64_t>(out));
+  TimeLib2geom(state, paths, [&](const Geom::PathVector& input) { return UniformWaveLib2geom(input, drag, tolerance); });
   state.counters["deviation_pt"] = deviation;
   state.counters["tolerance"] = tolerance;
 }
