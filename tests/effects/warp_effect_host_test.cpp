@@ -343,7 +343,9 @@ TEST_F(WarpEffectInHost, HostileStoredParametersGiveAFiniteResultAndLoseNothing)
     const json& box = Art(after, "box");
     ASSERT_TRUE(box.contains("liveResult"));
     EXPECT_TRUE(AllFinite(box));
-    if (c.unchanged >= 0) EXPECT_EQ(box["liveResult"]["segments"] == box["segments"], c.unchanged == 1);
+    if (c.unchanged >= 0) {
+      EXPECT_EQ(box["liveResult"]["segments"] == box["segments"], c.unchanged == 1);
+    }
     // The stored entry is kept as it was written, and undo gives the earlier instance back.
     EXPECT_EQ(Art(document("undone.json"), "box")["effects"].size(), 1u);
     EXPECT_FALSE(Art(document("original.json"), "box").contains("effects"));
