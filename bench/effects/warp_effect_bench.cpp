@@ -6,34 +6,14 @@
 
 #include <string>
 
-#include "bench/geometry/bench_support.h"
+#include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/effects.h"
-#include "platform/host/io/svg_reader.h"
-
-extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
 
 namespace kaleidon::bench {
 namespace {
-
-std::string BlobsSvg(long count) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
-                    std::to_string(40 * (count / 40 + 1)) + "\">\n<g id=\"all\">\n";
-  for (long k = 0; k < count; ++k) {
-    const Path path = Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30);
-    const auto& s = path.segments;
-    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
-    for (size_t i = 0; i < s.size(); ++i) {
-      const sdk::PathSegment &a = s[i], &b = s[(i + 1) % s.size()];
-      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
-             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
-    }
-    svg += "Z\"/>\n";
-  }
-  return svg + "</g>\n</svg>\n";
-}
 
 int64_t SegmentsIn(const host::doc::Document& document, sdk::ArtHandle art) {
   int64_t count = 0;
@@ -50,12 +30,7 @@ int64_t SegmentsIn(const host::doc::Document& document, sdk::ArtHandle art) {
 // Style 0 (arc edges) with the default margin, bend and perspective.
 void BM_WarpEffectGoLive_Host(benchmark::State& state) {
   host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  app.setDocument(host::io::parseSvg(BlobsSvg(state.range(0)), "blobs.svg"));
+  if (!StartOn(app, state, RowBlobsSvg(state.range(0), "all"))) return;
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.findArtByName("all").front();
   host::doc::Dictionary parameters;

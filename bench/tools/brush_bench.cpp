@@ -6,42 +6,16 @@
 
 #include <string>
 
-#include "bench/geometry/bench_support.h"
+#include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/io/svg_reader.h"
 #include "platform/host/user_events.h"
 #include "presets/records/tools.h"
 #include "tools/brush_kernels.h"
 
-extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
-
 namespace kaleidon::bench {
 namespace {
-
-// Paths of 30 segments in rows of 40 on a page 25 pt a cell.
-std::vector<Path> BrushBlobs(long count) {
-  std::vector<Path> paths;
-  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
-  return paths;
-}
-
-std::string BrushBlobsSvg(long count) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
-                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
-  for (const Path& path : BrushBlobs(count)) {
-    const auto& s = path.segments;
-    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
-    for (size_t k = 0; k < s.size(); ++k) {
-      const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
-             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
-    }
-    svg += "Z\"/>\n";
-  }
-  return svg + "</svg>\n";
-}
 
 // The tool's record slot and the radius field the benchmark widens.
 struct BrushTool {
@@ -59,12 +33,7 @@ void SetRadius(const BrushTool& tool, double radius) {
 // One drag step as the host sends it, in the middle of a drag over every path of the document.
 void DragStep(benchmark::State& state, const BrushTool& tool) {
   host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  app.setDocument(host::io::parseSvg(BrushBlobsSvg(state.range(0)), "blobs.svg"));
+  if (!StartOn(app, state, RowBlobsSvg(state.range(0)))) return;
   gGlobals->initialised = 1;
   gGlobals->startupOverride = 1;
   const sdk::ToolHandle handle = app.tools().handleNamed(tool.title);
@@ -100,22 +69,13 @@ BENCHMARK(BM_RoughDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 // The craft kernel alone: every path moved by the falloff of an area spanning the drawing.
 void BM_CraftKernel(benchmark::State& state) {
   InstallHostTables();
-  const std::vector<Path> paths = BrushBlobs(state.range(0));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
   ToolDragState drag;
   drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = {500, 20 + state.range(0) / 80 * 40.0};
   drag.currentPoint = {drag.mouseDownPoint.h + 30, drag.mouseDownPoint.v + 20};
-  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
-  int64_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    for (const Path& path : paths) {
-      int32_t count = 0;
-      CraftSegments(drag, kBrushMove, 2, 16383, path.segments.data(), 30, true, buffer.data(), count);
-      out += count;
-      benchmark::DoNotOptimize(buffer.data());
-    }
-  }
-  ReportOutput(state, out);
+  TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
+    CraftSegments(drag, kBrushMove, 2, 16383, path.segments.data(), 30, true, buffer, count);
+  });
 }
 BENCHMARK(BM_CraftKernel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -15,37 +15,19 @@
 #include <cmath>
 #include <string>
 
-#include "bench/geometry/bench_support.h"
+#include "bench/tools/lib2geom_beside.h"
+#include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/io/svg_reader.h"
 #include "platform/host/user_events.h"
 #include "tools/warp_maps.h"
-
-extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
 
 namespace kaleidon::bench {
 namespace {
 
 constexpr int kCosEdges = 7;
 constexpr double kMargin = 0.05;
-
-// Paths of 30 segments in rows of 40 on a page 25 pt a cell.
-std::vector<Path> Blobs(long count) {
-  std::vector<Path> paths;
-  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
-  return paths;
-}
-
-sdk::RealRect BoundsOf(const std::vector<Path>& paths) {
-  sdk::RealRect b{1e300, -1e300, -1e300, 1e300};
-  for (const Path& path : paths)
-    for (const sdk::PathSegment& s : path.segments)
-      for (const sdk::RealPoint p : {s.p, s.in, s.out})
-        b = {std::min(b.left, p.h), std::max(b.top, p.v), std::max(b.right, p.h), std::min(b.bottom, p.v)};
-  return b;
-}
 
 // The drag: from the right edge's middle upwards by a fifth of the height.
 ToolDragState DragOver(const sdk::RealRect& b) {
@@ -83,34 +65,11 @@ Geom::PathVector WarpLib2geom(const Geom::PathVector& paths, const ToolDragState
                                    tolerance);
 }
 
-Geom::Path ToGeomPath(const Path& path) {
-  const auto& s = path.segments;
-  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
-  for (size_t k = 0; k < s.size(); ++k) {
-    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
-  }
-  out.close(true);
-  return out;
-}
-
-std::vector<CurveFn> GeomCurves(const Geom::PathVector& paths) {
-  auto shared = std::make_shared<const Geom::PathVector>(paths);
-  std::vector<CurveFn> curves;
-  for (const Geom::Path& path : *shared)
-    for (const Geom::Curve& curve : path)
-      curves.push_back([shared, &curve](double t) {
-        const Geom::Point p = curve.pointAt(t);
-        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
-      });
-  return curves;
-}
-
 // Accuracy on every 97th path of the 1,000.
 double OursDeviation() {
   static const double deviation = [] {
     InstallHostTables();
-    const std::vector<Path> paths = Blobs(1000);
+    const std::vector<Path> paths = RowBlobs(1000);
     const ToolDragState drag = DragOver(BoundsOf(paths));
     const WarpSetup setup = SetUpWarp(drag, kCosEdges, kMargin, false, false);
     std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
@@ -126,17 +85,11 @@ double OursDeviation() {
 double Lib2geomTolerance(double& deviation) {
   static double found = 0, foundDeviation = 0;
   if (found == 0) {
-    const std::vector<Path> paths = Blobs(1000);
+    const std::vector<Path> paths = RowBlobs(1000);
     const ToolDragState drag = DragOver(BoundsOf(paths));
-    for (double t = 0.3; t > 1e-6; t *= 0.7) {
-      double worst = 0;
-      for (size_t i = 0; i < paths.size(); i += 97)
-        worst = std::max(worst, Deviation(GeomCurves(WarpLib2geom(Geom::PathVector(ToGeomPath(paths[i])), drag, t)),
-                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); })));
-      found = t;
-      foundDeviation = worst;
-      if (worst <= OursDeviation()) break;
-    }
+    found = ClosestTolerance(
+        paths, OursDeviation(), [&](const Geom::PathVector& input, double t) { return WarpLib2geom(input, drag, t); },
+        [&](sdk::RealPoint p) { return ExactCosEdges(drag, p); }, foundDeviation);
   }
   deviation = foundDeviation;
   return found;
@@ -144,69 +97,31 @@ double Lib2geomTolerance(double& deviation) {
 
 void BM_WarpKernel_Ours(benchmark::State& state) {
   InstallHostTables();
-  const std::vector<Path> paths = Blobs(state.range(0));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
   const ToolDragState drag = DragOver(BoundsOf(paths));
   const WarpSetup setup = SetUpWarp(drag, kCosEdges, kMargin, false, false);
-  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
-  int64_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    for (const Path& path : paths) {
-      int32_t count = 0;
-      WarpSegments(setup, kCosEdges, path.segments.data(), 30, true, buffer.data(), count);
-      out += count;
-      benchmark::DoNotOptimize(buffer.data());
-    }
-  }
-  ReportOutput(state, out);
+  TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
+    WarpSegments(setup, kCosEdges, path.segments.data(), 30, true, buffer, count);
+  });
   state.counters["deviation_pt"] = OursDeviation();
 }
 BENCHMARK(BM_WarpKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_WarpKernel_Lib2geom(benchmark::State& state) {
-  const std::vector<Path> paths = Blobs(state.range(0));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
   const ToolDragState drag = DragOver(BoundsOf(paths));
   double deviation = 0;
   const double tolerance = Lib2geomTolerance(deviation);
-  Geom::PathVector input;
-  for (const Path& path : paths) input.push_back(ToGeomPath(path));
-  size_t out = 0;
-  for (auto _ : state) {
-    const Geom::PathVector result = WarpLib2geom(input, drag, tolerance);
-    out = 0;
-    for (const Geom::Path& path : result) out += path.size_default();
-  }
-  ReportOutput(state, static_cast<int64_t>(out));
+  TimeLib2geom(state, paths, [&](const Geom::PathVector& input) { return WarpLib2geom(input, drag, tolerance); });
   state.counters["deviation_pt"] = deviation;
   state.counters["tolerance"] = tolerance;
 }
 BENCHMARK(BM_WarpKernel_Lib2geom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-std::string BlobsSvg(long count) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
-                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
-  for (const Path& path : Blobs(count)) {
-    const auto& s = path.segments;
-    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
-    for (size_t k = 0; k < s.size(); ++k) {
-      const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
-             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
-    }
-    svg += "Z\"/>\n";
-  }
-  return svg + "</svg>\n";
-}
-
 // One drag step as the host sends it, in the middle of a drag over every path of the document.
 void BM_WarpDragStep_Host(benchmark::State& state) {
   host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  app.setDocument(host::io::parseSvg(BlobsSvg(state.range(0)), "blobs.svg"));
+  if (!StartOn(app, state, RowBlobsSvg(state.range(0)))) return;
   gGlobals->initialised = 1;
   gGlobals->startupOverride = 1;
   const sdk::ToolHandle tool = app.tools().handleNamed("KALEIDON6: 遠近法ワープ ツール");

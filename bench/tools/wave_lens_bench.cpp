@@ -16,41 +16,23 @@
 #include <cmath>
 #include <string>
 
-#include "bench/geometry/bench_support.h"
+#include "bench/tools/lib2geom_beside.h"
+#include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/lens_effect.h"
 #include "effects/wave_effect.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/io/svg_reader.h"
 #include "platform/host/user_events.h"
 #include "tools/lens_maps.h"
 #include "tools/wave_maps.h"
-
-extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
 
 namespace kaleidon::bench {
 namespace {
 
 constexpr int16_t kUniformWave = 3;
 constexpr double kWaveCycles = 3;
-
-// Paths of 30 segments in rows of 40 on a page 25 pt a cell.
-std::vector<Path> WaveBlobs(long count) {
-  std::vector<Path> paths;
-  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
-  return paths;
-}
-
-sdk::RealRect WaveBoundsOf(const std::vector<Path>& paths) {
-  sdk::RealRect b{1e300, -1e300, -1e300, 1e300};
-  for (const Path& path : paths)
-    for (const sdk::PathSegment& s : path.segments)
-      for (const sdk::RealPoint p : {s.p, s.in, s.out})
-        b = {std::min(b.left, p.h), std::max(b.top, p.v), std::max(b.right, p.h), std::min(b.bottom, p.v)};
-  return b;
-}
 
 // The wave's drag: from the box's centre upwards by 20 pt.
 ToolDragState WaveDrag(const sdk::RealRect& b) {
@@ -75,17 +57,6 @@ ToolDragState LensOver(const sdk::RealRect& b, double size) {
   return drag;
 }
 
-Geom::Path ToGeom(const Path& path) {
-  const auto& s = path.segments;
-  Geom::Path out(Geom::Point(s[0].p.h, s[0].p.v));
-  for (size_t k = 0; k < s.size(); ++k) {
-    const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-    out.appendNew<Geom::CubicBezier>(Geom::Point(a.out.h, a.out.v), Geom::Point(b.in.h, b.in.v), Geom::Point(b.p.h, b.p.v));
-  }
-  out.close(true);
-  return out;
-}
-
 Geom::PathVector UniformWaveLib2geom(const Geom::PathVector& paths, const ToolDragState& drag, double tolerance) {
   const sdk::RealRect& b = drag.selectionBounds;
   const double w = (b.right - b.left) / 2, d = drag.currentPoint.v - drag.mouseDownPoint.v;
@@ -95,18 +66,6 @@ Geom::PathVector UniformWaveLib2geom(const Geom::PathVector& paths, const ToolDr
   const Geom::Piecewise<Geom::SBasis> y = xy[Geom::Y] + Geom::cos(phase, tolerance, 3) * d;
   return Geom::path_from_piecewise(Geom::sectionize(Geom::D2<Geom::Piecewise<Geom::SBasis>>(xy[Geom::X], y)),
                                    tolerance);
-}
-
-std::vector<CurveFn> CurvesOfGeom(const Geom::PathVector& paths) {
-  auto shared = std::make_shared<const Geom::PathVector>(paths);
-  std::vector<CurveFn> curves;
-  for (const Geom::Path& path : *shared)
-    for (const Geom::Curve& curve : path)
-      curves.push_back([shared, &curve](double t) {
-        const Geom::Point p = curve.pointAt(t);
-        return sdk::RealPoint{p[Geom::X], p[Geom::Y]};
-      });
-  return curves;
 }
 
 std::vector<sdk::PathSegment> WaveOurs(const WaveSetup& setup, const Path& path, std::vector<sdk::PathSegment>& buffer) {
@@ -120,8 +79,8 @@ std::vector<sdk::PathSegment> WaveOurs(const WaveSetup& setup, const Path& path,
 double WaveDeviation() {
   static const double deviation = [] {
     InstallHostTables();
-    const std::vector<Path> paths = WaveBlobs(1000);
-    const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+    const std::vector<Path> paths = RowBlobs(1000);
+    const ToolDragState drag = WaveDrag(BoundsOf(paths));
     const WaveSetup setup = SetUpWave(drag, kUniformWave, kWaveCycles, false);
     std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
     double worst = 0;
@@ -136,17 +95,11 @@ double WaveDeviation() {
 double WaveLib2geomTolerance(double& deviation) {
   static double found = 0, foundDeviation = 0;
   if (found == 0) {
-    const std::vector<Path> paths = WaveBlobs(1000);
-    const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
-    for (double t = 0.3; t > 1e-6; t *= 0.7) {
-      double worst = 0;
-      for (size_t i = 0; i < paths.size(); i += 97)
-        worst = std::max(worst, Deviation(CurvesOfGeom(UniformWaveLib2geom(Geom::PathVector(ToGeom(paths[i])), drag, t)),
-                                          CurvesOf(paths[i].segments, true, [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); })));
-      found = t;
-      foundDeviation = worst;
-      if (worst <= WaveDeviation()) break;
-    }
+    const std::vector<Path> paths = RowBlobs(1000);
+    const ToolDragState drag = WaveDrag(BoundsOf(paths));
+    found = ClosestTolerance(
+        paths, WaveDeviation(), [&](const Geom::PathVector& input, double t) { return UniformWaveLib2geom(input, drag, t); },
+        [&](sdk::RealPoint p) { return ExactUniformWave(drag, p); }, foundDeviation);
   }
   deviation = foundDeviation;
   return found;
@@ -154,39 +107,22 @@ double WaveLib2geomTolerance(double& deviation) {
 
 void BM_WaveKernel_Ours(benchmark::State& state) {
   InstallHostTables();
-  const std::vector<Path> paths = WaveBlobs(state.range(0));
-  const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
+  const ToolDragState drag = WaveDrag(BoundsOf(paths));
   const WaveSetup setup = SetUpWave(drag, kUniformWave, kWaveCycles, false);
-  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
-  int64_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    for (const Path& path : paths) {
-      int32_t count = 0;
-      WaveSegments(setup, kUniformWave, path.segments.data(), 30, true, buffer.data(), count);
-      out += count;
-      benchmark::DoNotOptimize(buffer.data());
-    }
-  }
-  ReportOutput(state, out);
+  TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
+    WaveSegments(setup, kUniformWave, path.segments.data(), 30, true, buffer, count);
+  });
   state.counters["deviation_pt"] = WaveDeviation();
 }
 BENCHMARK(BM_WaveKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_WaveKernel_Lib2geom(benchmark::State& state) {
-  const std::vector<Path> paths = WaveBlobs(state.range(0));
-  const ToolDragState drag = WaveDrag(WaveBoundsOf(paths));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
+  const ToolDragState drag = WaveDrag(BoundsOf(paths));
   double deviation = 0;
   const double tolerance = WaveLib2geomTolerance(deviation);
-  Geom::PathVector input;
-  for (const Path& path : paths) input.push_back(ToGeom(path));
-  size_t out = 0;
-  for (auto _ : state) {
-    const Geom::PathVector result = UniformWaveLib2geom(input, drag, tolerance);
-    out = 0;
-    for (const Geom::Path& path : result) out += path.size_default();
-  }
-  ReportOutput(state, static_cast<int64_t>(out));
+  TimeLib2geom(state, paths, [&](const Geom::PathVector& input) { return UniformWaveLib2geom(input, drag, tolerance); });
   state.counters["deviation_pt"] = deviation;
   state.counters["tolerance"] = tolerance;
 }
@@ -196,54 +132,24 @@ BENCHMARK(BM_WaveKernel_Lib2geom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 // mapped, most of them lie outside the lens.
 void BM_LensKernel_Ours(benchmark::State& state) {
   InstallHostTables();
-  const std::vector<Path> paths = WaveBlobs(state.range(0));
+  const std::vector<Path> paths = RowBlobs(state.range(0));
   LensAmounts amounts;
   amounts.thickness = 1;
   amounts.size = {300, 300};
   const LensSetup setup = SetUpLens(amounts);
-  const ToolDragState drag = LensOver(WaveBoundsOf(paths), 300);
-  std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
-  int64_t out = 0;
-  for (auto _ : state) {
-    out = 0;
-    for (const Path& path : paths) {
-      int32_t count = 0;
-      LensSegments(drag, setup, path.segments.data(), 30, true, buffer.data(), count);
-      out += count;
-      benchmark::DoNotOptimize(buffer.data());
-    }
-  }
-  ReportOutput(state, out);
+  const ToolDragState drag = LensOver(BoundsOf(paths), 300);
+  TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
+    LensSegments(drag, setup, path.segments.data(), 30, true, buffer, count);
+  });
 }
 BENCHMARK(BM_LensKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-std::string WaveBlobsSvg(long count) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
-                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
-  for (const Path& path : WaveBlobs(count)) {
-    const auto& s = path.segments;
-    svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
-    for (size_t k = 0; k < s.size(); ++k) {
-      const sdk::PathSegment &a = s[k], &b = s[(k + 1) % s.size()];
-      svg += " C" + std::to_string(a.out.h) + " " + std::to_string(a.out.v) + " " + std::to_string(b.in.h) + " " +
-             std::to_string(b.in.v) + " " + std::to_string(b.p.h) + " " + std::to_string(b.p.v);
-    }
-    svg += "Z\"/>\n";
-  }
-  return svg + "</svg>\n";
-}
 
 // One drag step of the tool `title` as the host sends it, in the middle of a drag over every path
 // of the document: the wave dragged up and down from the page's middle, the lens (300 pt) moved
 // across the middle with the record's default lens (a 100 pt fish-eye of thickness 1).
 void DragStep(benchmark::State& state, const char* title, bool lens) {
   host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  app.setDocument(host::io::parseSvg(WaveBlobsSvg(state.range(0)), "blobs.svg"));
+  if (!StartOn(app, state, RowBlobsSvg(state.range(0)))) return;
   gGlobals->initialised = 1;
   gGlobals->startupOverride = 1;
   const sdk::ToolHandle tool = app.tools().handleNamed(title);
@@ -302,15 +208,7 @@ double AnchorSum(const host::doc::Document& document, sdk::ArtHandle art) {
 template <class GoLiveFn>
 void GoLive(benchmark::State& state, GoLiveFn goLive) {
   host::HostApp app{host::HostOptions{}};
-  app.attachPlugin(PluginMain);
-  if (app.startup() != sdk::kNoError) {
-    state.SkipWithError("the plug-in did not start");
-    return;
-  }
-  std::string svg = WaveBlobsSvg(state.range(0));
-  svg.insert(svg.find('\n') + 1, "<g id=\"all\">\n");
-  svg.insert(svg.rfind("</svg>"), "</g>\n");
-  app.setDocument(host::io::parseSvg(svg, "blobs.svg"));
+  if (!StartOn(app, state, RowBlobsSvg(state.range(0), "all"))) return;
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.firstChild(document.layers().front());
   for (auto _ : state) {

@@ -8,11 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/effects/effect_host_support.h"
 
 namespace {
 
-using kaleidon::testing::HostOutcome;
+using kaleidon::testing::AllFinite;
+using kaleidon::testing::ArtNamed;
+using kaleidon::testing::Parameter;
 using nlohmann::json;
 
 constexpr char kLensEffectArt[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">
@@ -24,49 +26,22 @@ constexpr char kLensEffectArt[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 constexpr char kLensMenu[] = "effects apply 'レンズ...'\n";
 constexpr char kLensUndoText[] = "KALEIDON6: レンズ 効果";
 
-class LensEffectInHost : public kaleidon::testing::HostScriptTest {
+class LensEffectInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("art.svg", kLensEffectArt);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-  void runLens(const std::string& script) {
-    const HostOutcome outcome = run("open art.svg\n" + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  LensEffectInHost() : ArtHostTest("art.svg", kLensEffectArt) {}
 };
 
-const json& LensEffectArtNamed(const json& document, const std::string& name) {
-  for (const json& art : document["layers"][0]["art"]["children"])
-    if (art.value("name", "") == name) return art;
-  static const json none;
-  return none;
-}
-
-bool LensEffectFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!LensEffectFinite(item)) return false;
-  return !value.is_null();
-}
-
-double LensParameter(const json& art, const char* key) {
-  return art["effects"][0]["parameters"][key]["value"].get<double>();
-}
-
 TEST_F(LensEffectInHost, AppliedThroughItsDialogItIsOneUndoStepWithoutItsAreaOutline) {
-  runLens("select box\nsave before.json\n"
-          "ui queue type 1785 60\nui queue key Tab\nui queue click 1\n" + std::string(kLensMenu) +
-          "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  runOpened("select box\nsave before.json\n"
+            "ui queue type 1785 60\nui queue key Tab\nui queue click 1\n" + std::string(kLensMenu) +
+            "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   const json before = document("before.json"), applied = document("applied.json");
-  const json& box = LensEffectArtNamed(applied, "box");
+  const json& box = ArtNamed(applied, "box");
   ASSERT_TRUE(box.contains("effects"));
   EXPECT_EQ(box["effects"][0]["effect"], "KALEIDON5_Lens");
-  EXPECT_DOUBLE_EQ(LensParameter(box, "fishEyeAmount"), 0.6);
+  EXPECT_DOUBLE_EQ(Parameter(box, "fishEyeAmount"), 0.6);
   EXPECT_EQ(box["effects"][0]["parameters"].size(), 13u);
-  EXPECT_EQ(box["segments"], LensEffectArtNamed(before, "box")["segments"]);
+  EXPECT_EQ(box["segments"], ArtNamed(before, "box")["segments"]);
   EXPECT_NE(box["liveResult"]["segments"], box["segments"]);
   // No guide is left behind: the layer holds what it held.
   EXPECT_EQ(applied["layers"][0]["art"]["children"].size(), before["layers"][0]["art"]["children"].size());
@@ -89,13 +64,13 @@ TEST_F(LensEffectInHost, TheLiveResultIsTheToolsLensForTheSameLens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
-    runLens(std::string("select box\n") + c.dialog + "ui queue click 1\n" + kLensMenu + "save effect.json\n");
-    runLens(std::string("tool 'KALEIDON6: レンズ ツール'\nui target 'KALEIDON6: レンズ ツール'\n") + c.tool +
-            "ui type 1069 100\nui key Tab\nui type 1070 40\nui key Tab\nselect box\ndrag 115 -55 120 -60 1\n"
-            "save tool.json\n");
+    runOpened(std::string("select box\n") + c.dialog + "ui queue click 1\n" + kLensMenu + "save effect.json\n");
+    runOpened(std::string("tool 'KALEIDON6: レンズ ツール'\nui target 'KALEIDON6: レンズ ツール'\n") + c.tool +
+              "ui type 1069 100\nui key Tab\nui type 1070 40\nui key Tab\nselect box\ndrag 115 -55 120 -60 1\n"
+              "save tool.json\n");
     const json effect = document("effect.json"), tool = document("tool.json");
-    const json& result = LensEffectArtNamed(effect, "box")["liveResult"]["segments"];
-    const json& dragged = LensEffectArtNamed(tool, "box")["segments"];
+    const json& result = ArtNamed(effect, "box")["liveResult"]["segments"];
+    const json& dragged = ArtNamed(tool, "box")["segments"];
     ASSERT_EQ(result.size(), dragged.size());
     for (std::size_t s = 0; s < result.size(); ++s)
       for (const char* part : {"anchor", "in", "out"})
@@ -107,33 +82,33 @@ TEST_F(LensEffectInHost, TheLiveResultIsTheToolsLensForTheSameLens) {
 // Edit again: Cancel gives back the instance as it was, OK stores the new values; a blend step
 // with a twirl instance is a fish-eye of t times the first's amount; scaling keeps the ratios.
 TEST_F(LensEffectInHost, EditedInterpolatedAndScaled) {
-  runLens("select box\nui queue click 1\n" + std::string(kLensMenu) + "save applied.json\n"
-          "ui queue type 1803 25\nui queue key Tab\nui queue click 2\neffects edit box\nsave cancelled.json\n"
-          "ui queue type 1803 25\nui queue key Tab\nui queue click 1823\nui queue click 1\neffects edit box\n"
-          "save edited.json\n"
-          "select group\nui queue click 1782\nui queue click 1\n" + kLensMenu +
-          "effects interpolate box group 0.25 blend\nsave blended.json\n"
-          "effects scale box 2\nsave scaled.json\n");
+  runOpened("select box\nui queue click 1\n" + std::string(kLensMenu) + "save applied.json\n"
+            "ui queue type 1803 25\nui queue key Tab\nui queue click 2\neffects edit box\nsave cancelled.json\n"
+            "ui queue type 1803 25\nui queue key Tab\nui queue click 1823\nui queue click 1\neffects edit box\n"
+            "save edited.json\n"
+            "select group\nui queue click 1782\nui queue click 1\n" + kLensMenu +
+            "effects interpolate box group 0.25 blend\nsave blended.json\n"
+            "effects scale box 2\nsave scaled.json\n");
   const json applied = document("applied.json"), edited = document("edited.json");
   const json blended = document("blended.json"), scaledDocument = document("scaled.json");
-  EXPECT_EQ(LensEffectArtNamed(document("cancelled.json"), "box"), LensEffectArtNamed(applied, "box"));
-  const json& box = LensEffectArtNamed(edited, "box");
-  EXPECT_DOUBLE_EQ(LensParameter(box, "centerRatio.h"), 0.25);
-  EXPECT_EQ(LensParameter(box, "lensStyle"), 1);
-  EXPECT_NE(box["liveResult"], LensEffectArtNamed(applied, "box")["liveResult"]);
+  EXPECT_EQ(ArtNamed(document("cancelled.json"), "box"), ArtNamed(applied, "box"));
+  const json& box = ArtNamed(edited, "box");
+  EXPECT_DOUBLE_EQ(Parameter(box, "centerRatio.h"), 0.25);
+  EXPECT_EQ(Parameter(box, "lensStyle"), 1);
+  EXPECT_NE(box["liveResult"], ArtNamed(applied, "box")["liveResult"]);
   EXPECT_EQ(edited["layers"][0]["art"]["children"].size(), applied["layers"][0]["art"]["children"].size());
 
-  const json& blend = LensEffectArtNamed(blended, "blend");
+  const json& blend = ArtNamed(blended, "blend");
   ASSERT_TRUE(blend.contains("effects"));
-  EXPECT_EQ(LensParameter(blend, "transform"), 0);
-  EXPECT_DOUBLE_EQ(LensParameter(blend, "fishEyeAmount"), 0.25);
-  EXPECT_DOUBLE_EQ(LensParameter(blend, "centerRatio.h"), 0.25);
-  EXPECT_EQ(LensParameter(blend, "lensStyle"), 1);
-  EXPECT_TRUE(LensEffectFinite(blend));
+  EXPECT_EQ(Parameter(blend, "transform"), 0);
+  EXPECT_DOUBLE_EQ(Parameter(blend, "fishEyeAmount"), 0.25);
+  EXPECT_DOUBLE_EQ(Parameter(blend, "centerRatio.h"), 0.25);
+  EXPECT_EQ(Parameter(blend, "lensStyle"), 1);
+  EXPECT_TRUE(AllFinite(blend));
 
-  const json& scaled = LensEffectArtNamed(scaledDocument, "box");
-  EXPECT_DOUBLE_EQ(LensParameter(scaled, "centerRatio.h"), 0.25);
-  EXPECT_TRUE(LensEffectFinite(scaled));
+  const json& scaled = ArtNamed(scaledDocument, "box");
+  EXPECT_DOUBLE_EQ(Parameter(scaled, "centerRatio.h"), 0.25);
+  EXPECT_TRUE(AllFinite(scaled));
 }
 
 // Stored parameters from a damaged or foreign file: held to the dialog's ranges, a type without a
@@ -148,19 +123,19 @@ TEST_F(LensEffectInHost, HostileStoredParametersLeaveTheArtWhole) {
     std::string script = std::string("select box line group\n") + type + "ui queue click 1\n" + kLensMenu;
     for (const char* entry : entries)
       for (const char* name : {"box", "line", "group"}) script += std::string("effects set ") + name + " 0 " + entry + "\n";
-    runLens(script + "save hostile.json\nopen hostile.json\nsave again.json\n");
+    runOpened(script + "save hostile.json\nopen hostile.json\nsave again.json\n");
     const json hostile = document("hostile.json");
     for (const char* name : {"box", "line", "group"}) {
-      const json& art = LensEffectArtNamed(hostile, name);
+      const json& art = ArtNamed(hostile, name);
       ASSERT_TRUE(art.contains("liveResult")) << name;
-      EXPECT_TRUE(LensEffectFinite(art)) << name;
+      EXPECT_TRUE(AllFinite(art)) << name;
     }
     EXPECT_EQ(document("again.json")["layers"], hostile["layers"]);
   }
   // The tone lens, reachable only through a stored dictionary, leaves the art as its result.
-  runLens("select box\nui queue click 1\n" + std::string(kLensMenu) + "effects set box 0 transform integer 3\nsave tone.json\n");
+  runOpened("select box\nui queue click 1\n" + std::string(kLensMenu) + "effects set box 0 transform integer 3\nsave tone.json\n");
   const json tone = document("tone.json");
-  EXPECT_EQ(LensEffectArtNamed(tone, "box")["liveResult"]["segments"], LensEffectArtNamed(tone, "box")["segments"]);
+  EXPECT_EQ(ArtNamed(tone, "box")["liveResult"]["segments"], ArtNamed(tone, "box")["segments"]);
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/geometry/geometry_test_support.h"
-#include "tests/support/host_script.h"
+#include "tests/support/art_host.h"
 #include "tools/warp_maps.h"
 
 namespace warp_effect_host {
 
+using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
 
@@ -31,18 +32,9 @@ constexpr char kArt[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400
 constexpr char kMenu[] = "遠近法ワープ...";
 constexpr char kUndoText[] = "KALEIDON6: 遠近法ワープ 効果";
 
-class WarpEffectInHost : public kaleidon::testing::HostScriptTest {
+class WarpEffectInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("art.svg", kArt);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-  // Runs the script after opening the art; the run must succeed.
-  void runScript(const std::string& script) {
-    const HostOutcome outcome = run("open art.svg\n" + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  WarpEffectInHost() : ArtHostTest("art.svg", kArt) {}
   // Applies the effect to `art` with the dialog steps given, then OK.
   static std::string apply(const std::string& art, const std::string& steps = "") {
     return "select " + art + "\n" + steps + "ui queue click 1\neffects apply " + kMenu + "\n";
@@ -70,14 +62,6 @@ json Parameters(const json& document, const std::string& name) {
 double Real(const json& parameters, const char* key) { return parameters[key]["value"].get<double>(); }
 int Integer(const json& parameters, const char* key) { return parameters[key]["value"].get<int>(); }
 
-bool AllFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!AllFinite(item)) return false;
-  return !value.is_null();
-}
-
 std::vector<sdk::PathSegment> SegmentsOf(const json& path) {
   std::vector<sdk::PathSegment> out;
   for (const json& s : path["segments"]) {
@@ -90,7 +74,7 @@ std::vector<sdk::PathSegment> SegmentsOf(const json& path) {
 // ---- Applying and editing
 
 TEST_F(WarpEffectInHost, ApplyingFromTheMenuKeepsTheInstanceLiveAsOneUndoStep) {
-  runScript("select box\nsave before.json\n" + apply("box", "ui queue click 1733\n") +
+  runOpened("select box\nsave before.json\n" + apply("box", "ui queue click 1733\n") +
             "save after.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   const json before = document("before.json"), after = document("after.json");
   const json& box = Art(after, "box");
@@ -112,7 +96,7 @@ TEST_F(WarpEffectInHost, ApplyingFromTheMenuKeepsTheInstanceLiveAsOneUndoStep) {
 
 // An edit of the art makes its live result again, from the edited art.
 TEST_F(WarpEffectInHost, EditingTheArtMakesItsResultAgain) {
-  runScript(apply("box") + "save before.json\neffects scale box 0.5\neffects scale box 2\nsave same.json\n" +
+  runOpened(apply("box") + "save before.json\neffects scale box 0.5\neffects scale box 2\nsave same.json\n" +
             "tool 'KALEIDON6: 遠近法ワープ ツール'\ndrag 220 -60 220 -40\nsave after.json\n");
   const json before = document("before.json"), after = document("after.json");
   EXPECT_NEAR(Art(document("same.json"), "box")["liveResult"]["segments"][0]["anchor"][0].get<double>(),
@@ -125,7 +109,7 @@ TEST_F(WarpEffectInHost, EditingTheArtMakesItsResultAgain) {
 
 // A saved document opens with its instances live and the same results.
 TEST_F(WarpEffectInHost, ASavedDocumentOpensWithTheSameLiveResults) {
-  runScript(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + "save saved.json\n");
+  runOpened(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + "save saved.json\n");
   const HostOutcome outcome = run("open saved.json\nsave reopened.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(Layer(document("reopened.json")), Layer(document("saved.json")));
@@ -135,7 +119,7 @@ TEST_F(WarpEffectInHost, ASavedDocumentOpensWithTheSameLiveResults) {
 // its result exactly as they were; so do a refused grouping question and a Cancel of a new
 // instance.
 TEST_F(WarpEffectInHost, CancelLeavesTheArtAndItsDictionaryAsBefore) {
-  runScript(apply("box") + "save before.json\n" +
+  runOpened(apply("box") + "save before.json\n" +
             "ui queue click 1740\nui queue type 1757 120\nui queue click 1753\nui queue click 2\neffects edit box\n"
             "save cancelled.json\n"
             "select p1\nsave before-new.json\nui queue click 1745\nui queue click 2\neffects apply " + kMenu +
@@ -145,7 +129,7 @@ TEST_F(WarpEffectInHost, CancelLeavesTheArtAndItsDictionaryAsBefore) {
 }
 
 TEST_F(WarpEffectInHost, ThreeLooseObjectsAskTheGroupingQuestion) {
-  runScript("select loose1 loose2 loose3\nsave before.json\nanswer no\neffects apply " + std::string(kMenu) +
+  runOpened("select loose1 loose2 loose3\nsave before.json\nanswer no\neffects apply " + std::string(kMenu) +
             "\nsave refused.json\ndump refused.json.host\n" + "answer yes\nui queue click 1\neffects apply " + kMenu +
             "\nsave agreed.json\ndump host.json\nselect pair\nui queue click 1\neffects apply " + kMenu +
             "\ndump pair.json\n");
@@ -182,7 +166,7 @@ TEST_F(WarpEffectInHost, TheDialogClampsItsFieldsAndWritesThemOnOk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
-    runScript(apply("box", c.steps) + "save after.json\n");
+    runOpened(apply("box", c.steps) + "save after.json\n");
     const json parameters = Parameters(document("after.json"), "box");
     if (std::string(c.key) == "orientation") EXPECT_EQ(Integer(parameters, c.key), c.expected);
     else EXPECT_NEAR(Real(parameters, c.key), c.expected, 1e-12);
@@ -205,7 +189,7 @@ TEST_F(WarpEffectInHost, StylesWithoutPerspectiveDisableItsBoxButKeepItsValue) {
 TEST_F(WarpEffectInHost, AltWithOkExpandsTheAppearanceWhenTheUserAgrees) {
   for (const std::string answer : {"ok", "cancel"}) {
     SCOPED_TRACE(answer);
-    runScript("select box\nanswer " + answer + "\nui queue hold Alt\nui queue click 1\neffects apply " + kMenu +
+    runOpened("select box\nanswer " + answer + "\nui queue hold Alt\nui queue click 1\neffects apply " + kMenu +
               "\nui release Alt\nsave after.json\ndump host.json\n");
     const json after = document("after.json");
     const json& box = Art(after, "box");
@@ -239,7 +223,7 @@ TEST_F(WarpEffectInHost, InterpolationBlendsWithTheFirstAtOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
-    runScript(apply("p1", c.first) + apply("p2", c.second) + "effects interpolate p1 p2 " + std::to_string(c.t) +
+    runOpened(apply("p1", c.first) + apply("p2", c.second) + "effects interpolate p1 p2 " + std::to_string(c.t) +
               " step\nsave after.json\n");
     const json parameters = Parameters(document("after.json"), "step");
     EXPECT_EQ(Integer(parameters, "transform"), c.style);
@@ -249,7 +233,7 @@ TEST_F(WarpEffectInHost, InterpolationBlendsWithTheFirstAtOne) {
 }
 
 TEST_F(WarpEffectInHost, ScalingKeepsTheRatiosAndScalesTheResult) {
-  runScript(apply("box") + "save before.json\neffects scale box 2\nsave after.json\n");
+  runOpened(apply("box") + "save before.json\neffects scale box 2\nsave after.json\n");
   const json before = document("before.json"), after = document("after.json");
   EXPECT_EQ(Parameters(before, "box"), Parameters(after, "box"));
   const auto width = [](const json& path) {
@@ -287,7 +271,7 @@ TEST_F(WarpEffectKernel, TheResultIsTheToolsMapForTheSameDrag) {
   const Case cases[] = {{0, 0, 0.5, 0}, {1, 0, 0.3, 0.2}, {2, 0, 0.4, -0.1}, {14, 0, 0.5, 0}, {5, 1, 0.25, 0.25}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    runScript("select box\n" + std::string("ui queue click ") + std::to_string(1730 + c.style) + "\n" +
+    runOpened("select box\n" + std::string("ui queue click ") + std::to_string(1730 + c.style) + "\n" +
               (c.orientation ? "ui queue click 1753\n" : "") + "ui queue type 1757 " + std::to_string(c.bend * 100) +
               "\nui queue type 1760 " + std::to_string(c.center * 100) + "\nui queue click 1\neffects apply " + kMenu +
               "\nsave after.json\n");
@@ -354,12 +338,14 @@ TEST_F(WarpEffectInHost, HostileStoredParametersGiveAFiniteResultAndLoseNothing)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    runScript(apply("box") + c.change + "save after.json\nundo\nsave undone.json\nundo\nsave original.json\n");
+    runOpened(apply("box") + c.change + "save after.json\nundo\nsave undone.json\nundo\nsave original.json\n");
     const json after = document("after.json");
     const json& box = Art(after, "box");
     ASSERT_TRUE(box.contains("liveResult"));
     EXPECT_TRUE(AllFinite(box));
-    if (c.unchanged >= 0) EXPECT_EQ(box["liveResult"]["segments"] == box["segments"], c.unchanged == 1);
+    if (c.unchanged >= 0) {
+      EXPECT_EQ(box["liveResult"]["segments"] == box["segments"], c.unchanged == 1);
+    }
     // The stored entry is kept as it was written, and undo gives the earlier instance back.
     EXPECT_EQ(Art(document("undone.json"), "box")["effects"].size(), 1u);
     EXPECT_FALSE(Art(document("original.json"), "box").contains("effects"));
@@ -371,7 +357,7 @@ TEST_F(WarpEffectInHost, HostileStoredParametersGiveAFiniteResultAndLoseNothing)
 
 // A re-edited instance that lacks its first key starts the dialog from the last settings.
 TEST_F(WarpEffectInHost, ReEditingAnInstanceWithoutParametersStartsFromTheLastSettings) {
-  runScript(apply("box", "ui queue type 1757 10\n") + apply("p1", "ui queue type 1757 70\n") +
+  runOpened(apply("box", "ui queue type 1757 10\n") + apply("p1", "ui queue type 1757 70\n") +
             "effects erase box 0 transform\n" +
             "ui queue click 1\neffects edit box\nsave after.json\n");
   EXPECT_NEAR(Real(Parameters(document("after.json"), "box"), "bendRatio"), 0.7, 1e-12);

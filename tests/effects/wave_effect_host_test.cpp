@@ -8,11 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/effects/effect_host_support.h"
 
 namespace {
 
-using kaleidon::testing::HostOutcome;
+using kaleidon::testing::AllFinite;
+using kaleidon::testing::ArtNamed;
+using kaleidon::testing::Parameter;
 using nlohmann::json;
 
 constexpr char kWaveEffectArt[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">
@@ -24,50 +26,25 @@ constexpr char kWaveEffectArt[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 constexpr char kWaveMenu[] = "effects apply 'マルチウェーブ...'\n";
 constexpr char kWaveUndoText[] = "KALEIDON6: マルチウェーブ 効果";
 
-class WaveEffectInHost : public kaleidon::testing::HostScriptTest {
+class WaveEffectInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("art.svg", kWaveEffectArt);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-  void runWave(const std::string& script) {
-    const HostOutcome outcome = run("open art.svg\n" + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  WaveEffectInHost() : ArtHostTest("art.svg", kWaveEffectArt) {}
 };
 
-const json& WaveEffectArt(const json& document, const std::string& name) {
-  for (const json& art : document["layers"][0]["art"]["children"])
-    if (art.value("name", "") == name) return art;
-  static const json none;
-  return none;
-}
-
-bool WaveEffectFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!WaveEffectFinite(item)) return false;
-  return !value.is_null();
-}
-
-double Parameter(const json& art, const char* key) { return art["effects"][0]["parameters"][key]["value"].get<double>(); }
-
 TEST_F(WaveEffectInHost, AppliedThroughItsDialogItIsOneUndoStepAndKeepsTheSource) {
-  runWave("select box\nsave before.json\n"
-          "ui queue type 1770 2\nui queue key Tab\nui queue click 1\n" + std::string(kWaveMenu) +
-          "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  runOpened("select box\nsave before.json\n"
+            "ui queue type 1770 2\nui queue key Tab\nui queue click 1\n" + std::string(kWaveMenu) +
+            "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
   const json before = document("before.json"), applied = document("applied.json");
-  const json& box = WaveEffectArt(applied, "box");
+  const json& box = ArtNamed(applied, "box");
   ASSERT_TRUE(box.contains("effects"));
   EXPECT_EQ(box["effects"][0]["effect"], "KALEIDON5_Wave");
   EXPECT_EQ(Parameter(box, "cycle"), 2);
   EXPECT_EQ(Parameter(box, "bendRatio"), 0.5);
-  EXPECT_EQ(box["segments"], WaveEffectArt(before, "box")["segments"]);
+  EXPECT_EQ(box["segments"], ArtNamed(before, "box")["segments"]);
   EXPECT_NE(box["liveResult"]["segments"], box["segments"]);
-  EXPECT_TRUE(WaveEffectFinite(box["liveResult"]));
-  EXPECT_EQ(WaveEffectArt(applied, "other"), WaveEffectArt(before, "other"));
+  EXPECT_TRUE(AllFinite(box["liveResult"]));
+  EXPECT_EQ(ArtNamed(applied, "other"), ArtNamed(before, "other"));
   EXPECT_EQ(document("host.json")["undo"]["undoText"], kWaveUndoText);
   EXPECT_EQ(document("undone.json")["layers"], before["layers"]);
   EXPECT_EQ(document("redone.json")["layers"], applied["layers"]);
@@ -93,13 +70,13 @@ TEST_F(WaveEffectInHost, TheLiveResultIsTheToolsWaveForTheSameSettings) {
   const char* toolCycles[] = {"1", "3", "1", "1"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    runWave(std::string("select box\n") + cases[i].dialog + "ui queue click 1\n" + kWaveMenu + "save effect.json\n");
-    runWave(std::string("tool 'KALEIDON6: マルチウェーブ ツール'\nui target 'KALEIDON6: マルチウェーブ ツール'\n") +
-            "ui click " + toolStyles[i] + "\nui type 1322 " + toolCycles[i] + "\nui key Tab\nselect box\n" +
-            cases[i].drag + "save tool.json\n");
+    runOpened(std::string("select box\n") + cases[i].dialog + "ui queue click 1\n" + kWaveMenu + "save effect.json\n");
+    runOpened(std::string("tool 'KALEIDON6: マルチウェーブ ツール'\nui target 'KALEIDON6: マルチウェーブ ツール'\n") +
+              "ui click " + toolStyles[i] + "\nui type 1322 " + toolCycles[i] + "\nui key Tab\nselect box\n" +
+              cases[i].drag + "save tool.json\n");
     const json effect = document("effect.json"), tool = document("tool.json");
-    const json& result = WaveEffectArt(effect, "box")["liveResult"]["segments"];
-    const json& dragged = WaveEffectArt(tool, "box")["segments"];
+    const json& result = ArtNamed(effect, "box")["liveResult"]["segments"];
+    const json& dragged = ArtNamed(tool, "box")["segments"];
     ASSERT_EQ(result.size(), dragged.size());
     for (std::size_t s = 0; s < result.size(); ++s)
       for (const char* part : {"anchor", "in", "out"})
@@ -112,29 +89,29 @@ TEST_F(WaveEffectInHost, TheLiveResultIsTheToolsWaveForTheSameSettings) {
 // A blend step halfway to an instance of another style is a neutral copy's half; scaling keeps the
 // ratios and makes the result again.
 TEST_F(WaveEffectInHost, EditedInterpolatedAndScaled) {
-  runWave("select box\nui queue click 1\n" + std::string(kWaveMenu) + "save applied.json\n"
-          "ui queue type 1772 80\nui queue key Tab\nui queue click 2\neffects edit box\nsave cancelled.json\n"
-          "ui queue type 1772 80\nui queue key Tab\nui queue click 1\neffects edit box\nsave edited.json\n"
-          "select other\nui queue click 1766\nui queue click 1\n" + kWaveMenu +
-          "effects interpolate box other 0.5 blend\nsave blended.json\n"
-          "effects scale box 2\nsave scaled.json\n");
+  runOpened("select box\nui queue click 1\n" + std::string(kWaveMenu) + "save applied.json\n"
+            "ui queue type 1772 80\nui queue key Tab\nui queue click 2\neffects edit box\nsave cancelled.json\n"
+            "ui queue type 1772 80\nui queue key Tab\nui queue click 1\neffects edit box\nsave edited.json\n"
+            "select other\nui queue click 1766\nui queue click 1\n" + kWaveMenu +
+            "effects interpolate box other 0.5 blend\nsave blended.json\n"
+            "effects scale box 2\nsave scaled.json\n");
   const json applied = document("applied.json"), edited = document("edited.json");
-  EXPECT_EQ(WaveEffectArt(document("cancelled.json"), "box"), WaveEffectArt(applied, "box"));
-  EXPECT_EQ(Parameter(WaveEffectArt(edited, "box"), "bendRatio"), 0.8);
-  EXPECT_NE(WaveEffectArt(edited, "box")["liveResult"], WaveEffectArt(applied, "box")["liveResult"]);
+  EXPECT_EQ(ArtNamed(document("cancelled.json"), "box"), ArtNamed(applied, "box"));
+  EXPECT_EQ(Parameter(ArtNamed(edited, "box"), "bendRatio"), 0.8);
+  EXPECT_NE(ArtNamed(edited, "box")["liveResult"], ArtNamed(applied, "box")["liveResult"]);
 
   const json blended = document("blended.json"), scaledDocument = document("scaled.json");
-  const json& blend = WaveEffectArt(blended, "blend");
+  const json& blend = ArtNamed(blended, "blend");
   ASSERT_TRUE(blend.contains("effects"));
   EXPECT_EQ(Parameter(blend, "transform"), 0);
   EXPECT_DOUBLE_EQ(Parameter(blend, "bendRatio"), 0.4);
   EXPECT_DOUBLE_EQ(Parameter(blend, "cycle"), 0.5);
-  EXPECT_TRUE(WaveEffectFinite(blend));
+  EXPECT_TRUE(AllFinite(blend));
 
-  const json& scaled = WaveEffectArt(scaledDocument, "box");
+  const json& scaled = ArtNamed(scaledDocument, "box");
   EXPECT_EQ(Parameter(scaled, "bendRatio"), 0.8);
-  EXPECT_TRUE(WaveEffectFinite(scaled));
-  EXPECT_NE(scaled["liveResult"], WaveEffectArt(edited, "box")["liveResult"]);
+  EXPECT_TRUE(AllFinite(scaled));
+  EXPECT_NE(scaled["liveResult"], ArtNamed(edited, "box")["liveResult"]);
 }
 
 // Stored parameters from a damaged or foreign file: out-of-range values are held to the dialog's
@@ -152,12 +129,12 @@ TEST_F(WaveEffectInHost, HostileStoredParametersLeaveTheArtWhole) {
       script += std::string("effects set box 0 ") + entry + "\neffects set group 0 " + entry + "\n";
       script += "save step.json\n";
     }
-    runWave(script + "save hostile.json\nopen hostile.json\nsave again.json\n");
+    runOpened(script + "save hostile.json\nopen hostile.json\nsave again.json\n");
     const json hostile = document("hostile.json");
     for (const char* name : {"box", "group"}) {
-      const json& art = WaveEffectArt(hostile, name);
+      const json& art = ArtNamed(hostile, name);
       ASSERT_TRUE(art.contains("liveResult")) << name;
-      EXPECT_TRUE(WaveEffectFinite(art)) << name;
+      EXPECT_TRUE(AllFinite(art)) << name;
     }
     EXPECT_EQ(document("again.json")["layers"], hostile["layers"]);
   }

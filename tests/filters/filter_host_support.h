@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/support/art_host.h"
 
 namespace kaleidon::testing {
 
@@ -62,11 +62,6 @@ std::string ApplyToEach(const std::string& openPanel, const char* const (&names)
   std::string script = "open sources.svg\n" + openPanel;
   for (const char* name : names) script += std::string("select ") + name + "\nnotify selection\nui click 1421\n";
   return script;
-}
-
-// The art of the document's one layer, top first.
-inline const nlohmann::json& TopArt(const nlohmann::json& document) {
-  return document["layers"][0]["art"]["children"];
 }
 
 // The live object made from the art named `source`, or null.

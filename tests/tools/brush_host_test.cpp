@@ -11,11 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace {
 
+using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::Named;
+using kaleidon::testing::Segments;
+using kaleidon::testing::TopArt;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -51,53 +55,22 @@ constexpr Tool kBroom{"KALEIDON6: ほうき ツール", "1028", "1030"};
 constexpr Tool kRough{"KALEIDON6: ラフ ツール", "1269", "1271"};
 constexpr const Tool* kBrushes[] = {&kCraft, &kBroom, &kRough};
 
-class BrushToolsInHost : public kaleidon::testing::HostScriptTest {
+class BrushToolsInHost : public kaleidon::testing::ArtHostTest {
  protected:
+  BrushToolsInHost() : ArtHostTest("kinds.svg", kKinds) {}
   void SetUp() override {
-    HostScriptTest::SetUp();
-    if (HasFatalFailure()) return;
-    write("kinds.svg", kKinds);
-    write("line.svg", kLine);
+    ArtHostTest::SetUp();
+    if (!HasFatalFailure()) write("line.svg", kLine);
   }
-  json document(const std::string& name) const { return json::parse(read(name)); }
   // Opens the file, selects the tool with its panel as the ui target, and runs the script, which
   // must succeed.
-  void runTool(const Tool& tool, const std::string& script, const std::string& file = "kinds.svg") {
-    const HostOutcome outcome = run("open " + file + "\ntool '" + tool.title + "'\nui target '" + tool.title + "'\n" + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  void runTool(const Tool& tool, const std::string& script, const std::string& file = "") {
+    runOpened(std::string("tool '") + tool.title + "'\nui target '" + tool.title + "'\n" + script, file);
   }
 };
 
-const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* Named(const json& document, const std::string& name) {
-  for (const json& art : TopArt(document))
-    if (art.value("name", "") == name) return &art;
-  return nullptr;
-}
-
-void CollectSegments(const json& art, std::vector<json>& out) {
-  if (art.contains("segments"))
-    for (const json& s : art["segments"]) out.push_back(s);
-  if (art.contains("children"))
-    for (const json& child : art["children"]) CollectSegments(child, out);
-}
-std::vector<json> Segments(const json& art) {
-  std::vector<json> out;
-  CollectSegments(art, out);
-  return out;
-}
-
 double X(const json& segment) { return segment["anchor"][0].get<double>(); }
 double Y(const json& segment) { return segment["anchor"][1].get<double>(); }
-
-bool AllFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!AllFinite(item)) return false;
-  return !value.is_null();
-}
 
 struct Target {
   const char* name;
@@ -352,16 +325,7 @@ TEST_F(BrushToolsInHost, ACancelledDragIsTakenBackAndNothingSelectedSaysSo) {
 }
 
 TEST_F(BrushToolsInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
-  // 100,000 segments in 50 paths, and one path as long as a path may be.
-  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<path id=\"long\" d=\"M0 0";
-  for (int i = 1; i < 32000; ++i) big += " L" + std::to_string(i % 400) + " " + std::to_string((i * 7) % 300);
-  big += "\"/>\n";
-  for (int p = 0; p < 50; ++p) {
-    big += "<path d=\"M" + std::to_string(p * 8) + " 0";
-    for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
-    big += "\"/>\n";
-  }
-  write("big.svg", big + "</svg>\n");
+  write("big.svg", kaleidon::testing::BigDocument());
   write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <path id="far" d="M1e308 10 L1.7e308 10 L1.7e308 1.7e308 Z"/>
   <path id="flat" d="M10 50 L90 50"/>

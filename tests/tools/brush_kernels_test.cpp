@@ -10,6 +10,7 @@
 
 #include "platform/host/suites/random.h"
 #include "tests/geometry/geometry_test_support.h"
+#include "tests/tools/curve_samples.h"
 #include "tools/brush_kernels.h"
 #include "tools/rough_tool.h"
 
@@ -18,8 +19,11 @@ namespace brush_kernels_test {
 using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
+using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
+using kaleidon::testing::DistanceToPolyline;
 using kaleidon::testing::GeometryTest;
+using kaleidon::testing::Samples;
 using kaleidon::testing::Smooth;
 constexpr double kPi = std::numbers::pi;
 
@@ -72,38 +76,6 @@ TEST_F(BrushKernels, TheDragAngleIsSignedWrappedAndZeroNearTheCentre) {
     EXPECT_NEAR(a, c.angle, 1e-12);
     EXPECT_LE(std::fabs(a), kPi);
   }
-}
-
-RealPoint Bezier(const PathSegment& a, const PathSegment& b, double t) {
-  const double s = 1 - t;
-  const auto mix = [&](double p0, double p1, double p2, double p3) {
-    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
-  };
-  return {mix(a.p.h, a.out.h, b.in.h, b.p.h), mix(a.p.v, a.out.v, b.in.v, b.p.v)};
-}
-
-std::vector<RealPoint> Samples(const std::vector<PathSegment>& path, int perCurve) {
-  std::vector<RealPoint> points;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    for (int j = 0; j < perCurve; ++j) points.push_back(Bezier(path[i], path[(i + 1) % path.size()], double(j) / perCurve));
-  return points;
-}
-
-double DistanceToPolyline(RealPoint p, const std::vector<RealPoint>& line) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const RealPoint a = line[i], b = line[(i + 1) % line.size()];
-    const double dx = b.h - a.h, dy = b.v - a.v, len = dx * dx + dy * dy;
-    const double t = len == 0 ? 0 : std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
-  }
-  return best;
-}
-
-std::vector<PathSegment> Circle(double cx, double cy, double r) {
-  const double h = r * 0.5522847498;
-  return {Smooth(cx + r, cy, cx + r, cy - h, cx + r, cy + h), Smooth(cx, cy + r, cx + h, cy + r, cx - h, cy + r),
-          Smooth(cx - r, cy, cx - r, cy + h, cx - r, cy - h), Smooth(cx, cy - r, cx - h, cy - r, cx + h, cy - r)};
 }
 
 // The map of one point written out again: weight (1 - d/r)^2 about the press point.

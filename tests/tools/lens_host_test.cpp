@@ -10,65 +10,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace {
 
+using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::CountNamed;
+using kaleidon::testing::Named;
+using kaleidon::testing::TopArt;
 using nlohmann::json;
-
-constexpr char kLensKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="2"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="2"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
 
 constexpr char kLensTool[] = "tool 'KALEIDON6: レンズ ツール'\n";
 constexpr char kLensTitle[] = "KALEIDON6: レンズ ツール";
 constexpr char kLensPanel[] = "ui target 'KALEIDON6: レンズ ツール'\n";
 
-class LensToolInHost : public kaleidon::testing::HostScriptTest {
+class LensToolInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("kinds.svg", kLensKinds);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-  void runLens(const std::string& script, const std::string& file = "kinds.svg") {
-    const HostOutcome outcome = run("open " + file + "\n" + kLensTool + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  LensToolInHost() : ArtHostTest("kinds.svg", kaleidon::testing::kToolKinds) {}
+  void runLens(const std::string& script, const std::string& file = "") { runOpened(kLensTool + script, file); }
 };
-
-const json& LensTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* LensNamed(const json& document, const std::string& name) {
-  for (const json& art : LensTopArt(document))
-    if (art.value("name", "") == name) return &art;
-  return nullptr;
-}
-
-int LensCountNamed(const json& document, const std::string& name) {
-  int count = 0;
-  for (const json& art : LensTopArt(document)) count += art.value("name", "") == name ? 1 : 0;
-  return count;
-}
-
-bool LensAllFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!LensAllFinite(item)) return false;
-  return !value.is_null();
-}
 
 // The centre of a path's anchors.
 std::pair<double, double> AnchorCentre(const json& path) {
@@ -98,19 +59,19 @@ TEST_F(LensToolInHost, EachDragOnEveryKindOfSelectionIsOneUndoStepWithoutItsOutl
     runLens(std::string("select ") + target.name + "\nsave before.json\n" + target.drag +
             "save after.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
     const json before = document("before.json"), after = document("after.json");
-    ASSERT_EQ(LensTopArt(after).size(), LensTopArt(before).size());
-    EXPECT_NE(*LensNamed(before, target.name), *LensNamed(after, target.name));
+    ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
+    EXPECT_NE(*Named(before, target.name), *Named(after, target.name));
     for (const LensTarget& other : kLensTargets) {
       if (other.name != target.name) {
-        EXPECT_EQ(*LensNamed(before, other.name), *LensNamed(after, other.name)) << other.name;
+        EXPECT_EQ(*Named(before, other.name), *Named(after, other.name)) << other.name;
       }
     }
-    EXPECT_TRUE(LensAllFinite(LensTopArt(after)));
+    EXPECT_TRUE(AllFinite(TopArt(after)));
     const json host = document("host.json");
     EXPECT_EQ(host["undo"]["undoText"], kLensTitle);
     EXPECT_EQ(host["undo"]["redoText"], kLensTitle);
-    EXPECT_EQ(LensTopArt(document("undone.json")), LensTopArt(before));
-    EXPECT_EQ(LensTopArt(document("redone.json")), LensTopArt(after));
+    EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
+    EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
   }
 }
 
@@ -124,7 +85,7 @@ TEST_F(LensToolInHost, NeutralAmountsAndClicksLeaveTheArtAsItWas) {
                                     "dump host.json\n");
   const json before = document("before.json");
   for (const char* name : {"thin.json", "one.json", "still.json"})
-    EXPECT_TRUE(LensTopArt(document(name)) == LensTopArt(before)) << name;
+    EXPECT_TRUE(TopArt(document(name)) == TopArt(before)) << name;
   EXPECT_EQ(document("host.json")["alerts"].size(), 1u);  // the trace warning only
 }
 
@@ -144,7 +105,7 @@ TEST_F(LensToolInHost, AltResizesTheLensAndThePanelShowsTheSize) {
             "1069: \"60.0000 pt\"\n1070: \"60.0000 pt\"\n"
             "1069: \"1.0000 pt\"\n1070: \"1.0000 pt\"\n"
             "1069: \"16383.0000 pt\"\n1070: \"16383.0000 pt\"\n");
-  EXPECT_TRUE(LensAllFinite(LensTopArt(document("after.json"))));
+  EXPECT_TRUE(AllFinite(TopArt(document("after.json"))));
 }
 
 // Trace mode 0: one copy per sample after the first plus one at the release point; the step modes:
@@ -155,23 +116,23 @@ TEST_F(LensToolInHost, TraceCopiesFollowTheLensOrStepTheAmount) {
   runLens(trace + "ui choose 1068 0\nselect path\nsave before.json\nanswer yes\ndrag 60 -60 90 -60 120 -60 1\n"
                   "save hops.json\n");
   const json before = document("before.json"), hops = document("hops.json");
-  EXPECT_EQ(LensCountNamed(hops, "path"), 3);
-  EXPECT_EQ(LensTopArt(hops).back(), *LensNamed(before, "path"));
+  EXPECT_EQ(CountNamed(hops, "path"), 3);
+  EXPECT_EQ(TopArt(hops).back(), *Named(before, "path"));
 
   runLens(trace + "ui click 1063\nselect path\nanswer yes\ndrag 80 -80 90 -90\nsave oneway.json\n"
                   "undo\nui click 1067\ndrag 80 -80 90 -90\nsave plain.json\n");
   const json oneWayDocument = document("oneway.json"), plain = document("plain.json");
-  const json& oneWay = LensTopArt(oneWayDocument);
+  const json& oneWay = TopArt(oneWayDocument);
   ASSERT_EQ(oneWay.size(), 3u + 1u + 4u);
   // Above the original (last), magnifications 1.25, 1.5, 1.75 and 2 about the same lens: the top
   // one is the drag's own result, each differs from the next.
-  EXPECT_TRUE(oneWay[7] == *LensNamed(before, "path"));
-  EXPECT_TRUE(oneWay[3]["segments"] == (*LensNamed(plain, "path"))["segments"]);
+  EXPECT_TRUE(oneWay[7] == *Named(before, "path"));
+  EXPECT_TRUE(oneWay[3]["segments"] == (*Named(plain, "path"))["segments"]);
   for (int i = 3; i < 7; ++i) EXPECT_TRUE(oneWay[i] != oneWay[i + 1]) << i;
 
   runLens(trace + "ui click 1063\nui choose 1068 4\nselect path\nanswer yes\ndrag 80 -80 90 -90\nsave round.json\n");
   const json roundDocument = document("round.json");
-  const json& round = LensTopArt(roundDocument);
+  const json& round = TopArt(roundDocument);
   ASSERT_EQ(round.size(), 3u + 1u + 8u);
   // Out at 1.25 .. 2 and back, ending with a plain copy of the original on top.
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(round[3 + i] == round[11 - i]) << i;
@@ -185,9 +146,9 @@ TEST_F(LensToolInHost, TheToneLensScalesPerGroupOrPerPath) {
   runLens(tone + "save before.json\ndrag 195 -90 195 -90 1\nsave pergroup.json\n");
   runLens(tone + "ui click 1066\ndrag 195 -90 195 -90 1\nsave perpath.json\n");
   const json before = document("before.json"), perGroup = document("pergroup.json"), perPath = document("perpath.json");
-  const json& was = (*LensNamed(before, "group"))["children"];
-  const json& grouped = (*LensNamed(perGroup, "group"))["children"];
-  const json& alone = (*LensNamed(perPath, "group"))["children"];
+  const json& was = (*Named(before, "group"))["children"];
+  const json& grouped = (*Named(perGroup, "group"))["children"];
+  const json& alone = (*Named(perPath, "group"))["children"];
   ASSERT_EQ(was.size(), 2u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_NE(grouped[i], was[i]);
@@ -225,23 +186,15 @@ TEST_F(LensToolInHost, ThePanelHoldsItsFieldsAndShowsTheRowsOfTheLensType) {
 }
 
 TEST_F(LensToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
-  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<path id=\"long\" d=\"M0 0";
-  for (int i = 1; i < 32000; ++i) big += " L" + std::to_string(i % 400) + " " + std::to_string((i * 7) % 300);
-  big += "\"/>\n";
-  for (int p = 0; p < 50; ++p) {
-    big += "<path d=\"M" + std::to_string(p * 8) + " 0";
-    for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
-    big += "\"/>\n";
-  }
-  write("big.svg", big + "</svg>\n");
+  write("big.svg", kaleidon::testing::BigDocument());
   runLens(std::string(kLensPanel) + "ui click 1064\nui type 1069 400\nui key Tab\n"
                                     "ui type 1070 400\nui key Tab\nselect all\nsave before.json\n"
                                     "drag 380 -380 400 -400 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
-  ASSERT_EQ(LensTopArt(after).size(), LensTopArt(before).size());
-  EXPECT_TRUE(*LensNamed(after, "long") == *LensNamed(before, "long"));
-  EXPECT_TRUE(LensTopArt(after) != LensTopArt(before));
-  EXPECT_TRUE(LensAllFinite(LensTopArt(after)));
+  ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
+  EXPECT_TRUE(*Named(after, "long") == *Named(before, "long"));
+  EXPECT_TRUE(TopArt(after) != TopArt(before));
+  EXPECT_TRUE(AllFinite(TopArt(after)));
 
   write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <path id="far" d="M1e308 10 L1.7e308 10 L1.7e308 1.7e308 Z"/>
@@ -256,8 +209,8 @@ TEST_F(LensToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
       std::string script = std::string(kLensPanel) + "ui click " + type + "\n";
       for (const char* selection : {"far", "flat", "dot", "all"}) script += std::string("select ") + selection + "\n" + drag;
       runLens(script + "save hostile.json\n", "far.svg");
-      EXPECT_TRUE(LensAllFinite(LensTopArt(document("hostile.json"))));
-      EXPECT_EQ(LensTopArt(document("hostile.json")).size(), 3u);
+      EXPECT_TRUE(AllFinite(TopArt(document("hostile.json"))));
+      EXPECT_EQ(TopArt(document("hostile.json")).size(), 3u);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/geometry_test_support.h"
+#include "tests/tools/curve_samples.h"
 #include "tools/lens_maps.h"
 
 namespace {
@@ -20,7 +21,9 @@ using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
 using kaleidon::testing::Corner;
+using kaleidon::testing::DistanceToPolyline;
 using kaleidon::testing::GeometryTest;
+using kaleidon::testing::Samples;
 constexpr double kLensPi = std::numbers::pi;
 
 // One point through the lens (centre c, size w x h), computed from the lens's geometry: offsets in
@@ -55,32 +58,6 @@ RealPoint LensReference(const LensAmounts& a, RealPoint c, RealPoint p) {
       return turned(a.cycle % 2 ? -wave * e - e : wave * e - e);
     }
   }
-}
-
-RealPoint LensBezier(const PathSegment& a, const PathSegment& b, double t) {
-  const double s = 1 - t;
-  const auto mix = [&](double p0, double p1, double p2, double p3) {
-    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
-  };
-  return {mix(a.p.h, a.out.h, b.in.h, b.p.h), mix(a.p.v, a.out.v, b.in.v, b.p.v)};
-}
-
-std::vector<RealPoint> OpenSamples(const std::vector<PathSegment>& path, int perCurve) {
-  std::vector<RealPoint> points;
-  for (std::size_t i = 0; i + 1 < path.size(); ++i)
-    for (int j = 0; j <= perCurve; ++j) points.push_back(LensBezier(path[i], path[i + 1], double(j) / perCurve));
-  return points;
-}
-
-double OpenDistance(RealPoint p, const std::vector<RealPoint>& line) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    const RealPoint a = line[i], b = line[i + 1];
-    const double dx = b.h - a.h, dy = b.v - a.v, len = dx * dx + dy * dy;
-    const double t = len == 0 ? 0 : std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
-  }
-  return best;
 }
 
 LensAmounts Amounts(int16_t type, double amount, int16_t cycle = 1, RealPoint size = {100, 100}) {
@@ -153,10 +130,10 @@ TEST_F(LensMaps, EveryLensFollowsTheExactlyMappedCurveWithinTheDeformersToleranc
       const std::vector<PathSegment> distorted = Distort(drag, c.amounts, line);
       ASSERT_GE(distorted.size(), line.size());
       // The lens's step tolerance is at most 0.1.
-      const std::vector<RealPoint> mapped = OpenSamples(distorted, 64);
+      const std::vector<RealPoint> mapped = Samples(distorted, 64, false);
       double worst = 0;
-      for (const RealPoint p : OpenSamples(line, 400))
-        worst = std::max(worst, OpenDistance(LensReference(c.amounts, centre, p), mapped));
+      for (const RealPoint p : Samples(line, 400, false))
+        worst = std::max(worst, DistanceToPolyline(LensReference(c.amounts, centre, p), mapped, false));
       EXPECT_LE(worst, 0.2);
       for (const PathSegment& s : distorted) EXPECT_TRUE(kaleidon::testing::IsFinite(s));
     }

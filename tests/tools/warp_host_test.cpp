@@ -10,73 +10,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace {
 
+using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::Named;
+using kaleidon::testing::Segments;
+using kaleidon::testing::TopArt;
 using nlohmann::json;
-
-constexpr char kKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="2"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="2"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
 
 constexpr char kTool[] = "tool 'KALEIDON6: 遠近法ワープ ツール'\n";
 constexpr char kTitle[] = "KALEIDON6: 遠近法ワープ ツール";
 constexpr char kPanel[] = "ui target 'KALEIDON6: 遠近法ワープ ツール'\n";
 
-class WarpToolInHost : public kaleidon::testing::HostScriptTest {
+class WarpToolInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("kinds.svg", kKinds);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
+  WarpToolInHost() : ArtHostTest("kinds.svg", kaleidon::testing::kToolKinds) {}
   // Runs the script after opening the document and selecting the tool; the run must succeed.
-  void runWarp(const std::string& script, const std::string& file = "kinds.svg") {
-    const HostOutcome outcome = run("open " + file + "\n" + kTool + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  void runWarp(const std::string& script, const std::string& file = "") { runOpened(kTool + script, file); }
 };
-
-const json& TopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* Named(const json& document, const std::string& name) {
-  for (const json& art : TopArt(document))
-    if (art.value("name", "") == name) return &art;
-  return nullptr;
-}
-
-// Every segment of every path in the art, in document order.
-void CollectSegments(const json& art, std::vector<json>& out) {
-  if (art.contains("segments"))
-    for (const json& s : art["segments"]) out.push_back(s);
-  if (art.contains("children"))
-    for (const json& child : art["children"]) CollectSegments(child, out);
-}
-std::vector<json> Segments(const json& art) {
-  std::vector<json> out;
-  CollectSegments(art, out);
-  return out;
-}
-
-bool AllFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!AllFinite(item)) return false;
-  return !value.is_null();
-}
 
 struct Target {
   const char* name;
@@ -212,17 +166,8 @@ TEST_F(WarpToolInHost, CtrlPutsEachTraceCopyIntoANewTopLayer) {
 }
 
 TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
-  // 100,000 segments in 50 paths, and one path as long as a path may be, more than a drag step
-  // can warp.
-  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<path id=\"long\" d=\"M0 0";
-  for (int i = 1; i < 32000; ++i) big += " L" + std::to_string(i % 400) + " " + std::to_string((i * 7) % 300);
-  big += "\"/>\n";
-  for (int p = 0; p < 50; ++p) {
-    big += "<path d=\"M" + std::to_string(p * 8) + " 0";
-    for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
-    big += "\"/>\n";
-  }
-  write("big.svg", big + "</svg>\n");
+  // The long path is more than a drag step can warp.
+  write("big.svg", kaleidon::testing::BigDocument());
   runWarp("select all\nsave before.json\ndrag 200 -200 200 -150 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
   ASSERT_EQ(TopArt(after).size(), TopArt(before).size());

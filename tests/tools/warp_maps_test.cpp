@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/geometry_test_support.h"
+#include "tests/tools/curve_samples.h"
 #include "tools/warp_maps.h"
 
 namespace {
@@ -18,9 +19,14 @@ using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
 using kaleidon::WarpSetup;
+using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
+using kaleidon::testing::DistanceToPolyline;
+using kaleidon::testing::ExpectSameAnchors;
 using kaleidon::testing::GeometryTest;
+using kaleidon::testing::Samples;
 using kaleidon::testing::Smooth;
+using kaleidon::testing::Swapped;
 constexpr double kPi = std::numbers::pi;
 
 // The style table, typed again: profile family, centre (mirror or cursor), reference line,
@@ -101,39 +107,6 @@ RealPoint Reference(int style, RealPoint p, const Box& box, RealPoint down, Real
   return p;
 }
 
-RealPoint Bezier(const PathSegment& a, const PathSegment& b, double t) {
-  const double s = 1 - t;
-  const auto mix = [&](double p0, double p1, double p2, double p3) {
-    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
-  };
-  return {mix(a.p.h, a.out.h, b.in.h, b.p.h), mix(a.p.v, a.out.v, b.in.v, b.p.v)};
-}
-
-// Dense samples of a closed path's curves.
-std::vector<RealPoint> Samples(const std::vector<PathSegment>& path, int perCurve) {
-  std::vector<RealPoint> points;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    for (int j = 0; j < perCurve; ++j) points.push_back(Bezier(path[i], path[(i + 1) % path.size()], double(j) / perCurve));
-  return points;
-}
-
-double DistanceToPolyline(RealPoint p, const std::vector<RealPoint>& line) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const RealPoint a = line[i], b = line[(i + 1) % line.size()];
-    const double dx = b.h - a.h, dy = b.v - a.v, len = dx * dx + dy * dy;
-    const double t = len == 0 ? 0 : std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
-  }
-  return best;
-}
-
-constexpr double kArcHandle = 0.5522847498;
-std::vector<PathSegment> Circle(double cx, double cy, double r) {
-  const double h = r * kArcHandle;
-  return {Smooth(cx + r, cy, cx + r, cy - h, cx + r, cy + h), Smooth(cx, cy + r, cx + h, cy + r, cx - h, cy + r),
-          Smooth(cx - r, cy, cx - r, cy + h, cx - r, cy - h), Smooth(cx, cy - r, cx - h, cy - r, cx + h, cy - r)};
-}
 std::vector<PathSegment> Rectangle(const Box& box) {
   return {Corner(box.l, box.b), Corner(box.r, box.b), Corner(box.r, box.t), Corner(box.l, box.t)};
 }
@@ -195,23 +168,14 @@ TEST_F(WarpMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 // The vertical maps are the horizontal ones with x and y exchanged.
 TEST_F(WarpMaps, TheVerticalDriverIsTheHorizontalOneWithTheAxesExchanged) {
   const Box box{0, 80, 100, 0}, swapped{0, 100, 80, 0};
-  const auto swap = [](RealPoint p) { return RealPoint{p.v, p.h}; };
-  const auto swapPath = [&](std::vector<PathSegment> path) {
-    for (PathSegment& s : path) s = {swap(s.p), swap(s.in), swap(s.out), s.corner};
-    return path;
-  };
   for (const int style : {0, 4, 6, 9, 13, 14, 16, 21}) {
     SCOPED_TRACE(style);
     const RealPoint down{30, 100}, cur{kStyles[style].sign > 0 ? 60.0 : 10.0, 100};
     const std::vector<PathSegment> vertical = Warp(Drag(box, down, cur), style, Circle(50, 40, 30), true, true);
     const std::vector<PathSegment> horizontal =
-        Warp(Drag(swapped, swap(down), swap(cur)), style, swapPath(Circle(50, 40, 30)), true);
+        Warp(Drag(swapped, Swapped(down), Swapped(cur)), style, Swapped(Circle(50, 40, 30)), true);
     ASSERT_EQ(vertical.size(), horizontal.size());
-    const std::vector<PathSegment> back = swapPath(horizontal);
-    for (std::size_t i = 0; i < back.size(); ++i) {
-      EXPECT_NEAR(vertical[i].p.h, back[i].p.h, 1e-9);
-      EXPECT_NEAR(vertical[i].p.v, back[i].p.v, 1e-9);
-    }
+    ExpectSameAnchors(vertical, Swapped(horizontal));
   }
 }
 

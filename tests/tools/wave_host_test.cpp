@@ -9,71 +9,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/host_script.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace {
 
+using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::Named;
+using kaleidon::testing::Segments;
+using kaleidon::testing::TopArt;
 using nlohmann::json;
-
-constexpr char kWaveKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
-  <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60" rx="10"/></clipPath></defs>
-  <rect id="path" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="2"/>
-  <g id="group" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="g1" x="110" y="10" width="30" height="60"/><rect id="g2" x="150" y="10" width="30" height="60"/>
-  </g>
-  <path id="compound" fill-rule="evenodd" fill="#ffff00" stroke="#ff0000" stroke-width="2"
-        d="M210 10 H270 V70 H210 Z M225 25 V55 H255 V25 Z"/>
-  <g id="clipped" clip-path="url(#mask)" fill="#ffff00" stroke="#ff0000" stroke-width="2">
-    <rect id="c1" x="300" y="0" width="80" height="40"/><rect id="c2" x="300" y="40" width="80" height="40"/>
-  </g>
-</svg>
-)svg";
 
 constexpr char kWaveTool[] = "tool 'KALEIDON6: マルチウェーブ ツール'\n";
 constexpr char kWaveTitle[] = "KALEIDON6: マルチウェーブ ツール";
 constexpr char kWavePanel[] = "ui target 'KALEIDON6: マルチウェーブ ツール'\n";
 
-class WaveToolInHost : public kaleidon::testing::HostScriptTest {
+class WaveToolInHost : public kaleidon::testing::ArtHostTest {
  protected:
-  void SetUp() override {
-    HostScriptTest::SetUp();
-    if (!HasFatalFailure()) write("kinds.svg", kWaveKinds);
-  }
-  json document(const std::string& name) const { return json::parse(read(name)); }
-  void runWave(const std::string& script, const std::string& file = "kinds.svg") {
-    const HostOutcome outcome = run("open " + file + "\n" + kWaveTool + script);
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  }
+  WaveToolInHost() : ArtHostTest("kinds.svg", kaleidon::testing::kToolKinds) {}
+  void runWave(const std::string& script, const std::string& file = "") { runOpened(kWaveTool + script, file); }
 };
-
-const json& WaveTopArt(const json& document) { return document["layers"][0]["art"]["children"]; }
-
-const json* WaveNamed(const json& document, const std::string& name) {
-  for (const json& art : WaveTopArt(document))
-    if (art.value("name", "") == name) return &art;
-  return nullptr;
-}
-
-void WaveCollect(const json& art, std::vector<json>& out) {
-  if (art.contains("segments"))
-    for (const json& s : art["segments"]) out.push_back(s);
-  if (art.contains("children"))
-    for (const json& child : art["children"]) WaveCollect(child, out);
-}
-std::vector<json> WaveSegmentsOf(const json& art) {
-  std::vector<json> out;
-  WaveCollect(art, out);
-  return out;
-}
-
-bool WaveAllFinite(const json& value) {
-  if (value.is_number()) return std::isfinite(value.get<double>());
-  if (value.is_array() || value.is_object())
-    for (const json& item : value)
-      if (!WaveAllFinite(item)) return false;
-  return !value.is_null();
-}
 
 struct WaveTarget {
   const char* name;
@@ -92,17 +47,17 @@ TEST_F(WaveToolInHost, EachDragOnEveryKindOfSelectionIsOneUndoStep) {
     runWave(std::string("select ") + target.name + "\nsave before.json\n" + target.drag +
             "save after.json\ndump host.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
     const json before = document("before.json"), after = document("after.json");
-    EXPECT_NE(WaveSegmentsOf(*WaveNamed(before, target.name)), WaveSegmentsOf(*WaveNamed(after, target.name)));
+    EXPECT_NE(Segments(*Named(before, target.name)), Segments(*Named(after, target.name)));
     for (const WaveTarget& other : kWaveTargets) {
       if (other.name != target.name) {
-        EXPECT_EQ(*WaveNamed(before, other.name), *WaveNamed(after, other.name)) << other.name;
+        EXPECT_EQ(*Named(before, other.name), *Named(after, other.name)) << other.name;
       }
     }
-    EXPECT_TRUE(WaveAllFinite(WaveTopArt(after)));
+    EXPECT_TRUE(AllFinite(TopArt(after)));
     EXPECT_EQ(document("host.json")["undo"]["undoText"], kWaveTitle);
     EXPECT_EQ(document("host.json")["undo"]["redoText"], kWaveTitle);
-    EXPECT_EQ(WaveTopArt(document("undone.json")), WaveTopArt(before));
-    EXPECT_EQ(WaveTopArt(document("redone.json")), WaveTopArt(after));
+    EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
+    EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
   }
 }
 
@@ -114,13 +69,13 @@ TEST_F(WaveToolInHost, AltTurnsTheWaveAndShiftCentresItsOrigin) {
           "drag 40 -70 60 -70 alt\ncursor expect 17011\nsave alt.json\nundo\n"
           "drag 15 -40 25 -20 shift\nsave shift.json\nundo\ndrag 40 -40 40 -20\nsave centre.json\n");
   std::vector<double> plainX, altY;
-  for (const json& s : WaveSegmentsOf(*WaveNamed(document("plain.json"), "path"))) plainX.push_back(s["anchor"][0]);
-  for (const json& s : WaveSegmentsOf(*WaveNamed(document("alt.json"), "path"))) altY.push_back(s["anchor"][1]);
+  for (const json& s : Segments(*Named(document("plain.json"), "path"))) plainX.push_back(s["anchor"][0]);
+  for (const json& s : Segments(*Named(document("alt.json"), "path"))) altY.push_back(s["anchor"][1]);
   for (const double x : plainX) EXPECT_TRUE(x >= 10 && x <= 70) << x;
   for (const double y : altY) EXPECT_TRUE(y >= -70 && y <= -10) << y;
   EXPECT_GT(*std::max_element(altY.begin(), altY.end()), -71);
-  EXPECT_EQ(WaveTopArt(document("shift.json")), WaveTopArt(document("centre.json")));
-  EXPECT_NE(WaveTopArt(document("plain.json")), WaveTopArt(document("centre.json")));
+  EXPECT_EQ(TopArt(document("shift.json")), TopArt(document("centre.json")));
+  EXPECT_NE(TopArt(document("plain.json")), TopArt(document("centre.json")));
 }
 
 // "１サイクルを" with 3 steps makes four copies a quarter period apart each and deletes the selected
@@ -131,30 +86,30 @@ TEST_F(WaveToolInHost, TheOneCycleAndCurlTracesReplaceTheSelection) {
                                     "select path\nsave before.json\nanswer yes\ndrag 40 -40 40 -25\nsave cycle.json\n"
                                     "undo\nsave undone.json\n");
   const json before = document("before.json"), cycle = document("cycle.json");
-  const json& art = WaveTopArt(cycle);
-  ASSERT_EQ(art.size(), WaveTopArt(before).size() - 1 + 4);
+  const json& art = TopArt(cycle);
+  ASSERT_EQ(art.size(), TopArt(before).size() - 1 + 4);
   // The copies (duplicates keep the name) each at another phase, none the unchanged square.
   std::vector<json> copies;
   for (const json& a : art)
     if (a.value("name", "") == "path") copies.push_back(a["segments"]);
   ASSERT_EQ(copies.size(), 4u);
   for (std::size_t i = 0; i + 1 < copies.size(); ++i) EXPECT_NE(copies[i], copies[i + 1]);
-  for (const json& copy : copies) EXPECT_NE(copy, (*WaveNamed(before, "path"))["segments"]);
-  EXPECT_EQ(WaveTopArt(document("undone.json")), WaveTopArt(before));
+  for (const json& copy : copies) EXPECT_NE(copy, (*Named(before, "path"))["segments"]);
+  EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
 
   runWave(std::string(kWavePanel) + "ui click 1319\nui click 1320\nui choose 1321 0\nui type 1323 5\nui key Tab\n"
                                     "select path\nsave before.json\nanswer yes\ndrag 40 -40 40 -30 60 -20 80 -10 4\n"
                                     "save curl.json\n");
   const json curl = document("curl.json");
   int curlCopies = 0;
-  for (const json& a : WaveTopArt(curl)) {
+  for (const json& a : TopArt(curl)) {
     if (a.value("name", "") != "path") continue;
     ++curlCopies;
-    EXPECT_NE(WaveSegmentsOf(a), WaveSegmentsOf(*WaveNamed(before, "path")));
-    EXPECT_TRUE(WaveAllFinite(a));
+    EXPECT_NE(Segments(a), Segments(*Named(before, "path")));
+    EXPECT_TRUE(AllFinite(a));
   }
   EXPECT_GE(curlCopies, 2);
-  EXPECT_EQ(WaveTopArt(curl).size(), WaveTopArt(document("before.json")).size() - 1 + curlCopies);
+  EXPECT_EQ(TopArt(curl).size(), TopArt(document("before.json")).size() - 1 + curlCopies);
 }
 
 // The fields hold their ranges; "１サイクルを" shows the steps row; "初期設定" keeps the style.
@@ -177,21 +132,13 @@ TEST_F(WaveToolInHost, ThePanelHoldsItsFieldsAndTheDefaultSettingKeepsTheStyle) 
 }
 
 TEST_F(WaveToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
-  std::string big = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"400\">\n<path id=\"long\" d=\"M0 0";
-  for (int i = 1; i < 32000; ++i) big += " L" + std::to_string(i % 400) + " " + std::to_string((i * 7) % 300);
-  big += "\"/>\n";
-  for (int p = 0; p < 50; ++p) {
-    big += "<path d=\"M" + std::to_string(p * 8) + " 0";
-    for (int i = 1; i < 2000; ++i) big += " L" + std::to_string(p * 8 + i % 9) + " " + std::to_string(i % 350);
-    big += "\"/>\n";
-  }
-  write("big.svg", big + "</svg>\n");
+  write("big.svg", kaleidon::testing::BigDocument());
   runWave(std::string(kWavePanel) + "ui type 1322 4000\nui key Tab\nselect all\nsave before.json\n"
                                     "drag 200 -200 200 -150 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
-  ASSERT_EQ(WaveTopArt(after).size(), WaveTopArt(before).size());
-  EXPECT_EQ(*WaveNamed(after, "long"), *WaveNamed(before, "long"));
-  EXPECT_TRUE(WaveAllFinite(WaveTopArt(after)));
+  ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
+  EXPECT_EQ(*Named(after, "long"), *Named(before, "long"));
+  EXPECT_TRUE(AllFinite(TopArt(after)));
 
   write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <path id="far" d="M1e308 10 L1.7e308 10 L1.7e308 1.7e308 Z"/>
@@ -206,8 +153,8 @@ TEST_F(WaveToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
       std::string script = std::string(kWavePanel) + "ui click " + style + "\nui type 1322 4000\nui key Tab\n";
       for (const char* selection : {"far", "flat", "dot", "all"}) script += std::string("select ") + selection + "\n" + drag;
       runWave(script + "save hostile.json\n", "far.svg");
-      EXPECT_TRUE(WaveAllFinite(WaveTopArt(document("hostile.json"))));
-      EXPECT_EQ(WaveTopArt(document("hostile.json")).size(), 3u);
+      EXPECT_TRUE(AllFinite(TopArt(document("hostile.json"))));
+      EXPECT_EQ(TopArt(document("hostile.json")).size(), 3u);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/geometry_test_support.h"
+#include "tests/tools/curve_samples.h"
 #include "tools/wave_maps.h"
 
 namespace {
@@ -18,9 +19,14 @@ using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
 using kaleidon::WaveSetup;
+using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
+using kaleidon::testing::DistanceToPolyline;
+using kaleidon::testing::ExpectSameAnchors;
 using kaleidon::testing::GeometryTest;
+using kaleidon::testing::Samples;
 using kaleidon::testing::Smooth;
+using kaleidon::testing::Swapped;
 constexpr double kWavePi = std::numbers::pi;
 
 struct WaveBox {
@@ -50,37 +56,6 @@ RealPoint WaveReference(int style, RealPoint p, const WaveBox& box, RealPoint do
   }
 }
 
-RealPoint WaveBezier(const PathSegment& a, const PathSegment& b, double t) {
-  const double s = 1 - t;
-  const auto mix = [&](double p0, double p1, double p2, double p3) {
-    return s * s * s * p0 + 3 * s * s * t * p1 + 3 * s * t * t * p2 + t * t * t * p3;
-  };
-  return {mix(a.p.h, a.out.h, b.in.h, b.p.h), mix(a.p.v, a.out.v, b.in.v, b.p.v)};
-}
-
-std::vector<RealPoint> WaveSamples(const std::vector<PathSegment>& path, int perCurve) {
-  std::vector<RealPoint> points;
-  for (std::size_t i = 0; i < path.size(); ++i)
-    for (int j = 0; j < perCurve; ++j) points.push_back(WaveBezier(path[i], path[(i + 1) % path.size()], double(j) / perCurve));
-  return points;
-}
-
-double WaveDistance(RealPoint p, const std::vector<RealPoint>& line) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const RealPoint a = line[i], b = line[(i + 1) % line.size()];
-    const double dx = b.h - a.h, dy = b.v - a.v, len = dx * dx + dy * dy;
-    const double t = len == 0 ? 0 : std::clamp(((p.h - a.h) * dx + (p.v - a.v) * dy) / len, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.h - a.h - t * dx, p.v - a.v - t * dy));
-  }
-  return best;
-}
-
-std::vector<PathSegment> WaveCircle(double cx, double cy, double r) {
-  const double h = r * 0.5522847498;
-  return {Smooth(cx + r, cy, cx + r, cy - h, cx + r, cy + h), Smooth(cx, cy + r, cx + h, cy + r, cx - h, cy + r),
-          Smooth(cx - r, cy, cx - r, cy + h, cx - r, cy - h), Smooth(cx, cy - r, cx - h, cy - r, cx + h, cy - r)};
-}
 std::vector<PathSegment> WaveRectangle(const WaveBox& box) {
   return {Corner(box.l, box.b), Corner(box.r, box.b), Corner(box.r, box.t), Corner(box.l, box.t)};
 }
@@ -120,13 +95,13 @@ TEST_F(WaveMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
       const RealPoint down{30, 40}, cur{30, style == 3 ? 52.0 : 64.0};
       // The deformer's step tolerance: 1 / n within 0.05..0.5, the curl's within 0.01..0.1.
       const double tolerance = style == 4 ? std::clamp(1 / cycles, 0.01, 0.1) : std::clamp(1 / cycles, 0.05, 0.5);
-      for (const std::vector<PathSegment>& source : {WaveRectangle(box), WaveCircle(50, 40, 30)}) {
+      for (const std::vector<PathSegment>& source : {WaveRectangle(box), Circle(50, 40, 30)}) {
         const std::vector<PathSegment> bent = Bend(Drag(box, down, cur), style, source, cycles);
         ASSERT_GE(bent.size(), source.size());
-        const std::vector<RealPoint> line = WaveSamples(bent, 64);
+        const std::vector<RealPoint> line = Samples(bent, 64);
         double worst = 0;
-        for (const RealPoint p : WaveSamples(source, 200))
-          worst = std::max(worst, WaveDistance(WaveReference(style, p, box, down, cur, cycles), line));
+        for (const RealPoint p : Samples(source, 200))
+          worst = std::max(worst, DistanceToPolyline(WaveReference(style, p, box, down, cur, cycles), line));
         EXPECT_LE(worst, 2 * tolerance);
         for (const PathSegment& s : bent) EXPECT_TRUE(kaleidon::testing::IsFinite(s));
       }
@@ -136,24 +111,15 @@ TEST_F(WaveMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 
 TEST_F(WaveMaps, TheVerticalDriverIsTheHorizontalOneWithTheAxesExchanged) {
   const WaveBox box{0, 80, 100, 0}, swapped{0, 100, 80, 0};
-  const auto swap = [](RealPoint p) { return RealPoint{p.v, p.h}; };
-  const auto swapPath = [&](std::vector<PathSegment> path) {
-    for (PathSegment& s : path) s = {swap(s.p), swap(s.in), swap(s.out), s.corner};
-    return path;
-  };
   for (int style = 0; style < 5; ++style) {
     SCOPED_TRACE(style);
     const RealPoint down{30, 100}, cur{60, 35};
-    const std::vector<PathSegment> vertical = Bend(Drag(box, down, cur), style, WaveCircle(50, 40, 30), 2, true);
+    const std::vector<PathSegment> vertical = Bend(Drag(box, down, cur), style, Circle(50, 40, 30), 2, true);
     const std::vector<PathSegment> horizontal =
-        Bend(Drag(swapped, swap(down), swap(cur)), style, swapPath(WaveCircle(50, 40, 30)), 2);
+        Bend(Drag(swapped, Swapped(down), Swapped(cur)), style, Swapped(Circle(50, 40, 30)), 2);
     ASSERT_EQ(vertical.size(), horizontal.size());
     ASSERT_FALSE(vertical.empty());
-    const std::vector<PathSegment> back = swapPath(horizontal);
-    for (std::size_t i = 0; i < back.size(); ++i) {
-      EXPECT_NEAR(vertical[i].p.h, back[i].p.h, 1e-9);
-      EXPECT_NEAR(vertical[i].p.v, back[i].p.v, 1e-9);
-    }
+    ExpectSameAnchors(vertical, Swapped(horizontal));
   }
 }
 
@@ -215,12 +181,12 @@ TEST_F(WaveMaps, TheDriversLeaveAPathAloneWhereTheyShould) {
     SCOPED_TRACE(c.what);
     const WaveSetup setup = kaleidon::SetUpWave(Drag(c.box, {30, 40}, c.cur), int16_t(c.style), c.cycles, false);
     EXPECT_TRUE(setup.leaveAlone);
-    EXPECT_TRUE(Bend(Drag(c.box, {30, 40}, c.cur), c.style, WaveCircle(50, 40, 30), c.cycles).empty());
+    EXPECT_TRUE(Bend(Drag(c.box, {30, 40}, c.cur), c.style, Circle(50, 40, 30), c.cycles).empty());
   }
   // A zero drag keeps every point where it was; the curl has compressed the path nevertheless.
   for (int style = 0; style < 5; ++style) {
     SCOPED_TRACE(style);
-    const std::vector<PathSegment> source = WaveCircle(50, 40, 30);
+    const std::vector<PathSegment> source = Circle(50, 40, 30);
     const std::vector<PathSegment> bent = Bend(Drag(box, {30, 40}, {60, 40}), style, source, 2);
     ASSERT_EQ(bent.size(), source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
