@@ -222,6 +222,32 @@ sdk::ErrorCode DeformDragPaths(const std::function<sdk::ErrorCode(sdk::ArtHandle
   return sdk::kNoError;
 }
 
+sdk::ErrorCode ReleaseAxisDrag(const sdk::ToolMessage& message, bool active, bool traceOn,
+                               const std::function<sdk::ErrorCode(sdk::RealPoint current)>& trace) {
+  sdk::ErrorCode result = sdk::kNoError;
+  if (active && DragMoved()) {
+    ToolDragState& drag = gGlobals->dragState;
+    if ((message.modifiers & kModifierCancel) != 0) {
+      sUndo->undoChanges();
+    } else if (traceOn && AskToTrace()) {
+      sUndo->undoChanges();
+      const RealPoint current = drag.currentPoint;
+      result = trace(current);
+      drag.currentPoint = current;
+    }
+  }
+  EndRelease();
+  return result;
+}
+
+sdk::ErrorCode CopyAlongTrace(const TraceCopies& plan, const std::function<sdk::ErrorCode(sdk::ArtHandle copy)>& deform) {
+  ToolDragState& drag = gGlobals->dragState;
+  return MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan, [&](int32_t entry, sdk::ArtHandle copy) {
+    drag.currentPoint = gTrace.entries[entry];
+    return deform(copy);
+  });
+}
+
 bool IsSelectedArt(sdk::ArtHandle art) {
   uint32_t attributes = 0;
   return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&

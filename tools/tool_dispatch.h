@@ -11,6 +11,8 @@
 
 namespace kaleidon {
 
+struct TraceCopies;
+
 // Modifier bit reported at mouse up when the user cancels the drag: the drag is taken back.
 constexpr int32_t kModifierCancel = 0x0002;
 
@@ -47,6 +49,15 @@ sdk::RealPoint AxisDragPoint(const sdk::ToolMessage& message, bool vertical);
 // made first). A failure after some paths were deformed leaves them to be taken back by the next
 // step.
 sdk::ErrorCode DeformDragPaths(const std::function<sdk::ErrorCode(sdk::ArtHandle path)>& deform);
+
+// The release of a tool that bends along an axis: with a record (`active`) and a moved drag, a
+// cancelled drag is taken back; one whose record traces, once the user agrees, is taken back and
+// `trace` makes the copies from the drag's current point, which is kept. Then EndRelease.
+sdk::ErrorCode ReleaseAxisDrag(const sdk::ToolMessage& message, bool active, bool traceOn,
+                               const std::function<sdk::ErrorCode(sdk::RealPoint current)>& trace);
+// The trace copies of the drag state's list by `plan`, each deformed by `deform` while the drag's
+// current point stands at its trace entry.
+sdk::ErrorCode CopyAlongTrace(const TraceCopies& plan, const std::function<sdk::ErrorCode(sdk::ArtHandle copy)>& deform);
 
 // Whether the art carries the selected attribute.
 bool IsSelectedArt(sdk::ArtHandle art);

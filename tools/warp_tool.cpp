@@ -113,35 +113,23 @@ sdk::ErrorCode WarpToolMouseDrag(sdk::ToolMessage& message) {
 
 sdk::ErrorCode WarpToolMouseUp(sdk::ToolMessage& message) {
   const WarpToolParams* record = Record();
-  sdk::ErrorCode result = sdk::kNoError;
-  if (record != nullptr && DragMoved()) {
-    ToolDragState& drag = gGlobals->dragState;
-    if ((message.modifiers & kModifierCancel) != 0) {
-      sUndo->undoChanges();
-    } else if (record->traceOn != 0 && AskToTrace()) {
-      sUndo->undoChanges();
-      const RealPoint current = drag.currentPoint;
-      if (record->traceMode == kTraceFollowDrag) {
-        if (gTrace.count > 0) result = AddTraceEntry(current);
-      } else {
-        result = MakeStepPositions(record->traceMode, TraceStepCount(record->traceSteps), drag.mouseDownPoint,
-                                   current, gLastVertical);
-      }
-      if (result == sdk::kNoError) {
-        const bool replace = ReplacesSelection(record->style);
-        const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
-                               (message.modifiers & sdk::kModifierCtrl) != 0};
-        result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
-                                 [&](int32_t entry, sdk::ArtHandle copy) {
-                                   drag.currentPoint = gTrace.entries[entry];
-                                   return WarpToolApplyToArt(copy, gLastVertical);
-                                 });
-      }
-      drag.currentPoint = current;
+  return ReleaseAxisDrag(message, record != nullptr, record != nullptr && record->traceOn != 0, [&](RealPoint current) {
+    const ToolDragState& drag = gGlobals->dragState;
+    sdk::ErrorCode result = sdk::kNoError;
+    if (record->traceMode == kTraceFollowDrag) {
+      if (gTrace.count > 0) result = AddTraceEntry(current);
+    } else {
+      result = MakeStepPositions(record->traceMode, TraceStepCount(record->traceSteps), drag.mouseDownPoint,
+                                 current, gLastVertical);
     }
-  }
-  EndRelease();
-  return result;
+    if (result == sdk::kNoError) {
+      const bool replace = ReplacesSelection(record->style);
+      const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
+                             (message.modifiers & sdk::kModifierCtrl) != 0};
+      result = CopyAlongTrace(plan, [](sdk::ArtHandle copy) { return WarpToolApplyToArt(copy, gLastVertical); });
+    }
+    return result;
+  });
 }
 
 sdk::ErrorCode WarpToolApplyToArt(sdk::ArtHandle art, bool vertical) {

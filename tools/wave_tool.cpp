@@ -121,39 +121,27 @@ sdk::ErrorCode WaveToolMouseDrag(sdk::ToolMessage& message) {
 
 sdk::ErrorCode WaveToolMouseUp(sdk::ToolMessage& message) {
   const WaveToolParams* record = Record();
-  sdk::ErrorCode result = sdk::kNoError;
-  if (record != nullptr && DragMoved()) {
-    ToolDragState& drag = gGlobals->dragState;
-    if ((message.modifiers & kModifierCancel) != 0) {
-      sUndo->undoChanges();
-    } else if (record->traceOn != 0 && AskToTrace()) {
-      sUndo->undoChanges();
-      const RealPoint current = drag.currentPoint;
-      const int16_t mode = std::clamp<int16_t>(record->traceMode, 0, kWaveTraceModeCount - 1);
-      const int32_t steps = TraceStepCount(record->traceSteps);
-      const bool curl = record->style == kWaveCurlStyle;
-      if (mode == kTraceFollowDrag) {
-        if (gTrace.count > 0) result = AddTraceEntry(current);
-      } else if (mode == kWaveTraceOneCycle) {
-        result = MakeOneCyclePositions(*record, steps, current, gLastVertical);
-      } else {
-        result = MakeStepPositions(static_cast<int16_t>(mode - 1), steps, drag.mouseDownPoint, current, gLastVertical);
-      }
-      if (result == sdk::kNoError) {
-        const bool oneCycle = mode == kWaveTraceOneCycle;
-        const TraceCopies plan{curl && !oneCycle ? 0 : 1, !oneCycle && IsRoundTrip(static_cast<int16_t>(mode - 1)),
-                               curl || oneCycle, (message.modifiers & sdk::kModifierCtrl) != 0};
-        result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
-                                 [&](int32_t entry, sdk::ArtHandle copy) {
-                                   drag.currentPoint = gTrace.entries[entry];
-                                   return WaveToolApplyToArt(copy, gLastVertical);
-                                 });
-      }
-      drag.currentPoint = current;
+  return ReleaseAxisDrag(message, record != nullptr, record != nullptr && record->traceOn != 0, [&](RealPoint current) {
+    const ToolDragState& drag = gGlobals->dragState;
+    sdk::ErrorCode result = sdk::kNoError;
+    const int16_t mode = std::clamp<int16_t>(record->traceMode, 0, kWaveTraceModeCount - 1);
+    const int32_t steps = TraceStepCount(record->traceSteps);
+    const bool curl = record->style == kWaveCurlStyle;
+    if (mode == kTraceFollowDrag) {
+      if (gTrace.count > 0) result = AddTraceEntry(current);
+    } else if (mode == kWaveTraceOneCycle) {
+      result = MakeOneCyclePositions(*record, steps, current, gLastVertical);
+    } else {
+      result = MakeStepPositions(static_cast<int16_t>(mode - 1), steps, drag.mouseDownPoint, current, gLastVertical);
     }
-  }
-  EndRelease();
-  return result;
+    if (result == sdk::kNoError) {
+      const bool oneCycle = mode == kWaveTraceOneCycle;
+      const TraceCopies plan{curl && !oneCycle ? 0 : 1, !oneCycle && IsRoundTrip(static_cast<int16_t>(mode - 1)),
+                             curl || oneCycle, (message.modifiers & sdk::kModifierCtrl) != 0};
+      result = CopyAlongTrace(plan, [](sdk::ArtHandle copy) { return WaveToolApplyToArt(copy, gLastVertical); });
+    }
+    return result;
+  });
 }
 
 sdk::ErrorCode WaveToolApplyToArt(sdk::ArtHandle art, bool vertical) {
