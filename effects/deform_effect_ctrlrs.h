@@ -3,6 +3,7 @@
 // buffer around one path.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "core/globals.h"
@@ -47,6 +48,31 @@ class EffectSegmentBuffer {
  private:
   ToolDragState& drag_;
 };
+
+// The art's bounds for the drag an effect stands in for, with its sides: the smaller side raised
+// to 5 % of the larger one, so that a flat art still bends.
+struct EffectDragBox {
+  sdk::RealRect bounds{};
+  double w = 0, h = 0;
+};
+inline sdk::ErrorCode MeasureEffectDragBox(sdk::ArtHandle art, EffectDragBox& box) {
+  constexpr double kMinSideShare = 0.05;
+  if (const sdk::ErrorCode error = sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box.bounds))
+    return error;
+  box.w = box.bounds.right - box.bounds.left;
+  box.h = box.bounds.top - box.bounds.bottom;
+  if (box.w > box.h) box.h = std::max(kMinSideShare * box.w, box.h);
+  if (box.h > box.w) box.w = std::max(kMinSideShare * box.h, box.w);
+  return sdk::kNoError;
+}
+
+// Writes the drag an effect stands in for: pressed at `down`, now at `current`.
+inline void SetEffectDrag(ToolDragState& drag, const sdk::RealRect& bounds, sdk::RealPoint down, sdk::RealPoint current) {
+  drag.selectionBounds = bounds;
+  drag.previousPoint = down;
+  drag.mouseDownPoint = down;
+  drag.currentPoint = current;
+}
 
 // Calls `onPath` for every path of the art: the art itself when it is a path, else the paths
 // inside its groups and compound paths, in paint order; other art is left alone. The first error

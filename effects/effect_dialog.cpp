@@ -1,6 +1,6 @@
 #include "effects/effect_dialog.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,12 +33,6 @@ constexpr int32_t kFlyoutBitmapId = 821;
 constexpr int32_t kHelpViewId = 1923;
 constexpr int32_t kLastFlyoutCommand = 42035;
 
-// Dialog handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
 bool EdgesShown() {
   bool shown = true;
   sDocumentView->getShowEdges(nullptr, &shown);
@@ -47,15 +41,9 @@ bool EdgesShown() {
 
 }  // namespace
 
-double TypedNumber(mfc::CWnd& edit) {
-  char text[128];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
+int32_t SliderPosition(const mfc::CSliderCtrl& slider, double value) {
+  return static_cast<int32_t>(
+      std::clamp(std::round(value), static_cast<double>(slider.GetRangeMin()), static_cast<double>(slider.GetRangeMax())));
 }
 
 EffectDialogController::EffectDialogController(int32_t templateId, EffectCtrlr& controller)
@@ -191,6 +179,13 @@ void EffectDialogController::Preview() {
   if (m_controller.previewOn) m_controller.UpdatePreview(true);
 }
 
+void EffectDialogController::SetTitle(const std::string& title) {
+  constexpr std::size_t kMaxTitleUnits = 127;
+  std::u16string units = win::utf16(title);
+  if (units.size() > kMaxTitleUnits) units.resize(kMaxTitleUnits);
+  SetWindowText(units);
+}
+
 void EffectDialogController::OnResetClicked() { m_controller.ApplyPreset(kDefaultSetting); }
 
 void EffectDialogController::OnPreviewClicked() {
@@ -199,7 +194,7 @@ void EffectDialogController::OnPreviewClicked() {
 }
 
 void EffectDialogController::OnEdgesClicked() {
-  Guarded([&] {
+  GuardedHandler([&] {
     const bool shown = !EdgesShown();
     sdk::check(sDocumentView->setShowEdges(nullptr, shown));
     LabelEdgeToggle(shown);

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "controllers/help_panel.h"
 #include "platform/mfc/mfc.h"
 #include "ui/owner_drawn_controls.h"
+#include "ui/view_controller.h"
 
 namespace kaleidon {
 
@@ -32,9 +34,8 @@ enum EffectDialogControl : int32_t {
   kEffectEdgeToggle = 1947,
 };
 
-// The number an effect dialog's field starts with (its first 128 bytes, "." as the decimal point
-// whatever the locale); 0 for text that is none.
-double TypedNumber(mfc::CWnd& edit);
+// The slider position of `value`: half away from zero, held to the slider's ends.
+int32_t SliderPosition(const mfc::CSliderCtrl& slider, double value);
 
 class EffectDialogController : public mfc::CDialogEx {
  public:
@@ -60,6 +61,8 @@ class EffectDialogController : public mfc::CDialogEx {
   void OnOK() override;
   // When the preview box is ticked: the controller's preview.
   void Preview();
+  // The dialog's title from UTF-8, cut to the 127 units a title holds.
+  void SetTitle(const std::string& title);
   EffectCtrlr& m_controller;
 
   void OnResetClicked();

@@ -1,7 +1,6 @@
 #include "effects/fractalize_dialog.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "effects/fractalize_ctrlr.h"
@@ -38,7 +37,6 @@ enum FractalizeDialogControl : int32_t {
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
 constexpr char kLiveTitle[] = "フラクタル化 効果";
 constexpr char kFilterTitle[] = "フラクタル化 フィルター";
-constexpr std::size_t kMaxTitleUnits = 127;
 constexpr int32_t kDigits = 3;
 constexpr int16_t kLiveHelpRow = 8;
 constexpr int16_t kFilterHelpRow = 9;
@@ -121,16 +119,8 @@ bool FractalizeDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
   FillGeneratorCombo();
   FillLevelCombo();
-  std::u16string title =
-      win::utf16(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
-  if (title.size() > kMaxTitleUnits) title.resize(kMaxTitleUnits);
-  SetWindowText(title);
-  // The spins keep no value of their own: their handlers step the edits' numbers.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl* spin : {&m_heightSpin, &m_densitySpin, &m_distortionSpin, &m_skipSpin, &m_shiftSpin}) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
+  SetTitle(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
+  for (mfc::CSpinButtonCtrl* spin : {&m_heightSpin, &m_densitySpin, &m_distortionSpin, &m_skipSpin, &m_shiftSpin}) MakeStepSpin(*spin);
   m_unitButton.ShowWindow(win::Show::Hide);
   UpdateControls(kEffectDialogOpened);
   ShowHelpTopic(HelpRow());

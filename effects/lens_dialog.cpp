@@ -1,9 +1,7 @@
 #include "effects/lens_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 
@@ -48,30 +46,10 @@ constexpr int FieldOfEdit(int32_t edit) {
 }
 
 constexpr char kLensDialogTitle[] = "KALEIDON6: レンズ 効果";
-constexpr std::size_t kMaxLensTitleUnits = 127;
 constexpr int32_t kLensDigits = 3;
-constexpr std::size_t kLensEditTextSize = 128;
 constexpr int16_t kLensHelpRow = 10;
 constexpr int32_t kFirstLensTypeBitmap = 631;
 constexpr double kLensDegreesPerRadian = 180 / std::numbers::pi;
-
-// The number the field's text starts with; 0 for text that is none.
-double LensTypedNumber(mfc::CWnd& edit) {
-  char text[kLensEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-// Half away from zero, held to the slider's ends.
-int32_t LensSliderPosition(const mfc::CSliderCtrl& slider, double value) {
-  return static_cast<int32_t>(
-      std::clamp(std::round(value), static_cast<double>(slider.GetRangeMin()), static_cast<double>(slider.GetRangeMax())));
-}
 
 }  // namespace
 
@@ -97,21 +75,9 @@ void LensDialogController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool LensDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
-  std::u16string title = win::utf16(kLensDialogTitle);
-  if (title.size() > kMaxLensTitleUnits) title.resize(kMaxLensTitleUnits);
-  SetWindowText(title);
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
-  for (int32_t type = 0; type < kLensTypeCount; ++type) {
-    ZBTBitmapButton& button = m_typeButtons[type];
-    button.m_bitmapId = kFirstLensTypeBitmap + type;
-    button.m_disabledBitmapId = -1;
-    button.RedrawWindow();
-  }
+  SetTitle(kLensDialogTitle);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(spin);
+  for (int32_t type = 0; type < kLensTypeCount; ++type) ShowButtonPicture(m_typeButtons[type], kFirstLensTypeBitmap + type);
   // The live result does not do the tone lens: its button is never offered.
   m_typeButtons[kLensTone].ShowWindow(win::Show::Hide);
   for (int k = 0; k < kFieldCount; ++k) {
@@ -157,7 +123,7 @@ void LensDialogController::UpdateControls(int32_t) {
       SetWindowTextInt(&m_edits[k], p.twirlCycle);
     else
       SetWindowTextReal(&m_edits[k], shown[k], kLensDigits);
-    if (kFieldSliders[k] != 0) m_sliders[k].SetPos(LensSliderPosition(m_sliders[k], shown[k]));
+    if (kFieldSliders[k] != 0) m_sliders[k].SetPos(SliderPosition(m_sliders[k], shown[k]));
   }
   m_groupBox.SetCheck(p.group_f != 0 ? win::button::Checked : win::button::Unchecked);
   CheckRadioButton(kInscribedRadio, kCircumscribedRadio, kInscribedRadio + (p.lensStyle == 1 ? 1 : 0));
@@ -191,7 +157,7 @@ void LensDialogController::OnHelp() { OnHelpClicked(kLensHelpRow); }
 void LensDialogController::ReadField(int32_t k) {
   LensEffectParams& p = Record();
   mfc::CEdit& edit = m_edits[k];
-  const double typed = LensTypedNumber(edit);
+  const double typed = TypedNumber(edit);
   double shown = typed;
   switch (k) {
     case kThicknessField: p.fishEyeAmount = (shown = std::clamp(typed, -100.0, 100.0)) / 100; break;
@@ -212,7 +178,7 @@ void LensDialogController::ReadField(int32_t k) {
       if (both) {
         for (const int other : {kWidthField, kHeightField}) {
           SetWindowTextReal(&m_edits[other], shown, kLensDigits);
-          m_sliders[other].SetPos(LensSliderPosition(m_sliders[other], shown));
+          m_sliders[other].SetPos(SliderPosition(m_sliders[other], shown));
         }
       }
       break;
@@ -225,7 +191,7 @@ void LensDialogController::ReadField(int32_t k) {
   else
     SetWindowTextReal(&edit, shown, kLensDigits);
   // Only the area's fields move their sliders as they are typed.
-  if (k >= kOffsetHField) m_sliders[k].SetPos(LensSliderPosition(m_sliders[k], shown));
+  if (k >= kOffsetHField) m_sliders[k].SetPos(SliderPosition(m_sliders[k], shown));
 }
 
 template <int32_t edit>
@@ -239,10 +205,9 @@ void LensDialogController::OnSpin(win::NotifyHeader* header, win::LResult* resul
   constexpr int k = FieldOfEdit(spin - 1);
   mfc::CEdit& field = m_edits[k];
   if (k == kCycleField) {
-    const double stepped = std::trunc(LensTypedNumber(field)) + notify->delta;
-    SetWindowTextInt(&field, static_cast<int32_t>(std::clamp(stepped, -1.0e9, 1.0e9)));
+    StepWholeNumber(field, notify->delta);
   } else {
-    SetWindowTextReal(&field, LensTypedNumber(field) + notify->delta, kLensDigits);
+    SetWindowTextReal(&field, TypedNumber(field) + notify->delta, kLensDigits);
   }
   ReadField(k);
   *result = 0;

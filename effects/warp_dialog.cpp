@@ -1,9 +1,7 @@
 #include "effects/warp_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "effects/warp_effect.h"
@@ -32,7 +30,6 @@ enum WarpDialogControl : int32_t {
 };
 
 constexpr char kDialogTitle[] = "KALEIDON6: 遠近法ワープ 効果";
-constexpr std::size_t kMaxTitleUnits = 127;
 constexpr int32_t kDigits = 3;
 constexpr int16_t kWarpHelpRow = 11;
 
@@ -45,12 +42,6 @@ constexpr PercentRange kBendRange{-20000, 20000};
 constexpr PercentRange kCenterRange{-20000, 20000};
 
 constexpr int32_t StyleBitmapId(int32_t style) { return style == 0 ? 602 : 604 + style; }
-
-// Half away from zero, held to the slider's ends.
-int32_t SliderPosition(const mfc::CSliderCtrl& slider, double percent) {
-  return static_cast<int32_t>(
-      std::clamp(std::round(percent), static_cast<double>(slider.GetRangeMin()), static_cast<double>(slider.GetRangeMax())));
-}
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
@@ -81,13 +72,8 @@ void WarpDialogController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool WarpDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
-  std::u16string title = win::utf16(kDialogTitle);
-  if (title.size() > kMaxTitleUnits) title.resize(kMaxTitleUnits);
-  SetWindowText(title);
-  // The margin spin keeps no value of its own: its handler steps the edit's number.
-  m_marginSpin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  const win::Acceleration acceleration{0, 1};
-  m_marginSpin.SetAccel(1, &acceleration);
+  SetTitle(kDialogTitle);
+  MakeStepSpin(m_marginSpin);
   LoadStyleBitmaps();
   m_bendSlider.SetRange(-200, 200);
   m_bendSlider.SetPageSize(1);
@@ -101,12 +87,7 @@ bool WarpDialogController::OnInitDialog() {
 }
 
 void WarpDialogController::LoadStyleBitmaps() {
-  for (int32_t style = 0; style < 22; ++style) {
-    ZBTBitmapButton& button = m_styleButtons[style];
-    button.m_bitmapId = StyleBitmapId(style);
-    button.m_disabledBitmapId = -1;
-    button.RedrawWindow();
-  }
+  for (int32_t style = 0; style < 22; ++style) ShowButtonPicture(m_styleButtons[style], StyleBitmapId(style));
 }
 
 void WarpDialogController::SelectStyle(int32_t style) {

@@ -5,6 +5,7 @@
 
 #include "core/app_context.h"
 #include "core/art_access.h"
+#include "effects/deform_effect_ctrlrs.h"
 #include "effects/warp_dialog.h"
 #include "suites/host_suites.h"
 #include "tools/warp_maps.h"
@@ -18,48 +19,11 @@ namespace {
 constexpr double kMaxMarginRatio = 200;
 constexpr double kMaxBendRatio = 200;
 constexpr double kMaxCenterRatio = 200;
-// The smaller side of the bounds is raised to this share of the larger one for the drag.
-constexpr double kMinSideShare = 0.05;
 
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWarpStyleCount; }
 
-// The drag state an effect writes belongs to the tools between their drag events: the effect
-// works on its own and gives the tools theirs back.
-class OwnDragState {
- public:
-  OwnDragState() : saved_(gGlobals->dragState) { gGlobals->dragState = ToolDragState{}; }
-  ~OwnDragState() { gGlobals->dragState = saved_; }
-  OwnDragState(const OwnDragState&) = delete;
-  OwnDragState& operator=(const OwnDragState&) = delete;
-
- private:
-  ToolDragState saved_;
-};
-
-// The output buffer of the drivers, for one path.
-class SegmentBuffer {
- public:
-  explicit SegmentBuffer(ToolDragState& drag) : drag_(drag) {}
-  ~SegmentBuffer() {
-    if (drag_.segmentBuffer != nullptr) sBlocks->freeBlock(drag_.segmentBuffer);
-    drag_.segmentBuffer = nullptr;
-  }
-  SegmentBuffer(const SegmentBuffer&) = delete;
-  SegmentBuffer& operator=(const SegmentBuffer&) = delete;
-  sdk::ErrorCode Allocate() {
-    void* block = nullptr;
-    const sdk::ErrorCode error =
-        sBlocks->allocateBlock(sizeof(PathSegment) * kSegmentBufferSlots, "g buffer for segments", &block);
-    drag_.segmentBuffer = static_cast<PathSegment*>(block);
-    return error;
-  }
-
- private:
-  ToolDragState& drag_;
-};
-
 sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) {
-  SegmentBuffer buffer(gGlobals->dragState);
+  EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   const auto style = static_cast<int16_t>(record.transform);
   const sdk::ErrorCode result = record.orientation == 1
@@ -82,13 +46,11 @@ WarpEffectParams ClampedWarpEffectParams(const WarpEffectParams& record) {
 
 sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandle art, ToolDragState& drag) {
   if (!StyleInRange(record.transform)) return sdk::kNoError;
-  sdk::RealRect bounds{};
-  if (const sdk::ErrorCode error = sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &bounds))
-    return error;
+  EffectDragBox box;
+  if (const sdk::ErrorCode error = MeasureEffectDragBox(art, box)) return error;
+  const sdk::RealRect& bounds = box.bounds;
   const double left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
-  double w = right - left, h = top - bottom;
-  if (w > h) h = std::max(kMinSideShare * w, h);
-  if (h > w) w = std::max(kMinSideShare * h, w);
+  const double w = box.w, h = box.h;
   const double cx = (left + right) / 2, cy = (bottom + top) / 2;
   const int16_t anchor = kWarpEffectAnchors[record.transform];
   sdk::RealPoint down{}, current{};
@@ -106,35 +68,13 @@ sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandl
                              : cx + record.bendRatio * w,
                y};
   }
-  drag.selectionBounds = bounds;
-  drag.previousPoint = down;
-  drag.currentPoint = current;
-  drag.mouseDownPoint = down;
+  SetEffectDrag(drag, bounds, down, current);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode WarpEffectApplyToArt(const WarpEffectParams& record, sdk::ArtHandle art) {
   // Only the given art and what it holds: art beside it belongs to no instance of the effect.
-  std::vector<sdk::ArtHandle> pending{art};
-  while (!pending.empty()) {
-    const sdk::ArtHandle next = pending.back();
-    pending.pop_back();
-    int16_t type = 0;
-    if (const sdk::ErrorCode error = sArt->getArtType(next, &type)) return error;
-    if (type == sdk::kArtPath) {
-      if (const sdk::ErrorCode error = WarpOnePath(record, next)) return error;
-    } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-      sdk::ArtHandle child = nullptr;
-      if (const sdk::ErrorCode error = sArt->getArtFirstChild(next, &child)) return error;
-      std::vector<sdk::ArtHandle> children;
-      for (; child != nullptr;) {
-        children.push_back(child);
-        if (const sdk::ErrorCode error = sArt->getArtSibling(child, &child)) return error;
-      }
-      pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
-  }
-  return sdk::kNoError;
+  return ForEachEffectPath(art, [&](sdk::ArtHandle path) { return WarpOnePath(record, path); });
 }
 
 WarpEffectCtrlr::WarpEffectCtrlr(PresetManager* manager, WarpEffectParams& params)
@@ -193,7 +133,7 @@ sdk::ErrorCode WarpEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
     const WarpEffectParams record = ReadInstance(message.parameters);
     // A style the drivers have no map for leaves the art as it is.
     if (!StyleInRange(record.transform)) return sdk::kNoError;
-    const OwnDragState own;
+    const EffectDragState own;
     if (const sdk::ErrorCode error = WarpEffectSetupDrag(record, message.art, gGlobals->dragState)) return error;
     return WarpEffectApplyToArt(record, message.art);
   } catch (const sdk::HostError& error) {

@@ -1,9 +1,7 @@
 #include "effects/wave_dialog.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "effects/wave_effect.h"
@@ -32,9 +30,7 @@ enum WaveDialogControl : int32_t {
 };
 
 constexpr char kWaveDialogTitle[] = "KALEIDON6: マルチウェーブ 効果";
-constexpr std::size_t kMaxWaveTitleUnits = 127;
 constexpr int32_t kWaveDigits = 3;
-constexpr std::size_t kWaveEditTextSize = 128;
 constexpr int16_t kWaveHelpRow = 7;
 constexpr int32_t kFirstWaveStyleBitmap = 626;
 
@@ -45,24 +41,6 @@ struct WaveFieldRange {
 constexpr WaveFieldRange kCycleRange{0, 4000};
 constexpr WaveFieldRange kWaveBendRange{-20000, 20000};
 constexpr WaveFieldRange kWaveCenterRange{-20000, 20000};
-
-// The number the field's text starts with; 0 for text that is none.
-double WaveTypedNumber(mfc::CWnd& edit) {
-  char text[kWaveEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-// Half away from zero, held to the slider's ends.
-int32_t WaveSliderPosition(const mfc::CSliderCtrl& slider, double value) {
-  return static_cast<int32_t>(
-      std::clamp(std::round(value), static_cast<double>(slider.GetRangeMin()), static_cast<double>(slider.GetRangeMax())));
-}
 
 }  // namespace
 
@@ -91,19 +69,9 @@ void WaveDialogController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool WaveDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
-  std::u16string title = win::utf16(kWaveDialogTitle);
-  if (title.size() > kMaxWaveTitleUnits) title.resize(kMaxWaveTitleUnits);
-  SetWindowText(title);
-  // The cycle spin keeps no value of its own: its handler steps the edit's number.
-  m_cycleSpin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  const win::Acceleration acceleration{0, 1};
-  m_cycleSpin.SetAccel(1, &acceleration);
-  for (int32_t style = 0; style < kWaveStyleCount; ++style) {
-    ZBTBitmapButton& button = m_styleButtons[style];
-    button.m_bitmapId = kFirstWaveStyleBitmap + style;
-    button.m_disabledBitmapId = -1;
-    button.RedrawWindow();
-  }
+  SetTitle(kWaveDialogTitle);
+  MakeStepSpin(m_cycleSpin);
+  for (int32_t style = 0; style < kWaveStyleCount; ++style) ShowButtonPicture(m_styleButtons[style], kFirstWaveStyleBitmap + style);
   const struct {
     mfc::CSliderCtrl& slider;
     int32_t low, high;
@@ -129,9 +97,9 @@ void WaveDialogController::UpdateControls(int32_t) {
   SetWindowTextReal(&m_cycleEdit, p.cycle, kWaveDigits);
   SetWindowTextReal(&m_bendEdit, p.bendRatio * 100, kWaveDigits);
   SetWindowTextReal(&m_centerEdit, p.centerRatio * 100, kWaveDigits);
-  m_cycleSlider.SetPos(WaveSliderPosition(m_cycleSlider, p.cycle));
-  m_bendSlider.SetPos(WaveSliderPosition(m_bendSlider, p.bendRatio * 100));
-  m_centerSlider.SetPos(WaveSliderPosition(m_centerSlider, p.centerRatio * 100));
+  m_cycleSlider.SetPos(SliderPosition(m_cycleSlider, p.cycle));
+  m_bendSlider.SetPos(SliderPosition(m_bendSlider, p.bendRatio * 100));
+  m_centerSlider.SetPos(SliderPosition(m_centerSlider, p.centerRatio * 100));
 }
 
 void WaveDialogController::OnStyleButton(int32_t id) {
@@ -153,7 +121,7 @@ void WaveDialogController::OnAmountKillFocus() {
   mfc::CEdit& field = edit == kCycleEdit ? m_cycleEdit : edit == kWaveBendEdit ? m_bendEdit : m_centerEdit;
   mfc::CSliderCtrl& slider = edit == kCycleEdit ? m_cycleSlider : edit == kWaveBendEdit ? m_bendSlider : m_centerSlider;
   const WaveFieldRange range = edit == kCycleEdit ? kCycleRange : edit == kWaveBendEdit ? kWaveBendRange : kWaveCenterRange;
-  const double shown = std::clamp(WaveTypedNumber(field), range.low, range.high);
+  const double shown = std::clamp(TypedNumber(field), range.low, range.high);
   WaveEffectParams& p = Record();
   if (edit == kCycleEdit)
     p.cycle = shown;
@@ -161,7 +129,7 @@ void WaveDialogController::OnAmountKillFocus() {
     (edit == kWaveBendEdit ? p.bendRatio : p.centerRatio) = shown / 100;
   Preview();
   SetWindowTextReal(&field, shown, kWaveDigits);
-  slider.SetPos(WaveSliderPosition(slider, shown));
+  slider.SetPos(SliderPosition(slider, shown));
 }
 
 template <int32_t spin>
@@ -169,7 +137,7 @@ void WaveDialogController::OnSpin(win::NotifyHeader* header, win::LResult* resul
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   constexpr int32_t edit = spin - 1;
   mfc::CEdit& field = edit == kCycleEdit ? m_cycleEdit : edit == kWaveBendEdit ? m_bendEdit : m_centerEdit;
-  SetWindowTextReal(&field, WaveTypedNumber(field) + notify->delta, kWaveDigits);
+  SetWindowTextReal(&field, TypedNumber(field) + notify->delta, kWaveDigits);
   OnAmountKillFocus<edit>();
   *result = 0;
 }

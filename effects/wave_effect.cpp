@@ -18,8 +18,6 @@ constexpr int16_t kWaveEffectAnchors[kWaveStyleCount] = {0, 1, 2, 0, 0};
 
 constexpr double kMaxCycles = 4000;
 constexpr double kMaxRatio = 200;
-// The smaller side of the bounds is raised to this share of the larger one for the drag.
-constexpr double kMinSideShare = 0.05;
 
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWaveStyleCount; }
 
@@ -47,13 +45,11 @@ WaveEffectParams ClampedWaveEffectParams(const WaveEffectParams& record) {
 
 sdk::ErrorCode WaveEffectSetupDrag(const WaveEffectParams& record, sdk::ArtHandle art, ToolDragState& drag) {
   if (!StyleInRange(record.transform)) return sdk::kNoError;
-  sdk::RealRect bounds{};
-  if (const sdk::ErrorCode error = sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &bounds))
-    return error;
+  EffectDragBox box;
+  if (const sdk::ErrorCode error = MeasureEffectDragBox(art, box)) return error;
+  const sdk::RealRect& bounds = box.bounds;
   const double left = bounds.left, top = bounds.top, right = bounds.right, bottom = bounds.bottom;
-  double w = right - left, h = top - bottom;
-  if (w > h) h = std::max(kMinSideShare * w, h);
-  if (h > w) w = std::max(kMinSideShare * h, w);
+  const double w = box.w, h = box.h;
   const double cx = left / 2 + right / 2, cy = bottom / 2 + top / 2;
   const int16_t anchor = kWaveEffectAnchors[record.transform];
   sdk::RealPoint down{}, current{};
@@ -68,10 +64,7 @@ sdk::ErrorCode WaveEffectSetupDrag(const WaveEffectParams& record, sdk::ArtHandl
     down = {base, y};
     current = {anchor == 2 ? right - record.bendRatio * w : base + record.bendRatio * w, y};
   }
-  drag.selectionBounds = bounds;
-  drag.previousPoint = down;
-  drag.mouseDownPoint = down;
-  drag.currentPoint = current;
+  SetEffectDrag(drag, bounds, down, current);
   return sdk::kNoError;
 }
 

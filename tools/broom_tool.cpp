@@ -20,19 +20,6 @@ constexpr BrushToolTraits kBroomTraits{16068, 0.025, true, true, true, false, tr
 
 BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
 
-BrushSettings Settings(const BroomToolParams& p) {
-  BrushSettings s;
-  s.mode = p.mode >= kBrushMove && p.mode <= kBrushRotate ? p.mode : int16_t{kBrushMove};
-  s.resistance = p.resistance;
-  s.radius = ClampAreaRadius(p.areaRadius);
-  s.traceOn = p.traceOn != 0;
-  s.traceMode = p.traceMode >= 0 && p.traceMode < kTraceModeCount ? p.traceMode : int16_t{kTraceFollowDrag};
-  s.traceInterval = ClampTraceInterval(p.traceInterval);
-  s.traceAngle = ClampTraceAngle(p.traceAngle);
-  s.traceSteps = TraceStepCount(p.traceSteps);
-  return s;
-}
-
 // The centre of the art's bounds; false for art without extent.
 bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
   sdk::RealRect box;
@@ -83,7 +70,7 @@ sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, bool& c
   changed = false;
   const BroomToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  const BrushSettings s = Settings(*record);
+  const BrushSettings s = BrushSettingsOf(*record);
   const ToolDragState& drag = gGlobals->dragState;
   BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 1 for segments")) return error;
@@ -118,7 +105,7 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
   BroomToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const bool perGroup = record->perGroup != 0;
-  return BrushDragStep(message, kBroomTraits, Settings(*record), record->areaRadius, [perGroup](bool& changed) {
+  return BrushDragStep(message, kBroomTraits, BrushSettingsOf(*record), record->areaRadius, [perGroup](bool& changed) {
     const ToolDragState& drag = gGlobals->dragState;
     // Entry 0 is the selection's container.
     for (int32_t i = 1; i < drag.selectedArtCount; ++i) {
@@ -149,7 +136,7 @@ sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message) {
     EndRelease();
     return sdk::kNoError;
   }
-  const BrushSettings s = Settings(*record);
+  const BrushSettings s = BrushSettingsOf(*record);
   return BrushMouseUp(message, kBroomTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool madeGroup) {
     SetBrushSample(s.mode, entry);
     return BroomToolApplyToArt(copy, copy, nullptr, madeGroup);

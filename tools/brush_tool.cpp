@@ -166,25 +166,6 @@ bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t
   return true;
 }
 
-bool IsSelectedArt(sdk::ArtHandle art) {
-  uint32_t attributes = 0;
-  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
-         (attributes & sdk::kArtSelected) != 0;
-}
-
-sdk::ErrorCode ForEachChild(sdk::ArtHandle art, const std::function<sdk::ErrorCode(sdk::ArtHandle child)>& visit) {
-  const int16_t type = ArtTypeOf(art);
-  sdk::ArtHandle parent = art;
-  if (type == sdk::kArtPlugin) {
-    if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &parent)) return error;
-  } else if (type != sdk::kArtGroup && type != sdk::kArtCompoundPath) {
-    return sdk::kNoError;
-  }
-  for (sdk::ArtHandle child = FirstChildOf(parent); child != nullptr; child = NextSiblingOf(child))
-    if (const sdk::ErrorCode error = visit(child)) return error;
-  return sdk::kNoError;
-}
-
 sdk::ErrorCode BrushToolCtrlr::GetAnnotationText(sdk::HostStringHandle* text) {
   *text = nullptr;
   return sStringFormatUtils->formatLength(AreaRadius(), kRadiusDigits, text);

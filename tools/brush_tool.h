@@ -10,6 +10,8 @@
 #include "platform/sdk/messages.h"
 #include "tools/brush_kernels.h"
 #include "tools/tool_ctrlr.h"
+#include "tools/tool_dispatch.h"
+#include "tools/trace.h"
 
 namespace kaleidon {
 
@@ -35,6 +37,21 @@ double ClampAreaRadius(double radius);
 double ClampTraceInterval(double interval);
 // The angle spacing of rotate samples: a positive finite angle, else 30 degrees.
 double ClampTraceAngle(double angle);
+
+// The settings of a craft or broom record (their fields have the same names).
+template <class Record>
+BrushSettings BrushSettingsOf(const Record& p) {
+  BrushSettings s;
+  s.mode = p.mode >= kBrushMove && p.mode <= kBrushRotate ? p.mode : int16_t{kBrushMove};
+  s.resistance = p.resistance;
+  s.radius = ClampAreaRadius(p.areaRadius);
+  s.traceOn = p.traceOn != 0;
+  s.traceMode = p.traceMode >= 0 && p.traceMode < kTraceModeCount ? p.traceMode : int16_t{kTraceFollowDrag};
+  s.traceInterval = ClampTraceInterval(p.traceInterval);
+  s.traceAngle = ClampTraceAngle(p.traceAngle);
+  s.traceSteps = TraceStepCount(p.traceSteps);
+  return s;
+}
 
 // How the tools differ in the frame.
 struct BrushToolTraits {
@@ -64,11 +81,6 @@ class BrushPathCopy {
 sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const PathSegment* buffer, int32_t count);
 // Whether a driver's output is its input: the path needs no writing and counts as unchanged.
 bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t m);
-// Whether the art carries the selected attribute.
-bool IsSelectedArt(sdk::ArtHandle art);
-// The children of a group or compound path, or of a plug-in art's edit art, one by one; the first
-// error stops the walk. Other art has none.
-sdk::ErrorCode ForEachChild(sdk::ArtHandle art, const std::function<sdk::ErrorCode(sdk::ArtHandle child)>& visit);
 
 // The area circle: four smooth segments about `centre`, on top of the current layer; the slot
 // stays empty when the host refuses.

@@ -1,9 +1,7 @@
 #include "tools/brush_tool_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "core/alerts.h"
@@ -21,7 +19,6 @@ constexpr int32_t kFirstControl = 1023;
 constexpr int32_t kLastControl = 1054;
 constexpr int32_t kLengthDigits = 4;
 constexpr int16_t kResistanceCount = 5;
-constexpr std::size_t kEditTextSize = 128;
 
 BrushRecordFields CraftFields(ToolCtrlr& controller) {
   CraftToolParams& p = static_cast<CraftToolCtrlr&>(controller).Params();
@@ -38,29 +35,9 @@ constexpr BrushViewLayout kCraftLayout{651,  {1040, 1041, 1042, 1043}, {635, 636
 constexpr BrushViewLayout kBroomLayout{653,  {1023, 1024, 1025, 1026}, {639, 641, 642, 643}, 1029, 1027, 1031, 1034, 1028,
                                        1030, 1037, 1032, 1035, 1038, 1033, 1036, BroomFields};
 
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
-int32_t WholeSteps(double typed) {
-  return static_cast<int32_t>(std::clamp(std::trunc(typed), 1.0, static_cast<double>(kMaxTraceSteps)));
-}
-
 }  // namespace
-
-double LeadingNumber(mfc::CWnd& edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
 
 ToolViewController* NewCraftToolView(mfc::CWnd* parent, ToolCtrlr* controller) {
   return new BrushToolViewController(kCraftLayout, parent, controller);
@@ -96,17 +73,8 @@ void BrushToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool BrushToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_intervalSpin, &m_stepsSpin}) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
-  for (int k = 0; k < 4; ++k) {
-    m_modeButtons[k].m_bitmapId = m_layout.modeBitmaps[k];
-    m_modeButtons[k].m_disabledBitmapId = -1;
-    m_modeButtons[k].m_aspectRatio = 0;
-    m_modeButtons[k].RedrawWindow();
-  }
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_intervalSpin, &m_stepsSpin}) MakeStepSpin(*spin);
+  for (int k = 0; k < 4; ++k) ShowButtonPicture(m_modeButtons[k], m_layout.modeBitmaps[k]);
   return true;
 }
 
@@ -128,14 +96,12 @@ void BrushToolViewController::UpdateTraceControls() {
   const bool intervalRow = sweep || m_traceModeList.GetCurSel() == kTraceFollowDrag;
   mfc::CWnd* const interval[] = {&m_intervalLabel, &m_intervalEdit, &m_intervalSpin};
   mfc::CWnd* const steps[] = {&m_stepsLabel, &m_stepsEdit, &m_stepsSpin};
-  for (mfc::CWnd* control : interval) control->ShowWindow(intervalRow ? win::Show::Show : win::Show::Hide);
-  for (mfc::CWnd* control : steps) control->ShowWindow(intervalRow ? win::Show::Hide : win::Show::Show);
+  ShowTraceRow(intervalRow, on, interval, steps);
   m_traceModeList.EnableWindow(on && !sweep);
-  for (mfc::CWnd* control : intervalRow ? interval : steps) control->EnableWindow(on);
 }
 
 void BrushToolViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedHandler([&] {
     const BrushRecordFields f = Fields();
     SetModeButtons(*f.mode);
     m_resistanceList.SetCurSel(*f.resistance);
@@ -167,7 +133,7 @@ void BrushToolViewController::OnClicked(int32_t id) {
     *f.perGroup = m_perGroupBox.GetCheck() == win::button::Checked ? 1 : 0;
   } else if (id == m_layout.traceBox) {
     const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
-    if (ticked) Guarded([] { ShowTraceWarning(); });
+    if (ticked) GuardedHandler([] { ShowTraceWarning(); });
     *f.traceOn = ticked ? 1 : 0;
     UpdateTraceControls();
   }
@@ -187,15 +153,13 @@ void BrushToolViewController::OnSelectionChange(int32_t id) {
 
 void BrushToolViewController::OnKillFocus(int32_t id) {
   const BrushRecordFields f = Fields();
-  Guarded([&] {
+  GuardedHandler([&] {
     if (id == m_layout.radiusEdit) {
       ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, f.radius);
     } else if (id == m_layout.intervalEdit) {
       ReadLength(m_intervalEdit, 1, 4000, kLengthDigits, f.traceInterval);
     } else if (id == m_layout.stepsEdit) {
-      const int32_t steps = WholeSteps(LeadingNumber(m_stepsEdit));
-      *f.traceSteps = steps;
-      SetWindowTextInt(&m_stepsEdit, steps);
+      *f.traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
     }
   });
 }
@@ -204,7 +168,7 @@ void BrushToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win:
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   *result = 0;
   int32_t edit = 0;
-  Guarded([&] {
+  GuardedHandler([&] {
     if (id == m_layout.radiusSpin) {
       StepLength(m_radiusEdit, notify->delta, kLengthDigits);
       edit = m_layout.radiusEdit;
@@ -212,8 +176,7 @@ void BrushToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win:
       StepLength(m_intervalEdit, notify->delta, kLengthDigits);
       edit = m_layout.intervalEdit;
     } else if (id == m_layout.stepsSpin) {
-      const double steps = std::trunc(LeadingNumber(m_stepsEdit)) + notify->delta;
-      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+      StepWholeNumber(m_stepsEdit, notify->delta);
       edit = m_layout.stepsEdit;
     }
   });

@@ -72,7 +72,4 @@ class BrushToolViewController : public ToolViewController {
 ToolViewController* NewCraftToolView(mfc::CWnd* parent, ToolCtrlr* controller);
 ToolViewController* NewBroomToolView(mfc::CWnd* parent, ToolCtrlr* controller);
 
-// The leading whole or real number of a field's text; 0 for text that is none.
-double LeadingNumber(mfc::CWnd& edit);
-
 }  // namespace kaleidon

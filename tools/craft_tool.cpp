@@ -18,19 +18,6 @@ constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, tru
 
 CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
 
-BrushSettings Settings(const CraftToolParams& p) {
-  BrushSettings s;
-  s.mode = p.mode >= kBrushMove && p.mode <= kBrushRotate ? p.mode : int16_t{kBrushMove};
-  s.resistance = p.resistance;
-  s.radius = ClampAreaRadius(p.areaRadius);
-  s.traceOn = p.traceOn != 0;
-  s.traceMode = p.traceMode >= 0 && p.traceMode < kTraceModeCount ? p.traceMode : int16_t{kTraceFollowDrag};
-  s.traceInterval = ClampTraceInterval(p.traceInterval);
-  s.traceAngle = ClampTraceAngle(p.traceAngle);
-  s.traceSteps = TraceStepCount(p.traceSteps);
-  return s;
-}
-
 }  // namespace
 
 KALEIDON4PanelCtrlr* CreateCraftToolCtrlr() {
@@ -52,7 +39,7 @@ sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed) {
   const CraftToolParams* record = Record();
   const ToolDragState& drag = gGlobals->dragState;
   if (record == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
-  const BrushSettings s = Settings(*record);
+  const BrushSettings s = BrushSettingsOf(*record);
   BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
   if (source.count < 2) return sdk::kNoError;
@@ -74,7 +61,7 @@ sdk::ErrorCode CraftToolMouseDown(sdk::ToolMessage& message) {
 sdk::ErrorCode CraftToolMouseDrag(sdk::ToolMessage& message) {
   CraftToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return BrushDragStep(message, kCraftTraits, Settings(*record), record->areaRadius, [](bool& changed) {
+  return BrushDragStep(message, kCraftTraits, BrushSettingsOf(*record), record->areaRadius, [](bool& changed) {
     ToolDragState& drag = gGlobals->dragState;
     if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
     for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
@@ -96,7 +83,7 @@ sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {
     EndRelease();
     return sdk::kNoError;
   }
-  const BrushSettings s = Settings(*record);
+  const BrushSettings s = BrushSettingsOf(*record);
   return BrushMouseUp(message, kCraftTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
     SetBrushSample(s.mode, entry);
     return CraftToolApplyToArt(copy);

@@ -42,12 +42,6 @@ bool IsNeutral(const LensToolParams& record) {
   return record.lensType != kLensTone && SetUpLens(LensAmountsOf(record)).map == nullptr;
 }
 
-bool IsSelected(sdk::ArtHandle art) {
-  uint32_t attributes = 0;
-  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
-         (attributes & sdk::kArtSelected) != 0;
-}
-
 // The centre of the art's bounds; false when the host gives none.
 bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
   sdk::RealRect box;
@@ -387,24 +381,7 @@ sdk::ErrorCode LensToolMouseUp(sdk::ToolMessage& message) {
 sdk::ErrorCode LensToolApplyToArt(sdk::ArtHandle art) {
   const LensToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  switch (ArtTypeOf(art)) {
-    case sdk::kArtGroup:
-    case sdk::kArtCompoundPath:
-      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = LensToolApplyToArt(child)) return error;
-      return sdk::kNoError;
-    case sdk::kArtPlugin: {
-      sdk::ArtHandle edit = nullptr;
-      if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &edit)) return error;
-      for (sdk::ArtHandle child = FirstChildOf(edit); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = LensToolApplyToArt(child)) return error;
-      return sdk::kNoError;
-    }
-    case sdk::kArtPath:
-      return IsSelected(art) ? LensDeformPath(art, LensAmountsOf(*record)) : sdk::kNoError;
-    default:
-      return sdk::kNoError;
-  }
+  return DeformSelectedPaths(art, [&](sdk::ArtHandle path) { return LensDeformPath(path, LensAmountsOf(*record)); });
 }
 
 sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, const RealPoint* centre, bool several) {
@@ -423,7 +400,7 @@ sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, c
       if (const sdk::ErrorCode error = LensToolApplyToneToArt(root, child, passed, several)) return error;
     return sdk::kNoError;
   }
-  if (type != sdk::kArtPath || !IsSelected(art)) return sdk::kNoError;
+  if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
   RealPoint own;
   const RealPoint* scaleCentre = topLevel || !perGroup ? (BoundsCentre(art, own) ? &own : nullptr) : centre;
   return LensScaleSegments(art, scaleCentre, kLensTone, record->minSize, ClampLensSize(record->areaSize));

@@ -1,9 +1,7 @@
 #include "tools/lens_tool_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 
@@ -44,33 +42,11 @@ constexpr int32_t kFirstTypeBitmap = 631;
 
 constexpr int32_t kAmountDigits = 3;
 constexpr int32_t kLengthDigits = 4;
-constexpr std::size_t kLensEditTextSize = 128;
-
-// The leading number of the field's text; 0 for text that is none.
-double LensFieldNumber(mfc::CWnd& edit) {
-  char text[kLensEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void GuardedLens(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 bool IsLengthField(int field) {
   return field == kWidthField || field == kHeightField || field == kIntervalField;
 }
 bool IsWholeField(int field) { return field == kStepsField || field == kCycleField; }
-
-// A whole number typed into a field, held to 1..most.
-int32_t WholeIn(double typed, double most) { return static_cast<int32_t>(std::clamp(std::trunc(typed), 1.0, most)); }
 
 constexpr double kDegreesPerRadian = 180 / std::numbers::pi;
 
@@ -100,19 +76,8 @@ void LensToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool LensToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
-  for (int16_t type = 0; type < kLensTypeCount; ++type) {
-    ZBTBitmapButton& button = m_typeButtons[type];
-    button.m_bitmapId = kFirstTypeBitmap + type;
-    button.m_disabledBitmapId = -1;
-    button.m_aspectRatio = 0;
-    button.RedrawWindow();
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(spin);
+  for (int16_t type = 0; type < kLensTypeCount; ++type) ShowButtonPicture(m_typeButtons[type], kFirstTypeBitmap + type);
   return true;
 }
 
@@ -156,7 +121,7 @@ void LensToolViewController::UpdateTraceControls() {
 }
 
 void LensToolViewController::UpdateControls(int32_t) {
-  GuardedLens([&] {
+  GuardedHandler([&] {
     const LensToolParams& p = Params();
     m_traceModeList.SetCurSel(p.traceMode);
     SetLensType(p.lensType);
@@ -178,7 +143,7 @@ void LensToolViewController::UpdateControls(int32_t) {
 
 template <int16_t type>
 void LensToolViewController::OnTypeButton() {
-  GuardedLens([&] { SetLensType(type); });
+  GuardedHandler([&] { SetLensType(type); });
   Params().lensType = type;
 }
 
@@ -188,7 +153,7 @@ void LensToolViewController::OnPerGroup() {
 
 void LensToolViewController::OnTrace() {
   const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
-  if (ticked) GuardedLens([] { ShowTraceWarning(); });
+  if (ticked) GuardedHandler([] { ShowTraceWarning(); });
   Params().traceOn = ticked ? 1 : 0;
   UpdateTraceControls();
 }
@@ -205,7 +170,7 @@ void LensToolViewController::ReadEdit(int32_t field) {
   mfc::CEdit& edit = m_edits[field];
   // A percentage field: typed in percent, held to lo..hi percent, stored as a fraction.
   const auto percent = [&](double lo, double hi, double& stored) {
-    const double shown = std::clamp(LensFieldNumber(edit), lo, hi);
+    const double shown = std::clamp(TypedNumber(edit), lo, hi);
     stored = shown / 100;
     SetWindowTextReal(&edit, shown, kAmountDigits);
   };
@@ -218,21 +183,17 @@ void LensToolViewController::ReadEdit(int32_t field) {
     case kMinHField: percent(0, 100, p.minSize.h); break;
     case kMinVField: percent(0, 100, p.minSize.v); break;
     case kTwirlField: {
-      const double degrees = std::clamp(LensFieldNumber(edit), -36000.0, 36000.0);
+      const double degrees = std::clamp(TypedNumber(edit), -36000.0, 36000.0);
       p.twirlAngle = degrees / kDegreesPerRadian;
       SetWindowTextReal(&edit, degrees, kAmountDigits);
       break;
     }
     case kCycleField: {
-      const int32_t cycle = WholeIn(LensFieldNumber(edit), kMaxTwirlCycle);
-      p.twirlCycle = static_cast<int16_t>(cycle);
-      SetWindowTextInt(&edit, cycle);
+      p.twirlCycle = static_cast<int16_t>(ReadWholeNumber(edit, kMaxTwirlCycle));
       break;
     }
     case kStepsField: {
-      const int32_t steps = WholeIn(LensFieldNumber(edit), kMaxTraceSteps);
-      p.traceSteps = steps;
-      SetWindowTextInt(&edit, steps);
+      p.traceSteps = ReadWholeNumber(edit, kMaxTraceSteps);
       break;
     }
     default: break;
@@ -241,22 +202,21 @@ void LensToolViewController::ReadEdit(int32_t field) {
 
 template <int32_t edit>
 void LensToolViewController::OnEditKillFocus() {
-  GuardedLens([&] { ReadEdit(edit - kFirstLensEdit); });
+  GuardedHandler([&] { ReadEdit(edit - kFirstLensEdit); });
 }
 
 template <int32_t spin>
 void LensToolViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   constexpr int field = spin - kFirstLensSpin;
-  GuardedLens([&] {
+  GuardedHandler([&] {
     mfc::CEdit& edit = m_edits[field];
     if (IsLengthField(field)) {
       StepLength(edit, notify->delta, kLengthDigits);
     } else if (IsWholeField(field)) {
-      const double stepped = std::trunc(LensFieldNumber(edit)) + notify->delta;
-      SetWindowTextInt(&edit, static_cast<int32_t>(std::clamp(stepped, -1.0e9, 1.0e9)));
+      StepWholeNumber(edit, notify->delta);
     } else {
-      SetWindowTextReal(&edit, LensFieldNumber(edit) + notify->delta, kAmountDigits);
+      SetWindowTextReal(&edit, TypedNumber(edit) + notify->delta, kAmountDigits);
     }
     ReadEdit(field);
   });

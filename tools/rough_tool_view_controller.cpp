@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/alerts.h"
 #include "core/host_call.h"
@@ -37,11 +36,6 @@ constexpr const char* kRoughTraceTexts[] = {"片道を等速で", "片道を加�
                                             "往復を等速で", "往復を加速して", "往復を減速して"};
 constexpr int32_t kRoughTraceModeCount = 6;
 
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
 }  // namespace
@@ -72,11 +66,7 @@ void RoughToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool RoughToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) MakeStepSpin(*spin);
   return true;
 }
 
@@ -93,7 +83,7 @@ void RoughToolViewController::UpdateTraceControls() {
 }
 
 void RoughToolViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedHandler([&] {
     const RoughToolParams& p = Params();
     m_polylineButton.SetCheck(Checked(p.lineMode == 0));
     m_curveButton.SetCheck(Checked(p.lineMode == 1));
@@ -114,7 +104,7 @@ void RoughToolViewController::OnLineMode(int32_t id) {
 
 void RoughToolViewController::OnTrace() {
   const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
-  if (ticked) Guarded([] { ShowTraceWarning(); });
+  if (ticked) GuardedHandler([] { ShowTraceWarning(); });
   Params().traceOn = ticked ? 1 : 0;
   UpdateTraceControls();
 }
@@ -130,27 +120,23 @@ void RoughToolViewController::OnChangeRandomSequence() {
 }
 
 void RoughToolViewController::OnRadiusKillFocus() {
-  Guarded([&] { ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, &Params().areaRadius); });
+  GuardedHandler([&] { ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, &Params().areaRadius); });
 }
 
 void RoughToolViewController::OnStepsKillFocus() {
-  Guarded([&] {
-    const double typed = std::trunc(LeadingNumber(m_stepsEdit));
-    const int32_t steps = static_cast<int32_t>(std::clamp(typed, 1.0, static_cast<double>(kMaxTraceSteps)));
-    Params().traceSteps = steps;
-    SetWindowTextInt(&m_stepsEdit, steps);
+  GuardedHandler([&] {
+    Params().traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
   });
 }
 
 void RoughToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   *result = 0;
-  Guarded([&] {
+  GuardedHandler([&] {
     if (id == kRadiusSpin) {
       StepLength(m_radiusEdit, notify->delta, kLengthDigits);
     } else {
-      const double steps = std::trunc(LeadingNumber(m_stepsEdit)) + notify->delta;
-      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+      StepWholeNumber(m_stepsEdit, notify->delta);
     }
   });
   if (id == kRadiusSpin) OnRadiusKillFocus();

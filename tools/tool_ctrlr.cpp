@@ -205,4 +205,10 @@ BEGIN_MESSAGE_MAP(ToolViewController, KALEIDON4ViewController)
 ON_BN_CLICKED(kHelpButtonId, &ToolViewController::OnHelp)
 END_MESSAGE_MAP()
 
+void ShowTraceRow(bool intervalRow, bool on, mfc::CWnd* const (&interval)[3], mfc::CWnd* const (&steps)[3]) {
+  for (mfc::CWnd* control : interval) control->ShowWindow(intervalRow ? win::Show::Show : win::Show::Hide);
+  for (mfc::CWnd* control : steps) control->ShowWindow(intervalRow ? win::Show::Hide : win::Show::Show);
+  for (mfc::CWnd* control : intervalRow ? interval : steps) control->EnableWindow(on);
+}
+
 }  // namespace kaleidon

@@ -98,6 +98,10 @@ class ToolViewController : public KALEIDON4ViewController {
   DECLARE_MESSAGE_MAP()
 };
 
+// The trace rows of a tool view (label, edit, spin): the interval row shows when `intervalRow`,
+// else the steps row; the row shown is usable only while `on`.
+void ShowTraceRow(bool intervalRow, bool on, mfc::CWnd* const (&interval)[3], mfc::CWnd* const (&steps)[3]);
+
 // The tool's record: a named host memory block of `size` bytes, zeroed, owned by the controller
 // and published in the global record's slot `slot` of the tool kind, with the preset file's name;
 // its "Last Setting" loaded. Answers false when that could not be loaded. Throws sdk::HostError

@@ -193,6 +193,85 @@ void EndDragStep(bool deformedSome) {
   if (!deformedSome) FreeSegmentBuffer();
 }
 
+RealPoint AxisDragPoint(const sdk::ToolMessage& message, bool vertical) {
+  RealPoint point = message.cursor;
+  if ((message.modifiers & sdk::kModifierShift) != 0) {
+    const sdk::RealRect& box = gGlobals->dragState.selectionBounds;
+    if (vertical)
+      point.v = box.top / 2 + box.bottom / 2;
+    else
+      point.h = box.left / 2 + box.right / 2;
+  }
+  return point;
+}
+
+sdk::ErrorCode DeformDragPaths(const std::function<sdk::ErrorCode(sdk::ArtHandle path)>& deform) {
+  if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+  ToolDragState& drag = gGlobals->dragState;
+  bool deformed = false;
+  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+    const sdk::ArtHandle art = drag.selectedArt[i];
+    if (ArtTypeOf(art) != sdk::kArtPath) continue;
+    if (const sdk::ErrorCode error = deform(art)) {
+      if (deformed) drag.dragPending = 0;
+      return error;
+    }
+    deformed = true;
+  }
+  EndDragStep(deformed);
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode ReleaseAxisDrag(const sdk::ToolMessage& message, bool active, bool traceOn,
+                               const std::function<sdk::ErrorCode(sdk::RealPoint current)>& trace) {
+  sdk::ErrorCode result = sdk::kNoError;
+  if (active && DragMoved()) {
+    ToolDragState& drag = gGlobals->dragState;
+    if ((message.modifiers & kModifierCancel) != 0) {
+      sUndo->undoChanges();
+    } else if (traceOn && AskToTrace()) {
+      sUndo->undoChanges();
+      const RealPoint current = drag.currentPoint;
+      result = trace(current);
+      drag.currentPoint = current;
+    }
+  }
+  EndRelease();
+  return result;
+}
+
+sdk::ErrorCode CopyAlongTrace(const TraceCopies& plan, const std::function<sdk::ErrorCode(sdk::ArtHandle copy)>& deform) {
+  ToolDragState& drag = gGlobals->dragState;
+  return MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan, [&](int32_t entry, sdk::ArtHandle copy) {
+    drag.currentPoint = gTrace.entries[entry];
+    return deform(copy);
+  });
+}
+
+bool IsSelectedArt(sdk::ArtHandle art) {
+  uint32_t attributes = 0;
+  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
+         (attributes & sdk::kArtSelected) != 0;
+}
+
+sdk::ErrorCode ForEachChild(sdk::ArtHandle art, const std::function<sdk::ErrorCode(sdk::ArtHandle child)>& visit) {
+  const int16_t type = ArtTypeOf(art);
+  sdk::ArtHandle parent = art;
+  if (type == sdk::kArtPlugin) {
+    if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &parent)) return error;
+  } else if (type != sdk::kArtGroup && type != sdk::kArtCompoundPath) {
+    return sdk::kNoError;
+  }
+  for (sdk::ArtHandle child = FirstChildOf(parent); child != nullptr; child = NextSiblingOf(child))
+    if (const sdk::ErrorCode error = visit(child)) return error;
+  return sdk::kNoError;
+}
+
+sdk::ErrorCode DeformSelectedPaths(sdk::ArtHandle art, const std::function<sdk::ErrorCode(sdk::ArtHandle path)>& deform) {
+  if (ArtTypeOf(art) == sdk::kArtPath) return IsSelectedArt(art) ? deform(art) : sdk::kNoError;
+  return ForEachChild(art, [&](sdk::ArtHandle child) { return DeformSelectedPaths(child, deform); });
+}
+
 bool DragMoved() {
   const ToolDragState& drag = gGlobals->dragState;
   return drag.segmentBuffer != nullptr && drag.dragPending == 0 &&

@@ -44,12 +44,6 @@ sdk::ErrorCode WarpPath(sdk::ArtHandle path, const WarpToolParams& record, bool 
                                                             record.perspective);
 }
 
-bool IsSelected(sdk::ArtHandle art) {
-  uint32_t attributes = 0;
-  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
-         (attributes & sdk::kArtSelected) != 0;
-}
-
 }  // namespace
 
 int16_t WarpCursorId(int16_t style, bool vertical) {
@@ -99,14 +93,7 @@ sdk::ErrorCode WarpToolMouseDrag(sdk::ToolMessage& message) {
   if (record == nullptr || !BeginDragStep()) return sdk::kNoError;
   ToolDragState& drag = gGlobals->dragState;
   const bool vertical = (message.modifiers & sdk::kModifierAlt) != 0;
-  RealPoint current = message.cursor;
-  if ((message.modifiers & sdk::kModifierShift) != 0) {
-    const sdk::RealRect& box = drag.selectionBounds;
-    if (vertical)
-      current.v = box.top / 2 + box.bottom / 2;
-    else
-      current.h = box.left / 2 + box.right / 2;
-  }
+  const RealPoint current = AxisDragPoint(message, vertical);
   drag.currentPoint = current;
   drag.cursorId = WarpCursorId(record->style, vertical);
   sUser->setCursor(drag.cursorId, gGlobals->cursorManager);
@@ -117,77 +104,38 @@ sdk::ErrorCode WarpToolMouseDrag(sdk::ToolMessage& message) {
       if (const sdk::ErrorCode error = AddTraceEntry(drag.mouseDownPoint)) return error;
     if (const sdk::ErrorCode error = SampleTrace(current, TraceInterval(*record))) return error;
   }
-  if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
-  bool warped = false;
-  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
-    const sdk::ArtHandle art = drag.selectedArt[i];
-    if (ArtTypeOf(art) != sdk::kArtPath) continue;
-    if (const sdk::ErrorCode error = WarpPath(art, *record, vertical)) {
-      // The paths warped so far are taken back by the next step.
-      if (warped) drag.dragPending = 0;
-      return error;
-    }
-    warped = true;
-  }
+  if (const sdk::ErrorCode error =
+          DeformDragPaths([&](sdk::ArtHandle path) { return WarpPath(path, *record, vertical); }))
+    return error;
   gLastVertical = vertical;
-  EndDragStep(warped);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode WarpToolMouseUp(sdk::ToolMessage& message) {
   const WarpToolParams* record = Record();
-  sdk::ErrorCode result = sdk::kNoError;
-  if (record != nullptr && DragMoved()) {
-    ToolDragState& drag = gGlobals->dragState;
-    if ((message.modifiers & kModifierCancel) != 0) {
-      sUndo->undoChanges();
-    } else if (record->traceOn != 0 && AskToTrace()) {
-      sUndo->undoChanges();
-      const RealPoint current = drag.currentPoint;
-      if (record->traceMode == kTraceFollowDrag) {
-        if (gTrace.count > 0) result = AddTraceEntry(current);
-      } else {
-        result = MakeStepPositions(record->traceMode, TraceStepCount(record->traceSteps), drag.mouseDownPoint,
-                                   current, gLastVertical);
-      }
-      if (result == sdk::kNoError) {
-        const bool replace = ReplacesSelection(record->style);
-        const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
-                               (message.modifiers & sdk::kModifierCtrl) != 0};
-        result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
-                                 [&](int32_t entry, sdk::ArtHandle copy) {
-                                   drag.currentPoint = gTrace.entries[entry];
-                                   return WarpToolApplyToArt(copy, gLastVertical);
-                                 });
-      }
-      drag.currentPoint = current;
+  return ReleaseAxisDrag(message, record != nullptr, record != nullptr && record->traceOn != 0, [&](RealPoint current) {
+    const ToolDragState& drag = gGlobals->dragState;
+    sdk::ErrorCode result = sdk::kNoError;
+    if (record->traceMode == kTraceFollowDrag) {
+      if (gTrace.count > 0) result = AddTraceEntry(current);
+    } else {
+      result = MakeStepPositions(record->traceMode, TraceStepCount(record->traceSteps), drag.mouseDownPoint,
+                                 current, gLastVertical);
     }
-  }
-  EndRelease();
-  return result;
+    if (result == sdk::kNoError) {
+      const bool replace = ReplacesSelection(record->style);
+      const TraceCopies plan{replace ? 0 : 1, IsRoundTrip(record->traceMode), replace,
+                             (message.modifiers & sdk::kModifierCtrl) != 0};
+      result = CopyAlongTrace(plan, [](sdk::ArtHandle copy) { return WarpToolApplyToArt(copy, gLastVertical); });
+    }
+    return result;
+  });
 }
 
 sdk::ErrorCode WarpToolApplyToArt(sdk::ArtHandle art, bool vertical) {
   const WarpToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  switch (ArtTypeOf(art)) {
-    case sdk::kArtGroup:
-    case sdk::kArtCompoundPath:
-      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = WarpToolApplyToArt(child, vertical)) return error;
-      return sdk::kNoError;
-    case sdk::kArtPlugin: {
-      sdk::ArtHandle edit = nullptr;
-      if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &edit)) return error;
-      for (sdk::ArtHandle child = FirstChildOf(edit); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = WarpToolApplyToArt(child, vertical)) return error;
-      return sdk::kNoError;
-    }
-    case sdk::kArtPath:
-      return IsSelected(art) ? WarpPath(art, *record, vertical) : sdk::kNoError;
-    default:
-      return sdk::kNoError;
-  }
+  return DeformSelectedPaths(art, [&](sdk::ArtHandle path) { return WarpPath(path, *record, vertical); });
 }
 
 }  // namespace kaleidon

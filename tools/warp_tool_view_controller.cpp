@@ -1,9 +1,7 @@
 #include "tools/warp_tool_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "core/alerts.h"
@@ -48,25 +46,6 @@ constexpr double kMinInterval = 1;
 constexpr double kMaxInterval = 4000;
 constexpr int32_t kMarginDigits = 3;
 constexpr int32_t kIntervalDigits = 4;
-constexpr std::size_t kEditTextSize = 128;
-
-// The leading number of the field's text; 0 for text that is none.
-double LeadingNumber(mfc::CWnd& edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
@@ -99,12 +78,7 @@ void WarpToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool WarpToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl* spin : {&m_marginSpin, &m_intervalSpin, &m_stepsSpin}) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl* spin : {&m_marginSpin, &m_intervalSpin, &m_stepsSpin}) MakeStepSpin(*spin);
   LoadStyleBitmaps();
   return true;
 }
@@ -115,13 +89,7 @@ void WarpToolViewController::FillComboBox() {
 }
 
 void WarpToolViewController::LoadStyleBitmaps() {
-  for (int16_t style = 0; style < kWarpStyleCount; ++style) {
-    ZBTBitmapButton& button = m_styleButtons[style];
-    button.m_bitmapId = StyleBitmapId(style);
-    button.m_disabledBitmapId = -1;
-    button.m_aspectRatio = 0;
-    button.RedrawWindow();
-  }
+  for (int16_t style = 0; style < kWarpStyleCount; ++style) ShowButtonPicture(m_styleButtons[style], StyleBitmapId(style));
 }
 
 void WarpToolViewController::SelectStyle(int16_t style) {
@@ -135,14 +103,12 @@ void WarpToolViewController::UpdateTraceControls() {
   const bool on = p.traceOn != 0;
   mfc::CWnd* const intervalRow[] = {&m_intervalLabel, &m_intervalEdit, &m_intervalSpin};
   mfc::CWnd* const stepsRow[] = {&m_stepsLabel, &m_stepsEdit, &m_stepsSpin};
-  for (mfc::CWnd* control : intervalRow) control->ShowWindow(followDrag ? win::Show::Show : win::Show::Hide);
-  for (mfc::CWnd* control : stepsRow) control->ShowWindow(followDrag ? win::Show::Hide : win::Show::Show);
+  ShowTraceRow(followDrag, on, intervalRow, stepsRow);
   m_traceModeList.EnableWindow(on);
-  for (mfc::CWnd* control : followDrag ? intervalRow : stepsRow) control->EnableWindow(on);
 }
 
 void WarpToolViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedHandler([&] {
     const WarpToolParams& p = Params();
     m_traceModeList.SetCurSel(p.traceMode);
     SelectStyle(p.style);
@@ -167,7 +133,7 @@ void WarpToolViewController::OnPerspective() {
 
 void WarpToolViewController::OnTrace() {
   const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
-  if (ticked) Guarded([] { ShowTraceWarning(); });
+  if (ticked) GuardedHandler([] { ShowTraceWarning(); });
   Params().traceOn = ticked ? 1 : 0;
   UpdateTraceControls();
 }
@@ -179,37 +145,33 @@ void WarpToolViewController::OnTraceMode() {
 }
 
 void WarpToolViewController::OnMarginKillFocus() {
-  Guarded([&] {
-    const double percent = std::clamp(LeadingNumber(m_marginEdit), 0.0, kMaxMarginPercent);
+  GuardedHandler([&] {
+    const double percent = std::clamp(TypedNumber(m_marginEdit), 0.0, kMaxMarginPercent);
     Params().marginRatio = percent / 100;
     SetWindowTextReal(&m_marginEdit, percent, kMarginDigits);
   });
 }
 
 void WarpToolViewController::OnIntervalKillFocus() {
-  Guarded([&] { ReadLength(m_intervalEdit, kMinInterval, kMaxInterval, kIntervalDigits, &Params().traceInterval); });
+  GuardedHandler([&] { ReadLength(m_intervalEdit, kMinInterval, kMaxInterval, kIntervalDigits, &Params().traceInterval); });
 }
 
 void WarpToolViewController::OnStepsKillFocus() {
-  Guarded([&] {
-    const double typed = std::trunc(LeadingNumber(m_stepsEdit));
-    const int32_t steps = static_cast<int32_t>(std::clamp(typed, 1.0, static_cast<double>(kMaxTraceSteps)));
-    Params().traceSteps = steps;
-    SetWindowTextInt(&m_stepsEdit, steps);
+  GuardedHandler([&] {
+    Params().traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
   });
 }
 
 template <int32_t spin>
 void WarpToolViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  Guarded([&] {
+  GuardedHandler([&] {
     if (spin == kIntervalSpin) {
       StepLength(m_intervalEdit, notify->delta, kIntervalDigits);
     } else if (spin == kMarginSpin) {
-      SetWindowTextReal(&m_marginEdit, LeadingNumber(m_marginEdit) + notify->delta, kMarginDigits);
+      SetWindowTextReal(&m_marginEdit, TypedNumber(m_marginEdit) + notify->delta, kMarginDigits);
     } else {
-      const double steps = std::trunc(LeadingNumber(m_stepsEdit)) + notify->delta;
-      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+      StepWholeNumber(m_stepsEdit, notify->delta);
     }
   });
   if (spin == kIntervalSpin) OnIntervalKillFocus();

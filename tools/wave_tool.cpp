@@ -44,12 +44,6 @@ sdk::ErrorCode WavePath(sdk::ArtHandle path, const WaveToolParams& record, bool 
   return (vertical ? WavePathVertical : WavePathHorizontal)(path, record.style, WaveCycles(record));
 }
 
-bool IsSelected(sdk::ArtHandle art) {
-  uint32_t attributes = 0;
-  return sArt->getArtUserAttributes(art, sdk::kArtSelected, &attributes) == sdk::kNoError &&
-         (attributes & sdk::kArtSelected) != 0;
-}
-
 // The "one cycle" entries: the current point, then steps + 1 positions each a step of P / (steps
 // + 1) further along the wave, so that the last one is a whole period past the drag.
 sdk::ErrorCode MakeOneCyclePositions(const WaveToolParams& record, int32_t steps, RealPoint current, bool vertical) {
@@ -107,14 +101,7 @@ sdk::ErrorCode WaveToolMouseDrag(sdk::ToolMessage& message) {
   if (record == nullptr || !BeginDragStep()) return sdk::kNoError;
   ToolDragState& drag = gGlobals->dragState;
   const bool vertical = (message.modifiers & sdk::kModifierAlt) != 0;
-  RealPoint current = message.cursor;
-  if ((message.modifiers & sdk::kModifierShift) != 0) {
-    const sdk::RealRect& box = drag.selectionBounds;
-    if (vertical)
-      current.v = box.top / 2 + box.bottom / 2;
-    else
-      current.h = box.left / 2 + box.right / 2;
-  }
+  const RealPoint current = AxisDragPoint(message, vertical);
   drag.currentPoint = current;
   drag.cursorId = WaveCursorId(record->style, vertical);
   sUser->setCursor(drag.cursorId, gGlobals->cursorManager);
@@ -125,81 +112,42 @@ sdk::ErrorCode WaveToolMouseDrag(sdk::ToolMessage& message) {
       if (const sdk::ErrorCode error = AddTraceEntry(drag.mouseDownPoint)) return error;
     if (const sdk::ErrorCode error = SampleTrace(current, TraceInterval(*record))) return error;
   }
-  if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
-  bool bent = false;
-  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
-    const sdk::ArtHandle art = drag.selectedArt[i];
-    if (ArtTypeOf(art) != sdk::kArtPath) continue;
-    if (const sdk::ErrorCode error = WavePath(art, *record, vertical)) {
-      // The paths bent so far are taken back by the next step.
-      if (bent) drag.dragPending = 0;
-      return error;
-    }
-    bent = true;
-  }
+  if (const sdk::ErrorCode error =
+          DeformDragPaths([&](sdk::ArtHandle path) { return WavePath(path, *record, vertical); }))
+    return error;
   gLastVertical = vertical;
-  EndDragStep(bent);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode WaveToolMouseUp(sdk::ToolMessage& message) {
   const WaveToolParams* record = Record();
-  sdk::ErrorCode result = sdk::kNoError;
-  if (record != nullptr && DragMoved()) {
-    ToolDragState& drag = gGlobals->dragState;
-    if ((message.modifiers & kModifierCancel) != 0) {
-      sUndo->undoChanges();
-    } else if (record->traceOn != 0 && AskToTrace()) {
-      sUndo->undoChanges();
-      const RealPoint current = drag.currentPoint;
-      const int16_t mode = std::clamp<int16_t>(record->traceMode, 0, kWaveTraceModeCount - 1);
-      const int32_t steps = TraceStepCount(record->traceSteps);
-      const bool curl = record->style == kWaveCurlStyle;
-      if (mode == kTraceFollowDrag) {
-        if (gTrace.count > 0) result = AddTraceEntry(current);
-      } else if (mode == kWaveTraceOneCycle) {
-        result = MakeOneCyclePositions(*record, steps, current, gLastVertical);
-      } else {
-        result = MakeStepPositions(static_cast<int16_t>(mode - 1), steps, drag.mouseDownPoint, current, gLastVertical);
-      }
-      if (result == sdk::kNoError) {
-        const bool oneCycle = mode == kWaveTraceOneCycle;
-        const TraceCopies plan{curl && !oneCycle ? 0 : 1, !oneCycle && IsRoundTrip(static_cast<int16_t>(mode - 1)),
-                               curl || oneCycle, (message.modifiers & sdk::kModifierCtrl) != 0};
-        result = MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan,
-                                 [&](int32_t entry, sdk::ArtHandle copy) {
-                                   drag.currentPoint = gTrace.entries[entry];
-                                   return WaveToolApplyToArt(copy, gLastVertical);
-                                 });
-      }
-      drag.currentPoint = current;
+  return ReleaseAxisDrag(message, record != nullptr, record != nullptr && record->traceOn != 0, [&](RealPoint current) {
+    const ToolDragState& drag = gGlobals->dragState;
+    sdk::ErrorCode result = sdk::kNoError;
+    const int16_t mode = std::clamp<int16_t>(record->traceMode, 0, kWaveTraceModeCount - 1);
+    const int32_t steps = TraceStepCount(record->traceSteps);
+    const bool curl = record->style == kWaveCurlStyle;
+    if (mode == kTraceFollowDrag) {
+      if (gTrace.count > 0) result = AddTraceEntry(current);
+    } else if (mode == kWaveTraceOneCycle) {
+      result = MakeOneCyclePositions(*record, steps, current, gLastVertical);
+    } else {
+      result = MakeStepPositions(static_cast<int16_t>(mode - 1), steps, drag.mouseDownPoint, current, gLastVertical);
     }
-  }
-  EndRelease();
-  return result;
+    if (result == sdk::kNoError) {
+      const bool oneCycle = mode == kWaveTraceOneCycle;
+      const TraceCopies plan{curl && !oneCycle ? 0 : 1, !oneCycle && IsRoundTrip(static_cast<int16_t>(mode - 1)),
+                             curl || oneCycle, (message.modifiers & sdk::kModifierCtrl) != 0};
+      result = CopyAlongTrace(plan, [](sdk::ArtHandle copy) { return WaveToolApplyToArt(copy, gLastVertical); });
+    }
+    return result;
+  });
 }
 
 sdk::ErrorCode WaveToolApplyToArt(sdk::ArtHandle art, bool vertical) {
   const WaveToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  switch (ArtTypeOf(art)) {
-    case sdk::kArtGroup:
-    case sdk::kArtCompoundPath:
-      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = WaveToolApplyToArt(child, vertical)) return error;
-      return sdk::kNoError;
-    case sdk::kArtPlugin: {
-      sdk::ArtHandle edit = nullptr;
-      if (const sdk::ErrorCode error = sPluginGroup->getEditArt(art, &edit)) return error;
-      for (sdk::ArtHandle child = FirstChildOf(edit); child != nullptr; child = NextSiblingOf(child))
-        if (const sdk::ErrorCode error = WaveToolApplyToArt(child, vertical)) return error;
-      return sdk::kNoError;
-    }
-    case sdk::kArtPath:
-      return IsSelected(art) ? WavePath(art, *record, vertical) : sdk::kNoError;
-    default:
-      return sdk::kNoError;
-  }
+  return DeformSelectedPaths(art, [&](sdk::ArtHandle path) { return WavePath(path, *record, vertical); });
 }
 
 }  // namespace kaleidon

@@ -1,9 +1,7 @@
 #include "tools/wave_tool_view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "core/alerts.h"
@@ -41,25 +39,6 @@ constexpr double kMinWaveInterval = 1;
 constexpr double kMaxWaveInterval = 4000;
 constexpr int32_t kCyclesDigits = 3;
 constexpr int32_t kWaveIntervalDigits = 4;
-constexpr std::size_t kWaveEditTextSize = 128;
-
-// The leading number of the field's text; 0 for text that is none.
-double WaveFieldNumber(mfc::CWnd& edit) {
-  char text[kWaveEditTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void GuardedWave(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 }  // namespace
 
@@ -89,19 +68,8 @@ void WaveToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool WaveToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl* spin : {&m_cyclesSpin, &m_intervalSpin, &m_stepsSpin}) {
-    spin->SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin->SetAccel(1, &acceleration);
-  }
-  for (int16_t style = 0; style < kWaveStyleCount; ++style) {
-    ZBTBitmapButton& button = m_styleButtons[style];
-    button.m_bitmapId = kFirstWaveStyleBitmap + style;
-    button.m_disabledBitmapId = -1;
-    button.m_aspectRatio = 0;
-    button.RedrawWindow();
-  }
+  for (mfc::CSpinButtonCtrl* spin : {&m_cyclesSpin, &m_intervalSpin, &m_stepsSpin}) MakeStepSpin(*spin);
+  for (int16_t style = 0; style < kWaveStyleCount; ++style) ShowButtonPicture(m_styleButtons[style], kFirstWaveStyleBitmap + style);
   return true;
 }
 
@@ -120,14 +88,12 @@ void WaveToolViewController::UpdateTraceControls() {
   const bool on = p.traceOn != 0;
   mfc::CWnd* const intervalRow[] = {&m_intervalLabel, &m_intervalEdit, &m_intervalSpin};
   mfc::CWnd* const stepsRow[] = {&m_stepsLabel, &m_stepsEdit, &m_stepsSpin};
-  for (mfc::CWnd* control : intervalRow) control->ShowWindow(followDrag ? win::Show::Show : win::Show::Hide);
-  for (mfc::CWnd* control : stepsRow) control->ShowWindow(followDrag ? win::Show::Hide : win::Show::Show);
+  ShowTraceRow(followDrag, on, intervalRow, stepsRow);
   m_traceModeList.EnableWindow(on);
-  for (mfc::CWnd* control : followDrag ? intervalRow : stepsRow) control->EnableWindow(on);
 }
 
 void WaveToolViewController::UpdateControls(int32_t) {
-  GuardedWave([&] {
+  GuardedHandler([&] {
     const WaveToolParams& p = Params();
     m_traceModeList.SetCurSel(p.traceMode);
     SetStyleButtons(p.style);
@@ -147,7 +113,7 @@ void WaveToolViewController::OnStyleButton() {
 
 void WaveToolViewController::OnTrace() {
   const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
-  if (ticked) GuardedWave([] { ShowTraceWarning(); });
+  if (ticked) GuardedHandler([] { ShowTraceWarning(); });
   Params().traceOn = ticked ? 1 : 0;
   UpdateTraceControls();
 }
@@ -159,39 +125,35 @@ void WaveToolViewController::OnTraceMode() {
 }
 
 void WaveToolViewController::OnCyclesKillFocus() {
-  GuardedWave([&] {
-    const double cycles = std::clamp(WaveFieldNumber(m_cyclesEdit), kMinCycles, kMaxCycles);
+  GuardedHandler([&] {
+    const double cycles = std::clamp(TypedNumber(m_cyclesEdit), kMinCycles, kMaxCycles);
     Params().cycles = cycles;
     SetWindowTextReal(&m_cyclesEdit, cycles, kCyclesDigits);
   });
 }
 
 void WaveToolViewController::OnIntervalKillFocus() {
-  GuardedWave([&] {
+  GuardedHandler([&] {
     ReadLength(m_intervalEdit, kMinWaveInterval, kMaxWaveInterval, kWaveIntervalDigits, &Params().traceInterval);
   });
 }
 
 void WaveToolViewController::OnStepsKillFocus() {
-  GuardedWave([&] {
-    const double typed = std::trunc(WaveFieldNumber(m_stepsEdit));
-    const int32_t steps = static_cast<int32_t>(std::clamp(typed, 1.0, static_cast<double>(kMaxTraceSteps)));
-    Params().traceSteps = steps;
-    SetWindowTextInt(&m_stepsEdit, steps);
+  GuardedHandler([&] {
+    Params().traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
   });
 }
 
 template <int32_t spin>
 void WaveToolViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  GuardedWave([&] {
+  GuardedHandler([&] {
     if (spin == kWaveIntervalSpin) {
       StepLength(m_intervalEdit, notify->delta, kWaveIntervalDigits);
     } else if (spin == kCyclesSpin) {
-      SetWindowTextReal(&m_cyclesEdit, WaveFieldNumber(m_cyclesEdit) + notify->delta, kCyclesDigits);
+      SetWindowTextReal(&m_cyclesEdit, TypedNumber(m_cyclesEdit) + notify->delta, kCyclesDigits);
     } else {
-      const double steps = std::trunc(WaveFieldNumber(m_stepsEdit)) + notify->delta;
-      SetWindowTextInt(&m_stepsEdit, static_cast<int32_t>(std::clamp(steps, -1.0e9, 1.0e9)));
+      StepWholeNumber(m_stepsEdit, notify->delta);
     }
   });
   if (spin == kWaveIntervalSpin) OnIntervalKillFocus();

@@ -50,6 +50,13 @@ uint32_t Faded(uint32_t channel) { return channel + (2 * (255 - channel)) / 3; }
 
 // ---- ZBTBitmapButton ---------------------------------------------------------------------------
 
+void ShowButtonPicture(ZBTBitmapButton& button, int32_t bitmapId) {
+  button.m_bitmapId = bitmapId;
+  button.m_disabledBitmapId = -1;
+  button.m_aspectRatio = 0;
+  button.RedrawWindow();
+}
+
 void ZBTBitmapButton::DrawItem(win::DrawItemInfo* info) {
   if (m_bitmapId < 0) return;
   double width = 0, height = 0;

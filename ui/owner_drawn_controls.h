@@ -22,6 +22,9 @@ class ZBTBitmapButton : public mfc::CButton {
   void DrawItem(win::DrawItemInfo* info) override;
 };
 
+// Shows picture `bitmapId` on the button, filling it, with none of its own while disabled.
+void ShowButtonPicture(ZBTBitmapButton& button, int32_t bitmapId);
+
 class ZBTBitmapView : public mfc::CStatic {
  public:
   int32_t m_bitmapId = -1;  // negative: nothing drawn; the resource id is its low 16 bits

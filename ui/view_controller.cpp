@@ -1,8 +1,10 @@
 #include "ui/view_controller.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -128,6 +130,34 @@ void StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
   const LeadingNumber number = ReadLeadingNumber(edit.GetWindowText());
   SetWindowTextReal(&edit, number.value + amount, precision);
   if (!number.rest.empty()) edit.SetWindowText(edit.GetWindowText() + number.rest);
+}
+
+double TypedNumber(mfc::CWnd& edit) {
+  char text[kNumberTextSize];
+  GetWindowTextUtf8(&edit, text, sizeof text);
+  const char* first = text;
+  while (*first == ' ' || *first == '\t') ++first;
+  if (*first == '+') ++first;
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
+  return error == std::errc{} && std::isfinite(number) ? number : 0;
+}
+
+void StepWholeNumber(mfc::CWnd& edit, double delta) {
+  const double stepped = std::trunc(TypedNumber(edit)) + delta;
+  SetWindowTextInt(&edit, static_cast<int32_t>(std::clamp(stepped, -1.0e9, 1.0e9)));
+}
+
+int32_t ReadWholeNumber(mfc::CWnd& edit, double most) {
+  const int32_t value = static_cast<int32_t>(std::clamp(std::trunc(TypedNumber(edit)), 1.0, most));
+  SetWindowTextInt(&edit, value);
+  return value;
+}
+
+void MakeStepSpin(mfc::CSpinButtonCtrl& spin) {
+  spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const win::Acceleration acceleration{0, 1};
+  spin.SetAccel(1, &acceleration);
 }
 
 BEGIN_MESSAGE_MAP(KALEIDON4ViewController, mfc::CDialogEx)

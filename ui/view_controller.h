@@ -6,6 +6,8 @@
 // Its length fields keep lengths in points and show them in the document's ruler unit.
 #pragma once
 
+#include "core/alerts.h"
+#include "core/host_call.h"
 #include "platform/mfc/mfc.h"
 
 namespace kaleidon {
@@ -45,5 +47,23 @@ bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, doub
 // A click of a length field's spin: `amount` is added to the number the field starts with, in
 // the unit it is shown in (the text after the number stays). The caller then reads the field.
 void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
+
+// The number a field's text starts with (its first 128 bytes, "." as the decimal point whatever
+// the locale); 0 for text that is none.
+double TypedNumber(mfc::CWnd& edit);
+// A whole-number field's spin click: `delta` added to the whole part of its number.
+void StepWholeNumber(mfc::CWnd& edit, double delta);
+// The whole part of a whole-number field's number, held to 1..most and shown again.
+int32_t ReadWholeNumber(mfc::CWnd& edit, double most);
+// A spin that keeps no value of its own (its handler steps the edit's number): the whole range,
+// one a click.
+void MakeStepSpin(mfc::CSpinButtonCtrl& spin);
+
+// Handlers of views and dialogs run in window procedures: a host error ends the handler with its
+// alert.
+template <class Body>
+void GuardedHandler(Body&& body) {
+  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
+}
 
 }  // namespace kaleidon
