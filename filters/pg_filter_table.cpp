@@ -49,7 +49,7 @@ constexpr PGFilter kFilters[] = {
     {kPGShadow, true, true, SourceCopy::kBelowSource, DropShadowGenerateArt, DropShadowRecordAction, nullptr, true},
     {kPGTiling, false, true, SourceCopy::kBelowSourceEachArt, TilingGenerateArt},
     {kPG3DPath, false, true, SourceCopy::kKeptInsideNewGroup, _3DTransGenerateArt},
-    {kPGTrail, false, true, SourceCopy::kBelowSourceEachArt, TrailGenerateArt},
+    {kPGTrail, false, true, SourceCopy::kBelowSourceEachArt, TrailGenerateArt, nullptr, nullptr, false, nullptr, true},
     {kPGSymbolPath, false, true, SourceCopy::kKeptInsideNewGroup, MetaBrushGenerateArt, nullptr, SeedMetaBrushRecord,
      false, MetaBrushMadeLiveObject},
 };

@@ -1,5 +1,6 @@
 #include "filters/pg_life_cycle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -193,6 +194,9 @@ sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container,
 sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter) {
   return Walk([&] {
     const SelectedArt selection;
+    if (filter.legacyTextStopsApply)
+      for (int32_t i = 1; i < selection.count(); ++i)
+        if (ArtTypeOf(selection[i]) == sdk::kArtLegacyText) return sdk::kNoError;
     PGRecordCopy record = PGRecordCopy::OfCurrent(filter.index);
     bool groupsPassedOver = false;
     for (int32_t i = 1; i < selection.count(); ++i) {
@@ -357,6 +361,21 @@ int32_t NewLiveObjectSeed() {
 void ShowForeignLiveObjectWarning() {
   const HostString text(kForeignLiveObjectWarning);
   sdk::check(sUser->warningAlert(text.handle()));
+}
+
+bool PickHostColor(HostColor& color, bool startFromIt) {
+  if (sPaintStyle == nullptr || sPaintStyle->pickColor == nullptr) return false;
+  int16_t model = sdk::kDocumentFour;
+  if (sDocument == nullptr || sDocument->getDocumentColorModel(&model) != sdk::kNoError) model = sdk::kDocumentFour;
+  sdk::Color picked;
+  picked.kind = model == sdk::kDocumentGray    ? sdk::kColorGray
+                : model == sdk::kDocumentThree ? sdk::kColorThree
+                                               : sdk::kColorFour;
+  if (startFromIt && color.kind == picked.kind) std::copy(std::begin(color.c), std::end(color.c), picked.c);
+  bool accepted = false;
+  if (sPaintStyle->pickColor(&picked, &accepted) != sdk::kNoError || !accepted) return false;
+  color = HostColor{picked.kind, {picked.c[0], picked.c[1], picked.c[2], picked.c[3]}, nullptr, 0};
+  return true;
 }
 
 }  // namespace kaleidon

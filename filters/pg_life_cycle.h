@@ -66,6 +66,8 @@ struct PGFilter {
   // Gives a live object just made what the filter keeps beside its record (the symbol path's
   // symbols); null for a filter that keeps nothing more.
   sdk::ErrorCode (*madeLiveObject)(sdk::ArtHandle liveObject) = nullptr;
+  // Legacy text anywhere in the selection makes Apply wrap nothing.
+  bool legacyTextStopsApply = false;
 };
 
 // The scroll code (0-8) of the previous horizontal-scroll message of a path-generator panel's
@@ -124,5 +126,9 @@ void ExpandPGFilter(const PGFilter& filter);
 // Stores the current parameters on every selected live object of the filter; while a slider's
 // thumb is tracked the undo step stays silent.
 void LiveUpdatePGFilter(const PGFilter& filter);
+
+// The host's colour picker, opened in the document's colour model and, when `startFromIt`, on the
+// colour's own components; false when it is cancelled or the host has none, the colour unchanged.
+bool PickHostColor(HostColor& color, bool startFromIt);
 
 }  // namespace kaleidon

@@ -274,6 +274,14 @@ void MetaBrushPGViewController::ApplyEnableRules() {
   if (expanded) enable(kColorModeList, varying);
 }
 
+// The picked colour becomes the fade colour; picked or not, the live objects follow the panel.
+void MetaBrushPGViewController::OnFadeSwatch() {
+  GuardedPanelHandler([&] {
+    if (PickHostColor(Params().fadeColor, true)) UpdateControls(0);
+  });
+  Update();
+}
+
 void MetaBrushPGViewController::OnSwitch(int32_t control) {
   GuardedPanelHandler([&] {
     R& b = Params();
@@ -401,6 +409,7 @@ ON_CONTROL_RANGE(win::button::Clicked, 1098, 1100, &MetaBrushPGViewController::O
 ON_CONTROL_RANGE(win::button::Clicked, 1102, 1105, &MetaBrushPGViewController::OnPicture)
 ON_BN_CLICKED(kSizeButton, &MetaBrushPGViewController::OnSizeButton)
 ON_CONTROL_RANGE(win::button::Clicked, 1107, 1111, &MetaBrushPGViewController::OnSwitch)
+ON_BN_CLICKED(kFadeSwatch, &MetaBrushPGViewController::OnFadeSwatch)
 ON_CONTROL_RANGE(win::button::Clicked, 1112, 1144, &MetaBrushPGViewController::OnMatrixBox)
 ON_CONTROL_RANGE(win::button::Clicked, 1145, 1156, &MetaBrushPGViewController::OnSwitch)
 ON_CONTROL_RANGE(win::button::Clicked, 1222, 1265, &MetaBrushPGViewController::OnModeRadio)

@@ -25,6 +25,7 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
+  void OnFadeSwatch();
   void OnSwitch(int32_t control);
   void OnPicture(int32_t button);
   void OnModeRadio(int32_t radio);

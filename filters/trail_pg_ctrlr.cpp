@@ -87,22 +87,6 @@ void TakeColor(bool fill, HostColor& target, int32_t& mode) {
   target = taken;
 }
 
-// The host's colour picker, started on the target (in the document's model); false when it is
-// cancelled or the host has none.
-bool PickColor(HostColor& target, int32_t mode) {
-  if (sPaintStyle == nullptr || sPaintStyle->pickColor == nullptr) return false;
-  const auto model = ColorModel().value_or(sdk::kDocumentFour);
-  sdk::Color color;
-  color.kind = model == sdk::kDocumentGray ? sdk::kColorGray
-               : model == sdk::kDocumentThree ? sdk::kColorThree
-                                              : sdk::kColorFour;
-  if (mode == 2 && target.kind == color.kind) std::copy(std::begin(target.c), std::end(target.c), color.c);
-  bool accepted = false;
-  if (sPaintStyle->pickColor(&color, &accepted) != sdk::kNoError || !accepted) return false;
-  target = Process(color.kind, color.c[0], color.c[1], color.c[2], color.c[3]);
-  return true;
-}
-
 }  // namespace
 
 sdk::ErrorCode TrailPGCtrlr::LoadParamsFromArt(sdk::ArtHandle art) { return ReadLiveArtData(art, *currentRecord); }
@@ -132,7 +116,7 @@ bool TrailPGCtrlr::SetTargetColor(int16_t command, bool pick) {
         TakeColor(fill, target, mode);
         return true;
       }
-      if (!PickColor(target, mode)) return false;
+      if (!PickHostColor(target, mode == 2)) return false;
       mode = 2;
       return true;
     case kFillOwnColor:

@@ -1,6 +1,7 @@
 #include "filters/trail_pg_view_controller.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "filters/trail_pg_ctrlr.h"
 #include "platform/win/machine.h"
@@ -52,7 +53,26 @@ enum TrailControl : int32_t {
   kTailOffsetSpin = 1415,
   kShowCenterBox = 1862,
   kSwapButton = 1924,
+  kFillPicture = 1397,
+  kStrokePicture = 1398,
 };
+
+// The sliders, then the dials, with the edit each follows.
+struct FollowerRange {
+  int32_t id, edit, low, high, page;
+};
+constexpr FollowerRange kFollowers[] = {
+    {1399, kRotationEdit, -360, 360, 5}, {1393, kSizeHEdit, -200, 200, 5}, {1394, kSizeVEdit, -200, 200, 5},
+    {1410, kCenterOffsetEdit, 0, 800, 1}, {1416, kTailOffsetEdit, 0, 800, 1},
+    {1411, kCenterDirectionEdit, -180, 180, 0}, {1417, kTailDirectionEdit, -180, 180, 0},
+};
+constexpr std::size_t kSliderCount = 5;
+
+constexpr int32_t kStackPictures[] = {788, 789};
+constexpr int32_t kSwapPicture = 811;
+constexpr int32_t kTargetPictures[] = {807, 808, 809, 810};
+// Pictures of the modes other than 2, by mode: fill, stroke.
+constexpr int32_t kModePictures[2][4] = {{815, 800, -1, 814}, {816, 801, -1, 817}};
 
 constexpr PGNumberField kFields[] = {
     {kStartEdit, kStartSpin},
@@ -89,33 +109,114 @@ TrailPGViewController::TrailPGViewController(mfc::CWnd* parent, PGCtrlr* control
 void TrailPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kShowCenterBox, m_showCenterBox);
+  mfc::DDX_Control(dx, kStackAbove, m_stackButtons[0]);
+  mfc::DDX_Control(dx, kStackBelow, m_stackButtons[1]);
+  mfc::DDX_Control(dx, kSwapButton, m_swapButton);
+  mfc::DDX_Control(dx, kFillSwatch, m_swatches[0]);
+  mfc::DDX_Control(dx, kStrokeSwatch, m_swatches[1]);
+  mfc::DDX_Control(dx, kFillPicture, m_modePictures[0]);
+  mfc::DDX_Control(dx, kStrokePicture, m_modePictures[1]);
+  for (int32_t i = 0; i < 4; ++i) {
+    mfc::DDX_Control(dx, kFillOwn + i, m_targetButtons[i]);
+    mfc::DDX_Control(dx, kStrokeOwn + i, m_targetButtons[4 + i]);
+  }
+  for (std::size_t i = 0; i < std::size(kFollowers); ++i) mfc::DDX_Control(dx, kFollowers[i].id, Follower(i));
+}
+
+bool TrailPGViewController::OnInitDialog() {
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
+  for (std::size_t i = 0; i < kSliderCount; ++i) {
+    m_sliders[i].SetRange(kFollowers[i].low, kFollowers[i].high, false);
+    m_sliders[i].SetPageSize(kFollowers[i].page);
+  }
+  for (ZBTCircularSliderCtrl& dial : m_dials) SetUpDirectionDial(dial);
+  auto picture = [](ZBTBitmapButton& button, int32_t id) {
+    button.m_bitmapId = id;
+    button.m_disabledBitmapId = -1;
+    button.m_aspectRatio = 0;
+    button.RedrawWindow();
+  };
+  picture(m_stackButtons[0], kStackPictures[0]);
+  picture(m_stackButtons[1], kStackPictures[1]);
+  picture(m_swapButton, kSwapPicture);
+  for (std::size_t i = 0; i < std::size(m_targetButtons); ++i) {
+    m_targetButtons[i].m_bitmapId = kTargetPictures[i % 4];
+    m_targetButtons[i].RedrawWindow();
+  }
+  m_swatches[1].m_innerBox = 1;  // the stroke's look
+  return true;
+}
+
+mfc::CSliderCtrl& TrailPGViewController::Follower(std::size_t index) {
+  return index < kSliderCount ? m_sliders[index] : m_dials[index - kSliderCount];
+}
+
+void TrailPGViewController::ShowFollower(int32_t edit) {
+  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
+    if (kFollowers[i].edit != edit) continue;
+    // The slider's own range holds its thumb: 400 degrees puts it at its end.
+    const int32_t at = std::clamp(RoundHalfAway(LeadingNumber(GetDlgItem(edit))), kFollowers[i].low, kFollowers[i].high);
+    if (i < kSliderCount)
+      m_sliders[i].SetPos(at);
+    else
+      MoveDial(m_dials[i - kSliderCount], at);
+  }
+}
+
+void TrailPGViewController::ShowStacking() {
+  const int32_t order = Controller(m_controller).Params().stackOrder;
+  m_stackButtons[0].SetState(order == 0);
+  m_stackButtons[1].SetState(order != 0);
 }
 
 void TrailPGViewController::UpdateControls(int32_t reason) {
   const TrailPGParams& p = Controller(m_controller).Params();
-  CheckRadioButton(kStackAbove, kStackBelow, p.stackOrder == 0 ? kStackAbove : kStackBelow);
+  ShowStacking();
   CheckRadioButton(kDecelerate, kAccelerate, kDecelerate + std::clamp(p.spacingEase, 0, 2));
   m_showCenterBox.SetCheck(p.showCenterPoint != 0 ? win::button::Checked : win::button::Unchecked);
   ShowTargets();
   ShowSizes();
   PGNumberFieldsView::UpdateControls(reason);
+  for (const auto& follower : kFollowers) ShowFollower(follower.edit);
 }
 
-// A target in mode 2 shows its colour model; the other modes show none.
+// A target in mode 2 shows its colour model and its colour; the other modes show their picture.
 void TrailPGViewController::ShowTargets() {
   const TrailPGParams& p = Controller(m_controller).Params();
-  SetDlgItemText(kFillModel, win::utf16(p.fillTargetMode == 2 ? ModelName(p.fillTargetColor.kind) : ""));
-  SetDlgItemText(kStrokeModel, win::utf16(p.strokeTargetMode == 2 ? ModelName(p.strokeTargetColor.kind) : ""));
+  const int32_t modes[2] = {p.fillTargetMode, p.strokeTargetMode};
+  const HostColor* colors[2] = {&p.fillTargetColor, &p.strokeTargetColor};
+  const int32_t labels[2] = {kFillModel, kStrokeModel};
+  for (int i = 0; i < 2; ++i) {
+    const bool specified = modes[i] == 2;
+    SetDlgItemText(labels[i], win::utf16(specified ? ModelName(colors[i]->kind) : ""));
+    if (specified) {
+      sdk::Color color;
+      color.kind = static_cast<int16_t>(colors[i]->kind);
+      std::copy(std::begin(colors[i]->c), std::end(colors[i]->c), color.c);
+      uint32_t rgb = 0xFFFFFF;
+      if (ColorToRGB(color, &rgb) == sdk::kNoError)
+        m_swatches[i].m_color = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    } else {
+      m_modePictures[i].m_bitmapId = kModePictures[i][std::clamp(modes[i], 0, 3)];
+    }
+    m_swatches[i].ShowWindow(specified ? win::Show::Show : win::Show::Hide);
+    m_modePictures[i].ShowWindow(specified ? win::Show::Hide : win::Show::Show);
+    m_swatches[i].RedrawWindow();
+    m_modePictures[i].RedrawWindow();
+  }
 }
 
 void TrailPGViewController::ShowSizes() {
   const TrailPGParams& p = Controller(m_controller).Params();
   SetWindowTextReal(GetDlgItem(kSizeHEdit), p.sizeRatio.h * 100, 3);
   SetWindowTextReal(GetDlgItem(kSizeVEdit), p.sizeRatio.v * 100, 3);
+  ShowFollower(kSizeHEdit);
+  ShowFollower(kSizeVEdit);
 }
 
 void TrailPGViewController::OnStacking(int32_t id) {
   Controller(m_controller).Params().stackOrder = id == kStackAbove ? 0 : 1;
+  ShowStacking();
   Update();
 }
 
@@ -138,8 +239,8 @@ void TrailPGViewController::OnTarget(int32_t id) {
   TrailPGCtrlr& controller = Controller(m_controller);
   int16_t command = 0;
   bool pick = false;
-  if (id == kFillSwatch || id == kStrokeSwatch) {
-    command = id == kFillSwatch ? kTakeFillColor : kTakeStrokeColor;
+  if (id == kFillSwatch || id == kStrokeSwatch || id == kFillPicture || id == kStrokePicture) {
+    command = id == kFillSwatch || id == kFillPicture ? kTakeFillColor : kTakeStrokeColor;
     pick = win::keyState(win::key::Alt) < 0;
   } else if (id >= kFillOwn && id <= kFillNoneButton) {
     command = static_cast<int16_t>(kFillOwnColor + (id - kFillOwn));
@@ -183,18 +284,58 @@ void TrailPGViewController::OnSizeSpin(int32_t spin, win::NotifyHeader* header, 
   });
 }
 
+void TrailPGViewController::OnFollowedKillFocus(int32_t edit) {
+  OnNumberKillFocus(edit);
+  ShowFollower(edit);
+}
+
+void TrailPGViewController::OnFollowedSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
+  OnNumberSpin(spin, header, result);
+  ShowFollower(spin - 1);  // each of these spins follows its edit
+}
+
+// A slider or dial writes its position into its edit, which is read as if typed.
+void TrailPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
+  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
+    if (kFollowers[i].id != id) continue;
+    mfc::CSliderCtrl& follower = Follower(i);
+    ScrollSlider(follower, code, position);
+    const int32_t edit = kFollowers[i].edit;
+    const bool offset = edit == kCenterOffsetEdit || edit == kTailOffsetEdit;
+    SetWindowTextReal(GetDlgItem(edit), follower.GetPos(), offset ? 4 : 3);
+    if (edit == kSizeHEdit || edit == kSizeVEdit)
+      OnSizeKillFocus(edit);
+    else
+      OnFollowedKillFocus(edit);
+  }
+  PGNumberFieldsView::OnHScroll(code, position, control);
+}
+
 BEGIN_MESSAGE_MAP(TrailPGViewController, PGNumberFieldsView)
 ON_CONTROL_RANGE(win::button::Clicked, kStackAbove, kStackBelow, &TrailPGViewController::OnStacking)
 ON_CONTROL_RANGE(win::button::Clicked, kDecelerate, kAccelerate, &TrailPGViewController::OnSpacing)
 ON_BN_CLICKED(kComputeButton, &TrailPGViewController::OnComputeStartDensity)
 ON_CONTROL_RANGE(win::button::Clicked, kFillSwatch, kFillNoneButton, &TrailPGViewController::OnTarget)
 ON_CONTROL_RANGE(win::button::Clicked, kStrokeSwatch, kStrokeNoneButton, &TrailPGViewController::OnTarget)
+ON_CONTROL_RANGE(win::button::Clicked, kFillPicture, kStrokePicture, &TrailPGViewController::OnTarget)
 ON_BN_CLICKED(kSwapButton, &TrailPGViewController::OnSwap)
 ON_BN_CLICKED(kShowCenterBox, &TrailPGViewController::OnShowCenter)
 ON_CONTROL_RANGE(win::edit::KillFocus, kSizeHEdit, kSizeHEdit, &TrailPGViewController::OnSizeKillFocus)
 ON_CONTROL_RANGE(win::edit::KillFocus, kSizeVEdit, kSizeVEdit, &TrailPGViewController::OnSizeKillFocus)
 ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeHSpin, kSizeHSpin, &TrailPGViewController::OnSizeSpin)
 ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeVSpin, kSizeVSpin, &TrailPGViewController::OnSizeSpin)
+ON_CONTROL_RANGE(win::edit::KillFocus, kRotationEdit, kRotationEdit, &TrailPGViewController::OnFollowedKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, kCenterDirectionEdit, kCenterDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, kCenterOffsetEdit, kCenterOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, kTailDirectionEdit, kTailDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
+ON_CONTROL_RANGE(win::edit::KillFocus, kTailOffsetEdit, kTailOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kRotationSpin, kRotationSpin, &TrailPGViewController::OnFollowedSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterDirectionSpin, kCenterDirectionSpin, &TrailPGViewController::OnFollowedSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterOffsetSpin, kCenterOffsetSpin, &TrailPGViewController::OnFollowedSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailDirectionSpin, kTailDirectionSpin, &TrailPGViewController::OnFollowedSpin)
+ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailOffsetSpin, kTailOffsetSpin, &TrailPGViewController::OnFollowedSpin)
+ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -5,9 +5,11 @@
 // selected live objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "filters/pg_number_fields.h"
+#include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
@@ -19,6 +21,7 @@ class TrailPGViewController : public PGNumberFieldsView {
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool OnInitDialog() override;
 
   void OnStacking(int32_t id);
   void OnSpacing(int32_t id);
@@ -28,16 +31,30 @@ class TrailPGViewController : public PGNumberFieldsView {
   void OnShowCenter();
   void OnSizeKillFocus(int32_t edit);
   void OnSizeSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  void OnFollowedKillFocus(int32_t edit);
+  void OnFollowedSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowTargets();
   void ShowSizes();
+  void ShowStacking();
+  // Moves the slider or dial of the edit to the number the edit shows.
+  void ShowFollower(int32_t edit);
+  mfc::CSliderCtrl& Follower(std::size_t index);
   // Stores the typed size (percent) of one edit; with Shift held the other size takes it too.
   void ValidateSize(int32_t edit);
 
   mfc::CButton m_showCenterBox;
+  ZBTBitmapButton m_stackButtons[2];
+  ZBTBitmapButton m_swapButton;
+  ZBTColorImageView m_swatches[2];      // fill, stroke
+  ZBTBitmapView m_modePictures[2];      // fill, stroke
+  ZBTBitmapView m_targetButtons[8];     // fill's four, then the stroke's
+  mfc::CSliderCtrl m_sliders[5];
+  ZBTCircularSliderCtrl m_dials[2];
 };
 
 }  // namespace kaleidon

@@ -1,7 +1,7 @@
 // The symbol path filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it:
 // symbols chosen in the Symbols panel, the panel from the menu, "適用" on a path, a group, a
-// compound path and a clip group, undo and redo, release and expand, a symbol redefined, and the
-// bundled scenario.
+// compound path and a clip group, undo and redo, release and expand, a symbol redefined, the fade
+// colour from the host's colour picker, and the bundled scenario.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -114,6 +114,27 @@ TEST_F(SymbolPathInHost, ARedefinedSymbolRebuildsTheObjectsThatUseIt) {
   const HostOutcome unknown = run("open sources.svg\nsymbols select nothing\n");
   EXPECT_NE(unknown.status, 0);
   EXPECT_NE(unknown.errors.find("no symbol named \"nothing\""), std::string::npos) << unknown.errors;
+}
+
+// A click on the fade swatch opens the host's colour picker in the document's model; the picked
+// colour becomes the fade colour (gray white before) and its kind is shown, a cancelled picker keeps
+// the colour.
+TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
+  const HostOutcome outcome = run("open sources.svg\n" + openPanel() +
+                                  "ui click 1150\nui click 1267\nui read 1203\n"
+                                  "picker 0.25 0.5 0.75\nui click 1172\nui read 1203\nselect path\nnotify selection\n"
+                                  "ui click 1421\nsave picked.json\nundo\n"
+                                  "picker --cancel\nui click 1172\nui click 1421\nsave cancelled.json\ndump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const char* picked = "F\t5,0.250000,0.500000,0.750000,0.000000";
+  EXPECT_EQ(DataLine(document("picked.json"), "path", "F"), picked);
+  EXPECT_EQ(DataLine(document("cancelled.json"), "path", "F"), picked);
+  EXPECT_EQ(outcome.output, "1203: \"(K)\"\n1203: \"(RGB)\"\n");
+  const json alerts = document("host.json")["alerts"];
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0]["kind"], "colour picker");
+  EXPECT_EQ(alerts[0]["answer"], "0.25 0.5 0.75");
+  EXPECT_EQ(alerts[1]["answer"], "cancel");
 }
 
 TEST_F(SymbolPathInHost, TheBundledScenarioWritesTheResultAndThePanel) {

@@ -1,7 +1,10 @@
 // The trail filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
 // release and expand, the step positions of each spacing, every target command (with the colour
-// picker answered and cancelled), the Shift-linked sizes and a hostile steps count.
+// picker answered and cancelled), the Shift-linked sizes, the sliders and dials, one regeneration
+// for each field changed with live update on, and hostile records from a stored live object and
+// from the preset file.
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +15,7 @@ namespace {
 
 using kaleidon::testing::ApplyToEach;
 using kaleidon::testing::DataLine;
+using kaleidon::testing::HoldsNull;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
@@ -90,9 +94,9 @@ TEST_F(TrailInHost, TargetCommandsSetTheTargetsThePickerAnswersAndShiftLinksTheS
       "ui click 1376\nui click 1382\n" + apply + save("white-black") +
       "ui click 1375\nui click 1383\n" + apply + save("own-none") +
       "ui click 1924\n" + apply + save("swapped") + "ui click 1924\n" +
-      "select g1\nnotify selection\nui click 1374\n" + apply + save("taken") +
+      "select g1\nnotify selection\nui click 1397\n" + apply + save("taken") +
       "picker 0.1 0.2 0.3\nui click 1374 alt\n" + apply + save("picked") +
-      "picker --cancel\nui click 1379 alt\n" + apply + save("cancelled") +
+      "picker --cancel\nui click 1398 alt\n" + apply + save("cancelled") +
       "ui type 1391 40\nui key Shift+Tab\nui type 1395 70\nui key Tab\n" + apply + save("sizes") +
       "ui type 1402 40000\nui key Tab\n" + apply + save("steps") + "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
@@ -123,6 +127,113 @@ TEST_F(TrailInHost, TargetCommandsSetTheTargetsThePickerAnswersAndShiftLinksTheS
   EXPECT_EQ(alerts[0]["kind"], "colour picker");
   EXPECT_EQ(alerts[0]["answer"], "0.1 0.2 0.3");
   EXPECT_EQ(alerts[1]["answer"], "cancel");
+}
+
+// Typed numbers move their sliders and dials, clamped to the slider's own range; Shift links the
+// sizes and their sliders.
+TEST_F(TrailInHost, TheSlidersAndDialsFollowTheirFields) {
+  const HostOutcome outcome = run(openPanel() +
+                                  "ui type 1389 400\nui key Tab\nui type 1391 -250\nui key Tab\n"
+                                  "ui hold Shift\nui type 1395 50\nui key Tab\nui release Shift\n"
+                                  "ui type 1406 90\nui key Tab\nui type 1412 -135.4\nui key Tab\n"
+                                  "ui type 1408 12.6\nui key Tab\nui type 1414 2000\nui key Tab\n"
+                                  "ui expect 1389 400.000\nui expect 1391 50.000\n"
+                                  "ui read 1399\nui read 1393\nui read 1394\nui read 1411\nui read 1417\n"
+                                  "ui read 1410\nui read 1416\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output,
+            "1399: \"\" position 360\n1393: \"\" position 50\n1394: \"\" position 50\n1411: \"\" position 90\n"
+            "1417: \"\" position -135\n1410: \"\" position 13\n1416: \"\" position 800 focus\n");
+}
+
+// With live update ticked (as the panel opens), each change of a field regenerates the selected trail once: one undo
+// takes the document back to what it was before the change.
+TEST_F(TrailInHost, EachPanelFieldRegeneratesTheLiveObjectOnce) {
+  const char* changes[] = {
+      "ui type 1400 50\nui key Tab",   "ui click 1373",
+      "ui type 1402 3\nui key Tab",    "ui click 1372",
+      "ui click 1368",                 "ui click 1377",
+      "ui click 1381",                 "ui click 1924",
+      "ui type 1385 50\nui key Tab",   "ui type 1387 40\nui key Tab",
+      "ui type 1389 30\nui key Tab",   "ui type 1391 150\nui key Tab",
+      "ui type 1395 60\nui key Tab",   "ui type 1406 45\nui key Tab",
+      "ui type 1408 20\nui key Tab",   "ui type 1412 10\nui key Tab",
+      "ui type 1414 50\nui key Tab",   "ui click 1862",
+  };
+  std::string script = "open sources.svg\n" + openPanel() +
+                       "ui type 1402 4\nui key Tab\nselect path\nnotify selection\nui click 1421\n"
+                       "select all\nnotify selection\n";
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    const std::string n = std::to_string(i);
+    script += "save before" + n + ".json\n" + changes[i] + "\nsave after" + n + ".json\nundo\nsave undone" + n +
+              ".json\nredo\n";
+  }
+  const HostOutcome outcome = run(script);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(changes[i]);
+    const std::string n = std::to_string(i);
+    const json before = document("before" + n + ".json"), after = document("after" + n + ".json");
+    EXPECT_TRUE(after != before);
+    EXPECT_TRUE(document("undone" + n + ".json") == before);
+  }
+}
+
+// The record stored on the path's live object holds numbers only.
+void ExpectFiniteRecord(const json& document) {
+  const json* live = LiveObjectOf(document, "path");
+  ASSERT_NE(live, nullptr);
+  const std::string text = (*live)["data"]["text"];
+  for (const char* word : {"nan", "inf", "NaN", "Inf"}) EXPECT_EQ(text.find(word), std::string::npos) << text;
+}
+
+// Records no panel writes: the steps are clamped to 1..32767 and the numbers that are none fall
+// back, whether they come from a stored live object or from the preset file's last setting.
+TEST_F(TrailInHost, HostileRecordsAreClampedAndDrawOnlyFiniteNumbers) {
+  ASSERT_EQ(run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n").status, 0);
+  const json stored = document("out.json");
+  struct Case {
+    const char* steps;
+    const char* shown;  // a record whose steps are no number is refused: the panel keeps its own
+    bool apply;         // 32767 copies are not written out
+  };
+  const Case cases[] = {{"0", "1", true}, {"-5", "1", true}, {"nan", "25", true}, {"65535", "32767", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    json changed = stored;
+    for (json& art : changed["layers"][0]["art"]["children"])
+      if (art["type"] == "plugin")
+        art["data"]["text"] = std::string("$\t\r\nA\t-3\r\nB\tnan\r\nC\t") + c.steps +
+                              "\r\nD\t9\r\nE\t7\r\nF\t-1\r\nI\tinf\r\nJ\tnan\r\nK\tnan,1e308\r\nM\t-inf\r\n"
+                              "O\t1e300\r\nP\tnan,nan\r\nQ\t1e308,-1e308\r\nR\tnan\r\n";
+    write("stored.json", changed.dump());
+    const HostOutcome outcome =
+        run("open stored.json\n" + openPanel() + "select all\nnotify selection\nui expect 1402 " + c.shown + "\n" +
+            (c.apply ? "ui click 1421\nsave again.json\n" : ""));
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    if (!c.apply) continue;
+    const json again = document("again.json");
+    EXPECT_FALSE(HoldsNull(again));
+    ExpectFiniteRecord(again);
+    EXPECT_EQ(DataLine(again, "path", "C"), std::string("C\t") + c.shown);
+  }
+
+  const std::filesystem::path presets = dir() / "profile" / "KALEIDON6 User Settings";
+  std::filesystem::create_directories(presets);
+  write(presets / "KALEIDON4_PST_Trail.txt",
+        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Trail.txt\r\n"
+        "$\tDefault Setting\r\nC\t25\r\n"
+        "$\tLast Setting\r\nA\t-3\r\nB\t-5\r\nC\t70000\r\nD\t9\r\nJ\t1e300\r\nK\t-1e308,1e308\r\nM\t-1e9\r\n"
+        "O\t1e300\r\nQ\t1e308,-1e308\r\nR\t-7\r\n");
+  const HostOutcome outcome = run("open sources.svg\n" + openPanel() +
+                                      "ui expect 1402 32767\nui type 1402 3\nui key Tab\nselect path\nnotify selection\n"
+                                      "ui click 1421\nsave preset.json\n",
+                                  "--settings profile");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json preset = document("preset.json");
+  EXPECT_FALSE(HoldsNull(preset));
+  ExpectFiniteRecord(preset);
+  EXPECT_EQ(DataLine(preset, "path", "C"), "C\t3");
 }
 
 }  // namespace
