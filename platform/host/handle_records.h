@@ -13,9 +13,11 @@ class HandleRecords {
     records_.push_back(std::move(record));
     return handleOf(records_.back());
   }
+  // Newest first: the record in use is nearly always the last one handed out (a drawer during its
+  // draw), and a drag adds one per step.
   Record* find(Handle handle) {
-    for (Record& record : records_)
-      if (handleOf(record) == handle) return &record;
+    for (auto record = records_.rbegin(); record != records_.rend(); ++record)
+      if (handleOf(*record) == handle) return &*record;
     return nullptr;
   }
   const Record* find(Handle handle) const { return const_cast<HandleRecords*>(this)->find(handle); }

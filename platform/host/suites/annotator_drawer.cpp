@@ -1,5 +1,7 @@
 #include "platform/host/suites/annotator_drawer.h"
 
+#include <charconv>
+#include <initializer_list>
 #include <string>
 
 #include "platform/host/app.h"
@@ -17,7 +19,14 @@ std::string rectText(const sdk::IntRect& r) {
          std::to_string(r.bottom);
 }
 
-std::string pointText(const sdk::IntPoint& p) { return std::to_string(p.h) + " " + std::to_string(p.v); }
+// Appends " n" for each number: an outline logs one call per curve, so no temporary strings.
+void appendNumbers(std::string& text, std::initializer_list<int32_t> numbers) {
+  char digits[12];
+  for (const int32_t n : numbers) {
+    text += ' ';
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+  }
+}
 
 // Logs one drawing call of the drawer.
 sdk::ErrorCode log(sdk::DrawerHandle drawer, std::string call) {
@@ -72,7 +81,11 @@ sdk::ErrorCode drawTextInRect(sdk::DrawerHandle drawer, sdk::HostStringHandle te
 sdk::ErrorCode drawBezier(sdk::DrawerHandle drawer, const sdk::IntPoint* p0, const sdk::IntPoint* p1,
                           const sdk::IntPoint* p2, const sdk::IntPoint* p3) {
   if (p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return sdk::kBadParameter;
-  return log(drawer, "bezier " + pointText(*p0) + " " + pointText(*p1) + " " + pointText(*p2) + " " + pointText(*p3));
+  std::string call;
+  call.reserve(96);
+  call = "bezier";
+  appendNumbers(call, {p0->h, p0->v, p1->h, p1->v, p2->h, p2->v, p3->h, p3->v});
+  return log(drawer, std::move(call));
 }
 
 constexpr sdk::AnnotatorDrawerSuite kTable{setColor,     setLineWidth,   getTextBounds, fillRect,
