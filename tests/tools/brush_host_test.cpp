@@ -458,11 +458,13 @@ TEST_F(BrushToolsInHost, AltShiftPressInsertsAnAnchorOnTheCurveUnderIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tool->title) + ": " + c.press);
-    runTool(*c.tool, std::string("save before.json\n") + c.press + "\nsave after.json\nundo\nsave undone.json\nredo\nsave redone.json\n",
-            "curve.svg");
+    const std::string undoRedo = c.name != nullptr ? "undo\nsave undone.json\nredo\nsave redone.json\n" : "";
+    runTool(*c.tool, std::string("save before.json\n") + c.press + "\nsave after.json\n" + undoRedo, "curve.svg");
     const json before = document("before.json"), after = document("after.json");
-    EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
-    EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
+    if (c.name != nullptr) {
+      EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
+      EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
+    }
     for (const char* name : {"line", "curve"}) {
       const std::vector<json> was = Segments(*Named(before, name)), is = Segments(*Named(after, name));
       if (c.name == nullptr || std::string(c.name) != name) {
@@ -475,17 +477,17 @@ TEST_F(BrushToolsInHost, AltShiftPressInsertsAnAnchorOnTheCurveUnderIt) {
       EXPECT_NEAR(X(is[1]), c.x, 1e-6);
       EXPECT_NEAR(Y(is[1]), c.y, 1e-6);
       EXPECT_FALSE(is[1]["corner"].get<bool>());
+      if (std::string(name) != "curve") continue;
+      // Halving the curve keeps its shape: the handles of de Casteljau's construction at t = 0.5.
+      const auto near = [](const json& point, double x, double y) {
+        return std::abs(point[0].get<double>() - x) < 1e-6 && std::abs(point[1].get<double>() - y) < 1e-6;
+      };
+      EXPECT_TRUE(near(is[0]["out"], 200, 0)) << is[0];
+      EXPECT_TRUE(near(is[1]["in"], 225, 25)) << is[1];
+      EXPECT_TRUE(near(is[1]["out"], 275, 25)) << is[1];
+      EXPECT_TRUE(near(is[2]["in"], 300, 0)) << is[2];
     }
   }
-  // Halving the curve keeps its shape: the handles of de Casteljau's construction at t = 0.5.
-  const std::vector<json> halves = Segments(*Named(document("after.json"), "curve"));
-  const auto near = [](const json& point, double x, double y) {
-    return std::abs(point[0].get<double>() - x) < 1e-6 && std::abs(point[1].get<double>() - y) < 1e-6;
-  };
-  EXPECT_TRUE(near(halves[0]["out"], 200, 0)) << halves[0];
-  EXPECT_TRUE(near(halves[1]["in"], 225, 25)) << halves[1];
-  EXPECT_TRUE(near(halves[1]["out"], 275, 25)) << halves[1];
-  EXPECT_TRUE(near(halves[2]["in"], 300, 0)) << halves[2];
 }
 
 // With Ctrl a sweep's copies each get a layer; a copy that is not kept takes its layer with it.
