@@ -7,6 +7,7 @@
 #include "core/art_access.h"
 #include "core/globals.h"
 #include "core/host_string.h"
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 #include "tools/tool_dispatch.h"
 #include "tools/trace.h"
@@ -221,8 +222,9 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius) {
   drag.incrementalMove = 0;
   gBrushDrag = {0, message.cursor, 0};
   FreeSamples();
-  // With Alt the drag resizes the area; Alt with Shift is a press that changes nothing.
-  if ((message.modifiers & sdk::kModifierAlt) != 0) return sdk::kNoError;
+  // With Alt the drag resizes the area; Alt with Shift (craft and rough) only adds an anchor.
+  if ((message.modifiers & sdk::kModifierAlt) != 0)
+    return drag.cursorId == kAddAnchorCursorId ? InsertAnchorAtPress(message.cursor) : sdk::kNoError;
   if (const sdk::ErrorCode error = CollectDragTargets()) return error;
   MakeAreaCircle(drag.feedbackArt, message.cursor, radius);
   return sdk::kNoError;
@@ -389,6 +391,13 @@ sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTrai
   EndRelease();
   drag.resizeFeedback = 0;
   return result;
+}
+
+sdk::ErrorCode InsertAnchorAtPress(RealPoint point) {
+  sdk::HitResult hit;
+  if (const sdk::ErrorCode error = sHitTest->hitTestPoint(&point, sdk::kHitAnchorOrSegment, &hit)) return error;
+  if (hit.hit == 0 || hit.objectType != sdk::kArtPath || hit.part != sdk::kHitSegment) return sdk::kNoError;
+  return InsertAnchorInPath(hit.object, hit.segmentIndex, hit.point, hit.t);
 }
 
 }  // namespace kaleidon

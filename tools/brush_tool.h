@@ -123,4 +123,10 @@ extern BrushTrace gBrushTrace;
 // or decelerating.
 sdk::ErrorCode MakeBrushSteps(int16_t traceMode, int32_t steps, const BrushSample& start, const BrushSample& total);
 
+// The craft and rough tools' Alt+Shift cursor: the press puts an anchor on the curve under it.
+constexpr int16_t kAddAnchorCursorId = 16510;
+// An anchor on the path curve the host finds under `point` (within its hit tolerance), keeping the
+// curve's shape; an anchor, other art or nothing there changes nothing.
+sdk::ErrorCode InsertAnchorAtPress(RealPoint point);
+
 }  // namespace kaleidon

@@ -146,6 +146,18 @@ sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHand
   return sdk::kNoError;
 }
 
+// A copy that is not kept goes; so does the layer made for it, which it leaves empty.
+sdk::ErrorCode DisposeCopy(sdk::ArtHandle copy, bool ownLayer) {
+  sdk::ArtHandle layer = nullptr;
+  if (ownLayer)
+    if (const sdk::ErrorCode error = sArt->getArtLayerGroup(copy, &layer)) return error;
+  if (const sdk::ErrorCode error = sArt->disposeArt(copy)) return error;
+  if (layer == nullptr) return sdk::kNoError;
+  sdk::ArtHandle remaining = nullptr;
+  if (const sdk::ErrorCode error = sArt->getArtFirstChild(layer, &remaining)) return error;
+  return remaining == nullptr ? sLayer->deleteLayer(layer) : sdk::kNoError;
+}
+
 }  // namespace
 
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
@@ -175,7 +187,7 @@ sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, co
     const sdk::ArtHandle before = previous;
     if (const sdk::ErrorCode error = copyAt(j)) return error;
     if (run != nullptr && run->keep && j > plan.first && !run->keep(j - 1))
-      if (const sdk::ErrorCode error = sArt->disposeArt(before)) return error;
+      if (const sdk::ErrorCode error = DisposeCopy(before, plan.ownLayers)) return error;
   }
   if (plan.roundTrip) {
     const int32_t last = plan.replace ? 0 : 1;

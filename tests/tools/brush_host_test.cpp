@@ -395,4 +395,76 @@ TEST_F(BrushToolsInHost, TheBundledScenariosWriteTheirResultsAndPanels) {
   EXPECT_EQ(read("out/rough.json"), first);
 }
 
+// With Alt and Shift the craft and rough tools put an anchor on the curve under the press, keeping
+// its shape, as one undo step; the broom, anchors, empty places and other presses add none.
+constexpr char kCurve[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="100">
+  <path id="line" d="M30 50 L100 50" fill="none" stroke="#000000"/>
+  <path id="curve" d="M200 50 C200 -50 300 -50 300 50" fill="none" stroke="#000000"/>
+</svg>
+)svg";
+
+TEST_F(BrushToolsInHost, AltShiftPressInsertsAnAnchorOnTheCurveUnderIt) {
+  write("curve.svg", kCurve);
+  struct Case {
+    const Tool* tool;
+    const char* press;
+    const char* name;   // the path that gains an anchor, or none
+    double x, y;        // where the new anchor lies
+  };
+  const Case cases[] = {
+      {&kCraft, "drag 65 -51 65 -51 alt shift", "line", 65, -50},
+      {&kRough, "drag 65 -48 66 -40 alt shift", "line", 65, -50},
+      {&kCraft, "drag 250 26 250 26 alt shift", "curve", 250, 25},
+      {&kBroom, "drag 65 -51 65 -51 alt shift", nullptr, 0, 0},
+      {&kCraft, "drag 30 -51 30 -51 alt shift", nullptr, 0, 0},  // an anchor
+      {&kCraft, "drag 65 -60 65 -60 alt shift", nullptr, 0, 0},  // beyond the tolerance
+      {&kCraft, "drag 65 -51 65 -51 alt", nullptr, 0, 0},        // the Alt resize
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool->title) + ": " + c.press);
+    const std::string undoRedo = c.name != nullptr ? "undo\nsave undone.json\nredo\nsave redone.json\n" : "";
+    runTool(*c.tool, std::string("save before.json\n") + c.press + "\nsave after.json\n" + undoRedo, "curve.svg");
+    const json before = document("before.json"), after = document("after.json");
+    if (c.name != nullptr) {
+      EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
+      EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
+    }
+    for (const char* name : {"line", "curve"}) {
+      const std::vector<json> was = Segments(*Named(before, name)), is = Segments(*Named(after, name));
+      if (c.name == nullptr || std::string(c.name) != name) {
+        EXPECT_EQ(is, was) << name;
+        continue;
+      }
+      ASSERT_EQ(is.size(), 3u);
+      EXPECT_EQ(is[0]["anchor"], was[0]["anchor"]);
+      EXPECT_EQ(is[2]["anchor"], was[1]["anchor"]);
+      EXPECT_NEAR(X(is[1]), c.x, 1e-6);
+      EXPECT_NEAR(Y(is[1]), c.y, 1e-6);
+      EXPECT_FALSE(is[1]["corner"].get<bool>());
+      if (std::string(name) != "curve") continue;
+      // Halving the curve keeps its shape: the handles of de Casteljau's construction at t = 0.5.
+      const auto near = [](const json& point, double x, double y) {
+        return std::abs(point[0].get<double>() - x) < 1e-6 && std::abs(point[1].get<double>() - y) < 1e-6;
+      };
+      EXPECT_TRUE(near(is[0]["out"], 200, 0)) << is[0];
+      EXPECT_TRUE(near(is[1]["in"], 225, 25)) << is[1];
+      EXPECT_TRUE(near(is[1]["out"], 275, 25)) << is[1];
+      EXPECT_TRUE(near(is[2]["in"], 300, 0)) << is[2];
+    }
+  }
+}
+
+// With Ctrl a sweep's copies each get a layer; a copy that is not kept takes its layer with it.
+TEST_F(BrushToolsInHost, ASweepWithCtrlLeavesNoEmptyLayers) {
+  runTool(kCraft, "ui click 1041\nselect all\ndrag 0 -50 0 -10 8\nsave live.json\n", "line.svg");
+  runTool(kCraft, std::string("ui click 1041\nui click ") + kCraft.traceBox +
+                      "\nselect all\nanswer yes\ndrag 0 -50 0 -10 8 ctrl\nsave traced.json\n",
+          "line.svg");
+  const json layers = document("traced.json")["layers"];
+  // The original's layer and one for each of the three copies kept (as without Ctrl).
+  ASSERT_EQ(layers.size(), 4u);
+  for (const json& layer : layers) EXPECT_EQ(layer["art"]["children"].size(), 1u) << layer["name"];
+  EXPECT_EQ(layers[0]["art"]["children"][0]["segments"], TopArt(document("live.json"))[0]["segments"]);
+}
+
 }  // namespace

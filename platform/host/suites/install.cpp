@@ -6,7 +6,6 @@
 #include "platform/sdk/suites/file_path.h"
 #include "platform/sdk/suites/folders.h"
 #include "platform/sdk/suites/gradient.h"
-#include "platform/sdk/suites/hit_test.h"
 #include "platform/sdk/suites/symbol.h"
 #include "platform/sdk/suites/symbol_palette.h"
 #include "platform/sdk/suites/url.h"
@@ -64,6 +63,7 @@
 #include "platform/host/suites/unicode_string.h"
 #include "platform/host/suites/url.h"
 #include "platform/host/suites/user.h"
+#include "platform/host/suites/hit_test.h"
 
 namespace host {
 namespace {
@@ -85,7 +85,6 @@ void installStandardSuites(SuiteRegistry& registry) {
   provideEmpty<sdk::EntrySuite>(registry);
   provideEmpty<sdk::FilePathSuite>(registry);
   provideEmpty<sdk::FoldersSuite>(registry);
-  provideEmpty<sdk::HitTestSuite>(registry);
 
   // Implemented suites, one line each.
   registry.provide(accessSuiteTable());
@@ -142,6 +141,7 @@ void installStandardSuites(SuiteRegistry& registry) {
   registry.provide(symbolSuiteTable());
   registry.provide(symbolPaletteSuiteTable());
   registry.provide(gradientSuiteTable());
+  registry.provide(hitTestSuiteTable());
 }
 
 }  // namespace host

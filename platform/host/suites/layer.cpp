@@ -27,7 +27,16 @@ sdk::ErrorCode insertLayerOnTop(sdk::ArtHandle* layerGroup) {
   });
 }
 
-constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop};
+sdk::ErrorCode deleteLayer(sdk::ArtHandle layerGroup) {
+  return withDocument([&](doc::Document& d) -> sdk::ErrorCode {
+    if (!d.isValid(layerGroup)) return sdk::kBadHandle;
+    if (!d.isLayerGroup(layerGroup)) return sdk::kBadParameter;
+    d.dispose(layerGroup);  // refuses the last layer
+    return sdk::kNoError;
+  });
+}
+
+constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop, deleteLayer};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// The host's "AI Layer Suite", version 13: the colour a layer shows its selection in, and new
-// layers. A layer is named by its layer group (the art suite's getArtLayerGroup).
+// The host's "AI Layer Suite", version 13: the colour a layer shows its selection in, new
+// layers and deleting one. A layer is named by its layer group (the art suite's getArtLayerGroup).
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -14,6 +14,10 @@ struct LayerSuite {
   ErrorCode (*getLayerColor)(ArtHandle layerGroup, RGBColor16* colour);
   // A new empty layer above all others, which becomes the current layer.
   ErrorCode (*insertLayerOnTop)(ArtHandle* layerGroup);
+  // Removes the layer with its art; another layer becomes current when it was. kBadParameter for
+  // art that is not a layer group and for the document's last layer,
+  // kBadHandle for a layer deleted already.
+  ErrorCode (*deleteLayer)(ArtHandle layerGroup);
 };
 
 }  // namespace sdk
