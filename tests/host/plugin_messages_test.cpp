@@ -210,8 +210,11 @@ TEST_F(PluginMessages, AChosenMenuItemAndAPlayedActionReachThePlugin) {
 TEST_F(PluginMessages, TheToolSuiteSwitchesToolsAsThePaletteDoes) {
   const sdk::ToolSuite& suite = host::toolSuiteTable();
   sdk::ToolHandle first = nullptr, second = nullptr;
-  ASSERT_EQ(app.tools().add({"first"}, sdk::kNewToolGroup, sdk::kNewToolset, &first), sdk::kNoError);
-  ASSERT_EQ(app.tools().add({"second"}, 0, sdk::kNewToolset, &second), sdk::kNoError);
+  host::ToolRecord firstTool, secondTool;
+  firstTool.name = "first";
+  secondTool.name = "second";
+  ASSERT_EQ(app.tools().add(firstTool, sdk::kNewToolGroup, sdk::kNewToolset, &first), sdk::kNoError);
+  ASSERT_EQ(app.tools().add(secondTool, 0, sdk::kNewToolset, &second), sdk::kNoError);
   std::vector<std::pair<std::string, sdk::ToolHandle>> heard;
   gReaction = [&](const std::string& caller, const std::string& selector, void* message) {
     if (caller == "AI Tool") heard.emplace_back(selector, static_cast<const sdk::ToolMessage*>(message)->tool);
