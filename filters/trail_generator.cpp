@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/art_access.h"
 #include "core/host_call.h"
 #include "filters/stepped_paint.h"
 #include "geometry/art_utilities.h"
@@ -13,21 +14,6 @@ namespace {
 
 Real Finite(Real value, Real fallback) { return std::isfinite(value) ? value : fallback; }
 
-sdk::ArtHandle FirstChild(sdk::ArtHandle art) {
-  sdk::ArtHandle child = nullptr;
-  sdk::check(sArt->getArtFirstChild(art, &child));
-  return child;
-}
-sdk::ArtHandle NextSibling(sdk::ArtHandle art) {
-  sdk::ArtHandle sibling = nullptr;
-  sdk::check(sArt->getArtSibling(art, &sibling));
-  return sibling;
-}
-int16_t TypeOf(sdk::ArtHandle art) {
-  int16_t type = 0;
-  sdk::check(sArt->getArtType(art, &type));
-  return type;
-}
 
 // Steps every path of a copy; groups and compound paths are entered (an empty one is passed
 // over), other art stays where the copy put it.
@@ -37,18 +23,18 @@ void StepCopy(sdk::ArtHandle copy, const sdk::RealMatrix& matrix, const TrailPGP
   while (!pending.empty()) {
     const sdk::ArtHandle art = pending.back();
     pending.pop_back();
-    const int16_t type = TypeOf(art);
+    const int16_t type = ArtTypeOf(art);
     if (type == sdk::kArtPath) {
       sdk::check(TrailApplyStepToPath(art, matrix, record, state));
     } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-      for (sdk::ArtHandle child = FirstChild(art); child != nullptr; child = NextSibling(child))
+      for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
         pending.push_back(child);
     }
   }
 }
 
 void BuildCopies(const GenerationTarget& target, const TrailPGParams& record) {
-  const int16_t type = TypeOf(target.source);
+  const int16_t type = ArtTypeOf(target.source);
   if (type != sdk::kArtPath && type != sdk::kArtGroup && type != sdk::kArtCompoundPath) return;
   sdk::RealRect bounds;
   // Art without extent (an empty group) has no centre and no copies.
@@ -118,8 +104,8 @@ sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, ParamsHeader& he
   const auto& record = reinterpret_cast<const TrailPGParams&>(header);
   return FirstHostError([&] {
     // The first run puts the source art (this and what follows it) into the result, below the copies.
-    if (FirstChild(target.newGroup) == nullptr) {
-      for (sdk::ArtHandle art = target.source; art != nullptr; art = NextSibling(art)) {
+    if (FirstChildOf(target.newGroup) == nullptr) {
+      for (sdk::ArtHandle art = target.source; art != nullptr; art = NextSiblingOf(art)) {
         target.budget.ReserveCopies(1, art);
         sdk::ArtHandle copy = nullptr;
         sdk::check(sArt->duplicateArt(art, sdk::kPlaceInsideOnBottom, target.newGroup, &copy));
