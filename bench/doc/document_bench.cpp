@@ -150,10 +150,20 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// Opens `file` once per iteration; closing the document is not timed.
+void OpenEach(benchmark::State& state, const fs::path& file) {
+  for (auto _ : state) {
+    auto document = host::io::openDocument(file);
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+
 void BM_OpenSvg(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = PathsFile(paths);
-  for (auto _ : state) benchmark::DoNotOptimize(host::io::openDocument(file));
+  OpenEach(state, file);
   Report(state, paths, fs::file_size(file));
   // What the open document holds, per path and per segment (each path has four).
   const std::size_t before = HeapInUse();
@@ -179,7 +189,7 @@ const fs::path& JsonFile(long paths) {
 void BM_OpenJson(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = JsonFile(paths);
-  for (auto _ : state) benchmark::DoNotOptimize(host::io::openDocument(file));
+  OpenEach(state, file);
   Report(state, paths, fs::file_size(file));
 }
 

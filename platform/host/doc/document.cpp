@@ -1,6 +1,7 @@
 #include "platform/host/doc/document.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -82,6 +83,36 @@ class ExtrasSlot {
   std::unique_ptr<ArtExtras> extras_;
 };
 
+// A path's style. Documents hold many paths in a handful of styles, so paths share equal styles
+// (see RecentStyles) and copies of a record share their style; none is ever changed in place.
+class SharedStyle {
+ public:
+  const PathStyle& get() const {
+    static const PathStyle kNone = defaultPathStyle();
+    return style_ ? *style_ : kNone;
+  }
+  void set(std::shared_ptr<const PathStyle> style) { style_ = std::move(style); }
+
+ private:
+  std::shared_ptr<const PathStyle> style_;
+};
+
+// The styles last given to paths, for the next paths of an equal style to share.
+class RecentStyles {
+ public:
+  std::shared_ptr<const PathStyle> share(const PathStyle& style) {
+    for (const auto& known : styles_)
+      if (known && *known == style) return known;
+    auto& slot = styles_[next_++ % styles_.size()];
+    slot = std::make_shared<const PathStyle>(style);
+    return slot;
+  }
+
+ private:
+  std::array<std::shared_ptr<const PathStyle>, 4> styles_;
+  std::size_t next_ = 0;
+};
+
 struct ArtRecord {
   ArtType type = ArtType::kGroup;
   bool clipGroup = false;
@@ -93,7 +124,7 @@ struct ArtRecord {
   double opacity = 1;
   std::string name;
   std::vector<sdk::PathSegment> segments;  // paths
-  PathStyle style;                         // paths
+  SharedStyle style;                       // paths
   ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
@@ -214,6 +245,7 @@ struct Document::Impl {
   int32_t viewStyle = 2;
   bool edgesShown = true;
   uint64_t redraws = 0;
+  RecentStyles recentStyles;
   // Where the search for a free gradient name after a stem starts: a hint, not the document's state.
   std::map<std::string, uint64_t, std::less<>> nameHints;
 
@@ -331,7 +363,7 @@ struct Document::Impl {
     Id id = newId();
     auto record = std::make_shared<ArtRecord>();
     record->type = type;
-    if (type == ArtType::kPath) record->style = state.currentStyle;
+    if (type == ArtType::kPath) record->style.set(recentStyles.share(state.currentStyle));
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -507,10 +539,10 @@ struct Document::Impl {
   }
   bool isClipping(Id id) const {
     const ArtRecord& record = get(id);
-    if (record.type == ArtType::kPath) return record.style.clip;
+    if (record.type == ArtType::kPath) return record.style.get().clip;
     if (record.type == ArtType::kCompoundPath) {
       Id path = firstPath(id);
-      return path && get(path).style.clip;
+      return path && get(path).style.get().clip;
     }
     return false;
   }
@@ -538,7 +570,7 @@ struct Document::Impl {
       switch (record.type) {
         case ArtType::kPath: {
           const bool finite =
-              std::isfinite(record.style.stroke.width * strokeScale) &&
+              std::isfinite(record.style.get().stroke.width * strokeScale) &&
               std::all_of(record.segments.begin(), record.segments.end(), [&](const sdk::PathSegment& s) {
                 return isFinite(transformPoint(m, s.p)) && isFinite(transformPoint(m, s.in)) &&
                        isFinite(transformPoint(m, s.out));
@@ -576,7 +608,11 @@ struct Document::Impl {
             s.in = transformPoint(m, s.in);
             s.out = transformPoint(m, s.out);
           }
-          path.style.stroke.width *= strokeScale;
+          if (strokeScale != 1) {
+            PathStyle style = path.style.get();
+            style.stroke.width *= strokeScale;
+            path.style.set(recentStyles.share(style));
+          }
           break;
         }
         case ArtType::kGroup:
@@ -917,12 +953,12 @@ void Document::setClosed(ArtHandle path, bool closed) {
   impl_->notifyEdit(toId(path));
 }
 
-PathStyle Document::pathStyle(ArtHandle art) const {
+const PathStyle& Document::pathStyle(ArtHandle art) const {
   const ArtRecord& record = impl_->get(art);
-  if (record.type == ArtType::kPath) return record.style;
+  if (record.type == ArtType::kPath) return record.style.get();
   if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   Id path = impl_->firstPath(toId(art));
-  return path ? impl_->get(path).style : impl_->state.currentStyle;
+  return path ? impl_->get(path).style.get() : impl_->state.currentStyle;
 }
 
 void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
@@ -935,7 +971,8 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   impl_->forEachInTree(id, [&](Id member) {
     if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
   });
-  for (Id path : paths) impl_->edit(path).style = style;
+  const auto shared = impl_->recentStyles.share(style);
+  for (Id path : paths) impl_->edit(path).style.set(shared);
   impl_->notifyEdit(id);
 }
 
@@ -1272,8 +1309,8 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     const ArtRecord& record = impl_->get(pending.back());
     pending.pop_back();
     if (record.type == ArtType::kPath) {
-      use(record.style.fill.color);
-      use(record.style.stroke.color);
+      use(record.style.get().fill.color);
+      use(record.style.get().stroke.color);
     }
     for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
@@ -1321,7 +1358,7 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
   // Checked for every path before any changes, so an overflow changes nothing.
   std::vector<PathStyle> styles;
   for (Id path : paths) {
-    PathStyle style = impl_->get(path).style;
+    PathStyle style = impl_->get(path).style.get();
     requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
                       moved(style.stroke.color, style.stroke.color, strokePatterns),
                   "a transformed paint");
@@ -1329,8 +1366,8 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
   }
   bool changed = false;
   for (std::size_t i = 0; i < paths.size(); ++i)
-    if (!(impl_->get(paths[i]).style == styles[i])) {
-      impl_->edit(paths[i]).style = std::move(styles[i]);
+    if (!(impl_->get(paths[i]).style.get() == styles[i])) {
+      impl_->edit(paths[i]).style.set(impl_->recentStyles.share(styles[i]));
       changed = true;
     }
   if (changed) impl_->notifyEdit(id);

@@ -200,7 +200,8 @@ class Document {
   bool closed(ArtHandle path) const;
   void setClosed(ArtHandle path, bool closed);
   // A compound path answers the style of its first path and sets the style of every path in it.
-  PathStyle pathStyle(ArtHandle art) const;
+  // Valid until the art's style next changes.
+  const PathStyle& pathStyle(ArtHandle art) const;
   void setPathStyle(ArtHandle art, const PathStyle& style);
 
   // ---- Geometry

@@ -9,8 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <system_error>
 
 namespace host::io {
@@ -63,12 +62,16 @@ FileError::FileError(const std::string& file, int line, const std::string& messa
 std::string readFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw FileError(path.string(), 0, "is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) throw FileError(path.string(), 0, "cannot open the file");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw FileError(path.string(), 0, "cannot read the file");
-  return bytes.str();
+  // Read into a string of the file's size; a file that changed size meanwhile is read to its end.
+  const auto size = std::filesystem::file_size(path, ec);
+  std::string bytes(ec ? 0 : size, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
+  char more[4096];
+  while (const std::size_t got = std::fread(more, 1, sizeof more, in.get())) bytes.append(more, got);
+  if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
+  return bytes;
 }
 
 std::string writtenText(const std::function<void(OutputBuffer&)>& write) {

@@ -1,6 +1,7 @@
 #include "platform/host/io/svg_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -58,6 +59,42 @@ void forEachDeclaration(std::string_view block, F f) {
   }
 }
 
+// The presentation properties this reader applies.
+enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
+                      kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
+                      kStopColor, kStopOpacity };
+constexpr std::string_view kPropertyNames[] = {
+    "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
+    "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
+    "stop-color", "stop-opacity"};
+constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
+
+std::optional<Property> propertyNamed(std::string_view name) {
+  for (std::size_t i = 0; i < kPropertyCount; ++i)
+    if (kPropertyNames[i] == name) return static_cast<Property>(i);
+  return std::nullopt;
+}
+
+// What one element declares of each property, trimmed; the views point into the parsed file or
+// the style sheets, which outlive the reading.
+class Declared {
+ public:
+  std::optional<std::string_view> operator[](Property p) const {
+    const auto i = static_cast<std::size_t>(p);
+    return given_[i] ? std::optional(values_[i]) : std::nullopt;
+  }
+  void set(Property p, std::string_view value) {
+    const auto i = static_cast<std::size_t>(p);
+    values_[i] = value;
+    given_[i] = true;
+  }
+  bool has(Property p) const { return given_[static_cast<std::size_t>(p)]; }
+
+ private:
+  std::array<std::string_view, kPropertyCount> values_{};
+  std::array<bool, kPropertyCount> given_{};
+};
+
 // The rules of the <style> sheets that this reader applies: type and class selectors. Other
 // selectors and @-rules are skipped, as a browser skips what it does not apply.
 class StyleSheet {
@@ -96,7 +133,9 @@ class StyleSheet {
 
   // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
   // equals the later rule.
-  std::optional<std::string> value(pugi::xml_node node, std::string_view name) const {
+  bool empty() const { return rules_.empty(); }
+
+  std::optional<std::string_view> value(pugi::xml_node node, std::string_view name) const {
     std::optional<std::size_t> best;
     std::string_view classes = node.attribute("class").value();
     while (!(classes = trim(classes)).empty()) {
@@ -107,7 +146,8 @@ class StyleSheet {
       classes.remove_prefix(end);
     }
     if (!best) best = latest(' ', node.name(), name);
-    return best ? std::optional<std::string>(rules_[*best].at(std::string(name))) : std::nullopt;
+    if (!best) return std::nullopt;
+    return std::string_view(rules_[*best].at(std::string(name)));
   }
 
  private:
@@ -311,16 +351,28 @@ class SvgReader {
 
   // ---- Properties: a declaration in "style" wins over the sheets' rules, and those over the
   // attribute of the same name.
-  std::optional<std::string> property(pugi::xml_node node, std::string_view name) const {
-    std::optional<std::string> found;
-    forEachDeclaration(node.attribute("style").value(), [&](std::string_view n, std::string_view value) {
-      if (n == name) found = std::string(value);
+  // Gathered in one pass over the attributes, as every element asks for most of them.
+  Declared declared(pugi::xml_node node) const {
+    Declared d;
+    std::string_view style;
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      const std::string_view name = attribute.name();
+      if (name == "style") style = attribute.value();
+      else if (auto p = propertyNamed(name); p && !d.has(*p)) d.set(*p, trim(attribute.value()));
+    }
+    if (!sheet_.empty())
+      for (std::size_t i = 0; i < kPropertyCount; ++i)
+        if (auto value = sheet_.value(node, kPropertyNames[i])) d.set(static_cast<Property>(i), *value);
+    forEachDeclaration(style, [&](std::string_view name, std::string_view value) {
+      if (auto p = propertyNamed(name)) d.set(*p, value);
     });
-    if (found) return found;
-    if ((found = sheet_.value(node, name))) return found;
-    pugi::xml_attribute attribute = node.attribute(std::string(name).c_str());
-    if (attribute) return std::string(trim(attribute.value()));
-    return std::nullopt;
+    return d;
+  }
+
+  // A property's value unless absent or "inherit".
+  static std::optional<std::string_view> given(const Declared& d, Property p) {
+    auto value = d[p];
+    return value && *value != "inherit" ? value : std::nullopt;
   }
 
   double number(pugi::xml_node node, std::string_view text, std::string_view what) const {
@@ -346,14 +398,14 @@ class SvgReader {
     return attribute ? length(node, attribute.value(), name) : fallback;
   }
 
-  doc::Color paint(pugi::xml_node node, const std::string& text, const Inherited& style, const char* what,
+  doc::Color paint(pugi::xml_node node, std::string_view text, const Inherited& style, const char* what,
                    bool& inBox) const {
     inBox = false;
     if (text == "none" || text == "transparent") return doc::NoColor{};
     if (text == "currentColor") return style.currentColor;
     if (text.starts_with("url(")) return gradientPaint(node, text, what, inBox);
     auto color = parseCssColor(text);
-    if (!color) error(node, std::string(what) + ": unknown colour \"" + text + "\"");
+    if (!color) error(node, std::string(what) + ": unknown colour \"" + std::string(text) + "\"");
     return *color;
   }
 
@@ -406,13 +458,14 @@ class SvgReader {
       offset = std::max(previous, std::clamp(offset, 0.0, 1.0));
       previous = offset;
       doc::ThreeColor color{0, 0, 0};
-      if (auto text = property(stop, "stop-color"); text && *text != "inherit") {
+      const Declared declared = this->declared(stop);
+      if (auto text = given(declared, Property::kStopColor)) {
         auto parsed = parseCssColor(*text);
-        if (!parsed) error(stop, "stop-color: unknown colour \"" + *text + "\"");
+        if (!parsed) error(stop, "stop-color: unknown colour \"" + std::string(*text) + "\"");
         color = *parsed;
       }
       double opacity = 1;
-      if (auto text = property(stop, "stop-opacity"); text && *text != "inherit")
+      if (auto text = given(declared, Property::kStopOpacity))
         opacity = std::clamp(number(stop, *text, "stop-opacity"), 0.0, 1.0);
       stops.push_back({50, offset * 100, color, opacity});
     }
@@ -436,8 +489,8 @@ class SvgReader {
 
   // Gradient paint in the gradient's user space; the caller places it with the painted element's
   // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
-  doc::Color gradientPaint(pugi::xml_node node, const std::string& text, const char* what, bool& inBox) const {
-    std::string id = std::string(trim(std::string_view(text).substr(4)));
+  doc::Color gradientPaint(pugi::xml_node node, std::string_view text, const char* what, bool& inBox) const {
+    std::string id = std::string(trim(text.substr(4)));
     if (!id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
     id = std::string(trim(std::string_view(id).substr(0, id.size() - 1)));
     if (!id.starts_with("#")) error(node, std::string(what) + ": \"url(#id)\" expected");
@@ -502,42 +555,41 @@ class SvgReader {
   }
 
   template <typename Enum, std::size_t N>
-  Enum keyword(pugi::xml_node node, const std::string& text, const std::pair<const char*, Enum> (&table)[N],
+  Enum keyword(pugi::xml_node node, std::string_view text, const std::pair<const char*, Enum> (&table)[N],
                const char* what) const {
     for (const auto& [word, value] : table)
       if (text == word) return value;
-    error(node, std::string(what) + ": unknown value \"" + text + "\"");
+    error(node, std::string(what) + ": unknown value \"" + std::string(text) + "\"");
   }
 
-  bool fillRule(pugi::xml_node node, const std::string& text, const char* what) const {
+  bool fillRule(pugi::xml_node node, std::string_view text, const char* what) const {
     static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
     return keyword(node, text, kRules, what);
   }
 
-  Inherited inherit(pugi::xml_node node, Inherited style) const {
+  Inherited inherit(pugi::xml_node node, Inherited style) const { return inherit(node, declared(node), std::move(style)); }
+
+  Inherited inherit(pugi::xml_node node, const Declared& declared, Inherited style) const {
     static constexpr std::pair<const char*, doc::LineCap> kCaps[] = {
         {"butt", doc::LineCap::kButt}, {"round", doc::LineCap::kRound}, {"square", doc::LineCap::kProjecting}};
     static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
         {"miter", doc::LineJoin::kMiter}, {"round", doc::LineJoin::kRound}, {"bevel", doc::LineJoin::kBevel}};
-    auto given = [&](const char* name) {
-      auto value = property(node, name);
-      return value && *value != "inherit" ? value : std::nullopt;
-    };
-    if (auto v = given("color")) {
+    auto given = [&](Property p) { return SvgReader::given(declared, p); };
+    if (auto v = given(Property::kColor)) {
       auto color = parseCssColor(*v);
-      if (!color) error(node, "color: unknown colour \"" + *v + "\"");
+      if (!color) error(node, "color: unknown colour \"" + std::string(*v) + "\"");
       style.currentColor = *color;
     }
-    if (auto v = given("fill")) style.fill = paint(node, *v, style, "fill", style.fillInBox);
-    if (auto v = given("stroke")) style.stroke = paint(node, *v, style, "stroke", style.strokeInBox);
-    if (auto v = given("stroke-width")) style.strokeWidth = length(node, *v, "stroke-width");
-    if (auto v = given("fill-rule")) style.evenOdd = fillRule(node, *v, "fill-rule");
-    if (auto v = given("clip-rule")) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
-    if (auto v = given("stroke-linecap")) style.cap = keyword(node, *v, kCaps, "stroke-linecap");
-    if (auto v = given("stroke-linejoin")) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
-    if (auto v = given("stroke-miterlimit")) style.miterLimit = number(node, *v, "stroke-miterlimit");
-    if (auto v = given("stroke-dashoffset")) style.dashOffset = length(node, *v, "stroke-dashoffset");
-    if (auto v = given("stroke-dasharray")) {
+    if (auto v = given(Property::kFill)) style.fill = paint(node, *v, style, "fill", style.fillInBox);
+    if (auto v = given(Property::kStroke)) style.stroke = paint(node, *v, style, "stroke", style.strokeInBox);
+    if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width");
+    if (auto v = given(Property::kFillRule)) style.evenOdd = fillRule(node, *v, "fill-rule");
+    if (auto v = given(Property::kClipRule)) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
+    if (auto v = given(Property::kStrokeLinecap)) style.cap = keyword(node, *v, kCaps, "stroke-linecap");
+    if (auto v = given(Property::kStrokeLinejoin)) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
+    if (auto v = given(Property::kStrokeMiterlimit)) style.miterLimit = number(node, *v, "stroke-miterlimit");
+    if (auto v = given(Property::kStrokeDashoffset)) style.dashOffset = length(node, *v, "stroke-dashoffset");
+    if (auto v = given(Property::kStrokeDasharray)) {
       style.dash.clear();
       if (*v != "none") style.dash = dashList(node, *v);
     }
@@ -640,9 +692,10 @@ class SvgReader {
         info.name = child.attribute(kLayerLabelAttribute).value();
         if (info.name.empty()) info.name = child.attribute("id").value();
         if (info.name.empty()) info.name = "Layer " + std::to_string(document_->layers().size() + 1);
-        info.visible = property(child, "display") != "none";
+        const Declared declared = this->declared(child);
+        info.visible = declared[Property::kDisplay] != "none";
         layer = document_->newLayer(info, PaintOrder::kAbove, document_->layers().front());
-        Context inner = derive(child, context);
+        Context inner = derive(child, declared, context);
         for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer, 1);
         continue;
       }
@@ -684,8 +737,8 @@ class SvgReader {
   }
 
   // ---- Elements
-  Context derive(pugi::xml_node node, const Context& parent) const {
-    return Context{combined(node, transformOf(node), parent.ctm), inherit(node, parent.style)};
+  Context derive(pugi::xml_node node, const Declared& declared, const Context& parent) const {
+    return Context{combined(node, transformOf(node), parent.ctm), inherit(node, declared, parent.style)};
   }
 
   // `m` applied before `ctm`; transforms that multiply to overflow are refused here.
@@ -702,7 +755,8 @@ class SvgReader {
     const char* name = node.name();
     if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
     if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
-    Context context = derive(node, parent);
+    const Declared declared = this->declared(node);
+    Context context = derive(node, declared, parent);
     ArtHandle art = nullptr;
     if (isOneOf(name, {"g", "a"})) {
       checkLevel(node, level);
@@ -720,10 +774,9 @@ class SvgReader {
     }
     if (!art) return false;
     document_->setName(art, node.attribute("id").value());
-    if (auto opacity = property(node, "opacity"); opacity && *opacity != "inherit")
-      document_->setOpacity(art, number(node, *opacity, "opacity"));
-    if (property(node, "display") == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    if (auto clip = property(node, "clip-path"); clip && *clip != "none") addClip(node, *clip, context, art, level);
+    if (auto opacity = given(declared, Property::kOpacity)) document_->setOpacity(art, number(node, *opacity, "opacity"));
+    if (declared[Property::kDisplay] == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
+    if (auto clip = declared[Property::kClipPath]; clip && *clip != "none") addClip(node, *clip, context, art, level);
     return true;
   }
 
@@ -848,6 +901,7 @@ class SvgReader {
       return sdk::RealPoint{q.h + 0.0, q.v + 0.0};
     };
     std::vector<sdk::PathSegment> segments;
+    segments.reserve(subpath.curves.size() + 1);
     sdk::RealPoint start = map(subpath.start);
     segments.push_back({start, start, start, true});
     for (const auto& curve : subpath.curves) {
@@ -872,7 +926,7 @@ class SvgReader {
   }
 
   // ---- Clipping
-  void addClip(pugi::xml_node node, const std::string& reference, const Context& context, ArtHandle art, int level) {
+  void addClip(pugi::xml_node node, std::string_view reference, const Context& context, ArtHandle art, int level) {
     std::string_view id = trim(reference);
     if (!id.starts_with("url(") || !id.ends_with(")")) error(node, "clip-path: \"url(#id)\" expected");
     id = trim(id.substr(4, id.size() - 5));
@@ -904,7 +958,7 @@ class SvgReader {
         continue;
       auto geometry = shapeGeometry(child);
       if (!geometry) error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
-      shapeContext = derive(child, clipContext);
+      shapeContext = derive(child, declared(child), clipContext);
       std::vector<svg::Subpath> mapped;
       for (auto subpath : *geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
       shapes.emplace_back(child, std::move(mapped));
