@@ -6,6 +6,7 @@
 
 #include "platform/host/doc/document.h"
 #include "platform/host/doc/geometry.h"
+#include "platform/host/io/svg_writer.h"
 
 namespace host::doc {
 namespace {
@@ -426,45 +427,31 @@ TEST(Scale, DeepNestingIsWalkedCopiedAndRemovedWithoutRecursion) {
   EXPECT_EQ(d.findArtByName("bottom").size(), 1u);
 }
 
-// Every art's name, type and segments in document order: what the document looks like.
-std::vector<std::string> contents(const Document& d) {
-  std::vector<std::string> out;
-  for (ArtHandle layer : d.layers()) {
-    std::vector<ArtHandle> pending{layer};
-    while (!pending.empty()) {
-      ArtHandle art = pending.back();
-      pending.pop_back();
-      std::string line = d.name(art) + ":" + artTypeName(d.type(art));
-      if (d.type(art) == ArtType::kPath)
-        for (const sdk::PathSegment& s : d.segments(art)) line += " " + std::to_string(s.p.h) + "," + std::to_string(s.p.v);
-      out.push_back(std::move(line));
-      std::vector<ArtHandle> children = d.children(art);
-      pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
-  }
-  return out;
-}
-
 TEST(Scale, UndoAndRedoOfAnActionOnAHundredThousandPathsGiveBackEachState) {
   Document d;
   const ArtHandle layer = d.layers().front();
   std::vector<ArtHandle> paths;
   for (int i = 0; i < 100000; ++i)
     paths.push_back(addPolygon(d, layer, {{double(i), 0}, {double(i) + 1, 0}, {double(i), 1}}, "p" + std::to_string(i)));
-  const auto before = contents(d);
+  const std::string before = io::writeSvg(d);
 
+  // Moves, stroke widths scaled with a move (paths share equal styles: each must keep its own),
+  // a new fill on some, deletions and copies.
   d.beginTransaction();
-  for (int i = 0; i < 100000; i += 3) d.transform(paths[i], sdk::RealMatrix{1, 0, 0, 1, 0, 5}, 1);
+  for (int i = 0; i < 100000; i += 3) d.transform(paths[i], sdk::RealMatrix{1, 0, 0, 1, 0, 5}, i % 2 ? 1 : 2);
   for (int i = 1; i < 100000; i += 3) d.dispose(paths[i]);
+  PathStyle red = d.pathStyle(paths[2]);
+  red.fill.color = ThreeColor{1, 0, 0};
+  for (int i = 2; i < 100000; i += 30) d.setPathStyle(paths[i], red);
   for (int i = 2; i < 100000; i += 300) d.duplicate(paths[i], PaintOrder::kAbove, paths[i]);
   d.endTransaction();
-  const auto after = contents(d);
+  const std::string after = io::writeSvg(d);
   ASSERT_NE(after, before);
 
   d.undo();
-  EXPECT_EQ(contents(d), before);
+  EXPECT_TRUE(io::writeSvg(d) == before);
   d.redo();
-  EXPECT_EQ(contents(d), after);
+  EXPECT_TRUE(io::writeSvg(d) == after);
 }
 
 }  // namespace
