@@ -266,7 +266,7 @@ TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
 // at its edges. Text that is no UTF-8 is refused as the library refuses it.
 TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
   const double numbers[] = {1e-300, -0.0, 1e21, 0.1 + 0.2, 9007199254740992.0, 9007199254740991.0, -5e-324,
-                            1.7976931348623157e308, 116.05656573862029, 123456789012345.6, 1e15, 1e16, 0.0001, 0.00001, -2.5, 100, 1.0 / 3};
+                            1.7976931348623157e308, 116.05656573862029, 123456789012345.6, 999999999999999.0, -999999999999999.0, 1e15, 1e16, 0.0001, 0.00001, -2.5, 100, 1.0 / 3};
   const std::string texts[] = {"", "\x01\x1f\b\t\n\f\r\"\\/\x7f", "日本語のテキスト", "\xf0\x9f\x8e\xa8\xf4\x8f\xbf\xbf"};
   doc::Document d;
   ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());

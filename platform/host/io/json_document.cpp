@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -154,6 +153,15 @@ class JsonText {
   void real(double value) {
     item();
     char* at = out_.room(kMaxNumberText);
+    // Whole numbers, the most common, without the search for the shortest digits: "12.0", as the
+    // search would write them (up to 15 digits; -0 keeps its sign).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+      char* end = std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
+      *end++ = '.';
+      *end++ = '0';
+      out_.commit(end);
+      return;
+    }
     out_.commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
   }
   void integer(int64_t value) {
@@ -883,6 +891,13 @@ class JsonParser {
   }
   // The text at an offset that is available.
   const char* at(std::size_t offset) const { return input_.data + (offset - input_.base); }
+  // Where the run of characters that pass `test` from `offset` ends, within what is available.
+  template <typename Test>
+  const char* scan(std::size_t offset, Test test) const {
+    const char* p = at(offset);
+    for (const char* end = at(input_.filled); p != end && test(*p);) ++p;
+    return p;
+  }
   char peek() { return available(1) ? *at(at_) : '\0'; }
   void expect(char c, const char* what) {
     if (peek() != c) fail(std::string(what) + " expected" + found());
@@ -979,7 +994,8 @@ class JsonParser {
     const std::size_t start = at_;
     auto digits = [&] {
       std::size_t from = at_;
-      while (peek() >= '0' && peek() <= '9') ++at_;
+      do at_ += static_cast<std::size_t>(scan(at_, [](char c) { return c >= '0' && c <= '9'; }) - at(at_));
+      while (at_ == input_.filled && available(1));
       return at_ - from;
     };
     if (peek() == '-') ++at_;
@@ -1052,6 +1068,11 @@ class JsonParser {
     std::size_t plain = at_;
     for (;;) {
       if (!available(1)) fail("the text ends inside a string");
+      at_ += static_cast<std::size_t>(scan(at_, [](char c) {
+               const auto u = static_cast<unsigned char>(c);
+               return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+             }) - at(at_));
+      if (at_ == input_.filled) continue;
       auto c = static_cast<unsigned char>(*at(at_));
       if (c == '"') {
         pool.append(at(plain), at_ - plain);
@@ -1063,10 +1084,6 @@ class JsonParser {
         std::size_t length = utf8Length(at_);
         if (!length) fail("invalid UTF-8 in a string");
         at_ += length;
-        continue;
-      }
-      if (c != '\\') {
-        ++at_;
         continue;
       }
       pool.append(at(plain), at_ - plain);
@@ -1247,13 +1264,16 @@ class JsonReader : public ParseHooks {
     int level;
   };
 
-  // The value at `node` with the way to it, the steps kept in `chain`.
-  const In& inAt(std::deque<In>& chain, std::size_t node) const {
-    std::vector<std::size_t> way;
-    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way.push_back(n);
-    chain.emplace_back(tape_, 0, source_);
-    for (auto it = way.rbegin(); it != way.rend(); ++it) chain.emplace_back(chain.back(), *it);
-    return chain.back();
+  // The value at `node` with the way to it, the steps kept in `chain_` (so one such value at a
+  // time; the reading of one never asks for another).
+  const In& inAt(std::size_t node) {
+    way_.clear();
+    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way_.push_back(n);
+    chain_.clear();
+    chain_.reserve(way_.size() + 1);  // each step refers to the one before: no reallocation
+    chain_.emplace_back(tape_, 0, source_);
+    for (auto it = way_.rbegin(); it != way_.rend(); ++it) chain_.emplace_back(chain_.back(), *it);
+    return chain_.back();
   }
   bool keyIs(std::size_t node, std::string_view key) const {
     const Node& n = tape_.nodes[node];
@@ -1277,8 +1297,7 @@ class JsonReader : public ParseHooks {
     if (membersNamed(object, "children") != 1) return false;
     const std::size_t holder = tape_.nodes[object].parent;
     if (holder == SIZE_MAX) return false;
-    std::deque<In> chain;
-    const In& art = inAt(chain, object);
+    const In& art = inAt(object);
     if (!art.has("type")) return false;
     if (!open_.empty() && holder == open_.back().children) {
       auto type = doc::artTypeFromName(art["type"].text());
@@ -1290,11 +1309,11 @@ class JsonReader : public ParseHooks {
     // have been read.
     const std::size_t layer = holder;
     if (!keyIs(object, "art") || !isLayers(tape_.nodes[layer].parent) || !layersInOrder_ || layerOpen_) return false;
-    const In& l = chain[chain.size() - 2];
+    const In& l = chain_[chain_.size() - 2];
     for (const char* key : {"name", "color", "visible", "locked"})
       if (!l.has(key)) return false;
     if (!document_) {
-      const In& root = chain.front();
+      const In& root = chain_.front();
       for (const char* key : {"format", "version", "artboard", "colorModel", "currentStyle", "customColors", "symbols"})
         if (!root.has(key)) return false;
       prelude(root);
@@ -1313,14 +1332,12 @@ class JsonReader : public ParseHooks {
       const Open open = open_.back();
       open_.pop_back();
       {
-        std::deque<In> chain;
-        readInto(open.art, inAt(chain, node), open.level);
+        readInto(open.art, inAt(node), open.level);
       }
       drop(node);
     } else if (!open_.empty() && holder == open_.back().children) {
       {
-        std::deque<In> chain;
-        readArt(inAt(chain, node), open_.back().art, open_.back().level + 1);
+        readArt(inAt(node), open_.back().art, open_.back().level + 1);
       }
       drop(node);
     } else if (isLayers(holder)) {
@@ -1329,8 +1346,7 @@ class JsonReader : public ParseHooks {
         return;
       }
       {
-        std::deque<In> chain;
-        const In& l = inAt(chain, node);
+        const In& l = inAt(node);
         const Open open = open_.back();
         open_.pop_back();
         layerOpen_ = false;
@@ -1491,6 +1507,7 @@ class JsonReader : public ParseHooks {
         document_->setClosed(art, in["closed"].boolean());
         document_->setPathStyle(art, style(in["style"]));
         std::vector<sdk::PathSegment> segments;
+        segments.reserve(in["segments"].size());
         in["segments"].forEach([&](const In& s) {
           segments.push_back({s["anchor"].point(), s["in"].point(), s["out"].point(), s["corner"].boolean()});
         });
@@ -1561,6 +1578,8 @@ class JsonReader : public ParseHooks {
   const std::string& source_;
   Tape tape_;
   std::vector<Open> open_;     // the art taken as it comes, outermost first
+  std::vector<std::size_t> way_;
+  std::vector<In> chain_;
   bool layerOpen_ = false;     // whether open_ begins with a layer's art
   bool layersInOrder_ = true;  // whether every layer so far has been read as it came
   ArtHandle initialLayer_ = nullptr;
