@@ -1,7 +1,8 @@
 // The host document at scale: open, save, duplicate, one undoable action and the border scenario
 // on 10,000 to 1,000,000 paths, beside the floor of reading or writing the same bytes and parsing
 // or formatting the same numbers. The border scenario runs at 1,000,000 paths too when the program
-// is given --border-1m (it needs several gigabytes).
+// is given --border-1m (it needs several gigabytes). Pin the program to one core (taskset -c N):
+// moved between cores, the floors themselves vary by half.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

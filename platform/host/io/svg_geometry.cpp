@@ -1,7 +1,6 @@
 #include "platform/host/io/svg_geometry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -146,6 +145,10 @@ void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, do
 
 bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
+// Path commands are ASCII letters, whatever the locale.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 std::vector<Subpath> parsePathData(std::string_view data) {
@@ -168,7 +171,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
   };
   while (!in.atEnd()) {
     char c = in.peek();
-    if (std::isalpha(static_cast<unsigned char>(c))) {
+    if (isLetter(c)) {
       command = in.take();
       if (result.empty() && command != 'M' && command != 'm') in.error("a path must begin with a move");
     } else if (!command) {
@@ -179,7 +182,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
     // Sums and reflections of finite numbers can still overflow: what this command adds is checked.
     const std::size_t subpathsBefore = result.size();
     const std::size_t curvesBefore = result.empty() ? 0 : result.back().curves.size();
-    bool relative = std::islower(static_cast<unsigned char>(command));
+    bool relative = (command >= 'a' && command <= 'z');
     RealPoint base = relative ? current : RealPoint{};
     auto point = [&] {
       double x = in.number();
@@ -188,7 +191,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
       if (!isFinite(p)) in.error("coordinates out of range");
       return p;
     };
-    switch (std::toupper(static_cast<unsigned char>(command))) {
+    switch (upper(command)) {
       case 'M':
         current = start = point();
         result.push_back(Subpath{start, {}, false});
@@ -222,7 +225,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
       }
       case 'Q':
       case 'T': {
-        bool smooth = std::toupper(static_cast<unsigned char>(command)) == 'T';
+        bool smooth = upper(command) == 'T';
         bool follows = previous == 'Q' || previous == 'T';
         RealPoint q = smooth ? (follows ? sub(scale(current, 2), lastControl) : current) : point();
         RealPoint end = point();
@@ -256,9 +259,9 @@ std::vector<Subpath> parsePathData(std::string_view data) {
         if (!isFinite(added[i].c1) || !isFinite(added[i].c2) || !isFinite(added[i].end))
           in.error("coordinates out of range");
     }
-    previous = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    previous = upper(command);
     if (previous != 'Z' && !in.nextIsNumber() && !in.atEnd() &&
-        !std::isalpha(static_cast<unsigned char>(in.peek())))
+        !isLetter(in.peek()))
       in.error("a number or command expected");
   }
   return result;
