@@ -174,6 +174,37 @@ void BM_OpenSvg(benchmark::State& state) {
   state.counters["bytes_per_segment"] = held / static_cast<double>(paths * 4);
 }
 
+// The floor of the document itself: the same paths made through it from segments and styles
+// already in memory, as any reader must at least.
+void BM_BuildPaths(benchmark::State& state) {
+  const long paths = state.range(0);
+  struct Path {
+    std::vector<sdk::PathSegment> segments;
+    bool closed;
+    doc::PathStyle style;
+  };
+  std::vector<Path> model;
+  {
+    const auto document = OpenPaths(paths);
+    for (doc::ArtHandle art = document->firstChild(document->currentLayer()); art; art = document->nextSibling(art))
+      model.push_back({document->segments(art), document->closed(art), document->pathStyle(art)});
+  }
+  for (auto _ : state) {
+    auto document = std::make_unique<doc::Document>();
+    const doc::ArtHandle layer = document->currentLayer();
+    for (const Path& path : model) {
+      const doc::ArtHandle art = document->newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnBottom, layer);
+      document->setSegments(art, path.segments);
+      document->setClosed(art, path.closed);
+      document->setPathStyle(art, path.style);
+    }
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
+  }
+  state.counters["paths"] = static_cast<double>(paths);
+}
+
 void BM_OpenSvgFloor(benchmark::State& state) {
   const long paths = state.range(0);
   BM_ReadFloor(state, PathsFile(paths));
@@ -276,6 +307,7 @@ void BM_BorderScenario(benchmark::State& state) {
 #define KALEIDON_AT_SCALE(bm) BENCHMARK(bm)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
 
 KALEIDON_AT_SCALE(BM_OpenSvgFloor);
+KALEIDON_AT_SCALE(BM_BuildPaths);
 KALEIDON_AT_SCALE(BM_OpenSvg);
 KALEIDON_AT_SCALE(BM_OpenJsonFloor);
 KALEIDON_AT_SCALE(BM_OpenJson);

@@ -101,6 +101,36 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   EXPECT_TRUE(second->attributes(path) & doc::kArtSelected);
 }
 
+// Paths share equal styles in the document and their text in the file: two styles and then three
+// (more than are kept formatted), each at two depths in turn.
+TEST(JsonDocument, SharedStylesAreWrittenForEachPath) {
+  doc::Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle group = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, layer);
+  for (int i = 0; i < 60; ++i) {
+    const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, i % 2 ? layer : group);
+    d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{double(i), 1}, {double(i), 1}, {double(i), 1}, true}});
+    doc::PathStyle style;
+    style.stroke.width = 1 + (i / 2) % (i < 20 ? 2 : 3);
+    d.setPathStyle(path, style);
+  }
+  const std::string text = writeJson(d);
+  EXPECT_EQ(text, documentToJson(d).dump(2) + "\n");
+  // Each path's stroke width, in document order.
+  auto widths = [](const doc::Document& document) {
+    std::vector<double> out;
+    std::vector<ArtHandle> pending{document.layers().front()};
+    while (!pending.empty()) {
+      const ArtHandle art = pending.back();
+      pending.pop_back();
+      if (document.type(art) == ArtType::kPath) out.push_back(document.pathStyle(art).stroke.width);
+      for (ArtHandle child : document.children(art)) pending.push_back(child);
+    }
+    return out;
+  };
+  EXPECT_EQ(widths(*parseJson(text, "styles.json")), widths(d));
+}
+
 TEST(JsonDocument, NumbersIgnoreTheLocale) {
   auto d = everything();
   std::string expected = writeJson(*d);

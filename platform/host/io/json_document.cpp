@@ -121,7 +121,7 @@ bool isUtf8(std::string_view text) {
 // them), written as it goes, with the indentation capped at kMaxIndentLevel levels.
 class JsonText {
  public:
-  explicit JsonText(OutputBuffer& out) : out_(out) {}
+  explicit JsonText(OutputBuffer& out) : out_(&out) {}
 
   void beginObject() { open(false); }
   void beginArray() { open(true); }
@@ -129,54 +129,54 @@ class JsonText {
     const Frame frame = frames_.back();
     frames_.pop_back();
     if (!frame.count) {
-      out_.append(frame.array ? "[]" : "{}");
+      out_->append(frame.array ? "[]" : "{}");
       return;
     }
-    out_.put('\n');
+    out_->put('\n');
     indent(frames_.size());
-    out_.put(frame.array ? ']' : '}');
+    out_->put(frame.array ? ']' : '}');
   }
   // A member's key; its value follows.
   void key(std::string_view name) {
     next();
     string(name);
-    out_.append(": ");
+    out_->append(": ");
   }
   // The same for a word of this format, which needs no escape.
   void key(const char* word) {
     next();
-    out_.put('"');
-    out_.append(word);
-    out_.append("\": ");
+    out_->put('"');
+    out_->append(word);
+    out_->append("\": ");
   }
   // Values: in an array, after key() in an object, or alone.
   void real(double value) {
     item();
-    char* at = out_.room(kMaxNumberText);
+    char* at = out_->room(kMaxNumberText);
     // Whole numbers, the most common, without the search for the shortest digits: "12.0", as the
     // search would write them (up to 15 digits; -0 keeps its sign).
     if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
       char* end = std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
       *end++ = '.';
       *end++ = '0';
-      out_.commit(end);
+      out_->commit(end);
       return;
     }
-    out_.commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
+    out_->commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
   }
   void integer(int64_t value) {
     item();
-    char* at = out_.room(kMaxNumberText);
-    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+    char* at = out_->room(kMaxNumberText);
+    out_->commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
   }
   void unsignedInteger(uint64_t value) {
     item();
-    char* at = out_.room(kMaxNumberText);
-    out_.commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
+    char* at = out_->room(kMaxNumberText);
+    out_->commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
   }
   void boolean(bool value) {
     item();
-    out_.append(value ? "true" : "false");
+    out_->append(value ? "true" : "false");
   }
   void text(std::string_view value) {
     item();
@@ -184,10 +184,29 @@ class JsonText {
   }
   void text(const char* word) {
     item();
-    out_.put('"');
-    out_.append(word);
-    out_.put('"');
+    out_->put('"');
+    out_->append(word);
+    out_->put('"');
   }
+  // A member's value as `write` puts it, into `text` instead of the output; rawValue() puts it
+  // at the same depth later.
+  template <typename Write>
+  void captureValue(std::string& text, const Write& write) {
+    text.clear();
+    OutputBuffer buffer([&](std::string_view block) { text.append(block); });
+    OutputBuffer* const output = out_;
+    out_ = &buffer;
+    try {
+      write();
+    } catch (...) {
+      out_ = output;
+      throw;
+    }
+    out_ = output;
+    buffer.flush();
+  }
+  void rawValue(std::string_view text) { out_->append(text); }
+  std::size_t depth() const { return frames_.size(); }
 
  private:
   struct Frame {
@@ -203,7 +222,7 @@ class JsonText {
   // Before a key or an array's element: the separator and the indentation.
   void next() {
     Frame& frame = frames_.back();
-    out_.append(frame.count ? ",\n" : frame.array ? "[\n" : "{\n");
+    out_->append(frame.count ? ",\n" : frame.array ? "[\n" : "{\n");
     frame.count = true;
     indent(frames_.size());
   }
@@ -211,41 +230,41 @@ class JsonText {
     if (frames_.empty()) return;
     if (frames_.back().array) next();
   }
-  void indent(std::size_t level) { out_.append(2 * std::min(level, kMaxIndentLevel), ' '); }
+  void indent(std::size_t level) { out_->append(2 * std::min(level, kMaxIndentLevel), ' '); }
 
   void string(std::string_view value) {
     if (!isUtf8(value))
       throw FileError("", 0, "cannot save the text " +
                                  ordered_json(std::string(value)).dump(-1, ' ', false, json::error_handler_t::replace) +
                                  ": it is not valid UTF-8");
-    out_.put('"');
+    out_->put('"');
     std::size_t plain = 0;  // the start of what needs no escape
     for (std::size_t i = 0; i < value.size(); ++i) {
       const auto c = static_cast<unsigned char>(value[i]);
       if (c >= 0x20 && c != '"' && c != '\\') continue;
-      out_.append(value.substr(plain, i - plain));
+      out_->append(value.substr(plain, i - plain));
       plain = i + 1;
-      out_.put('\\');
+      out_->put('\\');
       switch (c) {
-        case '\b': out_.put('b'); break;
-        case '\t': out_.put('t'); break;
-        case '\n': out_.put('n'); break;
-        case '\f': out_.put('f'); break;
-        case '\r': out_.put('r'); break;
-        case '"': out_.put('"'); break;
-        case '\\': out_.put('\\'); break;
+        case '\b': out_->put('b'); break;
+        case '\t': out_->put('t'); break;
+        case '\n': out_->put('n'); break;
+        case '\f': out_->put('f'); break;
+        case '\r': out_->put('r'); break;
+        case '"': out_->put('"'); break;
+        case '\\': out_->put('\\'); break;
         default: {
           constexpr char kHex[] = "0123456789abcdef";
           const char escape[] = {'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-          out_.append(std::string_view(escape, sizeof escape));
+          out_->append(std::string_view(escape, sizeof escape));
         }
       }
     }
-    out_.append(value.substr(plain));
-    out_.put('"');
+    out_->append(value.substr(plain));
+    out_->put('"');
   }
 
-  OutputBuffer& out_;
+  OutputBuffer* out_;
   std::vector<Frame> frames_;
 };
 
@@ -466,6 +485,20 @@ class JsonWriter {
     json_.end();
   }
 
+  // Paths share their styles (the document keeps one copy of equal styles): the text of a style
+  // is made once for its copy and depth and then copied.
+  void sharedStyle(const doc::PathStyle& s) {
+    const std::size_t depth = json_.depth();
+    for (const FormattedStyle& known : formattedStyles_)
+      if (known.style == &s && known.depth == depth) return json_.rawValue(known.text);
+    FormattedStyle& slot = formattedStyles_[nextFormattedStyle_++ % formattedStyles_.size()];
+    slot.style = nullptr;  // until formatted
+    json_.captureValue(slot.text, [&] { style(s); });
+    slot.style = &s;
+    slot.depth = depth;
+    json_.rawValue(slot.text);
+  }
+
   void dictionaryValue(const doc::DictionaryValue& value) {
     json_.beginObject();
     json_.key("type");
@@ -523,7 +556,7 @@ class JsonWriter {
         json_.key("closed");
         json_.boolean(doc_.closed(a));
         json_.key("style");
-        style(doc_.pathStyle(a));
+        sharedStyle(doc_.pathStyle(a));
         json_.key("segments");
         json_.beginArray();
         segments_.resize(doc_.segmentCount(a));
@@ -651,6 +684,13 @@ class JsonWriter {
   std::map<uint64_t, std::size_t> gradientIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
+  struct FormattedStyle {
+    const doc::PathStyle* style = nullptr;
+    std::size_t depth = 0;
+    std::string text;
+  };
+  std::array<FormattedStyle, 4> formattedStyles_;
+  std::size_t nextFormattedStyle_ = 0;
 };
 
 

@@ -32,6 +32,8 @@ constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", 
                                            "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
 constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch", "svg"};
+// The basic shapes and paths, by far the most common elements: asked for first.
+constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
 bool isOneOf(const char* name, std::initializer_list<const char*> names) {
   return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(name, n) == 0; });
@@ -753,8 +755,10 @@ class SvgReader {
   bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level) {
     if (node.type() != pugi::node_element) return false;
     const char* name = node.name();
-    if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
-    if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
+    if (!isOneOf(name, kShapeElements)) {
+      if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
+      if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
+    }
     const Declared declared = this->declared(node);
     Context context = derive(node, declared, parent);
     ArtHandle art = nullptr;
