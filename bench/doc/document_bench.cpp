@@ -336,5 +336,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The documents written at scale take gigabytes.
+  std::error_code ignored;
+  std::filesystem::remove_all(WorkFolder(), ignored);
   return 0;
 }
