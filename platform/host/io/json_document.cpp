@@ -698,22 +698,24 @@ class JsonWriter {
 
 // JSON values as a flat list in document order: a container is followed by its contents, and
 // knows where they end. Strings and keys are kept in one pool.
+// Kept small: every value of the text passes through one.
 struct Node {
   enum Kind : uint8_t { kNull, kBoolean, kInteger, kUnsigned, kReal, kString, kArray, kObject };
+  static constexpr uint32_t kNone = UINT32_MAX;
   Kind kind = kNull;
-  bool streamed = false;  // an array whose elements were read as they came and are gone
-  bool flag = false;      // a boolean's value
-  std::size_t end = 0;    // one past the last node of a container's contents; 0 while it is open
-  std::size_t parent = SIZE_MAX;  // the container that holds it
-  std::size_t index = 0;  // the place in the array or object that holds it
-  std::size_t count = 0;  // how many elements or members a container has had
-  std::size_t pool = 0;   // the pool's size when the node began: its text and its contents' follow
-  std::size_t key = 0, keyLength = SIZE_MAX;  // a member's key in the pool; SIZE_MAX for none
-  std::size_t text = 0, textLength = 0;       // a string's text in the pool
+  bool streamed = false;       // an array whose elements were read as they came and are gone
+  bool flag = false;           // a boolean's value
+  uint32_t keyLength = kNone;  // a member's key, which ends in the pool where `pool` begins; kNone for none
+  uint32_t parent = kNone;     // the container that holds it
+  uint32_t index = 0;          // the place in the array or object that holds it
+  uint32_t end = 0;            // one past the last node of a container's contents; 0 while it is open
+  std::size_t pool = 0;        // the pool's size when the node began: its text and its contents' follow
   union {
     double real;
     int64_t integer;
     uint64_t unsignedInteger;
+    std::size_t textLength;  // a string's, its text starting at `pool`
+    std::size_t count;       // a container's elements or members so far
   };
   Node() : integer(0) {}
 };
@@ -721,8 +723,8 @@ struct Node {
 struct Tape {
   std::vector<Node> nodes;
   std::string pool;
-  std::string_view keyOf(const Node& n) const { return std::string_view(pool).substr(n.key, n.keyLength); }
-  std::string_view textOf(const Node& n) const { return std::string_view(pool).substr(n.text, n.textLength); }
+  std::string_view keyOf(const Node& n) const { return std::string_view(pool).substr(n.pool - n.keyLength, n.keyLength); }
+  std::string_view textOf(const Node& n) const { return std::string_view(pool).substr(n.pool, n.textLength); }
   std::size_t endOf(std::size_t i) const { return nodes[i].end ? nodes[i].end : nodes.size(); }
   // The contents of container `i`, first to last.
   template <typename Visit>
@@ -831,7 +833,7 @@ class In {
     std::vector<std::string> steps;
     for (const In* in = this; in->parent_; in = in->parent_) {
       const Node& n = in->node();
-      steps.push_back("/" + (n.keyLength != SIZE_MAX ? std::string(in->tape_->keyOf(n)) : std::to_string(n.index)));
+      steps.push_back("/" + (n.keyLength != Node::kNone ? std::string(in->tape_->keyOf(n)) : std::to_string(n.index)));
     }
     if (steps.empty()) return "/";
     std::string text;
@@ -901,10 +903,10 @@ class JsonParser {
         std::size_t keyAt = tape_.pool.size();
         string();
         std::size_t keyLength = tape_.pool.size() - keyAt;
+        if (keyLength >= Node::kNone) fail("a key too long");
         skipBlanks();
         expect(':', "':'");
-        pendingKey_ = keyAt;
-        pendingKeyLength_ = keyLength;
+        pendingKeyLength_ = static_cast<uint32_t>(keyLength);  // the key ends where the value's pool begins
         value();
       } else {
         if (peek() == ']') {
@@ -968,19 +970,18 @@ class JsonParser {
 
   // A new node for the value that begins, keyed or placed in its container.
   std::size_t begin(Node::Kind kind) {
-    Node n;
+    // Node numbers and places are 32 bits: more values than that cannot be held at once anyway.
+    if (tape_.nodes.size() >= Node::kNone - 1) fail("too many values to hold at once");
+    Node& n = tape_.nodes.emplace_back();
     n.kind = kind;
     n.pool = tape_.pool.size();
     if (!open_.empty()) {
-      n.parent = open_.back();
+      n.parent = static_cast<uint32_t>(open_.back());
       Node& container = tape_.nodes[open_.back()];
-      n.index = container.count++;
-      if (container.kind == Node::kObject) {
-        n.key = pendingKey_;
-        n.keyLength = pendingKeyLength_;
-      }
+      if (container.count >= Node::kNone) fail("too many values in one container");
+      n.index = static_cast<uint32_t>(container.count++);
+      if (container.kind == Node::kObject) n.keyLength = pendingKeyLength_;
     }
-    tape_.nodes.push_back(n);
     return tape_.nodes.size() - 1;
   }
   // A value ends: its container's hook sees it.
@@ -990,7 +991,7 @@ class JsonParser {
   void close() {
     std::size_t node = open_.back();
     open_.pop_back();
-    tape_.nodes[node].end = tape_.nodes.size();
+    tape_.nodes[node].end = static_cast<uint32_t>(tape_.nodes.size());
     ended(node);
   }
 
@@ -1010,7 +1011,6 @@ class JsonParser {
       ++at_;
       node = begin(Node::kString);
       string();
-      tape_.nodes[node].text = tape_.nodes[node].pool;
       tape_.nodes[node].textLength = tape_.pool.size() - tape_.nodes[node].pool;
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       node = number();
@@ -1020,7 +1020,7 @@ class JsonParser {
     } else {
       fail("a value expected" + found());
     }
-    tape_.nodes[node].end = node + 1;
+    tape_.nodes[node].end = static_cast<uint32_t>(node + 1);
     ended(node);
   }
 
@@ -1202,7 +1202,7 @@ class JsonParser {
   std::size_t at_ = 0;
   std::size_t token_ = 0;  // where the token being read began: the text from there on is kept
   std::vector<std::size_t> open_;  // the open containers, outermost first
-  std::size_t pendingKey_ = 0, pendingKeyLength_ = 0;
+  uint32_t pendingKeyLength_ = 0;
 };
 
 // Reads the document as the text is parsed. The art of the layers is taken as it comes: the
@@ -1317,7 +1317,7 @@ class JsonReader : public ParseHooks {
   }
   bool keyIs(std::size_t node, std::string_view key) const {
     const Node& n = tape_.nodes[node];
-    return n.keyLength != SIZE_MAX && tape_.keyOf(n) == key;
+    return n.keyLength != Node::kNone && tape_.keyOf(n) == key;
   }
   // How many members of `object` have the key.
   std::size_t membersNamed(std::size_t object, std::string_view key) const {
@@ -1327,7 +1327,7 @@ class JsonReader : public ParseHooks {
   }
   // Whether `node` is the root's "layers" array.
   bool isLayers(std::size_t node) const {
-    return node != SIZE_MAX && tape_.nodes[node].parent == 0 && keyIs(node, "layers") &&
+    return node != Node::kNone && tape_.nodes[node].parent == 0 && keyIs(node, "layers") &&
            tape_.nodes[0].kind == Node::kObject;
   }
 
@@ -1336,7 +1336,7 @@ class JsonReader : public ParseHooks {
     const std::size_t object = tape_.nodes[node].parent;
     if (membersNamed(object, "children") != 1) return false;
     const std::size_t holder = tape_.nodes[object].parent;
-    if (holder == SIZE_MAX) return false;
+    if (holder == Node::kNone) return false;
     const In& art = inAt(object);
     if (!art.has("type")) return false;
     if (!open_.empty() && holder == open_.back().children) {
