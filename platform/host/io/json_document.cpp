@@ -923,14 +923,19 @@ class JsonParser {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& message) const {
+  // Out of the way of the parsing, which runs per character: failures and reading more text.
+  [[noreturn, gnu::noinline, gnu::cold]] void fail(const std::string& message) const {
     throw FileError(source_, input_.line(at_), "malformed JSON: " + message);
   }
-  // Whether `count` bytes from at_ on are there, reading more of the text when they are not yet.
-  bool available(std::size_t count) {
+  [[noreturn, gnu::noinline, gnu::cold]] void failExpected(const char* what) {
+    fail(std::string(what) + " expected" + found());
+  }
+  [[gnu::noinline]] bool readMore(std::size_t count) {
     while (input_.filled < at_ + count && input_.filled < input_.size) input_.more(token_);
     return at_ + count <= input_.filled;
   }
+  // Whether `count` bytes from at_ on are there, reading more of the text when they are not yet.
+  bool available(std::size_t count) { return at_ + count <= input_.filled || readMore(count); }
   // The text at an offset that is available.
   const char* at(std::size_t offset) const { return input_.data + (offset - input_.base); }
   // Where the run of characters that pass `test` from `offset` ends, within what is available.
@@ -942,7 +947,7 @@ class JsonParser {
   }
   char peek() { return available(1) ? *at(at_) : '\0'; }
   void expect(char c, const char* what) {
-    if (peek() != c) fail(std::string(what) + " expected" + found());
+    if (peek() != c) [[unlikely]] failExpected(what);
     ++at_;
   }
   std::string found() {
