@@ -282,6 +282,20 @@ void BM_UndoableAction(benchmark::State& state) {
   state.counters["paths"] = static_cast<double>(paths);
 }
 
+// A click on one path: the selection replaced by it, and the selection asked for, as the
+// plug-in asks on each selection notice.
+void BM_SelectOnePath(benchmark::State& state) {
+  const long paths = state.range(0);
+  const auto document = OpenPaths(paths);
+  const doc::ArtHandle path = document->firstChild(document->currentLayer());
+  for (auto _ : state) {
+    document->deselectAll();
+    document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
+    benchmark::DoNotOptimize(document->selectedArt());
+  }
+  state.counters["paths"] = static_cast<double>(paths);
+}
+
 // ---- The border scenario: open, select all, apply the border filter to every path, save as JSON.
 void BM_BorderScenario(benchmark::State& state) {
   const long paths = state.range(0);
@@ -317,6 +331,7 @@ BENCHMARK_CAPTURE(BM_SaveFloor, json, ".json")->Arg(10000)->Arg(100000)->Arg(100
 KALEIDON_AT_SCALE(BM_SaveJson);
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
