@@ -99,6 +99,43 @@ TEST(SelectedArt, SelectAllSkipsLockedAndHiddenArt) {
   EXPECT_TRUE(s.d.selectedArt().empty());
 }
 
+// The document keeps a table of its selected art, so that a click is found without a walk; what
+// it answers must be what the walk answers.
+TEST(SelectedArt, TheTableOfSelectedArtAgreesWithTheDocument) {
+  SampleDocument s;
+  // A selected group answers what is put in it later.
+  const ArtHandle h = addGroup(s.d, s.layer1, "H");
+  select(s.d, h);
+  addPolygon(s.d, h, {{0, 0}, {1, 1}}, "inside H");
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "H", "inside H"}));
+  // A copy keeps its selection.
+  s.d.duplicate(h, PaintOrder::kAbove, s.c);
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "H", "inside H", "H", "inside H"}));
+  // Undo gives back the selection; deleted art leaves it.
+  s.d.deselectAll();
+  select(s.d, s.c);
+  s.d.beginTransaction();
+  s.d.deselectAll();
+  select(s.d, s.e);
+  s.d.endTransaction();
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 2>", "e"}));
+  s.d.undo();
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "c"}));
+  s.d.dispose(s.c);
+  EXPECT_TRUE(s.d.selectedArt().empty());
+  // Art inside a plug-in art's edit group is in no layer's tree: it is not answered, and
+  // deselecting all leaves it as it is.
+  const ArtHandle live = s.d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, s.layer1);
+  const ArtHandle source = addPolygon(s.d, s.d.editGroup(live), {{0, 0}, {1, 1}}, "source");
+  select(s.d, source);
+  EXPECT_TRUE(s.d.selectedArt().empty());
+  select(s.d, s.a);
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "a"}));
+  s.d.deselectAll();
+  EXPECT_TRUE(s.d.selectedArt().empty());
+  EXPECT_TRUE(s.d.attributes(source) & kArtSelected);
+}
+
 TEST(PaintOrder, PlacesNewDuplicatedAndMovedArt) {
   struct Case {
     PaintOrder order;

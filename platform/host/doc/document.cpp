@@ -143,8 +143,14 @@ struct SymbolRecord {
 
 // Everything undo restores. The art table and its records are shared between the document and its
 // undo snapshots and copied on the first write, so a snapshot costs nothing per art.
+// A mark in the table of selected art.
+struct Selected {};
+
 struct State {
   IdMap<ArtRecord> arts;
+  // Every art whose record has kArtSelected (shown or not), so that a click need not walk the
+  // document.
+  IdMap<const Selected> selected;
   std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
@@ -421,7 +427,9 @@ struct Document::Impl {
     // A copy's live result is made anew from the copy.
     if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
+    const bool selected = record->attributes & kArtSelected;
     state.arts.insert(id, std::move(record));
+    if (selected) setSelectedBit(id, true);
     changed();
     return id;
   }
@@ -438,6 +446,7 @@ struct Document::Impl {
       if (record.resultGroup) pending.push_back(record.resultGroup);
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+      if (record.attributes & kArtSelected) state.selected.erase(next);
       state.arts.erase(next);
     }
     changed();
@@ -488,14 +497,34 @@ struct Document::Impl {
     forEachInTree(id, [&](Id art) {
       if (art == id && layerGroup) return;  // a layer group is never selected art itself
       if (bool(get(art).attributes & kArtSelected) == selected) return;
-      ArtRecord& record = edit(art);
-      record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
+      setSelectedBit(art, selected);
       anyChange = true;
     });
     if (selected || !anyChange) return;
     // A container is selected only as a whole.
     for (Id parent = get(id).parent; parent; parent = get(parent).parent)
-      if (get(parent).attributes & kArtSelected) edit(parent).attributes &= ~kArtSelected;
+      if (get(parent).attributes & kArtSelected) setSelectedBit(parent, false);
+  }
+  void setSelectedBit(Id id, bool selected) {
+    ArtRecord& record = edit(id);
+    record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
+    if (selected) {
+      static const auto kMark = std::make_shared<const Selected>();
+      state.selected.insert(id, kMark);
+    } else {
+      state.selected.erase(id);
+    }
+  }
+  // Whether `id` is in a layer's tree: each step up a child of its parent (not a plug-in art's
+  // edit or result group, nor a live result) and the top a layer group.
+  bool inLayerTree(Id id) const {
+    for (;;) {
+      const Id parent = get(id).parent;
+      if (!parent) return layerRecord(id) != nullptr;
+      const ArtRecord& holder = get(parent);
+      if (holder.editGroup == id || holder.resultGroup == id || holder.extras.get().liveResult == id) return false;
+      id = parent;
+    }
   }
 
   // ---- Geometry
@@ -879,6 +908,18 @@ void Document::setClipGroup(ArtHandle group, bool clip) {
 
 std::vector<ArtHandle> Document::selectedArt() const {
   std::vector<ArtHandle> result;
+  const State& state = impl_->state;
+  if (state.selected.size() == 0) return result;
+  if (state.selected.size() == 1) {
+    // One selected art (a click): found without walking the document.
+    Id only = 0;
+    state.selected.forEachId([&](Id id) { only = id; });
+    if (impl_->inLayerTree(only)) {
+      result.push_back(toHandle<ArtHandle>(impl_->rootOf(only)));
+      impl_->forEachInTree(only, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
+      return result;
+    }
+  }
   for (const auto& layer : impl_->state.layers) {
     std::vector<ArtHandle> selected;
     impl_->collectSelected(layer.group, selected);
@@ -898,7 +939,13 @@ void Document::selectAll() {
 }
 
 void Document::deselectAll() {
-  for (const auto& layer : impl_->state.layers) impl_->setSelected(layer.group, false);
+  // The selected art in the layers' trees, from the table of selected art: a click costs what was
+  // selected, not the document.
+  std::vector<Id> shown;
+  impl_->state.selected.forEachId([&](Id id) {
+    if (impl_->inLayerTree(id)) shown.push_back(id);
+  });
+  for (Id id : shown) impl_->setSelectedBit(id, false);
 }
 
 // ---- Paths

@@ -56,6 +56,13 @@ class IdMap {
     --size_;
   }
 
+  // Calls `visit(id)` for each id that has a record, in increasing order; empty parts of the tree
+  // are skipped, so a sparse map costs what it holds.
+  template <typename Visit>
+  void forEachId(const Visit& visit) const {
+    if (root_) visitNode(root_.get(), height_, 0, visit);
+  }
+
  private:
   static constexpr int kBits = 6;
   static constexpr std::size_t kFanout = std::size_t{1} << kBits;
@@ -75,6 +82,19 @@ class IdMap {
   static void ownNode(std::shared_ptr<void>& node) {
     if (!node) node = std::make_shared<Node>();
     else if (node.use_count() > 1) node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
+  }
+
+  template <typename Visit>
+  static void visitNode(const void* node, int level, Id base, const Visit& visit) {
+    if (level == 0) {
+      const auto& records = static_cast<const Leaf*>(node)->records;
+      for (std::size_t i = 0; i < kFanout; ++i)
+        if (records[i]) visit(base | i);
+      return;
+    }
+    const auto& children = static_cast<const Inner*>(node)->children;
+    for (std::size_t i = 0; i < kFanout; ++i)
+      if (children[i]) visitNode(children[i].get(), level - 1, base | (Id{i} << (level * kBits)), visit);
   }
 
   static std::size_t indexAt(Id id, int level) { return static_cast<std::size_t>((id >> (level * kBits)) & kMask); }
