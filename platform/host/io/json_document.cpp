@@ -704,6 +704,7 @@ struct Node {
   static constexpr uint32_t kNone = UINT32_MAX;
   Kind kind = kNull;
   bool streamed = false;       // an array whose elements were read as they came and are gone
+  bool watched = false;        // a container whose values the hooks see end
   bool flag = false;           // a boolean's value
   uint32_t keyLength = kNone;  // a member's key, which ends in the pool where `pool` begins; kNone for none
   uint32_t parent = kNone;     // the container that holds it
@@ -860,8 +861,9 @@ class ParseHooks {
   virtual ~ParseHooks() = default;
   // Whether the elements of the array `node` (which has just begun) are taken as they end.
   virtual bool streamArray(std::size_t node) = 0;
-  // Node `node` is complete, in the container open on top; the hook may read it and drop it from
-  // the tape.
+  // Node `node` is complete, in the container open on top, which is an array taken as it comes or
+  // an array of the root object (the others' values are read with their container); the hook may
+  // read it and drop it from the tape.
   virtual void ended(std::size_t node) = 0;
 };
 
@@ -991,7 +993,7 @@ class JsonParser {
   }
   // A value ends: its container's hook sees it.
   void ended(std::size_t node) {
-    if (!open_.empty()) hooks_.ended(node);
+    if (!open_.empty() && tape_.nodes[open_.back()].watched) hooks_.ended(node);
   }
   void close() {
     std::size_t node = open_.back();
@@ -1008,7 +1010,11 @@ class JsonParser {
       bool keyed = !open_.empty() && tape_.nodes[open_.back()].kind == Node::kObject;
       std::size_t node = begin(c == '{' ? Node::kObject : Node::kArray);
       open_.push_back(node);
-      if (c == '[' && keyed) tape_.nodes[node].streamed = hooks_.streamArray(node);
+      if (c == '[' && keyed) {
+        Node& array = tape_.nodes[node];
+        array.streamed = hooks_.streamArray(node);
+        array.watched = array.streamed || array.parent == 0;
+      }
       return;
     }
     std::size_t node;
