@@ -193,17 +193,17 @@ class JsonText {
   template <typename Write>
   void captureValue(std::string& text, const Write& write) {
     text.clear();
-    OutputBuffer buffer([&](std::string_view block) { text.append(block); });
+    captured_ = &text;
     OutputBuffer* const output = out_;
-    out_ = &buffer;
+    out_ = &capture_;
     try {
       write();
+      capture_.flush();
     } catch (...) {
       out_ = output;
       throw;
     }
     out_ = output;
-    buffer.flush();
   }
   void rawValue(std::string_view text) { out_->append(text); }
   std::size_t depth() const { return frames_.size(); }
@@ -265,6 +265,9 @@ class JsonText {
   }
 
   OutputBuffer* out_;
+  // Where captureValue() writes, made once: a style of its own on every path is captured each time.
+  std::string* captured_ = nullptr;
+  OutputBuffer capture_{[this](std::string_view block) { captured_->append(block); }};
   std::vector<Frame> frames_;
 };
 

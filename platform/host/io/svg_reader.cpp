@@ -133,10 +133,10 @@ class StyleSheet {
     }
   }
 
-  // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
-  // equals the later rule.
   bool empty() const { return rules_.empty(); }
 
+  // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
+  // equals the later rule.
   std::optional<std::string_view> value(pugi::xml_node node, std::string_view name) const {
     std::optional<std::size_t> best;
     std::string_view classes = node.attribute("class").value();
