@@ -251,49 +251,47 @@ void BM_SaveFloor(benchmark::State& state, const char* extension) {
 
 // ---- Edits on a large document: each should cost the same whatever the document's size.
 
-// One duplicate of one path as an undoable action, as the plug-in's generators make them, then
-// undone (not timed) so that the history does not grow without end.
-void BM_DuplicateOnePath(benchmark::State& state) {
+// Runs `step(document, path)` once per iteration on the scale document, `path` its first path.
+template <typename Step>
+void OnFirstPath(benchmark::State& state, const Step& step) {
   const long paths = state.range(0);
   const auto document = OpenPaths(paths);
   const doc::ArtHandle path = document->firstChild(document->currentLayer());
-  for (auto _ : state) {
-    document->beginTransaction();
-    benchmark::DoNotOptimize(document->duplicate(path, doc::PaintOrder::kAbove, path));
-    document->endTransaction();
-    state.PauseTiming();
-    document->undo();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) step(*document, path);
   state.counters["paths"] = static_cast<double>(paths);
+}
+
+// One duplicate of one path as an undoable action, as the plug-in's generators make them, then
+// undone (not timed) so that the history does not grow without end.
+void BM_DuplicateOnePath(benchmark::State& state) {
+  OnFirstPath(state, [&](doc::Document& document, doc::ArtHandle path) {
+    document.beginTransaction();
+    benchmark::DoNotOptimize(document.duplicate(path, doc::PaintOrder::kAbove, path));
+    document.endTransaction();
+    state.PauseTiming();
+    document.undo();
+    state.ResumeTiming();
+  });
 }
 
 // Renaming one path as an undoable action, then undoing it.
 void BM_UndoableAction(benchmark::State& state) {
-  const long paths = state.range(0);
-  const auto document = OpenPaths(paths);
-  const doc::ArtHandle path = document->firstChild(document->currentLayer());
-  for (auto _ : state) {
-    document->beginTransaction();
-    document->setName(path, "renamed");
-    document->endTransaction();
-    document->undo();
-  }
-  state.counters["paths"] = static_cast<double>(paths);
+  OnFirstPath(state, [](doc::Document& document, doc::ArtHandle path) {
+    document.beginTransaction();
+    document.setName(path, "renamed");
+    document.endTransaction();
+    document.undo();
+  });
 }
 
 // A click on one path: the selection replaced by it, and the selection asked for, as the
 // plug-in asks on each selection notice.
 void BM_SelectOnePath(benchmark::State& state) {
-  const long paths = state.range(0);
-  const auto document = OpenPaths(paths);
-  const doc::ArtHandle path = document->firstChild(document->currentLayer());
-  for (auto _ : state) {
-    document->deselectAll();
-    document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    benchmark::DoNotOptimize(document->selectedArt());
-  }
-  state.counters["paths"] = static_cast<double>(paths);
+  OnFirstPath(state, [](doc::Document& document, doc::ArtHandle path) {
+    document.deselectAll();
+    document.setAttributes(path, doc::kArtSelected, doc::kArtSelected);
+    benchmark::DoNotOptimize(document.selectedArt());
+  });
 }
 
 // ---- The border scenario: open, select all, apply the border filter to every path, save as JSON.

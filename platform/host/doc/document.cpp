@@ -88,7 +88,7 @@ class ExtrasSlot {
 class SharedStyle {
  public:
   const PathStyle& get() const {
-    static const PathStyle kNone = defaultPathStyle();
+    static const PathStyle kNone;  // art other than paths has none
     return style_ ? *style_ : kNone;
   }
   void set(std::shared_ptr<const PathStyle> style) { style_ = std::move(style); }
