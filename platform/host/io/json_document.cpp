@@ -1482,6 +1482,23 @@ class JsonReader : public ParseHooks {
     return s;
   }
 
+  // A segment's four members, found in one pass over it (the last of a key counts, as for any
+  // member): paths are most of a document.
+  sdk::PathSegment segment(const In& s) const {
+    static constexpr std::string_view kKeys[] = {"anchor", "in", "out", "corner"};
+    if (s.node().kind != Node::kObject) s.fail("an object expected");
+    std::size_t found[std::size(kKeys)];
+    std::fill(std::begin(found), std::end(found), SIZE_MAX);
+    tape_.forEachIn(s.at(), [&](std::size_t child) {
+      const std::string_view key = tape_.keyOf(tape_.nodes[child]);
+      for (std::size_t k = 0; k < std::size(kKeys); ++k)
+        if (key == kKeys[k]) found[k] = child;
+    });
+    for (std::size_t k = 0; k < std::size(kKeys); ++k)
+      if (found[k] == SIZE_MAX) s.fail("\"" + std::string(kKeys[k]) + "\" is missing");
+    return {In(s, found[0]).point(), In(s, found[1]).point(), In(s, found[2]).point(), In(s, found[3]).boolean()};
+  }
+
   sdk::SymbolHandle symbol(const In& index) const {
     return symbols_.at(static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(symbols_.size()) - 1)));
   }
@@ -1562,9 +1579,7 @@ class JsonReader : public ParseHooks {
         document_->setPathStyle(art, style(in["style"]));
         std::vector<sdk::PathSegment> segments;
         segments.reserve(in["segments"].size());
-        in["segments"].forEach([&](const In& s) {
-          segments.push_back({s["anchor"].point(), s["in"].point(), s["out"].point(), s["corner"].boolean()});
-        });
+        in["segments"].forEach([&](const In& s) { segments.push_back(segment(s)); });
         if (segments.size() > doc::kMaxPathSegments) in["segments"].fail("more than 32000 segments");
         document_->setSegments(art, std::move(segments));
         break;
