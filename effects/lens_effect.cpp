@@ -18,10 +18,8 @@ constexpr Real kAreaHandle = 0.55229;
 
 bool TypeInRange(int32_t type) { return type >= 0 && type < kLensTypeCount; }
 
-// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
-LensEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
-  LensEffectParams record{};
-  ReadDictionaryInteger(dictionary, "transform", record.transform);
+// The keys other than "transform", which the dialog and the stored instance read alike.
+void ReadSettingKeys(sdk::DictionaryHandle dictionary, LensEffectParams& record) {
   ReadDictionaryReal(dictionary, "fishEyeAmount", record.fishEyeAmount);
   ReadDictionaryReal(dictionary, "lupeAmount", record.lupeAmount);
   ReadDictionaryReal(dictionary, "twirlAmount", record.twirlAmount);
@@ -34,6 +32,13 @@ LensEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
   ReadDictionaryReal(dictionary, "sizeRatio.h", record.sizeRatio.h);
   ReadDictionaryReal(dictionary, "sizeRatio.v", record.sizeRatio.v);
   ReadDictionaryInteger(dictionary, "lensStyle", record.lensStyle);
+}
+
+// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
+LensEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
+  LensEffectParams record{};
+  ReadDictionaryInteger(dictionary, "transform", record.transform);
+  ReadSettingKeys(dictionary, record);
   return ClampedLensEffectParams(record);
 }
 
@@ -101,18 +106,7 @@ void LensEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHea
   int32_t type = record.transform;
   // A type the dialog has no row for keeps the record's.
   if (ReadDictionaryInteger(dictionary, "transform", type) && TypeInRange(type)) record.transform = type;
-  ReadDictionaryReal(dictionary, "fishEyeAmount", record.fishEyeAmount);
-  ReadDictionaryReal(dictionary, "lupeAmount", record.lupeAmount);
-  ReadDictionaryReal(dictionary, "twirlAmount", record.twirlAmount);
-  ReadDictionaryInteger(dictionary, "twirlCycle", record.twirlCycle);
-  ReadDictionaryReal(dictionary, "opticalAmount.h", record.opticalAmount.h);
-  ReadDictionaryReal(dictionary, "opticalAmount.v", record.opticalAmount.v);
-  ReadDictionaryBoolean(dictionary, "group_f", record.group_f);
-  ReadDictionaryReal(dictionary, "centerRatio.h", record.centerRatio.h);
-  ReadDictionaryReal(dictionary, "centerRatio.v", record.centerRatio.v);
-  ReadDictionaryReal(dictionary, "sizeRatio.h", record.sizeRatio.h);
-  ReadDictionaryReal(dictionary, "sizeRatio.v", record.sizeRatio.v);
-  ReadDictionaryInteger(dictionary, "lensStyle", record.lensStyle);
+  ReadSettingKeys(dictionary, record);
   const LensEffectParams clamped = ClampedLensEffectParams(record);
   record = clamped;
 }

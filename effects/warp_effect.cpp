@@ -32,6 +32,23 @@ sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) 
   return result == sdk::fourCC("SEGM") ? sdk::kNoError : result;
 }
 
+// The keys other than "transform", which the dialog and the stored instance read alike.
+void ReadSettingKeys(sdk::DictionaryHandle dictionary, WarpEffectParams& record) {
+  ReadDictionaryInteger(dictionary, "orientation", record.orientation);
+  ReadDictionaryReal(dictionary, "marginRatio", record.marginRatio);
+  ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
+  ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
+  ReadDictionaryBoolean(dictionary, "perspective_f", record.perspective_f);
+}
+
+// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
+WarpEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
+  WarpEffectParams record{};
+  ReadDictionaryInteger(dictionary, "transform", record.transform);
+  ReadSettingKeys(dictionary, record);
+  return ClampedWarpEffectParams(record);
+}
+
 }  // namespace
 
 WarpEffectParams ClampedWarpEffectParams(const WarpEffectParams& record) {
@@ -89,11 +106,7 @@ void WarpEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHea
   int32_t style = record.transform;
   // A style the dialog has no button for keeps the record's.
   if (ReadDictionaryInteger(dictionary, "transform", style) && StyleInRange(style)) record.transform = style;
-  ReadDictionaryInteger(dictionary, "orientation", record.orientation);
-  ReadDictionaryReal(dictionary, "marginRatio", record.marginRatio);
-  ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
-  ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
-  ReadDictionaryBoolean(dictionary, "perspective_f", record.perspective_f);
+  ReadSettingKeys(dictionary, record);
   const WarpEffectParams clamped = ClampedWarpEffectParams(record);
   record = clamped;
 }
@@ -107,22 +120,6 @@ void WarpEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const Pa
   WriteDictionaryReal(dictionary, "centerRatio", record.centerRatio);
   WriteDictionaryBoolean(dictionary, "perspective_f", record.perspective_f);
 }
-
-namespace {
-
-// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
-WarpEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
-  WarpEffectParams record{};
-  ReadDictionaryInteger(dictionary, "transform", record.transform);
-  ReadDictionaryInteger(dictionary, "orientation", record.orientation);
-  ReadDictionaryReal(dictionary, "marginRatio", record.marginRatio);
-  ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
-  ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
-  ReadDictionaryBoolean(dictionary, "perspective_f", record.perspective_f);
-  return ClampedWarpEffectParams(record);
-}
-
-}  // namespace
 
 sdk::ErrorCode WarpEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
   try {

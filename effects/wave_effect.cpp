@@ -21,14 +21,19 @@ constexpr double kMaxRatio = 200;
 
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWaveStyleCount; }
 
-// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
-WaveEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
-  WaveEffectParams record{};
-  ReadDictionaryInteger(dictionary, "transform", record.transform);
+// The keys other than "transform", which the dialog and the stored instance read alike.
+void ReadSettingKeys(sdk::DictionaryHandle dictionary, WaveEffectParams& record) {
   ReadDictionaryInteger(dictionary, "orientation", record.orientation);
   ReadDictionaryReal(dictionary, "cycle", record.cycle);
   ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
   ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
+}
+
+// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
+WaveEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
+  WaveEffectParams record{};
+  ReadDictionaryInteger(dictionary, "transform", record.transform);
+  ReadSettingKeys(dictionary, record);
   return ClampedWaveEffectParams(record);
 }
 
@@ -91,10 +96,7 @@ void WaveEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHea
   int32_t style = record.transform;
   // A style the dialog has no button for keeps the record's.
   if (ReadDictionaryInteger(dictionary, "transform", style) && StyleInRange(style)) record.transform = style;
-  ReadDictionaryInteger(dictionary, "orientation", record.orientation);
-  ReadDictionaryReal(dictionary, "cycle", record.cycle);
-  ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
-  ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
+  ReadSettingKeys(dictionary, record);
   const WaveEffectParams clamped = ClampedWaveEffectParams(record);
   record = clamped;
 }
