@@ -1,14 +1,16 @@
 // The host document at scale: open, save, duplicate, one undoable action and the border scenario
-// on 10,000 to 1,000,000 paths, beside the floor of reading or writing the same bytes and parsing
-// or formatting the same numbers. The border scenario runs at 1,000,000 paths too when the program
-// is given --border-1m (it needs several gigabytes). Pin the program to one core (taskset -c N):
-// moved between cores, the floors themselves vary by half.
+// on 10,000 to 1,000,000 paths. Each open and save is timed beside its floor, reading or writing
+// the same bytes and parsing or formatting the same numbers, run in the same iteration so that the
+// ratio (x_floor) holds however loaded the machine is; both in CPU time of the process, the
+// kernel's share included. The border scenario runs at 1,000,000 paths too when the program is
+// given --border-1m (it needs several gigabytes). Pin the program to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <charconv>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,77 +70,99 @@ constexpr std::size_t kBlock = std::size_t{4} << 20;
 
 bool StartsNumber(const char* p) { return (*p >= '0' && *p <= '9') || (*p == '-' && p[1] >= '0' && p[1] <= '9'); }
 
-// Reading a file's bytes in blocks and parsing every number in them.
-void BM_ReadFloor(benchmark::State& state, const fs::path& file) {
-  std::vector<char> block(kBlock + 1);
-  for (auto _ : state) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    double sum = 0;
-    for (std::size_t got; (got = std::fread(block.data(), 1, kBlock, in)) > 0;) {
-      block[got] = '\0';
-      for (const char *p = block.data(), *end = p + got; p < end;) {
-        if (!StartsNumber(p)) {
-          ++p;
-          continue;
-        }
-        double value = 0;
-        p = std::from_chars(p, end, value).ptr;
-        sum += value;
-      }
+// Calls `f(value)` for every number from `p` to `end`, where a '\0' stands.
+template <typename F>
+void ForEachNumber(const char* p, const char* end, const F& f) {
+  while (p < end) {
+    if (!StartsNumber(p)) {
+      ++p;
+      continue;
     }
-    std::fclose(in);
-    benchmark::DoNotOptimize(sum);
+    double value = 0;
+    p = std::from_chars(p, end, value).ptr;
+    f(value);
   }
+}
+
+// Reading a file's bytes in blocks and parsing every number in them.
+void ReadFloor(const fs::path& file) {
+  static std::vector<char> block(kBlock + 1);
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  double sum = 0;
+  for (std::size_t got; (got = std::fread(block.data(), 1, kBlock, in)) > 0;) {
+    block[got] = '\0';
+    ForEachNumber(block.data(), block.data() + got, [&](double value) { sum += value; });
+  }
+  std::fclose(in);
+  benchmark::DoNotOptimize(sum);
 }
 
 // The numbers a file holds, as the floors find them.
 std::vector<double> NumbersIn(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string block(kBlock + 1, '\0');
+  std::vector<char> block(kBlock + 1);
   std::vector<double> numbers;
-  while (in.read(block.data(), kBlock) || in.gcount()) {
-    auto got = static_cast<std::size_t>(in.gcount());
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  for (std::size_t got; (got = std::fread(block.data(), 1, kBlock, in)) > 0;) {
     block[got] = '\0';
-    for (const char *p = block.data(), *end = p + got; p < end;) {
-      if (!StartsNumber(p)) {
-        ++p;
-        continue;
-      }
-      double value = 0;
-      p = std::from_chars(p, end, value).ptr;
-      numbers.push_back(value);
-    }
+    ForEachNumber(block.data(), block.data() + got, [&](double value) { numbers.push_back(value); });
   }
+  std::fclose(in);
   return numbers;
 }
 
 // Formatting `numbers` into `bytes` of text (blanks between them) and writing it in blocks.
-void WriteFloor(benchmark::State& state, long paths, std::size_t bytes, const std::vector<double>& numbers) {
+void WriteFloor(std::size_t bytes, const std::vector<double>& numbers) {
   const fs::path file = WorkFolder() / "floor.out";
   const std::size_t share = bytes / std::max<std::size_t>(numbers.size(), 1);
   std::vector<char> block(kBlock + 64 + share);
-  for (auto _ : state) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    std::size_t written = 0, used = 0;
-    for (double number : numbers) {
-      char* end = std::to_chars(block.data() + used, block.data() + block.size(), number).ptr;
-      std::size_t length = static_cast<std::size_t>(end - (block.data() + used));
-      if (length < share) {
-        std::memset(end, ' ', share - length);
-        length = share;
-      }
-      used += length;
-      if (used >= kBlock) {
-        written += std::fwrite(block.data(), 1, used, out);
-        used = 0;
-      }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  std::size_t written = 0, used = 0;
+  for (double number : numbers) {
+    char* end = std::to_chars(block.data() + used, block.data() + block.size(), number).ptr;
+    std::size_t length = static_cast<std::size_t>(end - (block.data() + used));
+    if (length < share) {
+      std::memset(end, ' ', share - length);
+      length = share;
     }
-    written += std::fwrite(block.data(), 1, used, out);
-    std::memset(block.data(), ' ', block.size());
-    while (written < bytes) written += std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
-    std::fclose(out);
+    used += length;
+    if (used >= kBlock) {
+      written += std::fwrite(block.data(), 1, used, out);
+      used = 0;
+    }
   }
-  Report(state, paths, bytes);
+  written += std::fwrite(block.data(), 1, used, out);
+  std::memset(block.data(), ' ', block.size());
+  while (written < bytes) written += std::fwrite(block.data(), 1, std::min(block.size(), bytes - written), out);
+  std::fclose(out);
+}
+
+// CPU seconds of the process so far, the kernel's included.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times `work` (the iteration's time) and `floor` one after the other in each iteration, and
+// reports the floor and their ratio. What `work` answers is dropped after the timing: closing a
+// document is not part of opening it.
+template <typename Floor, typename Work>
+void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) {
+  double floorSeconds = 0, workSeconds = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    floor();
+    const double between = CpuSeconds();
+    auto result = work();
+    const double end = CpuSeconds();
+    benchmark::DoNotOptimize(result);
+    floorSeconds += between - start;
+    workSeconds += end - between;
+    state.SetIterationTime(end - between);
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floorSeconds * 1e3 / iterations;
+  state.counters["x_floor"] = workSeconds / floorSeconds;
 }
 
 std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocument(PathsFile(paths)); }
@@ -151,21 +175,15 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
-// Opens `file` once per iteration; closing the document is not timed.
-void OpenEach(benchmark::State& state, const fs::path& file) {
-  for (auto _ : state) {
-    auto document = host::io::openDocument(file);
-    state.PauseTiming();
-    document.reset();
-    state.ResumeTiming();
-  }
+void Open(benchmark::State& state, const fs::path& file, long paths) {
+  BesideFloor(state, [&] { ReadFloor(file); }, [&] { return host::io::openDocument(file); });
+  Report(state, paths, fs::file_size(file));
 }
 
 void BM_OpenSvg(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = PathsFile(paths);
-  OpenEach(state, file);
-  Report(state, paths, fs::file_size(file));
+  Open(state, file, paths);
   // What the open document holds, per path and per segment (each path has four).
   const std::size_t before = HeapInUse();
   const auto document = host::io::openDocument(file);
@@ -205,12 +223,6 @@ void BM_BuildPaths(benchmark::State& state) {
   state.counters["paths"] = static_cast<double>(paths);
 }
 
-void BM_OpenSvgFloor(benchmark::State& state) {
-  const long paths = state.range(0);
-  BM_ReadFloor(state, PathsFile(paths));
-  Report(state, paths, fs::file_size(PathsFile(paths)));
-}
-
 const fs::path& JsonFile(long paths) {
   static std::map<long, fs::path> files;
   auto [it, added] = files.try_emplace(paths, WorkFolder() / ("open" + std::to_string(paths) + ".json"));
@@ -220,34 +232,25 @@ const fs::path& JsonFile(long paths) {
 
 void BM_OpenJson(benchmark::State& state) {
   const long paths = state.range(0);
-  const fs::path& file = JsonFile(paths);
-  OpenEach(state, file);
-  Report(state, paths, fs::file_size(file));
+  Open(state, JsonFile(paths), paths);
 }
 
-void BM_OpenJsonFloor(benchmark::State& state) {
-  const long paths = state.range(0);
-  BM_ReadFloor(state, JsonFile(paths));
-  Report(state, paths, fs::file_size(JsonFile(paths)));
-}
-
+// Each save beside the floor of writing the same bytes with as many numbers as the saved file holds.
 void Save(benchmark::State& state, const char* extension) {
   const long paths = state.range(0);
   const auto document = OpenPaths(paths);
   const fs::path file = WorkFolder() / (std::string("saved") + std::to_string(paths) + extension);
-  for (auto _ : state) host::io::saveDocument(*document, file);
-  Report(state, paths, fs::file_size(file));
+  host::io::saveDocument(*document, file);
+  const std::size_t bytes = fs::file_size(file);
+  const std::vector<double> numbers = NumbersIn(file);
+  BesideFloor(state, [&] { WriteFloor(bytes, numbers); }, [&] {
+    host::io::saveDocument(*document, file);
+    return 0;
+  });
+  Report(state, paths, bytes);
 }
 void BM_SaveSvg(benchmark::State& state) { Save(state, ".svg"); }
 void BM_SaveJson(benchmark::State& state) { Save(state, ".json"); }
-
-// The floor beside each save: the same bytes, with as many numbers as the saved file holds.
-void BM_SaveFloor(benchmark::State& state, const char* extension) {
-  const long paths = state.range(0);
-  const fs::path file = WorkFolder() / (std::string("saved") + std::to_string(paths) + extension);
-  if (!fs::exists(file)) host::io::saveDocument(*OpenPaths(paths), file);
-  WriteFloor(state, paths, fs::file_size(file), NumbersIn(file));
-}
 
 // ---- Edits on a large document: each should cost the same whatever the document's size.
 
@@ -318,15 +321,11 @@ void BM_BorderScenario(benchmark::State& state) {
 
 #define KALEIDON_AT_SCALE(bm) BENCHMARK(bm)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
 
-KALEIDON_AT_SCALE(BM_OpenSvgFloor);
 KALEIDON_AT_SCALE(BM_BuildPaths);
-KALEIDON_AT_SCALE(BM_OpenSvg);
-KALEIDON_AT_SCALE(BM_OpenJsonFloor);
-KALEIDON_AT_SCALE(BM_OpenJson);
-BENCHMARK_CAPTURE(BM_SaveFloor, svg, ".svg")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-KALEIDON_AT_SCALE(BM_SaveSvg);
-BENCHMARK_CAPTURE(BM_SaveFloor, json, ".json")->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-KALEIDON_AT_SCALE(BM_SaveJson);
+KALEIDON_AT_SCALE(BM_OpenSvg)->UseManualTime();
+KALEIDON_AT_SCALE(BM_OpenJson)->UseManualTime();
+KALEIDON_AT_SCALE(BM_SaveSvg)->UseManualTime();
+KALEIDON_AT_SCALE(BM_SaveJson)->UseManualTime();
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
