@@ -409,6 +409,32 @@ TEST(PluginArt, HoldsEditAndResultGroupsAndData) {
   EXPECT_EQ(d.name(d.firstChild(d.editGroup(copy))), "source");
 }
 
+
+// The art with live effects is found through copies, live results, undo and deletion, also after
+// the document had none.
+TEST(LiveEffects, ArtWithEffectsFollowsEveryEdit) {
+  Document d;
+  ArtHandle layer = d.layers().front();
+  ArtHandle a = addPolygon(d, layer, {{0, 0}, {1, 1}}, "a");
+  EXPECT_TRUE(d.artWithEffects().empty());
+  d.beginTransaction();
+  d.setEffects(a, {EffectInstance{"warp", {}}});
+  ArtHandle b = d.duplicate(a, PaintOrder::kAbove, a);
+  d.renewLiveResult(a);  // its copy inside the live result carries no effects
+  d.endTransaction();
+  EXPECT_EQ(d.artWithEffects().size(), 2u);
+  d.beginTransaction();
+  d.dispose(b);
+  d.setEffects(a, {});
+  d.endTransaction();
+  EXPECT_TRUE(d.artWithEffects().empty());
+  d.undo();
+  EXPECT_EQ(d.artWithEffects().size(), 2u);
+  d.undo();
+  EXPECT_TRUE(d.artWithEffects().empty());
+  d.redo();
+  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{d.firstChild(layer), d.nextSibling(d.firstChild(layer))}));
+}
 TEST(Dictionary, KeepsTypedEntriesAndTags) {
   Document d;
   ArtHandle art = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, nullptr);

@@ -152,6 +152,7 @@ struct State {
   // document.
   IdMap<const Selected> selected;
   std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
+  std::size_t effectArtCount = 0;  // art records with live effects; none: nothing to make again
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
@@ -427,11 +428,19 @@ struct Document::Impl {
     // A copy's live result is made anew from the copy.
     if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
+    if (!record->extras.get().effects.empty()) ++state.effectArtCount;
     const bool selected = record->attributes & kArtSelected;
     state.arts.insert(id, std::move(record));
     if (selected) setSelectedBit(id, true);
     changed();
     return id;
+  }
+
+  void setEffects(Id id, std::vector<EffectInstance> effects) {
+    const bool had = !get(id).extras.get().effects.empty(), has = !effects.empty();
+    if (has && !had) ++state.effectArtCount;
+    if (had && !has) --state.effectArtCount;
+    edit(id).extras.forWrite().effects = std::move(effects);
   }
 
   // Removes `id` and everything inside it from the table (the links to it are the caller's).
@@ -446,6 +455,7 @@ struct Document::Impl {
       if (record.resultGroup) pending.push_back(record.resultGroup);
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+      if (!record.extras.get().effects.empty()) --state.effectArtCount;
       if (record.attributes & kArtSelected) state.selected.erase(next);
       state.arts.erase(next);
     }
@@ -1111,7 +1121,7 @@ void Document::setEffects(ArtHandle art, std::vector<EffectInstance> effects) {
   const Id id = toId(art);
   if (impl_->layerRecord(id) || !impl_->get(id).parent)
     fail(sdk::kBadParameter, "a layer or symbol definition carries no effects");
-  impl_->edit(id).extras.forWrite().effects = std::move(effects);
+  impl_->setEffects(id, std::move(effects));
   impl_->notifyEffectArt(id, true);
 }
 
@@ -1127,7 +1137,7 @@ ArtHandle Document::renewLiveResult(ArtHandle art) {
   impl_->edit(group).parent = id;
   impl_->edit(id).extras.forWrite().liveResult = group;
   const Id copy = impl_->clone(id);
-  impl_->edit(copy).extras.forWrite().effects.clear();
+  impl_->setEffects(copy, {});
   impl_->link(copy, group, 0);
   return toHandle<ArtHandle>(copy);
 }
@@ -1142,6 +1152,7 @@ void Document::clearLiveResult(ArtHandle art) {
 
 std::vector<ArtHandle> Document::artWithEffects() const {
   std::vector<ArtHandle> result;
+  if (impl_->state.effectArtCount == 0) return result;  // an undo in a document without effects walks nothing
   impl_->forEachArt([&](Id id) {
     if (!impl_->get(id).extras.get().effects.empty()) result.push_back(toHandle<ArtHandle>(id));
   });
