@@ -122,6 +122,16 @@ TEST(Colors, CssTexts) {
   EXPECT_EQ(*parseCssColor(cssColorText({0.3, 0.5, 0.25})), (doc::ThreeColor{0.3, 0.5, 0.25}));
 }
 
+
+// Numbers go out as the shortest text that reads back the same, whole ones too: from 100,000 on
+// that may be the exponent form.
+TEST(Numbers, ShortestTextThatReadsBack) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},           {-0.0, "0"},          {7, "7"},          {-12, "-12"},      {99999, "99999"},
+      {-99999, "-99999"}, {100000, "1e+05"},    {-100000, "-1e+05"}, {123456, "123456"}, {1e15, "1e+15"},
+      {0.5, "0.5"},       {-2.25, "-2.25"},     {99999.5, "99999.5"}, {1e-7, "1e-07"},  {2147483648.0, "2147483648"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
+}
 TEST(SvgReader, ShapesBecomePathsInArtworkCoordinates) {
   auto d = parseSvg(svg(R"svg(<rect id="r" x="10" y="20" width="30" height="40"/>
 <line id="l" x1="0" y1="0" x2="5" y2="5"/>

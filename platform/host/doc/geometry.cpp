@@ -5,10 +5,6 @@
 
 namespace host::doc {
 
-sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p) {
-  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-}
-
 sdk::RealMatrix concatMatrices(const sdk::RealMatrix& first, const sdk::RealMatrix& then) {
   return {then.a * first.a + then.c * first.b,  then.b * first.a + then.d * first.b,
           then.a * first.c + then.c * first.d,  then.b * first.c + then.d * first.d,

@@ -7,7 +7,10 @@
 
 namespace host::doc {
 
-sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p);
+// Inline: every point read, written or moved goes through it.
+inline sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p) {
+  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
 
 // The matrix that applies `first`, then `then` (the host concatenates each new matrix after the
 // earlier ones).

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -106,9 +108,11 @@ std::string formatNumber(double value);
 inline constexpr std::size_t kMaxNumberText = 32;
 // The same text put at `out`, which has room for kMaxNumberText bytes; returns its end.
 inline char* formatNumber(char* out, double value) {
-  if (value == 0) {
-    *out = '0';
-    return out + 1;
+  // Whole numbers below 100,000, the most common, without the search for the shortest digits
+  // (from there on the shortest text may be "1e+05"); -0 comes out as 0 here too.
+  if (std::fabs(value) < 1e5) {
+    if (const auto whole = static_cast<int32_t>(value); whole == value)
+      return std::to_chars(out, out + kMaxNumberText, whole).ptr;
   }
   return std::to_chars(out, out + kMaxNumberText, value).ptr;
 }

@@ -132,8 +132,7 @@ class JsonText {
       out_->append(frame.array ? "[]" : "{}");
       return;
     }
-    out_->put('\n');
-    indent(frames_.size());
+    out_->append(lineBreak(frames_.size()));
     out_->put(frame.array ? ']' : '}');
   }
   // A member's key; its value follows.
@@ -152,17 +151,23 @@ class JsonText {
   // Values: in an array, after key() in an object, or alone.
   void real(double value) {
     item();
-    char* at = out_->room(kMaxNumberText);
-    // Whole numbers, the most common, without the search for the shortest digits: "12.0", as the
-    // search would write them (up to 15 digits; -0 keeps its sign).
-    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-      char* end = std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
-      *end++ = '.';
-      *end++ = '0';
-      out_->commit(end);
-      return;
-    }
-    out_->commit(nlohmann::detail::to_chars(at, at + kMaxNumberText, value));
+    out_->commit(formatReal(out_->room(kMaxNumberText), value));
+  }
+  // A pair of numbers as an array, as beginArray(), real() twice and end() would write it, at once:
+  // points make most of a document.
+  void pair(double first, double second) {
+    item();
+    const std::string_view inner = lineBreak(frames_.size() + 1), outer = lineBreak(frames_.size());
+    char* at = out_->room(2 * kMaxNumberText + 2 * inner.size() + outer.size() + 3);
+    *at++ = '[';
+    at = std::copy(inner.begin(), inner.end(), at);
+    at = formatReal(at, first);
+    *at++ = ',';
+    at = std::copy(inner.begin(), inner.end(), at);
+    at = formatReal(at, second);
+    at = std::copy(outer.begin(), outer.end(), at);
+    *at++ = ']';
+    out_->commit(at);
   }
   void integer(int64_t value) {
     item();
@@ -222,15 +227,31 @@ class JsonText {
   // Before a key or an array's element: the separator and the indentation.
   void next() {
     Frame& frame = frames_.back();
-    out_->append(frame.count ? ",\n" : frame.array ? "[\n" : "{\n");
+    out_->put(frame.count ? ',' : frame.array ? '[' : '{');
     frame.count = true;
-    indent(frames_.size());
+    out_->append(lineBreak(frames_.size()));
   }
   void item() {
     if (frames_.empty()) return;
     if (frames_.back().array) next();
   }
-  void indent(std::size_t level) { out_->append(2 * std::min(level, kMaxIndentLevel), ' '); }
+  // A number put at `at`, which has room for kMaxNumberText bytes; answers its end.
+  static char* formatReal(char* at, double value) {
+    // Whole numbers, the most common, without the search for the shortest digits: "12.0", as the
+    // search would write them (up to 15 digits; -0 keeps its sign).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+      char* end = std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
+      *end++ = '.';
+      *end++ = '0';
+      return end;
+    }
+    return nlohmann::detail::to_chars(at, at + kMaxNumberText, value);
+  }
+  // A new line indented to `level`, in one piece: it comes before every value.
+  static std::string_view lineBreak(std::size_t level) {
+    static const std::string kLine = "\n" + std::string(2 * kMaxIndentLevel, ' ');
+    return std::string_view(kLine).substr(0, 1 + 2 * std::min(level, kMaxIndentLevel));
+  }
 
   void string(std::string_view value) {
     if (!isUtf8(value))
@@ -396,10 +417,9 @@ class JsonWriter {
     json_.end();
   }
   void point(sdk::RealPoint p) {
-    json_.beginArray();
-    number(p.h);
-    number(p.v);
-    json_.end();
+    if (!std::isfinite(p.h)) requireFinite(p.h, where());
+    if (!std::isfinite(p.v)) requireFinite(p.v, where());
+    json_.pair(p.h + 0.0, p.v + 0.0);
   }
 
   void color(const doc::Color& c) {

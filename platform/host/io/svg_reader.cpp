@@ -72,6 +72,7 @@ constexpr std::string_view kPropertyNames[] = {
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 std::optional<Property> propertyNamed(std::string_view name) {
+  if (name.size() < 4) return std::nullopt;  // "d", "x", "id", "cx", "r"...: no property is shorter
   for (std::size_t i = 0; i < kPropertyCount; ++i)
     if (kPropertyNames[i] == name) return static_cast<Property>(i);
   return std::nullopt;

@@ -425,10 +425,10 @@ class SvgWriter {
     if (!asClip && !name.empty()) xml_.attribute("id", name);
     xml_.beginAttribute("d");
     bool any = false;
-    std::vector<ArtHandle> pending{art};
-    while (!pending.empty()) {
-      ArtHandle current = pending.back();
-      pending.pop_back();
+    pending_.assign(1, art);
+    while (!pending_.empty()) {
+      ArtHandle current = pending_.back();
+      pending_.pop_back();
       if (doc_.type(current) == ArtType::kPath) {
         segments_.resize(doc_.segmentCount(current));
         doc_.getSegments(current, 0, segments_);
@@ -437,10 +437,10 @@ class SvgWriter {
         continue;
       }
       for (ArtHandle child = doc_.lastChild(current); child; child = doc_.previousSibling(child))
-        pending.push_back(child);
+        pending_.push_back(child);
     }
     xml_.endAttribute();
-    doc::PathStyle style = doc_.pathStyle(art);
+    const doc::PathStyle& style = doc_.pathStyle(art);
     if (asClip) {
       if (style.evenOdd) xml_.attribute("clip-rule", "evenodd");
       if (!name.empty()) xml_.attribute("id", name);
@@ -505,6 +505,7 @@ class SvgWriter {
   std::map<uint64_t, std::string> rampIds_;
   std::map<sdk::SymbolHandle, std::string> symbolIds_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
+  std::vector<ArtHandle> pending_;          // a compound path's paths still to write, reused
 };
 
 }  // namespace
