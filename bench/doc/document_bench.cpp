@@ -297,6 +297,23 @@ void BM_SelectOnePath(benchmark::State& state) {
   });
 }
 
+// A shift-click: three paths far apart (the top, the middle and the bottom of the layer) selected,
+// and the selection asked for, in document order.
+void BM_SelectThreePaths(benchmark::State& state) {
+  const long paths = state.range(0);
+  const auto document = OpenPaths(paths);
+  const doc::ArtHandle layer = document->currentLayer();
+  doc::ArtHandle middle = document->firstChild(layer);
+  for (long i = 0; i < paths / 2; ++i) middle = document->nextSibling(middle);
+  const doc::ArtHandle chosen[] = {document->lastChild(layer), middle, document->firstChild(layer)};
+  for (auto _ : state) {
+    document->deselectAll();
+    for (doc::ArtHandle path : chosen) document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
+    benchmark::DoNotOptimize(document->selectedArt());
+  }
+  state.counters["paths"] = static_cast<double>(paths);
+}
+
 // ---- The border scenario: open, select all, apply the border filter to every path, save as JSON.
 void BM_BorderScenario(benchmark::State& state) {
   const long paths = state.range(0);
@@ -329,6 +346,7 @@ KALEIDON_AT_SCALE(BM_SaveJson)->UseManualTime();
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectThreePaths)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

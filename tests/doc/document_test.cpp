@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "platform/host/doc/document.h"
 #include "platform/host/doc/geometry.h"
@@ -134,6 +135,90 @@ TEST(SelectedArt, TheTableOfSelectedArtAgreesWithTheDocument) {
   s.d.deselectAll();
   EXPECT_TRUE(s.d.selectedArt().empty());
   EXPECT_TRUE(s.d.attributes(source) & kArtSelected);
+}
+
+// What a walk of the layers finds selected: each layer's group, then, top first, each selected
+// art that no selected container holds, with everything inside it.
+void addTree(const Document& d, ArtHandle art, std::vector<ArtHandle>& out) {
+  out.push_back(art);
+  for (ArtHandle child = d.firstChild(art); child; child = d.nextSibling(child)) addTree(d, child, out);
+}
+void collectSelectedByWalk(const Document& d, ArtHandle container, std::vector<ArtHandle>& out) {
+  for (ArtHandle child = d.firstChild(container); child; child = d.nextSibling(child)) {
+    if (d.attributes(child) & kArtSelected) addTree(d, child, out);
+    else collectSelectedByWalk(d, child, out);
+  }
+}
+std::vector<ArtHandle> selectedByWalk(const Document& d) {
+  std::vector<ArtHandle> result;
+  for (ArtHandle layer : d.layers()) {
+    std::vector<ArtHandle> found;
+    collectSelectedByWalk(d, layer, found);
+    if (found.empty()) continue;
+    result.push_back(layer);
+    result.insert(result.end(), found.begin(), found.end());
+  }
+  return result;
+}
+
+// A few selected arts of a larger document are put in order without a walk: they must come as the
+// walk finds them however the arts were placed, moved, copied, deleted and brought back by undo,
+// also where many arts went to the same place one after the other.
+TEST(SelectedArt, AFewSelectedArtsComeInTheOrderOfAWalk) {
+  Document d;
+  const ArtHandle layer1 = d.layers().front();
+  const ArtHandle layer2 = d.newLayer(LayerInfo{"Layer 2"});
+  std::vector<ArtHandle> arts;
+  const ArtHandle anchor = addPolygon(d, layer1, {{0, 0}, {1, 1}}, "anchor");
+  arts.push_back(anchor);
+  for (int i = 0; i < 100; ++i) arts.push_back(addPolygon(d, anchor, {{0, 0}, {1, 1}}, "dense", PaintOrder::kAbove));
+  for (int i = 0; i < 40; ++i) arts.push_back(addPolygon(d, layer2, {{0, 0}, {1, 1}}, "top", PaintOrder::kInsideOnTop));
+  std::mt19937 random(7);
+  auto any = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  auto someArt = [&] {
+    ArtHandle art;
+    do art = arts[any(arts.size())];
+    while (!d.isValid(art));
+    return art;
+  };
+  const PaintOrder beside[] = {PaintOrder::kAbove, PaintOrder::kBelow};
+  for (int step = 0; step < 1500; ++step) {
+    if (step % 40 == 0) d.beginTransaction();
+    const ArtHandle art = someArt(), other = someArt();
+    try {
+      switch (any(8)) {
+        case 0:
+        case 1: arts.push_back(addPolygon(d, art, {{0, 0}, {1, 1}}, "new", beside[any(2)])); break;
+        case 2: {
+          const ArtHandle group = d.newArt(ArtType::kGroup, beside[any(2)], art);
+          arts.push_back(group);
+          arts.push_back(addPolygon(d, group, {{0, 0}, {1, 1}}, "inside"));
+          break;
+        }
+        case 3: arts.push_back(d.duplicate(art, beside[any(2)], other)); break;
+        case 4: d.reorder(art, beside[any(2)], other); break;
+        case 5:
+          if (d.type(other) == ArtType::kGroup) d.reorder(art, any(2) ? PaintOrder::kInsideOnTop : PaintOrder::kInsideOnBottom, other);
+          break;
+        case 6:
+          if (any(4) == 0) d.dispose(art);
+          break;
+        case 7: arts.push_back(d.duplicate(art, PaintOrder::kAbove, art)); break;
+      }
+    } catch (const DocError&) {
+      // a move into itself: refused, and nothing changed
+    }
+    if (step % 40 == 39) {
+      d.endTransaction();
+      if (any(3) == 0) d.undo();
+      if (any(4) == 0 && d.canRedo()) d.redo();
+    }
+    if (step % 20 == 0) {
+      d.deselectAll();
+      for (int i = 0; i < 3; ++i) select(d, someArt());
+      ASSERT_EQ(d.selectedArt(), selectedByWalk(d)) << "step " << step;
+    }
+  }
 }
 
 TEST(PaintOrder, PlacesNewDuplicatedAndMovedArt) {

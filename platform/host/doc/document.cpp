@@ -119,6 +119,7 @@ struct ArtRecord {
   bool closed = false;  // paths
   uint32_t attributes = 0;
   Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  uint64_t order = 0;  // its place among its siblings: grows from the first child to the last
   // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
   Id editGroup = 0, resultGroup = 0;
   double opacity = 1;
@@ -141,11 +142,11 @@ struct SymbolRecord {
   Id art = 0;
 };
 
-// Everything undo restores. The art table and its records are shared between the document and its
-// undo snapshots and copied on the first write, so a snapshot costs nothing per art.
 // A mark in the table of selected art.
 struct Selected {};
 
+// Everything undo restores. The art table and its records are shared between the document and its
+// undo snapshots and copied on the first write, so a snapshot costs nothing per art.
 struct State {
   IdMap<ArtRecord> arts;
   // Every art whose record has kArtSelected (shown or not), so that a click need not walk the
@@ -325,6 +326,54 @@ struct Document::Impl {
     record.next = before;
     if (prev) edit(prev).next = id; else edit(parent).firstChild = id;
     if (before) edit(before).prev = id; else edit(parent).lastChild = id;
+    placeInOrder(id);
+  }
+
+  // ---- Sibling order, so that the document order of a few arts comes from their ancestors
+  // without a walk of their siblings. A linked art takes the middle of the room between its
+  // neighbours' orders (a step from the one neighbour at either end); where there is none, the
+  // smallest run of siblings around it whose room holds the square of its length is spread evenly
+  // again, which rewrites few records on average however the art comes.
+  static constexpr uint64_t kOrderStep = uint64_t{1} << 32;
+
+  void placeInOrder(Id id) {
+    const ArtRecord& record = get(id);
+    const uint64_t low = record.prev ? get(record.prev).order : 0;
+    const uint64_t high = record.next ? get(record.next).order : UINT64_MAX;
+    if (high - low < 2) return spreadOrder(id);
+    const uint64_t half = (high - low) / 2;
+    uint64_t order = low + half;
+    if (record.prev && !record.next) order = low + std::min(kOrderStep, half);
+    if (!record.prev && record.next) order = high - std::min(kOrderStep, half);
+    edit(id).order = order;
+  }
+  void spreadOrder(Id id) {
+    Id first = id, last = id;
+    std::size_t count = 1;
+    for (std::size_t wanted = 2;; wanted *= 2) {
+      while (count < wanted) {  // widened on both sides while they last
+        const Id before = get(first).prev, after = get(last).next;
+        if (!before && !after) break;
+        if (before) {
+          first = before;
+          ++count;
+        }
+        if (after && count < wanted) {
+          last = after;
+          ++count;
+        }
+      }
+      const Id before = get(first).prev, after = get(last).next;
+      const uint64_t low = before ? get(before).order : 0;
+      const uint64_t high = after ? get(after).order : UINT64_MAX;
+      const uint64_t gap = (high - low) / (count + 1);
+      if (gap <= count && (before || after)) continue;
+      uint64_t order = low;
+      for (Id art = first;; art = get(art).next) {
+        edit(art).order = order += gap;
+        if (art == last) return;
+      }
+    }
   }
 
   struct Place {
@@ -499,6 +548,53 @@ struct Document::Impl {
           if (tookSubtree) forEachInTree(id, [&](Id member) { out.push_back(toHandle<ArtHandle>(member)); });
         },
         [&](Id id) { return id == container || (!tookSubtree && get(id).isContainer()); });
+  }
+
+  // The selected art as a walk of the layers finds it, from the table of selected art: each
+  // selected art in a layer's tree that no selected container holds, with all inside it, by its
+  // layer and its ancestors' places among their siblings; each layer's group before its art.
+  std::vector<ArtHandle> selectedInOrder() const {
+    struct Found {
+      Id id;
+      std::size_t begin, end;  // its places in `places`: its layer's index, then its ancestors' orders, outermost first
+    };
+    std::vector<Found> found;
+    std::vector<uint64_t> places;
+    state.selected.forEachId([&](Id id) {
+      const std::size_t begin = places.size();
+      Id art = id;
+      for (Id parent; (parent = get(art).parent);) {
+        const ArtRecord& holder = get(parent);
+        const bool outside = holder.editGroup == art || holder.resultGroup == art || holder.extras.get().liveResult == art;
+        if (outside || (holder.attributes & kArtSelected)) {  // in no layer's tree, or comes with its container
+          places.resize(begin);
+          return;
+        }
+        places.push_back(get(art).order);
+        art = parent;
+      }
+      const LayerRecord* layer = layerRecord(art);
+      if (!layer) {  // a symbol's art
+        places.resize(begin);
+        return;
+      }
+      places.push_back(static_cast<uint64_t>(layer - state.layers.data()));
+      std::reverse(places.begin() + static_cast<std::ptrdiff_t>(begin), places.end());
+      found.push_back({id, begin, places.size()});
+    });
+    std::sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+      return std::lexicographical_compare(places.begin() + static_cast<std::ptrdiff_t>(a.begin),
+                                          places.begin() + static_cast<std::ptrdiff_t>(a.end),
+                                          places.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                                          places.begin() + static_cast<std::ptrdiff_t>(b.end));
+    });
+    std::vector<ArtHandle> result;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const uint64_t layer = places[found[i].begin];
+      if (i == 0 || places[found[i - 1].begin] != layer) result.push_back(toHandle<ArtHandle>(state.layers[layer].group));
+      forEachInTree(found[i].id, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
+    }
+    return result;
   }
 
   void setSelected(Id id, bool selected) {
@@ -920,16 +1016,9 @@ std::vector<ArtHandle> Document::selectedArt() const {
   std::vector<ArtHandle> result;
   const State& state = impl_->state;
   if (state.selected.size() == 0) return result;
-  if (state.selected.size() == 1) {
-    // One selected art (a click): found without walking the document.
-    Id only = 0;
-    state.selected.forEachId([&](Id id) { only = id; });
-    if (impl_->inLayerTree(only)) {
-      result.push_back(toHandle<ArtHandle>(impl_->rootOf(only)));
-      impl_->forEachInTree(only, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
-      return result;
-    }
-  }
+  // A selection of a small part of the document (a click, a few objects) is put in order from the
+  // table of selected art; a larger one costs about what a walk of the document does.
+  if (state.selected.size() * 8 <= state.arts.size()) return impl_->selectedInOrder();
   for (const auto& layer : impl_->state.layers) {
     std::vector<ArtHandle> selected;
     impl_->collectSelected(layer.group, selected);
