@@ -495,8 +495,8 @@ TEST(PluginArt, HoldsEditAndResultGroupsAndData) {
 }
 
 
-// The art with live effects is found through copies, live results, undo and deletion, also after
-// the document had none.
+// The art with live effects is found, in document order, through copies, live results, moves, undo
+// and deletion.
 TEST(LiveEffects, ArtWithEffectsFollowsEveryEdit) {
   Document d;
   ArtHandle layer = d.layers().front();
@@ -518,7 +518,10 @@ TEST(LiveEffects, ArtWithEffectsFollowsEveryEdit) {
   d.undo();
   EXPECT_TRUE(d.artWithEffects().empty());
   d.redo();
-  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{d.firstChild(layer), d.nextSibling(d.firstChild(layer))}));
+  const ArtHandle top = d.firstChild(layer), below = d.nextSibling(top);
+  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{top, below}));
+  d.reorder(below, PaintOrder::kAbove, top);  // the order follows a move
+  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{below, top}));
 }
 TEST(Dictionary, KeepsTypedEntriesAndTags) {
   Document d;

@@ -142,8 +142,12 @@ struct SymbolRecord {
   Id art = 0;
 };
 
-// A mark in the table of selected art.
-struct Selected {};
+// A mark in a table of art; every table holds the one.
+struct Mark {};
+const std::shared_ptr<const Mark>& mark() {
+  static const auto shared = std::make_shared<const Mark>();
+  return shared;
+}
 
 // Everything undo restores. The art table and its records are shared between the document and its
 // undo snapshots and copied on the first write, so a snapshot costs nothing per art.
@@ -151,9 +155,9 @@ struct State {
   IdMap<ArtRecord> arts;
   // Every art whose record has kArtSelected (shown or not), so that a click need not walk the
   // document.
-  IdMap<const Selected> selected;
+  IdMap<const Mark> selected;
   std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
-  std::size_t effectArtCount = 0;  // art records with live effects; none: nothing to make again
+  IdMap<const Mark> withEffects;  // every art with live effects, so that an undo need not walk the document
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
@@ -477,7 +481,7 @@ struct Document::Impl {
     // A copy's live result is made anew from the copy.
     if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
-    if (!record->extras.get().effects.empty()) ++state.effectArtCount;
+    if (!record->extras.get().effects.empty()) state.withEffects.insert(id, mark());
     const bool selected = record->attributes & kArtSelected;
     state.arts.insert(id, std::move(record));
     if (selected) setSelectedBit(id, true);
@@ -487,8 +491,8 @@ struct Document::Impl {
 
   void setEffects(Id id, std::vector<EffectInstance> effects) {
     const bool had = !get(id).extras.get().effects.empty(), has = !effects.empty();
-    if (has && !had) ++state.effectArtCount;
-    if (had && !has) --state.effectArtCount;
+    if (has && !had) state.withEffects.insert(id, mark());
+    if (had && !has) state.withEffects.erase(id);
     edit(id).extras.forWrite().effects = std::move(effects);
   }
 
@@ -504,7 +508,7 @@ struct Document::Impl {
       if (record.resultGroup) pending.push_back(record.resultGroup);
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
-      if (!record.extras.get().effects.empty()) --state.effectArtCount;
+      if (!record.extras.get().effects.empty()) state.withEffects.erase(next);
       if (record.attributes & kArtSelected) state.selected.erase(next);
       state.arts.erase(next);
     }
@@ -550,23 +554,25 @@ struct Document::Impl {
         [&](Id id) { return id == container || (!tookSubtree && get(id).isContainer()); });
   }
 
-  // The selected art as a walk of the layers finds it, from the table of selected art: each
-  // selected art in a layer's tree that no selected container holds, with all inside it, by its
-  // layer and its ancestors' places among their siblings; each layer's group before its art.
-  std::vector<ArtHandle> selectedInOrder() const {
+  // Art of the layers' trees, put in document order (a container before what it holds) without a
+  // walk: by its layer, then its ancestors' places among their siblings and its own. Answers each
+  // art whose containers `keep(container)` all keep, with its layer's index; art in no layer's
+  // tree is left out.
+  template <typename Ids, typename Keep>
+  std::vector<std::pair<std::size_t, Id>> inDocumentOrder(const Ids& ids, const Keep& keep) const {
     struct Found {
       Id id;
-      std::size_t begin, end;  // its places in `places`: its layer's index, then its ancestors' orders, outermost first
+      std::size_t begin, end;  // its places in `places`, outermost first
     };
     std::vector<Found> found;
     std::vector<uint64_t> places;
-    state.selected.forEachId([&](Id id) {
+    ids.forEachId([&](Id id) {
       const std::size_t begin = places.size();
       Id art = id;
       for (Id parent; (parent = get(art).parent);) {
         const ArtRecord& holder = get(parent);
         const bool outside = holder.editGroup == art || holder.resultGroup == art || holder.extras.get().liveResult == art;
-        if (outside || (holder.attributes & kArtSelected)) {  // in no layer's tree, or comes with its container
+        if (outside || !keep(holder)) {
           places.resize(begin);
           return;
         }
@@ -582,17 +588,28 @@ struct Document::Impl {
       std::reverse(places.begin() + static_cast<std::ptrdiff_t>(begin), places.end());
       found.push_back({id, begin, places.size()});
     });
+    const auto at = [&](std::size_t i) { return places.begin() + static_cast<std::ptrdiff_t>(i); };
     std::sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
-      return std::lexicographical_compare(places.begin() + static_cast<std::ptrdiff_t>(a.begin),
-                                          places.begin() + static_cast<std::ptrdiff_t>(a.end),
-                                          places.begin() + static_cast<std::ptrdiff_t>(b.begin),
-                                          places.begin() + static_cast<std::ptrdiff_t>(b.end));
+      return std::lexicographical_compare(at(a.begin), at(a.end), at(b.begin), at(b.end));
+    });
+    std::vector<std::pair<std::size_t, Id>> result;
+    result.reserve(found.size());
+    for (const Found& f : found) result.emplace_back(static_cast<std::size_t>(places[f.begin]), f.id);
+    return result;
+  }
+
+  // The selected art as a walk of the layers finds it, from the table of selected art: each
+  // selected art that no selected container holds, with all inside it; each layer's group before
+  // its art.
+  std::vector<ArtHandle> selectedInOrder() const {
+    const auto found = inDocumentOrder(state.selected, [](const ArtRecord& container) {
+      return !(container.attributes & kArtSelected);  // else it comes with its container
     });
     std::vector<ArtHandle> result;
     for (std::size_t i = 0; i < found.size(); ++i) {
-      const uint64_t layer = places[found[i].begin];
-      if (i == 0 || places[found[i - 1].begin] != layer) result.push_back(toHandle<ArtHandle>(state.layers[layer].group));
-      forEachInTree(found[i].id, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
+      const auto [layer, id] = found[i];
+      if (i == 0 || found[i - 1].first != layer) result.push_back(toHandle<ArtHandle>(state.layers[layer].group));
+      forEachInTree(id, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
     }
     return result;
   }
@@ -615,8 +632,7 @@ struct Document::Impl {
     ArtRecord& record = edit(id);
     record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
     if (selected) {
-      static const auto kMark = std::make_shared<const Selected>();
-      state.selected.insert(id, kMark);
+      state.selected.insert(id, mark());
     } else {
       state.selected.erase(id);
     }
@@ -1241,10 +1257,8 @@ void Document::clearLiveResult(ArtHandle art) {
 
 std::vector<ArtHandle> Document::artWithEffects() const {
   std::vector<ArtHandle> result;
-  if (impl_->state.effectArtCount == 0) return result;  // an undo in a document without effects walks nothing
-  impl_->forEachArt([&](Id id) {
-    if (!impl_->get(id).extras.get().effects.empty()) result.push_back(toHandle<ArtHandle>(id));
-  });
+  for (const auto& [layer, id] : impl_->inDocumentOrder(impl_->state.withEffects, [](const ArtRecord&) { return true; }))
+    result.push_back(toHandle<ArtHandle>(id));
   return result;
 }
 
