@@ -40,7 +40,8 @@ inline constexpr int kMaxNestingDepth = 1000;
 // the writers format numbers and copy text into it in place, with no string per piece.
 class OutputBuffer {
  public:
-  static constexpr std::size_t kSize = 1 << 16;
+  // A megabyte: the kernel's share of saving falls by a third or more from blocks of 64 KB.
+  static constexpr std::size_t kSize = 1 << 20;
   explicit OutputBuffer(std::function<void(std::string_view)> drain)
       : drain_(std::move(drain)), buffer_(new char[kSize]), end_(buffer_.get()) {}
   OutputBuffer(const OutputBuffer&) = delete;
