@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -157,16 +158,31 @@ class JsonText {
   // points make most of a document.
   void pair(double first, double second) {
     item();
-    const std::string_view inner = lineBreak(frames_.size() + 1), outer = lineBreak(frames_.size());
-    char* at = out_->room(2 * kMaxNumberText + 2 * inner.size() + outer.size() + 3);
-    *at++ = '[';
-    at = std::copy(inner.begin(), inner.end(), at);
-    at = formatReal(at, first);
-    *at++ = ',';
-    at = std::copy(inner.begin(), inner.end(), at);
-    at = formatReal(at, second);
-    at = std::copy(outer.begin(), outer.end(), at);
-    *at++ = ']';
+    const std::size_t level = frames_.size();
+    out_->commit(putPair(out_->room(kPairRoom), first, second, level));
+  }
+  // An object of members that each hold a pair of numbers, then one that holds a boolean, at once
+  // as well: a path's segment. The keys are words of this format, which need no escape.
+  struct PairMember {
+    std::string_view key;
+    double first, second;
+  };
+  void pairsAndFlag(std::span<const PairMember> members, std::string_view flagKey, bool flag) {
+    item();
+    const std::size_t level = frames_.size() + 1;
+    const std::string_view line = lineBreak(level);
+    char* at = out_->room(members.size() * (kPairRoom + kKeyRoom) + kKeyRoom + 2 * kLineRoom + 8);
+    *at++ = '{';
+    const auto key = [&](std::string_view name) {
+      at = put(put(put(put(at, line), "\""), name), "\": ");
+    };
+    for (const PairMember& member : members) {
+      key(member.key);
+      at = putPair(at, member.first, member.second, level);
+      *at++ = ',';
+    }
+    key(flagKey);
+    at = put(put(put(at, flag ? "true" : "false"), lineBreak(level - 1)), "}");
     out_->commit(at);
   }
   void integer(int64_t value) {
@@ -234,6 +250,21 @@ class JsonText {
   void item() {
     if (frames_.empty()) return;
     if (frames_.back().array) next();
+  }
+  static constexpr std::size_t kLineRoom = 1 + 2 * kMaxIndentLevel;
+  static constexpr std::size_t kKeyRoom = kLineRoom + 32;  // for a word of this format
+  static constexpr std::size_t kPairRoom = 2 * kMaxNumberText + 3 * kLineRoom + 3;
+  static char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+  // A pair array whose brackets stand at `level`, put at `at` with kPairRoom bytes of room.
+  static char* putPair(char* at, double first, double second, std::size_t level) {
+    const std::string_view inner = lineBreak(level + 1);
+    *at++ = '[';
+    at = formatReal(put(at, inner), first);
+    *at++ = ',';
+    at = formatReal(put(at, inner), second);
+    at = put(at, lineBreak(level));
+    *at++ = ']';
+    return at;
   }
   // A number put at `at`, which has room for kMaxNumberText bytes; answers its end.
   static char* formatReal(char* at, double value) {
@@ -585,16 +616,11 @@ class JsonWriter {
         segments_.resize(doc_.segmentCount(a));
         doc_.getSegments(a, 0, segments_);
         for (const sdk::PathSegment& s : segments_) {
-          json_.beginObject();
-          json_.key("anchor");
-          point(s.p);
-          json_.key("in");
-          point(s.in);
-          json_.key("out");
-          point(s.out);
-          json_.key("corner");
-          json_.boolean(s.corner);
-          json_.end();
+          for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v})
+            if (!std::isfinite(v)) requireFinite(v, where());
+          const JsonText::PairMember members[] = {
+              {"anchor", s.p.h + 0.0, s.p.v + 0.0}, {"in", s.in.h + 0.0, s.in.v + 0.0}, {"out", s.out.h + 0.0, s.out.v + 0.0}};
+          json_.pairsAndFlag(members, "corner", s.corner);
         }
         json_.end();
         break;
