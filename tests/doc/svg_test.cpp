@@ -185,6 +185,45 @@ TEST(SvgReader, StylesInheritAndTransformsCompose) {
   EXPECT_TRUE(d->attributes(named(*d, "hidden")) & doc::kArtHidden);
 }
 
+// Siblings styled alike share what they derive from their parent; any difference but geometry and
+// id (a transform, a class, the element, a style, an opacity, another parent) derives anew.
+TEST(SvgReader, SiblingsStyledAlikeAndOtherwise) {
+  auto d = parseSvg(svg(R"svg(<style>.b { stroke: #00f } path { fill: #0f0 }</style>
+<path id="p1" d="M0 0h1" fill="#f00" stroke="#000"/>
+<path id="p2" d="M0 0h2" fill="#f00" stroke="#000"/>
+<path id="p3" d="M0 0h2" fill="#f00" stroke="#000" transform="scale(2)"/>
+<path id="p4" d="M0 0h2" fill="#f00" stroke="#000"/>
+<path id="p5" d="M0 0h2" class="b"/>
+<path id="p6" d="M0 0h2"/>
+<rect id="r7" width="1" height="1"/>
+<path id="p8" d="M0 0h2" style="fill:#00f"/>
+<path id="p9" d="M0 0h2" opacity="0.5"/>
+<path id="p10" d="M0 0h2"/>
+<g fill="#f00"><rect id="r11" width="1" height="1"/></g>
+<g fill="#00f"><rect id="r12" width="1" height="1"/></g>)svg"),
+                    "t.svg");
+  const doc::Color red = doc::ThreeColor{1, 0, 0}, green = doc::ThreeColor{0, 1, 0}, blue = doc::ThreeColor{0, 0, 1},
+                   black = doc::ThreeColor{0, 0, 0}, none = doc::NoColor{};
+  struct Expected {
+    const char* id;
+    doc::Color fill, stroke;
+    double width, opacity;
+  };
+  // The sheet's rule for paths wins over their fill attribute.
+  const Expected expected[] = {{"p1", green, black, 1, 1},   {"p2", green, black, 1, 1}, {"p3", green, black, 2, 1},
+                               {"p4", green, black, 1, 1},   {"p5", green, blue, 1, 1},  {"p6", green, none, 1, 1},
+                               {"r7", black, none, 1, 1},    {"p8", blue, none, 1, 1},   {"p9", green, none, 1, 0.5},
+                               {"p10", green, none, 1, 1},   {"r11", red, none, 1, 1},   {"r12", blue, none, 1, 1}};
+  for (const Expected& e : expected) {
+    const ArtHandle art = named(*d, e.id);
+    const doc::PathStyle& style = d->pathStyle(art);
+    EXPECT_EQ(style.fillPaint ? style.fill.color : none, e.fill) << e.id;
+    EXPECT_EQ(style.strokePaint ? style.stroke.color : none, e.stroke) << e.id;
+    EXPECT_EQ(style.stroke.width, e.width) << e.id;
+    EXPECT_EQ(d->opacity(art), e.opacity) << e.id;
+  }
+}
+
 TEST(SvgReader, SeveralSubpathsMakeACompoundPath) {
   auto d = parseSvg(svg(R"svg(<path id="ring" fill-rule="evenodd" d="M0 0h10v10h-10z M2 2h6v6h-6z"/>)svg"), "t.svg");
   ArtHandle ring = named(*d, "ring");

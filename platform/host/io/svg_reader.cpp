@@ -239,6 +239,36 @@ struct Context {
   Inherited style;
 };
 
+// The attributes that place an element's geometry or name it, and play no part in its context.
+bool isGeometryOrId(std::string_view name) {
+  static constexpr std::string_view kNames[] = {"d",  "id", "x",  "y",  "width", "height", "rx", "ry",
+                                                "cx", "cy", "r",  "x1", "y1",    "x2",     "y2", "points"};
+  return name.size() <= 6 && std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+// What an element derives from its parent's context, kept by the reading of the parent's children:
+// siblings styled alike (the same element and attributes but for their geometry and id, as the
+// many paths of a drawing are) derive it once.
+struct Derived {
+  const char* element = nullptr;  // none until derived
+  std::vector<std::pair<std::string_view, std::string_view>> attributes;  // but for geometry and id
+  Declared declared;
+  Context context;
+  std::optional<doc::PathStyle> pathStyle;  // made for the first path that asks
+
+  bool derivedFor(pugi::xml_node node) const {
+    if (!element || std::strcmp(element, node.name()) != 0) return false;
+    auto known = attributes.begin();
+    for (pugi::xml_attribute attribute : node.attributes()) {
+      const std::string_view name = attribute.name();
+      if (isGeometryOrId(name)) continue;
+      if (known == attributes.end() || known->first != name || known->second != attribute.value()) return false;
+      ++known;
+    }
+    return known == attributes.end();
+  }
+};
+
 class SvgReader {
  public:
   SvgReader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
@@ -310,7 +340,8 @@ class SvgReader {
       context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
       context.style = inherit(nodes[i], Inherited{});
       const ArtHandle art = document_->symbolArt(symbols_[i]);
-      for (pugi::xml_node child : nodes[i].children()) readElement(child, context, art, 1);
+      Derived siblings;
+      for (pugi::xml_node child : nodes[i].children()) readElement(child, context, art, 1, siblings);
     }
     symbolsShown_ = symbols_.size();
   }
@@ -688,6 +719,7 @@ class SvgReader {
     ArtHandle defaultLayer = document_->layers().front();
     ArtHandle layer = defaultLayer;
     bool defaultUsed = false;
+    Derived topSiblings;
     for (pugi::xml_node child : root.children()) {
       if (child.type() != pugi::node_element) continue;
       if (isLayer(child)) {
@@ -699,10 +731,11 @@ class SvgReader {
         info.visible = declared[Property::kDisplay] != "none";
         layer = document_->newLayer(info, PaintOrder::kAbove, document_->layers().front());
         Context inner = derive(child, declared, context);
-        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer, 1);
+        Derived siblings;
+        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer, 1, siblings);
         continue;
       }
-      bool made = readElement(child, context, layer, 1);
+      bool made = readElement(child, context, layer, 1, topSiblings);
       defaultUsed |= made && layer == defaultLayer;
     }
     if (!defaultUsed && document_->layers().size() > 1) document_->dispose(defaultLayer);
@@ -753,32 +786,45 @@ class SvgReader {
   }
 
   // Reads one element into `container` (on top) as art at `level`; answers whether it made art.
-  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level) {
+  // `siblings` is what the element before it derived from `parent`.
+  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
     if (node.type() != pugi::node_element) return false;
     const char* name = node.name();
     if (!isOneOf(name, kShapeElements)) {
       if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
       if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
     }
-    const Declared declared = this->declared(node);
-    Context context = derive(node, declared, parent);
+    if (!siblings.derivedFor(node)) {
+      siblings.element = nullptr;
+      siblings.attributes.clear();
+      for (pugi::xml_attribute attribute : node.attributes())
+        if (!isGeometryOrId(attribute.name())) siblings.attributes.emplace_back(attribute.name(), attribute.value());
+      siblings.declared = declared(node);
+      siblings.context = derive(node, siblings.declared, parent);
+      siblings.pathStyle.reset();
+      siblings.element = name;
+    }
+    const Declared& declared = siblings.declared;
+    const Context& context = siblings.context;
     ArtHandle art = nullptr;
     if (isOneOf(name, {"g", "a"})) {
       checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
-      for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1);
+      Derived children;
+      for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1, children);
     } else if (std::strcmp(name, "use") == 0) {
       checkLevel(node, level);
       art = readUse(node, context, container);
     } else if (auto subpaths = shapeGeometry(node)) {
       checkLevel(node, level + (subpaths->size() > 1 ? 1 : 0));
-      art = makePathArt(node, *subpaths, context.ctm, pathStyle(node, context), container);
+      if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
+      art = makePathArt(node, *subpaths, context.ctm, *siblings.pathStyle, container);
       if (art) placeGradients(node, art, context);
     } else {
       error(node, std::string("unknown element <") + name + ">");
     }
     if (!art) return false;
-    document_->setName(art, node.attribute("id").value());
+    if (const char* id = node.attribute("id").value(); *id) document_->setName(art, id);
     if (auto opacity = given(declared, Property::kOpacity)) document_->setOpacity(art, number(node, *opacity, "opacity"));
     if (declared[Property::kDisplay] == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
     if (auto clip = declared[Property::kClipPath]; clip && *clip != "none") addClip(node, *clip, context, art, level);
