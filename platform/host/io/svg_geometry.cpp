@@ -152,8 +152,19 @@ char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 }  // namespace
 
 std::vector<Subpath> parsePathData(std::string_view data) {
+  std::vector<Subpath> subpaths;
+  parsePathData(data, subpaths);
+  return subpaths;
+}
+
+void parsePathData(std::string_view data, std::vector<Subpath>& result) {
+  result.clear();
+  // Room for the curves of most subpaths at once, rather than growing one curve at a time.
+  auto begin = [&](RealPoint at) {
+    result.push_back(Subpath{at, {}, false});
+    result.back().curves.reserve(8);
+  };
   Scanner in(data);
-  std::vector<Subpath> result;
   RealPoint current, start;
   RealPoint lastControl;  // reflected by S and T
   char previous = 0;
@@ -161,7 +172,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
   auto curves = [&]() -> std::vector<Cubic>& {
     if (result.empty() || result.back().closed) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
-      result.push_back(Subpath{start, {}, false});
+      begin(start);
     }
     return result.back().curves;
   };
@@ -194,7 +205,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
     switch (upper(command)) {
       case 'M':
         current = start = point();
-        result.push_back(Subpath{start, {}, false});
+        begin(start);
         command = relative ? 'l' : 'L';  // further pairs are lines
         previous = 'M';
         continue;
@@ -264,7 +275,6 @@ std::vector<Subpath> parsePathData(std::string_view data) {
         !isLetter(in.peek()))
       in.error("a number or command expected");
   }
-  return result;
 }
 
 std::vector<double> parseNumberList(std::string_view list) {

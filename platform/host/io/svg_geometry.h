@@ -29,6 +29,8 @@ class GeometryError : public std::runtime_error {
 
 // Parses a "d" attribute. Throws GeometryError naming the character where parsing failed.
 std::vector<Subpath> parsePathData(std::string_view data);
+// The same into `subpaths`, whose room it reuses.
+void parsePathData(std::string_view data, std::vector<Subpath>& subpaths);
 // Parses numbers separated by blanks or commas (transform arguments, viewBox).
 std::vector<double> parseNumberList(std::string_view list);
 // Parses the "points" list of a polyline or polygon.

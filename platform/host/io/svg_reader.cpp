@@ -815,10 +815,10 @@ class SvgReader {
     } else if (std::strcmp(name, "use") == 0) {
       checkLevel(node, level);
       art = readUse(node, context, container);
-    } else if (auto subpaths = shapeGeometry(node)) {
-      checkLevel(node, level + (subpaths->size() > 1 ? 1 : 0));
+    } else if (shapeGeometry(node, subpaths_)) {
+      checkLevel(node, level + (subpaths_.size() > 1 ? 1 : 0));
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
-      art = makePathArt(node, *subpaths, context.ctm, *siblings.pathStyle, container);
+      art = makePathArt(node, subpaths_, context.ctm, *siblings.pathStyle, container);
       if (art) placeGradients(node, art, context);
     } else {
       error(node, std::string("unknown element <") + name + ">");
@@ -831,9 +831,14 @@ class SvgReader {
     return true;
   }
 
-  // The subpaths of a basic shape or path in its user space; nullopt for an element that is no
-  // shape, an empty list for a shape that draws nothing (a zero radius or size).
-  std::optional<std::vector<svg::Subpath>> shapeGeometry(pugi::xml_node node) const {
+  // The subpaths of a basic shape or path in its user space, into `subpaths`: none for a shape that
+  // draws nothing (a zero radius or size). False for an element that is no shape.
+  bool shapeGeometry(pugi::xml_node node, std::vector<svg::Subpath>& subpaths) const {
+    const auto one = [&](svg::Subpath subpath) {
+      subpaths.assign(1, std::move(subpath));
+      return true;
+    };
+    subpaths.clear();
     std::string_view name = node.name();
     auto attr = [&](const char* a) { return lengthAttribute(node, a); };
     auto nonNegative = [&](double value, const char* what) {
@@ -841,32 +846,32 @@ class SvgReader {
       return value;
     };
     try {
-      if (name == "path") return svg::parsePathData(node.attribute("d").value());
+      if (name == "path") {
+        svg::parsePathData(node.attribute("d").value(), subpaths);
+        return true;
+      }
       if (name == "rect") {
         double w = nonNegative(attr("width"), "width"), h = nonNegative(attr("height"), "height");
         pugi::xml_attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
         double rx = nonNegative(rxA ? attr("rx") : (ryA ? attr("ry") : 0), "rx");
         double ry = nonNegative(ryA ? attr("ry") : rx, "ry");
-        if (w == 0 || h == 0) return std::vector<svg::Subpath>{};
-        return std::vector{svg::rectangle(attr("x"), attr("y"), w, h, rx, ry)};
+        return w == 0 || h == 0 || one(svg::rectangle(attr("x"), attr("y"), w, h, rx, ry));
       }
       if (name == "circle" || name == "ellipse") {
         bool circle = name == "circle";
         double rx = nonNegative(attr(circle ? "r" : "rx"), "radius");
         double ry = nonNegative(attr(circle ? "r" : "ry"), "radius");
-        if (rx == 0 || ry == 0) return std::vector<svg::Subpath>{};
-        return std::vector{svg::ellipse(attr("cx"), attr("cy"), rx, ry)};
+        return rx == 0 || ry == 0 || one(svg::ellipse(attr("cx"), attr("cy"), rx, ry));
       }
-      if (name == "line") return std::vector{svg::polyline({{attr("x1"), attr("y1")}, {attr("x2"), attr("y2")}}, false)};
+      if (name == "line") return one(svg::polyline({{attr("x1"), attr("y1")}, {attr("x2"), attr("y2")}}, false));
       if (name == "polyline" || name == "polygon") {
         auto points = svg::parsePoints(node.attribute("points").value());
-        if (points.empty()) return std::vector<svg::Subpath>{};
-        return std::vector{svg::polyline(points, name == "polygon")};
+        return points.empty() || one(svg::polyline(points, name == "polygon"));
       }
     } catch (const svg::GeometryError& e) {
       error(node, std::string("<") + node.name() + ">: " + e.what());
     }
-    return std::nullopt;
+    return false;
   }
 
   // The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
@@ -1007,11 +1012,12 @@ class SvgReader {
       if (child.type() != pugi::node_element || std::strchr(child.name(), ':') ||
           isOneOf(child.name(), {"title", "desc"}))
         continue;
-      auto geometry = shapeGeometry(child);
-      if (!geometry) error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
+      std::vector<svg::Subpath> geometry;
+      if (!shapeGeometry(child, geometry))
+        error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
       shapeContext = derive(child, declared(child), clipContext);
       std::vector<svg::Subpath> mapped;
-      for (auto subpath : *geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
+      for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
       shapes.emplace_back(child, std::move(mapped));
     }
     if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
@@ -1050,6 +1056,7 @@ class SvgReader {
   mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
+  std::vector<svg::Subpath> subpaths_;  // the shape being read, its room kept from one to the next
 };
 
 }  // namespace
