@@ -102,8 +102,10 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
 }
 
 // Paths share equal styles in the document and their text in the file: two styles and then three
-// (more than are kept formatted), each at two depths in turn.
-TEST(JsonDocument, SharedStylesAreWrittenForEachPath) {
+// (more than are kept formatted), each at two depths in turn. Read back, a path takes the style
+// read before it again only where every value is the same: here some differ in a join alone (a
+// word of the same length), a dash or a colour's kind.
+TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
   doc::Document d;
   const ArtHandle layer = d.layers().front();
   const ArtHandle group = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, layer);
@@ -111,24 +113,27 @@ TEST(JsonDocument, SharedStylesAreWrittenForEachPath) {
     const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, i % 2 ? layer : group);
     d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{double(i), 1}, {double(i), 1}, {double(i), 1}, true}});
     doc::PathStyle style;
-    style.stroke.width = 1 + (i / 2) % (i < 20 ? 2 : 3);
+    style.stroke.width = i < 40 ? 1 + (i / 2) % (i < 20 ? 2 : 3) : 2;
+    if (i >= 40) style.stroke.join = (i / 2) % 2 ? doc::LineJoin::kRound : doc::LineJoin::kBevel;
+    if (i % 7 == 0) style.stroke.dash = {1, 2};
+    if (i % 11 == 0) style.fill.color = doc::GrayColor{0};
     d.setPathStyle(path, style);
   }
   const std::string text = writeJson(d);
   EXPECT_EQ(text, documentToJson(d).dump(2) + "\n");
-  // Each path's stroke width, in document order.
-  auto widths = [](const doc::Document& document) {
-    std::vector<double> out;
+  // Each path's style, in document order.
+  auto styles = [](const doc::Document& document) {
+    std::vector<doc::PathStyle> out;
     std::vector<ArtHandle> pending{document.layers().front()};
     while (!pending.empty()) {
       const ArtHandle art = pending.back();
       pending.pop_back();
-      if (document.type(art) == ArtType::kPath) out.push_back(document.pathStyle(art).stroke.width);
+      if (document.type(art) == ArtType::kPath) out.push_back(document.pathStyle(art));
       for (ArtHandle child : document.children(art)) pending.push_back(child);
     }
     return out;
   };
-  EXPECT_EQ(widths(*parseJson(text, "styles.json")), widths(d));
+  EXPECT_EQ(styles(*parseJson(text, "styles.json")), styles(d));
 }
 
 TEST(JsonDocument, NumbersIgnoreTheLocale) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -1528,6 +1529,50 @@ class JsonReader : public ParseHooks {
     return s;
   }
 
+  // A path's style. Paths styled alike, most of them, have values that match those of the style read
+  // last, node for node and byte for byte: that style is taken again rather than read anew.
+  const doc::PathStyle& pathStyle(const In& in) {
+    const std::size_t first = in.at(), end = tape_.endOf(first);
+    const Node& last = tape_.nodes[end - 1];
+    const std::size_t poolBase = tape_.nodes[first].pool;
+    const std::string_view text = std::string_view(tape_.pool)
+                                      .substr(poolBase, last.pool + (last.kind == Node::kString ? last.textLength : 0) - poolBase);
+    // The fields that tell a value, its place among the style's values and its text's place.
+    const auto same = [&](const Node& a, const Node& known) {
+      const auto relative = [&](uint32_t place) { return place == Node::kNone ? place : place - static_cast<uint32_t>(first); };
+      return a.kind == known.kind && a.flag == known.flag && a.keyLength == known.keyLength &&
+             a.index == known.index && (a.end ? a.end - first : 0) == known.end &&
+             (&a == &tape_.nodes[first] || relative(a.parent) == known.parent) && a.pool - poolBase == known.pool &&
+             valueBits(a) == valueBits(known);
+    };
+    if (lastStyle_.nodes.size() == end - first && lastStyle_.text == text &&
+        std::equal(tape_.nodes.begin() + static_cast<std::ptrdiff_t>(first), tape_.nodes.begin() + static_cast<std::ptrdiff_t>(end),
+                   lastStyle_.nodes.begin(), same))
+      return lastStyle_.style;
+    lastStyle_.nodes.clear();
+    lastStyle_.style = style(in);
+    for (std::size_t i = first; i < end; ++i) {
+      Node known = tape_.nodes[i];
+      if (known.end) known.end -= static_cast<uint32_t>(first);
+      if (i != first && known.parent != Node::kNone) known.parent -= static_cast<uint32_t>(first);
+      known.pool -= poolBase;
+      lastStyle_.nodes.push_back(known);
+    }
+    lastStyle_.text = text;
+    return lastStyle_.style;
+  }
+  static uint64_t valueBits(const Node& n) {
+    switch (n.kind) {
+      case Node::kReal: return std::bit_cast<uint64_t>(n.real);
+      case Node::kInteger: return static_cast<uint64_t>(n.integer);
+      case Node::kUnsigned: return n.unsignedInteger;
+      case Node::kString: return n.textLength;
+      case Node::kArray:
+      case Node::kObject: return n.count;
+      default: return 0;
+    }
+  }
+
   // A segment's four members, found in one pass over it (the last of a key counts, as for any
   // member): paths are most of a document.
   sdk::PathSegment segment(const In& s) const {
@@ -1622,7 +1667,7 @@ class JsonReader : public ParseHooks {
       }
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
-        document_->setPathStyle(art, style(in["style"]));
+        document_->setPathStyle(art, pathStyle(in["style"]));
         std::vector<sdk::PathSegment> segments;
         segments.reserve(in["segments"].size());
         in["segments"].forEach([&](const In& s) { segments.push_back(segment(s)); });
@@ -1705,6 +1750,11 @@ class JsonReader : public ParseHooks {
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.
   std::size_t instancesBefore_ = 0;
+  struct ReadStyle {
+    std::vector<Node> nodes;  // its values, their places counted from the style's own
+    std::string text;         // the keys and texts of its values
+    doc::PathStyle style;
+  } lastStyle_;  // the path style read last, and what it was read from
 };
 
 }  // namespace
