@@ -328,9 +328,23 @@ struct Document::Impl {
     record.parent = parent;
     record.prev = prev;
     record.next = before;
-    if (prev) edit(prev).next = id; else edit(parent).firstChild = id;
-    if (before) edit(before).prev = id; else edit(parent).lastChild = id;
-    placeInOrder(id);
+    // The neighbours' orders bound the art's: 0 and the largest stand for none.
+    uint64_t low = 0, high = UINT64_MAX;
+    if (prev) {
+      ArtRecord& above = edit(prev);
+      above.next = id;
+      low = above.order;
+    } else {
+      edit(parent).firstChild = id;
+    }
+    if (before) {
+      ArtRecord& below = edit(before);
+      below.prev = id;
+      high = below.order;
+    } else {
+      edit(parent).lastChild = id;
+    }
+    placeInOrder(id, low, high);
   }
 
   // ---- Sibling order, so that the document order of a few arts comes from their ancestors
@@ -340,15 +354,12 @@ struct Document::Impl {
   // again, which rewrites few records on average however the art comes.
   static constexpr uint64_t kOrderStep = uint64_t{1} << 32;
 
-  void placeInOrder(Id id) {
-    const ArtRecord& record = get(id);
-    const uint64_t low = record.prev ? get(record.prev).order : 0;
-    const uint64_t high = record.next ? get(record.next).order : UINT64_MAX;
+  void placeInOrder(Id id, uint64_t low, uint64_t high) {
     if (high - low < 2) return spreadOrder(id);
     const uint64_t half = (high - low) / 2;
     uint64_t order = low + half;
-    if (record.prev && !record.next) order = low + std::min(kOrderStep, half);
-    if (!record.prev && record.next) order = high - std::min(kOrderStep, half);
+    if (low != 0 && high == UINT64_MAX) order = low + std::min(kOrderStep, half);
+    if (low == 0 && high != UINT64_MAX) order = high - std::min(kOrderStep, half);
     edit(id).order = order;
   }
   void spreadOrder(Id id) {
