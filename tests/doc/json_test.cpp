@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -134,6 +137,33 @@ TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
     return out;
   };
   EXPECT_EQ(styles(*parseJson(text, "styles.json")), styles(d));
+}
+
+// Numbers read as the nearest double, whatever way they are written: whole ones with a zero
+// fraction (read from their digits) the same as the rest, the sign of zero and 16 digits and more
+// included.
+TEST(JsonDocument, ReadsNumbersAsTheNearestDouble) {
+  const char* const texts[] = {"7.000", "-0.0", "0.0", "999999999999999.0", "-123456789012345.00",
+                               "9007199254740993.0", "12345678901234567890.0", "2.50", "1.0e2", "0.10"};
+  doc::Document d;
+  const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());
+  for (std::size_t i = 0; i < std::size(texts); ++i) d.setDictionaryEntry(path, "n" + std::to_string(i), 1.5);
+  std::string text = writeJson(d);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::size_t entry = text.find("\"n" + std::to_string(i) + "\": {");
+    const std::size_t value = text.find("1.5", entry);
+    ASSERT_NE(value, std::string::npos);
+    text.replace(value, 3, texts[i]);
+  }
+  const auto read = parseJson(text, "numbers.json");
+  const ArtHandle readPath = read->firstChild(read->layers().front());
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    double expected = 0;
+    std::from_chars(texts[i], texts[i] + std::strlen(texts[i]), expected);
+    const std::optional<double> got = read->dictionary(readPath).get<double>("n" + std::to_string(i));
+    ASSERT_TRUE(got) << texts[i];
+    EXPECT_EQ(std::bit_cast<uint64_t>(*got), std::bit_cast<uint64_t>(expected)) << texts[i];
+  }
 }
 
 TEST(JsonDocument, NumbersIgnoreTheLocale) {

@@ -1106,20 +1106,33 @@ class JsonParser {
       at_ = intStart + 1;
       fail("no digits after a leading 0");
     }
-    bool integral = true;
+    const std::size_t intEnd = at_;
+    bool integral = true, zeroFraction = false;
     if (peek() == '.') {
       ++at_;
       integral = false;
+      const std::size_t fraction = at_;
       if (!digits()) fail("a digit after '.' expected" + found());
+      zeroFraction = scan(fraction, [](char c) { return c == '0'; }) == at(at_);
     }
     if (peek() == 'e' || peek() == 'E') {
       ++at_;
       integral = false;
+      zeroFraction = false;
       if (peek() == '+' || peek() == '-') ++at_;
       if (!digits()) fail("a digit in the exponent expected" + found());
     }
     const char* first = at(start);
     const char* last = at(at_);
+    // A whole number written with ".0", as most numbers of this format are: its digits make it
+    // exactly (up to 15 of them) without the search for the nearest double.
+    if (zeroFraction && intEnd - intStart <= 15) {
+      uint64_t whole = 0;
+      for (const char* p = at(intStart); p != at(intEnd); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+      std::size_t node = begin(Node::kReal);
+      tape_.nodes[node].real = *first == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
+      return node;
+    }
     if (integral) {
       if (*first == '-') {
         int64_t v = 0;
