@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,26 +144,32 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Times `work` (the iteration's time) and `floor` one after the other in each iteration, and
-// reports the floor and their ratio. What `work` answers is dropped after the timing: closing a
-// document is not part of opening it.
+// Times `work` (the iteration's time) beside `floor`, run before and after it in each iteration,
+// and reports the floor and their ratio. The floor's own time moves with what ran before it in the
+// process (by up to 2.4 times for the JSON file, the work's memory released or not): its least is
+// taken. What `work` answers is dropped after the timing: closing a document is not opening it.
 template <typename Floor, typename Work>
 void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) {
-  double floorSeconds = 0, workSeconds = 0;
-  for (auto _ : state) {
+  double floorSeconds = std::numeric_limits<double>::infinity(), workSeconds = 0;
+  const auto timeFloor = [&] {
     const double start = CpuSeconds();
     floor();
-    const double between = CpuSeconds();
-    auto result = work();
-    const double end = CpuSeconds();
-    benchmark::DoNotOptimize(result);
-    floorSeconds += between - start;
-    workSeconds += end - between;
-    state.SetIterationTime(end - between);
+    floorSeconds = std::min(floorSeconds, CpuSeconds() - start);
+  };
+  for (auto _ : state) {
+    timeFloor();
+    const double start = CpuSeconds();
+    {
+      auto result = work();
+      const double end = CpuSeconds();
+      benchmark::DoNotOptimize(result);
+      workSeconds += end - start;
+      state.SetIterationTime(end - start);
+    }
+    timeFloor();
   }
-  const auto iterations = static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floorSeconds * 1e3 / iterations;
-  state.counters["x_floor"] = workSeconds / floorSeconds;
+  state.counters["floor_ms"] = floorSeconds * 1e3;
+  state.counters["x_floor"] = workSeconds / static_cast<double>(state.iterations()) / floorSeconds;
 }
 
 std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocument(PathsFile(paths)); }
