@@ -163,4 +163,20 @@ TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {
   for (const char* name : {"star", "pair", "ring", "tiles"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
 }
 
+// The bundled document of 640 circles: the border goes on the three circles clicked far apart and
+// on no other, the lens stays on the block, through the undo and redo at the end.
+TEST_F(BorderInHost, TheBundledDocumentOfManyCirclesBordersTheThreeClicked) {
+  fs::create_directory_symlink(kExamples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(kExamples / "document.kal"));
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const std::string text = read("out/document.json");
+  const json result = json::parse(text);
+  for (const char* name : {"first", "middle", "last"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
+  std::size_t live = 0;
+  for (std::size_t at = 0; (at = text.find("\"pluginGroup\"", at)) != std::string::npos; ++at) ++live;
+  EXPECT_EQ(live, 3u);
+  EXPECT_NE(text.find("\"effects\": [\n"), std::string::npos) << "the lens on the block";
+}
+
 }  // namespace
