@@ -61,14 +61,12 @@ void undo(Session& session, const Arguments&) {
   doc::Document& document = session.document();
   if (!document.canUndo()) throw CommandError("there is nothing to undo");
   document.undo();
-  regenerateAllEffects(session.app());
 }
 
 void redo(Session& session, const Arguments&) {
   doc::Document& document = session.document();
   if (!document.canRedo()) throw CommandError("there is nothing to redo");
   document.redo();
-  regenerateAllEffects(session.app());
 }
 
 const CommandRegistration kCommands[] = {

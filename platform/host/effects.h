@@ -99,8 +99,9 @@ class Effects {
 // effects in turn ("AI Live Effect Go Live" with the copy and the art). An effect no plug-in
 // registered, or one that fails, leaves the copy as it is; the copy never has siblings.
 sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art);
-// Makes the live result of every art with effects again (after undo and redo), as part of the
-// state they gave back: no undo step comes of it and the redo steps stay.
+// Makes the live result of every art with effects again (for a document that opens), as part of
+// its current state: no undo step comes of it and the redo steps stay. Undo and redo need none:
+// the results are art of the state they give back.
 void regenerateAllEffects(HostApp& app);
 // Makes the live results that wait (see Effects::markStale), unless a plug-in call is in progress.
 void regenerateStaleEffects(HostApp& app);

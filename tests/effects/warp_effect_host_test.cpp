@@ -224,8 +224,10 @@ TEST_F(WarpEffectInHost, InterpolationBlendsWithTheFirstAtOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.t);
     runOpened(apply("p1", c.first) + apply("p2", c.second) + "effects interpolate p1 p2 " + std::to_string(c.t) +
-              " step\nsave after.json\n");
+              " step\nsave after.json\nsave after.svg\n");
     const json parameters = Parameters(document("after.json"), "step");
+    // Named after its look was made, the step is written under its own name.
+    EXPECT_NE(read("after.svg").find("id=\"step\""), std::string::npos);
     EXPECT_EQ(Integer(parameters, "transform"), c.style);
     EXPECT_NEAR(Real(parameters, "bendRatio"), c.bend, 1e-12);
     EXPECT_EQ(parameters["perspective_f"]["value"].get<bool>(), c.perspective);

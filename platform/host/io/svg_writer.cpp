@@ -350,15 +350,23 @@ class SvgWriter {
     if (doc_.attributes(art) & doc::kArtHidden) xml_.attribute("display", "none");
   }
 
+  std::string idOf(ArtHandle art) const { return doc_.name(art == look_.look ? look_.art : art); }
+
   void writeArt(ArtHandle art, int level) {
     // Art with live effects is written as it looks: its live result, which carries no effects.
+    // The look is the art's own: it takes the art's id, whatever name the copy was made under.
     if (ArtHandle result = doc_.liveResult(art)) {
-      if (ArtHandle look = doc_.firstChild(result)) writeArt(look, level);
+      if (ArtHandle look = doc_.firstChild(result)) {
+        const Look outer = look_;
+        look_ = {look, art};
+        writeArt(look, level);
+        look_ = outer;
+      }
       return;
     }
     checkLevel(art, level + (doc_.type(art) == ArtType::kCompoundPath ? 1 : 0));
     art_ = art;
-    const std::string name = doc_.name(art);
+    const std::string name = idOf(art);
     switch (doc_.type(art)) {
       case ArtType::kGroup: {
         xml_.open("g");
@@ -421,7 +429,7 @@ class SvgWriter {
   void writePath(ArtHandle art, bool asClip) {
     art_ = art;
     xml_.open("path");
-    const std::string name = doc_.name(art);
+    const std::string name = idOf(art);
     if (!asClip && !name.empty()) xml_.attribute("id", name);
     xml_.beginAttribute("d");
     bool any = false;
@@ -506,6 +514,10 @@ class SvgWriter {
   std::map<sdk::SymbolHandle, std::string> symbolIds_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
   std::vector<ArtHandle> pending_;          // a compound path's paths still to write, reused
+  struct Look {
+    ArtHandle look = nullptr, art = nullptr;
+  };
+  Look look_;  // the live result being written in place of its art
 };
 
 }  // namespace
