@@ -381,6 +381,64 @@ TEST(JsonDocument, KeysInAnotherOrderOpenTheSame) {
   EXPECT_EQ(writeJson(*parseJson(sorted.dump(1), "sorted.json")), text);
 }
 
+// Paths laid out as the writer lays them out are read straight from the text: they open the same,
+// bit for bit, as when every value of them is read (here their "type" key spelled with an escape),
+// whatever their numbers, names, attributes and blanks.
+TEST(JsonDocument, PathsOpenTheSameReadFromTheTextOrAsValues) {
+  const char* const numbers[] = {"7.000", "-0.0", "0.0", "-0", "0", "999999999999999", "-123456789012345.00",
+                                 "9007199254740993", "9007199254740993.0", "12345678901234567890",
+                                 "-9223372036854775809", "2.50", "1.0e2", "1E-400", "0.10", "-5e-324"};
+  doc::Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle compound = d.newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, layer);
+  d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, compound);  // no segments
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, i % 5 ? layer : compound);
+    d.setSegments(path, {{{1.5, 2}, {3, 4}, {5, 6}, i % 2 == 0}, {{7, 8}, {9, 10}, {11, 12}, true}});
+    names.push_back((i % 7 == 6 ? "路 " : i % 7 == 4 ? "a \"quoted\" name " : "plain ") + std::to_string(i));
+    d.setName(path, names.back());
+    if (i % 4 == 1) d.setAttributes(path, doc::kArtSelected | doc::kArtLocked, doc::kArtSelected | doc::kArtLocked);
+    d.setClosed(path, i % 2);
+  }
+  std::string text = writeJson(d);
+  // Each path's first x written as its number.
+  for (std::size_t i = 0; i < std::size(numbers); ++i) {
+    const std::size_t at = text.find("1.5", text.find(nlohmann::json(names[i]).dump()));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 3, numbers[i]);
+  }
+  const auto replacedAll = [](std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size())) s.replace(i, from.size(), to);
+    return s;
+  };
+  const auto plain = parseJson(text, "plain.json");
+  const auto blanks = parseJson(replacedAll(text, "\n", "\r\n\t"), "blanks.json");
+  const auto asValues = parseJson(replacedAll(text, "\"type\": \"path\"", "\"\\u0074ype\": \"path\""), "values.json");
+  // Every coordinate of every path, in document order, as bits.
+  const auto coordinates = [](const doc::Document& document) {
+    std::vector<uint64_t> bits;
+    std::vector<ArtHandle> pending{document.layers().front()};
+    while (!pending.empty()) {
+      const ArtHandle art = pending.back();
+      pending.pop_back();
+      if (document.type(art) == ArtType::kPath)
+        for (const sdk::PathSegment& s : document.segments(art))
+          for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) bits.push_back(std::bit_cast<uint64_t>(v));
+      for (ArtHandle child : document.children(art)) pending.push_back(child);
+    }
+    return bits;
+  };
+  EXPECT_EQ(writeJson(*plain), writeJson(*asValues));
+  EXPECT_EQ(writeJson(*blanks), writeJson(*asValues));
+  EXPECT_EQ(coordinates(*plain), coordinates(*asValues));
+  EXPECT_EQ(coordinates(*blanks), coordinates(*asValues));
+  // "-0" is the integer 0; "-0.0" keeps its sign.
+  const auto xOf = [&](std::size_t i) { return plain->segments(plain->findArtByName(names[i]).at(0))[0].p.h; };
+  EXPECT_FALSE(std::signbit(xOf(3)));
+  EXPECT_TRUE(std::signbit(xOf(1)));
+}
+
 // A file larger than the blocks it is read in opens the same, and a fault near its end is found on
 // its line.
 TEST(JsonDocument, LargeFilesReadInBlocks) {

@@ -915,6 +915,9 @@ class ParseHooks {
   // an array of the root object (the others' values are read with their container); the hook may
   // read it and drop it from the tape.
   virtual void ended(std::size_t node) = 0;
+  // The next element of `array` (taken as it comes) begins at `text`, before `end`: the hook may
+  // read it straight from the text and answer the bytes it took, or 0 to leave it to the parser.
+  virtual std::size_t takeElement(std::size_t array, const char* text, const char* end) = 0;
 };
 
 // Where the text comes from: all of it in memory, or read in blocks as the parser goes. Offsets
@@ -927,6 +930,13 @@ struct JsonSource {
   // The line of an offset, for messages.
   std::function<int(std::size_t)> line;
 };
+
+// The value of a number's whole digits, up to 19 of them.
+uint64_t wholeDigits(const char* p, const char* end) {
+  uint64_t whole = 0;
+  for (; p != end; ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+  return whole;
+}
 
 // JSON text to a tape, without recursion. Malformed text is refused with the line where it goes
 // wrong.
@@ -967,6 +977,7 @@ class JsonParser {
           continue;
         }
         if (c.count) expect(',', "',' or ']'");
+        if (c.streamed && takeElement(container)) continue;
         value();
       }
     }
@@ -1023,6 +1034,20 @@ class JsonParser {
       token_ = at_;
       if (p != end || !available(1)) return;
     }
+  }
+
+  // An element of a streamed array that the hooks read from the text itself, which must then be
+  // there whole (elements larger than kElementLookahead are left to the parser).
+  static constexpr std::size_t kElementLookahead = std::size_t{64} << 10;
+  bool takeElement(std::size_t array) {
+    skipBlanks();
+    if (peek() != '{') return false;
+    available(kElementLookahead);
+    const std::size_t used = hooks_.takeElement(array, at(at_), at(input_.filled));
+    if (!used) return false;
+    at_ += used;
+    ++tape_.nodes[array].count;
+    return true;
   }
 
   // A new node for the value that begins, keyed or placed in its container.
@@ -1127,8 +1152,7 @@ class JsonParser {
     // A whole number written with ".0", as most numbers of this format are: its digits make it
     // exactly (up to 15 of them) without the search for the nearest double.
     if (zeroFraction && intEnd - intStart <= 15) {
-      uint64_t whole = 0;
-      for (const char* p = at(intStart); p != at(intEnd); ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+      const uint64_t whole = wholeDigits(at(intStart), at(intEnd));
       std::size_t node = begin(Node::kReal);
       tape_.nodes[node].real = *first == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
       return node;
@@ -1277,6 +1301,173 @@ class JsonParser {
   std::size_t token_ = 0;  // where the token being read began: the text from there on is kept
   std::vector<std::size_t> open_;  // the open containers, outermost first
   uint32_t pendingKeyLength_ = 0;
+};
+
+// ---- Plain paths straight from the text
+
+// A path as the writer puts it: "type", "name", "attributes" when it has any, "opacity", "closed",
+// "style" and "segments", in that order and nothing else, the name without escapes or bytes above
+// 0x7f. Most of a document is such paths, so they are read from the text as they stand, without a
+// value on the tape for each number, key and bracket. Anything else is left to the parser, which
+// takes it as any value and reports what is wrong with it.
+struct PlainPath {
+  std::string_view name;
+  bool hasAttributes = false;
+  uint32_t attributes = 0;
+  double opacity = 0;
+  bool closed = false;
+  std::string_view style;  // its text, from '{' to '}'
+  std::vector<sdk::PathSegment> segments;
+};
+
+class PlainPathText {
+ public:
+  PlainPathText(const char* text, const char* end) : begin_(text), p_(text), end_(end) {}
+
+  // The bytes of the plain path that begins the text, read into `path`; 0 when it is none, or does
+  // not end within the text.
+  std::size_t read(PlainPath& path) {
+    path.segments.clear();
+    path.hasAttributes = false;
+    path.attributes = 0;
+    if (!token("{") || !key("\"type\"") || !token("\"path\"") || !token(",") || !key("\"name\"") ||
+        !plainString(path.name) || !token(","))
+      return 0;
+    if (key("\"attributes\"")) {
+      if (!attributes(path.attributes) || !token(",")) return 0;
+      path.hasAttributes = true;
+    }
+    if (!key("\"opacity\"") || !number(path.opacity) || !token(",") || !key("\"closed\"") ||
+        !boolean(path.closed) || !token(",") || !key("\"style\"") || !object(path.style) || !token(",") ||
+        !key("\"segments\"") || !token("["))
+      return 0;
+    if (!token("]")) {
+      do {
+        sdk::PathSegment& s = path.segments.emplace_back();
+        if (path.segments.size() > doc::kMaxPathSegments || !token("{") || !key("\"anchor\"") || !point(s.p) ||
+            !token(",") || !key("\"in\"") || !point(s.in) || !token(",") || !key("\"out\"") || !point(s.out) ||
+            !token(",") || !key("\"corner\"") || !boolean(s.corner) || !token("}"))
+          return 0;
+      } while (token(","));
+      if (!token("]")) return 0;
+    }
+    if (!token("}")) return 0;
+    return static_cast<std::size_t>(p_ - begin_);
+  }
+
+ private:
+  void blanks() {
+    for (;;) {
+      uint64_t word;
+      while (end_ - p_ >= 8 && (std::memcpy(&word, p_, 8), word == 0x2020202020202020u)) p_ += 8;
+      if (p_ == end_ || (*p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t')) return;
+      ++p_;
+    }
+  }
+  bool token(std::string_view text) {
+    blanks();
+    if (static_cast<std::size_t>(end_ - p_) < text.size() || std::memcmp(p_, text.data(), text.size()) != 0) return false;
+    p_ += text.size();
+    return true;
+  }
+  bool key(std::string_view quoted) { return token(quoted) && token(":"); }
+  bool boolean(bool& value) {
+    if (token("true")) return value = true;
+    value = false;
+    return token("false");
+  }
+  bool plainString(std::string_view& text) {
+    if (!token("\"")) return false;
+    const char* first = p_;
+    while (p_ != end_ && *p_ >= 0x20 && *p_ != '"' && *p_ != '\\' && *p_ != 0x7f) ++p_;
+    if (p_ == end_ || *p_ != '"') return false;
+    text = std::string_view(first, static_cast<std::size_t>(p_ - first));
+    ++p_;
+    return true;
+  }
+  bool attributes(uint32_t& bits) {
+    if (!token("[")) return false;
+    if (token("]")) return true;
+    do {
+      std::string_view word;
+      if (!plainString(word)) return false;
+      auto it = std::find_if(std::begin(kAttributes), std::end(kAttributes), [&](const auto& a) { return word == a.second; });
+      if (it == std::end(kAttributes)) return false;
+      bits |= it->first;
+    } while (token(","));
+    return token("]");
+  }
+  bool point(sdk::RealPoint& p) { return token("[") && number(p.h) && token(",") && number(p.v) && token("]"); }
+  const char* digits() {
+    while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    return p_;
+  }
+  // The double the parser makes of the number: a whole number of 15 digits or fewer from its
+  // digits ("-0" being the integer 0, "-0.0" the real -0), any other as the nearest double. One out
+  // of range, or that may go on past the text, is left to the parser.
+  bool number(double& value) {
+    blanks();
+    const char* first = p_;
+    const bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
+    const char* intStart = p_;
+    const char* intEnd = digits();
+    if (intEnd == intStart || (*intStart == '0' && intEnd - intStart > 1)) return false;
+    bool integral = true, zeroFraction = false;
+    if (p_ != end_ && *p_ == '.') {
+      const char* fraction = ++p_;
+      if (digits() == fraction) return false;
+      integral = false;
+      zeroFraction = std::all_of(fraction, p_, [](char c) { return c == '0'; });
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      integral = zeroFraction = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      const char* exponent = p_;
+      if (digits() == exponent) return false;
+    }
+    if (p_ == end_) return false;
+    if ((integral || zeroFraction) && intEnd - intStart <= 15) {
+      const uint64_t whole = wholeDigits(intStart, intEnd);
+      if (zeroFraction) value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      else value = static_cast<double>(negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole));
+      return true;
+    }
+    const auto [end, error] = std::from_chars(first, p_, value);
+    return error == std::errc() && end == p_;
+  }
+  // An object's text as it stands, by its brackets and strings alone: the reader checks it.
+  bool object(std::string_view& text) {
+    if (!token("{")) return false;
+    const char* first = p_ - 1;
+    for (std::size_t depth = 1; p_ != end_; ++p_) {
+      const char c = *p_;
+      if (c == '"') {
+        for (++p_; p_ != end_ && *p_ != '"'; ++p_)
+          if (*p_ == '\\' && ++p_ == end_) return false;
+        if (p_ == end_) return false;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if ((c == '}' || c == ']') && --depth == 0) {
+        ++p_;
+        text = std::string_view(first, static_cast<std::size_t>(p_ - first));
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+};
+
+// Hooks that take every value as it comes: a value read on its own.
+struct NoHooks : ParseHooks {
+  bool streamArray(std::size_t) override { return false; }
+  void ended(std::size_t) override {}
+  std::size_t takeElement(std::size_t, const char*, const char*) override { return 0; }
 };
 
 // Reads the document as the text is parsed. The art of the layers is taken as it comes: the
@@ -1468,6 +1659,51 @@ class JsonReader : public ParseHooks {
         readInto(open.art, l["art"], 0);
       }
       drop(node);
+    }
+  }
+
+  std::size_t takeElement(std::size_t array, const char* text, const char* end) override {
+    if (open_.empty() || open_.back().children != array || open_.back().level + 1 > kMaxNestingDepth) return 0;
+    const std::size_t used = PlainPathText(text, end).read(plain_);
+    if (!used) return 0;
+    const doc::PathStyle* style = plainStyle(plain_.style);
+    if (style == nullptr) return 0;
+    ArtHandle art;
+    try {
+      art = document_->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnBottom, open_.back().art);
+    } catch (const doc::DocError&) {
+      return 0;
+    }
+    // As readInto sets them.
+    document_->setName(art, std::string(plain_.name));
+    document_->setOpacity(art, plain_.opacity);
+    document_->setClosed(art, plain_.closed);
+    document_->setPathStyle(art, *style);
+    document_->setSegments(art, std::vector<sdk::PathSegment>(plain_.segments.begin(), plain_.segments.end()));
+    if (plain_.hasAttributes)
+      document_->setAttributes(art, plain_.attributes | doc::kArtLocked | doc::kArtHidden, plain_.attributes);
+    return used;
+  }
+
+  // The style of a plain path: most paths have the text of one of the last few styles read, byte
+  // for byte; another is read as any value, and is none when it is not a style.
+  const doc::PathStyle* plainStyle(std::string_view text) {
+    for (const KnownStyle& known : knownStyles_)
+      if (known.text == text) return &known.style;
+    JsonSource input;
+    input.data = text.data();
+    input.filled = input.size = text.size();
+    input.line = [](std::size_t) { return 0; };
+    Tape tape;
+    NoHooks hooks;
+    try {
+      JsonParser(input, source_, tape, hooks).parse();
+      KnownStyle& known = knownStyles_[nextKnownStyle_++ % knownStyles_.size()];
+      known.style = style(In(tape, 0, source_));
+      known.text = text;
+      return &known.style;
+    } catch (const FileError&) {
+      return nullptr;
     }
   }
 
@@ -1763,6 +1999,13 @@ class JsonReader : public ParseHooks {
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.
   std::size_t instancesBefore_ = 0;
+  PlainPath plain_;  // the plain path being read, its buffers kept
+  struct KnownStyle {
+    std::string text;
+    doc::PathStyle style;
+  };
+  std::array<KnownStyle, 4> knownStyles_;  // the styles plain paths had last, and their texts
+  std::size_t nextKnownStyle_ = 0;
   struct ReadStyle {
     std::vector<Node> nodes;  // its values, their places counted from the style's own
     std::string text;         // the keys and texts of its values
