@@ -2,8 +2,11 @@
 // their line, and the round trip through the writer.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "platform/host/io/colors.h"
 #include "platform/host/io/files.h"
@@ -132,6 +135,35 @@ TEST(Numbers, ShortestTextThatReadsBack) {
       {0.5, "0.5"},       {-2.25, "-2.25"},     {99999.5, "99999.5"}, {1e-7, "1e-07"},  {2147483648.0, "2147483648"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
 }
+// Numbers read in files take what std::from_chars takes and give what it gives, bit for bit, the
+// short ones made from their digits included: fixed cases at the edges of that, then random ones.
+TEST(Numbers, ReadAsFromCharsReadsThem) {
+  std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", "-5.", ".5", "-.5", "-", "", "+1", "1e5", "1e",
+                                    "2E-3x", "inf", "-nan", "0x1p3", "00012.50", "1.5abc", "123456789012345",
+                                    "1234567890123456", "99999999999999.9", "0.000000000000001", "0.1", "0.3",
+                                    "9007199254740993", "-123456789.012345", "1e400", "1e-400", "7 8", "3,5"};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 17), point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    double expected = 0.25, got = 0.25;
+    const auto want = std::from_chars(first, last, expected);
+    const auto have = readDouble(first, last, got);
+    EXPECT_EQ(have.ptr, want.ptr) << text;
+    EXPECT_EQ(have.ec, want.ec) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected)) << text;
+  }
+}
+
 TEST(SvgReader, ShapesBecomePathsInArtworkCoordinates) {
   auto d = parseSvg(svg(R"svg(<rect id="r" x="10" y="20" width="30" height="40"/>
 <line id="l" x1="0" y1="0" x2="5" y2="5"/>

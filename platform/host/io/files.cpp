@@ -140,7 +140,7 @@ void requireFinite(double value, std::string_view where) {
 std::optional<double> parseNumber(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  auto [ptr, ec] = readDouble(text.data(), end, value);
   if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -123,6 +123,30 @@ inline void appendNumber(OutputBuffer& out, double value) {
 // Throws FileError (without a file name) for a number that is not finite: written into a document
 // file, no reader would take it back. `where` names what holds it ("the path \"star\"").
 void requireFinite(double value, std::string_view where);
+// std::from_chars for a double, with the same result. Most numbers in files have at most 15
+// digits and no exponent: those are made from their digits, exact as an integer and as a power of
+// ten, by one division, which rounds as the full reading does.
+inline std::from_chars_result readDouble(const char* first, const char* last, double& value) {
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, fraction = 0;
+  const char* whole = p;
+  for (; p != last && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+  if (p != whole && p != last && *p == '.') {
+    const char* decimals = ++p;
+    for (; p != last && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    fraction = static_cast<int>(p - decimals);
+    if (!fraction) count = 16;  // "5." is left to the full reading
+  }
+  if (p == whole || count > 15 || (p != last && (*p == 'e' || *p == 'E'))) return std::from_chars(first, last, value);
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+  value = negative ? -magnitude : magnitude;
+  return {p, std::errc()};
+}
 // The whole text as a double (no leading "+", no blanks); nullopt when it is not one.
 std::optional<double> parseNumber(std::string_view text);
 

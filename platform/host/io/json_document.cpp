@@ -931,13 +931,6 @@ struct JsonSource {
   std::function<int(std::size_t)> line;
 };
 
-// The value of a number's whole digits, up to 19 of them.
-uint64_t wholeDigits(const char* p, const char* end) {
-  uint64_t whole = 0;
-  for (; p != end; ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
-  return whole;
-}
-
 // JSON text to a tape, without recursion. Malformed text is refused with the line where it goes
 // wrong.
 class JsonParser {
@@ -1131,32 +1124,20 @@ class JsonParser {
       at_ = intStart + 1;
       fail("no digits after a leading 0");
     }
-    const std::size_t intEnd = at_;
-    bool integral = true, zeroFraction = false;
+    bool integral = true;
     if (peek() == '.') {
       ++at_;
       integral = false;
-      const std::size_t fraction = at_;
       if (!digits()) fail("a digit after '.' expected" + found());
-      zeroFraction = scan(fraction, [](char c) { return c == '0'; }) == at(at_);
     }
     if (peek() == 'e' || peek() == 'E') {
       ++at_;
       integral = false;
-      zeroFraction = false;
       if (peek() == '+' || peek() == '-') ++at_;
       if (!digits()) fail("a digit in the exponent expected" + found());
     }
     const char* first = at(start);
     const char* last = at(at_);
-    // A whole number written with ".0", as most numbers of this format are: its digits make it
-    // exactly (up to 15 of them) without the search for the nearest double.
-    if (zeroFraction && intEnd - intStart <= 15) {
-      const uint64_t whole = wholeDigits(at(intStart), at(intEnd));
-      std::size_t node = begin(Node::kReal);
-      tape_.nodes[node].real = *first == '-' ? -static_cast<double>(whole) : static_cast<double>(whole);
-      return node;
-    }
     if (integral) {
       if (*first == '-') {
         int64_t v = 0;
@@ -1175,7 +1156,7 @@ class JsonParser {
       }
     }
     double v = 0;
-    auto [ptr, ec] = std::from_chars(first, last, v);
+    auto [ptr, ec] = readDouble(first, last, v);
     if (ec == std::errc::result_out_of_range) {
       // Too large, or so small that it reads as zero: the decimal exponent tells which.
       std::string_view number(first, static_cast<std::size_t>(last - first));
@@ -1402,39 +1383,31 @@ class PlainPathText {
     while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
     return p_;
   }
-  // The double the parser makes of the number: a whole number of 15 digits or fewer from its
-  // digits ("-0" being the integer 0, "-0.0" the real -0), any other as the nearest double. One out
-  // of range, or that may go on past the text, is left to the parser.
+  // The double the parser makes of the number ("-0" being the integer 0, "-0.0" the real -0). One
+  // out of range, or that may go on past the text, is left to the parser.
   bool number(double& value) {
     blanks();
     const char* first = p_;
-    const bool negative = p_ != end_ && *p_ == '-';
-    if (negative) ++p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
     const char* intStart = p_;
     const char* intEnd = digits();
     if (intEnd == intStart || (*intStart == '0' && intEnd - intStart > 1)) return false;
-    bool integral = true, zeroFraction = false;
+    bool integral = true;
     if (p_ != end_ && *p_ == '.') {
       const char* fraction = ++p_;
       if (digits() == fraction) return false;
       integral = false;
-      zeroFraction = std::all_of(fraction, p_, [](char c) { return c == '0'; });
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       ++p_;
-      integral = zeroFraction = false;
+      integral = false;
       if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       const char* exponent = p_;
       if (digits() == exponent) return false;
     }
     if (p_ == end_) return false;
-    if ((integral || zeroFraction) && intEnd - intStart <= 15) {
-      const uint64_t whole = wholeDigits(intStart, intEnd);
-      if (zeroFraction) value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-      else value = static_cast<double>(negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole));
-      return true;
-    }
-    const auto [end, error] = std::from_chars(first, p_, value);
+    const auto [end, error] = readDouble(first, p_, value);
+    if (integral) value += 0.0;
     return error == std::errc() && end == p_;
   }
   // An object's text as it stands, by its brackets and strings alone: the reader checks it.

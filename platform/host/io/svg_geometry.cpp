@@ -6,6 +6,8 @@
 #include <numbers>
 #include <string>
 
+#include "platform/host/io/files.h"
+
 namespace host::io::svg {
 
 namespace {
@@ -48,7 +50,7 @@ class Scanner {
     double value = 0;
     const char* first = text_.data() + pos_;
     const char* last = text_.data() + text_.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
+    auto [ptr, ec] = readDouble(first, last, value);
     if (ec != std::errc() || ptr == first || (*first == '-' && pos_ != start)) {
       pos_ = start;
       error("a number expected");
