@@ -160,23 +160,35 @@ std::vector<Subpath> parsePathData(std::string_view data) {
 }
 
 void parsePathData(std::string_view data, std::vector<Subpath>& result) {
-  result.clear();
-  // Room for the curves of most subpaths at once, rather than growing one curve at a time.
+  // The subpaths `result` held before are made again in place, so that their curves keep their
+  // room from one path to the next; those left over go at the end.
+  std::size_t used = 0;
   auto begin = [&](RealPoint at) {
-    result.push_back(Subpath{at, {}, false});
-    result.back().curves.reserve(8);
+    if (used == result.size()) {
+      result.emplace_back();
+      result.back().curves.reserve(8);  // most subpaths at once, rather than one curve at a time
+    }
+    Subpath& subpath = result[used++];
+    subpath.start = at;
+    subpath.curves.clear();
+    subpath.closed = false;
   };
+  struct Trim {
+    std::vector<Subpath>& result;
+    const std::size_t& used;
+    ~Trim() { result.resize(used); }
+  } trim{result, used};
   Scanner in(data);
   RealPoint current, start;
   RealPoint lastControl;  // reflected by S and T
   char previous = 0;
   char command = 0;
   auto curves = [&]() -> std::vector<Cubic>& {
-    if (result.empty() || result.back().closed) {
+    if (used == 0 || result[used - 1].closed) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
       begin(start);
     }
-    return result.back().curves;
+    return result[used - 1].curves;
   };
   auto lineTo = [&](RealPoint p) {
     curves().push_back({current, p, p});
@@ -186,15 +198,15 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
     char c = in.peek();
     if (isLetter(c)) {
       command = in.take();
-      if (result.empty() && command != 'M' && command != 'm') in.error("a path must begin with a move");
+      if (used == 0 && command != 'M' && command != 'm') in.error("a path must begin with a move");
     } else if (!command) {
       in.error("a path must begin with a move");
     } else if (command == 'Z' || command == 'z') {
       in.error("a command expected");
     }
     // Sums and reflections of finite numbers can still overflow: what this command adds is checked.
-    const std::size_t subpathsBefore = result.size();
-    const std::size_t curvesBefore = result.empty() ? 0 : result.back().curves.size();
+    const std::size_t subpathsBefore = used;
+    const std::size_t curvesBefore = used == 0 ? 0 : result[used - 1].curves.size();
     bool relative = (command >= 'a' && command <= 'z');
     RealPoint base = relative ? current : RealPoint{};
     auto point = [&] {
@@ -260,15 +272,15 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
         break;
       }
       case 'Z':
-        if (!result.empty() && !result.back().closed) result.back().closed = true;
+        if (used != 0) result[used - 1].closed = true;
         current = start;
         break;
       default:
         in.error(std::string("unknown path command '") + command + "'");
     }
-    if (!result.empty()) {
-      const auto& added = result.back().curves;
-      for (std::size_t i = result.size() == subpathsBefore ? curvesBefore : 0; i < added.size(); ++i)
+    if (used != 0) {
+      const auto& added = result[used - 1].curves;
+      for (std::size_t i = used == subpathsBefore ? curvesBefore : 0; i < added.size(); ++i)
         if (!isFinite(added[i].c1) || !isFinite(added[i].c2) || !isFinite(added[i].end))
           in.error("coordinates out of range");
     }
