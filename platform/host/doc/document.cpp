@@ -1140,12 +1140,16 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   if (record.type != ArtType::kPath && record.type != ArtType::kCompoundPath)
     fail(sdk::kBadParameter, "only paths have a path style");
   requireFinite(isFinite(style), "a path style");
-  std::vector<Id> paths;
-  impl_->forEachInTree(id, [&](Id member) {
-    if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
-  });
   const auto shared = impl_->recentStyles.share(style);
-  for (Id path : paths) impl_->edit(path).style.set(shared);
+  if (record.type == ArtType::kPath) {
+    impl_->edit(id).style.set(shared);
+  } else {
+    std::vector<Id> paths;
+    impl_->forEachInTree(id, [&](Id member) {
+      if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
+    });
+    for (Id path : paths) impl_->edit(path).style.set(shared);
+  }
   impl_->notifyEdit(id);
 }
 
