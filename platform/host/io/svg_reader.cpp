@@ -838,7 +838,6 @@ class SvgReader {
       subpaths.assign(1, std::move(subpath));
       return true;
     };
-    subpaths.clear();
     std::string_view name = node.name();
     auto attr = [&](const char* a) { return lengthAttribute(node, a); };
     auto nonNegative = [&](double value, const char* what) {
@@ -847,9 +846,10 @@ class SvgReader {
     };
     try {
       if (name == "path") {
-        svg::parsePathData(node.attribute("d").value(), subpaths);
+        svg::parsePathData(node.attribute("d").value(), subpaths);  // in the subpaths of the path before
         return true;
       }
+      subpaths.clear();
       if (name == "rect") {
         double w = nonNegative(attr("width"), "width"), h = nonNegative(attr("height"), "height");
         pugi::xml_attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
