@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <ranges>
 #include <set>
 #include <span>
 #include <vector>
@@ -125,7 +124,8 @@ class SvgWriter {
     xml_.endAttribute();
     writeSymbols();
     const std::vector<ArtHandle> layers = doc_.layers();
-    for (ArtHandle layer : layers | std::views::reverse) {
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      const ArtHandle layer = *it;
       doc::LayerInfo info = doc_.layerInfo(layer);
       xml_.open("g");
       xml_.attribute(kLayerModeAttribute, "layer");
