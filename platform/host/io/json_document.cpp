@@ -1360,7 +1360,11 @@ class PlainPathText {
   bool plainString(std::string_view& text) {
     if (!token("\"")) return false;
     const char* first = p_;
-    while (p_ != end_ && *p_ >= 0x20 && *p_ != '"' && *p_ != '\\' && *p_ != 0x7f) ++p_;
+    const auto plain = [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return u >= 0x20 && u < 0x7f && c != '"' && c != '\\';
+    };
+    while (p_ != end_ && plain(*p_)) ++p_;
     if (p_ == end_ || *p_ != '"') return false;
     text = std::string_view(first, static_cast<std::size_t>(p_ - first));
     ++p_;
