@@ -1440,7 +1440,7 @@ class PlainPathText {
   const char* end_;
 };
 
-// Hooks that take every value as it comes: a value read on its own.
+// The hooks of a value parsed on its own: the whole value goes on the tape.
 struct NoHooks : ParseHooks {
   bool streamArray(std::size_t) override { return false; }
   void ended(std::size_t) override {}
