@@ -470,6 +470,24 @@ TEST(JsonDocument, LargeFilesReadInBlocks) {
   std::filesystem::remove_all(folder);
 }
 
+// A file of several times the stretch that goes to the disk as it is written comes out whole, in
+// place of the file it replaces.
+TEST(SafeSave, ALargeFileIsWrittenWhole) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kaleidon-save-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "large.txt";
+  writeFileAtomically(file, "the file before");
+  std::string text;
+  for (int line = 0; text.size() < (std::size_t{100} << 20) + 12345; ++line) text += "line " + std::to_string(line) + "\n";
+  writeFileAtomically(file, [&](OutputBuffer& out) {
+    for (std::size_t at = 0; at < text.size(); at += 4000) out.append(std::string_view(text).substr(at, 4000));
+  });
+  EXPECT_TRUE(readFile(file) == text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
+}
+
 // A digest of what a writer writes and its length, so that large saves compare without being kept.
 std::pair<uint64_t, std::size_t> savedDigest(const std::function<void(OutputBuffer&)>& write) {
   uint64_t hash = 14695981039346656037u;

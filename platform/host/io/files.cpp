@@ -1,5 +1,6 @@
 #include "platform/host/io/files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -98,8 +99,23 @@ void writeFileAtomically(const std::filesystem::path& path, const std::function<
     std::FILE* file = std::fopen(temp.c_str(), "wb");
     bool written = file != nullptr;
     try {
+      // A large file goes to the disk as it is written, and what is on the disk leaves the page
+      // cache, so that saving it does not fill memory with the file and with the one it replaces.
+      constexpr off_t kWindow = off_t{32} << 20;
+      off_t total = 0, started = 0, before = 0;  // [before, started) is on its way to the disk
       OutputBuffer out([&](std::string_view block) {
         if (written && std::fwrite(block.data(), 1, block.size(), file) != block.size()) written = false;
+        total += static_cast<off_t>(block.size());
+        if (!written || total - started < kWindow || std::fflush(file) != 0) return;
+        const int fd = fileno(file);
+        sync_file_range(fd, started, total - started, SYNC_FILE_RANGE_WRITE);
+        if (started > before) {
+          sync_file_range(fd, before, started - before,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+          posix_fadvise(fd, before, started - before, POSIX_FADV_DONTNEED);
+        }
+        before = started;
+        started = total;
       });
       write(out);
       out.flush();
