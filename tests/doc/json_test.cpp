@@ -105,9 +105,9 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
 }
 
 // Paths share equal styles in the document and their text in the file: two styles and then three
-// (more than are kept formatted), each at two depths in turn. Read back, a path takes the style
-// read before it again only where every value is the same: here some differ in a join alone (a
-// word of the same length), a dash or a colour's kind.
+// (more than are kept formatted), each at two depths in turn. Read back, a path takes a style read
+// before it again only where its text is the same: here some differ in a join alone (a word of the
+// same length), a dash or a colour's kind.
 TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
   doc::Document d;
   const ArtHandle layer = d.layers().front();

@@ -582,8 +582,7 @@ struct Document::Impl {
       Id art = id;
       for (Id parent; (parent = get(art).parent);) {
         const ArtRecord& holder = get(parent);
-        const bool outside = holder.editGroup == art || holder.resultGroup == art || holder.extras.get().liveResult == art;
-        if (outside || !keep(holder)) {
+        if (!isChildOf(holder, art) || !keep(holder)) {
           places.resize(begin);
           return;
         }
@@ -654,10 +653,14 @@ struct Document::Impl {
     for (;;) {
       const Id parent = get(id).parent;
       if (!parent) return layerRecord(id) != nullptr;
-      const ArtRecord& holder = get(parent);
-      if (holder.editGroup == id || holder.resultGroup == id || holder.extras.get().liveResult == id) return false;
+      if (!isChildOf(get(parent), id)) return false;
       id = parent;
     }
+  }
+  // Plug-in art's edit and result groups and an art's live result have it as parent, but are none
+  // of its children.
+  static bool isChildOf(const ArtRecord& holder, Id id) {
+    return holder.editGroup != id && holder.resultGroup != id && holder.extras.get().liveResult != id;
   }
 
   // ---- Geometry

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -37,6 +36,23 @@ constexpr std::array<const char*, 2> kGradientTypes = {"linear", "radial"};
 constexpr std::array<const char*, 6> kEntryTypes = {"boolean", "integer", "real", "string", "binary", "symbol"};
 constexpr std::pair<uint32_t, const char*> kAttributes[] = {
     {doc::kArtSelected, "selected"}, {doc::kArtLocked, "locked"}, {doc::kArtHidden, "hidden"}};
+
+// The attribute bit of a word of "attributes"; 0 for none.
+uint32_t attributeBit(std::string_view word) {
+  for (const auto& [bit, name] : kAttributes)
+    if (word == name) return bit;
+  return 0;
+}
+
+// Where the JSON blanks from `p` end: indentation a word at a time.
+const char* afterBlanks(const char* p, const char* end) {
+  for (;;) {
+    uint64_t word;
+    while (end - p >= 8 && (std::memcpy(&word, p, 8), word == 0x2020202020202020u)) p += 8;
+    if (p == end || (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')) return p;
+    ++p;
+  }
+}
 
 // Indentation stops growing below this many levels, so that deep nesting costs a bounded number of
 // blanks a line (the text stays linear in the document's size).
@@ -1014,15 +1030,8 @@ class JsonParser {
     token_ = at_;
     for (;;) {
       const char* begin = at(at_);
-      const char* p = begin;
       const char* end = at(input_.filled);
-      for (;;) {
-        // Indentation a word at a time.
-        uint64_t word;
-        while (end - p >= 8 && (std::memcpy(&word, p, 8), word == 0x2020202020202020u)) p += 8;
-        if (p == end || (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t')) break;
-        ++p;
-      }
+      const char* p = afterBlanks(begin, end);
       at_ += static_cast<std::size_t>(p - begin);
       token_ = at_;
       if (p != end || !available(1)) return;
@@ -1337,14 +1346,7 @@ class PlainPathText {
   }
 
  private:
-  void blanks() {
-    for (;;) {
-      uint64_t word;
-      while (end_ - p_ >= 8 && (std::memcpy(&word, p_, 8), word == 0x2020202020202020u)) p_ += 8;
-      if (p_ == end_ || (*p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t')) return;
-      ++p_;
-    }
-  }
+  void blanks() { p_ = afterBlanks(p_, end_); }
   bool token(std::string_view text) {
     blanks();
     if (static_cast<std::size_t>(end_ - p_) < text.size() || std::memcmp(p_, text.data(), text.size()) != 0) return false;
@@ -1376,9 +1378,9 @@ class PlainPathText {
     do {
       std::string_view word;
       if (!plainString(word)) return false;
-      auto it = std::find_if(std::begin(kAttributes), std::end(kAttributes), [&](const auto& a) { return word == a.second; });
-      if (it == std::end(kAttributes)) return false;
-      bits |= it->first;
+      const uint32_t bit = attributeBit(word);
+      if (!bit) return false;
+      bits |= bit;
     } while (token(","));
     return token("]");
   }
@@ -1657,9 +1659,13 @@ class JsonReader : public ParseHooks {
     document_->setClosed(art, plain_.closed);
     document_->setPathStyle(art, *style);
     document_->setSegments(art, std::vector<sdk::PathSegment>(plain_.segments.begin(), plain_.segments.end()));
-    if (plain_.hasAttributes)
-      document_->setAttributes(art, plain_.attributes | doc::kArtLocked | doc::kArtHidden, plain_.attributes);
+    if (plain_.hasAttributes) setReadAttributes(art, plain_.attributes);
     return used;
+  }
+
+  // New art is unselected; clearing the bit would deselect what the art holds.
+  void setReadAttributes(ArtHandle art, uint32_t bits) {
+    document_->setAttributes(art, bits | doc::kArtLocked | doc::kArtHidden, bits);
   }
 
   // The style of a plain path: most paths have the text of one of the last few styles read, byte
@@ -1753,50 +1759,6 @@ class JsonReader : public ParseHooks {
     s.clip = in["clip"].boolean();
     s.evenOdd = in["evenOdd"].boolean();
     return s;
-  }
-
-  // A path's style. Paths styled alike, most of them, have values that match those of the style read
-  // last, node for node and byte for byte: that style is taken again rather than read anew.
-  const doc::PathStyle& pathStyle(const In& in) {
-    const std::size_t first = in.at(), end = tape_.endOf(first);
-    const Node& last = tape_.nodes[end - 1];
-    const std::size_t poolBase = tape_.nodes[first].pool;
-    const std::string_view text = std::string_view(tape_.pool)
-                                      .substr(poolBase, last.pool + (last.kind == Node::kString ? last.textLength : 0) - poolBase);
-    // The fields that tell a value, its place among the style's values and its text's place.
-    const auto same = [&](const Node& a, const Node& known) {
-      const auto relative = [&](uint32_t place) { return place == Node::kNone ? place : place - static_cast<uint32_t>(first); };
-      return a.kind == known.kind && a.flag == known.flag && a.keyLength == known.keyLength &&
-             a.index == known.index && (a.end ? a.end - first : 0) == known.end &&
-             (&a == &tape_.nodes[first] || relative(a.parent) == known.parent) && a.pool - poolBase == known.pool &&
-             valueBits(a) == valueBits(known);
-    };
-    if (lastStyle_.nodes.size() == end - first && lastStyle_.text == text &&
-        std::equal(tape_.nodes.begin() + static_cast<std::ptrdiff_t>(first), tape_.nodes.begin() + static_cast<std::ptrdiff_t>(end),
-                   lastStyle_.nodes.begin(), same))
-      return lastStyle_.style;
-    lastStyle_.nodes.clear();
-    lastStyle_.style = style(in);
-    for (std::size_t i = first; i < end; ++i) {
-      Node known = tape_.nodes[i];
-      if (known.end) known.end -= static_cast<uint32_t>(first);
-      if (i != first && known.parent != Node::kNone) known.parent -= static_cast<uint32_t>(first);
-      known.pool -= poolBase;
-      lastStyle_.nodes.push_back(known);
-    }
-    lastStyle_.text = text;
-    return lastStyle_.style;
-  }
-  static uint64_t valueBits(const Node& n) {
-    switch (n.kind) {
-      case Node::kReal: return std::bit_cast<uint64_t>(n.real);
-      case Node::kInteger: return static_cast<uint64_t>(n.integer);
-      case Node::kUnsigned: return n.unsignedInteger;
-      case Node::kString: return n.textLength;
-      case Node::kArray:
-      case Node::kObject: return n.count;
-      default: return 0;
-    }
   }
 
   // A segment's four members, found in one pass over it (the last of a key counts, as for any
@@ -1893,7 +1855,7 @@ class JsonReader : public ParseHooks {
       }
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
-        document_->setPathStyle(art, pathStyle(in["style"]));
+        document_->setPathStyle(art, style(in["style"]));
         std::vector<sdk::PathSegment> segments;
         segments.reserve(in["segments"].size());
         in["segments"].forEach([&](const In& s) { segments.push_back(segment(s)); });
@@ -1951,13 +1913,11 @@ class JsonReader : public ParseHooks {
     if (in.has("attributes")) {
       uint32_t bits = 0;
       in["attributes"].forEach([&](const In& word) {
-        std::string w = word.string();
-        auto it = std::find_if(std::begin(kAttributes), std::end(kAttributes), [&](const auto& a) { return w == a.second; });
-        if (it == std::end(kAttributes)) word.fail("unknown attribute \"" + w + "\"");
-        bits |= it->first;
+        const uint32_t bit = attributeBit(word.text());
+        if (!bit) word.fail("unknown attribute \"" + word.string() + "\"");
+        bits |= bit;
       });
-      // New art is unselected; clearing the bit would deselect what the art holds.
-      document_->setAttributes(art, bits | doc::kArtLocked | doc::kArtHidden, bits);
+      setReadAttributes(art, bits);
     }
   }
 
@@ -1983,11 +1943,6 @@ class JsonReader : public ParseHooks {
   };
   std::array<KnownStyle, 4> knownStyles_;  // the styles plain paths had last, and their texts
   std::size_t nextKnownStyle_ = 0;
-  struct ReadStyle {
-    std::vector<Node> nodes;  // its values, their places counted from the style's own
-    std::string text;         // the keys and texts of its values
-    doc::PathStyle style;
-  } lastStyle_;  // the path style read last, and what it was read from
 };
 
 }  // namespace
