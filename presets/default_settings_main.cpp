@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "presets/preset_files.h"
 #include "presets/preset_globals.h"
@@ -57,6 +59,26 @@ bool WriteUnusedTrailToolFile(const std::filesystem::path& folder) {
   return static_cast<bool>(out);
 }
 
+// The trail's targets are white in the colour model of the document the panel opens on: its
+// records leave both target colours ("G", "H") out, which the reader takes as that white, so that
+// no colour model's white is written in for every document.
+bool WriteTrailDefaults(const std::filesystem::path& folder) {
+  constexpr char kName[] = "KALEIDON4_PST_Trail.txt";
+  TrailPGParams record{};
+  SetDefaultTrailParams(record);
+  std::vector<RecordKey> keys;
+  for (const RecordKey& key : TrailParamKeys())
+    if (key.key != std::string_view("G") && key.key != std::string_view("H")) keys.push_back(key);
+  std::string bytes = PresetFileHeaderLine(kName);
+  for (const char* name : {"Default Setting", "Last Setting"}) {
+    SetPresetName(record.header, name);
+    WriteRecordKeys(bytes, record.header, true, keys);
+  }
+  std::ofstream out(folder / kName, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
 int Run(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -89,7 +111,7 @@ int Run(const std::filesystem::path& folder) {
       WriteDefaults<ReflectionsPGParams>("KALEIDON4_PST_Reflections.txt", SetDefaultReflectionsParams) &&
       WriteDefaults<ShadowPGParams>("KALEIDON4_PST_Shadow.txt", SetDefaultShadowParams) &&
       WriteDefaults<TilingPGParams>("KALEIDON4_PST_Tiling.txt", SetDefaultTilingParams) &&
-      WriteDefaults<TrailPGParams>("KALEIDON4_PST_Trail.txt", SetDefaultTrailParams);
+      WriteTrailDefaults(folder);
   return written ? 0 : 1;
 }
 

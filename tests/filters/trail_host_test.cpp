@@ -129,6 +129,63 @@ TEST_F(TrailInHost, TargetCommandsSetTheTargetsThePickerAnswersAndShiftLinksTheS
   EXPECT_EQ(alerts[1]["answer"], "cancel");
 }
 
+// As the panel first opens, both targets are white in the colour model of the document, which the
+// labels name; in an RGB document a gradient fades to white as solid paint does. A preset file
+// that stores its own target colours keeps them in any document.
+TEST_F(TrailInHost, TheFirstTargetsAreWhiteInTheDocumentsColourModelAndStoredOnesAreKept) {
+  ASSERT_EQ(run("open sources.svg\nsave sources.json\n").status, 0);
+  json sources = document("sources.json");
+  struct Case {
+    const char* model;
+    const char* label;
+    const char* white;
+  };
+  const Case cases[] = {{"rgb", "RGB", "5,1.000000,1.000000,1.000000,0.000000"},
+                        {"cmyk", "CMYK", "1,0.000000,0.000000,0.000000,0.000000"},
+                        {"gray", "K", "0,0.000000,0.000000,0.000000,0.000000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    sources["colorModel"] = c.model;
+    write("model.json", sources.dump());
+    const HostOutcome outcome = run("open model.json\n" + openPanel() +
+                                    "ui read 1404\nui read 1405\nselect path\nnotify selection\nui click 1421\n"
+                                    "save applied.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.output, std::string("1404: \"") + c.label + "\"\n1405: \"" + c.label + "\"\n");
+    const json applied = document("applied.json");
+    EXPECT_EQ(DataLine(applied, "path", "G"), std::string("G\t") + c.white);
+    EXPECT_EQ(DataLine(applied, "path", "H"), std::string("H\t") + c.white);
+  }
+
+  write("gradient.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+  <defs><linearGradient id="dawn"><stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient></defs>
+  <rect id="sun" x="10" y="10" width="80" height="40" fill="url(#dawn)"/>
+</svg>)svg");
+  const HostOutcome faded = run("open gradient.svg\n" + openPanel() +
+                                "ui type 1402 2\nui key Tab\nselect sun\nnotify selection\nui click 1421\nsave faded.json\n");
+  ASSERT_EQ(faded.status, 0) << faded.errors;
+  const json gradients = document("faded.json")["gradients"];
+  ASSERT_EQ(gradients.size(), 3u) << "the source's gradient and one for each copy";
+  for (const json& stop : gradients[2]["stops"])
+    EXPECT_EQ(stop["color"], json({{"kind", "rgb"}, {"red", 1.0}, {"green", 1.0}, {"blue", 1.0}}));
+
+  const std::filesystem::path presets = dir() / "profile" / "KALEIDON6 User Settings";
+  std::filesystem::create_directories(presets);
+  const std::string record = "A\t1\r\nB\t0.960000\r\nC\t25\r\nE\t2\r\nF\t2\r\nG\t0,0.500000,0.000000,0.000000,0.000000\r\n"
+                             "H\t1,0.000000,0.000000,0.000000,0.200000\r\n";
+  write(presets / "KALEIDON4_PST_Trail.txt",
+        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Trail.txt\r\n"
+        "$\tDefault Setting\r\n" + record + "$\tLast Setting\r\n" + record);
+  const HostOutcome stored = run("open sources.svg\n" + openPanel() +
+                                     "ui read 1404\nui read 1405\nselect path\nnotify selection\nui click 1421\n"
+                                     "save stored.json\n",
+                                 "--settings profile");
+  ASSERT_EQ(stored.status, 0) << stored.errors;
+  EXPECT_EQ(stored.output, "1404: \"K\"\n1405: \"CMYK\"\n");
+  EXPECT_EQ(DataLine(document("stored.json"), "path", "G"), "G\t0,0.500000,0.000000,0.000000,0.000000");
+  EXPECT_EQ(DataLine(document("stored.json"), "path", "H"), "H\t1,0.000000,0.000000,0.000000,0.200000");
+}
+
 // Typed numbers move their sliders and dials, clamped to the slider's own range; Shift links the
 // sizes and their sliders.
 TEST_F(TrailInHost, TheSlidersAndDialsFollowTheirFields) {
@@ -153,7 +210,7 @@ TEST_F(TrailInHost, EachPanelFieldRegeneratesTheLiveObjectOnce) {
       "ui type 1400 50\nui key Tab",   "ui click 1373",
       "ui type 1402 3\nui key Tab",    "ui click 1372",
       "ui click 1368",                 "ui click 1377",
-      "ui click 1381",                 "ui click 1924",
+      "ui click 1383",                 "ui click 1924",
       "ui type 1385 50\nui key Tab",   "ui type 1387 40\nui key Tab",
       "ui type 1389 30\nui key Tab",   "ui type 1391 150\nui key Tab",
       "ui type 1395 60\nui key Tab",   "ui type 1406 45\nui key Tab",
