@@ -20,6 +20,7 @@
 #include "presets/preset_globals.h"
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"
+#include "presets/record_text.h"
 #include "presets/text_encoding.h"
 #include "suites/host_suites.h"
 
@@ -145,6 +146,31 @@ std::string FileMessage(const char* format, std::string_view fileName) {
     if (at != std::string::npos) text.replace(at, 2, value);
   }
   return text;
+}
+
+// The name on a record's header line.
+std::string_view RecordHeaderName(std::string_view record) {
+  const std::string_view name = record.substr(std::min(record.size(), std::string_view("$\t").size()));
+  return name.substr(0, name.find_first_of("\r\n"));
+}
+
+void ShowOverLongPreset(std::string_view name) {
+  ShowHostMessage("プリセット「" + PresetNameForDisplay(name) + "」には長すぎる値があるため、インポートできません。");
+}
+
+// A record of another file that the owner's file must not take: a name that adding a preset
+// refuses, or a value beyond the format's limits. The user is told which.
+sdk::ErrorCode RefuseForeignRecord(std::string_view record) {
+  const std::string_view name = RecordHeaderName(record);
+  if (!StorableName(name)) {
+    ShowHostMessage(kBadNameMessage);
+    return kPresetNameRefused;
+  }
+  if (!RecordTextWithinLimits(record)) {
+    ShowOverLongPreset(name);
+    return kPresetLimitExceeded;
+  }
+  return sdk::kNoError;
 }
 
 void CopyPath(char (&field)[PresetManager::kImportPathSize], const std::string& path) {
@@ -313,6 +339,16 @@ sdk::ErrorCode PresetManager::ImportSelected(std::span<const int16_t> indexes) {
     std::string text;
     const sdk::ErrorCode read = ReadPresetRecord(source, text, index);
     if (read == kPresetNoSuchRecord || (read == sdk::kNoError && text.empty())) break;
+    if (read == kPresetLimitExceeded) {
+      // Too large to be read as a record: its name comes from the list the user chose from.
+      std::vector<std::string> names;
+      ReadPresetNames(source, names);
+      ShowOverLongPreset(static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "");
+      return read;
+    }
+    if (read == sdk::kNoError) {
+      if (const sdk::ErrorCode refused = RefuseForeignRecord(text)) return refused;
+    }
     const sdk::ErrorCode error = read != sdk::kNoError ? read : AppendToPresetFile(destination, text);
     if (error != sdk::kNoError) {
       // A part of the choice stays out of the file: the user must know.

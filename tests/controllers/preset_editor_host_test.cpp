@@ -243,6 +243,37 @@ TEST_F(PresetsInHost, AFullPresetFileTakesNoMorePresetsByAddOrImport) {
   EXPECT_EQ(presetFile("s"), full);
 }
 
+// A preset of another folder that adding could not make is refused by the import with what is
+// wrong with it, and the file keeps every byte; a sound one chosen with it still comes in.
+TEST_F(PresetsInHost, AnImportRefusesAnOverLongValueOrANameThatIsNoTextAndSaysWhich) {
+  addPresets("s", {"一"});
+  addPresets("other", {"二"});
+  const std::vector<std::string> records = Records(presetFile("other"));
+  const std::string file = presetFile("other");
+  const std::string body = records[2].substr(records[2].find("\r\n"));
+  WriteText(presetFolder("other") / kBorderFile, file + "$\t長い値\r\nA\t" + std::string(600, '1') + "\r\n" +
+                                                      "$\tbad\xff\xfename" + body);
+  const std::string own = presetFile("s");
+  struct Case {
+    int row;
+    std::string alert;
+  };
+  const Case cases[] = {{1, "プリセット「長い値」には長すぎる値があるため、インポートできません。"}, {2, kBadName}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const json alerts = runIn("s", std::string(kOpenBorder) + "folder 'other/KALEIDON6 User Settings'\n" +
+                                       "ui queue click 1710\nui queue click 1059 " + Row(c.row) +
+                                       "\nui queue click 1\nui queue click 1708\n" + kOpenEditor);
+    EXPECT_EQ(Texts(alerts, "error"), std::vector<std::string>{c.alert});
+    EXPECT_EQ(presetFile("s"), own);
+  }
+  const json alerts = runIn("s", std::string(kOpenBorder) + "folder 'other/KALEIDON6 User Settings'\n" +
+                                     "ui queue click 1710\nui queue click 1059 " + Row(0) + "\nui queue click 1059 " +
+                                     Row(1) + " shift\nui queue click 1\nui queue click 1708\n" + kOpenEditor);
+  EXPECT_EQ(Texts(alerts, "error"), std::vector<std::string>{cases[0].alert});
+  EXPECT_EQ(presetFile("s"), own + records[2]);
+}
+
 TEST_F(PresetsInHost, ExportsThatCannotBeWrittenAreRefusedWithAnAlertAndChangeNoFile) {
   addPresets("s", {"一"});
   addPresets("other", {"二"});
