@@ -90,9 +90,12 @@ int32_t EffectCtrlr::ShowDialog() {
   int32_t dialogResult = kDialogFailed;
   {
     const DialogOpenMarker marker;
+    // The dialog is the controller's window while it runs: the preset editor returns to it.
     dialog = made.get();
+    view = dialog;
     const intptr_t ended = made->DoModal();
     dialogResult = ended == win::kIdOk ? kDialogOk : ended == win::kIdCancel ? kDialogCancelled : kDialogFailed;
+    view = nullptr;
     dialog = nullptr;
     made.reset();
     sPreference->putPoint(row().preferencePrefix, kLocationKey, sdk::IntPoint{dialogLeft, dialogTop});

@@ -103,6 +103,21 @@ TEST_F(PresetsInHost, APresetAddedFromTheBorderPanelShowsInTheFlyoutAndTheEditor
                                "KALEIDON4_PST_Border.txt\r\n$\tDefault Setting\r\n"));
 }
 
+// Opened from an effect dialog's flyout, the editor hands the keyboard back to that dialog when it
+// closes: the dialog is the active window again, and Enter there ends it with OK.
+TEST_F(PresetsInHost, TheEffectDialogIsActiveAgainWhenThePresetEditorItOpenedCloses) {
+  write("line.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><path id="line" d="M0 0 L100 0" stroke="black"/></svg>)");
+  const HostOutcome outcome = run("open line.svg\nselect line\nui queue pick プリセットを編集...\nui queue click 1433\n"
+                                  "ui queue windows\nui queue click 1708\nui queue windows\nui queue key Enter\n"
+                                  "effects apply \"フラクタル化...\"\nsave applied.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.output,
+            "dialog 657 \"KALEIDON6: フラクタル化 効果\"\nwindow \"KALEIDON host\"\ndialog 647 \"KALEIDON5 Presets\" active\n"
+            "dialog 657 \"KALEIDON6: フラクタル化 効果\" active\nwindow \"KALEIDON host\"\n");
+  EXPECT_NE(read("applied.json").find("\"generator\""), std::string::npos) << "OK applied the effect";
+}
+
 TEST_F(PresetsInHost, TheEditorShowsRowsUnselectedAndEnablesExportAndDeleteWithASelection) {
   addPresets("s", {"一", "二", "三"});
   const HostOutcome outcome = run(std::string(kOpenBorder) + "ui queue read 1715\nui queue read 1709\n" +
