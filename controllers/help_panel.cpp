@@ -78,7 +78,6 @@ constexpr int32_t kBrowserId = 1772;
 constexpr int32_t kFrameId = 1920;
 constexpr int32_t kBackId = 1921;
 constexpr int32_t kForwardId = 1922;
-constexpr int32_t kHtmlViewId = 1923;
 
 constexpr char kHelpParamsName[] = "HelpParams";
 constexpr char kPanelTitle[] = "KALEIDON6: ヘルプ";
@@ -146,7 +145,7 @@ void HelpPanelSizeChangedProc(sdk::PanelHandle panel) {
     gHelp.width = rect.width();
     gHelp.height = rect.height();
     ResizeWindowBy(view->GetParent(), view, dw, dh);
-    if (mfc::CWnd* html = view->GetDlgItem(kHtmlViewId)) ResizeWindowBy(view, html, dw, dh);
+    if (mfc::CWnd* html = view->GetDlgItem(kHelpHtmlViewId)) ResizeWindowBy(view, html, dw, dh);
   });
 }
 
@@ -266,7 +265,7 @@ bool HelpViewController::OnInitDialog() {
   m_frame.GetWindowRect(&frame);
   ScreenToClient(&frame);
   auto view = std::make_unique<HelpHtmlView>();
-  if (view->Create(frame, this, kHtmlViewId)) m_htmlView = std::move(view);
+  if (view->Create(frame, this, kHelpHtmlViewId)) m_htmlView = std::move(view);
   m_frame.ShowWindow(win::Show::Hide);
   return initialised;
 }

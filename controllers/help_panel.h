@@ -28,6 +28,10 @@ class HelpCtrlr;
 // False, having told the user when the file is missing, when the page cannot be shown.
 bool HelpPagePath(int16_t row, std::string& path, std::u16string* url);
 
+// The id of the embedded web view in the help panel and in the effect dialogs: one that no
+// dialog template gives to a control of its own.
+constexpr int32_t kHelpHtmlViewId = 1960;
+
 // The embedded web view; it draws nothing of its own.
 class HelpHtmlView : public mfc::CHtmlView {
  public:

@@ -30,7 +30,6 @@ constexpr char16_t kHideEdges[] = u"境界線を隠す";
 constexpr char16_t kShowEdges[] = u"境界線を表示";
 constexpr char16_t kHint[] = u"* [OK] ボタンと同時に alt キープレスで結果に「アピアランスを分割」を適用します。";
 constexpr int32_t kFlyoutBitmapId = 821;
-constexpr int32_t kHelpViewId = 1923;
 constexpr int32_t kLastFlyoutCommand = 42035;
 
 bool EdgesShown() {
@@ -123,7 +122,7 @@ bool EffectDialogController::OnInitDialog() {
   m_helpFrame.GetWindowRect(&frame);
   ScreenToClient(&frame);
   auto view = std::make_unique<HelpHtmlView>();
-  if (view->Create(frame, this, kHelpViewId)) {
+  if (view->Create(frame, this, kHelpHtmlViewId)) {
     view->OnInitialUpdate();
     m_helpView = std::move(view);
   }

@@ -32,11 +32,11 @@ class HelpInHost : public kaleidon::testing::HostScriptTest {
 };
 
 TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
-  const HostOutcome outcome = runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "ui read 1923\n" +
-                                         kBorderHelp + kHelpTarget + "ui read 1923\ndump host.json\n");
+  const HostOutcome outcome = runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "ui read 1960\n" +
+                                         kBorderHelp + kHelpTarget + "ui read 1960\ndump host.json\n");
   EXPECT_EQ(outcome.output,
-            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
-            "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
+            "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1960: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
   // The panel starts at the view's size and grows to five times its width and four its height.
   const json host = json::parse(read("host.json"));
   for (const json& panel : host["panels"]) {
@@ -51,15 +51,15 @@ TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
 
 TEST_F(HelpInHost, TheViewsButtonsGoToTheIndexBackAndForward) {
   const HostOutcome outcome =
-      runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui link 1923 0\nui read 1923\nui click 1921\n" +
-                 "ui read 1923\nui click 1922\nui read 1923\nui click 1921\nui click 1770\nui read 1923\n" +
-                 "ui click 1922\nui read 1923\nui click 1771\n");
+      runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui link 1960 0\nui read 1960\nui click 1921\n" +
+                 "ui read 1960\nui click 1922\nui read 1960\nui click 1921\nui click 1770\nui read 1960\n" +
+                 "ui click 1922\nui read 1960\nui click 1771\n");
   EXPECT_EQ(outcome.output,
-            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
-            "1923: \"\" page \"live_border.html\" title \"Live ボーダー\"\n"
-            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
-            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
-            "1923: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n");
+            "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1960: \"\" page \"live_border.html\" title \"Live ボーダー\"\n"
+            "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
+            "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n");
 }
 
 TEST_F(HelpInHost, TheBrowserButtonAsksOnceAndHandsTheWholeHelpToTheShell) {
@@ -85,10 +85,10 @@ TEST_F(HelpInHost, AMissingHelpPageIsReportedAndTheViewKeepsItsPage) {
   fs::create_directories(dir() / "plugin");
   fs::copy_file(bin / "KALEIDON.aip", dir() / "plugin" / "KALEIDON.aip");
   fs::copy(bin / "KALEIDON6_Default_Settings", dir() / "plugin" / "KALEIDON6_Default_Settings");
-  const HostOutcome outcome = runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui read 1923\n" +
+  const HostOutcome outcome = runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui read 1960\n" +
                                              "ui click 1770\ndump host.json\n",
                                          "--plugin plugin/KALEIDON.aip");
-  EXPECT_EQ(outcome.output, "1923: \"\" page \"\" title \"\" not found\n");
+  EXPECT_EQ(outcome.output, "1960: \"\" page \"\" title \"\" not found\n");
   std::vector<std::string> alerts;
   const json host = json::parse(read("host.json"));
   for (const json& alert : host["alerts"]) alerts.push_back(alert["text"]);
