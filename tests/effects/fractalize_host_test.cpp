@@ -4,10 +4,12 @@
 // action replayed on paths, groups and compound paths, the same seed giving the same art, hostile
 // recorded values, and replays that cannot run.
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -330,6 +332,71 @@ TEST_F(FractalizeInHost, TheFilterFromItsMenuAppliesTheLastPreview) {
   EXPECT_NE(cancelled.errors.find("'STOP'"), std::string::npos) << cancelled.errors;
   const HostOutcome none = runOn("none", filter);
   EXPECT_NE(none.errors.find("'!sel'"), std::string::npos) << none.errors;
+}
+
+// Width and height from a PNG file's header.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24) return {0, 0};
+  const auto be32 = [&](std::size_t at) {
+    uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+// The frame every effect dialog shares, on the fractalize dialog: "?" widens it to the help view
+// and narrows it back to the size it opened at; the edge toggle switches the view's edges and the
+// dialog leaves them as they were; a live preview draws an outline view painted; the generator
+// instance box and the help view each answer to their own id.
+TEST_F(FractalizeInHost, TheDialogsHelpPaneEdgeToggleAndPreviewViewAndItsOwnIds) {
+  const HostOutcome outcome = runOn(
+      "line",
+      "view outline\n"
+      "ui queue render narrow.png\nui queue read 1947\nui queue click 1947\nui queue read 1947\n"
+      "ui queue click 1055\nui queue read 1960\nui queue render wide.png\nui queue click 1055\n"
+      "ui queue render again.png\nui queue read 1923\nui queue click 1923\nui queue read 1923\nui queue click 1\n" +
+          std::string(kApply) + "view expect preview\nview expect edges shown\nsave applied.json\n"
+          // Hidden edges stay hidden after the dialog showed them; a filter leaves an outline view.
+          "view edges hide\nview outline\nui queue read 1947\nui queue click 1947\nui queue click 1\n"
+          "filter \"ZvBT Fractalize Filter\"\nview expect edges hidden\nview expect outline\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output,
+            "1947: \"境界線を隠す\"\n1947: \"境界線を表示\" focus\n"
+            "1960: \"\" page \"effect_fractalize.html\" title \"フラクタル化（効果）\"\n"
+            "1923: \"ジェネレータ・インスタンスに作用する\" checked\n1923: \"ジェネレータ・インスタンスに作用する\" focus\n"
+            "1947: \"境界線を表示\"\n");
+  EXPECT_EQ(Parameters(document("applied.json"), "line")["unevenGen_f"]["value"], false);
+  const auto narrow = PngSize(read("narrow.png")), wide = PngSize(read("wide.png"));
+  EXPECT_GT(wide.first, narrow.first + 200);
+  EXPECT_EQ(wide.second, narrow.second);
+  EXPECT_EQ(PngSize(read("again.png")), narrow);
+}
+
+// The dialog opens where it was left, unless that place is off the screen (1920 x 1040): then, as
+// when it was never left anywhere, in the middle of the screen.
+TEST_F(FractalizeInHost, TheDialogOpensWhereItWasLeftOrInTheMiddleOfTheScreen) {
+  struct Case {
+    const char* stored;  // the location in the host's preferences, or none
+    std::string opened;
+  };
+  const std::string middle = "[595,328]";  // the 729 x 384 dialog centred
+  const Case cases[] = {{nullptr, middle},   {"[100,900]", "[100,900]"}, {"[1191,0]", "[1191,0]"},
+                        {"[1192,10]", middle}, {"[10,1041]", middle},     {"[-1,10]", middle},
+                        {"[10,-1]", middle}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+    std::filesystem::remove_all(dir() / "s");
+    std::filesystem::create_directories(dir() / "s");
+    if (c.stored != nullptr)
+      write("s/Host Preferences.json",
+            std::string(R"({"__ZvBT_KALEIDON4Fractalize_v46_PrefsPrefix__": {"Location": )") + c.stored + "}}");
+    const HostOutcome outcome =
+        run("open source.svg\nselect line\nui queue click 2\n" + std::string(kApply) + "dump host.json\n", "--settings s");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(document("host.json")["preferences"]["__ZvBT_KALEIDON4Fractalize_v46_PrefsPrefix__"]["Location"].dump(),
+              c.opened);
+  }
 }
 
 }  // namespace fractalize_host
