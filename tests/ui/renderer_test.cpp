@@ -85,9 +85,35 @@ TEST_F(RendererTest, ATextTooLongForItsControlIsReported) {
   ASSERT_TRUE(tmpl);
   win::Window dialog = win::createDialogFromTemplate(*tmpl, nullptr, nullptr, win::defDialogProc, 0);
   ASSERT_TRUE(dialog);
-  EXPECT_EQ(host::ui::clippedTexts(dialog),
+  EXPECT_EQ(host::ui::layoutFaults(dialog),
             (std::vector<std::string>{"5: 長いラベルの文字列", "6: 長いチェックボックス", "7: 長いボタンの文字",
                                       "8: 長いグループの見出し"}));
+  std::string error;
+  EXPECT_FALSE(host::ui::renderWindowPng(dialog, output("cut.png"), 1.0, &error));
+  EXPECT_EQ(error, output("cut.png").string() + " shows a window drawn wrong: 5: 長いラベルの文字列; "
+                   "6: 長いチェックボックス; 7: 長いボタンの文字; 8: 長いグループの見出し");
+  EXPECT_TRUE(fs::exists(output("cut.png"))) << "the picture is written all the same";
+  win::destroyWindow(dialog);
+}
+
+// Controls over each other, across a group box's lines or past the window's edge, and ids given
+// twice are reported; controls side by side, inside a group box or hidden are not.
+TEST_F(RendererTest, ControlsOverTheirNeighboursOrAGroupBoxsLinesAreReported) {
+  auto tmpl = win::parseDialogTemplate(
+      "dialog 4 200 120\nstyle popup visible\n"
+      "edit 5 4 4 40 12\nspin 6 44 4 10 12\nedit 7 50 4 40 12\n"          // 7 overlaps 6
+      "groupbox 8 4 20 100 40 \"枠\"\nautocheck 9 10 34 40 12 \"中\"\n"  // inside: fine
+      "autocheck 10 70 40 40 12 \"右\"\nlabel -1 10 16 30 10 \"上\"\n"   // across the right and top lines
+      "push 12 180 100 40 14 \"外\"\npush 13 300 4 20 14 \"見えない\"\n"  // past the edge; wholly outside
+      "push 14 120 4 30 14 \"一\"\npush 14 120 24 30 14 \"二\"\n"
+      "push 15 120 44 30 14 \"隠\" hidden\npush 16 120 44 30 14 \"表\"\n");
+  ASSERT_TRUE(tmpl);
+  win::Window dialog = win::createDialogFromTemplate(*tmpl, nullptr, nullptr, win::defDialogProc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(host::ui::layoutFaults(dialog),
+            (std::vector<std::string>{"12 runs past the edge of its window", "14 is the id of two controls",
+                                      "6 overlaps 7", "10 crosses the lines of the group box 8",
+                                      "\"上\" crosses the lines of the group box 8"}));
   win::destroyWindow(dialog);
 }
 
@@ -98,7 +124,7 @@ TEST_F(RendererTest, EveryDialogAndPanelShowsItsTextsWhole) {
     ASSERT_TRUE(tmpl) << entry.id;
     win::Window dialog = win::createDialogFromTemplate(*tmpl, module, nullptr, win::defDialogProc, 0);
     ASSERT_TRUE(dialog) << entry.id;
-    EXPECT_EQ(host::ui::clippedTexts(dialog), std::vector<std::string>{}) << "dialog " << entry.id;
+    EXPECT_EQ(host::ui::layoutFaults(dialog), std::vector<std::string>{}) << "dialog " << entry.id;
     win::destroyWindow(dialog);
   }
 }

@@ -72,6 +72,50 @@ TEST_F(UiCommandsTest, AModalDialogWithNothingQueuedIsCancelledAndSaysSo) {
   EXPECT_NE(r.errors.find("no queued command was left"), std::string::npos) << r.errors;
 }
 
+// Every panel and dialog of the plug-in, in each state that shows other controls, drawn as the
+// user sees it: a drawing fails the run when it cuts a text short or puts a control over another,
+// across a group box's lines or past its window's edge.
+TEST_F(UiCommandsTest, EveryPanelAndDialogOfThePlugInDrawsWholeInEachOfItsStates) {
+  write("line.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><path id="line" d="M0 0 L100 0" stroke="black"/></svg>)");
+  int pictures = 0;
+  const auto picture = [&] { return " " + std::to_string(pictures++) + ".png\n"; };
+  const auto panel = [&](const std::string& title, const std::string& work = "") {
+    return "ui target '" + title + "'\n" + work + "panel render '" + title + "'" + picture();
+  };
+  std::string script = "open line.svg\nselect line\n";
+  for (const char* filter : {"3Dパス", "エクスプロージョン", "エンボス", "カットアウト", "ギャラクシー", "サークル", "シャドウ",
+                             "シンボル・パス", "ジェネレーション", "タイリング", "トレイル", "ネオン", "フレーム", "ボーダー",
+                             "リフレクション"})
+    script += std::string("menu 'Live ") + filter + "'\n" + panel(std::string("KALEIDON6: Live ") + filter);
+  // The other states: absolute spacing of the tiling and the frame, the trail's own colours.
+  script += "menu 'Live タイリング'\n" + panel("KALEIDON6: Live タイリング", "ui choose 1536 1\n") +
+            "menu 'Live フレーム'\n" + panel("KALEIDON6: Live フレーム", "ui choose 1550 1\n") +
+            "menu 'Live トレイル'\n" + panel("KALEIDON6: Live トレイル", "ui click 1375\nui click 1380\n");
+  for (const char* tool : {"ほうき", "クラフト", "マルチウェーブ", "ラフ", "レンズ", "遠近法ワープ"})
+    script += std::string("tool 'KALEIDON6: ") + tool + " ツール'\n" + panel(std::string("KALEIDON6: ") + tool + " ツール");
+  // Each lens type's rows, and the steps row of the trace.
+  script += "tool 'KALEIDON6: レンズ ツール'\n";
+  for (const char* type : {"1063", "1064", "1065"})
+    script += panel("KALEIDON6: レンズ ツール", std::string("ui click ") + type + "\n");
+  script += panel("KALEIDON6: レンズ ツール", "ui click 1067\nui choose 1068 1\n");
+  // The effect dialogs, narrow and with the help pane, the lens effect's types; the preset editor
+  // and the about box from a flyout; the preferences.
+  script += "ui target active\n";
+  for (const char* effect : {"フラクタル化...", "マルチウェーブ...", "レンズ...", "遠近法ワープ..."})
+    script += "ui queue render" + picture() + "ui queue click 1055\nui queue render" + picture() +
+              "ui queue click 2\neffects apply '" + effect + "'\n";
+  script += "ui queue click 1781\nui queue render" + picture() + "ui queue click 1782\nui queue render" + picture() +
+            "ui queue click 2\neffects apply 'レンズ...'\n";
+  script += "ui queue pick プリセットを編集...\nui queue click 1433\nui queue render" + picture() +
+            "ui queue click 1708\nui queue pick このプラグインについて...\nui queue click 1433\nui queue render" + picture() +
+            "ui queue key Escape\nui queue click 2\neffects apply 'フラクタル化...'\nui queue render" + picture() +
+            "ui queue click 2\nmenu 環境設定...\n";
+  const HostOutcome r = run(script);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_TRUE(fs::exists(dir() / (std::to_string(pictures - 1) + ".png")));
+}
+
 TEST_F(UiCommandsTest, MistakesStopTheScriptAtTheirLine) {
   struct Case {
     std::string script;

@@ -52,10 +52,15 @@ class Painter {
     cairo_set_font_size(cr_, fontPixels_);
   }
 
+  // The title bar; a title too long for it ends in "…", as title bars show it.
   void caption(const std::u16string& title, double width) {
     fill({0, 0, width, kCaptionHeight}, kWhite);
     line(0, kCaptionHeight - 0.5, width, kCaptionHeight - 0.5, kButtonBorder);
-    text(win::utf8(title), {10, 0, width - 40, kCaptionHeight}, kText, Align::Left);
+    const Box room{10, 0, width - 44, kCaptionHeight};
+    std::u16string shown = title;
+    while (!shown.empty() && advance(win::utf8(shown) + (shown.size() < title.size() ? "…" : "")) > room.w)
+      shown.pop_back();
+    text(win::utf8(shown) + (shown.size() < title.size() ? "…" : ""), room, kText, Align::Left);
     text("×", {width - 34, 0, 30, kCaptionHeight}, kText, Align::Centre);
   }
 
@@ -70,6 +75,8 @@ class Painter {
     for (win::Window child : win::childrenOf(w)) {
       if (!(win::windowStyle(child) & win::style::Visible)) continue;
       win::Rect at = win::rectInParent(child);
+      // Wholly outside its window a control shows nothing, not even a text cut short.
+      if (at.right <= 0 || at.bottom <= 0 || at.left >= r.width() || at.top >= r.height()) continue;
       window(child, at.left, at.top);
     }
     cairo_restore(cr_);
@@ -94,6 +101,19 @@ class Painter {
     cairo_set_line_width(cr_, width);
     cairo_rectangle(cr_, b.x + width / 2, b.y + width / 2, b.w - width, b.h - width);
     cairo_stroke(cr_);
+  }
+
+  double advance(const std::string& utf8) {
+    cairo_text_extents_t e;
+    cairo_text_extents(cr_, utf8.c_str(), &e);
+    return e.x_advance;
+  }
+
+  // An etched edge, as group lines and separators are drawn: a shadow line with a light line
+  // below and right of it.
+  void etched(Box b) {
+    frame({b.x + 1, b.y + 1, b.w - 1, b.h - 1}, kLight);
+    frame({b.x, b.y, b.w - 1, b.h - 1}, kShadow);
   }
 
   void line(double x1, double y1, double x2, double y2, Rgb c) {
@@ -144,9 +164,14 @@ class Painter {
     }
   }
 
-  // A control's own text; noted when the control is too small to show it whole.
+  // A control's own text, shown within its box as the control shows it; noted when the box is
+  // too small to show it whole.
   void label(const std::string& utf8, Box b, Rgb c, Align align, bool multiLine = false) {
+    cairo_save(cr_);
+    cairo_rectangle(cr_, b.x, b.y, b.w, b.h);
+    cairo_clip(cr_);
     text(utf8, b, c, align, multiLine);
+    cairo_restore(cr_);
     if (clipped_ == nullptr || utf8.empty()) return;
     bool cut = false;
     if (multiLine) {
@@ -191,11 +216,14 @@ class Painter {
         line(0, 0.5, width, 0.5, kShadow);
         line(0, 1.5, width, 1.5, kLight);
       } else if (kind == win::static_control::EtchedFrame) {
-        frame(all, kShadow);
+        etched(all);
       } else {
         Align align = kind == win::static_control::Center ? Align::Centre
                       : kind == win::static_control::Right ? Align::Right
                                                            : Align::Left;
+        // A label paints its box first, so that one standing on a frame's line as its title
+        // breaks the line.
+        fill(all, kFace);
         this->label(label, all, ink, align, true);
       }
     } else if (cls == win::kEditClass) {
@@ -210,7 +238,7 @@ class Painter {
       fill(all, enabled ? kWhite : kFace);
       frame(all, kBorder);
       const double textLeft = 4 + comboPicture(w, height);
-      text(label, {textLeft, 0, width - 20 - textLeft, height}, ink, Align::Left);
+      this->label(label, {textLeft, 0, width - 20 - textLeft, height}, ink, Align::Left);
       text("▼", {width - 20, 0, 18, height}, ink, Align::Centre);
     } else if (cls == win::kTrackbarClass) {
       trackbar(w, all, enabled);
@@ -248,6 +276,7 @@ class Painter {
         kind == win::button::AutoRadio) {
       double size = 13, top = (all.h - size) / 2;
       bool radio = kind == win::button::Radio || kind == win::button::AutoRadio;
+      fill(all, kFace);
       setColor(kWhite);
       if (radio)
         cairo_arc(cr_, size / 2, top + size / 2, size / 2 - 0.5, 0, 2 * std::numbers::pi);
@@ -521,6 +550,88 @@ void paintPending(win::Window w) {
 
 namespace {
 
+// A control as a fault names it: its id, or the text of a label that has none.
+std::string controlName(win::Window w) {
+  const int32_t id = win::controlId(w);
+  if (id > 0 && id != 0xFFFF) return std::to_string(id);
+  return "\"" + win::utf8(win::windowText(w)) + "\"";
+}
+
+// A group box, or an etched frame drawn as one: lines around controls.
+bool isGroupBox(win::Window w) {
+  const uint32_t st = win::windowStyle(w);
+  return (win::className(w) == win::kButtonClass && (st & win::button::KindMask) == win::button::GroupBox) ||
+         (win::className(w) == win::kStaticClass &&
+          (st & win::static_control::KindMask) == win::static_control::EtchedFrame);
+}
+
+bool intersect(const win::Rect& a, const win::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool within(const win::Rect& inner, const win::Rect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// The height of a group box's top line above its top edge; a frame's line is its edge.
+int32_t topLine(win::Window box) { return win::className(box) == win::kButtonClass ? 8 : 0; }
+
+// Whether the control lies inside the group box's lines, or stands on one of them on purpose, its
+// middle on the line: a title on the top line, a point of a reference-point box on its corners.
+bool inGroupBox(const win::Rect& control, win::Window box, const win::Rect& rect) {
+  const win::Rect lines{rect.left, rect.top + topLine(box), rect.right - 1, rect.bottom - 1};
+  if (within(control, {lines.left + 1, lines.top + 1, lines.right, lines.bottom})) return true;
+  // Middles and lines doubled, so that a middle between two pixels is exact.
+  const auto onLine = [](int32_t sum, int32_t line) { return std::abs(sum - 2 * line) <= 4; };
+  const int32_t w = control.width(), h = control.height();
+  const int32_t rows = control.top + control.bottom, columns = control.left + control.right;
+  const bool acrossRows = (onLine(rows, lines.top) || onLine(rows, lines.bottom)) && control.left >= lines.left - w &&
+                          control.right <= lines.right + w;
+  const bool acrossColumns =
+      (onLine(columns, lines.left) || onLine(columns, lines.right)) && control.top >= lines.top - h &&
+      control.bottom <= lines.bottom + h;
+  return acrossRows || acrossColumns;
+}
+
+// The layout faults of the visible children of `w` and of their children: two controls with one
+// id, a control that runs past the edge of its window, one over another, or one across the lines
+// of a group box. A control wholly outside its window is not drawn and not counted.
+void findLayoutFaults(win::Window w, std::vector<std::string>& faults) {
+  const win::Rect client = win::clientRect(w);
+  std::vector<std::pair<win::Window, win::Rect>> shown;
+  std::vector<int32_t> ids;
+  for (win::Window child : win::childrenOf(w)) {
+    const int32_t id = win::controlId(child);
+    if (id > 0 && id != 0xFFFF && !win::isDialog(child)) {
+      if (std::find(ids.begin(), ids.end(), id) != ids.end())
+        faults.push_back(std::to_string(id) + " is the id of two controls");
+      ids.push_back(id);
+    }
+    if (!(win::windowStyle(child) & win::style::Visible)) continue;
+    const win::Rect r = win::rectInParent(child);
+    if (r.width() <= 0 || r.height() <= 0 || !intersect(r, client)) continue;
+    if (!within(r, client)) faults.push_back(controlName(child) + " runs past the edge of its window");
+    shown.emplace_back(child, r);
+    findLayoutFaults(child, faults);
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const auto& [a, ra] = shown[i];
+      const auto& [b, rb] = shown[j];
+      if (!intersect(ra, rb)) continue;
+      const bool groupA = isGroupBox(a), groupB = isGroupBox(b);
+      if (!groupA && !groupB) {
+        faults.push_back(controlName(a) + " overlaps " + controlName(b));
+      } else if (groupA && !inGroupBox(rb, a, ra) && !(groupB && inGroupBox(ra, b, rb))) {
+        faults.push_back(controlName(b) + " crosses the lines of the group box " + controlName(a));
+      } else if (!groupA && !inGroupBox(ra, b, rb)) {
+        faults.push_back(controlName(a) + " crosses the lines of the group box " + controlName(b));
+      }
+    }
+  }
+}
+
 // The window and its children drawn on a fresh surface at `scale`; null for no window.
 cairo_surface_t* paintWindow(win::Window window, double scale, std::vector<std::string>* clipped) {
   releaseFontCachesAtExit();
@@ -552,17 +663,26 @@ bool renderWindowPng(win::Window window, const std::filesystem::path& file, doub
   };
   if (!win::isWindow(window)) return fail("no such window");
   if (!(scale > 0 && scale <= 8)) return fail("the scale must be above 0 and at most 8");
-  cairo_surface_t* surface = paintWindow(window, scale, nullptr);
+  std::vector<std::string> faults;
+  cairo_surface_t* surface = paintWindow(window, scale, &faults);
+  findLayoutFaults(window, faults);
   cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) return fail(file.string() + ": " + cairo_status_to_string(status));
+  if (!faults.empty()) {
+    std::string listed;
+    for (const std::string& fault : faults) listed += (listed.empty() ? "" : "; ") + fault;
+    return fail(file.string() + " shows a window drawn wrong: " + listed);
+  }
   return true;
 }
 
-std::vector<std::string> clippedTexts(win::Window window) {
-  std::vector<std::string> clipped;
-  if (win::isWindow(window)) cairo_surface_destroy(paintWindow(window, 1.0, &clipped));
-  return clipped;
+std::vector<std::string> layoutFaults(win::Window window) {
+  std::vector<std::string> faults;
+  if (!win::isWindow(window)) return faults;
+  cairo_surface_destroy(paintWindow(window, 1.0, &faults));
+  findLayoutFaults(window, faults);
+  return faults;
 }
 
 bool renderTemplatePng(const win::DialogTemplate& tmpl, const std::filesystem::path& file, double scale,

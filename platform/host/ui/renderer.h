@@ -14,14 +14,22 @@ namespace host::ui {
 
 // Draws the window (with a title bar when it has a caption) at `scale` pixels per window pixel.
 // Windows waiting for their paint are painted first, as a screen would. False, with the reason in
-// `error`, when the file cannot be written.
+// `error`, when the file cannot be written, and also, once it is written, when the picture shows
+// the window drawn wrong (layoutFaults(), listed in `error`).
 bool renderWindowPng(win::Window window, const std::filesystem::path& file, double scale, std::string* error);
 
-// The texts of the window's visible controls (labels, buttons, check boxes, group boxes) that its
-// picture cuts short, each as "ID: text"; empty when every one shows whole.
-std::vector<std::string> clippedTexts(win::Window window);
+// What the window's picture shows wrong, one line each; empty when it shows every control whole:
+// - a text that a visible control (label, button, check box, group box, combo box) cuts short,
+//   as "ID: text";
+// - "ID overlaps ID": two visible controls of one window over each other;
+// - "ID crosses the lines of the group box ID": a control neither inside nor outside a group box;
+// - "ID runs past the edge of its window": a control its window shows only in part;
+// - "ID is the id of two controls": two controls of one window that one id names.
+// A control without an id is named by its text in quotes.
+std::vector<std::string> layoutFaults(win::Window window);
 
-// Makes a dialog from the template (no procedure of its own), draws it and destroys it.
+// Makes a dialog from the template (no procedure of its own), draws it and destroys it; false as
+// for renderWindowPng().
 bool renderTemplatePng(const win::DialogTemplate& tmpl, const std::filesystem::path& file, double scale,
                        std::string* error);
 
