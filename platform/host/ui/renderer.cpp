@@ -554,7 +554,9 @@ namespace {
 std::string controlName(win::Window w) {
   const int32_t id = win::controlId(w);
   if (id > 0 && id != 0xFFFF) return std::to_string(id);
-  return "\"" + win::utf8(win::windowText(w)) + "\"";
+  std::string quoted = "\"";
+  quoted += win::utf8(win::windowText(w));
+  return quoted += '"';
 }
 
 // A group box, or an etched frame drawn as one: lines around controls.
