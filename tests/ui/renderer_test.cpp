@@ -1,5 +1,6 @@
-// Pictures of live dialogs: the About box while it runs, the owner-drawn controls replayed, and
-// every dialog and panel of the plug-in showing its texts whole.
+// Pictures of live dialogs: the About box while it runs, the owner-drawn controls replayed, what a
+// picture shows wrong (texts cut short, controls over each other or across a group box's lines),
+// and every dialog and panel template of the plug-in drawing each control whole and apart.
 #include <cairo.h>
 
 #include <filesystem>
@@ -117,7 +118,7 @@ TEST_F(RendererTest, ControlsOverTheirNeighboursOrAGroupBoxsLinesAreReported) {
   win::destroyWindow(dialog);
 }
 
-TEST_F(RendererTest, EveryDialogAndPanelShowsItsTextsWhole) {
+TEST_F(RendererTest, EveryDialogAndPanelTemplateDrawsEachControlWholeAndApart) {
   const win::Module module = EnsureDialogTemplates();
   for (const win::ResourceEntry& entry : DialogTemplateResources()) {
     auto tmpl = win::parseDialogTemplate(std::string_view(reinterpret_cast<const char*>(entry.data), entry.size));
