@@ -155,7 +155,7 @@ std::string_view RecordHeaderName(std::string_view record) {
 }
 
 void ShowOverLongPreset(std::string_view name) {
-  ShowHostMessage("プリセット「" + PresetNameForDisplay(name) + "」には長すぎる値があるため、インポートできません。");
+  ShowHostMessage("プリセット「" + PresetNameForDisplay(name) + "」は長すぎるため、インポートできません。");
 }
 
 // A record of another file that the owner's file must not take: a name that adding a preset

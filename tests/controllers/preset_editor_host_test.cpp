@@ -266,14 +266,19 @@ TEST_F(PresetsInHost, AnImportRefusesAnOverLongValueOrANameThatIsNoTextAndSaysWh
   const std::vector<std::string> records = Records(presetFile("other"));
   const std::string file = presetFile("other");
   const std::string body = records[2].substr(records[2].find("\r\n"));
+  // A record larger than a record may be, though each of its lines keeps the format's limits.
+  std::string large = "$\t大きい\r\n";
+  for (int line = 0; line < 70; ++line) large += "X" + std::to_string(line) + "\t" + std::string(500, '1') + "\r\n";
   WriteText(presetFolder("other") / kBorderFile, file + "$\t長い値\r\nA\t" + std::string(600, '1') + "\r\n" +
-                                                      "$\tbad\xff\xfename" + body);
+                                                      "$\tbad\xff\xfename" + body + large);
   const std::string own = presetFile("s");
   struct Case {
     int row;
     std::string alert;
   };
-  const Case cases[] = {{1, "プリセット「長い値」には長すぎる値があるため、インポートできません。"}, {2, kBadName}};
+  const Case cases[] = {{1, "プリセット「長い値」は長すぎるため、インポートできません。"},
+                        {2, kBadName},
+                        {3, "プリセット「大きい」は長すぎるため、インポートできません。"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     const json alerts = runIn("s", std::string(kOpenBorder) + "folder 'other/KALEIDON6 User Settings'\n" +
