@@ -405,14 +405,20 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"1e308 0 1e308 1\"/>", 1, "viewBox: out of range"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 -1 1\"/>", 1, "viewBox: four numbers"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-1\" height=\"1\"/>", 1, "must not be negative"},
-      {svg("\n<use href=\"#nothing\"/>"), 3, "which is no <symbol>"},
-      {svg("<rect id=\"r\" width=\"1\" height=\"1\"/>\n<use href=\"#r\"/>"), 3, "which is no <symbol>"},
-      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "must refer to a <symbol>"},
-      {svg("<symbol>\n</symbol>"), 2, "<symbol> needs an id"},
-      {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\"/>"), 2, "viewBox is not supported"},
+      {svg("\n<use href=\"#nothing\"/>"), 3, "refers to \"#nothing\", which the file does not have"},
+      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "<use> of another file (\"http://example.com/a.svg#s\")"},
       {svg("<symbol id=\"s\"/>\n<symbol id=\"s\"/>"), 3, "a second <symbol>"},
-      // A symbol that shows itself, or one after it, would draw without end.
-      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "only the symbols before it"},
+      {svg("<symbol id=\"s\" viewBox=\"0 0 1\"/>\n<use href=\"#s\"/>"), 2, "viewBox: four numbers"},
+      {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMed\"/>\n<use href=\"#s\"/>"), 2,
+       "preserveAspectRatio: unknown value"},
+      // What shows itself would draw without end: a symbol, a copied group, a copy of a copy.
+      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "<use> shows an element that holds it (\"#s\")"},
+      {svg("<g id=\"g\">\n<use href=\"#g\"/></g>"), 3, "<use> shows an element that holds it (\"#g\")"},
+      {svg("<use id=\"a\" href=\"#b\"/>\n<use id=\"b\" href=\"#a\"/>"), 2, "shows an element that holds it"},
+      // A gradient whose numbers overflow once combined.
+      {svg("<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"-1e308\" x2=\"1e308\">"
+           "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
+       3, "fill: the gradient's geometry: out of range"},
   };
   for (const Case& c : cases) {
     try {

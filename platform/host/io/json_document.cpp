@@ -528,6 +528,7 @@ class JsonWriter {
     color(s.fill.color);
     json_.key("overprint");
     json_.boolean(s.fill.overprint);
+    paintOpacity(s.fill.opacity);
     json_.end();
     json_.key("strokePaint");
     json_.boolean(s.strokePaint);
@@ -537,6 +538,7 @@ class JsonWriter {
     color(s.stroke.color);
     json_.key("overprint");
     json_.boolean(s.stroke.overprint);
+    paintOpacity(s.stroke.opacity);
     member("width", s.stroke.width);
     json_.key("dash");
     json_.beginArray();
@@ -554,6 +556,11 @@ class JsonWriter {
     json_.key("evenOdd");
     json_.boolean(s.evenOdd);
     json_.end();
+  }
+
+  // Written only where the paint is not opaque, which files from before paint opacity never are.
+  void paintOpacity(double opacity) {
+    if (opacity != 1) member("opacity", opacity);
   }
 
   // Paths share their styles (the document keeps one copy of equal styles): the text of a style
@@ -1746,10 +1753,12 @@ class JsonReader : public ParseHooks {
     s.fillPaint = in["fillPaint"].boolean();
     s.fill.color = color(in["fill"]["color"]);
     s.fill.overprint = in["fill"]["overprint"].boolean();
+    if (in["fill"].has("opacity")) s.fill.opacity = in["fill"]["opacity"].real();
     s.strokePaint = in["strokePaint"].boolean();
     In stroke = in["stroke"];
     s.stroke.color = color(stroke["color"]);
     s.stroke.overprint = stroke["overprint"].boolean();
+    if (stroke.has("opacity")) s.stroke.opacity = stroke["opacity"].real();
     s.stroke.width = stroke["width"].real();
     stroke["dash"].forEach([&](const In& d) { s.stroke.dash.push_back(d.real()); });
     s.stroke.dashOffset = stroke["dashOffset"].real();
