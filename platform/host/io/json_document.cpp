@@ -1516,7 +1516,9 @@ class JsonReader : public ParseHooks {
     // A symbol's art shows instances only of the symbols before it, so that none shows itself.
     in["symbols"].forEach([&](const In& s) {
       expectGroup(s["art"]);
-      readInto(document_->symbolArt(symbols_[instancesBefore_]), s["art"], 0);
+      const sdk::SymbolHandle symbol = symbols_[instancesBefore_];
+      readInto(document_->symbolArt(symbol), s["art"], 0);
+      symbolAnchors_[symbol] = drawnAnchors(*document_, document_->symbolArt(symbol), symbolAnchors_);
       ++instancesBefore_;
     });
     document_->setCurrentPathStyle(style(in["currentStyle"]));
@@ -1829,6 +1831,7 @@ class JsonReader : public ParseHooks {
       if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
         index.fail("a symbol's art can show only the symbols listed before it");
       sdk::SymbolHandle shown = symbol(index);
+      expand(in, symbolAnchors_.at(shown));
       try {
         art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
       } catch (const doc::DocError& e) {
@@ -1845,8 +1848,9 @@ class JsonReader : public ParseHooks {
   }
 
   // Fills existing art of the JSON's type: its own properties, then its contents, then the
-  // attributes (selecting a container selects what it holds).
-  void readInto(ArtHandle art, const In& in, int level) {
+  // attributes (selecting a container selects what it holds). What the document refuses to hold is
+  // refused where the file gives it.
+  void readInto(ArtHandle art, const In& in, int level) try {
     ArtType type = document_->type(art);
     document_->setName(art, in["name"].string());
     document_->setOpacity(art, in["opacity"].real());
@@ -1928,6 +1932,16 @@ class JsonReader : public ParseHooks {
       });
       setReadAttributes(art, bits);
     }
+  } catch (const doc::DocError& e) {
+    in.fail(e.what());
+  }
+
+  // Anchor points drawn again through symbol instances; refused past kMaxExpandedAnchors, so that a
+  // small file cannot make the drawing, the bounds or the saving of its art run for ever.
+  void expand(const In& in, uint64_t anchors) {
+    if (anchors > kMaxExpandedAnchors - expanded_)
+      in.fail("the symbol instances draw more than " + std::to_string(kMaxExpandedAnchors) + " anchor points");
+    expanded_ += anchors;
   }
 
   const std::string& source_;
@@ -1942,6 +1956,8 @@ class JsonReader : public ParseHooks {
   std::vector<uint64_t> customIds_;
   std::vector<uint64_t> gradientIds_;
   std::vector<sdk::SymbolHandle> symbols_;
+  std::map<sdk::SymbolHandle, uint64_t> symbolAnchors_;  // the anchor points an instance of each draws
+  uint64_t expanded_ = 0;                                // anchor points drawn through instances
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.
   std::size_t instancesBefore_ = 0;

@@ -310,6 +310,7 @@ class SvgReader {
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(root, Inherited{});
     setArtboard(root);
+    readRamps();
     readLayers(root, context);
     readUnusedSymbols(context.style);
     if (!hasSize_) setArtboardToArt();
@@ -329,6 +330,7 @@ class SvgReader {
       if (node.type() == pugi::node_element) {
         if (const char* id = node.attribute("id").value(); *id) ids_.emplace(id, node);
         if (std::strcmp(node.name(), "style") == 0) addSheet(node);
+        if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
       }
       if (node.first_child()) {
         node = node.first_child();
@@ -378,6 +380,7 @@ class SvgReader {
     std::vector<SymbolVariant>& known = variants_[node.internal_object()];
     const bool repeat = !known.empty();  // a further variant repeats the symbol's art
     Showing showing(*this, from, node, repeat);
+    if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
     // Read into a scratch group first, so that the symbols its art shows come before it.
     const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
     const uint64_t drawnBefore = drawn_;
@@ -433,6 +436,38 @@ class SvgReader {
     expanded_ += anchors;
   }
 
+  // The anchor points that reading an element would draw, found before it is read so that an
+  // expansion past the limit is refused before it is made. Counted once for each element; what the
+  // reading would refuse counts nothing.
+  uint64_t anchorsOf(pugi::xml_node node, int depth) {
+    if (depth > kMaxNestingDepth || node.type() != pugi::node_element) return 0;
+    if (auto known = anchors_.find(node.internal_object()); known != anchors_.end()) return known->second;
+    anchors_[node.internal_object()] = 0;  // while it is counted: a <use> of it shows itself
+    uint64_t count = 0;
+    auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
+    const std::string_view name = node.name();
+    try {
+      if (name == "path") {
+        for (const svg::Subpath& subpath : svg::parsePathData(node.attribute("d").value())) add(subpath.curves.size() + 1);
+      } else if (name == "polyline" || name == "polygon") {
+        add(svg::parsePoints(node.attribute("points").value()).size());
+      } else if (isOneOf(node.name(), kShapeElements)) {
+        add(9);  // a rounded rectangle's, at most
+      } else if (name == "use") {
+        std::string_view href = trim(node.attribute("href").value());
+        if (href.empty()) href = trim(node.attribute("xlink:href").value());
+        if (auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end(); found != ids_.end())
+          add(anchorsOf(found->second, depth + 1));
+      } else if (name == "g" || name == "a" || name == "symbol") {
+        for (pugi::xml_node child : node.children()) add(anchorsOf(child, depth + 1));
+      }
+    } catch (const svg::GeometryError&) {
+      count = 0;
+    }
+    anchors_[node.internal_object()] = count;
+    return count;
+  }
+
   // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
   // placed where the file draws it. The content inherits the <use>'s style.
   ArtHandle readUse(pugi::xml_node node, const Context& context, ArtHandle container, int level) {
@@ -448,6 +483,7 @@ class SvgReader {
     if (std::strcmp(target.name(), "symbol") == 0) return placeSymbol(node, target, placed, container);
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
     Showing showing(*this, node, target, true);
+    if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
     Derived copy;
     readElement(target, placed, group, level + 1, copy);
     return group;
@@ -675,6 +711,16 @@ class SvgReader {
       stops.push_back({50, offset * 100, color, alpha});
     }
     return stops;
+  }
+
+  // Every gradient element with stops of its own is a gradient of the document, in the file's
+  // order, whether the art uses it or not (one stop is a colour, not a gradient).
+  void readRamps() {
+    for (pugi::xml_node ramp : ramps_) {
+      std::vector<doc::GradientStop> stops = readStops(ramp);
+      const bool radial = std::strcmp(ramp.name(), "radialGradient") == 0;
+      if (stops.size() > 1) documentGradient(ramp, radial ? doc::GradientType::kRadial : doc::GradientType::kLinear, std::move(stops));
+    }
   }
 
   // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
@@ -1236,11 +1282,24 @@ class SvgReader {
           isOneOf(child.name(), {"title", "desc"}))
         continue;
       std::vector<svg::Subpath> geometry;
-      if (!shapeGeometry(child, geometry))
-        error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
       shapeContext = derive(child, declared(child), clipContext);
+      // A <use> there shows a shape or path of the file, placed by its x, y and transform.
+      pugi::xml_node shape = child;
+      RealMatrix placement = transformOf(child);
+      if (std::strcmp(child.name(), "use") == 0) {
+        std::string_view href = trim(child.attribute("href").value());
+        if (href.empty()) href = trim(child.attribute("xlink:href").value());
+        auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end();
+        if (found == ids_.end()) error(child, "<use> in a <clipPath> must show a shape or path of the file");
+        shape = found->second;
+        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
+        placement = combined(child, transformOf(shape), combined(child, offset, placement));
+        shapeContext.style = inherit(shape, shapeContext.style);
+      }
+      if (!shapeGeometry(shape, geometry))
+        error(child, std::string("<") + shape.name() + "> cannot clip; use shapes or paths");
       std::vector<svg::Subpath> mapped;
-      for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
+      for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
     }
     if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
@@ -1273,6 +1332,8 @@ class SvgReader {
   std::string source_;
   pugi::xml_document xml_;
   std::unordered_map<std::string, pugi::xml_node> ids_;
+  std::unordered_map<const void*, uint64_t> anchors_;  // what reading an element would draw
+  std::vector<pugi::xml_node> ramps_;  // the gradient elements with stops, in the file's order
   std::vector<pugi::xml_node> symbolNodes_;
   std::unordered_map<const void*, std::vector<SymbolVariant>> variants_;  // by <symbol> element
   std::vector<pugi::xml_node> showing_;  // the elements being read through a <use>, outermost first
