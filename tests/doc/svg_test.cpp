@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -746,12 +747,45 @@ TEST(SvgReader, WhatIsLeftOutIsNamed) {
   parseSvg(svg(R"svg(<style>#r { fill: red } rect { stroke: blue }</style>
 <g filter="url(#f)"><rect id="r" width="1" height="1" mask="url(#m)"/></g>
 <path d="M0 0h1" style="marker-end: url(#a)" filter="url(#f)"/>
-<rect width="1" height="1" style="filter: none; marker-start: none"/>)svg"),
+<rect width="1" height="1" style="filter: none; marker-start: none; mix-blend-mode: multiply"/>
+<linearGradient id="g" spreadMethod="reflect"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<rect width="1" height="1" fill="url(#g)"/>)svg"),
            "t.svg", &leftOut);
-  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: filters (2 elements), markers (1 element), "
-                     "masks (1 element), style rules with selectors other than an element or a class (1 rule)");
+  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: blend modes (1 element), filters (2 elements), "
+                     "gradients that reflect or repeat (1 element), markers (1 element), masks (1 element), "
+                     "style rules with selectors other than an element or a class (1 rule)");
   parseSvg(svg("<rect width=\"1\" height=\"1\" visibility=\"hidden\"/>"), "t.svg", &leftOut);
   EXPECT_EQ(leftOut, "");
+}
+
+// Real icons (tests/doc/fixtures, with their licences): each opens, names what it leaves out, and
+// saved as SVG opens again the same.
+TEST(SvgFixtures, RealIconsOpenAndSaveAsTheyRead) {
+  struct Case {
+    const char* file;
+    const char* leftOut;  // the end of the line; empty for none
+  };
+  const Case cases[] = {
+      {"tango-input-mouse.svg", ""},
+      {"tango-software-update-urgent.svg", "filters (1 element)"},
+      {"breeze-application-x-cd-image.svg", ""},
+      {"adwaita-network-cellular-signal-ok-symbolic.svg", ""},
+  };
+  const std::filesystem::path folder = std::filesystem::path(KALEIDON_SOURCE_DIR) / "tests/doc/fixtures";
+  for (const Case& c : cases) {
+    std::string leftOut;
+    auto d = readSvg(folder / c.file, &leftOut);
+    EXPECT_TRUE(leftOut.ends_with(c.leftOut)) << c.file << ": " << leftOut;
+    EXPECT_EQ(leftOut.empty(), !*c.leftOut) << c.file << ": " << leftOut;
+    auto again = parseSvg(writeSvg(*d), "again.svg");
+    EXPECT_EQ(writeJson(*again), writeJson(*d)) << c.file;
+  }
+  // The mouse's shading is paint opacity; the disc's two <use> of one path are copies, each in the
+  // fill its <use> gives.
+  auto mouse = readSvg(folder / "tango-input-mouse.svg");
+  EXPECT_NE(writeSvg(*mouse).find("fill-opacity="), std::string::npos);
+  const std::string disc = writeSvg(*readSvg(folder / "breeze-application-x-cd-image.svg"));
+  EXPECT_NE(disc.find("fill=\"#555555\""), std::string::npos) << disc;
 }
 
 }  // namespace

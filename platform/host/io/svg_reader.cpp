@@ -66,12 +66,12 @@ void forEachDeclaration(std::string_view block, F f) {
 // Filters, masks and markers are only noticed, to report them as left out.
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
-                      kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kFilter,
+                      kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
                       kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd };
 constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
-    "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "filter",
+    "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
     "mask", "marker", "marker-start", "marker-mid", "marker-end"};
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
@@ -756,6 +756,8 @@ class SvgReader {
     if (stops.empty()) return doc::NoColor{};
     if (stops.size() == 1) return stops.front().color;
     const doc::Color last = stops.back().color;
+    if (pugi::xml_attribute spread = gradientAttribute(gradient, "spreadMethod"); spread && trim(spread.value()) != "pad")
+      ++leftOut_["gradients that reflect or repeat"];
     pugi::xml_attribute units = gradientAttribute(gradient, "gradientUnits");
     inBox = !units || std::string_view(units.value()) != "userSpaceOnUse";
     doc::GradientRef paint;
@@ -951,6 +953,7 @@ class SvgReader {
       return value && *value != "none";
     };
     if (used(Property::kFilter)) ++leftOut_["filters"];
+    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") ++leftOut_["blend modes"];
     if (used(Property::kMask)) ++leftOut_["masks"];
     if (used(Property::kMarker) || used(Property::kMarkerStart) || used(Property::kMarkerMid) ||
         used(Property::kMarkerEnd))
@@ -1343,7 +1346,7 @@ class SvgReader {
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
   sdk::RealPoint viewport_{100, 100};    // the whole image's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
-  std::map<std::string, int> leftOut_;   // what the document cannot hold, by kind: elements that use it
+  mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
   mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
