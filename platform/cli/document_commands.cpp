@@ -7,6 +7,7 @@
 //                      0..1); "--cancel" cancels it
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,9 @@ namespace host::cli {
 namespace {
 
 void open(Session& session, const Arguments& args) {
-  session.app().setDocument(io::openDocument(Session::resolvePath(args[0])));
+  std::string leftOut;
+  session.app().setDocument(io::openDocument(Session::resolvePath(args[0]), &leftOut));
+  if (!leftOut.empty()) std::cerr << "warning: " << leftOut << "\n";
   // A document with live effects needs the plug-in that makes them: the host tells it the
   // document opened, which readies it, and has their results made.
   if (!session.document().artWithEffects().empty()) {

@@ -76,6 +76,18 @@ TEST_F(HostRun, StyleSheetsOpenAsAttributesDo) {
   EXPECT_EQ(read("again.json"), read("sheet.json"));
 }
 
+// What a file holds that the document cannot is named in one warning line when it opens.
+TEST_F(HostRun, OpenNamesWhatTheFileLeftOut) {
+  write("blur.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\">\n"
+                    "<rect width=\"5\" height=\"5\" filter=\"url(#f)\" fill-opacity=\"0.5\"/>\n</svg>\n");
+  HostOutcome result = run("open blur.svg\nsave blur.json\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(result.errors.starts_with("warning: ")) << result.errors;
+  EXPECT_TRUE(result.errors.ends_with("blur.svg: left out what the document cannot hold: filters (1 element)\n"))
+      << result.errors;
+  EXPECT_NE(read("blur.json").find("\"opacity\": 0.5"), std::string::npos);
+}
+
 TEST_F(HostRun, TheBundledScenariosWriteIntoOut) {
   fs::create_directory_symlink(kExamples, dir() / "examples");
   fs::create_directory(dir() / "out");

@@ -92,6 +92,9 @@ TEST(Gradients, SvgGradientsBecomeDocumentGradientsAndPaintPlacedInArtwork) {
 
 TEST(Gradients, WrittenGradientsReadBackTheSame) {
   auto first = parseSvg(gradientSvg(kArt), "art.svg");
+  // A gradient no art uses is kept too.
+  first->addGradient({"spare", doc::GradientType::kRadial,
+                      {{50, 0, doc::ThreeColor{1, 0, 0}, 1}, {50, 100, doc::ThreeColor{0, 0, 1}, 0.5}}});
   const std::string written = writeSvg(*first);
   auto second = parseSvg(written, "again.svg");
   ASSERT_EQ(second->gradientIds().size(), first->gradientIds().size()) << written;

@@ -53,6 +53,8 @@ std::unique_ptr<doc::Document> everything() {
   style.fill = {doc::CustomColorRef{spot, 0.25}, true};
   style.strokePaint = true;
   style.stroke = {doc::GrayColor{0.6}, false, 2.5, {1, 2}, 0.5, doc::LineCap::kRound, doc::LineJoin::kBevel, 9};
+  style.fill.opacity = 0.5;
+  style.stroke.opacity = 0.125;
   style.evenOdd = true;
   d->setPathStyle(path, style);
   d->setAttributes(path, doc::kArtSelected | doc::kArtHidden, doc::kArtSelected | doc::kArtHidden);
@@ -92,6 +94,10 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   std::string text = writeJson(*first);
   auto second = parseJson(text, "everything.json");
   EXPECT_EQ(writeJson(*second), text);
+  // A paint's opacity is written where it is not 1, so files from before paint opacity open the same.
+  EXPECT_NE(text.find("\"overprint\": true,\n                    \"opacity\": 0.5\n"), std::string::npos);
+  EXPECT_NE(text.find("\"overprint\": false,\n                    \"opacity\": 0.125,"), std::string::npos);
+  EXPECT_EQ(text.find("\"opacity\": 1.0\n"), std::string::npos);
   EXPECT_EQ(text, documentToJson(*first).dump(2) + "\n") << "laid out as the JSON library lays it out";
   EXPECT_EQ(text.find("-0"), std::string::npos) << "no negative zero in the text";
   EXPECT_NE(text.find("\"text\": \"K=1\\r\\n\""), std::string::npos) << "plain data stays readable";
@@ -203,6 +209,9 @@ TEST(JsonDocument, BadInputSaysWhere) {
       {replaced("\"version\": 1", "\"version\": 1e400"), "bad.json:3: malformed JSON: number overflow parsing '1e400'"},
       {replaced("\"version\": 1", "\"version\": -1e400"), "bad.json:3: malformed JSON: number overflow"},
       {replaced("\"symbol\": 0", "\"symbol\": 5"), "/symbol: a value from 0 to 0 expected"},
+      // What the document refuses to hold names the file and where in it.
+      {replaced("\"art\": {", "\"art\": { \"effects\": [{\"effect\": \"e\"}],"),
+       "bad.json: at /symbols/0/art: a layer or symbol definition carries no effects"},
   };
   for (const Case& c : cases) {
     try {
@@ -211,6 +220,39 @@ TEST(JsonDocument, BadInputSaysWhere) {
     } catch (const FileError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+  }
+}
+
+// Symbols of ten instances each, nested eight deep, show 10^8 paths: their bounds come at once, each
+// symbol measured once for each way it is turned, and exactly. A file of them is refused where the
+// instances pass the limit of what a file may draw through them.
+TEST(JsonDocument, NestedSymbolsAreMeasuredOnceAndRefusedPastTheLimit) {
+  doc::Document d;
+  doc::SymbolHandle below = d.newSymbol("l0");
+  ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.symbolArt(below));
+  d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{1, 2}, {1, 2}, {1, 2}, true}});
+  for (int level = 1; level <= 8; ++level) {
+    doc::SymbolHandle symbol = d.newSymbol("l" + std::to_string(level));
+    for (int i = 0; i < 10; ++i)
+      d.newSymbolInstance(below, {1, 0, 0, 1, static_cast<double>(i), 0}, PaintOrder::kInsideOnTop, d.symbolArt(symbol));
+    below = symbol;
+  }
+  // Turned a quarter: (x, y) goes to (-y, x).
+  ArtHandle turned = d.newSymbolInstance(below, {0, 1, -1, 0, 0, 0}, PaintOrder::kInsideOnTop, d.layers().front());
+  const sdk::RealRect b = *d.bounds(turned);
+  EXPECT_EQ(b.left, -2);
+  EXPECT_EQ(b.right, 0);
+  EXPECT_EQ(b.bottom, 0);
+  EXPECT_EQ(b.top, 73);
+  const sdk::RealMatrix half{0.5, 0, 0, 0.5, 0, 0};
+  EXPECT_EQ(d.bounds(turned, &half)->top, 36.5);
+  try {
+    parseJson(writeJson(d), "bomb.json");
+    ADD_FAILURE() << "opened";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("bomb.json: at /symbols/7/art/children/"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("the symbol instances draw more than 4000000 anchor points"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -68,6 +68,20 @@ TEST(PngRenderer, DrawsTheArtAsTheSvgDescribesIt) {
   EXPECT_EQ(image.rgb(85, 40), 0xff0000u) << "stroke";
 }
 
+// A paint's opacity blends the fill and the stroke apart.
+TEST(PngRenderer, PaintOpacityBlendsFillAndStrokeApart) {
+  auto d = parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">
+  <rect x="0" y="0" width="20" height="20" fill="#ff0000" fill-opacity="0.5"/>
+  <rect x="25" y="5" width="10" height="10" fill="#0000ff" stroke="#000000" stroke-width="4" stroke-opacity="0"/>
+</svg>)svg",
+                    "t.svg");
+  Image image(renderPng(*d));
+  EXPECT_EQ(image.rgb(10, 10) & 0xff0000, 0xff0000u);
+  EXPECT_NEAR(static_cast<int>(image.rgb(10, 10) & 0xff), 0x80, 1) << "half the red fill";
+  EXPECT_EQ(image.rgb(30, 10), 0x0000ffu) << "the fill stays opaque";
+  EXPECT_EQ(image.rgb(24, 10), 0xffffffu) << "the stroke shows nothing";
+}
+
 TEST(PngRenderer, PlugInArtShowsItsResultGroup) {
   doc::Document d;
   d.setArtboard({0, 10, 10, 0});

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -405,14 +406,20 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"1e308 0 1e308 1\"/>", 1, "viewBox: out of range"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 -1 1\"/>", 1, "viewBox: four numbers"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-1\" height=\"1\"/>", 1, "must not be negative"},
-      {svg("\n<use href=\"#nothing\"/>"), 3, "which is no <symbol>"},
-      {svg("<rect id=\"r\" width=\"1\" height=\"1\"/>\n<use href=\"#r\"/>"), 3, "which is no <symbol>"},
-      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "must refer to a <symbol>"},
-      {svg("<symbol>\n</symbol>"), 2, "<symbol> needs an id"},
-      {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\"/>"), 2, "viewBox is not supported"},
+      {svg("\n<use href=\"#nothing\"/>"), 3, "refers to \"#nothing\", which the file does not have"},
+      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "<use> of another file (\"http://example.com/a.svg#s\")"},
       {svg("<symbol id=\"s\"/>\n<symbol id=\"s\"/>"), 3, "a second <symbol>"},
-      // A symbol that shows itself, or one after it, would draw without end.
-      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "only the symbols before it"},
+      {svg("<symbol id=\"s\" viewBox=\"0 0 1\"/>\n<use href=\"#s\"/>"), 2, "viewBox: four numbers"},
+      {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMed\"/>\n<use href=\"#s\"/>"), 2,
+       "preserveAspectRatio: unknown value"},
+      // What shows itself would draw without end: a symbol, a copied group, a copy of a copy.
+      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "<use> shows an element that holds it (\"#s\")"},
+      {svg("<g id=\"g\">\n<use href=\"#g\"/></g>"), 3, "<use> shows an element that holds it (\"#g\")"},
+      {svg("<use id=\"a\" href=\"#b\"/>\n<use id=\"b\" href=\"#a\"/>"), 2, "shows an element that holds it"},
+      // A gradient whose numbers overflow once combined.
+      {svg("<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"-1e308\" x2=\"1e308\">"
+           "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
+       3, "fill: the gradient's geometry: out of range"},
   };
   for (const Case& c : cases) {
     try {
@@ -590,6 +597,194 @@ TEST(SvgSymbols, SymbolsAndInstancesSurviveTheRoundTrip) {
   EXPECT_NEAR(was.left, is.left, 1e-9);
   EXPECT_NEAR(was.bottom, is.bottom, 1e-9);
   EXPECT_EQ(writeSvg(*again), written);
+}
+
+// Fill and stroke opacity are the paint's opacity: inherited, given as a number or a percentage,
+// held to 0..1, apart from the art's own opacity; saved as SVG they read back the same.
+TEST(SvgPaint, FillAndStrokeOpacityAreThePaintsOpacity) {
+  auto d = parseSvg(svg(R"svg(<g fill-opacity="0.5" stroke="blue">
+  <rect id="inherits" width="10" height="10" stroke-opacity="25%"/>
+  <rect id="own" width="10" height="10" style="fill-opacity: 2; stroke-opacity: -1" opacity="0.75"/>
+</g>
+<rect id="opaque" width="10" height="10"/>)svg"),
+                    "t.svg");
+  const doc::PathStyle inherits = d->pathStyle(named(*d, "inherits"));
+  EXPECT_EQ(inherits.fill.opacity, 0.5);
+  EXPECT_EQ(inherits.stroke.opacity, 0.25);
+  const doc::PathStyle own = d->pathStyle(named(*d, "own"));
+  EXPECT_EQ(own.fill.opacity, 1);
+  EXPECT_EQ(own.stroke.opacity, 0);
+  EXPECT_EQ(d->opacity(named(*d, "own")), 0.75);
+  EXPECT_EQ(d->pathStyle(named(*d, "opaque")).fill.opacity, 1);
+  const std::string written = writeSvg(*d);
+  EXPECT_NE(written.find("fill-opacity=\"0.5\""), std::string::npos) << written;
+  EXPECT_NE(written.find("stroke-opacity=\"0.25\""), std::string::npos) << written;
+  auto again = parseSvg(written, "again.svg");
+  EXPECT_EQ(writeJson(*again), writeJson(*d)) << written;
+}
+
+// The content of a <symbol> inherits the style of its <use>, as a copy would: one symbol for each
+// style the file shows it with, the first under the symbol's id. The symbol's own style comes
+// between.
+TEST(SvgSymbols, ContentInheritsTheStyleOfItsUse) {
+  auto d = parseSvg(svg(R"svg(<defs><symbol id="s" stroke-width="3"><rect width="10" height="10"/></symbol></defs>
+<use id="red" href="#s" fill="red" stroke="blue"/>
+<use id="green" href="#s" style="fill: #00ff00"/>
+<g fill="red" stroke="blue"><use id="red too" href="#s"/></g>
+<use id="plain" href="#s"/>)svg"),
+                    "t.svg");
+  auto styleOf = [&](const char* instance) {
+    return d->pathStyle(d->firstChild(d->symbolArt(d->instanceSymbol(named(*d, instance)))));
+  };
+  EXPECT_EQ(styleOf("red").fill.color, doc::Color(doc::ThreeColor{1, 0, 0}));
+  EXPECT_EQ(styleOf("red").stroke.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_EQ(styleOf("red").stroke.width, 3);
+  EXPECT_EQ(styleOf("green").fill.color, doc::Color(doc::ThreeColor{0, 1, 0}));
+  EXPECT_FALSE(styleOf("green").strokePaint);
+  EXPECT_EQ(styleOf("plain").fill.color, doc::Color(doc::ThreeColor{0, 0, 0}));
+  EXPECT_EQ(d->instanceSymbol(named(*d, "red too")), d->instanceSymbol(named(*d, "red")));
+  std::vector<std::string> names;
+  for (doc::SymbolHandle symbol : d->symbols()) names.push_back(d->symbolName(symbol));
+  EXPECT_EQ(names, (std::vector<std::string>{"s", "s-2", "s-3"}));
+  auto again = parseSvg(writeSvg(*d), "again.svg");
+  EXPECT_EQ(writeJson(*again), writeJson(*d));
+}
+
+// A symbol's viewBox is fitted into the viewport of its <use> (its width and height, else the
+// symbol's, else the whole image's) as preserveAspectRatio says.
+TEST(SvgSymbols, AViewBoxFitsTheViewport) {
+  struct Case {
+    const char* symbol;
+    const char* use;
+    sdk::RealRect bounds;  // artwork: y up
+  };
+  // The rect covers 5..15 of the symbol's space both ways.
+  const Case cases[] = {
+      {R"(viewBox="0 0 10 10")", R"(x="5" y="5" width="20" height="40")", {15, -25, 35, -45}},
+      {R"(viewBox="0 0 10 10" preserveAspectRatio="none")", R"(x="5" y="5" width="20" height="40")", {15, -25, 35, -65}},
+      {R"(viewBox="0 0 10 10" preserveAspectRatio="xMinYMax")", R"(width="20" height="40")", {10, -30, 30, -50}},
+      {R"(viewBox="0 0 10 10" preserveAspectRatio="xMaxYMin slice")", R"(width="20" height="40")", {0, -20, 40, -60}},
+      {R"(viewBox="5 5 10 10" width="50%" height="20")", "", {40, 0, 60, -20}},  // of the image's 200 x 100
+      {R"(viewBox="0 0 10 10")", R"(width="50%" height="50%")", {50, -25, 100, -75}},
+  };
+  for (const Case& c : cases) {
+    const std::string text = svg(std::string("<symbol id=\"s\" ") + c.symbol +
+                                 "><rect x=\"5\" y=\"5\" width=\"10\" height=\"10\"/></symbol>\n<use id=\"u\" href=\"#s\" " +
+                                 c.use + "/>");
+    auto d = parseSvg(text, "t.svg");
+    const sdk::RealRect b = *d->bounds(named(*d, "u"));
+    EXPECT_NEAR(b.left, c.bounds.left, 1e-9) << text;
+    EXPECT_NEAR(b.right, c.bounds.right, 1e-9) << text;
+    EXPECT_NEAR(b.top, c.bounds.top, 1e-9) << text;
+    EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-9) << text;
+  }
+  // A viewport or viewBox of no size shows nothing.
+  auto empty = parseSvg(svg(R"svg(<symbol id="s" viewBox="0 0 0 10"><rect width="1" height="1"/></symbol>
+<use href="#s"/><use href="#s" width="0"/>)svg"),
+                        "t.svg");
+  EXPECT_FALSE(empty->firstChild(empty->layers().front()));
+}
+
+// A <use> of an element other than a symbol is a group holding a copy of it, placed by the use's
+// transform and x, y, inheriting its style; the copy takes no names. In a clipPath it shows a shape.
+TEST(SvgUse, OfAnotherElementIsACopyInAGroup) {
+  auto d = parseSvg(svg(R"svg(<defs><g id="pair" transform="translate(1 0)"><path id="p" d="M0 0h10v10z"/>
+<rect id="r" width="5" height="5" fill="blue"/></g>
+<clipPath id="c"><use href="#r" x="2" transform="scale(2)"/></clipPath></defs>
+<use id="u" href="#pair" x="10" y="20" fill="red" opacity="0.5"/>
+<use id="v" href="#u" transform="translate(0 30)"/>
+<rect id="clipped" width="100" height="100" clip-path="url(#c)"/>)svg"),
+                    "t.svg");
+  const ArtHandle u = named(*d, "u");
+  ASSERT_EQ(d->type(u), ArtType::kGroup);
+  EXPECT_EQ(d->opacity(u), 0.5);
+  const ArtHandle copy = d->firstChild(u);
+  ASSERT_EQ(d->type(copy), ArtType::kGroup);
+  EXPECT_EQ(d->name(copy), "");
+  const std::vector<ArtHandle> shapes = d->children(copy);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(d->pathStyle(shapes[1]).fill.color, doc::Color(doc::ThreeColor{1, 0, 0})) << "inherits the use's fill";
+  EXPECT_EQ(d->pathStyle(shapes[0]).fill.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  const sdk::RealRect b = *d->bounds(u);
+  EXPECT_NEAR(b.left, 11, 1e-9);
+  EXPECT_NEAR(b.top, -20, 1e-9);
+  EXPECT_NEAR(d->bounds(named(*d, "v"))->top, -50, 1e-9) << "a copy of a copy";
+  const ArtHandle clipped = d->parent(named(*d, "clipped"));
+  ASSERT_TRUE(d->isClipGroup(clipped));
+  const sdk::RealRect clip = *d->bounds(clipped);
+  EXPECT_NEAR(clip.left, 4, 1e-9);
+  EXPECT_NEAR(clip.right, 14, 1e-9);
+  EXPECT_NEAR(clip.bottom, -10, 1e-9);
+  EXPECT_TRUE(d->findArtByName("p").empty()) << "the copies take no names";
+}
+
+// A small file that <use> elements would make huge is refused on the line of the <use> that goes
+// past the limit, quickly: nested symbols or groups of ten <use> each, eight deep (10^8 leaves).
+TEST(SvgUse, ExpansionIsBounded) {
+  for (const char* element : {"symbol", "g"}) {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>\n";
+    text += std::string("<") + element + " id=\"l0\"><path d=\"M0 0h1\"/></" + element + ">\n";
+    for (int level = 1; level <= 8; ++level) {
+      text += std::string("<") + element + " id=\"l" + std::to_string(level) + "\">";
+      for (int i = 0; i < 10; ++i) text += "<use href=\"#l" + std::to_string(level - 1) + "\" x=\"" + std::to_string(i) + "\"/>";
+      text += std::string("</") + element + ">\n";
+    }
+    text += "</defs>\n<use href=\"#l8\"/>\n</svg>\n";
+    try {
+      parseSvg(text, "bomb.svg");
+      ADD_FAILURE() << element;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("draws more than 4000000 anchor points through <use> elements"),
+                std::string::npos) << e.what();
+      EXPECT_GT(e.line(), 2) << e.what();
+    }
+  }
+}
+
+// What the document cannot hold is named in one line; a file without any leaves the line empty.
+TEST(SvgReader, WhatIsLeftOutIsNamed) {
+  std::string leftOut = "not cleared";
+  parseSvg(svg(R"svg(<style>#r { fill: red } rect { stroke: blue }</style>
+<g filter="url(#f)"><rect id="r" width="1" height="1" mask="url(#m)"/></g>
+<path d="M0 0h1" style="marker-end: url(#a)" filter="url(#f)"/>
+<rect width="1" height="1" style="filter: none; marker-start: none; mix-blend-mode: multiply"/>
+<linearGradient id="g" spreadMethod="reflect"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<rect width="1" height="1" fill="url(#g)"/>)svg"),
+           "t.svg", &leftOut);
+  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: blend modes (1 element), filters (2 elements), "
+                     "gradients that reflect or repeat (1 element), markers (1 element), masks (1 element), "
+                     "style rules with selectors other than an element or a class (1 rule)");
+  parseSvg(svg("<rect width=\"1\" height=\"1\" visibility=\"hidden\"/>"), "t.svg", &leftOut);
+  EXPECT_EQ(leftOut, "");
+}
+
+// Real icons (tests/doc/fixtures, with their licences): each opens, names what it leaves out, and
+// saved as SVG opens again.
+TEST(SvgFixtures, RealIconsOpenAndSaveAsTheyRead) {
+  struct Case {
+    const char* file;
+    const char* leftOut;  // the end of the line; empty for none
+  };
+  const Case cases[] = {
+      {"tango-input-mouse.svg", ""},
+      {"tango-software-update-urgent.svg", "filters (1 element)"},
+      {"breeze-application-x-cd-image.svg", ""},
+      {"adwaita-network-cellular-signal-ok-symbolic.svg", ""},
+  };
+  const std::filesystem::path folder = std::filesystem::path(KALEIDON_SOURCE_DIR) / "tests/doc/fixtures";
+  for (const Case& c : cases) {
+    std::string leftOut;
+    auto d = readSvg(folder / c.file, &leftOut);
+    EXPECT_TRUE(leftOut.ends_with(c.leftOut)) << c.file << ": " << leftOut;
+    EXPECT_EQ(leftOut.empty(), !*c.leftOut) << c.file << ": " << leftOut;
+    EXPECT_NO_THROW(parseSvg(writeSvg(*d), "again.svg")) << c.file;
+  }
+  // The mouse's shading is paint opacity; the disc's two <use> of one path are copies, each in the
+  // fill its <use> gives.
+  auto mouse = readSvg(folder / "tango-input-mouse.svg");
+  EXPECT_NE(writeSvg(*mouse).find("fill-opacity="), std::string::npos);
+  const std::string disc = writeSvg(*readSvg(folder / "breeze-application-x-cd-image.svg"));
+  EXPECT_NE(disc.find("fill=\"#555555\""), std::string::npos) << disc;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -207,7 +208,8 @@ bool isFinite(const Color& color) {
 }
 bool isFinite(const PathStyle& style) {
   const StrokeStyle& stroke = style.stroke;
-  return isFinite(style.fill.color) && isFinite(stroke.color) && std::isfinite(stroke.width) &&
+  return isFinite(style.fill.color) && isFinite(stroke.color) && std::isfinite(style.fill.opacity) &&
+         std::isfinite(stroke.opacity) && std::isfinite(stroke.width) &&
          std::isfinite(stroke.dashOffset) && std::isfinite(stroke.miterLimit) &&
          std::all_of(stroke.dash.begin(), stroke.dash.end(), [](double d) { return std::isfinite(d); });
 }
@@ -664,23 +666,42 @@ struct Document::Impl {
   }
 
   // ---- Geometry
+  // A symbol's bounds under one linear map are found once and moved by each instance's
+  // translation, so that symbols shown many times, or nested so that their instances multiply,
+  // cost their own art rather than every copy drawn. A frame measures one symbol's art under one
+  // linear map (the first frame the art asked for); an instance whose symbol is not measured yet
+  // waits in its frame until it is.
   void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix) const {
-    std::vector<std::pair<Id, sdk::RealMatrix>> pending{{id, matrix}};
-    while (!pending.empty()) {
-      const auto [next, m] = pending.back();
-      pending.pop_back();
+    using Linear = std::tuple<Id, double, double, double, double>;  // a symbol's art and a linear map
+    struct Frame {
+      Linear measured;
+      BoundsBuilder bounds;
+      std::vector<std::pair<Id, sdk::RealMatrix>> pending;
+    };
+    std::map<Linear, std::optional<sdk::RealRect>> known;
+    std::vector<Frame> frames;
+    frames.push_back({{}, {}, {{id, matrix}}});
+    while (frames.size() > 1 || !frames.back().pending.empty()) {
+      if (frames.back().pending.empty()) {
+        known.emplace(frames.back().measured, frames.back().bounds.rect());
+        frames.pop_back();
+        continue;
+      }
+      Frame& frame = frames.back();
+      const auto [next, m] = frame.pending.back();
+      frame.pending.pop_back();
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
           const auto& s = record.segments;
           std::size_t n = s.size();
-          if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
+          if (n == 1) frame.bounds.addPoint(transformPoint(m, s[0].p));
           std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
           for (std::size_t i = 0; i < curves; ++i) {
             const sdk::PathSegment& a = s[i];
             const sdk::PathSegment& b = s[(i + 1) % n];
-            builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
-                             transformPoint(m, b.p));
+            frame.bounds.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
+                                  transformPoint(m, b.p));
           }
           break;
         }
@@ -688,19 +709,33 @@ struct Document::Impl {
         case ArtType::kCompoundPath: {
           bool clipOnly = record.clipGroup && hasClippingChild(next);
           for (Id child = record.firstChild; child; child = get(child).next)
-            if (!clipOnly || isClipping(child)) pending.emplace_back(child, m);
+            if (!clipOnly || isClipping(child)) frame.pending.emplace_back(child, m);
           break;
         }
         case ArtType::kPluginArt:
-          pending.emplace_back(record.resultGroup, m);
+          frame.pending.emplace_back(record.resultGroup, m);
           break;
-        case ArtType::kSymbolInstance:
+        case ArtType::kSymbolInstance: {
+          Id art = 0;
           for (const auto& symbol : state.symbols)
-            if (symbol.id == record.extras.get().symbol)
-              pending.emplace_back(symbol.art, concatMatrices(record.extras.get().matrix, m));
+            if (symbol.id == record.extras.get().symbol) art = symbol.art;
+          if (!art) break;
+          const sdk::RealMatrix placed = concatMatrices(record.extras.get().matrix, m);
+          const Linear linear{art, placed.a, placed.b, placed.c, placed.d};
+          if (auto found = known.find(linear); found != known.end()) {
+            if (const auto& r = found->second)
+              frame.bounds.addRect({r->left + placed.tx, r->top + placed.ty, r->right + placed.tx, r->bottom + placed.ty});
+            break;
+          }
+          // A symbol that shows itself (which no reader makes) adds nothing more.
+          if (std::any_of(frames.begin() + 1, frames.end(), [&](const Frame& f) { return f.measured == linear; })) break;
+          frame.pending.emplace_back(next, m);  // again once the symbol is measured
+          frames.push_back({linear, {}, {{art, {placed.a, placed.b, placed.c, placed.d, 0, 0}}}});
           break;
+        }
       }
     }
+    if (auto r = frames.back().bounds.rect()) builder.addRect(*r);
   }
   bool isClipping(Id id) const {
     const ArtRecord& record = get(id);

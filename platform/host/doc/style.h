@@ -97,9 +97,12 @@ struct Gradient {
 enum class LineCap : int16_t { kButt = 0, kRound = 1, kProjecting = 2 };
 enum class LineJoin : int16_t { kMiter = 0, kRound = 1, kBevel = 2 };
 
+// A paint's opacity (0..1) multiplies its colours' alpha, the fill's and the stroke's apart; the
+// art's own opacity applies to the art as a whole, on top.
 struct FillStyle {
   Color color = NoColor{};
   bool overprint = false;
+  double opacity = 1;
   bool operator==(const FillStyle&) const = default;
 };
 
@@ -112,6 +115,7 @@ struct StrokeStyle {
   LineCap cap = LineCap::kButt;
   LineJoin join = LineJoin::kMiter;
   double miterLimit = 4;
+  double opacity = 1;
   bool operator==(const StrokeStyle&) const = default;
 };
 

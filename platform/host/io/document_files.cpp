@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
@@ -23,9 +24,10 @@ std::string extensionOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file) {
+std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, std::string* leftOut) {
   std::string extension = extensionOf(file);
-  if (extension == ".svg") return readSvg(file);
+  if (leftOut) leftOut->clear();
+  if (extension == ".svg") return readSvg(file, leftOut);
   if (extension == ".json") return readJson(file);
   throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
 }
@@ -41,6 +43,32 @@ void saveDocument(const doc::Document& document, const std::filesystem::path& fi
     if (!e.file().empty()) throw;
     throw FileError(file.string(), 0, e.message());
   }
+}
+
+uint64_t drawnAnchors(const doc::Document& document, doc::ArtHandle art,
+                      const std::map<doc::SymbolHandle, uint64_t>& symbolAnchors) {
+  uint64_t count = 0;
+  auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
+  std::vector<doc::ArtHandle> pending{art};
+  while (!pending.empty()) {
+    const doc::ArtHandle next = pending.back();
+    pending.pop_back();
+    switch (document.type(next)) {
+      case doc::ArtType::kPath:
+        add(document.segmentCount(next));
+        break;
+      case doc::ArtType::kSymbolInstance:
+        add(symbolAnchors.at(document.instanceSymbol(next)));
+        break;
+      case doc::ArtType::kPluginArt:
+        pending.push_back(document.resultGroup(next));
+        break;
+      default:
+        for (doc::ArtHandle child = document.firstChild(next); child; child = document.nextSibling(child))
+          pending.push_back(child);
+    }
+  }
+  return count;
 }
 
 std::string artDescription(const doc::Document& document, doc::ArtHandle art) {

@@ -528,6 +528,7 @@ class JsonWriter {
     color(s.fill.color);
     json_.key("overprint");
     json_.boolean(s.fill.overprint);
+    paintOpacity(s.fill.opacity);
     json_.end();
     json_.key("strokePaint");
     json_.boolean(s.strokePaint);
@@ -537,6 +538,7 @@ class JsonWriter {
     color(s.stroke.color);
     json_.key("overprint");
     json_.boolean(s.stroke.overprint);
+    paintOpacity(s.stroke.opacity);
     member("width", s.stroke.width);
     json_.key("dash");
     json_.beginArray();
@@ -554,6 +556,11 @@ class JsonWriter {
     json_.key("evenOdd");
     json_.boolean(s.evenOdd);
     json_.end();
+  }
+
+  // Written only where the paint is not opaque, which files from before paint opacity never are.
+  void paintOpacity(double opacity) {
+    if (opacity != 1) member("opacity", opacity);
   }
 
   // Paths share their styles (the document keeps one copy of equal styles): the text of a style
@@ -1509,7 +1516,9 @@ class JsonReader : public ParseHooks {
     // A symbol's art shows instances only of the symbols before it, so that none shows itself.
     in["symbols"].forEach([&](const In& s) {
       expectGroup(s["art"]);
-      readInto(document_->symbolArt(symbols_[instancesBefore_]), s["art"], 0);
+      const sdk::SymbolHandle symbol = symbols_[instancesBefore_];
+      readInto(document_->symbolArt(symbol), s["art"], 0);
+      symbolAnchors_[symbol] = drawnAnchors(*document_, document_->symbolArt(symbol), symbolAnchors_);
       ++instancesBefore_;
     });
     document_->setCurrentPathStyle(style(in["currentStyle"]));
@@ -1746,10 +1755,12 @@ class JsonReader : public ParseHooks {
     s.fillPaint = in["fillPaint"].boolean();
     s.fill.color = color(in["fill"]["color"]);
     s.fill.overprint = in["fill"]["overprint"].boolean();
+    if (in["fill"].has("opacity")) s.fill.opacity = in["fill"]["opacity"].real();
     s.strokePaint = in["strokePaint"].boolean();
     In stroke = in["stroke"];
     s.stroke.color = color(stroke["color"]);
     s.stroke.overprint = stroke["overprint"].boolean();
+    if (stroke.has("opacity")) s.stroke.opacity = stroke["opacity"].real();
     s.stroke.width = stroke["width"].real();
     stroke["dash"].forEach([&](const In& d) { s.stroke.dash.push_back(d.real()); });
     s.stroke.dashOffset = stroke["dashOffset"].real();
@@ -1820,6 +1831,7 @@ class JsonReader : public ParseHooks {
       if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
         index.fail("a symbol's art can show only the symbols listed before it");
       sdk::SymbolHandle shown = symbol(index);
+      expand(in, symbolAnchors_.at(shown));
       try {
         art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
       } catch (const doc::DocError& e) {
@@ -1836,8 +1848,9 @@ class JsonReader : public ParseHooks {
   }
 
   // Fills existing art of the JSON's type: its own properties, then its contents, then the
-  // attributes (selecting a container selects what it holds).
-  void readInto(ArtHandle art, const In& in, int level) {
+  // attributes (selecting a container selects what it holds). What the document refuses to hold is
+  // refused where the file gives it.
+  void readInto(ArtHandle art, const In& in, int level) try {
     ArtType type = document_->type(art);
     document_->setName(art, in["name"].string());
     document_->setOpacity(art, in["opacity"].real());
@@ -1919,6 +1932,16 @@ class JsonReader : public ParseHooks {
       });
       setReadAttributes(art, bits);
     }
+  } catch (const doc::DocError& e) {
+    in.fail(e.what());
+  }
+
+  // Anchor points drawn again through symbol instances; refused past kMaxExpandedAnchors, so that a
+  // small file cannot make the drawing, the bounds or the saving of its art run for ever.
+  void expand(const In& in, uint64_t anchors) {
+    if (anchors > kMaxExpandedAnchors - expanded_)
+      in.fail("the symbol instances draw more than " + std::to_string(kMaxExpandedAnchors) + " anchor points");
+    expanded_ += anchors;
   }
 
   const std::string& source_;
@@ -1933,6 +1956,8 @@ class JsonReader : public ParseHooks {
   std::vector<uint64_t> customIds_;
   std::vector<uint64_t> gradientIds_;
   std::vector<sdk::SymbolHandle> symbols_;
+  std::map<sdk::SymbolHandle, uint64_t> symbolAnchors_;  // the anchor points an instance of each draws
+  uint64_t expanded_ = 0;                                // anchor points drawn through instances
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.
   std::size_t instancesBefore_ = 0;

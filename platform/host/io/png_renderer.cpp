@@ -1,5 +1,6 @@
 #include "platform/host/io/png_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -130,7 +131,7 @@ class Renderer {
 
   // A gradient of the document paints its ramp, placed by the paint's matrix (mid points are drawn
   // as even blends); one it does not have, or placed by a matrix without inverse, its display colour.
-  bool setGradient(const doc::GradientRef& paint) {
+  bool setGradient(const doc::GradientRef& paint, double opacity) {
     if (!doc_.isValidGradient(paint.id)) return false;
     const doc::Gradient gradient = doc_.gradient(paint.id);
     const sdk::RealMatrix& m = paint.matrix;
@@ -152,7 +153,8 @@ class Renderer {
     }
     for (const doc::GradientStop& stop : gradient.stops) {
       const auto rgb = displayColor(stop.color, doc_).value_or(doc::ThreeColor{0, 0, 0});
-      cairo_pattern_add_color_stop_rgba(pattern, stop.rampPoint / 100, rgb.red, rgb.green, rgb.blue, stop.opacity);
+      cairo_pattern_add_color_stop_rgba(pattern, stop.rampPoint / 100, rgb.red, rgb.green, rgb.blue,
+                                        stop.opacity * opacity);
     }
     cairo_pattern_set_matrix(pattern, &placed);
     cairo_set_source(cr_, pattern);
@@ -160,10 +162,13 @@ class Renderer {
     return true;
   }
 
-  bool setColor(const doc::Color& color) {
-    if (const auto* paint = std::get_if<doc::GradientRef>(&color); paint && setGradient(*paint)) return true;
+  // A paint of no opacity paints nothing.
+  bool setColor(const doc::Color& color, double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == 0) return false;
+    if (const auto* paint = std::get_if<doc::GradientRef>(&color); paint && setGradient(*paint, opacity)) return true;
     auto rgb = displayColor(color, doc_);
-    if (rgb) cairo_set_source_rgb(cr_, rgb->red, rgb->green, rgb->blue);
+    if (rgb) cairo_set_source_rgba(cr_, rgb->red, rgb->green, rgb->blue, opacity);
     return rgb.has_value();
   }
 
@@ -172,12 +177,12 @@ class Renderer {
     doc::PathStyle style = doc_.pathStyle(art);
     cairo_new_path(cr_);
     addGeometry(art, level);
-    if (style.fillPaint && setColor(style.fill.color)) {
+    if (style.fillPaint && setColor(style.fill.color, style.fill.opacity)) {
       cairo_set_fill_rule(cr_, style.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_fill_preserve(cr_);
     }
     const doc::StrokeStyle& stroke = style.stroke;
-    if (style.strokePaint && stroke.width > 0 && setColor(stroke.color)) {
+    if (style.strokePaint && stroke.width > 0 && setColor(stroke.color, stroke.opacity)) {
       static constexpr cairo_line_cap_t kCaps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
       static constexpr cairo_line_join_t kJoins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
                                                      CAIRO_LINE_JOIN_BEVEL};

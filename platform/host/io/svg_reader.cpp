@@ -13,6 +13,7 @@
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/svg_format.h"
 #include "platform/host/io/svg_geometry.h"
@@ -62,13 +63,16 @@ void forEachDeclaration(std::string_view block, F f) {
 }
 
 // The presentation properties this reader applies.
+// Filters, masks and markers are only noticed, to report them as left out.
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
-                      kStopColor, kStopOpacity };
+                      kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd };
 constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
-    "stop-color", "stop-opacity"};
+    "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
+    "mask", "marker", "marker-start", "marker-mid", "marker-end"};
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -120,7 +124,10 @@ class StyleSheet {
       std::size_t close = blockEnd(rest, open);
       std::string_view body = rest.substr(open + 1, close - open - 1);
       rest = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
-      if (prelude.starts_with('@')) continue;
+      if (prelude.starts_with('@')) {
+        ++skipped_;
+        continue;
+      }
       std::size_t rule = rules_.size();
       auto& declarations = rules_.emplace_back();
       forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
@@ -135,6 +142,7 @@ class StyleSheet {
   }
 
   bool empty() const { return rules_.empty(); }
+  int skipped() const { return skipped_; }  // selectors and @-rules left aside
 
   // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
   // equals the later rule.
@@ -189,7 +197,10 @@ class StyleSheet {
   // Selectors are kept with their kind in front: '.' for a class, ' ' for a type.
   void addSelector(std::string_view selector, std::size_t rule) {
     bool isClass = selector.starts_with('.') && isName(selector.substr(1));
-    if (!isClass && !isName(selector)) return;
+    if (!isClass && !isName(selector)) {
+      ++skipped_;
+      return;
+    }
     std::string key(isClass ? "" : " ");
     key += selector;
     selectors_[key].push_back(rule);
@@ -211,6 +222,7 @@ class StyleSheet {
     return known->second;
   }
 
+  int skipped_ = 0;
   std::vector<Declarations> rules_;  // in the order of the sheets
   std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
   mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
@@ -232,6 +244,10 @@ struct Inherited {
   double miterLimit = 4;
   std::vector<double> dash;
   double dashOffset = 0;
+  double fillOpacity = 1;
+  double strokeOpacity = 1;
+  bool visible = true;
+  bool operator==(const Inherited&) const = default;
 };
 
 struct Context {
@@ -269,11 +285,18 @@ struct Derived {
   }
 };
 
+// A <symbol> read for one style that its <use> passes on to it.
+struct SymbolVariant {
+  Inherited style;
+  sdk::SymbolHandle symbol = nullptr;
+  uint64_t anchors = 0;                 // the anchor points an instance draws
+};
+
 class SvgReader {
  public:
   SvgReader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
 
-  std::unique_ptr<doc::Document> read() {
+  std::unique_ptr<doc::Document> read(std::string* leftOut) {
     pugi::xml_parse_result parsed = xml_.load_buffer(text_.data(), text_.size());
     if (!parsed)
       throw FileError(source_, lineOfOffset(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(parsed.offset, 0))),
@@ -281,13 +304,17 @@ class SvgReader {
     pugi::xml_node root = xml_.document_element();
     if (std::strcmp(root.name(), "svg") != 0) error(root, "the document is not an SVG image (no <svg> root)");
     collectIds(root);
+    collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(root, Inherited{});
-    readSymbols(root);
-    readLayers(root, context);
     setArtboard(root);
+    readRamps();
+    readLayers(root, context);
+    readUnusedSymbols(context.style);
+    if (!hasSize_) setArtboardToArt();
+    if (leftOut) *leftOut = leftOutText();
     return std::move(document_);
   }
 
@@ -303,6 +330,7 @@ class SvgReader {
       if (node.type() == pugi::node_element) {
         if (const char* id = node.attribute("id").value(); *id) ids_.emplace(id, node);
         if (std::strcmp(node.name(), "style") == 0) addSheet(node);
+        if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
       }
       if (node.first_child()) {
         node = node.first_child();
@@ -313,13 +341,18 @@ class SvgReader {
     }
   }
 
-  // The <symbol> elements become the document's symbols, in the file's order, named by their ids.
-  // A symbol's art may show only the symbols before it, so that none shows itself.
-  void readSymbols(pugi::xml_node root) {
-    std::vector<pugi::xml_node> nodes;
+  // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
+  // could show only the first.
+  void collectSymbols(pugi::xml_node root) {
+    std::unordered_map<std::string_view, pugi::xml_node> byId;
     for (pugi::xml_node node = root.first_child(); node && node != root;) {
       const bool isSymbol = node.type() == pugi::node_element && std::strcmp(node.name(), "symbol") == 0;
-      if (isSymbol) nodes.push_back(node);
+      if (isSymbol) {
+        const std::string_view id = node.attribute("id").value();
+        if (!id.empty() && !byId.emplace(id, node).second)
+          error(node, "a second <symbol> with the id \"" + std::string(id) + "\"");
+        symbolNodes_.push_back(node);
+      }
       if (node.first_child() && !isSymbol) {
         node = node.first_child();
         continue;
@@ -327,38 +360,200 @@ class SvgReader {
       while (node != root && !node.next_sibling()) node = node.parent();
       if (node != root) node = node.next_sibling();
     }
-    for (pugi::xml_node node : nodes) {
-      const std::string id = node.attribute("id").value();
-      if (id.empty()) error(node, "<symbol> needs an id");
-      if (node.attribute("viewBox")) error(node, "<symbol> with a viewBox is not supported");
-      if (!symbolIndex_.emplace(id, symbols_.size()).second) error(node, "a second <symbol> with the id \"" + id + "\"");
-      symbols_.push_back(document_->newSymbol(id));
-    }
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-      symbolsShown_ = i;
-      Context context;
-      context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
-      context.style = inherit(nodes[i], Inherited{});
-      const ArtHandle art = document_->symbolArt(symbols_[i]);
-      Derived siblings;
-      for (pugi::xml_node child : nodes[i].children()) readElement(child, context, art, 1, siblings);
-    }
-    symbolsShown_ = symbols_.size();
   }
 
-  // A <use> of a symbol: an instance placed where the symbol's art would be drawn.
-  ArtHandle readUse(pugi::xml_node node, const Context& context, ArtHandle container) {
-    std::string_view href = node.attribute("href").value();
-    if (href.empty()) href = node.attribute("xlink:href").value();
-    if (!href.starts_with("#")) error(node, "<use> must refer to a <symbol> of the file (href=\"#ID\")");
-    const auto found = symbolIndex_.find(std::string(href.substr(1)));
-    if (found == symbolIndex_.end()) error(node, "<use> refers to \"" + std::string(href) + "\", which is no <symbol>");
-    if (found->second >= symbolsShown_) error(node, "a symbol's art can show only the symbols before it");
+  // The symbols no <use> showed are kept too, with the style the file gives them.
+  void readUnusedSymbols(const Inherited& rootStyle) {
+    for (pugi::xml_node node : symbolNodes_)
+      if (variants_[node.internal_object()].empty()) readSymbol(node, rootStyle, node);
+  }
+
+  // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
+  // for each style the file shows the element with, named by its id (with a number after the first).
+  const SymbolVariant& symbolVariant(pugi::xml_node use, pugi::xml_node node, const Inherited& style) {
+    for (const SymbolVariant& known : variants_[node.internal_object()])
+      if (known.style == style) return known;
+    return readSymbol(node, style, use);
+  }
+
+  const SymbolVariant& readSymbol(pugi::xml_node node, const Inherited& style, pugi::xml_node from) {
+    std::vector<SymbolVariant>& known = variants_[node.internal_object()];
+    const bool repeat = !known.empty();  // a further variant repeats the symbol's art
+    Showing showing(*this, from, node, repeat);
+    if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
+    // Read into a scratch group first, so that the symbols its art shows come before it.
+    const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
+    const uint64_t drawnBefore = drawn_;
+    Context context;
+    context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
+    context.style = inherit(node, style);
+    Derived siblings;
+    for (pugi::xml_node child : node.children()) readElement(child, context, scratch, 1, siblings);
+    std::string name = node.attribute("id").value();
+    if (repeat) name += "-" + std::to_string(known.size() + 1);
+    const sdk::SymbolHandle symbol = document_->newSymbol(std::move(name));
+    const ArtHandle art = document_->symbolArt(symbol);
+    while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);
+    document_->dispose(scratch);
+    SymbolVariant& variant = known.emplace_back();
+    variant.style = style;
+    variant.symbol = symbol;
+    variant.anchors = drawn_ - drawnBefore;
+    // The art is drawn by the instances.
+    drawn_ = drawnBefore;
+    return variant;
+  }
+
+  // While an element is read again through a <use> (a copy, or a symbol's art in a further style):
+  // what it draws counts against the expansion allowed, and a <use> of an element being read so is
+  // refused, as it would show itself without end.
+  class Showing {
+   public:
+    Showing(SvgReader& reader, pugi::xml_node use, pugi::xml_node shown, bool repeat) : reader_(reader), repeat_(repeat) {
+      if (std::find(reader.showing_.begin(), reader.showing_.end(), shown) != reader.showing_.end())
+        reader.error(use, "<use> shows an element that holds it (\"#" + std::string(shown.attribute("id").value()) + "\")");
+      reader.showing_.push_back(shown);
+      if (repeat && reader.repeating_++ == 0) reader.expanding_ = use;
+    }
+    ~Showing() {
+      reader_.showing_.pop_back();
+      if (repeat_) --reader_.repeating_;
+    }
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+
+   private:
+    SvgReader& reader_;
+    bool repeat_;
+  };
+
+  // Anchor points drawn again through <use>; refused past kMaxExpandedAnchors, so that a small file
+  // cannot make the drawing, the bounds or the saving of its art run for ever.
+  void expand(pugi::xml_node node, uint64_t anchors) {
+    if (anchors > kMaxExpandedAnchors - expanded_)
+      error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
+                      " anchor points through <use> elements");
+    expanded_ += anchors;
+  }
+
+  // The anchor points that reading an element would draw, found before it is read so that an
+  // expansion past the limit is refused before it is made. Counted once for each element; what the
+  // reading would refuse counts nothing.
+  uint64_t anchorsOf(pugi::xml_node node, int depth) {
+    if (depth > kMaxNestingDepth || node.type() != pugi::node_element) return 0;
+    if (auto known = anchors_.find(node.internal_object()); known != anchors_.end()) return known->second;
+    anchors_[node.internal_object()] = 0;  // while it is counted: a <use> of it shows itself
+    uint64_t count = 0;
+    auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
+    const std::string_view name = node.name();
+    try {
+      if (name == "path") {
+        for (const svg::Subpath& subpath : svg::parsePathData(node.attribute("d").value())) add(subpath.curves.size() + 1);
+      } else if (name == "polyline" || name == "polygon") {
+        add(svg::parsePoints(node.attribute("points").value()).size());
+      } else if (isOneOf(node.name(), kShapeElements)) {
+        add(9);  // a rounded rectangle's, at most
+      } else if (name == "use") {
+        std::string_view href = trim(node.attribute("href").value());
+        if (href.empty()) href = trim(node.attribute("xlink:href").value());
+        if (auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end(); found != ids_.end())
+          add(anchorsOf(found->second, depth + 1));
+      } else if (name == "g" || name == "a" || name == "symbol") {
+        for (pugi::xml_node child : node.children()) add(anchorsOf(child, depth + 1));
+      }
+    } catch (const svg::GeometryError&) {
+      count = 0;
+    }
+    anchors_[node.internal_object()] = count;
+    return count;
+  }
+
+  // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
+  // placed where the file draws it. The content inherits the <use>'s style.
+  ArtHandle readUse(pugi::xml_node node, const Context& context, ArtHandle container, int level) {
+    std::string_view href = trim(node.attribute("href").value());
+    if (href.empty()) href = trim(node.attribute("xlink:href").value());
+    if (href.empty()) return nullptr;  // it shows nothing
+    if (!href.starts_with("#")) error(node, "<use> of another file (\"" + std::string(href) + "\") is not supported");
+    const auto found = ids_.find(std::string(href.substr(1)));
+    if (found == ids_.end()) error(node, "<use> refers to \"" + std::string(href) + "\", which the file does not have");
+    const pugi::xml_node target = found->second;
     const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
+    const Context placed{combined(node, offset, context.ctm), context.style};
+    if (std::strcmp(target.name(), "symbol") == 0) return placeSymbol(node, target, placed, container);
+    const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+    Showing showing(*this, node, target, true);
+    if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
+    Derived copy;
+    readElement(target, placed, group, level + 1, copy);
+    return group;
+  }
+
+  // An instance of the symbol in its viewport: the <use>'s width and height (else the symbol's,
+  // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
+  // is drawn, as common renderers draw it.
+  ArtHandle placeSymbol(pugi::xml_node use, pugi::xml_node symbol, const Context& context, ArtHandle container) {
+    auto size = [&](const char* name, double whole) {
+      if (use.attribute(name)) return lengthAttribute(use, name, 0, whole);
+      return lengthAttribute(symbol, name, whole, whole);
+    };
+    const double width = size("width", viewport_.h), height = size("height", viewport_.v);
+    if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
+    RealMatrix view;  // the symbol's user space to the viewport's
+    if (auto box = viewBox(symbol)) {
+      if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
+      view = fitted(symbol, *box, width, height);
+    }
+    const SymbolVariant& variant = symbolVariant(use, symbol, context.style);
     // The symbol's art is kept in artwork coordinates, the y axis flipped from the file's.
     const RealMatrix flip{1, 0, 0, -1, 0, 0};
-    const RealMatrix placement = combined(node, flip, combined(node, offset, context.ctm));
-    return document_->newSymbolInstance(symbols_[found->second], placement, PaintOrder::kInsideOnTop, container);
+    const RealMatrix placement = combined(use, flip, combined(use, view, context.ctm));
+    expand(use, variant.anchors);
+    drawn_ += variant.anchors;
+    return document_->newSymbolInstance(variant.symbol, placement, PaintOrder::kInsideOnTop, container);
+  }
+
+  // The four numbers of a viewBox attribute, if it has one.
+  std::optional<std::array<double, 4>> viewBox(pugi::xml_node node) const {
+    pugi::xml_attribute attribute = node.attribute("viewBox");
+    if (!attribute) return std::nullopt;
+    std::vector<double> box;
+    try {
+      box = svg::parseNumberList(attribute.value());
+    } catch (const svg::GeometryError& e) {
+      error(node, std::string("viewBox: ") + e.what());
+    }
+    // A zero width or height is valid SVG (it shows nothing).
+    if (box.size() != 4 || box[2] < 0 || box[3] < 0)
+      error(node, "viewBox: four numbers with a width and height not negative expected");
+    return std::array<double, 4>{box[0], box[1], box[2], box[3]};
+  }
+
+  // The viewBox fitted into a viewport of the size given, as its preserveAspectRatio says.
+  RealMatrix fitted(pugi::xml_node node, const std::array<double, 4>& box, double width, double height) const {
+    std::string_view text = trim(node.attribute("preserveAspectRatio").value());
+    if (text.starts_with("defer")) text = trim(text.substr(5));
+    std::string_view align = text.substr(0, text.find_first_of(" \t\r\n"));
+    std::string_view fit = trim(text.substr(align.size()));
+    if (align.empty()) align = "xMidYMid";
+    double sx = width / box[2], sy = height / box[3], ax = 0, ay = 0;
+    if (align != "none") {
+      auto place = [&](std::string_view part, char axis) {
+        static constexpr std::pair<std::string_view, double> kPlaces[] = {{"Min", 0}, {"Mid", 0.5}, {"Max", 1}};
+        if (part.size() == 4 && part[0] == axis)
+          for (const auto& [word, at] : kPlaces)
+            if (part.substr(1) == word) return at;
+        error(node, "preserveAspectRatio: unknown value \"" + std::string(text) + "\"");
+      };
+      if (align.size() != 8 || !(fit.empty() || fit == "meet" || fit == "slice"))
+        error(node, "preserveAspectRatio: unknown value \"" + std::string(text) + "\"");
+      ax = place(align.substr(0, 4), 'x');
+      ay = place(align.substr(4), 'Y');
+      sx = sy = fit == "slice" ? std::max(sx, sy) : std::min(sx, sy);
+    }
+    const RealMatrix m{sx, 0, 0, sy, ax * (width - box[2] * sx) - box[0] * sx, ay * (height - box[3] * sy) - box[1] * sy};
+    for (double v : {m.a, m.d, m.tx, m.ty}) finite(node, v, "viewBox");
+    return m;
   }
 
   // Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1), which also bounds
@@ -415,6 +610,14 @@ class SvgReader {
     return *value;
   }
 
+  // A number or a percentage, held to 0..1.
+  double opacity(pugi::xml_node node, std::string_view text, std::string_view what) const {
+    text = trim(text);
+    const double value = text.ends_with("%") ? number(node, text.substr(0, text.size() - 1), what) / 100
+                                             : number(node, text, what);
+    return std::clamp(value, 0.0, 1.0);
+  }
+
   // A length in user units; absolute units are converted at 96 user units to the inch.
   double length(pugi::xml_node node, std::string_view text, std::string_view what) const {
     static constexpr std::pair<std::string_view, double> kUnits[] = {
@@ -427,9 +630,14 @@ class SvgReader {
     return number(node, text, what);
   }
 
-  double lengthAttribute(pugi::xml_node node, const char* name, double fallback = 0) const {
+  // A percentage is of `whole`, where one is given.
+  double lengthAttribute(pugi::xml_node node, const char* name, double fallback = 0,
+                         std::optional<double> whole = std::nullopt) const {
     pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? length(node, attribute.value(), name) : fallback;
+    if (!attribute) return fallback;
+    std::string_view text = trim(attribute.value());
+    if (whole && text.ends_with("%")) return finite(node, number(node, text.substr(0, text.size() - 1), name) / 100 * *whole, name);
+    return length(node, text, name);
   }
 
   doc::Color paint(pugi::xml_node node, std::string_view text, const Inherited& style, const char* what,
@@ -498,12 +706,21 @@ class SvgReader {
         if (!parsed) error(stop, "stop-color: unknown colour \"" + std::string(*text) + "\"");
         color = *parsed;
       }
-      double opacity = 1;
-      if (auto text = given(declared, Property::kStopOpacity))
-        opacity = std::clamp(number(stop, *text, "stop-opacity"), 0.0, 1.0);
-      stops.push_back({50, offset * 100, color, opacity});
+      double alpha = 1;
+      if (auto text = given(declared, Property::kStopOpacity)) alpha = opacity(stop, *text, "stop-opacity");
+      stops.push_back({50, offset * 100, color, alpha});
     }
     return stops;
+  }
+
+  // Every gradient element with stops of its own is a gradient of the document, in the file's
+  // order, whether the art uses it or not (one stop is a colour, not a gradient).
+  void readRamps() {
+    for (pugi::xml_node ramp : ramps_) {
+      std::vector<doc::GradientStop> stops = readStops(ramp);
+      const bool radial = std::strcmp(ramp.name(), "radialGradient") == 0;
+      if (stops.size() > 1) documentGradient(ramp, radial ? doc::GradientType::kRadial : doc::GradientType::kLinear, std::move(stops));
+    }
   }
 
   // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
@@ -539,6 +756,8 @@ class SvgReader {
     if (stops.empty()) return doc::NoColor{};
     if (stops.size() == 1) return stops.front().color;
     const doc::Color last = stops.back().color;
+    if (pugi::xml_attribute spread = gradientAttribute(gradient, "spreadMethod"); spread && trim(spread.value()) != "pad")
+      ++leftOut_["gradients that reflect or repeat"];
     pugi::xml_attribute units = gradientAttribute(gradient, "gradientUnits");
     inBox = !units || std::string_view(units.value()) != "userSpaceOnUse";
     doc::GradientRef paint;
@@ -568,6 +787,8 @@ class SvgReader {
       paint.angle = degrees(std::atan2(y2 - y1, x2 - x1));
       paint.length = std::hypot(x2 - x1, y2 - y1);
     }
+    for (double v : {paint.origin.h, paint.origin.v, paint.length, paint.highlightLength})
+      finite(node, v, std::string(what) + ": the gradient's geometry");
     paint.matrix = transform;
     return paint;
   }
@@ -623,6 +844,9 @@ class SvgReader {
     if (auto v = given(Property::kStrokeLinejoin)) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
     if (auto v = given(Property::kStrokeMiterlimit)) style.miterLimit = number(node, *v, "stroke-miterlimit");
     if (auto v = given(Property::kStrokeDashoffset)) style.dashOffset = length(node, *v, "stroke-dashoffset");
+    if (auto v = given(Property::kFillOpacity)) style.fillOpacity = opacity(node, *v, "fill-opacity");
+    if (auto v = given(Property::kStrokeOpacity)) style.strokeOpacity = opacity(node, *v, "stroke-opacity");
+    if (auto v = given(Property::kVisibility)) style.visible = *v == "visible";
     if (auto v = given(Property::kStrokeDasharray)) {
       style.dash.clear();
       if (*v != "none") style.dash = dashList(node, *v);
@@ -713,6 +937,40 @@ class SvgReader {
     return std::strcmp(node.name(), "g") == 0 && std::strcmp(node.attribute(kLayerModeAttribute).value(), "layer") == 0;
   }
 
+  // A layer holds no opacity, clipping or effect: a group marked as a layer that has one is read
+  // as a group.
+  bool isPlainLayer(pugi::xml_node node) const {
+    const Declared d = declared(node);
+    for (Property p : {Property::kOpacity, Property::kClipPath, Property::kFilter, Property::kMask})
+      if (auto value = given(d, p); value && *value != "none" && *value != "1") return false;
+    return true;
+  }
+
+  // Filters, masks and markers, which the document cannot hold, are reported.
+  void noteLeftOut(const Declared& d) {
+    auto used = [&](Property p) {
+      auto value = given(d, p);
+      return value && *value != "none";
+    };
+    if (used(Property::kFilter)) ++leftOut_["filters"];
+    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") ++leftOut_["blend modes"];
+    if (used(Property::kMask)) ++leftOut_["masks"];
+    if (used(Property::kMarker) || used(Property::kMarkerStart) || used(Property::kMarkerMid) ||
+        used(Property::kMarkerEnd))
+      ++leftOut_["markers"];
+  }
+
+  // One line for the file, empty when nothing was left out.
+  std::string leftOutText() const {
+    std::string text;
+    auto add = [&](const std::string& what, int count, const char* unit) {
+      text += (text.empty() ? "" : ", ") + what + " (" + std::to_string(count) + " " + unit + (count > 1 ? "s" : "") + ")";
+    };
+    for (const auto& [what, count] : leftOut_) add(what, count, "element");
+    if (int rules = sheet_.skipped()) add("style rules with selectors other than an element or a class", rules, "rule");
+    return text.empty() ? text : source_ + ": left out what the document cannot hold: " + text;
+  }
+
   // A top-level layer group starts a layer; other top-level art goes into the layer before it, or
   // into the document's first layer when no layer came before.
   void readLayers(pugi::xml_node root, const Context& context) {
@@ -722,7 +980,7 @@ class SvgReader {
     Derived topSiblings;
     for (pugi::xml_node child : root.children()) {
       if (child.type() != pugi::node_element) continue;
-      if (isLayer(child)) {
+      if (isLayer(child) && isPlainLayer(child)) {
         doc::LayerInfo info;
         info.name = child.attribute(kLayerLabelAttribute).value();
         if (info.name.empty()) info.name = child.attribute("id").value();
@@ -742,20 +1000,13 @@ class SvgReader {
     document_->setCurrentLayer(document_->layers().front());
   }
 
+  // The artboard and the viewport that percentages refer to: the viewBox, else the width and height.
   void setArtboard(pugi::xml_node root) {
-    if (pugi::xml_attribute viewBox = root.attribute("viewBox")) {
-      std::vector<double> box;
-      try {
-        box = svg::parseNumberList(viewBox.value());
-      } catch (const svg::GeometryError& e) {
-        error(root, std::string("viewBox: ") + e.what());
-      }
-      // A zero width or height is valid SVG (it shows nothing) and what an artboard around a single
-      // straight line is.
-      if (box.size() != 4 || box[2] < 0 || box[3] < 0)
-        error(root, "viewBox: four numbers with a width and height not negative expected");
-      document_->setArtboard({box[0], -box[1], finite(root, box[0] + box[2], "viewBox"),
-                              -finite(root, box[1] + box[3], "viewBox")});
+    if (auto box = viewBox(root)) {
+      const auto& b = *box;
+      document_->setArtboard({b[0], -b[1], finite(root, b[0] + b[2], "viewBox"), -finite(root, b[1] + b[3], "viewBox")});
+      viewport_ = {b[2], b[3]};
+      hasSize_ = true;
       return;
     }
     std::string width = root.attribute("width").value(), height = root.attribute("height").value();
@@ -763,9 +1014,13 @@ class SvgReader {
       double w = length(root, width, "width"), h = length(root, height, "height");
       if (w < 0 || h < 0) error(root, "the width and height must not be negative");
       document_->setArtboard({0, 0, w, -h});
-      return;
+      viewport_ = {w, h};
+      hasSize_ = true;
     }
-    // Without a size the artboard is the art's extent.
+  }
+
+  // Without a size the artboard is the art's extent.
+  void setArtboardToArt() {
     doc::BoundsBuilder extent;
     for (ArtHandle layer : document_->layers())
       if (auto b = document_->bounds(layer)) extent.addRect(*b);
@@ -786,9 +1041,18 @@ class SvgReader {
   }
 
   // Reads one element into `container` (on top) as art at `level`; answers whether it made art.
-  // `siblings` is what the element before it derived from `parent`.
+  // `siblings` is what the element before it derived from `parent`. What the document refuses to
+  // hold is refused on the element's line.
   bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
     if (node.type() != pugi::node_element) return false;
+    try {
+      return readElementAs(node, parent, container, level, siblings);
+    } catch (const doc::DocError& e) {
+      error(node, e.what());
+    }
+  }
+
+  bool readElementAs(pugi::xml_node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
     const char* name = node.name();
     if (!isOneOf(name, kShapeElements)) {
       if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
@@ -814,7 +1078,7 @@ class SvgReader {
       for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1, children);
     } else if (std::strcmp(name, "use") == 0) {
       checkLevel(node, level);
-      art = readUse(node, context, container);
+      art = readUse(node, context, container, level);
     } else if (shapeGeometry(node, subpaths_)) {
       checkLevel(node, level + (subpaths_.size() > 1 ? 1 : 0));
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
@@ -824,8 +1088,12 @@ class SvgReader {
       error(node, std::string("unknown element <") + name + ">");
     }
     if (!art) return false;
-    if (const char* id = node.attribute("id").value(); *id) document_->setName(art, id);
-    if (auto opacity = given(declared, Property::kOpacity)) document_->setOpacity(art, number(node, *opacity, "opacity"));
+    // Copies take no names: the elements they copy have them.
+    if (const char* id = node.attribute("id").value(); *id && !repeating_) document_->setName(art, id);
+    if (!context.style.visible && document_->type(art) != ArtType::kGroup)
+      document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
+    noteLeftOut(declared);
+    if (auto value = given(declared, Property::kOpacity)) document_->setOpacity(art, opacity(node, *value, "opacity"));
     if (declared[Property::kDisplay] == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
     if (auto clip = declared[Property::kClipPath]; clip && *clip != "none") addClip(node, *clip, context, art, level);
     return true;
@@ -895,6 +1163,8 @@ class SvgReader {
     style.stroke.miterLimit = s.miterLimit;
     for (double d : s.dash) style.stroke.dash.push_back(finite(node, d * scale, "stroke-dasharray"));
     style.stroke.dashOffset = finite(node, s.dashOffset * scale, "stroke-dashoffset");
+    style.fill.opacity = s.fillOpacity;
+    style.stroke.opacity = s.strokeOpacity;
     style.evenOdd = s.evenOdd;
     return style;
   }
@@ -944,6 +1214,8 @@ class SvgReader {
     std::vector<sdk::PathSegment> segments = toSegments(subpath, ctm);
     for (const sdk::PathSegment& s : segments)
       for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
+    drawn_ += segments.size();
+    if (repeating_) expand(expanding_, segments.size());
     document_->setSegments(path, std::move(segments));
     document_->setClosed(path, subpath.closed);
     document_->setPathStyle(path, style);
@@ -1013,11 +1285,24 @@ class SvgReader {
           isOneOf(child.name(), {"title", "desc"}))
         continue;
       std::vector<svg::Subpath> geometry;
-      if (!shapeGeometry(child, geometry))
-        error(child, std::string("<") + child.name() + "> cannot clip; use shapes or paths");
       shapeContext = derive(child, declared(child), clipContext);
+      // A <use> there shows a shape or path of the file, placed by its x, y and transform.
+      pugi::xml_node shape = child;
+      RealMatrix placement = transformOf(child);
+      if (std::strcmp(child.name(), "use") == 0) {
+        std::string_view href = trim(child.attribute("href").value());
+        if (href.empty()) href = trim(child.attribute("xlink:href").value());
+        auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end();
+        if (found == ids_.end()) error(child, "<use> in a <clipPath> must show a shape or path of the file");
+        shape = found->second;
+        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
+        placement = combined(child, transformOf(shape), combined(child, offset, placement));
+        shapeContext.style = inherit(shape, shapeContext.style);
+      }
+      if (!shapeGeometry(shape, geometry))
+        error(child, std::string("<") + shape.name() + "> cannot clip; use shapes or paths");
       std::vector<svg::Subpath> mapped;
-      for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, transformOf(child)));
+      for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
     }
     if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
@@ -1050,9 +1335,18 @@ class SvgReader {
   std::string source_;
   pugi::xml_document xml_;
   std::unordered_map<std::string, pugi::xml_node> ids_;
-  std::unordered_map<std::string, std::size_t> symbolIndex_;
-  std::vector<sdk::SymbolHandle> symbols_;
-  std::size_t symbolsShown_ = 0;  // how many symbols the art being read may show
+  std::unordered_map<const void*, uint64_t> anchors_;  // what reading an element would draw
+  std::vector<pugi::xml_node> ramps_;  // the gradient elements with stops, in the file's order
+  std::vector<pugi::xml_node> symbolNodes_;
+  std::unordered_map<const void*, std::vector<SymbolVariant>> variants_;  // by <symbol> element
+  std::vector<pugi::xml_node> showing_;  // the elements being read through a <use>, outermost first
+  int repeating_ = 0;                    // how many of them repeat art
+  pugi::xml_node expanding_;             // the outermost <use> that repeats art
+  uint64_t expanded_ = 0;                // anchor points drawn again through <use>
+  uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
+  sdk::RealPoint viewport_{100, 100};    // the whole image's width and height, for percentages
+  bool hasSize_ = false;                 // whether the file gives the artboard
+  mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
   mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
@@ -1061,13 +1355,13 @@ class SvgReader {
 
 }  // namespace
 
-std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName) {
-  return SvgReader(text, sourceName).read();
+std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
+  return SvgReader(text, sourceName).read(leftOut);
 }
 
-std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file) {
+std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
   std::string text = readFile(file);
-  return parseSvg(text, file.string());
+  return parseSvg(text, file.string(), leftOut);
 }
 
 }  // namespace host::io

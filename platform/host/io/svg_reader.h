@@ -1,6 +1,7 @@
 // SVG input: paths, rectangles, circles, ellipses, lines, polylines, polygons and groups with their
-// fill, stroke, opacity and transforms; ids become art names, clipping paths clip groups, a path
-// of several subpaths a compound path. Top-level groups marked as layers become layers.
+// fill, stroke, paint opacities, opacity and transforms; ids become art names, clipping paths clip
+// groups, a path of several subpaths a compound path, <symbol>s symbols and a <use> an instance
+// (of a symbol) or a copy. Top-level groups marked as layers become layers.
 #pragma once
 
 #include <filesystem>
@@ -12,8 +13,11 @@
 
 namespace host::io {
 
-// Throws FileError with the line of the offending element.
-std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file);
-std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName);
+// Throws FileError with the line of the offending element. What the document cannot hold and the
+// file uses (filters, masks, markers, style rules of other selectors) is left out and named in one
+// line put in `leftOut` (empty when there is none).
+std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut = nullptr);
+std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName,
+                                        std::string* leftOut = nullptr);
 
 }  // namespace host::io

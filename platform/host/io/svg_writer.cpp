@@ -474,6 +474,11 @@ class SvgWriter {
     return cssColorText({channels[0], channels[1], channels[2]});
   }
 
+  // Clamped to 0..1 as the reader clamps it.
+  void paintOpacity(std::string_view name, double opacity) {
+    if (opacity != 1) numberAttribute(name, std::clamp(opacity, 0.0, 1.0));
+  }
+
   // Every property that differs from SVG's initial value, painted or not, so that the style
   // reads back the same.
   void writeStyle(const doc::PathStyle& style) {
@@ -481,10 +486,12 @@ class SvgWriter {
     static constexpr const char* kCaps[] = {"butt", "round", "square"};
     static constexpr const char* kJoins[] = {"miter", "round", "bevel"};
     xml_.attribute("fill", paintText(style.fillPaint, style.fill.color));
+    paintOpacity("fill-opacity", style.fill.opacity);
     if (style.evenOdd) xml_.attribute("fill-rule", "evenodd");
     std::string stroke = paintText(style.strokePaint, style.stroke.color);
     if (stroke != "none") xml_.attribute("stroke", stroke);
     const doc::StrokeStyle& s = style.stroke;
+    paintOpacity("stroke-opacity", s.opacity);
     if (s.width != kInitial.width) numberAttribute("stroke-width", s.width);
     if (s.cap != kInitial.cap) xml_.attribute("stroke-linecap", kCaps[static_cast<int>(s.cap)]);
     if (s.join != kInitial.join) xml_.attribute("stroke-linejoin", kJoins[static_cast<int>(s.join)]);

@@ -104,7 +104,8 @@ std::optional<doc::PathStyle> fromSdk(const sdk::PathStyle& style) {
     return std::nullopt;
   doc::PathStyle out;
   out.fillPaint = style.fillPaint;
-  out.fill = {*fill, style.fill.overprint};
+  out.fill.color = *fill;
+  out.fill.overprint = style.fill.overprint;
   out.strokePaint = style.strokePaint;
   out.stroke.color = *stroke;
   out.stroke.overprint = style.stroke.overprint;
@@ -123,7 +124,13 @@ sdk::ErrorCode setPathStyle(sdk::ArtHandle art, const sdk::PathStyle* style) {
   if (style == nullptr) return sdk::kBadParameter;
   const auto converted = fromSdk(*style);
   if (!converted) return sdk::kBadParameter;
-  return withDocument([&](doc::Document& d) { d.setPathStyle(art, *converted); });
+  // The suite's style has no paint opacity: the art keeps its own.
+  return withDocument([&](doc::Document& d) {
+    doc::PathStyle kept = *converted;
+    kept.fill.opacity = d.pathStyle(art).fill.opacity;
+    kept.stroke.opacity = d.pathStyle(art).stroke.opacity;
+    d.setPathStyle(art, kept);
+  });
 }
 
 sdk::ErrorCode getCurrentPathStyle(sdk::PathStyle* style) {
