@@ -221,4 +221,80 @@ TEST_F(ArtSuites, ASilentTransactionJoinsTheUndoStepBeforeIt) {
   EXPECT_EQ(undo.setSilent(true), sdk::kBadParameter);
 }
 
+// Bounds with the stroke: the pen's half width on every side, scaled with the art's matrix; miter
+// tips within the limit and projecting caps reach further. Option 2 leaves strokes out.
+TEST_F(ArtSuites, BoundsWithTheStrokeAddWhatTheStrokePaints) {
+  const auto corner = [](double x, double y) { return sdk::PathSegment{{x, y}, {x, y}, {x, y}, true}; };
+  const std::vector<sdk::PathSegment> square = {corner(0, 0), corner(10, 0), corner(10, 10), corner(0, 10)};
+  // Half angle at the apex: atan(5 / 20), a miter 1 / sin of it = 4.123 widths long.
+  const std::vector<sdk::PathSegment> spike = {corner(0, 0), corner(10, 0), corner(5, 20)};
+  const std::vector<sdk::PathSegment> line = {corner(0, 0), corner(10, 0)}, diagonal = {corner(0, 0), corner(10, 10)};
+  const double corners = 2 * std::sqrt(2.0);  // a projecting cap's corners on a diagonal
+  // The base corners' miters reach 1 / tan(half their angle) widths out, level with the bottom side.
+  const double apex = 20 + 1 / std::sin(std::atan2(5, 20)), base = 1 / std::tan(std::atan2(20, 5) / 2);
+  struct Case {
+    const char* name;
+    std::vector<sdk::PathSegment> segments;
+    bool closed, stroked;
+    double width;
+    doc::LineJoin join;
+    doc::LineCap cap;
+    double miterLimit;
+    sdk::RealRect expected;  // left, top, right, bottom
+  };
+  const Case kCases[] = {
+      {"square, miter", square, true, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-2, 12, 12, -2}},
+      {"square, round", square, true, true, 4, doc::LineJoin::kRound, doc::LineCap::kButt, 4, {-2, 12, 12, -2}},
+      {"square, unstroked", square, true, false, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {0, 10, 10, 0}},
+      {"spike, miter", spike, true, true, 2, doc::LineJoin::kMiter, doc::LineCap::kButt, 10, {-base, apex, 10 + base, -1}},
+      {"apex past the limit", spike, true, true, 2, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-base, 21, 10 + base, -1}},
+      {"spike, bevel", spike, true, true, 2, doc::LineJoin::kBevel, doc::LineCap::kButt, 10, {-1, 21, 11, -1}},
+      {"line, butt", line, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-2, 2, 12, -2}},
+      {"diagonal, butt", diagonal, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-2, 12, 12, -2}},
+      {"diagonal, projecting", diagonal, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kProjecting, 4,
+       {-corners, 10 + corners, 10 + corners, -corners}},
+      {"line, zero width", line, false, true, 0, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {0, 0, 10, 0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const sdk::ArtHandle path = newArt(sdk::kArtPath);
+    document().setSegments(path, c.segments);
+    document().setClosed(path, c.closed);
+    doc::PathStyle style = document().pathStyle(path);
+    style.strokePaint = c.stroked;
+    style.stroke.width = c.width;
+    style.stroke.join = c.join;
+    style.stroke.cap = c.cap;
+    style.stroke.miterLimit = c.miterLimit;
+    document().setPathStyle(path, style);
+    sdk::RealRect bounds;
+    ASSERT_EQ(art.getArtTransformBounds(path, nullptr, sdk::kBoundsWithStroke, &bounds), sdk::kNoError);
+    EXPECT_NEAR(bounds.left, c.expected.left, 1e-9);
+    EXPECT_NEAR(bounds.top, c.expected.top, 1e-9);
+    EXPECT_NEAR(bounds.right, c.expected.right, 1e-9);
+    EXPECT_NEAR(bounds.bottom, c.expected.bottom, 1e-9);
+    ASSERT_EQ(art.getArtTransformBounds(path, nullptr, sdk::kBoundsWithoutStroke, &bounds), sdk::kNoError);
+    EXPECT_EQ(bounds.bottom, 0);
+    document().dispose(path);
+  }
+
+  // A group of a stroked square inside a symbol, placed at twice its size: the stroke doubles too.
+  const sdk::ArtHandle symbolGroup = document().symbolArt(document().newSymbol("framed"));
+  const sdk::ArtHandle framed = document().newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnTop, symbolGroup);
+  document().setSegments(framed, square);
+  document().setClosed(framed, true);
+  doc::PathStyle style = document().pathStyle(framed);
+  style.strokePaint = true;
+  style.stroke.width = 4;
+  document().setPathStyle(framed, style);
+  const sdk::ArtHandle instance = document().newSymbolInstance(document().symbols().back(), {2, 0, 0, 2, 100, 0},
+                                                                doc::PaintOrder::kInsideOnTop, nullptr);
+  sdk::RealRect bounds;
+  ASSERT_EQ(art.getArtTransformBounds(instance, nullptr, sdk::kBoundsWithStroke, &bounds), sdk::kNoError);
+  EXPECT_NEAR(bounds.left, 96, 1e-9);
+  EXPECT_NEAR(bounds.right, 124, 1e-9);
+  ASSERT_EQ(art.getArtTransformBounds(instance, nullptr, sdk::kBoundsWithoutStroke, &bounds), sdk::kNoError);
+  EXPECT_NEAR(bounds.right, 120, 1e-9);
+}
+
 }  // namespace
