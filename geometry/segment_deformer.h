@@ -3,7 +3,8 @@
 //
 // A deformer works on a segment pair: it reads the anchor and out-handle of pair[0] and the
 // in-handle and anchor of pair[1]; pair[0].in and pair[1].out pass through untouched. The pair is
-// written only when the curve is accepted. Results: kSegmentAccepted, kSegmentSplitWanted (only
+// written when the curve is accepted; a deformer that asks for a split may first set the curve's
+// inner handles, which the split then takes. Results: kSegmentAccepted, kSegmentSplitWanted (only
 // while `subdivide` is set), or the map's failure code with the pair unchanged. A mapped point that
 // is not a finite number fails with kMapOverflow, so nothing that is not finite is ever written.
 #pragma once
@@ -71,6 +72,8 @@ sdk::ErrorCode DeformCurveInBuffer(PathSegment* buffer, int32_t& j, int32_t& i,
     if (result == kSegmentSplitWanted) {
       if (i < kLastBufferSlot) {
         ++i;
+        buffer[j].out = pair[0].out;
+        pieceEnd.in = pair[1].in;
         const PathSegment middle = SplitCurveAtMidpoint(buffer[j], pieceEnd);
         stackBase[-++pending] = middle;
       } else {

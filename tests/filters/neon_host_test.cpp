@@ -161,6 +161,41 @@ TEST_F(NeonInHost, UnitingTheOverlapsCopiesTheUnionOfTheGroup) {
   }
 }
 
+// Two equal circles whose centres lie a radius apart (or 20 pt) unite into one outline of eight
+// arcs in every copy; circles that only touch stay two.
+TEST_F(NeonInHost, EqualCirclesSideBySideUniteInEveryCopy) {
+  write("circles.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">
+  <g id="radius" fill="#ffff00" stroke="#ff0000" stroke-width="4"><circle cx="40" cy="40" r="30"/><circle cx="70" cy="40" r="30"/></g>
+  <g id="twenty" fill="#ffff00" stroke="#ff0000" stroke-width="4"><circle cx="200" cy="40" r="30"/><circle cx="220" cy="40" r="30"/></g>
+  <g id="touching" fill="#ffff00" stroke="#ff0000" stroke-width="4"><circle cx="40" cy="140" r="30"/><circle cx="100" cy="140" r="30"/></g>
+</svg>
+)svg");
+  std::string script = "open circles.svg\n";
+  for (const char* name : {"radius", "twenty", "touching"})
+    script += std::string("select ") + name + "\naction KdN4_Neon_Action uCpF=1 trck=1 brgt=0#Prc cntr=100#Prc stSy=1 "
+                                               "step=x ofst=0#Prc angl=0#Ang lusF=0 shdF=0\n";
+  const HostOutcome outcome = run(script + "save united.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json united = document("united.json");
+  for (const char* name : {"radius", "twenty", "touching"}) {
+    SCOPED_TRACE(name);
+    const json* live = LiveObjectOf(united, name);
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(Generated(*live).size(), 5u);
+    for (const json& copy : Generated(*live)) {
+      ASSERT_EQ(copy["children"].size(), 1u);
+      const json& shape = copy["children"][0];
+      if (std::string(name) == "touching") {
+        ASSERT_EQ(shape["type"], "compound");
+        for (const json& circle : shape["children"]) EXPECT_EQ(circle["segments"].size(), 4u);
+      } else {
+        ASSERT_EQ(shape["type"], "path");
+        EXPECT_EQ(shape["segments"].size(), 8u);
+      }
+    }
+  }
+}
+
 // Numbers that are none end the replay with the plug-in's error and change nothing; counts past
 // the panel's ranges come into them, and a count of copies past the output cap makes nothing and
 // says so.

@@ -137,6 +137,27 @@ TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
   EXPECT_EQ(alerts[1]["answer"], "cancel");
 }
 
+// A symbol is measured with its stroke ("線幅も", on by default): a 10 pt square with a 4 pt stroke
+// is 14 pt wide, so a 100 pt line without end adjustment takes 8 instances 14 pt apart.
+TEST_F(SymbolPathInHost, AStrokedSymbolIsSpacedByItsWidthWithTheStroke) {
+  write("line.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+  <defs><symbol id="boxed"><rect x="-5" y="-5" width="10" height="10" fill="#0000ff" stroke="#ff0000" stroke-width="4"/></symbol></defs>
+  <path id="line" d="M10 100 H110" fill="none" stroke="#000000"/>
+</svg>
+)svg");
+  const HostOutcome outcome = run("open line.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
+                                  "symbols select boxed\nui click 1829\nselect line\nnotify selection\nui click 1421\n"
+                                  "save spaced.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json spaced = document("spaced.json");
+  const json* live = LiveObjectOf(spaced, "line");
+  ASSERT_NE(live, nullptr);
+  const json& placed = Generated(*live);
+  ASSERT_EQ(placed.size(), 8u);
+  // Each new instance goes on top: the last placed comes first.
+  for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_NEAR(placed[i]["matrix"][4].get<double>(), 108 - 14.0 * i, 1e-9) << i;
+}
+
 TEST_F(SymbolPathInHost, TheBundledScenarioWritesTheResultAndThePanel) {
   const fs::path examples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
   fs::create_directory_symlink(examples, dir() / "examples");

@@ -29,7 +29,7 @@ class SymbolPathPanel : public FilterPanel {
  public:
   SymbolPathPanel() : FilterPanel("kaleidon-symbol-path-panel") {}
 
-  // A symbol showing a square `size` points wide about its origin.
+  // A symbol showing a filled square `size` points wide about its origin, without a stroke.
   sdk::SymbolHandle symbol(const std::string& name, double size) {
     const sdk::SymbolHandle s = document().newSymbol(name);
     const double h = size / 2;
@@ -38,6 +38,9 @@ class SymbolPathPanel : public FilterPanel {
     document().setSegments(path, {{{-h, -h}, {-h, -h}, {-h, -h}, true}, {{h, -h}, {h, -h}, {h, -h}, true},
                                   {{h, h}, {h, h}, {h, h}, true}, {{-h, h}, {-h, h}, {-h, h}, true}});
     document().setClosed(path, true);
+    doc::PathStyle style = document().pathStyle(path);
+    style.strokePaint = false;
+    document().setPathStyle(path, style);
     return s;
   }
   // A straight stroked line 100 points long at height `y`.

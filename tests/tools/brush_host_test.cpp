@@ -223,16 +223,19 @@ TEST_F(BrushToolsInHost, TheRoughToolRepeatsItsPatternUntilAShiftDragDrawsANewOn
   EXPECT_TRUE(AllFinite(TopArt(first)));
 }
 
-// Sideways only adds anchors on the outline and moves none; vertically only moves the existing
-// anchors, as corners in the polyline mode.
+// Sideways only adds anchors on the outline and moves none: size 4 halves each 60 pt side into
+// four equal pieces of 15 pt (at most 72 / 4 = 18). Vertically only moves the existing anchors, as
+// corners in the polyline mode.
 TEST_F(BrushToolsInHost, RoughSizeAddsAnchorsAndAmountMovesThem) {
   runTool(kRough, "select path\ndrag 40 -40 80 -40\nsave sideways.json\nundo\ndrag 40 -40 40 -10\nsave up.json\n");
   const std::vector<json> sideways = Segments(*Named(document("sideways.json"), "path"));
-  EXPECT_GT(sideways.size(), 4u);
+  EXPECT_EQ(sideways.size(), 16u);
+  const auto onGrid = [](double x) { return std::fabs(x / 15 - std::round(x / 15)) < 1e-9; };
   for (const json& s : sideways) {
     const bool onOutline = std::fabs(X(s) - 10) < 1e-9 || std::fabs(X(s) - 70) < 1e-9 ||
                            std::fabs(Y(s) + 10) < 1e-9 || std::fabs(Y(s) + 70) < 1e-9;
     EXPECT_TRUE(onOutline) << s.dump();
+    EXPECT_TRUE(onGrid(X(s) - 10) && onGrid(Y(s) + 10)) << s.dump();
   }
   const std::vector<json> up = Segments(*Named(document("up.json"), "path"));
   ASSERT_EQ(up.size(), 4u);

@@ -220,6 +220,21 @@ TEST_F(BrushKernels, RoughPolylineMakesCornersAndSplitsKeepStraightPieces) {
     EXPECT_EQ(s.out.v, s.p.v);
     EXPECT_TRUE(s.corner);
   }
+  // A 100 pt side with size 7.2 (pieces up to 10 pt) is halved four times into 16 equal pieces,
+  // each straight with its handles at its thirds.
+  const std::vector<PathSegment> big = {Corner(0, 0), Corner(100, 0), Corner(100, 100), Corner(0, 100)};
+  const RoughRun even = Roughen(buffer_, {{50, 50}, 7.2, 0}, 1, big, 1);
+  ASSERT_EQ(even.out.size(), 64u);
+  for (std::size_t k = 0; k < even.out.size(); ++k) {
+    SCOPED_TRACE(k);
+    const PathSegment& a = even.out[k];
+    const PathSegment& b = even.out[(k + 1) % even.out.size()];
+    EXPECT_NEAR(std::hypot(b.p.h - a.p.h, b.p.v - a.p.v), 6.25, 1e-9);
+    EXPECT_NEAR(a.out.h, a.p.h + (b.p.h - a.p.h) / 3, 1e-9);
+    EXPECT_NEAR(a.out.v, a.p.v + (b.p.v - a.p.v) / 3, 1e-9);
+    EXPECT_NEAR(b.in.h, b.p.h + (a.p.h - b.p.h) / 3, 1e-9);
+    EXPECT_NEAR(b.in.v, b.p.v + (a.p.v - b.p.v) / 3, 1e-9);
+  }
 }
 
 }  // namespace brush_kernels_test

@@ -671,7 +671,7 @@ struct Document::Impl {
   // cost their own art rather than every copy drawn. A frame measures one symbol's art under one
   // linear map (the first frame the art asked for); an instance whose symbol is not measured yet
   // waits in its frame until it is.
-  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix) const {
+  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix, bool withStroke) const {
     using Linear = std::tuple<Id, double, double, double, double>;  // a symbol's art and a linear map
     struct Frame {
       Linear measured;
@@ -693,16 +693,11 @@ struct Document::Impl {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const auto& s = record.segments;
-          std::size_t n = s.size();
-          if (n == 1) frame.bounds.addPoint(transformPoint(m, s[0].p));
-          std::size_t curves = n < 2 ? 0 : (record.closed ? n : n - 1);
-          for (std::size_t i = 0; i < curves; ++i) {
-            const sdk::PathSegment& a = s[i];
-            const sdk::PathSegment& b = s[(i + 1) % n];
-            frame.bounds.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in),
-                                  transformPoint(m, b.p));
-          }
+          const PathStyle& style = record.style.get();
+          if (withStroke && style.strokePaint)
+            addStrokedPath(frame.bounds, record.segments, record.closed, style.stroke, m);
+          else
+            addPathCurves(frame.bounds, record.segments, record.closed, m);
           break;
         }
         case ArtType::kGroup:
@@ -1193,10 +1188,10 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
 
 // ---- Geometry
 
-std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatrix* matrix) const {
+std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatrix* matrix, bool withStroke) const {
   if (matrix) requireFinite(isFinite(*matrix), "a matrix");
   BoundsBuilder builder;
-  impl_->addBounds(builder, toId(art), matrix ? *matrix : sdk::RealMatrix{});
+  impl_->addBounds(builder, toId(art), matrix ? *matrix : sdk::RealMatrix{}, withStroke);
   // Finite art under a finite matrix can still overflow.
   if (builder.rect()) requireFinite(isFinite(*builder.rect()), "the bounds");
   return builder.rect();

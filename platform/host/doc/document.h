@@ -205,10 +205,11 @@ class Document {
   void setPathStyle(ArtHandle art, const PathStyle& style);
 
   // ---- Geometry
-  // Geometric bounds without the stroke width, from the exact extrema of every curve, of the art
-  // transformed by `matrix` when given. A clip group answers the bounds of its clipping paths,
-  // plug-in art those of its result group. Empty art has no bounds.
-  std::optional<sdk::RealRect> bounds(ArtHandle art, const sdk::RealMatrix* matrix = nullptr) const;
+  // Geometric bounds, from the exact extrema of every curve, of the art transformed by `matrix`
+  // when given; `withStroke` adds what stroked paths paint (addStrokedPath). A clip group answers
+  // the bounds of its clipping paths, plug-in art those of its result group. Empty art has no bounds.
+  std::optional<sdk::RealRect> bounds(ArtHandle art, const sdk::RealMatrix* matrix = nullptr,
+                                      bool withStroke = false) const;
   // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`. Plug-in
   // art transforms its edit and its result group.
   void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0);

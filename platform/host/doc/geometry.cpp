@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/host/doc/style.h"
+
 namespace host::doc {
 
 sdk::RealMatrix concatMatrices(const sdk::RealMatrix& first, const sdk::RealMatrix& then) {
@@ -69,6 +71,85 @@ void BoundsBuilder::addCubic(sdk::RealPoint p0, sdk::RealPoint p1, sdk::RealPoin
   n += turningParameters(p0.v, p1.v, p2.v, p3.v, ts + n);
   for (int i = 0; i < n; ++i)
     addPoint({cubicAt(p0.h, p1.h, p2.h, p3.h, ts[i]), cubicAt(p0.v, p1.v, p2.v, p3.v, ts[i])});
+}
+
+void addPathCurves(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& s, bool closed,
+                   const sdk::RealMatrix& m) {
+  const std::size_t n = s.size();
+  if (n == 1) builder.addPoint(transformPoint(m, s[0].p));
+  const std::size_t curves = n < 2 ? 0 : (closed ? n : n - 1);
+  for (std::size_t i = 0; i < curves; ++i) {
+    const sdk::PathSegment& a = s[i];
+    const sdk::PathSegment& b = s[(i + 1) % n];
+    builder.addCubic(transformPoint(m, a.p), transformPoint(m, a.out), transformPoint(m, b.in), transformPoint(m, b.p));
+  }
+}
+
+namespace {
+
+struct Direction {
+  double h = 0, v = 0;
+  bool valid() const { return h != 0 || v != 0; }
+};
+
+// The unit vector from `from` to the first of `towards` that differs from it; none when all equal.
+Direction unitFrom(sdk::RealPoint from, std::initializer_list<sdk::RealPoint> towards) {
+  for (sdk::RealPoint p : towards) {
+    const double dh = p.h - from.h, dv = p.v - from.v, length = std::hypot(dh, dv);
+    if (length > 0 && std::isfinite(length)) return {dh / length, dv / length};
+  }
+  return {};
+}
+
+}  // namespace
+
+void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& s, bool closed,
+                    const StrokeStyle& stroke, const sdk::RealMatrix& m) {
+  const std::size_t n = s.size();
+  BoundsBuilder outline;
+  addPathCurves(outline, s, closed, m);
+  if (outline.empty()) return;
+  const double r = std::max(stroke.width / 2, 0.0);
+  sdk::RealRect box = *outline.rect();
+  const double rh = r * std::hypot(m.a, m.c), rv = r * std::hypot(m.b, m.d);
+  box.left -= rh;
+  box.right += rh;
+  box.bottom -= rv;
+  box.top += rv;
+  builder.addRect(box);
+  if (r > 0 && n > 1) {
+    const auto at = [&](sdk::RealPoint p, double along, Direction d, double across, Direction e) {
+      builder.addPoint(transformPoint(m, {p.h + along * d.h + across * e.h, p.v + along * d.v + across * e.v}));
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+      const sdk::PathSegment& here = s[i];
+      const bool hasIn = closed || i > 0, hasOut = closed || i + 1 < n;
+      // The directions of travel into and out of the anchor.
+      Direction in, out;
+      if (hasIn) {
+        const sdk::PathSegment& previous = s[(i + n - 1) % n];
+        const Direction back = unitFrom(here.p, {here.in, previous.out, previous.p});
+        in = {-back.h, -back.v};
+      }
+      if (hasOut) {
+        const sdk::PathSegment& next = s[(i + 1) % n];
+        out = unitFrom(here.p, {here.out, next.in, next.p});
+      }
+      if (hasIn && hasOut) {
+        if (stroke.join != LineJoin::kMiter || !in.valid() || !out.valid()) continue;
+        // The tip lies along the outer bisector, at r / sin(half the angle between the sides).
+        const double sinHalf = std::sqrt(std::max(0.0, (1 + in.h * out.h + in.v * out.v) / 2));
+        const Direction bisector = unitFrom({0, 0}, {{in.h - out.h, in.v - out.v}});
+        if (bisector.valid() && sinHalf > 0 && 1 / sinHalf <= stroke.miterLimit) at(here.p, r / sinHalf, bisector, 0, {});
+      } else if (stroke.cap == LineCap::kProjecting && (in.valid() || out.valid())) {
+        // An end: outward along the path, square corners half a width to either side.
+        const Direction d = in.valid() ? in : Direction{-out.h, -out.v};
+        const Direction across{-d.v, d.h};
+        at(here.p, r, d, r, across);
+        at(here.p, r, d, -r, across);
+      }
+    }
+  }
 }
 
 }  // namespace host::doc

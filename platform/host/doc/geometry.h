@@ -2,10 +2,13 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/sdk/types.h"
 
 namespace host::doc {
+
+struct StrokeStyle;
 
 // Inline: every point read, written or moved goes through it.
 inline sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p) {
@@ -31,5 +34,17 @@ class BoundsBuilder {
  private:
   std::optional<sdk::RealRect> rect_;
 };
+
+// The curves of a path of segments under `m`; a single anchor is a point.
+void addPathCurves(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& segments, bool closed,
+                   const sdk::RealMatrix& m);
+
+// The path with what its stroke paints, under `m` (the stroke is drawn before the matrix, so it
+// scales with it). The pen is a disc of the stroke's width: its half width, as the matrix maps it,
+// grows the curves' box on every side, which is exact for round joins and caps and for every join
+// of an outline with sides along the axes; miter joins add their tips within the miter limit and
+// projecting caps their corners. Butt caps count as round, so the box never leaves paint out.
+void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& segments, bool closed,
+                    const StrokeStyle& stroke, const sdk::RealMatrix& m);
 
 }  // namespace host::doc

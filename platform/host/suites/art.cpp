@@ -93,11 +93,11 @@ bool validArt(sdk::ArtHandle art, bool) {
   return document != nullptr && document->isValid(art) && document->layerOf(art) != nullptr;
 }
 
-sdk::ErrorCode getArtTransformBounds(sdk::ArtHandle art, const sdk::RealMatrix* matrix, int32_t,
+sdk::ErrorCode getArtTransformBounds(sdk::ArtHandle art, const sdk::RealMatrix* matrix, int32_t options,
                                      sdk::RealRect* bounds) {
   if (bounds == nullptr) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
-    const auto extent = d.bounds(art, matrix);
+    const auto extent = d.bounds(art, matrix, (options & sdk::kBoundsWithoutStroke) == 0);
     if (!extent) return sdk::kNotFound;
     *bounds = *extent;
     return sdk::kNoError;

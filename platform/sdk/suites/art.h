@@ -29,8 +29,9 @@ enum PaintOrder : int16_t {
   kPlaceBelowAll = 6,        // bottommost in the current layer
 };
 
-// The kind of bounds of getArtTransformBounds.
+// The kind of bounds of getArtTransformBounds, as bits.
 enum ArtBoundsOption : int32_t {
+  kBoundsWithStroke = 0,     // what the art paints: stroked paths grown by their strokes
   kBoundsWithoutStroke = 2,  // the geometry alone, stroke widths left out
 };
 
@@ -68,8 +69,9 @@ struct ArtSuite {
   bool (*validArt)(ArtHandle art, bool searchAllLayerLists);
 
   // The bounds of the art transformed by `matrix` (null: as it is), from the exact extent of its
-  // curves; the host gives the geometry alone whatever `options` asks. kNotFound for art with no
-  // extent (an empty path or group).
+  // curves; without kBoundsWithoutStroke in `options` a stroked path adds half its stroke width on
+  // every side (scaled with the matrix), the tips of its miter joins and the corners of its
+  // projecting caps. kNotFound for art with no extent (an empty path or group).
   ErrorCode (*getArtTransformBounds)(ArtHandle art, const RealMatrix* matrix, int32_t options, RealRect* bounds);
   // The layer group of the layer that holds the art; null for art outside every layer.
   ErrorCode (*getArtLayerGroup)(ArtHandle art, ArtHandle* layerGroup);
