@@ -524,8 +524,8 @@ TEST(LiveEffects, ArtWithEffectsFollowsEveryEdit) {
   d.reorder(below, PaintOrder::kAbove, top);  // the order follows a move
   EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{below, top}));
 }
-// Art with effects inside plug-in art counts, its edit group's before its result group's; a look is
-// never selected; and whatever changes how the art looks (its name, opacity, visibility, lock,
+// Art with effects inside plug-in art counts, its edit group's before its result group's; a look
+// starts unselected; and whatever changes how the art looks (its name, opacity, visibility, lock,
 // children) asks for its look again, while the plug-in art around it is asked only for edits of
 // its source, not for the look made inside it.
 TEST(LiveEffects, LooksReachInsidePluginArtAndFollowTheArt) {

@@ -1306,7 +1306,7 @@ ArtHandle Document::renewLiveResult(ArtHandle art) {
   impl_->edit(id).extras.forWrite().liveResult = group;
   const Id copy = impl_->clone(id);
   impl_->setEffects(copy, {});
-  // A look is never selected, whatever its art was when it was made.
+  // A look starts unselected, whatever its art was when it was made.
   impl_->forEachPart(copy, [&](Id member) {
     if (impl_->get(member).attributes & kArtSelected) impl_->setSelectedBit(member, false);
   });
