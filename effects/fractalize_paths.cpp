@@ -101,6 +101,10 @@ int32_t CutSegment(const FractalizeParams& params, FractalSegment* work, int32_t
     work[j].replace = 1;
     return 0;
   }
+  // A segment that would need more entries than fit fails before any work, so that huge art costs
+  // no more than art at the limit. Equal pieces make every planned cut; pieces of constant size
+  // may end a piece pair early, where the curve does.
+  if (j + cuts - (constant ? 4 : 0) >= kFractalEntryLimit) return -1;
   work[j].replace = 0;
   int32_t made = 0;
   for (int64_t n = 0; n < cuts; ++n) {

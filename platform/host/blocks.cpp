@@ -42,7 +42,9 @@ sdk::ErrorCode BlockStore::free(void* block) {
   if (block == nullptr) return sdk::kNoError;
   auto it = blocks_.find(block);
   if (it == blocks_.end()) return sdk::kBadParameter;
-  freed_.push_back(it->second.name);
+  ++freedCount_;
+  if (recentlyFreed_.size() == kRecentlyFreedKept) recentlyFreed_.pop_front();
+  recentlyFreed_.push_back(std::move(it->second.name));
   const std::size_t size = it->second.size;
   blocks_.erase(it);
   if (kKeepSpareBlocks && size >= kMinSpareBlockSize && spare_.size() < kMaxSpareBlocks) spare_.emplace_back(size, block);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -29,8 +30,11 @@ class BlockStore {
 
   // Names of the blocks still allocated, in allocation order.
   std::vector<std::string> allocatedNames() const;
-  // Names of the blocks the plug-in freed, in the order it freed them.
-  const std::vector<std::string>& freedNames() const { return freed_; }
+  // How many blocks the plug-in freed, and the names of the last of them (at most
+  // kRecentlyFreedKept), in the order it freed them: a long session keeps no more than that.
+  static constexpr std::size_t kRecentlyFreedKept = 256;
+  unsigned long long freedCount() const { return freedCount_; }
+  std::vector<std::string> recentlyFreed() const { return {recentlyFreed_.begin(), recentlyFreed_.end()}; }
 
  private:
   struct Block {
@@ -40,7 +44,8 @@ class BlockStore {
   };
   std::map<const void*, Block> blocks_;
   unsigned long long nextSerial_ = 0;
-  std::vector<std::string> freed_;
+  unsigned long long freedCount_ = 0;
+  std::deque<std::string> recentlyFreed_;
   // Freed blocks kept for the next request of the same size: the plug-in allocates and frees a
   // work block around every live-object read and write, and a fresh malloc of it each time lands
   // in a heap fragmented by the art made in between.

@@ -354,8 +354,10 @@ sdk::ErrorCode expandAppearance(HostApp& app, sdk::ArtHandle art) {
   const sdk::ArtHandle copy = result == nullptr ? nullptr : document->firstChild(result);
   if (copy == nullptr) return sdk::kNoError;
   const Regenerating regenerating(app.effects());
+  const bool selected = document->attributes(art) & doc::kArtSelected;
   document->reorder(copy, doc::PaintOrder::kAbove, art);
   document->dispose(art);
+  if (selected) document->setAttributes(copy, doc::kArtSelected, doc::kArtSelected);
   app.effects().forget(art);
   return sdk::kNoError;
 }

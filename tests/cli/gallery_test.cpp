@@ -78,10 +78,14 @@ TEST_F(Gallery, EveryBundledExampleIsOnThePageWithWhatItsRunWrote) {
   const std::string html = page();
 
   int examples = 0;
+  std::string reopen;  // opens each example's saved JSON and saves it again
+  std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kExamples)) {
     if (entry.path().extension() != ".kal") continue;
     ++examples;
     const std::string name = entry.path().stem().string();
+    names.push_back(name);
+    reopen += "open project/out/" + name + ".json\nsave again/" + name + ".json\n";
     const std::string shown = section(html, name);
     ASSERT_FALSE(shown.empty()) << name;
     EXPECT_NE(shown.find("<img src=\"" + name + ".png\""), std::string::npos) << name;
@@ -104,6 +108,13 @@ TEST_F(Gallery, EveryBundledExampleIsOnThePageWithWhatItsRunWrote) {
     }
   }
   EXPECT_EQ(ReadText(project() / "out" / "border.png").substr(0, 8), kPngSignature);
+
+  // Opening a saved file changes nothing it shows: saved again, it is the same file.
+  fs::create_directory(dir() / "again");
+  const kaleidon::testing::HostOutcome reopened = run(reopen);
+  ASSERT_EQ(reopened.status, 0) << reopened.errors;
+  for (const std::string& name : names)
+    EXPECT_TRUE(read("again/" + name + ".json") == read(project() / "out" / (name + ".json"))) << name;
 }
 
 // Each section shows exactly what its own run wrote, whatever out/ held before; text and file

@@ -64,10 +64,12 @@ TEST_F(Shutdown, ReleasesThePreferencesFirstTheEffectsBeforeTheRecordsAndTheGlob
   Start();
   RunScenario();
   host::HostApp& host = *app;
-  const std::size_t freedBefore = host.blocks().freedNames().size();
+  const unsigned long long freedBefore = host.blocks().freedCount();
   ASSERT_EQ(host.shutdown(), sdk::kNoError);
-  const std::vector<std::string> freed(host.blocks().freedNames().begin() + freedBefore,
-                                       host.blocks().freedNames().end());
+  const std::size_t freedThen = host.blocks().freedCount() - freedBefore;
+  ASSERT_LE(freedThen, host::BlockStore::kRecentlyFreedKept);
+  const std::vector<std::string> recent = host.blocks().recentlyFreed();
+  const std::vector<std::string> freed(recent.end() - static_cast<std::ptrdiff_t>(freedThen), recent.end());
   ASSERT_FALSE(freed.empty());
   EXPECT_EQ(freed.front(), "PrefsData");
   EXPECT_EQ(freed.back(), "KALEIDON4Globals");
@@ -89,7 +91,9 @@ TEST_F(Shutdown, OnAnotherHostVersionTheRecordsAreLeftToTheHost) {
   const std::vector<std::string>& left = host.blocksLeftByPlugin();
   ASSERT_EQ(left.size(), 16u);
   EXPECT_EQ(left.front(), "KALEIDON4Globals");
-  EXPECT_EQ(std::count(host.blocks().freedNames().begin(), host.blocks().freedNames().end(), "actionToken"), 1);
+  ASSERT_LE(host.blocks().freedCount(), host::BlockStore::kRecentlyFreedKept);
+  const std::vector<std::string> freed = host.blocks().recentlyFreed();
+  EXPECT_EQ(std::count(freed.begin(), freed.end(), "actionToken"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "platform/host/doc/document.h"
@@ -523,6 +524,53 @@ TEST(LiveEffects, ArtWithEffectsFollowsEveryEdit) {
   d.reorder(below, PaintOrder::kAbove, top);  // the order follows a move
   EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{below, top}));
 }
+// Art with effects inside plug-in art counts, its edit group's before its result group's; a look
+// starts unselected; and whatever changes how the art looks (its name, opacity, visibility, lock,
+// children) asks for its look again, while the plug-in art around it is asked only for edits of
+// its source, not for the look made inside it.
+TEST(LiveEffects, LooksReachInsidePluginArtAndFollowTheArt) {
+  Document d;
+  ArtHandle layer = d.layers().front();
+  ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, nullptr);
+  ArtHandle generated = addPolygon(d, d.resultGroup(live), {{0, 0}, {2, 2}}, "generated");
+  ArtHandle source = addPolygon(d, d.editGroup(live), {{0, 0}, {1, 1}}, "source");
+  ArtHandle group = addGroup(d, layer, "group");
+  ArtHandle member = addPolygon(d, group, {{5, 5}, {6, 6}}, "member");
+  ArtHandle other = addPolygon(d, group, {{7, 7}, {8, 8}}, "other");
+  for (ArtHandle art : {generated, source, group}) d.setEffects(art, {EffectInstance{"warp", {}}});
+  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{source, generated, group}));
+
+  select(d, group);
+  ArtHandle look = d.renewLiveResult(group);
+  EXPECT_EQ(d.attributes(look) & kArtSelected, 0u);
+  EXPECT_EQ(d.attributes(d.firstChild(look)) & kArtSelected, 0u);
+  EXPECT_EQ(d.attributes(group) & kArtSelected, uint32_t{kArtSelected});
+
+  std::vector<ArtHandle> stale, updated;
+  d.setEffectArtObserver([&](ArtHandle art) { stale.push_back(art); });
+  d.setPluginArtObserver([&](ArtHandle art) { updated.push_back(art); });
+  const auto changes = [&](const char* what, const std::function<void()>& change, std::vector<ArtHandle> expected) {
+    stale.clear();
+    change();
+    EXPECT_EQ(stale, expected) << what;
+  };
+  changes("rename", [&] { d.setName(group, "renamed"); }, {group});
+  changes("same name", [&] { d.setName(group, "renamed"); }, {});
+  changes("opacity", [&] { d.setOpacity(group, 0.5); }, {group});
+  changes("hide", [&] { d.setAttributes(group, kArtHidden, kArtHidden); }, {group});
+  changes("lock a member", [&] { d.setAttributes(member, kArtLocked, kArtLocked); }, {group});
+  changes("select", [&] { select(d, member, false); }, {});
+  changes("move a member out", [&] { d.reorder(other, PaintOrder::kAbove, group); }, {group});
+  changes("remove a member", [&] { d.dispose(member); }, {group});
+
+  updated.clear();
+  ArtHandle sourceLook = d.renewLiveResult(source);
+  d.setSegments(sourceLook, {{{0, 0}, {0, 0}, {0, 0}, true}, {{3, 3}, {3, 3}, {3, 3}, true}});
+  EXPECT_TRUE(updated.empty());
+  d.setEffects(source, {EffectInstance{"wave", {}}});
+  EXPECT_EQ(updated, std::vector<ArtHandle>{live});
+}
+
 TEST(Dictionary, KeepsTypedEntriesAndTags) {
   Document d;
   ArtHandle art = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, nullptr);

@@ -362,6 +362,25 @@ TEST_F(Fractalize, SubdivisionLimits) {
   params.density = 144;
   EXPECT_TRUE(subdivide(params, path({Corner(0, 0), Corner(16000, 0)})).empty());
   EXPECT_EQ(subdivide(params, path({Corner(0, 0), Corner(15990, 0)})).size(), 31981u);
+
+  // The work follows the pieces, not the art's size: a quarter circle of radius 1e29 has too many
+  // pieces at any detail, one of 1e-29 is one piece, and one of 1e7 in pieces of constant size
+  // takes no longer to cut than a small one would.
+  const auto quarter = [&](double r) {
+    const double k = 0.5522847498 * r;
+    return path({{{r, 0}, {r, 0}, {r, k}, false}, {{0, r}, {k, r}, {0, r}, false}});
+  };
+  params.density = 0;
+  for (const int32_t constant : {0, 1}) {
+    params.constantSize = constant;
+    EXPECT_TRUE(subdivide(params, quarter(1e29)).empty()) << constant;
+    EXPECT_EQ(subdivide(params, quarter(1e-29)).size(), 2u) << constant;
+  }
+  const std::vector<FractalSegment> large = subdivide(params, quarter(1e7));
+  ASSERT_EQ(large.size(), 2183u);  // 2181 pieces of 7200 pt and the rest of the quarter's 1.5708e7 pt
+  for (std::size_t i : {std::size_t{0}, std::size_t{1000}, std::size_t{2180}})
+    EXPECT_NEAR(Distance(large[i].p, large[i + 1].p), 7200, 0.01) << i;
+  EXPECT_EQ(large.back().p.h, 0);
 }
 
 TEST_F(Fractalize, DistortionMovesHandlesWithTheirAnchors) {

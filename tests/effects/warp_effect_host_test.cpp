@@ -107,12 +107,30 @@ TEST_F(WarpEffectInHost, EditingTheArtMakesItsResultAgain) {
   EXPECT_TRUE(AllFinite(Art(after, "box")));
 }
 
-// A saved document opens with its instances live and the same results.
+// A saved document opens with its instances live and the same results, byte for byte: also the
+// results inside plug-in art (the border filter around warped art shows one in its edit group and
+// one in each copy it makes), and that of a blend step named after its look was made.
 TEST_F(WarpEffectInHost, ASavedDocumentOpensWithTheSameLiveResults) {
-  runOpened(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + "save saved.json\n");
-  const HostOutcome outcome = run("open saved.json\nsave reopened.json\n");
+  runOpened(apply("box", "ui queue click 1736\nui queue type 1757 35\n") + apply("p1") + apply("p2") +
+            "effects interpolate p1 p2 0.5 step\n" + apply("loose1") +
+            "action KdN4_Border_Action styl=1 uCpF=0 atSS=1 brgt=100#Prc brtR=0 stSy=3 step=3 ofst=60#Prc "
+            "angl=-45#Ang shdF=0\nselect none\nsave saved.json\nsave saved.svg\n");
+  const HostOutcome outcome = run("open saved.json\nsave reopened.json\nsave reopened.svg\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(Layer(document("reopened.json")), Layer(document("saved.json")));
+  EXPECT_TRUE(read("reopened.json") == read("saved.json"));
+  EXPECT_TRUE(read("reopened.svg") == read("saved.svg"));
+  const json saved = document("saved.json");
+  const auto results = [](const json& art) {
+    const std::string text = art.dump();
+    int n = 0;
+    for (std::size_t at = text.find("\"liveResult\""); at != std::string::npos; at = text.find("\"liveResult\"", at + 1)) ++n;
+    return n;
+  };
+  const json& border = Layer(saved)["children"][2];
+  ASSERT_EQ(border["type"], "plugin");
+  EXPECT_EQ(results(border["edit"]), 1);
+  EXPECT_EQ(results(border["result"]), 4);
+  EXPECT_EQ(Art(saved, "step")["liveResult"]["name"], "step");
 }
 
 // Cancel after previews of another style, bend and orientation leaves the art, its dictionary and

@@ -80,7 +80,21 @@ TEST_F(HostSuites, BlocksAreTrackedByName) {
   EXPECT_EQ(blocks.freeBlock(first), sdk::kBadParameter);
   EXPECT_EQ(blocks.freeBlock(nullptr), sdk::kNoError);
   EXPECT_EQ(app.dumpJson()["blocks"], nlohmann::json::array({"actionToken"}));
+  EXPECT_EQ(app.blocks().freedCount(), 1u);
+  EXPECT_EQ(app.blocks().recentlyFreed(), std::vector<std::string>{"blockData"});
   EXPECT_EQ(app.blocks().freeAll(), std::vector<std::string>{"actionToken"});
+  // A long session keeps the names of the last frees only.
+  const std::size_t kept = host::BlockStore::kRecentlyFreedKept;
+  for (std::size_t i = 0; i < kept + 10; ++i) {
+    void* block = nullptr;
+    ASSERT_EQ(blocks.allocateBlock(8, ("block" + std::to_string(i)).c_str(), &block), sdk::kNoError);
+    ASSERT_EQ(blocks.freeBlock(block), sdk::kNoError);
+  }
+  EXPECT_EQ(app.blocks().freedCount(), kept + 11);
+  const std::vector<std::string> recent = app.blocks().recentlyFreed();
+  ASSERT_EQ(recent.size(), kept);
+  EXPECT_EQ(recent.front(), "block10");
+  EXPECT_EQ(recent.back(), "block" + std::to_string(kept + 9));
 }
 
 TEST_F(HostSuites, UnicodeStringsRefuseMalformedText) {

@@ -549,6 +549,20 @@ struct Document::Impl {
   void forEachInTree(Id id, const Visit& visit) const {
     walkTree(id, visit, [](Id) { return true; });
   }
+  // Visits `id` and everything inside it: children, and plug-in art's edit and result groups.
+  template <typename Visit>
+  void forEachPart(Id id, const Visit& visit) const {
+    std::vector<Id> pending{id};
+    while (!pending.empty()) {
+      const Id next = pending.back();
+      pending.pop_back();
+      visit(next);
+      const ArtRecord& record = get(next);
+      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      if (record.editGroup) pending.push_back(record.editGroup);
+      if (record.resultGroup) pending.push_back(record.resultGroup);
+    }
+  }
   template <typename Visit>
   void forEachArt(const Visit& visit) const {
     for (const auto& layer : state.layers) forEachInTree(layer.group, visit);
@@ -570,9 +584,11 @@ struct Document::Impl {
   // Art of the layers' trees, put in document order (a container before what it holds) without a
   // walk: by its layer, then its ancestors' places among their siblings and its own. Answers each
   // art whose containers `keep(container)` all keep, with its layer's index; art in no layer's
-  // tree is left out.
+  // tree is left out. With `pluginParts`, the art in plug-in art's edit and result groups counts as
+  // in the tree too, the edit group's before the result group's.
   template <typename Ids, typename Keep>
-  std::vector<std::pair<std::size_t, Id>> inDocumentOrder(const Ids& ids, const Keep& keep) const {
+  std::vector<std::pair<std::size_t, Id>> inDocumentOrder(const Ids& ids, const Keep& keep,
+                                                          bool pluginParts = false) const {
     struct Found {
       Id id;
       std::size_t begin, end;  // its places in `places`, outermost first
@@ -584,11 +600,13 @@ struct Document::Impl {
       Id art = id;
       for (Id parent; (parent = get(art).parent);) {
         const ArtRecord& holder = get(parent);
-        if (!isChildOf(holder, art) || !keep(holder)) {
+        // Plug-in art holds no children: its two groups take the first two places.
+        const bool part = pluginParts && (holder.editGroup == art || holder.resultGroup == art);
+        if (!(part || isChildOf(holder, art)) || !keep(holder)) {
           places.resize(begin);
           return;
         }
-        places.push_back(get(art).order);
+        places.push_back(part ? (holder.editGroup == art ? 0 : 1) : get(art).order);
         art = parent;
       }
       const LayerRecord* layer = layerRecord(art);
@@ -828,13 +846,17 @@ struct Document::Impl {
   }
 
   // ---- Regeneration requests
-  // Every plug-in art whose edit group holds `id` (the art itself when it is plug-in art).
+  // Every plug-in art whose edit group holds `id` (the art itself when it is plug-in art). The walk
+  // stops at a live result: making it again edits no source.
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> result;
     if (!state.pluginArtCount) return result;
     if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
-    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent)
-      if (get(parent).type == ArtType::kPluginArt && get(parent).editGroup == child) result.push_back(parent);
+    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
+      const ArtRecord& holder = get(parent);
+      if (holder.extras.get().liveResult == child) break;
+      if (holder.type == ArtType::kPluginArt && holder.editGroup == child) result.push_back(parent);
+    }
     return result;
   }
   void notify(const std::vector<Id>& pluginArt) const {
@@ -848,17 +870,22 @@ struct Document::Impl {
   }
   // The art with live effects whose source holds `id`; the walk stops at a live result, whose
   // changes are the effect's own.
-  void notifyEffectArt(Id id, bool includeSelf) const {
-    if (!effectObserver || !find(id)) return;
+  std::vector<Id> effectArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> affected;
+    if (!effectObserver || !find(id)) return affected;
     if (includeSelf && !get(id).extras.get().effects.empty()) affected.push_back(id);
     for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
       const ArtExtras& extras = get(parent).extras.get();
-      if (extras.liveResult == child) return;
+      if (extras.liveResult == child) break;
       if (!extras.effects.empty()) affected.push_back(parent);
     }
-    for (Id art : affected) effectObserver(toHandle<ArtHandle>(art));
+    return affected;
   }
+  void notifyEffectArt(const std::vector<Id>& affected) const {
+    for (Id art : affected)
+      if (find(art)) effectObserver(toHandle<ArtHandle>(art));
+  }
+  void notifyEffectArt(Id id, bool includeSelf) const { notifyEffectArt(effectArtToNotify(id, includeSelf)); }
 
   const SymbolRecord& symbol(SymbolHandle handle) const {
     for (const auto& s : state.symbols)
@@ -991,9 +1018,11 @@ void Document::reorder(ArtHandle art, PaintOrder order, ArtHandle reference) {
   if (impl_->isAncestorOrSelf(id, place.parent)) fail(sdk::kBadParameter, "art cannot go inside itself");
   if (place.before == id) return;  // already there
   auto before = impl_->pluginArtToNotify(id, false);
+  auto effectsBefore = impl_->effectArtToNotify(id, false);
   impl_->unlink(id);
   impl_->link(id, place.parent, place.before);
   impl_->notify(before);
+  impl_->notifyEffectArt(effectsBefore);
   impl_->notifyEdit(id, false);
 }
 
@@ -1009,9 +1038,11 @@ void Document::dispose(ArtHandle art) {
     fail(sdk::kBadParameter, "a symbol definition or plug-in art group cannot be removed alone");
   }
   auto affected = impl_->pluginArtToNotify(id, false);
+  auto effects = impl_->effectArtToNotify(id, false);
   impl_->unlink(id);
   impl_->erase(id);
   impl_->notify(affected);
+  impl_->notifyEffectArt(effects);
 }
 
 // ---- Navigation
@@ -1049,25 +1080,37 @@ void Document::setAttributes(ArtHandle art, uint32_t mask, uint32_t values) {
   uint32_t others = mask & ~uint32_t{kArtSelected};
   if (others) {
     ArtRecord& record = impl_->edit(id);
+    const uint32_t before = record.attributes;
     record.attributes = (record.attributes & ~others) | (values & others);
+    // Live results show the art as it is: hidden or locked, they follow.
+    if (record.attributes != before) impl_->notifyEffectArt(id, true);
   }
 }
 
 std::string Document::name(ArtHandle art) const { return impl_->get(art).name; }
-void Document::setName(ArtHandle art, std::string name) { impl_->edit(toId(art)).name = std::move(name); }
+void Document::setName(ArtHandle art, std::string name) {
+  const Id id = toId(art);
+  if (impl_->get(id).name == name) return;
+  impl_->edit(id).name = std::move(name);
+  impl_->notifyEffectArt(id, true);
+}
 
 double Document::opacity(ArtHandle art) const { return impl_->get(art).opacity; }
 void Document::setOpacity(ArtHandle art, double opacity) {
   if (std::isnan(opacity)) fail(sdk::kBadParameter, "the opacity must be a number");
   impl_->edit(toId(art)).opacity = std::clamp(opacity, 0.0, 1.0);
-  impl_->notifyEdit(toId(art), false);
+  // The art's own live result shows it too.
+  impl_->notify(impl_->pluginArtToNotify(toId(art), false));
+  impl_->notifyEffectArt(toId(art), true);
 }
 
 bool Document::isClipGroup(ArtHandle group) const { return impl_->getTyped(group, ArtType::kGroup).clipGroup; }
 void Document::setClipGroup(ArtHandle group, bool clip) {
   impl_->getTyped(group, ArtType::kGroup);
   impl_->edit(toId(group)).clipGroup = clip;
-  impl_->notifyEdit(toId(group), false);
+  // The art's own live result shows it too.
+  impl_->notify(impl_->pluginArtToNotify(toId(group), false));
+  impl_->notifyEffectArt(toId(group), true);
 }
 
 // ---- Selection
@@ -1275,6 +1318,8 @@ void Document::setEffects(ArtHandle art, std::vector<EffectInstance> effects) {
   if (impl_->layerRecord(id) || !impl_->get(id).parent)
     fail(sdk::kBadParameter, "a layer or symbol definition carries no effects");
   impl_->setEffects(id, std::move(effects));
+  // The effects are part of the art: plug-in art made from it is made again too.
+  impl_->notify(impl_->pluginArtToNotify(id, false));
   impl_->notifyEffectArt(id, true);
 }
 
@@ -1291,6 +1336,10 @@ ArtHandle Document::renewLiveResult(ArtHandle art) {
   impl_->edit(id).extras.forWrite().liveResult = group;
   const Id copy = impl_->clone(id);
   impl_->setEffects(copy, {});
+  // A look starts unselected, whatever its art was when it was made.
+  impl_->forEachPart(copy, [&](Id member) {
+    if (impl_->get(member).attributes & kArtSelected) impl_->setSelectedBit(member, false);
+  });
   impl_->link(copy, group, 0);
   return toHandle<ArtHandle>(copy);
 }
@@ -1305,7 +1354,8 @@ void Document::clearLiveResult(ArtHandle art) {
 
 std::vector<ArtHandle> Document::artWithEffects() const {
   std::vector<ArtHandle> result;
-  for (const auto& [layer, id] : impl_->inDocumentOrder(impl_->state.withEffects, [](const ArtRecord&) { return true; }))
+  for (const auto& [layer, id] :
+       impl_->inDocumentOrder(impl_->state.withEffects, [](const ArtRecord&) { return true; }, true))
     result.push_back(toHandle<ArtHandle>(id));
   return result;
 }

@@ -249,7 +249,8 @@ class Document {
   // answers the copy, which the effects then transform in place.
   ArtHandle renewLiveResult(ArtHandle art);
   void clearLiveResult(ArtHandle art);
-  // Every art of the layers with effects, in document order.
+  // Every art of the layers with effects, in document order, also inside plug-in art's edit and
+  // result groups (not inside live results, which are the effects' own).
   std::vector<ArtHandle> artWithEffects() const;
   // Called with art with effects when they or the art in it change (not its live result).
   using EffectArtObserver = std::function<void(ArtHandle art)>;

@@ -1,5 +1,6 @@
 #include "platform/host/suites/real_bezier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -13,6 +14,10 @@ using sdk::RealPoint;
 constexpr Real kDefaultFlatness = 0.1;
 // Bounds the work of a length on a pathological curve: at most 2^12 pieces.
 constexpr int kMaxLengthDepth = 12;
+// A flatness far below what the curve's size lets doubles tell apart would cut a huge curve as
+// finely as the depth allows: it is taken relative to the control polygon's length beyond this
+// part of it (curves below 10,000 pt keep a flatness of 0.001 as asked).
+constexpr Real kRelativeFlatness = 1e-7;
 
 RealPoint lerp(RealPoint a, RealPoint b, Real t) {
   return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t};
@@ -58,9 +63,16 @@ Real lengthOf(const RealBezier& c, Real flatness, int depth) {
   return lengthOf(left, flatness, depth + 1) + lengthOf(right, flatness, depth + 1);
 }
 
+// The flatness used for `c`: the one asked (or the default), or a part of the curve's size when
+// that is larger.
+Real flatnessFor(const RealBezier& c, Real flatness) {
+  const Real polygon = distance(c.p0, c.p1) + distance(c.p1, c.p2) + distance(c.p2, c.p3);
+  return std::max(flatness > 0 ? flatness : kDefaultFlatness, polygon * kRelativeFlatness);
+}
+
 Real bezierLength(const RealBezier& c, Real flatness) {
   if (!isFinite(c)) return 0;
-  return lengthOf(c, flatness > 0 ? flatness : kDefaultFlatness, 0);
+  return lengthOf(c, flatnessFor(c, flatness), 0);
 }
 
 RealPoint derivativeAt(const RealBezier& c, Real t) {
@@ -75,7 +87,7 @@ RealPoint derivativeAt(const RealBezier& c, Real t) {
 sdk::ErrorCode bezierParameterAtLength(const RealBezier& c, Real length, Real flatness, Real* t) {
   constexpr int kMaxSteps = 60;
   if (t == nullptr || !isFinite(c) || !std::isfinite(length)) return sdk::kBadParameter;
-  if (flatness <= 0) flatness = kDefaultFlatness;
+  flatness = flatnessFor(c, flatness);
   const Real total = lengthOf(c, flatness, 0);
   if (length < 0 || length > total + flatness) return sdk::kBadParameter;
   if (length >= total) {
