@@ -61,9 +61,6 @@ sdk::RealMatrix Then(const sdk::RealMatrix& m, const sdk::RealMatrix& n) {
   return {n.a * m.a + n.c * m.b,          n.b * m.a + n.d * m.b,          n.a * m.c + n.c * m.d,
           n.b * m.c + n.d * m.d,          n.a * m.tx + n.c * m.ty + n.tx, n.b * m.tx + n.d * m.ty + n.ty};
 }
-sdk::RealPoint Map(const sdk::RealMatrix& m, sdk::RealPoint p) {
-  return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-}
 
 // The Beziers of a path: one per pair of neighbouring segments, and the closing one of a closed path.
 struct PathGeometry {
