@@ -1,8 +1,5 @@
 // "guides": the document view's guides as the user shows and hides them from the View menu. A view
 // setting: it is not an undo step.
-//
-//   guides show | guides hide        shows or hides the guides
-//   guides expect shown|hidden       stops the script unless the guides are so
 #include <string>
 
 #include "platform/cli/commands.h"
@@ -28,7 +25,10 @@ void guides(Session& session, const Arguments& args) {
   }
 }
 
-const CommandRegistration kGuides{{"guides", "guides show|hide|expect shown|hidden", 1, 2, guides}};
+const CommandRegistration kGuides{{"guides", "guides show|hide|expect shown|hidden", 1, 2, guides,
+                                   CommandGroup::kSymbols,
+                                   {{"guides show|hide", "shows or hides the view's guides (no undo step)"},
+                                    {"guides expect shown|hidden", "stops the script unless the guides are so"}}}};
 
 }  // namespace
 
