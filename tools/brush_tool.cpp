@@ -200,8 +200,10 @@ void MakeAreaCircle(sdk::ArtHandle& slot, RealPoint c, double r) {
   style.stroke.color.kind = sdk::kColorGray;
   style.stroke.color.c[0] = 0.6;  // ink
   style.stroke.width = 1;
-  sdk::ArtHandle path = nullptr;
-  if (sArt->newArt(sdk::kArtPath, sdk::kPlaceAboveAll, nullptr, &path) != sdk::kNoError) return;
+  sdk::ArtHandle layer = nullptr, path = nullptr;
+  if (sLayer->getCurrentLayer(&layer) != sdk::kNoError ||
+      sArt->newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, layer, &path) != sdk::kNoError)
+    return;
   if (sPath->setPathSegmentCount(path, 4) != sdk::kNoError || sPath->setPathSegments(path, 0, 4, segments) != sdk::kNoError ||
       sPath->setPathClosed(path, true) != sdk::kNoError || sPathStyle->setPathStyle(path, &style) != sdk::kNoError) {
     sArt->disposeArt(path);

@@ -240,7 +240,7 @@ void LensMakeAreaEllipse(RealPoint centre) {
   ToolDragState& drag = gGlobals->dragState;
   drag.feedbackArt = nullptr;
   const LensToolParams* record = Record();
-  if (record == nullptr || drag.selectedArt == nullptr) return;
+  if (record == nullptr) return;
   const RealPoint size = ClampLensSize(record->areaSize);
   const Real a = size.h / 2, b = size.v / 2, ka = a * kEllipseHandle, kb = b * kEllipseHandle;
   const Real cx = centre.h, cy = centre.v;
@@ -250,8 +250,10 @@ void LensMakeAreaEllipse(RealPoint centre) {
       {{cx, cy - b}, {cx + ka, cy - b}, {cx - ka, cy - b}, false},
       {{cx - a, cy}, {cx - a, cy - kb}, {cx - a, cy + kb}, false},
   };
-  sdk::ArtHandle outline = nullptr;
-  if (sArt->newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, drag.selectedArt[0], &outline) != sdk::kNoError) return;
+  sdk::ArtHandle layer = nullptr, outline = nullptr;
+  if (sLayer->getCurrentLayer(&layer) != sdk::kNoError ||
+      sArt->newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, layer, &outline) != sdk::kNoError)
+    return;
   if (sPath->setPathSegmentCount(outline, 4) != sdk::kNoError ||
       sPath->setPathSegments(outline, 0, 4, segments) != sdk::kNoError ||
       sPath->setPathClosed(outline, true) != sdk::kNoError) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <map>
+#include <system_error>
 
 #include "platform/host/app.h"
 
@@ -34,6 +36,43 @@ doc::Document& Session::document() const {
   return *document;
 }
 
+void Session::noteWritten(const std::filesystem::path& file) {
+  if (std::find(written_.begin(), written_.end(), file) == written_.end()) written_.push_back(file);
+}
+
+std::string Session::writtenSummary() const {
+  if (written_.empty()) return "";
+  std::uintmax_t bytes = 0;
+  std::vector<std::string> folders;
+  for (const std::filesystem::path& file : written_) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec) bytes += size;
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() + "/" : "./";
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  char amount[32];
+  if (bytes < 1000) {
+    std::snprintf(amount, sizeof amount, "%ju bytes", bytes);
+  } else {
+    const char* units[] = {"kB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes) / 1000;
+    std::size_t unit = 0;
+    for (; value >= 999.95 && unit + 1 < std::size(units); ++unit) value /= 1000;
+    std::snprintf(amount, sizeof amount, "%.1f %s", value, units[unit]);
+  }
+  constexpr std::size_t kFoldersNamed = 3;
+  std::string where;
+  for (std::size_t i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
+    const bool last = i + 1 == folders.size();
+    where += i == 0 ? "" : last ? " and " : ", ";
+    where += folders[i];
+  }
+  if (folders.size() > kFoldersNamed) where += " and " + std::to_string(folders.size() - kFoldersNamed) + " more folders";
+  const std::size_t count = written_.size();
+  return "wrote " + std::to_string(count) + (count == 1 ? " file (" : " files (") + amount + ") in " + where;
+}
+
 void registerCommand(Command command) {
   std::string name = command.name;
   if (!commandTable().emplace(std::move(name), std::move(command)).second)
@@ -49,6 +88,66 @@ std::vector<std::string> commandNames() {
   std::vector<std::string> names;
   for (const auto& [name, command] : commandTable()) names.push_back(name);
   return names;
+}
+
+std::string commandHelp() {
+  static constexpr const char* kHeadings[] = {"Documents",
+                                              "The user's answers to the host's dialogs (queued before them)",
+                                              "Menus, actions and the filter",
+                                              "Tools",
+                                              "Live effects",
+                                              "Panels and the plug-in's dialogs",
+                                              "Symbols and the view",
+                                              "What the host tells the plug-in",
+                                              "Other"};
+  constexpr std::size_t kColumn = 38, kWidth = 100;
+  std::map<CommandGroup, std::vector<const Command*>> groups;
+  for (const auto& [name, command] : commandTable()) groups[command.group].push_back(&command);
+  std::string text;
+  for (const auto& [group, commands] : groups) {
+    text += std::string(text.empty() ? "" : "\n") + kHeadings[static_cast<int>(group)] + ":\n";
+    for (const Command* command : commands) {
+      const std::vector<HelpLine> lines = command->help.empty() ? std::vector<HelpLine>{{command->usage, ""}} : command->help;
+      for (const HelpLine& line : lines) {
+        text += "  " + line.form;
+        std::size_t at = 2 + line.form.size();
+        if (!line.what.empty() && at + 2 > kColumn) {
+          text += "\n";
+          at = 0;
+        }
+        // The words of what it does in a column of their own, wrapped at the width.
+        for (std::size_t start = 0, first = 1; start < line.what.size(); first = 0) {
+          std::size_t end = line.what.find(' ', start);
+          if (end == std::string::npos) end = line.what.size();
+          const std::size_t word = end - start;
+          if (first || at + 1 + word > kWidth) {
+            if (!first) text += '\n';
+            text.append(kColumn - (first ? at : 0), ' ');
+            at = kColumn;
+          } else {
+            text += ' ';
+            ++at;
+          }
+          text.append(line.what, start, word);
+          at += word;
+          start = end + 1;
+        }
+        text += "\n";
+      }
+    }
+  }
+  return text;
+}
+
+std::string joinedNames(const std::vector<std::string>& names, bool quoted) {
+  std::string text;
+  for (const auto& name : names) {
+    if (!text.empty()) text += ", ";
+    if (quoted) text += '"';
+    text += name;
+    if (quoted) text += '"';
+  }
+  return text.empty() ? "none" : text;
 }
 
 std::string errorCodeText(int32_t code) {

@@ -1,9 +1,12 @@
 // The scenario commands of kaleidon-host. Every file of the command-line host adds its own
-// commands with a static CommandRegistration; the script runner looks a line's first word up here.
+// commands with a static CommandRegistration; the script runner looks a line's first word up here,
+// and `kaleidon-host help` lists them by group with their help lines.
 //
 //   static const host::cli::CommandRegistration kPanel{{
 //       "panel", "panel open|click NAME...", 1, host::cli::kAnyCount,
-//       [](host::cli::Session& session, const host::cli::Arguments& args) { ... }}};
+//       [](host::cli::Session& session, const host::cli::Arguments& args) { ... },
+//       host::cli::CommandGroup::kPanels,
+//       {{"panel open NAME...", "opens the panels"}, {"panel click NAME", "clicks ..."}}}};
 #pragma once
 
 #include <cstddef>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,9 +51,31 @@ class Session {
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
+  // The script line running now (set by the runner; 0 outside a script).
+  int line() const { return line_; }
+  void setLine(int line) { line_ = line; }
+  // A failure of work that ran after the line that asked for it (a queued dialog step): the run
+  // stops after the current line and reports `message` at `line`. The first one counts.
+  void failLater(int line, std::string message) {
+    if (!lateFailure_) lateFailure_ = LateFailure{line, std::move(message)};
+  }
+  struct LateFailure {
+    int line = 0;
+    std::string message;
+  };
+  const std::optional<LateFailure>& lateFailure() const { return lateFailure_; }
+
+  // The files the commands wrote, for the closing line of the run.
+  void noteWritten(const std::filesystem::path& file);
+  // "wrote 3 files (2.4 MB) in out/ and ./", or "" when nothing was written.
+  std::string writtenSummary() const;
+
  private:
   HostApp& app_;
   bool quit_ = false;
+  int line_ = 0;
+  std::optional<LateFailure> lateFailure_;
+  std::vector<std::filesystem::path> written_;
 };
 
 using Arguments = std::vector<std::string>;
@@ -57,12 +83,23 @@ using CommandFn = std::function<void(Session&, const Arguments&)>;
 
 constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
 
+// The headings of `kaleidon-host help`, in the order it shows them.
+enum class CommandGroup { kDocuments, kAnswers, kPlugin, kTools, kEffects, kPanels, kSymbols, kHostEvents, kOther };
+
+// One line of the help: a form of the command and what it does.
+struct HelpLine {
+  std::string form;  // "save FILE.svg|FILE.png|FILE.json"
+  std::string what;  // "writes the document"
+};
+
 struct Command {
   std::string name;   // the first word of the line
   std::string usage;  // shown when the argument count is wrong, e.g. "select all|none|NAME..."
   std::size_t minArgs = 0;
   std::size_t maxArgs = kAnyCount;
   CommandFn run;
+  CommandGroup group = CommandGroup::kOther;
+  std::vector<HelpLine> help = {};  // none: the help shows the usage
 };
 
 // Adds a command; a second command with the same name is a programming error (std::logic_error).
@@ -71,6 +108,10 @@ void registerCommand(Command command);
 const Command* findCommand(std::string_view name);
 // Every registered command name, sorted (for the "unknown command" message).
 std::vector<std::string> commandNames();
+// Every command's help lines under the heading of its group, in the order of CommandGroup.
+std::string commandHelp();
+// `names` joined by ", ", for the messages that list what is known; `quoted` puts each in quotes.
+std::string joinedNames(const std::vector<std::string>& names, bool quoted = false);
 
 struct CommandRegistration {
   explicit CommandRegistration(Command command) { registerCommand(std::move(command)); }

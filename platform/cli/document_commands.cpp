@@ -1,10 +1,5 @@
-// The document commands: open, new, select, save, dump, answer, input, folder, picker and quit.
-//
-//   input TEXT...      what the user types into the coming text-input dialogs, one text each;
-//                      "--cancel" cancels one, "--escaped TEXT" takes \t \r \n \\ and \xHH in TEXT
-//   folder DIR...      the folders the coming folder choosers get; "--cancel" cancels one
-//   picker CHANNEL...  the colour the coming colour picker answers (1 gray, 3 RGB or 4 CMYK channels,
-//                      0..1); "--cancel" cancels it
+// The document commands (open, new, select, save, dump, quit) and the user's answers to the host's
+// dialogs (answer, input, folder, picker); their help lines say what each does.
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -16,9 +11,9 @@
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/effects.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
+#include "platform/host/user_events.h"
 
 namespace host::cli {
 
@@ -26,17 +21,28 @@ namespace {
 
 void open(Session& session, const Arguments& args) {
   std::string leftOut;
-  session.app().setDocument(io::openDocument(Session::resolvePath(args[0]), &leftOut));
+  openDocument(session.app(), io::openDocument(Session::resolvePath(args[0]), &leftOut));
   if (!leftOut.empty()) std::cerr << "warning: " << leftOut << "\n";
-  // A document with live effects needs the plug-in that makes them: the host tells it the
-  // document opened, which readies it, and has their results made.
-  if (!session.document().artWithEffects().empty()) {
-    session.app().notify("AI Document Opened Notifier");
-    regenerateAllEffects(session.app());
-  }
 }
 
-void newDocument(Session& session, const Arguments&) { session.app().setDocument(std::make_unique<doc::Document>()); }
+void newDocument(Session& session, const Arguments&) { openDocument(session.app(), std::make_unique<doc::Document>()); }
+
+// Why a click on the art cannot select it, or "" when it can: the art is locked or hidden, or lies
+// in a locked or hidden group or layer.
+std::string unselectableBecause(const doc::Document& document, doc::ArtHandle art) {
+  for (doc::ArtHandle at = art; at != nullptr; at = document.parent(at)) {
+    const uint32_t attributes = document.attributes(at);
+    const bool locked = (attributes & doc::kArtLocked) != 0, hidden = (attributes & doc::kArtHidden) != 0;
+    if (document.isLayerGroup(at)) {
+      const doc::LayerInfo layer = document.layerInfo(at);
+      if (locked || hidden || layer.locked || !layer.visible)
+        return std::string("lies in the ") + (layer.locked || locked ? "locked" : "hidden") + " layer \"" + layer.name + "\"";
+      break;
+    }
+    if (locked || hidden) return std::string(at == art ? "is " : "lies in a group that is ") + (locked ? "locked" : "hidden");
+  }
+  return "";
+}
 
 void select(Session& session, const Arguments& args) {
   doc::Document& document = session.document();
@@ -49,16 +55,24 @@ void select(Session& session, const Arguments& args) {
   for (const std::string& name : args) {
     auto found = document.findArtByName(name);
     if (found.empty()) throw CommandError("no art named \"" + name + "\"");
+    for (doc::ArtHandle each : found) {
+      if (const std::string why = unselectableBecause(document, each); !why.empty())
+        throw CommandError("\"" + name + "\" " + why + ": it cannot be selected");
+    }
     art.insert(art.end(), found.begin(), found.end());
   }
   document.deselectAll();
   for (doc::ArtHandle a : art) document.setAttributes(a, doc::kArtSelected, doc::kArtSelected);
 }
 
-void save(Session& session, const Arguments& args) { io::saveDocument(session.document(), Session::resolvePath(args[0])); }
+void save(Session& session, const Arguments& args) {
+  io::saveDocument(session.document(), Session::resolvePath(args[0]));
+  session.noteWritten(Session::resolvePath(args[0]));
+}
 
 void dump(Session& session, const Arguments& args) {
   io::writeFileAtomically(Session::resolvePath(args[0]), session.app().dumpJson().dump(2) + "\n");
+  session.noteWritten(Session::resolvePath(args[0]));
 }
 
 void answer(Session& session, const Arguments& args) { session.app().queueAnswers(args); }
@@ -130,19 +144,34 @@ void quit(Session& session, const Arguments&) {
   session.requestQuit();
 }
 
-const CommandRegistration kCommands[] = {
-    CommandRegistration{{"open", "open FILE.svg|FILE.json", 1, 1, open}},
-    CommandRegistration{{"new", "new", 0, 0, newDocument}},
-    CommandRegistration{{"select", "select all|none|NAME...", 1, kAnyCount, select}},
-    CommandRegistration{{"save", "save FILE.svg|FILE.png|FILE.json", 1, 1, save}},
-    CommandRegistration{{"dump", "dump FILE.json", 1, 1, dump}},
-    CommandRegistration{{"answer", "answer VALUE...", 1, kAnyCount, answer}},
-    CommandRegistration{{"input", "input TEXT|--cancel|--escaped TEXT...", 1, kAnyCount, input}},
-    CommandRegistration{{"folder", "folder DIR|--cancel...", 1, kAnyCount, folder}},
-    CommandRegistration{{"quit", "quit", 0, 0, quit}},
-    CommandRegistration{{"picker", "picker CHANNEL...|--cancel", 1, 4, picker}},
-};
+constexpr CommandGroup kDocuments = CommandGroup::kDocuments;
+constexpr CommandGroup kAnswers = CommandGroup::kAnswers;
 
+const CommandRegistration kCommands[] = {
+    CommandRegistration{{"open", "open FILE.svg|FILE.json", 1, 1, open, kDocuments,
+                         {{"open FILE.svg|FILE.json", "opens the document (the plug-in is told)"}}}},
+    CommandRegistration{{"new", "new", 0, 0, newDocument, kDocuments,
+                         {{"new", "a new empty document (the plug-in is told)"}}}},
+    CommandRegistration{{"select", "select all|none|NAME...", 1, kAnyCount, select, kDocuments,
+                         {{"select all|none", "selects all unlocked, visible art, or nothing"},
+                          {"select NAME...", "selects the art of those names (not locked or hidden art)"}}}},
+    CommandRegistration{{"save", "save FILE.svg|FILE.png|FILE.json", 1, 1, save, kDocuments,
+                         {{"save FILE.svg|FILE.png|FILE.json", "writes the document (JSON: all of it)"}}}},
+    CommandRegistration{{"dump", "dump FILE.json", 1, 1, dump, kDocuments,
+                         {{"dump FILE.json", "writes the host's state: registrations, undo, alerts, panels"}}}},
+    CommandRegistration{{"quit", "quit", 0, 0, quit, kDocuments,
+                         {{"quit", "shuts the plug-in down and ends the script"}}}},
+    CommandRegistration{{"answer", "answer VALUE...", 1, kAnyCount, answer, kAnswers,
+                         {{"answer VALUE...", "answers the coming alerts and questions (OK, Cancel, Yes, No...)"}}}},
+    CommandRegistration{{"input", "input TEXT|--cancel|--escaped TEXT...", 1, kAnyCount, input, kAnswers,
+                         {{"input TEXT|--cancel...", "what the user types into the coming text inputs"},
+                          {"input --escaped TEXT", "the same, with \\t \\r \\n \\\\ and \\xHH in TEXT"}}}},
+    CommandRegistration{{"folder", "folder DIR|--cancel...", 1, kAnyCount, folder, kAnswers,
+                         {{"folder DIR|--cancel...", "the folders the coming folder choosers get"}}}},
+    CommandRegistration{{"picker", "picker CHANNEL...|--cancel", 1, 4, picker, kAnswers,
+                         {{"picker CHANNEL...|--cancel", "the coming colour picker's colour: 1 gray, 3 RGB or 4 CMYK "
+                                                         "channels, 0..1"}}}},
+};
 }  // namespace
 
 }  // namespace host::cli

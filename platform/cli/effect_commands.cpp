@@ -1,15 +1,5 @@
 // "effects": the host's live effects as a user works them, each one user action (one undo step).
 // The effect's dialog is worked with "ui queue ..." steps queued before the command that opens it.
-//
-//   effects apply TITLE              the effect's item of the effect menu (its menu title, or its
-//                                    name) on the topmost selected objects
-//   effects edit ART [N]             the art's effect N (from 0) edited again
-//   effects interpolate A B T NAME   a blend step named NAME between A and B (t = 1 gives A's)
-//   effects scale ART FACTOR         the art scaled about its centre with its effects
-//   effects expand ART               expand appearance: the art becomes its live result
-//   effects set ART N KEY TYPE VALUE writes an entry of the stored parameters of effect N
-//                                    (TYPE integer, real, boolean or string), then makes the result
-//   effects erase ART N KEY          takes an entry out of them, then makes the result
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -54,7 +44,10 @@ sdk::LiveEffectHandle effectOfMenu(Session& session, const std::string& title) {
     });
     if (byTitle || record.name == title) return effects.liveEffectNamed(record.name);
   }
-  throw CommandError("the effect menu has no item \"" + title + "\"");
+  std::vector<std::string> titles;
+  for (const LiveEffectRecord& record : effects.liveEffects())
+    for (const auto& item : record.menuItems) titles.push_back(platformTextForDisplay(item.title));
+  throw CommandError("the effect menu has no item \"" + title + "\" (known: " + joinedNames(titles, true) + ")");
 }
 
 // The topmost selected objects: those whose container is not selected.
@@ -157,7 +150,16 @@ void effects(Session& session, const Arguments& args) {
 }
 
 const CommandRegistration kEffects{
-    {"effects", "effects apply|edit|interpolate|scale|expand|set|erase ...", 1, kAnyCount, effects}};
+    {"effects", "effects apply|edit|interpolate|scale|expand|set|erase ...", 1, kAnyCount, effects,
+     CommandGroup::kEffects,
+     {{"effects apply TITLE", "the effect menu's item (title or effect name) on the topmost selected art"},
+      {"effects edit ART [N]", "edits the art's effect N (from 0) again"},
+      {"effects interpolate A B T NAME", "a blend step NAME between A and B (T = 1 gives A's)"},
+      {"effects scale ART FACTOR", "scales the art about its centre with its effects"},
+      {"effects expand ART", "expand appearance: the art becomes its live result"},
+      {"effects set ART N KEY TYPE VALUE", "writes an entry of effect N's stored parameters (TYPE integer, real, "
+                                           "boolean or string)"},
+      {"effects erase ART N KEY", "takes an entry out of them"}}}};
 
 }  // namespace
 

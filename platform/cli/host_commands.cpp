@@ -3,6 +3,7 @@
 // and the recording of actions. The tools have their own (tool_commands.cpp).
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
@@ -17,6 +18,13 @@ void check(const std::string& what, sdk::ErrorCode result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 
+// " (known: ...)": the names of the live effects registered.
+std::string knownEffects(Session& session) {
+  std::vector<std::string> names;
+  for (const LiveEffectRecord& record : session.app().effects().liveEffects()) names.push_back(record.name);
+  return " (known: " + joinedNames(names, true) + ")";
+}
+
 void filter(Session& session, const Arguments& args) {
   const sdk::FilterHandle handle = session.app().effects().filterNamed(args[0]);
   if (handle == nullptr) throw CommandError("no filter named \"" + args[0] + "\"");
@@ -27,7 +35,7 @@ void filter(Session& session, const Arguments& args) {
 void effect(Session& session, const Arguments& args) {
   doc::Document& document = session.document();
   const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
-  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"");
+  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"" + knownEffects(session));
   sdk::ArtHandle art = nullptr;
   if (args.size() > 1) {
     const std::vector<sdk::ArtHandle> found = document.findArtByName(args[1]);
@@ -43,7 +51,7 @@ void effect(Session& session, const Arguments& args) {
 
 void scaleEffect(Session& session, const Arguments& args) {
   const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
-  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"");
+  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"" + knownEffects(session));
   check("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
 }
 
@@ -76,14 +84,25 @@ void recording(Session& session, const Arguments& args) {
 
 void menuUpdate(Session& session, const Arguments&) { check("menu-update", updateMenus(session.app())); }
 
+constexpr CommandGroup kEvents = CommandGroup::kHostEvents;
+
 const CommandRegistration kCommands[] = {
-    CommandRegistration{{"filter", "filter NAME", 1, 1, filter}},
-    CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect}},
-    CommandRegistration{{"scale-effect", "scale-effect NAME FACTOR", 2, 2, scaleEffect}},
-    CommandRegistration{{"notify", "notify opened|closed|changed|selection|colormodel", 1, 1, notify}},
-    CommandRegistration{{"units", "units CODE", 1, 1, units}},
-    CommandRegistration{{"recording", "recording on|off", 1, 1, recording}},
-    CommandRegistration{{"menu-update", "menu-update", 0, 0, menuUpdate}},
+    CommandRegistration{{"filter", "filter NAME", 1, 1, filter, CommandGroup::kPlugin,
+                         {{"filter NAME", "runs the filter from its menu item (its dialog: ui queue)"}}}},
+    CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect, CommandGroup::kEffects,
+                         {{"effect NAME [ART]", "applies the live effect of that name to the art or the first "
+                                                "selected art"}}}},
+    CommandRegistration{{"scale-effect", "scale-effect NAME FACTOR", 2, 2, scaleEffect, CommandGroup::kEffects,
+                         {{"scale-effect NAME FACTOR", "tells the effect its art was scaled by FACTOR"}}}},
+    CommandRegistration{{"notify", "notify opened|closed|changed|selection|colormodel", 1, 1, notify, kEvents,
+                         {{"notify opened|closed|changed|selection|colormodel", "sends that notification"}}}},
+    CommandRegistration{{"units", "units CODE", 1, 1, units, kEvents,
+                         {{"units CODE", "sets the ruler units (1 in, 2 cm, 3 pt, 4 pc, 5 mm, 6 px, 7 Q, 8 ft, 9 yd, "
+                                         "10 m, 11 H)"}}}},
+    CommandRegistration{{"recording", "recording on|off", 1, 1, recording, kEvents,
+                         {{"recording on|off", "starts or stops recording actions"}}}},
+    CommandRegistration{{"menu-update", "menu-update", 0, 0, menuUpdate, kEvents,
+                         {{"menu-update", "the menus are about to show: the plug-in updates its items"}}}},
 };
 
 }  // namespace

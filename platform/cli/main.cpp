@@ -1,4 +1,5 @@
 // kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT|-
+// kaleidon-host help | -h | --help | --version
 // Loads and starts the plug-in, runs the scenario script against the host and shuts the plug-in
 // down. Exit status: 0 when every line ran, 1 when a line or the plug-in failed, 2 for bad options.
 #include <unistd.h>
@@ -22,13 +23,31 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT\n"
-    "  SCRIPT is a scenario file, or - for standard input.\n";
+    "       kaleidon-host help | -h | --help | --version\n";
+
+constexpr char kAbout[] =
+    "\n"
+    "Runs the scenario SCRIPT (a file, or - for standard input) against the KALEIDON plug-in in a\n"
+    "stand-in host: one command a line, words split as a shell splits them, \"#\" starts a comment.\n"
+    "The run stops at the first line that fails, with the line and a non-zero exit status (1; 2 for\n"
+    "bad options). A script named \"help\" runs as ./help.\n"
+    "\n"
+    "Options:\n"
+    "  --plugin FILE       the plug-in to load (default: the KALEIDON.aip installed with this program)\n"
+    "  --settings DIR      the user profile folder, made when missing; the presets and the host's\n"
+    "                      preferences stay there (default: a temporary folder, removed at the end)\n"
+    "  --host-version N    the host's major version the plug-in sees (default 31)\n"
+    "\n"
+    "Scenario commands:\n"
+    "\n";
 
 struct Options {
   std::optional<fs::path> plugin;
   std::optional<fs::path> settings;
   int hostVersion = 31;
   std::string script;
+  bool help = false;
+  bool version = false;
 };
 
 // Throws std::invalid_argument with the reason.
@@ -40,7 +59,11 @@ Options parseOptions(int argc, char** argv) {
       if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--plugin") {
+    if (arg == "--help" || arg == "-h" || (arg == "help" && argc == 2)) {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--plugin") {
       options.plugin = value();
     } else if (arg == "--settings") {
       options.settings = value();
@@ -59,16 +82,35 @@ Options parseOptions(int argc, char** argv) {
       options.script = arg;
     }
   }
-  if (options.script.empty()) throw std::invalid_argument("no script given");
+  if (options.script.empty() && !options.help && !options.version) throw std::invalid_argument("no script given");
   return options;
 }
 
-// The plug-in beside this program, in the build's bin/ folder as in an installed one.
+// The plug-in beside this program, as in the build's bin/ folder, or where an installation puts it
+// (KALEIDON_PLUGIN_FOLDER, relative to the program's folder). Throws std::runtime_error naming both
+// places when neither holds one.
 fs::path defaultPlugin(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) self = fs::absolute(argv0, ec);
-  return self.parent_path() / "KALEIDON.aip";
+  const fs::path beside = self.parent_path() / "KALEIDON.aip";
+  const fs::path installed = (self.parent_path() / KALEIDON_PLUGIN_FOLDER / "KALEIDON.aip").lexically_normal();
+  if (fs::exists(beside, ec)) return beside;
+  if (fs::exists(installed, ec)) return installed;
+  throw std::runtime_error("no plug-in at " + installed.string() + " nor at " + beside.string() +
+                           " (--plugin FILE names one)");
+}
+
+// The settings folder given, made when it is missing, as a host makes its preferences folder on
+// its first run. Throws std::runtime_error saying why it cannot be used.
+void prepareSettingsFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+    throw std::runtime_error("the settings folder " + folder.string() + " is a file, not a folder");
+  fs::create_directories(folder, ec);
+  if (ec) throw std::runtime_error("cannot make the settings folder " + folder.string() + ": " + ec.message());
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    throw std::runtime_error("cannot write into the settings folder " + folder.string());
 }
 
 int run(const Options& options, const char* argv0) {
@@ -84,9 +126,13 @@ int run(const Options& options, const char* argv0) {
   std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
 
   std::optional<kaleidon::host::cli::TemporaryFolder> temporarySettings;
-  if (!options.settings) temporarySettings.emplace("kaleidon-settings");
+  if (options.settings) {
+    prepareSettingsFolder(*options.settings);
+  } else {
+    temporarySettings.emplace("kaleidon-settings");
+  }
   host::HostOptions hostOptions;
-  hostOptions.pluginPath = options.plugin.value_or(defaultPlugin(argv0));
+  hostOptions.pluginPath = options.plugin ? *options.plugin : defaultPlugin(argv0);
   hostOptions.userProfileDir = options.settings ? *options.settings : temporarySettings->path();
   // Panel positions and remembered answers persist with the settings folder, as a host keeps them.
   hostOptions.preferencesFile = hostOptions.userProfileDir / "Host Preferences.json";
@@ -111,6 +157,9 @@ int run(const Options& options, const char* argv0) {
       ok = false;
     }
   }
+  // Where the run's files went, for the person at the terminal; a script's own output stays clean.
+  if (const std::string written = session.writtenSummary(); !written.empty() && isatty(STDERR_FILENO))
+    std::cerr << "kaleidon-host: " << written << "\n";
   return ok ? 0 : 1;
 }
 
@@ -135,14 +184,22 @@ void useHugePagesForTheHeap(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  useHugePagesForTheHeap(argv);
   Options options;
   try {
     options = parseOptions(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "kaleidon-host: " << e.what() << "\n" << kUsage;
+    std::cerr << "kaleidon-host: " << e.what() << "\n" << kUsage << "Run kaleidon-host --help for the scenario commands.\n";
     return 2;
   }
+  if (options.help) {
+    std::cout << kUsage << kAbout << host::cli::commandHelp();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kaleidon-host " << KALEIDON_VERSION << "\n";
+    return 0;
+  }
+  useHugePagesForTheHeap(argv);
   try {
     return run(options, argv[0]);
   } catch (const std::exception& e) {

@@ -1,14 +1,5 @@
 // "panel": the host's floating panels as a user works them. A panel is named by its id or its
 // title; its controls are worked with the "ui" commands after "ui target TITLE".
-//
-//   panel list                      prints each panel: id, title, shown or hidden, position, size
-//                                   and its flyout items (id, text, disabled)
-//   panel show PANEL | hide PANEL   shows or hides the panel as its tab and close box do
-//   panel flyout PANEL ITEM         picks the flyout item by id or text (one user action)
-//   panel resize PANEL W H          drags the panel's edge to that size, in panel units
-//   panel move PANEL X Y            drags the panel by its title to that point of the screen
-//   panel expect PANEL shown|hidden stops the script unless the panel is so
-//   panel render PANEL FILE.png [SCALE]   draws the panel with its view
 #include <iostream>
 #include <string>
 
@@ -98,13 +89,21 @@ void runPanel(Session& session, const Arguments& args) {
     const double scale = args.size() == 4 ? parseReal(args[3], "the scale") : 1.0;
     if (!ui::renderWindowPng(panelRecord(session, args[1]).window, Session::resolvePath(args[2]), scale, &error))
       throw CommandError(error);
+    session.noteWritten(Session::resolvePath(args[2]));
   } else {
     throw CommandError("no panel command \"" + what + "\"");
   }
 }
 
 const CommandRegistration kPanel{
-    {"panel", "panel list|show|hide|flyout|resize|move|expect|render ...", 1, kAnyCount, runPanel}};
+    {"panel", "panel list|show|hide|flyout|resize|move|expect|render ...", 1, kAnyCount, runPanel, CommandGroup::kPanels,
+     {{"panel list", "prints each panel: id, title, shown or hidden, place, size, flyout items"},
+      {"panel show|hide PANEL", "shows or hides the panel (by id or title) as its tab and close box do"},
+      {"panel flyout PANEL ITEM", "picks the flyout item by id or text"},
+      {"panel resize PANEL W H", "drags the panel's edge to that size"},
+      {"panel move PANEL X Y", "drags the panel by its title to that point of the screen"},
+      {"panel expect PANEL shown|hidden", "stops the script unless the panel is so"},
+      {"panel render PANEL FILE.png [SCALE]", "draws the panel with its view"}}}};
 
 }  // namespace
 

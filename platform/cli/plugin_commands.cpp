@@ -21,7 +21,9 @@ void runPluginAction(Session& session, const std::string& what, const std::funct
 
 void menu(Session& session, const Arguments& args) {
   const std::vector<sdk::MenuItemHandle> items = session.app().menus().choosableItems(args[0]);
-  if (items.empty()) throw CommandError("no menu item named \"" + args[0] + "\"");
+  if (items.empty())
+    throw CommandError("no menu item named \"" + args[0] + "\" (known: " +
+                       joinedNames(session.app().menus().choosableTexts(), true) + ")");
   if (items.size() > 1) throw CommandError("several menu items are named \"" + args[0] + "\"");
   runPluginAction(session, "menu \"" + args[0] + "\"", [&] { return session.app().chooseMenuItem(items.front()); });
 }
@@ -48,7 +50,9 @@ std::pair<uint32_t, ActionValue> actionParameter(const ActionRecord& action, con
 
 void action(Session& session, const Arguments& args) {
   const ActionRecord* action = session.app().actions().find(args[0]);
-  if (action == nullptr) throw CommandError("no action named \"" + args[0] + "\"");
+  if (action == nullptr)
+    throw CommandError("no action named \"" + args[0] + "\" (known: " + joinedNames(session.app().actions().names()) +
+                       ")");
   ActionParams parameters;
   for (std::size_t i = 1; i < args.size(); ++i) {
     auto [key, value] = actionParameter(*action, args[i]);
@@ -70,10 +74,14 @@ void redo(Session& session, const Arguments&) {
 }
 
 const CommandRegistration kCommands[] = {
-    CommandRegistration{{"menu", "menu TEXT", 1, 1, menu}},
-    CommandRegistration{{"action", "action NAME KEY=VALUE...", 1, kAnyCount, action}},
-    CommandRegistration{{"undo", "undo", 0, 0, undo}},
-    CommandRegistration{{"redo", "redo", 0, 0, redo}},
+    CommandRegistration{{"menu", "menu TEXT", 1, 1, menu, CommandGroup::kPlugin,
+                         {{"menu TEXT", "chooses the plug-in's menu item with that text"}}}},
+    CommandRegistration{{"action", "action NAME KEY=VALUE...", 1, kAnyCount, action, CommandGroup::kPlugin,
+                         {{"action NAME KEY=VALUE...", "replays a recorded action (KEY: four characters)"}}}},
+    CommandRegistration{{"undo", "undo", 0, 0, undo, CommandGroup::kDocuments,
+                         {{"undo", "takes back the last user action"}}}},
+    CommandRegistration{{"redo", "redo", 0, 0, redo, CommandGroup::kDocuments,
+                         {{"redo", "does the user action undone last again"}}}},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/cli/script.h"
 
+#include <optional>
+
 namespace host::cli {
 
 std::vector<std::string> splitWords(std::string_view line) {
@@ -45,16 +47,10 @@ std::vector<std::string> splitWords(std::string_view line) {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 void runLine(const std::vector<std::string>& words, Session& session) {
   const Command* command = findCommand(words.front());
   if (!command)
-    throw CommandError("unknown command \"" + words.front() + "\" (known: " + joined(commandNames()) + ")");
+    throw CommandError("unknown command \"" + words.front() + "\" (known: " + joinedNames(commandNames()) + ")");
   Arguments args(words.begin() + 1, words.end());
   if (args.size() < command->minArgs || args.size() > command->maxArgs)
     throw CommandError("wrong number of arguments; usage: " + command->usage);
@@ -66,14 +62,21 @@ void runLine(const std::vector<std::string>& words, Session& session) {
 bool runScript(std::istream& script, const std::string& scriptName, Session& session, std::ostream& errors) {
   std::string line;
   for (int number = 1; !session.quitRequested() && std::getline(script, line); ++number) {
+    session.setLine(number);
+    std::optional<std::string> failure;
     try {
       std::vector<std::string> words = splitWords(line);
       if (!words.empty()) runLine(words, session);
     } catch (const std::exception& e) {
       // Command, file and document errors all say what went wrong in their own words.
-      errors << scriptName << ":" << number << ": " << e.what() << "\n";
-      return false;
+      failure = e.what();
     }
+    // A step queued by this line or an earlier one failed while this line ran: the cause comes
+    // first, then what this line made of it.
+    if (const auto& late = session.lateFailure())
+      errors << scriptName << ":" << late->line << ": " << late->message << "\n";
+    if (failure) errors << scriptName << ":" << number << ": " << *failure << "\n";
+    if (failure || session.lateFailure()) return false;
   }
   if (script.bad()) {
     errors << scriptName << ": cannot read the script\n";

@@ -18,7 +18,8 @@ namespace host::cli {
 std::vector<std::string> splitWords(std::string_view line);
 
 // Runs the script until its end, "quit" or the first failing line, which is reported on `errors`
-// as "SCRIPT:LINE: MESSAGE". Answers whether every line ran.
+// as "SCRIPT:LINE: MESSAGE"; a queued step that fails stops the run after the line it ran in, and
+// is reported at the line that queued it. Answers whether every line and step ran.
 bool runScript(std::istream& script, const std::string& scriptName, Session& session, std::ostream& errors);
 
 }  // namespace host::cli

@@ -1,11 +1,4 @@
-// The Symbols panel as a user works it.
-//
-//   symbols select NAME...       selects the named symbols in the panel (an SVG <symbol>'s id)
-//   symbols select none          clears the panel's selection
-//   symbols list                 prints each symbol's name, "*" before the selected ones
-//   symbols define NAME ART...   the symbol NAME shows copies of the named art from now on (a new
-//                                symbol when there is none of that name); the live objects that
-//                                use a changed symbol are told
+// The Symbols panel as a user works it (see the help lines).
 #include <iostream>
 #include <string>
 
@@ -75,7 +68,12 @@ void symbols(Session& session, const Arguments& args) {
 }
 
 const CommandRegistration kSymbols{
-    {"symbols", "symbols select NAME...|none, symbols list, symbols define NAME ART...", 1, kAnyCount, symbols}};
+    {"symbols", "symbols select NAME...|none, symbols list, symbols define NAME ART...", 1, kAnyCount, symbols,
+     CommandGroup::kSymbols,
+     {{"symbols select NAME...|none", "selects the symbols in the Symbols panel (an SVG <symbol>'s id)"},
+      {"symbols list", "prints each symbol's name, \"*\" before the selected ones"},
+      {"symbols define NAME ART...", "the symbol shows copies of the art from now on (new, or changed: the "
+                                     "live objects using it are told)"}}}};
 
 }  // namespace
 

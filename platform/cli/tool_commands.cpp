@@ -1,15 +1,5 @@
 // The user's work with the plug-in's tools: choosing a tool, dragging with it, and a picture of
-// the document with the tool's annotation and the mouse cursor on top.
-//
-//   tool NAME|none [options]          selects the tool (by name or title); "options" double-clicks it
-//   drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel]
-//                                     [snapshot=FILE.png]
-//                                     drags through the points (artwork coordinates, y up): STEPS
-//                                     drag events per leg (4), N host ticks between events (20), the
-//                                     keys held; "cancel" reports the cancel bit at the mouse up;
-//                                     snapshot= renders the drag just before the release
-//   render FILE.png                   the document with the active annotation and the cursor
-//   cursor expect ID                  stops the script unless the plug-in's cursor is ID
+// the document with the tool's annotation and the mouse cursor on top (see the help lines).
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +26,8 @@ void tool(Session& session, const Arguments& args) {
   sdk::ToolHandle handle = nullptr;
   if (args[0] != "none") {
     handle = app.tools().handleNamed(args[0]);
-    if (handle == nullptr) throw CommandError("no tool named \"" + args[0] + "\"");
+    if (handle == nullptr)
+      throw CommandError("no tool named \"" + args[0] + "\" (known: " + joinedNames(app.tools().titles(), true) + ")");
   }
   check("tool \"" + args[0] + "\"", selectTool(app, handle));
   if (args.size() > 1) {
@@ -58,6 +49,7 @@ void renderTo(Session& session, const std::string& file) {
   } catch (const std::exception& error) {
     throw CommandError(file + ": " + error.what());
   }
+  session.noteWritten(Session::resolvePath(file));
 }
 
 void drag(Session& session, const Arguments& args) {
@@ -113,13 +105,22 @@ void cursor(Session& session, const Arguments& args) {
   if (shown != expected) throw CommandError("the cursor is " + std::to_string(shown));
 }
 
+constexpr CommandGroup kTools = CommandGroup::kTools;
+
 const CommandRegistration kCommands[] = {
-    CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool}},
+    CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool, kTools,
+                         {{"tool NAME|none [options]", "selects the tool (by name or title); options: double-clicks it"}}}},
     CommandRegistration{
         {"drag", "drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel] [snapshot=FILE.png]",
-         4, kAnyCount, drag}},
-    CommandRegistration{{"render", "render FILE.png", 1, 1, render}},
-    CommandRegistration{{"cursor", "cursor expect ID", 2, 2, cursor}},
+         4, kAnyCount, drag, kTools,
+         {{"drag X1 Y1 X2 Y2 [X Y]... [STEPS]", "drags the tool through the points (artwork coordinates, y up)"},
+          {"     [steps=N] [ticks=N]", "N drag events a leg (4), N host ticks between events (20)"},
+          {"     [alt] [shift] [ctrl] [cancel]", "the keys held; cancel: the release reports cancel"},
+          {"     [snapshot=FILE.png]", "draws the drag just before the release"}}}},
+    CommandRegistration{{"render", "render FILE.png", 1, 1, render, kTools,
+                         {{"render FILE.png", "draws the document with the tool's annotation and the cursor"}}}},
+    CommandRegistration{{"cursor", "cursor expect ID", 2, 2, cursor, kTools,
+                         {{"cursor expect ID", "stops the script unless the plug-in's cursor is ID"}}}},
 };
 
 }  // namespace

@@ -1,35 +1,6 @@
 // "ui": working the plug-in's dialogs and panels as a user would, reading them back and drawing
-// them to PNG.
-//
-//   ui windows                       lists the top-level windows and their dialogs
-//   ui target WINDOW|active          the window the next commands work on: a dialog's template id,
-//                                    a window's caption, or the active window (the default)
-//   ui click ID [X Y] [alt|shift|ctrl...]   clicks the control (at a point of it)
-//   ui doubleclick ID [X Y]          double-clicks the control (at a point of it)
-//   ui type ID TEXT                  clicks into the edit and types the text over its own
-//   ui key KEY                       presses a key: Enter, Escape, Tab, Space, Backspace, Delete,
-//                                    Up, Down, Left, Right, Home, End, PageUp, PageDown, a letter
-//                                    or digit; "Shift+Tab", "Alt+A" hold keys meanwhile
-//   ui choose ID ROW                 picks a row of a list box or combo box
-//   ui drag ID X1 Y1 X2 Y2           drags inside the control
-//   ui read ID                       prints the control's text and state (an HTML view: its page's
-//                                    file name and title)
-//   ui page ID                       prints the page an HTML view shows: file, title, text blocks
-//                                    and links
-//   ui link ID N                     follows link N (from 0) of the page an HTML view shows
-//   ui expect ID TEXT                stops the script unless the control shows the text
-//   ui render FILE.png [SCALE]       draws the window
-//   ui template FILE.dlg FILE.png [SCALE]   draws a dialog template
-//   ui open FILE.dlg [modal]         opens a dialog template on its own, to try it: it closes with
-//                                    its OK or Cancel button; modeless it becomes the target, modal
-//                                    it runs the queued commands until it closes
-//   ui close                         clicks the close box of the window
-//   ui hold KEY, ui release KEY      the user keeps the key down (Alt, Shift, Ctrl), until released
-//   ui pick TEXT                     the item the next popup menu shown picks, by its text
-//   ui queue COMMAND...              keeps the ui command for the next modal dialog: it runs when
-//                                    that dialog waits for the user, one command each time
-//
-// A control is named by its id anywhere inside the window (a panel's view included).
+// them to PNG (see the help lines). A control is named by its id anywhere inside the window (a
+// panel's view included).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -325,18 +296,20 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          if (shown != a[2]) throw CommandError("control " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
        }},
       {"render",
-       [](Session&, const Arguments& a) {
+       [](Session& session, const Arguments& a) {
          expectCount(a, 2, 3, "render FILE.png [SCALE]");
          std::string error;
          if (!host::ui::renderWindowPng(targetWindow(), Session::resolvePath(a[1]), scaleArgument(a, 2), &error))
            throw CommandError(error);
+         session.noteWritten(Session::resolvePath(a[1]));
        }},
       {"template",
-       [](Session&, const Arguments& a) {
+       [](Session& session, const Arguments& a) {
          expectCount(a, 3, 4, "template FILE.dlg FILE.png [SCALE]");
          std::string error;
          if (!host::ui::renderTemplatePng(readTemplate(a[1]), Session::resolvePath(a[2]), scaleArgument(a, 3), &error))
            throw CommandError(error);
+         session.noteWritten(Session::resolvePath(a[2]));
        }},
       {"open",
        [](Session&, const Arguments& a) {
@@ -387,13 +360,13 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          if (a.size() < 2 || a[1] == "queue") throw CommandError("usage: ui queue COMMAND...");
          Arguments rest(a.begin() + 1, a.end());
          if (!subcommands().contains(rest[0])) throw CommandError("no ui command \"" + rest[0] + "\"");
-         // The step runs inside the dialog's loop; a failure there cannot stop the script, so it is
-         // reported and the dialog is cancelled.
-         win::user::queueStep([&session, rest] {
+         // The step runs inside the dialog's loop, where a failure cannot stop the script: the
+         // dialog is cancelled and the run stops once the line that opened it has ended.
+         win::user::queueStep([&session, rest, line = session.line()] {
            try {
              runUi(session, rest);
-           } catch (const CommandError& e) {
-             std::cerr << "ui " << rest[0] << " (queued): " << e.what() << "\n";
+           } catch (const std::exception& e) {
+             session.failLater(line, "ui " + rest[0] + " (queued): " + e.what());
              if (win::Window active = win::activeWindow(); win::isDialog(active)) win::endDialog(active, win::kIdCancel);
            }
          });
@@ -408,8 +381,31 @@ void runUi(Session& session, const Arguments& args) {
   it->second(session, args);
 }
 
-const CommandRegistration kUi{{"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|hold|release|pick|queue ...",
-                               1, kAnyCount, runUi}};
+const CommandRegistration kUi{
+    {"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|hold|release|pick|queue ...",
+     1, kAnyCount, runUi, CommandGroup::kPanels,
+     {{"ui windows", "lists the top-level windows and their dialogs"},
+      {"ui target WINDOW|active", "the window the next ui commands work on: a dialog's template id, a "
+                                  "window's caption, or the active window (the default)"},
+      {"ui click ID [X Y] [alt|shift|ctrl...]", "clicks the control (at a point of it)"},
+      {"ui doubleclick ID [X Y]", "double-clicks the control"},
+      {"ui type ID TEXT", "clicks into the edit and types the text over its own"},
+      {"ui key [MODIFIER+]KEY", "presses Enter, Escape, Tab, Space, Backspace, Delete, an arrow, Home, End, "
+                                "PageUp, PageDown, a letter or digit (\"Shift+Tab\")"},
+      {"ui choose ID ROW", "picks a row of a list box or combo box"},
+      {"ui drag ID X1 Y1 X2 Y2", "drags inside the control"},
+      {"ui read ID", "prints the control's text and state"},
+      {"ui page ID", "prints the page an HTML view shows: file, title, text and links"},
+      {"ui link ID N", "follows link N (from 0) of the page an HTML view shows"},
+      {"ui expect ID TEXT", "stops the script unless the control shows the text"},
+      {"ui render FILE.png [SCALE]", "draws the window"},
+      {"ui template FILE.dlg FILE.png [SCALE]", "draws a dialog template"},
+      {"ui open FILE.dlg [modal]", "opens a dialog template on its own, to try it"},
+      {"ui close", "clicks the window's close box"},
+      {"ui hold|release KEY", "keeps Alt, Shift or Ctrl down until released"},
+      {"ui pick TEXT", "the item the next popup menu picks, by its text"},
+      {"ui queue COMMAND...", "keeps the ui command for the next modal dialog: it runs when the dialog waits "
+                              "for the user, one each time; a step that fails stops the run"}}}};
 
 }  // namespace
 

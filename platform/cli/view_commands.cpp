@@ -1,12 +1,5 @@
 // "guides" and "view": the document view's settings as the user switches them from the View menu.
 // View settings: they are not undo steps.
-//
-//   guides show | guides hide        shows or hides the guides
-//   guides expect shown|hidden       stops the script unless the guides are so
-//   view outline | view preview      draws the art as outlines, or painted
-//   view edges show|hide             shows or hides the edges of the selected art
-//   view expect outline|preview      stops the script unless the art is drawn so
-//   view expect edges shown|hidden   stops the script unless the edges are so
 #include <string>
 #include <vector>
 
@@ -33,7 +26,10 @@ void guides(Session& session, const Arguments& args) {
   }
 }
 
-const CommandRegistration kGuides{{"guides", "guides show|hide|expect shown|hidden", 1, 2, guides}};
+const CommandRegistration kGuides{{"guides", "guides show|hide|expect shown|hidden", 1, 2, guides,
+                                   CommandGroup::kSymbols,
+                                   {{"guides show|hide", "shows or hides the view's guides (no undo step)"},
+                                    {"guides expect shown|hidden", "stops the script unless the guides are so"}}}};
 
 // Bits of the view's style word: the art drawn as outlines, or painted.
 constexpr int32_t kOutlineStyle = 1;
@@ -61,7 +57,12 @@ void view(Session& session, const Arguments& args) {
   }
 }
 
-const CommandRegistration kView{{"view", "view outline|preview|edges show|hide|expect ...", 1, 3, view}};
+const CommandRegistration kView{{"view", "view outline|preview|edges show|hide|expect ...", 1, 3, view,
+                                  CommandGroup::kSymbols,
+                                  {{"view outline|preview", "draws the art as outlines, or painted (no undo step)"},
+                                   {"view edges show|hide", "shows or hides the edges of the selected art"},
+                                   {"view expect outline|preview", "stops the script unless the art is drawn so"},
+                                   {"view expect edges shown|hidden", "stops the script unless the edges are so"}}}};
 
 }  // namespace
 

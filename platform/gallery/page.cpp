@@ -88,7 +88,7 @@ body { margin: 0 auto; max-width: 1280px; padding: 24px 32px 48px; background: #
   font: 15px/1.55 "Noto Sans", "Noto Sans CJK JP", "DejaVu Sans", sans-serif; }
 h1 { font-size: 24px; margin: 0 0 4px; }
 .lead { margin: 0 0 12px; color: #555; }
-nav a { margin-right: 14px; }
+nav { display: flex; flex-wrap: wrap; gap: 4px 14px; }
 a { color: #1a5fb4; text-decoration: none; }
 a:hover { text-decoration: underline; }
 section { background: #fff; border: 1px solid #ddd; border-radius: 6px; padding: 18px 22px; margin: 20px 0; }

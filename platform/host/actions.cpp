@@ -125,6 +125,12 @@ const ActionRecord* Actions::find(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<std::string> Actions::names() const {
+  std::vector<std::string> names;
+  for (const ActionRecord& record : actions_) names.push_back(record.name);
+  return names;
+}
+
 sdk::ActionParamsHandle Actions::newValue() {
   auto value = std::make_unique<ActionParams>();
   auto handle = reinterpret_cast<sdk::ActionParamsHandle>(value.get());

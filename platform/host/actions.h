@@ -72,6 +72,8 @@ class Actions {
 
   sdk::ErrorCode registerAction(ActionRecord record, sdk::ActionParamTypeHandle type);
   const ActionRecord* find(const std::string& name) const;
+  // The names of the registered actions, in the order of registration.
+  std::vector<std::string> names() const;
 
   // --- Recording: while on, plug-ins record their actions' events.
   void setRecording(bool recording) { recording_ = recording; }

@@ -66,7 +66,10 @@ std::optional<std::vector<double>> Alerts::askColor(const std::string& model, co
   if (color && color->size() != start.size()) color.reset();
   auto text = [](const std::vector<double>& channels) {
     std::string out;
-    for (double c : channels) out += (out.empty() ? "" : " ") + io::formatNumber(c);
+    for (double c : channels) {
+      if (!out.empty()) out += ' ';
+      out += io::formatNumber(c);
+    }
     return out;
   };
   log_.push_back({"colour picker", model + " " + text(start), color ? text(*color) : "cancel"});

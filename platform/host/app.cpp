@@ -253,7 +253,7 @@ void HostApp::setUndoTexts(std::string undoText, std::string redoText) {
   redoText_ = std::move(redoText);
 }
 
-void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
+void HostApp::setDocument(std::unique_ptr<doc::Document> document, EffectsOfNewDocument effects) {
   pendingArtUpdates_.clear();
   pendingArtUpdateSet_.clear();
   symbolSelection_.clear();
@@ -267,6 +267,7 @@ void HostApp::setDocument(std::unique_ptr<doc::Document> document) {
     effects_.markStale(art);
     deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
   });
+  if (effects == EffectsOfNewDocument::kByCaller) return;
   if (!document_->inTransaction()) {
     regenerateAllEffects(*this);
     return;

@@ -187,9 +187,13 @@ class HostApp {
   const std::string& redoText() const { return redoText_; }
 
   // --- The current document, or null when none is open. A new document's plug-in group art is
-  // regenerated through the plug-in as it changes.
+  // regenerated through the plug-in as it changes, and its live effects are made (at once, or
+  // when the transaction open ends), unless the caller makes them itself (`kEffectsByCaller`, as
+  // opening a document does once it has told the plug-in).
   doc::Document* document() const { return document_.get(); }
-  void setDocument(std::unique_ptr<doc::Document> document);
+  enum class EffectsOfNewDocument { kMade, kByCaller };
+  void setDocument(std::unique_ptr<doc::Document> document,
+                   EffectsOfNewDocument effects = EffectsOfNewDocument::kMade);
   // The symbols the Symbols panel has selected, of the current document (a new document starts
   // with none; symbols the document no longer holds do not count).
   std::vector<sdk::SymbolHandle>& symbolSelection() { return symbolSelection_; }

@@ -10,6 +10,11 @@ namespace {
 
 constexpr char kSeparatorText[] = "-";
 
+// An item of a plug-in group that does something when chosen: no separator, no submenu.
+bool choosable(const MenuItemRecord& record) {
+  return !record.group.empty() && record.text != kSeparatorText && record.submenu.empty();
+}
+
 struct HostCommand {
   const char* name;
   int32_t id;
@@ -97,10 +102,18 @@ sdk::ErrorCode Menus::invokeCommand(int32_t commandId) {
 std::vector<sdk::MenuItemHandle> Menus::choosableItems(const std::string& text) const {
   std::vector<sdk::MenuItemHandle> found;
   for (const MenuItemRecord& record : items_) {
-    if (record.group.empty() || record.text == kSeparatorText || !record.submenu.empty()) continue;
-    if (record.text == text) found.push_back(items_.handleOf(record));
+    if (choosable(record) && record.text == text) found.push_back(items_.handleOf(record));
   }
   return found;
+}
+
+std::vector<std::string> Menus::choosableTexts() const {
+  std::vector<std::string> texts;
+  for (const MenuItemRecord& record : items_) {
+    if (choosable(record) && std::find(texts.begin(), texts.end(), record.text) == texts.end())
+      texts.push_back(record.text);
+  }
+  return texts;
 }
 
 nlohmann::json Menus::itemJson(const MenuItemRecord& item) const {

@@ -52,6 +52,8 @@ class Menus {
   const MenuItemRecord* findItem(sdk::MenuItemHandle item) const { return items_.find(item); }
   // The items of the plug-in groups that can be chosen (no separators, no submenus) with `text`.
   std::vector<sdk::MenuItemHandle> choosableItems(const std::string& text) const;
+  // The texts of those items, each once, in the order added.
+  std::vector<std::string> choosableTexts() const;
 
   // The host's own commands that plug-ins can run by id; 0 for a name the host does not have.
   static int32_t commandId(const std::string& name);

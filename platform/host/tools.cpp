@@ -25,6 +25,12 @@ sdk::ToolHandle Tools::handleNamed(const std::string& text) const {
   return nullptr;
 }
 
+std::vector<std::string> Tools::titles() const {
+  std::vector<std::string> titles;
+  for (const ToolRecord& record : records_) titles.push_back(record.title);
+  return titles;
+}
+
 sdk::ErrorCode Tools::add(ToolRecord record, int32_t sameGroupAs, int32_t sameToolsetAs, sdk::ToolHandle* tool) {
   if (sameGroupAs == sdk::kNewToolGroup) {
     record.group = groupCount_;

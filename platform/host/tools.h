@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,6 +37,8 @@ class Tools {
   const ToolRecord* byName(const std::string& name) const;
   // The handle of a registered tool whose name or title is `text` (UTF-8), or null.
   sdk::ToolHandle handleNamed(const std::string& text) const;
+  // The titles of the registered tools (UTF-8), in the order of registration.
+  std::vector<std::string> titles() const;
 
   // Whether a registered tool has this handle.
   bool contains(sdk::ToolHandle tool) const { return tool != nullptr && records_.find(tool) != nullptr; }

@@ -1,15 +1,15 @@
 #include "platform/host/user_events.h"
 
-#include <memory>
-
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "platform/host/doc/document.h"
 
 namespace host {
 namespace {
 
+constexpr char kDocumentOpened[] = "AI Document Opened Notifier";
 constexpr char kRulerUnitsChanged[] = "AI Document Ruler Unit Changed Notifier";
 constexpr char kSymbolsChanged[] = "AI Art Symbol Set Detailed Change Notifier";
 
@@ -31,6 +31,12 @@ sdk::ErrorCode sendTool(HostApp& app, const char* selector, sdk::ToolHandle tool
 }
 
 }  // namespace
+
+void openDocument(HostApp& app, std::unique_ptr<doc::Document> document) {
+  app.setDocument(std::move(document), HostApp::EffectsOfNewDocument::kByCaller);
+  app.notify(kDocumentOpened);
+  regenerateAllEffects(app);
+}
 
 sdk::ErrorCode selectTool(HostApp& app, sdk::ToolHandle tool) {
   const sdk::ToolHandle previous = app.tools().current();

@@ -4,11 +4,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/host/app.h"
 
 namespace host {
+
+// The user opened or made a document: it becomes the current one, the plug-ins are told ("AI
+// Document Opened Notifier", for a new document as for an opened one) and then its live effects
+// are made, by plug-ins that readied themselves when told.
+void openDocument(HostApp& app, std::unique_ptr<doc::Document> document);
 
 // The tool becomes the current one: "AI Deselect" for a current tool of the plug-in, then
 // "AI Select" for the new one.

@@ -1,10 +1,19 @@
 // kaleidon-host as a user runs it: the bundled examples, the SVG round trip, bad input that stops
 // the run with the script's line, a non-zero exit and no half-written file, and what saves opens.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,11 +25,24 @@ namespace fs = std::filesystem;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::ShellQuoted;
+using kaleidon::testing::WriteText;
 
 const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
 
 class HostRun : public kaleidon::testing::HostScriptTest {
  protected:
+  // kaleidon-host with these arguments alone, in the test's folder.
+  HostOutcome host(const std::string& arguments) const {
+    static const fs::path program = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
+    const std::string command = "cd " + ShellQuoted(dir().string()) + " && " + ShellQuoted(program.string()) + " " +
+                                arguments + " > output.txt 2> errors.txt";
+    const int raw = std::system(command.c_str());
+    HostOutcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("output.txt"), read("errors.txt")};
+    fs::remove(dir() / "output.txt");
+    fs::remove(dir() / "errors.txt");
+    return outcome;
+  }
+
   // The files the run left, without the script.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
@@ -30,6 +52,12 @@ class HostRun : public kaleidon::testing::HostScriptTest {
     return names;
   }
 };
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
 
 std::vector<fs::path> exampleDocuments() {
   std::vector<fs::path> documents;
@@ -265,8 +293,8 @@ TEST_F(HostRun, AnArtboardWithoutHeightOpensAgain) {
 }
 
 // Small ones: a JSON number out of range names the file and line; a NUL in a script line stops the
-// run there (a file name would end at it); saving removes the temporary files of that file that a
-// killed save left, and nothing else.
+// run there (a file name would end at it); saving removes the temporary files that killed saves left
+// in that folder, of any file, and nothing else.
 TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   write("huge.json", "{\n  \"format\": \"KALEIDON document\",\n  \"version\": 1e400\n}\n");
   HostOutcome huge = run("open huge.json\n");
@@ -282,16 +310,19 @@ TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   // No process has an id of pid_max or above.
   std::string pidMax = ReadText("/proc/sys/kernel/pid_max");
   const std::string dead = std::to_string(std::stol(pidMax)), alive = std::to_string(getpid());
-  const std::vector<std::string> stale = {".out.json.tmp-" + dead + "-1", ".out.json.tmp-" + dead + "-27"};
+  const std::vector<std::string> stale = {".out.json.tmp-" + dead + "-1", ".out.json.tmp-" + dead + "-27",
+                                          ".other.json.tmp-" + dead + "-1", ".a.tmp-b.png.tmp-" + dead + "-3"};
   const std::vector<std::string> others = {".out.json.tmp-" + alive + "-1",  // a save still running
-                                           ".other.json.tmp-" + dead + "-1", "out.json.tmp-" + dead + "-1",
-                                           ".out.json.tmp-x-1", ".out.json.tmp-" + dead};
+                                           ".other.json.tmp-" + alive + "-2", "out.json.tmp-" + dead + "-1",
+                                           ".out.json.tmp-x-1", ".out.json.tmp-" + dead, ".tmp-" + dead + "-1"};
   for (const auto& name : stale) write(name, "partial");
   for (const auto& name : others) write(name, "keep");
+  fs::create_directory(dir() / (".folder.tmp-" + dead + "-1"));
   HostOutcome saved = run("new\nsave out.json\n");
   ASSERT_EQ(saved.status, 0) << saved.errors;
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir() / name)) << name;
   for (const auto& name : others) EXPECT_EQ(read(name), "keep") << name;
+  EXPECT_TRUE(fs::is_directory(dir() / (".folder.tmp-" + dead + "-1")));
   EXPECT_TRUE(fs::exists(dir() / "out.json"));
 }
 
@@ -355,10 +386,251 @@ TEST_F(HostRun, BadOptionsShowTheUsage) {
     HostOutcome result = run("new\n", options);
     EXPECT_EQ(result.status, 2) << options;
     EXPECT_NE(result.errors.find("usage: kaleidon-host"), std::string::npos) << options << ": " << result.errors;
+    EXPECT_NE(result.errors.find("kaleidon-host --help"), std::string::npos) << options << ": " << result.errors;
   }
   HostOutcome missingPlugin = run("new\n", "--plugin nowhere.aip");
   EXPECT_EQ(missingPlugin.status, 1);
   EXPECT_NE(missingPlugin.errors.find("nowhere.aip: cannot load the plug-in"), std::string::npos) << missingPlugin.errors;
+}
+
+// --help, -h and "help" show the usage, the options and every scenario command with its arguments
+// under its group's heading, within 100 columns; --version the version.
+TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
+  const HostOutcome help = host("--help");
+  ASSERT_EQ(help.status, 0) << help.errors;
+  EXPECT_EQ(help.output.rfind("usage: kaleidon-host [--plugin FILE] [--settings DIR] [--host-version N] SCRIPT\n", 0), 0u);
+  for (const char* same : {"-h", "help"}) {
+    const HostOutcome again = host(same);
+    EXPECT_EQ(again.status, 0) << same;
+    EXPECT_EQ(again.output, help.output) << same;
+  }
+  for (const char* part : {"\n  --plugin FILE ", "\n  --settings DIR ", "\n  --host-version N ", "\nDocuments:\n",
+                           "\nTools:\n", "\nLive effects:\n", "\nPanels and the plug-in's dialogs:\n",
+                           "\n  open FILE.svg|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
+                           "\n  panel render PANEL FILE.png [SCALE]\n"}) {
+    EXPECT_NE(help.output.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(help.output.find("\nOther:\n"), std::string::npos) << "a command without a group";
+  // Every command the runner knows (its "unknown command" message names them all) has its lines.
+  const HostOutcome unknown = run("frobnicate\n");
+  const std::size_t known = unknown.errors.find("(known: ");
+  ASSERT_NE(known, std::string::npos) << unknown.errors;
+  std::string names = unknown.errors.substr(known + 8, unknown.errors.find(')', known) - known - 8) + ", ";
+  int commands = 0;
+  for (std::size_t at = 0, comma; (comma = names.find(", ", at)) != std::string::npos; at = comma + 2, ++commands) {
+    const std::string name = names.substr(at, comma - at);
+    const bool listed = help.output.find("\n  " + name + " ") != std::string::npos ||
+                        help.output.find("\n  " + name + "\n") != std::string::npos;
+    EXPECT_TRUE(listed) << name;
+  }
+  EXPECT_GE(commands, 25);
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.output.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 100u) << help.output.substr(start, end - start);
+
+  const HostOutcome version = host("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("kaleidon-host 6.", 0), 0u) << version.output;
+  EXPECT_EQ(version.output.back(), '\n');
+}
+
+// A name the host does not know is answered with the names it knows.
+TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
+  struct Case {
+    std::string script;
+    std::string message;  // the start of the error line
+    std::string known;    // one of the names listed
+  };
+  const Case cases[] = {
+      {"new\ntool nothing\n", "script.kal:2: no tool named \"nothing\" (known: \"", "\"KALEIDON6: レンズ ツール\""},
+      {"new\nmenu nothing\n", "script.kal:2: no menu item named \"nothing\" (known: \"", "\"Live ボーダー\""},
+      {"new\neffects apply nothing\n", "script.kal:2: the effect menu has no item \"nothing\" (known: \"",
+       "\"遠近法ワープ...\""},
+      {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"KALEIDON5_Lens\""},
+      {"new\naction nothing\n", "script.kal:2: no action named \"nothing\" (known: ", "KdN4_Border_Action"},
+  };
+  for (const Case& c : cases) {
+    const HostOutcome result = run(c.script);
+    EXPECT_EQ(result.status, 1) << c.script;
+    EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors;
+    EXPECT_NE(result.errors.find(c.known), std::string::npos) << result.errors;
+  }
+}
+
+// Opening or making a document readies the plug-in, as a real host's notification does: its
+// recorded fractalize action is there without any other command first.
+TEST_F(HostRun, AnOpenedOrNewDocumentReadiesThePlugin) {
+  write("line.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path id=\"line\" d=\"M0 0 L90 0\"/></svg>\n");
+  const HostOutcome opened =
+      run("open line.svg\nselect line\naction KdN4_Fractalize_Action rvsH=0 rvsV=0 cnSz=0 skSz=0#Prc shPs=0#Prc "
+          "unvF=0 unev=0#Prc geIn=1 uneU=0 genH=100#Prc gene=1 levl=1 dens=2.2\nsave line.json\n");
+  ASSERT_EQ(opened.status, 0) << opened.errors;
+  EXPECT_GT(count(read("line.json"), "\"anchor\""), 2);
+  const HostOutcome made = run("new\ndump host.json\n");
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_NE(read("host.json").find("\"KdN4_Fractalize_Action\""), std::string::npos);
+}
+
+// Art a click cannot reach cannot be selected by name either: locked or hidden art, and art in a
+// hidden group or a locked layer. "select all" leaves it too.
+TEST_F(HostRun, LockedAndHiddenArtCannotBeSelected) {
+  write("layers.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\">\n"
+        "<g inkscape:groupmode=\"layer\" inkscape:label=\"Top\">\n"
+        "  <path id=\"free\" d=\"M0 0 L10 0\"/><path id=\"hidden\" display=\"none\" d=\"M0 5 L10 5\"/>\n"
+        "  <g id=\"shut\" display=\"none\"><path id=\"inside\" d=\"M0 10 L10 10\"/></g>\n"
+        "  <path id=\"locked\" d=\"M0 15 L10 15\"/>\n</g>\n"
+        "<g inkscape:groupmode=\"layer\" inkscape:label=\"Bottom\"><path id=\"below\" d=\"M0 20 L10 20\"/></g>\n"
+        "</svg>\n");
+  ASSERT_EQ(run("open layers.svg\nsave layers.json\n").status, 0);
+  std::string json = read("layers.json");
+  const std::string lockedName = "\"name\": \"locked\",", unlockedLayer = "\"locked\": false";
+  ASSERT_NE(json.find(lockedName), std::string::npos);
+  json.replace(json.find(lockedName), lockedName.size(), lockedName + " \"attributes\": [\"locked\"],");
+  const std::size_t bottom = json.find(unlockedLayer, json.find("\"name\": \"Bottom\""));
+  ASSERT_NE(bottom, std::string::npos) << json;
+  json.replace(bottom, unlockedLayer.size(), "\"locked\": true");
+  write("layers.json", json);
+  const std::pair<const char*, const char*> cases[] = {
+      {"hidden", "\"hidden\" is hidden: it cannot be selected"},
+      {"inside", "\"inside\" lies in a group that is hidden: it cannot be selected"},
+      {"locked", "\"locked\" is locked: it cannot be selected"},
+      {"below", "\"below\" lies in the locked layer \"Bottom\": it cannot be selected"},
+  };
+  for (const auto& [name, message] : cases) {
+    const HostOutcome refused = run(std::string("open layers.json\nselect free ") + name + "\n");
+    EXPECT_EQ(refused.status, 1) << name;
+    EXPECT_EQ(refused.errors, std::string("script.kal:2: ") + message + "\n");
+  }
+  const HostOutcome chosen = run("open layers.json\nselect free\nsave one.json\nselect all\nsave all.json\n");
+  ASSERT_EQ(chosen.status, 0) << chosen.errors;
+  for (const char* saved : {"one.json", "all.json"}) EXPECT_EQ(count(read(saved), "\"selected\""), 1) << saved;
+}
+
+// --settings names a folder that does not exist yet: the host makes it, as a host makes its
+// preferences folder on its first run, and the plug-in keeps its presets there; one it cannot make
+// stops the run with a clear message.
+TEST_F(HostRun, AMissingSettingsFolderIsMade) {
+  fs::copy_file(exampleDocuments().front(), dir() / "art.svg");
+  const HostOutcome made = run("open art.svg\nselect all\nui queue click 1\neffects apply \"遠近法ワープ...\"\n"
+                               "save warped.json\n",
+                               "--settings first/run");
+  ASSERT_EQ(made.status, 0) << made.errors;
+  EXPECT_TRUE(fs::is_directory(dir() / "first" / "run" / "KALEIDON6 User Settings"));
+  EXPECT_NE(read("warped.json").find("\"effects\""), std::string::npos);
+
+  write("file", "not a folder");
+  struct Case {
+    std::string settings;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"file", "kaleidon-host: the settings folder file is a file, not a folder\n"},
+      {"file/below", "kaleidon-host: cannot make the settings folder file/below: "},
+  };
+  for (const Case& c : cases) {
+    const HostOutcome refused = run("new\nsave never.json\n", "--settings " + c.settings);
+    EXPECT_EQ(refused.status, 1) << c.settings;
+    EXPECT_EQ(refused.errors.rfind(c.message, 0), 0u) << refused.errors;
+    EXPECT_FALSE(fs::exists(dir() / "never.json"));
+  }
+}
+
+// A step queued for a dialog that fails when the dialog runs ends the run with a non-zero exit and
+// the line that queued it, before the consequence at the line that opened the dialog.
+TEST_F(HostRun, AFailedQueuedStepFailsTheRunAtItsLine) {
+  fs::copy_file(exampleDocuments().front(), dir() / "art.svg");
+  const HostOutcome result = run("open art.svg\nselect all\nui queue click 4242\nui queue click 1\n"
+                                 "effects apply \"遠近法ワープ...\"\nsave never.json\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors.rfind("script.kal:3: ui click (queued): window \"", 0), 0u) << result.errors;
+  EXPECT_NE(result.errors.find("\" has no control 4242\n"), std::string::npos) << result.errors;
+  EXPECT_FALSE(fs::exists(dir() / "never.json"));
+}
+
+// What kaleidon-host shows on a terminal running the script in `dir` (its output and errors).
+std::string OnTerminal(const fs::path& dir, const std::string& script) {
+  static const fs::path program = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(dir.c_str()) == 0) execl(program.c_str(), program.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  if (child < 0) return shown;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR);)
+    if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return shown;
+}
+
+// A run that wrote files says in one line at its end how many, how much and where, to a person at a
+// terminal; redirected, the streams hold only what the script asked for.
+TEST_F(HostRun, ARunThatWritesFilesSaysWhereOnATerminal) {
+  fs::create_directory(dir() / "out");
+  write("wrote.kal", "new\nsave out/a.json\nsave out/a.png\nsave b.svg\nsave out/a.json\n");
+  const std::string shown = OnTerminal(dir(), "wrote.kal");
+  EXPECT_TRUE(std::regex_search(shown, std::regex("kaleidon-host: wrote 3 files \\([0-9]+\\.[0-9] kB\\) in out/ and "
+                                                  "\\./\\r\\n$")))
+      << shown;
+  write("failed.kal", "new\nsave one.json\nfrobnicate\n");
+  const std::string failed = OnTerminal(dir(), "failed.kal");
+  EXPECT_NE(failed.find("failed.kal:3: unknown command"), std::string::npos) << failed;
+  EXPECT_TRUE(std::regex_search(failed, std::regex("kaleidon-host: wrote 1 file \\([0-9.]+ (bytes|kB)\\) in \\./\\r\\n$")))
+      << failed;
+  EXPECT_EQ(OnTerminal(dir(), "nothing.kal").find("wrote"), std::string::npos);
+
+  const HostOutcome redirected = run("new\nsave out/a.json\n");
+  EXPECT_EQ(redirected.status, 0);
+  EXPECT_EQ(redirected.output, "");
+  EXPECT_EQ(redirected.errors, "");
+}
+
+// A run killed before its end leaves its settings folder in the system's temporary folder: the next
+// run removes those of this user that no run holds and that have not changed for an hour, and
+// nothing else; its own is gone at its end.
+TEST_F(HostRun, SettingsFoldersOfKilledRunsAreRemoved) {
+  const fs::path temp = dir() / "temp";
+  fs::create_directories(temp / "elsewhere");
+  const std::vector<std::string> stale = {"kaleidon-settings-Ab12Cd", "kaleidon-settings-000000"};
+  const std::vector<std::string> kept = {"kaleidon-settings-Held12", "kaleidon-settings-Young1",
+                                         "kaleidon-settings-TooLong", "kaleidon-settings-x", "other-Ab12Cd",
+                                         "kaleidon-settings-Ab_2Cd"};
+  for (const auto& name : stale) fs::create_directories(temp / name / "KALEIDON6 User Settings");
+  for (const auto& name : kept) fs::create_directories(temp / name / "KALEIDON6 User Settings");
+  WriteText(temp / "kaleidon-settings-File12", "a file");
+  fs::create_directory_symlink(temp / "elsewhere", temp / "kaleidon-settings-Link12");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const auto& entry : fs::directory_iterator(temp))
+    if (entry.path().filename() != "kaleidon-settings-Young1" && !entry.is_symlink()) fs::last_write_time(entry, old);
+  // A run still going holds its folder.
+  const int held = open((temp / "kaleidon-settings-Held12").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  const char* before = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  setenv("TMPDIR", temp.c_str(), 1);
+  const HostOutcome result = run("new\n");
+  if (saved) {
+    setenv("TMPDIR", saved->c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  close(held);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(temp / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::is_directory(temp / name / "KALEIDON6 User Settings")) << name;
+  EXPECT_EQ(ReadText(temp / "kaleidon-settings-File12"), "a file");
+  EXPECT_TRUE(fs::is_symlink(temp / "kaleidon-settings-Link12"));
+  EXPECT_TRUE(fs::is_directory(temp / "elsewhere"));
+  std::size_t left = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp)) ++left;
+  EXPECT_EQ(left, kept.size() + 3) << "the run's own folder is gone";
 }
 
 }  // namespace

@@ -165,6 +165,10 @@ TEST_F(Gallery, SectionsShowWhatEachRunWroteWithTextEscaped) {
   EXPECT_EQ(ReadText(project() / "out" / "caption.png").substr(0, 8), kPngSignature);
   EXPECT_TRUE(fs::is_regular_file(project() / "out" / "b-extra.svg"));
   EXPECT_LT(html.find("id=\"example-b\""), html.find("id=\"example-b-extra\""));
+  // The links to the sections wrap to further lines, however many (links side by side without a
+  // blank between them would run off the page).
+  EXPECT_NE(html.find("nav { display: flex; flex-wrap: wrap;"), std::string::npos);
+  EXPECT_EQ(count(html, "<nav><a href=\"#example-"), 1);
 }
 
 TEST_F(Gallery, WithoutAnExampleThePageSaysSo) {

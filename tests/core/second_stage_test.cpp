@@ -148,7 +148,9 @@ TEST_F(SecondStage, OnlyTheMessagesThatNeedThePresetsRunIt) {
     EXPECT_EQ(Alerts(), std::vector<std::string>{});
     // Nothing was applied (a cancelled effect dialog's previews were labelled, then taken back).
     EXPECT_FALSE(app->document()->canUndo());
-    if (trigger.name != std::string("effect parameters")) EXPECT_EQ(app->undoText(), "");
+    if (trigger.name != std::string("effect parameters")) {
+      EXPECT_EQ(app->undoText(), "");
+    }
     Stop();
     fs::remove_all(UserPresets());
   }

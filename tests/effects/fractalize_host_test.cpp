@@ -54,7 +54,7 @@ class FractalizeInHost : public kaleidon::testing::HostScriptTest {
     write("source.svg", kSource);
   }
   HostOutcome runOn(const std::string& selection, const std::string& body) const {
-    return run("open source.svg\nnotify opened\nselect " + selection + "\n" + body);
+    return run("open source.svg\nselect " + selection + "\n" + body);
   }
   json document(const std::string& file) const { return json::parse(read(file)); }
 

@@ -107,11 +107,15 @@ TEST_F(HitTestSuite, BadRequestsAreRefused) {
   EXPECT_EQ(suite.hitTestPoint(&point, sdk::kHitAnchorOrSegment, &hit), sdk::kNoDocument);
 }
 
-TEST_F(HitTestSuite, DeletingALayerTakesItsArtAndLeavesTheLastLayer) {
+TEST_F(HitTestSuite, LayersAddedAndDeletedMoveTheCurrentLayerAndTheLastStays) {
   const sdk::LayerSuite& layers = host::layerSuiteTable();
   const sdk::ArtHandle first = document().currentLayer();
-  sdk::ArtHandle added = nullptr;
+  sdk::ArtHandle added = nullptr, current = nullptr;
+  ASSERT_EQ(layers.getCurrentLayer(&current), sdk::kNoError);
+  EXPECT_EQ(current, first);
   ASSERT_EQ(layers.insertLayerOnTop(&added), sdk::kNoError);
+  ASSERT_EQ(layers.getCurrentLayer(&current), sdk::kNoError);
+  EXPECT_EQ(current, added);
   const sdk::ArtHandle art = path(nullptr, {Corner(0, 0), Corner(1, 1)}, false);
   ASSERT_EQ(document().layerOf(art), added);
   EXPECT_EQ(layers.deleteLayer(art), sdk::kBadParameter);
@@ -119,8 +123,13 @@ TEST_F(HitTestSuite, DeletingALayerTakesItsArtAndLeavesTheLastLayer) {
   EXPECT_FALSE(document().isValid(art));
   EXPECT_EQ(document().layers(), std::vector<sdk::ArtHandle>{first});
   EXPECT_EQ(document().currentLayer(), first);
+  ASSERT_EQ(layers.getCurrentLayer(&current), sdk::kNoError);
+  EXPECT_EQ(current, first);
   EXPECT_EQ(layers.deleteLayer(first), sdk::kBadParameter);
   EXPECT_EQ(layers.deleteLayer(added), sdk::kBadHandle);
+  EXPECT_EQ(layers.getCurrentLayer(nullptr), sdk::kBadParameter);
+  app.setDocument(nullptr);
+  EXPECT_EQ(layers.getCurrentLayer(&current), sdk::kNoDocument);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The messages the host sends a plug-in of its own accord: the regeneration of plug-in group art
 // (once per art, after the plug-in call, application context or user action that changed it, never
 // for edits made while updating), menu commands, played actions and the tool switch a plug-in asks
-// for.
+// for, and the announcement of a document that opens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "platform/host/suites/context.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/tool.h"
+#include "platform/host/user_events.h"
 #include "platform/sdk/suites/action_manager.h"
 
 namespace {
@@ -238,6 +239,26 @@ TEST_F(PluginMessages, TheToolSuiteSwitchesToolsAsThePaletteDoes) {
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(app.tools().current(), second);
   EXPECT_EQ(app.dumpJson()["plugin"]["currentTool"], "second");
+}
+
+// A document the user opens or makes is announced to the plug-ins once it is the current one, a
+// new document as one read from a file.
+TEST_F(PluginMessages, AnOpenedOrNewDocumentIsAnnounced) {
+  const sdk::NotifierHandle opened = app.notifications().add("opened", "AI Document Opened Notifier");
+  app.notifications().add("closed", "AI Document Closed Notifier");
+  std::vector<const doc::Document*> announced;
+  gReaction = [&](const std::string& caller, const std::string&, void* message) {
+    if (caller == "AI Notifier") {
+      EXPECT_EQ(static_cast<const sdk::NotifierMessage*>(message)->notifier, opened);
+      announced.push_back(app.document());
+    }
+  };
+  host::openDocument(app, std::make_unique<doc::Document>());
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced.back(), app.document());
+  host::openDocument(app, std::make_unique<doc::Document>());
+  ASSERT_EQ(announced.size(), 2u);
+  EXPECT_EQ(announced.back(), app.document());
 }
 
 }  // namespace

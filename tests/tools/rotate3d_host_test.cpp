@@ -196,7 +196,7 @@ TEST_F(Rotate3DToolInHost, ADragWithoutAReadableLive3DObjectChangesNothing) {
   for (json& art : foreign["layers"][0]["art"]["children"])
     if (art["type"] == "plugin") art["data"]["version"] = json::array({7, 0});
   write("foreign.json", foreign.dump());
-  runOk(std::string("open foreign.json\nnotify opened\nselect all\n") + kRotateTool +
+  runOk(std::string("open foreign.json\nselect all\n") + kRotateTool +
         "drag 150 -150 150 -190\nsave after.json\ndump host.json\n");
   EXPECT_EQ(TopArt(document("after.json")), TopArt(foreign));
   const json host = document("host.json");
@@ -235,7 +235,7 @@ TEST_F(Rotate3DToolInHost, HostileDragsAndObjectsLeaveTheDocumentWhole) {
   for (json& art : damaged["layers"][0]["art"]["children"])
     if (art["type"] == "plugin") art["data"]["text"] = "$\t\r\nA\t99\r\nG\tnan\r\nH\t1e308\r\nP\tinf,-inf\r\nM\t-5\r\n";
   write("damaged.json", damaged.dump());
-  runOk(std::string("open damaged.json\nnotify opened\nselect all\n") + kRotateTool + drags + "save after.json\n");
+  runOk(std::string("open damaged.json\nselect all\n") + kRotateTool + drags + "save after.json\n");
   const json after = document("after.json");
   EXPECT_FALSE(HoldsNull(TopArt(after)));
   EXPECT_EQ(Stored(after, "P"), "200.000000,-200.000000");

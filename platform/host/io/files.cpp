@@ -41,15 +41,18 @@ pid_t temporaryOwner(std::string_view rest) {
   return ec == std::errc() && ptr == rest.data() + dash && pid > 0 ? pid : 0;
 }
 
-// Removes the temporary files of `path` whose writer no longer runs: a save that was killed.
-void removeStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& name) {
-  const std::string prefix = temporaryPrefix(name);
+// Removes the temporary files in `folder` whose writer no longer runs, of any file: saves that were
+// killed.
+void removeStaleTemporaries(const std::filesystem::path& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (!entry.starts_with(prefix)) continue;
-    pid_t owner = temporaryOwner(std::string_view(entry).substr(prefix.size()));
-    if (owner && kill(owner, 0) != 0 && errno == ESRCH) {
+    const std::string entry = it->path().filename().string();
+    const std::size_t tmp = entry.rfind(".tmp-");
+    if (entry.size() < 2 || entry[0] != '.' || tmp == std::string::npos || tmp < 2) continue;
+    const pid_t owner = temporaryOwner(std::string_view(entry).substr(tmp + 5));
+    std::error_code typeError;
+    if (owner && std::filesystem::is_regular_file(it->symlink_status(typeError)) && kill(owner, 0) != 0 &&
+        errno == ESRCH) {
       std::error_code ignored;
       std::filesystem::remove(it->path(), ignored);
     }
@@ -91,7 +94,7 @@ void writeFileAtomically(const std::filesystem::path& path, const std::function<
   std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) throw FileError(path.string(), 0, "the folder does not exist");
-  removeStaleTemporaries(folder, path.filename());
+  removeStaleTemporaries(folder);
   static std::atomic<unsigned> count{0};
   std::filesystem::path temp =
       folder / (temporaryPrefix(path.filename()) + std::to_string(getpid()) + "-" + std::to_string(++count));

@@ -94,8 +94,8 @@ std::string writtenText(const std::function<void(OutputBuffer&)>& write);
 
 std::string readFile(const std::filesystem::path& path);
 // Writes to a temporary file beside `path` and renames it over `path`, so that a failed write
-// leaves no partial file. Temporary files of `path` left by a process that no longer runs (killed
-// while saving) are removed first.
+// leaves no partial file. The temporary files in that folder left by a process that no longer runs
+// (killed while saving any file there) are removed first.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 // The same, for text written into the buffer by `write`, which reaches the file as it fills; when
 // `write` throws, no file is left and its exception goes on.

@@ -36,7 +36,12 @@ sdk::ErrorCode deleteLayer(sdk::ArtHandle layerGroup) {
   });
 }
 
-constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop, deleteLayer};
+sdk::ErrorCode getCurrentLayer(sdk::ArtHandle* layerGroup) {
+  if (layerGroup == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *layerGroup = d.currentLayer(); });
+}
+
+constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop, deleteLayer, getCurrentLayer};
 
 }  // namespace
 

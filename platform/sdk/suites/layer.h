@@ -1,5 +1,6 @@
 // The host's "AI Layer Suite", version 13: the colour a layer shows its selection in, new
-// layers and deleting one. A layer is named by its layer group (the art suite's getArtLayerGroup).
+// layers, deleting one and the current layer. A layer is named by its layer group (the art suite's
+// getArtLayerGroup), which is also the art that holds the layer's art.
 #pragma once
 
 #include "platform/sdk/types.h"
@@ -18,6 +19,8 @@ struct LayerSuite {
   // art that is not a layer group and for the document's last layer,
   // kBadHandle for a layer deleted already.
   ErrorCode (*deleteLayer)(ArtHandle layerGroup);
+  // The layer the user works in, where new art goes unless placed beside other art.
+  ErrorCode (*getCurrentLayer)(ArtHandle* layerGroup);
 };
 
 }  // namespace sdk
