@@ -67,6 +67,33 @@ void SetFractalizeDefaults(FractalizeParams& record) {
 }
 void SetScrewDefaults(_3DTFilterParams& record) { Set3DPathDefaults(record, 3); }
 
+// A text read into a record, written and read again gives the same text and the same record,
+// whether it is read into the record it came from or into an empty one.
+template <class R>
+void ExpectAFixedPoint(const char* fileName, const std::string& text) {
+  SCOPED_TRACE(text);
+  R record = NewRecord<R>(fileName);
+  EXPECT_TRUE(DecodeParams(text, record.header, 0));
+  const std::string written = Encode(record);
+  R again = record;
+  EXPECT_TRUE(DecodeParams(written, again.header, 0));
+  EXPECT_EQ(Encode(again), written);
+  R fresh = NewRecord<R>(fileName);
+  EXPECT_TRUE(DecodeParams(written, fresh.header, 0));
+  EXPECT_EQ(std::memcmp(&again, &fresh, sizeof again), 0) << written;
+}
+
+// Texts no writer makes: an older tiling record (no "L") whose relative spacings lie past every
+// panel's range, counts a guard holds, counts below 1 and an angle past a turn.
+TEST(RecordCodecs, AReadRecordWrittenAndReadAgainStaysTheSame) {
+  for (const char* text : {"$\t\r\nC\t0\r\nD\t-99999\r\nE\t99999\r\n", "$\t\r\nC\t1\r\nD\t-99999\r\n",
+                           "$\t\r\nA\t0\r\nB\t-7\r\nI\t1e300\r\nL\t1\r\n"})
+    ExpectAFixedPoint<TilingPGParams>("KALEIDON4_PST_Tiling.txt", text);
+  ExpectAFixedPoint<NeonPGParams>("KALEIDON4_PST_Neon.txt", "$\t\r\nA\t0\r\nE\t-3\r\nO\t-9\r\nG\t100\r\n");
+  ExpectAFixedPoint<BorderPGParams>("KALEIDON4_PST_Border.txt", "$\t\r\nD\t-5\r\nA\t-7\r\nG\t9\r\n");
+  ExpectAFixedPoint<LensToolParams>("KALEIDON4_PST_LensTool.txt", "$\t\r\nE\t0\r\nL\t1e9\r\n");
+}
+
 TEST(RecordCodecs, EveryRecordSurvivesItsText) {
   *GetPresetGlobals().fractalizeSeed = 4321;
   ExpectRoundTrip<FractalizeParams>("KALEIDON4_PST_Fractalize.txt", SetFractalizeDefaults);
