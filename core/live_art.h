@@ -34,7 +34,7 @@ sdk::ErrorCode WriteLiveArtData(sdk::ArtHandle art, ParamsHeader& record);
 sdk::ErrorCode ReadLiveArtData(sdk::ArtHandle art, ParamsHeader& record);
 // Reads record text into the record with the codec of `editPG`; a missing key leaves its field
 // alone, and every number passes its row's gate as it does from a preset file (a stored value that
-// is not finite is not taken, one out of the panel's range is brought into it).
+// is not finite is not taken, one the panel would not offer is kept unless its row guards it).
 void DecodeLiveArtData(std::string_view text, ParamsHeader& record);
 
 // The tag of the wrapper group that the 3D path filter puts around the sources of a live object.

@@ -61,7 +61,8 @@ class Gradation {
 };
 
 // What both styles measure before they copy: the number of steps t and the widest stroke W, or
-// nothing to generate (an automatic step mode that found no stroke).
+// nothing to generate (an automatic step mode that found no stroke). A given count below 1, which
+// only a stored record or an action holds, makes no steps.
 struct StepPlan {
   int32_t steps = 0;
   Real widestStroke = 0;
@@ -71,12 +72,12 @@ bool PlanSteps(sdk::ArtHandle source, const BorderPGParams& record, StepPlan& pl
   sdk::check(BorderMeasureStrokes(source, record.stepMode, record.autoStrokeStyle != 0, measure));
   plan.widestStroke = measure.widestStroke;
   if (record.stepMode == 3) {
-    plan.steps = record.stepCount;
+    plan.steps = std::max(record.stepCount, 0);
   } else {
     if (measure.steps == 0 || measure.widestStroke == 0) return false;
     plan.steps = measure.steps;
   }
-  return plan.steps >= 1;
+  return true;
 }
 
 Real ShadowLevel(const BorderPGParams& record) { return record.shadowOn != 0 ? record.shadowDensity : -1; }
@@ -101,11 +102,9 @@ class DisposeOnExit {
 // Copies of the source each step makes: its copy, and a plain one over it with the shadow.
 int64_t CopiesPerStep(const BorderPGParams& record) { return record.shadowOn != 0 ? 2 : 1; }
 
-void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
-  StepPlan plan;
-  if (!PlanSteps(source, record, plan)) return;
+// The t > 0 steps of the outside style, each a copy and, with the shadow, a plain copy over it.
+void OutsideSteps(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, const StepPlan& plan) {
   const int32_t t = plan.steps;
-  budget.ReserveCopies(CopiesPerStep(record) * t + 1, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;
   Vector offset, decrement;
   if (record.offsetAmount != 0) {
@@ -134,6 +133,14 @@ void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
     }
     width -= 1.0 / t;
   }
+}
+
+void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
+  StepPlan plan;
+  if (!PlanSteps(source, record, plan)) return;
+  const int32_t t = plan.steps;
+  budget.ReserveCopies(CopiesPerStep(record) * t + 1, source);
+  if (t > 0) OutsideSteps(target, source, record, plan);
   // The closing copy shows the source's own fill over the stack.
   const sdk::ArtHandle fill = Duplicate(source, sdk::kPlaceInsideOnTop, target);
   sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
@@ -156,7 +163,7 @@ void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPar
     return;
   }
   StepPlan plan;
-  if (!PlanSteps(source, record, plan)) return;
+  if (!PlanSteps(source, record, plan) || plan.steps == 0) return;
   const int32_t t = plan.steps;
   budget.ReserveCopies(CopiesPerStep(record) * t, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;

@@ -38,8 +38,9 @@ sdk::ErrorCode EmbossRecordAction() {
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
     const EmbossPGParams& block = *PGParamsAs<EmbossPGParams>(kPGEmboss);
-    // The block's gate keeps the style among the named ones.
-    const char* styleName = kStyleNames[static_cast<std::size_t>(block.style) % kStyleNames.size()];
+    // A style outside the list makes what the normal style makes, and is named so.
+    const bool listed = block.style >= 0 && static_cast<std::size_t>(block.style) < kStyleNames.size();
+    const char* styleName = kStyleNames[listed ? static_cast<std::size_t>(block.style) : 0];
     ActionRecording value;
     ForEachActionRow(*FindPGAction(kActionEmboss), EmbossParamKeys(), block.header,
                      [&](const RecordKey& row) { value.Put(row, block.header, styleName); });

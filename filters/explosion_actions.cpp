@@ -31,15 +31,15 @@ constexpr std::array<const char*, 3> kSpacingNames = {"減速", "等速", "加�
 constexpr std::array<const char*, 3> kFadeNames = {"内側へ", "外側へ", "ランダム"};
 constexpr std::array<const char*, 2> kStackingNames = {"上積み", "下積み"};
 
-// The name of a choice the gate keeps within its names.
-const char* NameOf(std::span<const char* const> names, int32_t choice) {
-  return names[choice >= 0 && static_cast<std::size_t>(choice) < names.size() ? choice : 0];
+// The name of a choice; a choice outside the names has the name of the one it acts as.
+const char* NameOf(std::span<const char* const> names, int32_t choice, int32_t actsAs = 0) {
+  return names[choice >= 0 && static_cast<std::size_t>(choice) < names.size() ? choice : actsAs];
 }
 
 const char* ChoiceName(const RecordKey& row, const ParamsHeader& record) {
   const auto choice = static_cast<int32_t>(LoadField(record, row));
   switch (row.action) {
-    case Key("stKd"): return NameOf(kSpacingNames, choice);
+    case Key("stKd"): return NameOf(kSpacingNames, choice, kConstantSpeed);
     case Key("trpS"): return NameOf(kFadeNames, choice);
     case Key("styl"): return NameOf(kStackingNames, choice != 0 ? 1 : 0);
     default: return "";

@@ -150,8 +150,9 @@ void Generate(const GenerationTarget& target, const FramePGParams& r) {
   sdk::check(sArt->getArtTransformBounds(target.source, nullptr, sdk::kBoundsWithoutStroke, &bounds));
   const Real w = bounds.right - bounds.left, h = bounds.top - bounds.bottom;
   const RealPoint centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  // Counted before the layout, whose placements alone would outgrow memory for a count no panel offers.
+  target.budget.ReserveCopies(FrameCopyCount(r), target.source);
   const std::vector<FramePlacement> layout = FrameLayout(r, w, h);
-  target.budget.ReserveCopies(static_cast<int64_t>(layout.size()), target.source);
   std::vector<sdk::ArtHandle> copies;
   copies.reserve(layout.size());
   const bool jitter = JitterOn(r);
@@ -170,10 +171,14 @@ void Generate(const GenerationTarget& target, const FramePGParams& r) {
 
 }  // namespace
 
+int64_t FrameCopyCount(const FramePGParams& record) {
+  return 2 * int64_t{std::max(record.horizontalCopies, 0)} + 2 * int64_t{std::max(record.verticalCopies, 0)} +
+         (CornersMade(record) ? 4 : 0);
+}
+
 std::vector<FramePlacement> FrameLayout(const FramePGParams& record, Real width, Real height) {
   std::vector<FramePlacement> layout;
-  layout.reserve(2 * static_cast<size_t>(std::max(record.horizontalCopies, 0)) +
-                 2 * static_cast<size_t>(std::max(record.verticalCopies, 0)) + 4);
+  layout.reserve(static_cast<size_t>(FrameCopyCount(record)));
   const Steps steps = StepsOf(record, width, height);
   Layout place(record, layout);
   if (record.direction == kFrameCounterClockwise)

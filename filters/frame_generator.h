@@ -28,6 +28,8 @@ struct FramePlacement {
 // `height` high: side 1, corner 1, side 2, corner 2, side 3, corner 3, side 4, corner 4, the corners
 // only when the record places them and its corner offset is 0.
 std::vector<FramePlacement> FrameLayout(const FramePGParams& record, Real width, Real height);
+// The number of copies FrameLayout places, known before any is laid out: counts below 0 count as 0.
+int64_t FrameCopyCount(const FramePGParams& record);
 
 // The matrix of a placement: turned by `angle` about `centre`, then moved by (x, y).
 sdk::RealMatrix FramePlaceMatrix(Real x, Real y, Real angle, RealPoint centre);

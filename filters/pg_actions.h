@@ -86,7 +86,7 @@ class PlayedAction {
   // The row's number as the record keeps it (from percent and degrees), through the row's gate. A
   // missing key gives the row's `whenMissing` when it has one and otherwise ends the replay with
   // the host's error, as a key of another type does; a number the gate refuses (not finite, a
-  // choice outside its range) ends it with sdk::kBadParameter.
+  // choice its filter names no other value of) ends it with sdk::kBadParameter.
   double Number(const RecordKey& row) const;
   // The same, stored into the record's field.
   void Read(const RecordKey& row, ParamsHeader& record) const { StoreField(record, row, Number(row)); }

@@ -45,7 +45,6 @@ void ReadGeneration(const PlayedAction& read, GenerationPGParams& record) {
     const double feed = read.Real(row.action);
     record.feed = AdmittedOrRefused(row, record.feedUnit == kRelativeFeed ? feed / 100 : feed);
   });
-  KeepGenerationFeedInRange(record);
 }
 
 // Only the offsets and the axis count the symmetry uses are recorded; the others keep their values.

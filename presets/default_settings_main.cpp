@@ -33,7 +33,7 @@ bool WriteFractalizeDefaults() {
   FractalizeParams record{};
   record.generator = 1;
   SetDefaultFractalizeParams(record);
-  *GetPresetGlobals().fractalizeSeed = record.seed;  // the writer takes the seed of the last run
+  // The writer puts the seed of the last fractalize run into "K": none has run, so the seed is 0.
   SetPresetFileName(record.header, "KALEIDON4_PST_Fractalize.txt");
   return CreatePresetFile(record.header) == sdk::kNoError;
 }

@@ -72,9 +72,9 @@ std::span<double> RealsOf(void* field, RecordFieldType type) {
 }
 
 // After reading: the field's number through the gate. A refused number gives back `previous` (the
-// field's bytes before reading) when the gate takes that, else the row's default or the range's
-// nearer end. A point or a colour with a real that is not finite keeps what it held, its reals
-// that are not finite then 0.
+// field's bytes before reading) when the gate takes that, else the row's default, the panel range's
+// nearer end or the number the guard takes nearest 0. A point or a colour with a real that is not
+// finite keeps what it held, its reals that are not finite then 0.
 void Admit(void* field, const RecordKey& key, const void* previous) {
   if (const std::span<double> reals = RealsOf(field, key.type); !reals.empty()) {
     if (std::all_of(reals.begin(), reals.end(), [](double r) { return std::isfinite(r); })) return;
@@ -93,7 +93,7 @@ void Admit(void* field, const RecordKey& key, const void* previous) {
   } else if (key.ranged) {
     StoreNumber(field, key.type, std::isnan(value) || value < key.low ? key.low : key.high);
   } else {
-    StoreNumber(field, key.type, 0);
+    StoreNumber(field, key.type, std::clamp(0.0, key.readLow, key.readHigh));
   }
 }
 
@@ -138,9 +138,9 @@ void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const
 
 std::optional<double> AdmitValue(const RecordKey& row, double value) {
   if (!std::isfinite(value)) return std::nullopt;
-  if (row.ranged && (value < row.low || value > row.high)) {
-    if (row.outOfRange == RecordKey::OutOfRange::KeepPrevious) return std::nullopt;
-    value = std::clamp(value, row.low, row.high);
+  if (value < row.readLow || value > row.readHigh) {
+    if (row.beyond == RecordKey::Beyond::kRefused) return std::nullopt;
+    value = std::clamp(value, row.readLow, row.readHigh);
   }
   return value;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -44,20 +45,31 @@ constexpr double RecordFromShown(Shown shown, double value) {
   }
 }
 
-// One parameter of a record, declared once: its key and field in the record text, the range that
-// every value passes on its way in (from a preset file, a live object, a replayed action or a
-// panel), its built-in default, its key in the feature's recorded action and its panel control.
+// No bound: a reader's guard that is open on one side.
+inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// One parameter of a record, declared once: its key and field in the record text, the range a
+// panel keeps what a user types in, what a reader (a preset file, a live object, a replayed action)
+// takes, its built-in default, its key in the feature's recorded action and its panel control.
+//
+// A reader takes every finite number, also one the panel would not offer: the feature defines what
+// it makes of it (a count of 0 makes no copies, an angle past a half turn is an angle). A row guards
+// only what the feature cannot take: a number that is a divisor, sizes memory or work, or would
+// make what no document holds (an ink outside 0..1, a stroke width below 0) is held at the bound
+// (Guard); a choice whose feature names no other value is refused (OneOf).
 struct RecordKey {
-  // What a reader does with a number outside the range the panels allow.
-  enum class OutOfRange : uint8_t { Clamp, KeepPrevious };
+  // What a reader does with a number beyond the bounds it takes.
+  enum class Beyond : uint8_t { kHeld, kRefused };
 
   const char* key;
   RecordFieldType type;
   size_t offset;                      // of the field in the record
   std::optional<double> whenMissing;  // what a reader or a replay gives the field when the key is missing
   bool ranged = false;
-  double low = 0, high = 0;  // in the record's units
-  OutOfRange outOfRange = OutOfRange::Clamp;
+  double low = 0, high = 0;  // the panel's range, in the record's units
+  double readLow = -kUnbounded, readHigh = kUnbounded;  // what a reader takes, in the record's units
+  Beyond beyond = Beyond::kHeld;
+  bool choice = false;  // a choice of a list, recorded enumerated
   Shown shown = Shown::kAsKept;
   std::optional<double> byDefault = std::nullopt;  // in the record's units
   uint32_t action = 0;      // the key in the recorded action; 0: not recorded
@@ -73,11 +85,24 @@ struct RecordKey {
     k.whenMissing = value;
     return k;
   }
-  // A count: values beyond the range are brought to its nearer end.
-  constexpr RecordKey Clamp(double lowest, double highest) const { return Ranged(lowest, highest, OutOfRange::Clamp); }
-  // A choice: a value outside the range is not taken.
+  // A number the panel keeps in the range.
+  constexpr RecordKey Clamp(double lowest, double highest) const { return Ranged(lowest, highest); }
+  // A choice of the list from `lowest` to `highest`, whose feature names no other value: a reader
+  // refuses any other number (a file keeps what the field held, a replay ends).
   constexpr RecordKey OneOf(double lowest, double highest) const {
-    return Ranged(lowest, highest, OutOfRange::KeepPrevious);
+    RecordKey k = Ranged(lowest, highest);
+    k.choice = true;
+    k.readLow = lowest;
+    k.readHigh = highest;
+    k.beyond = Beyond::kRefused;
+    return k;
+  }
+  // A choice of the panel's list whose feature says what every other number does (one treated like
+  // a listed value, or one that makes nothing): a reader takes it.
+  constexpr RecordKey OneOfOrOther(double lowest, double highest) const {
+    RecordKey k = Ranged(lowest, highest);
+    k.choice = true;
+    return k;
   }
   // Numbers the panel shows as the user types them, with the range in those units.
   constexpr RecordKey Whole(double lowest, double highest) const { return Showing(Shown::kWhole, lowest, highest); }
@@ -88,6 +113,16 @@ struct RecordKey {
     return Showing(Shown::kDegrees, lowest, highest);
   }
   constexpr RecordKey Points(double lowest, double highest) const { return Showing(Shown::kPoints, lowest, highest); }
+  // What a reader takes beyond the panel's range stops at these bounds, in the record's units: a
+  // number past them is held at the nearer one. Each guard says in its row why the feature cannot
+  // take more.
+  constexpr RecordKey Guard(double lowest, double highest) const {
+    RecordKey k = *this;
+    k.readLow = lowest;
+    k.readHigh = highest;
+    k.beyond = Beyond::kHeld;
+    return k;
+  }
   // The built-in default, as the record keeps it.
   constexpr RecordKey Default(double value) const {
     RecordKey k = *this;
@@ -118,23 +153,22 @@ struct RecordKey {
   }
 
  private:
-  constexpr RecordKey Ranged(double lowest, double highest, OutOfRange rule) const {
+  constexpr RecordKey Ranged(double lowest, double highest) const {
     RecordKey k = *this;
     k.ranged = true;
     k.low = lowest;
     k.high = highest;
-    k.outOfRange = rule;
     return k;
   }
   constexpr RecordKey Showing(Shown how, double lowest, double highest) const {
-    RecordKey k = Ranged(RecordFromShown(how, lowest), RecordFromShown(how, highest), OutOfRange::Clamp);
+    RecordKey k = Ranged(RecordFromShown(how, lowest), RecordFromShown(how, highest));
     k.shown = how;
     return k;
   }
   constexpr uint32_t ActionTypeOfField() const {
     if (type == RecordReal || type == RecordFloat || type == RecordFixed) return sdk::kActionReal;
     if (type == RecordBool) return sdk::kActionBoolean;
-    return ranged && outOfRange == OutOfRange::KeepPrevious ? sdk::kActionEnumerated : sdk::kActionInteger;
+    return choice ? sdk::kActionEnumerated : sdk::kActionInteger;
   }
 };
 
@@ -184,13 +218,13 @@ void WriteRecordKeys(std::string& text, const ParamsHeader& record, bool withNam
 // Reads every key of the table into the record; a missing key leaves its field alone or, when the
 // row says so, gives it the row's value. Then every field passes its row's gate (AdmitValue),
 // also one whose key was missing: a number the gate refuses leaves the field as it was before
-// reading, or, when that is no value of the row either, gives it the row's default (or the
-// range's nearer end). So no field leaves a reader not finite or outside its row's range.
+// reading, or, when that is no value of the row either, gives it the row's default (or the panel
+// range's nearer end). So no field leaves a reader not finite or beyond what its row takes.
 void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const RecordKey> keys);
 
 // The one gate of a row's numbers, whatever their source (a preset file, a live object, a replayed
-// action, a panel): nothing for a number that is not finite or a choice outside its range; else
-// the number, brought into the row's range.
+// action, a panel, which keeps what is typed in its range first): nothing for a number that is not
+// finite or a choice the row refuses; else the number, held within the row's guard.
 std::optional<double> AdmitValue(const RecordKey& row, double value);
 
 // The row's field as a number, and a number stored into it; a number beyond what the field's type

@@ -11,7 +11,8 @@ constexpr size_t kWhileShadow = offsetof(R, shadowOn);
 
 // The controls are those of the border panel (dialog 663).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordReal, gradationCurve).Percent(-100, 100).Default(0).Action("brgt")
+    // Past ±1 the curve mixes beyond the stroke and fill colours: inks below 0 or above 1.
+    KALEIDON_KEY(R, "A", RecordReal, gradationCurve).Percent(-100, 100).Guard(-1, 1).Default(0).Action("brgt")
         .Control(1573, 1, 3),
     KALEIDON_KEY(R, "B", RecordBool, reverseGradation).Default(0).Action("brtR").Control(1579),
     KALEIDON_KEY(R, "C", RecordInt, stepMode).OneOf(kHighDensitySteps, kGivenStepCount).Default(kMediumDensitySteps)
@@ -21,9 +22,12 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "E", RecordReal, offsetAmount).Percent(0, 20000).Default(0).Action("ofst").Control(1584, 1, 3),
     KALEIDON_KEY(R, "F", RecordReal, offsetAngle).Degrees(-180, 180).Default(Radians(-45)).Action("angl")
         .Control(1586, 1, 3),
-    KALEIDON_KEY(R, "G", RecordInt, style).OneOf(kBorderOutside, kBorderInside).Default(kBorderOutside).Action("styl"),
+    // Every style but outside builds the inside style.
+    KALEIDON_KEY(R, "G", RecordInt, style).OneOfOrOther(kBorderOutside, kBorderInside).Default(kBorderOutside)
+        .Action("styl"),
     KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1589),
-    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Default(1).Action("shdw")
+    // A density above 1 darkens the shadow's inks past black; one below 0 darkens nothing.
+    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Guard(-kUnbounded, 1).Default(1).Action("shdw")
         .ActionWhile(kWhileShadow).Control(1591, 1, 3),
     KALEIDON_KEY(R, "J", RecordReal, shadowOffset).Points(0, 20000).Default(1).Action("shOf")
         .ActionWhile(kWhileShadow).Control(1594, 0.1, 4),

@@ -15,7 +15,9 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "D", RecordReal, centerRadius).Points(-16383, 16383).Default(30).Action("rdus")
         .Control(1486, 1, 4),
     KALEIDON_KEY(R, "E", RecordReal, spread).Points(-16383, 16383).Default(150).Action("rRng").Control(1488, 1, 4),
-    KALEIDON_KEY(R, "F", RecordInt, spacing).OneOf(kDecelerating, kAccelerating).Default(kAccelerating).Action("stKd"),
+    // A spacing outside the list pushes the copies at constant speed.
+    KALEIDON_KEY(R, "F", RecordInt, spacing).OneOfOrOther(kDecelerating, kAccelerating).Default(kAccelerating)
+        .Action("stKd"),
     KALEIDON_KEY(R, "G", RecordBool, showCenter).Default(0).Action("crsH").Control(1522),
     KALEIDON_KEY(R, "H", RecordReal, tipSize).Percent(-20000, 20000).Default(2.0).Action("pers").Control(1490, 1, 3),
     KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1).Action("seed"),

@@ -11,7 +11,8 @@ namespace {
 
 using R = FractalizeParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordULong, generator).OneOf(1, 14).Default(1),
+    // A generator outside the list draws shape 1.
+    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1),
     KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).Default(100),
     KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1),
     KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5),
@@ -21,8 +22,10 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0),
     KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0),
     KALEIDON_KEY(R, "K", RecordInt, seed),
-    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Default(0),
-    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Default(0),
+    // A skip is a share of its piece: beyond 0..100 % the subdivision's pieces and skips take
+    // lengths below 0.
+    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
+    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
     KALEIDON_KEY(R, "N", RecordBool, uneven_f),
     KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0),
 };

@@ -16,11 +16,12 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "C", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1563),
     KALEIDON_KEY(R, "D", RecordInt, spacingUnit).OneOf(kFrameRelativeSpacing, kFrameAbsoluteSpacing)
         .Default(kFrameRelativeSpacing).Action("mvSt", sdk::kActionInteger).Control(1550),
-    KALEIDON_KEY(R, "E", RecordReal, sideStep).Clamp(0, kFrameMaxStep).Default(1).Action("move"),
-    KALEIDON_KEY(R, "F", RecordReal, cornerStep).Clamp(0, kFrameMaxStep).Default(1).Action("cMov"),
+    KALEIDON_KEY(R, "E", RecordReal, sideStep).Default(1).Action("move"),
+    KALEIDON_KEY(R, "F", RecordReal, cornerStep).Default(1).Action("cMov"),
     KALEIDON_KEY(R, "G", RecordReal, cornerOffset).Percent(-100, 100).Default(0).Action("styl").Control(1561, 1, 3),
     KALEIDON_KEY(R, "H", RecordBool, placeAtCorners).Default(1).Action("cnAr").Control(1564),
-    KALEIDON_KEY(R, "I", RecordInt, direction).OneOf(kFrameClockwise, kFrameCounterClockwise)
+    // Every direction but counter-clockwise goes clockwise.
+    KALEIDON_KEY(R, "I", RecordInt, direction).OneOfOrOther(kFrameClockwise, kFrameCounterClockwise)
         .Default(kFrameCounterClockwise).Action("rund"),
     KALEIDON_KEY(R, "J", RecordInt, stackInOrder).Missing(1).Default(1),
     KALEIDON_KEY(R, "K", RecordBool, jitterAnchorH).Missing(0).Default(0).Action("pRHF").ActionWhile(kWhileRandom)

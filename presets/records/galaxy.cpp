@@ -24,7 +24,8 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "L", RecordBool, showCenter).Default(1).Action("crsH").Control(1509),
     KALEIDON_KEY(R, "M", RecordReal, sizeJitter).Percent(0, 20000).Default(0).Action("rSiz").Control(1516, 1, 3),
     KALEIDON_KEY(R, "N", RecordReal, tipSize).Percent(-20000, 20000).Default(0.1).Action("pers").Control(1514, 1, 3),
-    KALEIDON_KEY(R, "O", RecordInt, stacking).OneOf(0, 1).Default(0).Action("styl"),
+    // Every stacking but 0 puts each new element beneath.
+    KALEIDON_KEY(R, "O", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl"),
     KALEIDON_KEY(R, "Q", RecordInt, seed).Missing(-1).Action("seed"),
 };
 

@@ -10,16 +10,17 @@ namespace {
 using R = GenerationPGParams;
 constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN").Control(1673, 1, 0),
-    KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOf(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
+    // Every unit but relative feeds in points.
+    KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOfOrOther(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
         .Action("mvSt", sdk::kActionInteger),
-    // A fraction of the source's width or points, by the unit: the range of points holds both; the
-    // relative range follows in the readers (KeepGenerationFeedInRange).
-    KALEIDON_KEY(R, "C", RecordReal, feed).Clamp(-kMaxAbsoluteFeed, kMaxAbsoluteFeed).Default(1.0).Action("move"),
+    // A fraction of the source's width or points, by the unit; the panel keeps each in its range.
+    KALEIDON_KEY(R, "C", RecordReal, feed).Default(1.0).Action("move"),
     KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9).Action("sizR").Control(1679, 1, 3),
     KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0).Action("angl").Control(1682, 1, 3),
     KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15)).Action("rotR")
         .Control(1684, 1, 3),
-    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOf(0, 1).Default(0).Action("styl"),
+    // Every stacking but 0 puts each new copy beneath.
+    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl"),
 };
 
 }  // namespace
@@ -38,7 +39,6 @@ void KeepGenerationFeedInRange(R& b) {
 
 void ReadGenerationParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(text, b.header, kKeys);
-  KeepGenerationFeedInRange(b);
   // "Default Setting" always starts from the feed that suits its unit.
   if (index == kDefaultSetting) b.feed = b.feedUnit != 0 ? 30.0 : 1.0;
 }

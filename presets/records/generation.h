@@ -32,7 +32,7 @@ struct GenerationPGParams {
 // record text.
 std::span<const RecordKey> GenerationParamKeys();
 
-// Brings a relative feed into its range; the table keeps both units within the absolute one.
+// Brings a relative feed into the panel's range, as the panel does after converting a feed from points.
 void KeepGenerationFeedInRange(GenerationPGParams& block);
 
 void SetDefaultGenerationParams(GenerationPGParams& block);

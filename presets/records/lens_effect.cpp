@@ -14,7 +14,8 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "B", RecordReal, fishEyeAmount),
     KALEIDON_KEY(R, "C", RecordReal, lupeAmount),
     KALEIDON_KEY(R, "D", RecordReal, twirlAmount),
-    KALEIDON_KEY(R, "E", RecordInt, twirlCycle).Clamp(1, 4000),
+    // The twirl maps take a whole number of cycles from 1 to 4000.
+    KALEIDON_KEY(R, "E", RecordInt, twirlCycle).Guard(1, 4000),
     KALEIDON_KEY(R, "F", RecordPoint, opticalAmount),
     KALEIDON_KEY(R, "G", RecordBool, group_f),
     KALEIDON_KEY(R, "H", RecordPoint, centerRatio),

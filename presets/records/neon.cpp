@@ -11,7 +11,9 @@ constexpr size_t kWhileShadow = offsetof(R, shadowOn);
 
 // The controls are those of the neon panel (dialog 664).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, trackCount).Whole(1, 32767).Default(1).Action("trck").Control(1601, 1, 0),
+    // The copies of a pass are the copies divided by the track count.
+    KALEIDON_KEY(R, "A", RecordInt, trackCount).Whole(1, 32767).Guard(1, kUnbounded).Default(1).Action("trck")
+        .Control(1601, 1, 0),
     KALEIDON_KEY(R, "B", RecordReal, toneCurve).Percent(-100, 100).Default(0).Action("brgt").Control(1600, 1, 3),
     KALEIDON_KEY(R, "C", RecordReal, contrast).Percent(0, 20000).Default(1).Action("cntr").Control(1609, 1, 3),
     KALEIDON_KEY(R, "D", RecordInt, stepStyle).OneOf(kNeonHighDensity, kNeonGivenSteps).Default(kNeonMediumDensity)
@@ -22,7 +24,8 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "G", RecordReal, eccentricDirection).Degrees(-180, 180).Default(Radians(135)).Action("angl")
         .Control(1619, 1, 3),
     KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1621),
-    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Default(1).Action("shdw")
+    // The density is the shadow colour's ink.
+    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Guard(0, 1).Default(1).Action("shdw")
         .ActionWhile(kWhileShadow).Control(1623, 1, 3),
     KALEIDON_KEY(R, "J", RecordBool, shadowReverseTone).Default(0).Action("shRF").ActionWhile(kWhileShadow)
         .Control(1608),
@@ -32,7 +35,9 @@ constexpr RecordKey kKeys[] = {
         .ActionWhile(kWhileShadow).Control(1630, 1, 3),
     KALEIDON_KEY(R, "M", RecordBool, autoLineStyle).Missing(1).Default(1).Action("atSS").Control(1846),
     KALEIDON_KEY(R, "N", RecordBool, glowOn).Missing(0).Default(1).Action("lusF").Control(1632),
-    KALEIDON_KEY(R, "O", RecordReal, glowWidth).Missing(0.5).Percent(0, 20000).Default(0.5).Action("lusR")
+    // The widest glow copy's stroke is 1 + 2 x the width times the stroke: it cannot be negative.
+    KALEIDON_KEY(R, "O", RecordReal, glowWidth).Missing(0.5).Percent(0, 20000).Guard(-0.5, kUnbounded).Default(0.5)
+        .Action("lusR")
         .ActionWhile(kWhileGlow).Control(1848, 1, 3),
     KALEIDON_KEY(R, "P", RecordReal, glowToneCurve).Missing(0).Percent(-100, 100).Default(0).Action("lusB")
         .ActionWhile(kWhileGlow).Control(1850, 1, 3),

@@ -8,11 +8,14 @@ namespace {
 using R = ShadowPGParams;
 // The controls are those of the shadow panel (dialog 665).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordReal, shade).Percent(0, 100).Default(0.3333).Action("dnst").Control(1632, 1, 3),
+    // Beyond 0..1 a shade or a transparency shades or blends the copies' inks below 0 or above 1.
+    KALEIDON_KEY(R, "A", RecordReal, shade).Percent(0, 100).Guard(0, 1).Default(0.3333).Action("dnst")
+        .Control(1632, 1, 3),
     KALEIDON_KEY(R, "B", RecordReal, offset).Points(0, 16383).Default(10.0).Action("ofst").Control(1634, 0.1, 4),
     KALEIDON_KEY(R, "C", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135))
         .Action("angl").Control(1637, 1, 3),
-    KALEIDON_KEY(R, "D", RecordReal, transparency).Percent(0, 100).Default(0.0).Action("tpcy").Control(1639, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, transparency).Percent(0, 100).Guard(0, 1).Default(0.0).Action("tpcy")
+        .Control(1639, 1, 3),
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ constexpr RecordKey kLeadingKeys[] = {
     KALEIDON_KEY(R, "B", RecordShort, stackingOrder).OneOf(0, 3),
     KALEIDON_KEY(R, "C", RecordBool, hideSourcePath),
     KALEIDON_KEY(R, "D", RecordShort, fadeMode).OneOf(0, 2),
-    KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Whole(1, 32767).Control(1159, 1, 0),
+    // The fade runs over at least one instance.
+    KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Whole(1, 32767).Guard(1, kUnbounded).Control(1159, 1, 0),
     KALEIDON_KEY(R, "F", RecordColor, fadeColor),
     KALEIDON_KEY(R, "G", RecordReal, spacing).Percent(0, 20000).Control(1170, 1, 3),
     KALEIDON_KEY(R, "H", RecordBool, evenSpacing),
@@ -81,7 +82,8 @@ constexpr RecordKey kTrailingKeys[] = {
     KALEIDON_KEY(R, "M2", RecordBool, rowInvert[9]),
     KALEIDON_KEY(R, "N2", RecordBool, rowInvert[10]),
     KALEIDON_KEY(R, "O2", RecordReal, shiftAngle).Degrees(-180, 180).Control(1167, 1, 3),
-    KALEIDON_KEY(R, "Q2", RecordULong, periodCount).Whole(2, 32767).Control(1154, 1, 0),
+    // A period holds at least two instances.
+    KALEIDON_KEY(R, "Q2", RecordULong, periodCount).Whole(2, 32767).Guard(2, kUnbounded).Control(1154, 1, 0),
     KALEIDON_KEY(R, "S2", RecordReal, randomWeight).Percent(0, 100).Control(1162, 1, 3),
     KALEIDON_KEY(R, "S4", RecordInt, randomSeed).Missing(-1),
     KALEIDON_KEY(R, "T2", RecordShort, separateSizeV).OneOf(0, 1),

@@ -6,15 +6,16 @@ namespace kaleidon {
 namespace {
 
 using R = TilingPGParams;
-// Ranges are the panel's, so that no record holds what the panel cannot show; the controls are those
-// of the tiling panel (dialog 661). A spacing is a fraction or a length by the mode, and either
-// range holds it.
+// The controls are those of the tiling panel (dialog 661). A spacing is a fraction or a length by
+// the mode.
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, columns).Whole(1, 32767).Control(1524, 1, 0),
-    KALEIDON_KEY(R, "B", RecordInt, rows).Whole(1, 32767).Control(1526, 1, 0),
-    KALEIDON_KEY(R, "C", RecordInt, spacingMode).OneOf(0, 1),
-    KALEIDON_KEY(R, "D", RecordReal, spacingH).Clamp(-16383, 16383),
-    KALEIDON_KEY(R, "E", RecordReal, spacingV).Clamp(-16383, 16383),
+    // A line's last copy gives the tiling rectangle its edge: a line holds at least one.
+    KALEIDON_KEY(R, "A", RecordInt, columns).Whole(1, 32767).Guard(1, kUnbounded).Control(1524, 1, 0),
+    KALEIDON_KEY(R, "B", RecordInt, rows).Whole(1, 32767).Guard(1, kUnbounded).Control(1526, 1, 0),
+    // Every mode but relative takes the spacings as lengths.
+    KALEIDON_KEY(R, "C", RecordInt, spacingMode).OneOfOrOther(0, 1),
+    KALEIDON_KEY(R, "D", RecordReal, spacingH),
+    KALEIDON_KEY(R, "E", RecordReal, spacingV),
     KALEIDON_KEY(R, "F", RecordInt, stackingH).OneOf(0, 1),
     KALEIDON_KEY(R, "F2", RecordInt, stackingV).OneOf(0, 1),
     KALEIDON_KEY(R, "G", RecordReal, scaleH).Percent(-20000, 20000).Control(1537, 1, 3),
@@ -24,7 +25,8 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "K", RecordBool, resizeSpacing),
     KALEIDON_KEY(R, "L", RecordBool, checkerboard),
     KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5).Percent(-20000, 20000).Control(1834, 1, 3),
-    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0).OneOf(0, 1),
+    // Every direction but horizontal lays the copies out in columns.
+    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0).OneOfOrOther(0, 1),
     KALEIDON_KEY(R, "O", RecordBool, cumulativeOffset).Missing(0),
     KALEIDON_KEY(R, "P", RecordBool, jitterOffsetHOn).Missing(0),
     KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0).Percent(0, 100).Control(1890, 1, 3),

@@ -8,7 +8,10 @@ namespace kaleidon {
 namespace {
 
 constexpr double kDefaultTraceSteps = 4.0;
+// The trace buffer holds an entry for each step and one more.
 constexpr double kMaxTraceSteps = 4000;
+// The twirl maps take a whole number of cycles from 1 to 4000.
+constexpr double kMaxTwirlCycles = 4000;
 
 constexpr RecordKey kWarpKeys[] = {
     KALEIDON_KEY(WarpToolParams, "A", RecordShort, style).OneOf(0, 21),
@@ -17,7 +20,7 @@ constexpr RecordKey kWarpKeys[] = {
     KALEIDON_KEY(WarpToolParams, "D", RecordBool, traceOn),
     KALEIDON_KEY(WarpToolParams, "E", RecordShort, traceMode).OneOf(0, 6),
     KALEIDON_KEY(WarpToolParams, "F", RecordReal, traceInterval),
-    KALEIDON_KEY(WarpToolParams, "G", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(WarpToolParams, "G", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
 };
 
 constexpr RecordKey kWaveKeys[] = {
@@ -26,7 +29,7 @@ constexpr RecordKey kWaveKeys[] = {
     KALEIDON_KEY(WaveToolParams, "C", RecordBool, traceOn),
     KALEIDON_KEY(WaveToolParams, "D", RecordShort, traceMode).OneOf(0, 7),
     KALEIDON_KEY(WaveToolParams, "E", RecordReal, traceInterval),
-    KALEIDON_KEY(WaveToolParams, "F", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(WaveToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
 };
 
 constexpr RecordKey kLensKeys[] = {
@@ -34,14 +37,14 @@ constexpr RecordKey kLensKeys[] = {
     KALEIDON_KEY(LensToolParams, "B", RecordReal, thickness),
     KALEIDON_KEY(LensToolParams, "C", RecordReal, magnification),
     KALEIDON_KEY(LensToolParams, "D", RecordReal, twirlAngle),
-    KALEIDON_KEY(LensToolParams, "E", RecordShort, twirlCycle).Clamp(1, 4000),
+    KALEIDON_KEY(LensToolParams, "E", RecordShort, twirlCycle).Guard(1, kMaxTwirlCycles),
     KALEIDON_KEY(LensToolParams, "F", RecordPoint, minSize),
     KALEIDON_KEY(LensToolParams, "G", RecordBool, perGroup),
     KALEIDON_KEY(LensToolParams, "H", RecordPoint, areaSize),
     KALEIDON_KEY(LensToolParams, "I", RecordBool, traceOn),
     KALEIDON_KEY(LensToolParams, "J", RecordShort, traceMode).OneOf(0, 6),
     KALEIDON_KEY(LensToolParams, "K", RecordReal, traceInterval),
-    KALEIDON_KEY(LensToolParams, "L", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(LensToolParams, "L", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
 };
 
 constexpr RecordKey kCraftKeys[] = {
@@ -52,7 +55,7 @@ constexpr RecordKey kCraftKeys[] = {
     KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6),
     KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval),
     KALEIDON_KEY(CraftToolParams, "G", RecordReal, traceAngle),
-    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
 };
 
 constexpr RecordKey kRoughKeys[] = {
@@ -60,7 +63,7 @@ constexpr RecordKey kRoughKeys[] = {
     KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius),
     KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn),
     KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5),
-    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
     KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence),
 };
 
@@ -73,7 +76,7 @@ constexpr RecordKey kBroomKeys[] = {
     KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6),
     KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval),
     KALEIDON_KEY(BroomToolParams, "H", RecordReal, traceAngle),
-    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Clamp(1, kMaxTraceSteps),
+    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
 };
 
 // Whether "Default Setting" keeps the tool's style or mode (its key "A", the first of the table).

@@ -145,10 +145,10 @@ TEST_F(ActionReplay, AKeyThatCannotBeReadAppliesNothing) {
   ExpectData({{"C", 7}});
 }
 
-// Every number passes the row of its field: one the row refuses (not finite, a choice that is
-// none) ends the replay and applies nothing; a count, a share or a length beyond the panel's range
-// is brought into it.
-TEST_F(ActionReplay, NumbersPassTheRangesOfThePanels) {
+// Every number passes the row of its field: one the row refuses (not finite, a choice whose
+// filter names no other) ends the replay and applies nothing; one the panel would not offer is
+// kept as the filter defines it, unless the row guards it.
+TEST_F(ActionReplay, NumbersPassTheRowsOfTheirFields) {
   struct Refused {
     const char* action;
     std::initializer_list<std::string> arguments;
@@ -156,12 +156,9 @@ TEST_F(ActionReplay, NumbersPassTheRangesOfThePanels) {
   const Refused refused[] = {
       {"KdN4_Cutout_Action", {"shad=nan#Prc", "ofst=3", "angl=90#Ang", "step=4"}},
       {"KdN4_Emboss_Action", {"emSt=0", "cntr=25#Prc", "ofst=2", "angl=inf#Ang", "rvrs=1", "step=6"}},
-      {"KdN4_Emboss_Action", {"emSt=3", "cntr=25#Prc", "ofst=2", "angl=0#Ang", "rvrs=1", "step=6"}},
       {"KdN4_DropShadow_Action", {"dnst=40#Prc", "ofst=-inf", "angl=45#Ang", "tpcy=30#Prc"}},
       {"KdN4_Generation_Action",
        {"cpyN=3", "mvSt=1", "move=nan#Pxl", "sizR=80#Prc", "angl=0#Ang", "rotR=0#Ang", "styl=0"}},
-      {"KdN4_Generation_Action",
-       {"cpyN=3", "mvSt=2", "move=1#Pxl", "sizR=80#Prc", "angl=0#Ang", "rotR=0#Ang", "styl=0"}},
       {"KdN4_Reflections_Action", {"axSt=1", "hOfs=nan"}},
   };
   for (const Refused& replay : refused) {
@@ -170,18 +167,19 @@ TEST_F(ActionReplay, NumbersPassTheRangesOfThePanels) {
     EXPECT_EQ(LiveObjects().size(), 0u);
   }
 
-  const ReplayCase clamped[] = {
-      {"KdN4_Cutout_Action", {"shad=150#Prc", "ofst=1e300#Pxl", "angl=720#Ang", "step=0"},
-       {{"A", 1}, {"B", 16383}, {"C", 3.1415927}, {"D", 1}}},
-      {"KdN4_Emboss_Action", {"emSt=2", "cntr=-5#Prc", "ofst=-2", "angl=-720#Ang", "rvrs=0", "step=99999"},
-       {{"B", 0}, {"C", 0}, {"D", -3.1415927}, {"F", 32767}}},
+  const ReplayCase kept[] = {
+      // The shade is held to the inks' range and the offset to widths that are none below 0.
+      {"KdN4_Cutout_Action", {"shad=150#Prc", "ofst=-4#Pxl", "angl=720#Ang", "step=0"},
+       {{"A", 1}, {"B", 0}, {"C", 12.5663706}, {"D", 0}}},
+      {"KdN4_Emboss_Action", {"emSt=3", "cntr=-500#Prc", "ofst=-2", "angl=-720#Ang", "rvrs=0", "step=99999"},
+       {{"A", 3}, {"B", -1}, {"C", -2}, {"D", -12.5663706}, {"F", 99999}}},
       {"KdN4_Generation_Action",
-       {"cpyN=1", "mvSt=0", "move=50000#Prc", "sizR=1e9#Prc", "angl=0#Ang", "rotR=1e9#Ang", "styl=0"},
-       {{"A", 2}, {"C", 200}, {"D", 200}, {"F", 628.3185307}}},
+       {"cpyN=1", "mvSt=2", "move=50000#Pxl", "sizR=1e9#Prc", "angl=0#Ang", "rotR=1e9#Ang", "styl=3"},
+       {{"A", 1}, {"B", 2}, {"C", 50000}, {"D", 1e7}, {"F", 17453292.5199433}, {"G", 3}}},
       {"KdN4_Reflections_Action", {"axSt=3", "hOfs=-1e6", "vOfs=1e6", "axNm=-2"},
-       {{"B", -16383}, {"C", 16383}, {"D", 1}}},
+       {{"B", -1e6}, {"C", 1e6}, {"D", -2}}},
   };
-  for (const ReplayCase& replay : clamped) {
+  for (const ReplayCase& replay : kept) {
     SCOPED_TRACE(replay.action);
     Select(source);
     ASSERT_EQ(Play(replay.action, replay.arguments), sdk::kNoError);

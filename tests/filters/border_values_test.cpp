@@ -1,7 +1,7 @@
 // The border filter's values as kaleidon-host brings them to the loaded plug-in: a replayed
-// action's keys reach it with the types its recording writes, and numbers that a replay or a
-// stored live object holds that are not finite, or lie beyond the panel's ranges, never reach the
-// document.
+// action's keys reach it with the types its recording writes, numbers that a replay or a stored
+// live object holds that are not finite never reach the document, and numbers no panel offers are
+// kept as the filter defines them.
 #include <map>
 #include <numbers>
 #include <string>
@@ -18,6 +18,7 @@ using nlohmann::json;
 constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
   <rect id="box" x="10" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
   <rect id="other" x="110" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
+  <rect id="third" x="210" y="10" width="60" height="60" fill="#ffff00" stroke="#ff0000" stroke-width="4"/>
 </svg>
 )svg";
 
@@ -47,6 +48,15 @@ class BorderValues : public kaleidon::testing::HostScriptTest {
     return run("open sources.svg\nselect " + source + "\n" + Action(keys) + "save out.json\n");
   }
   json Document(const std::string& name) const { return json::parse(read(name)); }
+
+  // The live object made from the art named `source`.
+  static const json& LiveOf(const json& document, const std::string& source) {
+    for (const json& art : document["layers"][0]["art"]["children"])
+      if (art["type"] == "plugin" && art["edit"]["children"][0]["name"] == source) return art;
+    ADD_FAILURE() << "no live object of " << source;
+    static const json none = json::object();
+    return none;
+  }
 
   // The data of the live object made from the art named `source`.
   static DataKeys DataOf(const json& document, const std::string& source) {
@@ -103,8 +113,8 @@ TEST_F(BorderValues, TheOutsideStyleLeavesUnitingAsItWas) {
   EXPECT_EQ(data.at("M"), 1);
 }
 
-// A number that is not finite, a choice that is none and a flag that is no boolean end the replay
-// with the plug-in's error: the run stops there and nothing is applied or saved.
+// A number that is not finite, a flag that is no boolean and a step count that is no number end the
+// replay with the plug-in's error: the run stops there and nothing is applied or saved.
 TEST_F(BorderValues, AReplayOfValuesThatAreNoneIsRefused) {
   for (const char* keys : {
            "ofst=nan#Prc",
@@ -112,7 +122,6 @@ TEST_F(BorderValues, AReplayOfValuesThatAreNoneIsRefused) {
            "shdF=1 shdw=50#Prc shOf=-inf#Pxl shAg=0#Ang",
            "shdF=1 shdw=nan#Prc shOf=1#Pxl shAg=0#Ang",
            "brgt=-nan#Prc",
-           "styl=2",
            "uCpF=2",
            "step=none",
        }) {
@@ -125,31 +134,40 @@ TEST_F(BorderValues, AReplayOfValuesThatAreNoneIsRefused) {
   }
 }
 
-// Numbers beyond the panel's ranges come into them, as the panel's fields bring what is typed. (A
-// count beyond 32767 is left to the record's tests: that many steps are work this test need not do.)
-TEST_F(BorderValues, AReplayBringsItsNumbersIntoThePanelsRanges) {
+// Numbers no panel offers are kept: an angle past a half turn, an offset beyond the panel's, a step
+// count below 1 (no steps: the outside style's closing copy alone), a style outside the list (the
+// inside style); the mixes of colours are held where they leave the range of inks.
+TEST_F(BorderValues, AReplayKeepsNumbersThePanelWouldNotOffer) {
   const HostOutcome outcome =
       run("open sources.svg\nselect box\n"
           + Action("styl=0 brgt=-300#Prc stSy=1 step=自動（中密度） ofst=50000#Prc angl=720#Ang shdF=1 shdw=250#Prc "
                    "shOf=1e308#Pxl shAg=-1e9#Ang") +
-          "save out.json\nselect other\n" + Action("step=-5 ofst=-1#Prc") + "save other.json\n");
+          "save out.json\nselect other\n" + Action("styl=0 step=-5 ofst=-1#Prc") + "save other.json\n" +
+          "select third\n" + Action("styl=2 step=1") + "save inside.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const DataKeys data = DataOf(Document("out.json"), "box");
-  const DataKeys expected = {{"A", -1}, {"E", 200}, {"F", 3.141593}, {"I", 1}, {"J", 20000}, {"K", -3.141593}};
+  const DataKeys expected = {{"A", -1}, {"E", 500}, {"F", 12.566371}, {"I", 1}, {"J", 1e308}, {"K", -17453292.519943}};
   for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
-  const DataKeys other = DataOf(Document("other.json"), "other");
-  EXPECT_EQ(other.at("D"), 1);
-  EXPECT_EQ(other.at("E"), 0);
+  const json other = Document("other.json");
+  EXPECT_EQ(DataOf(other, "other").at("D"), -5);
+  EXPECT_EQ(DataOf(other, "other").at("E"), -0.01);
+  EXPECT_EQ(LiveOf(other, "other")["result"]["children"][0]["children"].size(), 1u);
+  const json inside = Document("inside.json");
+  EXPECT_EQ(DataOf(inside, "third").at("G"), 2);
+  EXPECT_EQ(LiveOf(inside, "third")["result"]["children"][0]["clip"], true);  // the inside style clips its stack
 }
 
 // A document whose border object stores numbers no panel gives (an offset of 1e308, lengths that
-// are not finite): selected with the panel open and applied again, it takes them through the
-// panel's ranges, and what is saved opens again.
-TEST_F(BorderValues, AStoredLiveObjectIsReadThroughThePanelsRanges) {
+// are not finite): selected with the panel open and applied again, it keeps those its filter
+// defines, takes none that is not finite, and what is saved opens again.
+TEST_F(BorderValues, AStoredLiveObjectKeepsWhatItsFilterDefines) {
   ASSERT_EQ(Replay("").status, 0);
   json stored = Document("out.json");
-  json& live = stored["layers"][0]["art"]["children"][1];
-  ASSERT_EQ(live["type"], "plugin");
+  json* found = nullptr;
+  for (json& art : stored["layers"][0]["art"]["children"])
+    if (art["type"] == "plugin") found = &art;
+  ASSERT_NE(found, nullptr);
+  json& live = *found;
   live["name"] = "live";
   live["data"]["text"] =
       "$\t\r\nA\t-2.000000\r\nB\t0\r\nC\t3\r\nD\t3\r\nE\t1" + std::string(308, '0') +
@@ -163,8 +181,9 @@ TEST_F(BorderValues, AStoredLiveObjectIsReadThroughThePanelsRanges) {
   const json again = Document("again.json");
   EXPECT_FALSE(HoldsNull(again));
   const DataKeys data = DataOf(again, "box");
-  const DataKeys expected = {{"A", -1}, {"D", 3}, {"E", 200}, {"F", -0.785398}, {"I", 1}, {"J", 1}, {"K", -3.141593}};
+  const DataKeys expected = {{"A", -1}, {"D", 3}, {"F", -0.785398}, {"I", 1}, {"J", 1}, {"K", -1e300}};
   for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+  EXPECT_EQ(data.at("E"), 1e308);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The circle filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel's "適用", "解除" and "拡張" on a path, a group, a compound path and a clip group, undo and
-// redo, a recorded action replayed, and hostile numbers from a replay, a stored live object and a
-// preset file brought into the panel's ranges.
+// redo, a recorded action replayed, and numbers no panel offers from a replay, a stored live object
+// and a preset file kept as the filter defines them.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -118,36 +118,44 @@ TEST_F(CircleInHost, AReplayWithoutARingKeyOrWithANumberThatIsNoneAppliesNothing
   }
 }
 
-// A count of 2^31 - 1 becomes 32767 copies; the panel, opened on the live object, shows the clamped
-// numbers, and a smaller count typed there makes a document that is saved finite.
-TEST_F(CircleInHost, AReplaysNumbersComeIntoThePanelsRanges) {
+// Numbers no panel offers are kept: a count of 2^31 - 1 asks for more copies than the output cap
+// and makes none, with the user told; the panel, opened on the live object, shows the stored
+// numbers, and a count typed there makes the ring, finite however far its centre lies. A count
+// below 0 makes no copies and the centre mark.
+TEST_F(CircleInHost, AReplayKeepsNumbersThePanelWouldNotOffer) {
   const HostOutcome outcome =
       run("open sources.svg\nselect path\naction KdN4_Circle_Action cpNm=2147483647 revF=0 kpAg=0 oInd=3 "
-          "hOfs=1e300#Pxl vOfs=-1e9#Pxl crsH=1 ovlR=0#Prc rnSF=1 pRHF=1 pRrH=-5#Prc pRVF=1 pRrV=1e9#Prc\n" +
-          kOpenPanel + "select all\nnotify selection\nui expect 1688 32767\nui expect 1705 1.000\n"
-          "ui expect 1700 \"18000.0000 pt\"\nui expect 1578 360.000\nui type 1688 5\nui key Tab\nsave out.json\n"
+          "hOfs=1e300#Pxl vOfs=-1e9#Pxl crsH=1 ovlR=0#Prc rnSF=1 pRHF=1 pRrH=-5#Prc pRVF=1 pRrV=1e9#Prc\n"
+          "save capped.json\ndump host.json\n" +
+          kOpenPanel + "select all\nnotify selection\nui expect 1688 2147483647\nui expect 1705 0.000\n"
+          "ui expect 1578 1000000000.000\nui type 1688 5\nui key Tab\nsave out.json\n"
           "select compound\naction KdN4_Circle_Action cpNm=-3 revF=0 kpAg=0 oInd=3 hOfs=0#Pxl "
           "vOfs=0#Pxl crsH=1 ovlR=1e9#Prc\nsave other.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_TRUE(Generated(*LiveObjectOf(document("capped.json"), "path")).empty());
+  EXPECT_EQ(document("host.json")["alerts"].size(), 1u);
   const json out = document("out.json");
   const json* live = LiveObjectOf(out, "path");
   ASSERT_NE(live, nullptr);
   EXPECT_FALSE(HoldsNull(out));
   const DataKeys data = DataOf(*live);
-  const DataKeys expected = {{"A", 5}, {"D", 18000}, {"E", -18000}, {"G", 0.01}, {"J", 0}, {"K", 6.283185}};
+  const DataKeys expected = {{"A", 5}, {"E", -1e9}, {"G", 0}, {"J", -0.05}, {"K", 17453292.519943}};
   for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+  EXPECT_EQ(data.at("D"), 1e300);
   EXPECT_EQ(Generated(*live).size(), 6u);
   const json other = document("other.json");
   ASSERT_NE(LiveObjectOf(other, "compound"), nullptr);
-  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("A"), 2);
-  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("G"), 200);
+  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("A"), -3);
+  EXPECT_EQ(DataOf(*LiveObjectOf(other, "compound")).at("G"), 1e7);
+  EXPECT_EQ(Generated(*LiveObjectOf(other, "compound")).size(), 1u);  // the centre mark
 }
 
 // The panel's settings loaded from a stored live object or a preset file that hold numbers no
-// panel gives: they come into the panel's ranges, and what is made is finite.
-TEST_F(CircleInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+// panel gives: it keeps those the filter defines and shows them; a base point off the nine and a
+// number that is none keep what the record held before, and what is made is finite.
+TEST_F(CircleInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
   constexpr char kHostileRecord[] =
-      "A\t1000000000\r\nB\t0\r\nC\t77\r\nD\tnan\r\nE\t-1e308\r\nF\t1\r\nG\t0\r\nH\t1\r\nI\t1\r\nJ\tinf\r\n"
+      "A\t0\r\nB\t0\r\nC\t77\r\nD\tnan\r\nE\t-1e308\r\nF\t1\r\nG\t0\r\nH\t1\r\nI\t1\r\nJ\tinf\r\n"
       "K\t-5\r\nX\t1\r\nV\t5\r\n";
   ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Circle_Action " + std::string(kRingKeys) +
                 "\nsave stored.json\n")
@@ -157,16 +165,16 @@ TEST_F(CircleInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   for (json& art : stored["layers"][0]["art"]["children"])
     if (art["type"] == "plugin") art["data"]["text"] = std::string("$\t\r\n") + kHostileRecord;
   write("stored.json", stored.dump());
-  const std::string checkAndShrink =
-      "select all\nnotify selection\nui expect 1688 32767\nui expect 1705 1.000\nui type 1688 4\nui key Tab\n";
-  HostOutcome outcome = run("open stored.json\n" + kOpenPanel + checkAndShrink + "save again.json\nopen again.json\n");
+  const std::string checkAndApply = "select all\nnotify selection\nui expect 1688 0\nui expect 1705 0.000\nui click 1421\n";
+  HostOutcome outcome = run("open stored.json\n" + kOpenPanel + checkAndApply + "save again.json\nopen again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
   EXPECT_FALSE(HoldsNull(again));
-  // A choice out of range and a number that is none keep what the record held before.
-  const DataKeys expected = {{"A", 4}, {"C", 3}, {"D", -36}, {"E", -18000}, {"G", 0.01}, {"J", 0.1}, {"K", 0}};
+  // A choice the filter names no other of and a number that is none keep what the record held before.
+  const DataKeys expected = {{"A", 0}, {"C", 3}, {"D", -36}, {"E", -1e308}, {"G", 0}, {"J", 0.1}, {"K", -5}};
   DataKeys data = DataOf(*LiveObjectOf(again, "path"));
   for (const auto& [key, value] : expected) EXPECT_NEAR(data.at(key), value, 1e-6) << key;
+  EXPECT_EQ(Generated(*LiveObjectOf(again, "path")).size(), 1u);  // no copies, the centre mark
 
   // The same record as "Last Setting" of the user's preset file.
   fs::create_directory(dir() / "profile");
@@ -178,8 +186,8 @@ TEST_F(CircleInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   const std::size_t end = text.find("$\t", last + 2);
   text = text.substr(0, last) + "$\tLast Setting\r\n" + kHostileRecord + (end == std::string::npos ? "" : text.substr(end));
   write(presets, text);
-  outcome = run("open sources.svg\n" + kOpenPanel + "select path\nnotify selection\nui expect 1688 32767\n"
-                "ui type 1688 4\nui key Tab\nui click 1421\nsave preset.json\n",
+  outcome = run("open sources.svg\n" + kOpenPanel + "select path\nnotify selection\nui expect 1688 0\n"
+                "ui click 1421\nsave preset.json\n",
                 "--settings profile");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json preset = document("preset.json");

@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using kaleidon::testing::ApplyToEach;
 using kaleidon::testing::DataLine;
+using kaleidon::testing::Generated;
 using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
@@ -82,25 +83,31 @@ TEST_F(CutoutInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
   EXPECT_EQ(TopArt(expanded)[3]["children"][0]["clip"], true);
 }
 
-// Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
-// come into them.
-TEST_F(CutoutInHost, AReplaysNumbersPassThePanelsRanges) {
+// Values that are none end the replay with the plug-in's error; numbers no panel offers are kept as
+// the filter defines them (a step count below 1 makes no shaded copy), but a shade is held to the
+// range of inks and an offset, half the widest copy's stroke width, to 0 and more.
+TEST_F(CutoutInHost, AReplayKeepsWhatTheFilterDefinesAndRefusesWhatIsNone) {
   struct Case {
     const char* keys;
     const char* shade;
+    const char* offset;
     const char* steps;
+    std::size_t clipped;  // the clipping path, the shaded copies and the shifted shape
   };
-  for (const Case& c : {Case{"shad=50#Prc ofst=3#Pxl angl=90#Ang step=3", "A\t0.500000", "D\t3"},
-                        Case{"shad=150#Prc ofst=-4#Pxl angl=720#Ang step=0", "A\t1.000000", "D\t1"},
-                        Case{"shad=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang step=-1000000000", "A\t0.000000", "D\t1"}}) {
+  for (const Case& c : {Case{"shad=50#Prc ofst=3#Pxl angl=90#Ang step=3", "A\t0.500000", "B\t3.000000", "D\t3", 5},
+                        Case{"shad=150#Prc ofst=-4#Pxl angl=720#Ang step=0", "A\t1.000000", "B\t0.000000", "D\t0", 2},
+                        Case{"shad=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang step=-1000000000", "A\t-1.000000",
+                             "B\t1000000000.000000", "D\t-1000000000", 2}}) {
     SCOPED_TRACE(c.keys);
     const HostOutcome outcome =
-        run(std::string("open sources.svg\nselect compound\naction KdN4_Cutout_Action ") + c.keys +
+        run(std::string("open sources.svg\nselect path\naction KdN4_Cutout_Action ") + c.keys +
             "\nsave replayed.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const json replayed = document("replayed.json");
-    EXPECT_EQ(DataLine(replayed, "compound", "A"), c.shade);
-    EXPECT_EQ(DataLine(replayed, "compound", "D"), c.steps);
+    EXPECT_EQ(DataLine(replayed, "path", "A"), c.shade);
+    EXPECT_EQ(DataLine(replayed, "path", "B"), c.offset);
+    EXPECT_EQ(DataLine(replayed, "path", "D"), c.steps);
+    EXPECT_EQ(Generated(*LiveObjectOf(replayed, "path"))[0]["children"].size(), c.clipped);
     EXPECT_FALSE(HoldsNull(replayed));
   }
   for (const char* keys : {"shad=nan#Prc ofst=3 angl=0#Ang step=2", "shad=5#Prc ofst=inf angl=0#Ang step=2",
@@ -116,9 +123,9 @@ TEST_F(CutoutInHost, AReplaysNumbersPassThePanelsRanges) {
 }
 
 // A document whose cut-out object stores numbers no panel gives, selected with the panel open and
-// applied again, and a preset file's "Last Setting" holding such numbers: both come into the
-// panel's ranges and nothing that is not finite reaches the document.
-TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+// applied again, and a preset file's "Last Setting" holding such numbers: the panel shows what the
+// filter keeps, and nothing that is not finite reaches the document.
+TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
   ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Cutout_Action shad=50#Prc ofst=3 angl=0#Ang step=2\n"
                 "save stored.json\n")
                 .status,
@@ -130,26 +137,26 @@ TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   ASSERT_NE(found, nullptr);
   json& live = *found;
   live["name"] = "live";
-  live["data"]["text"] = "$\t\r\nA\tnan\r\nB\t1e300\r\nC\t-inf\r\nD\t-7\r\n";
+  live["data"]["text"] = "$\t\r\nA\tnan\r\nB\t100\r\nC\t-inf\r\nD\t-7\r\n";
   write("hostile.json", stored.dump());
   HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenCutoutPanel +
-                            "select live\nnotify selection\nui expect 1649 1\nui expect 1644 \"16383.0000 pt\"\n"
+                            "select live\nnotify selection\nui expect 1649 -7\nui expect 1644 \"100.0000 pt\"\n"
                             "ui click 1421\nsave again.json\nopen again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
   EXPECT_FALSE(HoldsNull(again));
-  EXPECT_EQ(DataLine(again, "path", "B"), "B\t16383.000000");
-  EXPECT_EQ(DataLine(again, "path", "D"), "D\t1");
+  EXPECT_EQ(DataLine(again, "path", "B"), "B\t100.000000");
+  EXPECT_EQ(DataLine(again, "path", "D"), "D\t-7");
 
   const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
   fs::create_directories(presets);
   write(presets / "KALEIDON4_PST_Cutout.txt",
         "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Cutout.txt\r\n"
         "$\tDefault Setting\r\nA\t0.666700\r\nB\t5.000000\r\nC\t2.356194\r\nD\t5\r\n"
-        "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t1e300\r\nD\t1000000000\r\n");
+        "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t4.712389\r\nD\t1000000000\r\n");
   outcome = run(std::string(kOpenCutoutPanel) +
-                    "ui expect 1642 0.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 180.000\n"
-                    "ui expect 1649 32767\n",
+                    "ui expect 1642 -100.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 270.000\n"
+                    "ui expect 1649 1000000000\n",
                 "--settings profile");
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }

@@ -74,29 +74,34 @@ TEST_F(EmbossInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheGeneratedArt) {
   EXPECT_EQ(TopArt(expanded)[4]["children"].size(), 2u);
 }
 
-// Values that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
-// come into them.
-TEST_F(EmbossInHost, AReplaysNumbersPassThePanelsRanges) {
+// Values that are none end the replay with the plug-in's error; numbers no panel offers are kept as
+// the filter defines them (steps below 1 make the plain copy alone, a style outside the list makes
+// light and dark copies), but a contrast is held to the range of inks.
+TEST_F(EmbossInHost, AReplayKeepsWhatTheFilterDefinesAndRefusesWhatIsNone) {
   struct Case {
     const char* keys;
     const char* offset;
     const char* steps;
+    std::size_t copies;  // step copies
   };
-  for (const Case& c : {Case{"emSt=1:明部のみ cntr=40#Prc ofst=2#Pxl angl=90#Ang rvrs=1 step=2", "C\t2.000000", "F\t2"},
-                        Case{"emSt=0 cntr=400#Prc ofst=-4#Pxl angl=720#Ang rvrs=0 step=0", "C\t0.000000", "F\t1"},
-                        Case{"emSt=2 cntr=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang rvrs=0 step=-1000000000",
-                             "C\t16383.000000", "F\t1"}}) {
+  for (const Case& c : {Case{"emSt=1:明部のみ cntr=40#Prc ofst=2#Pxl angl=90#Ang rvrs=1 step=2", "C\t2.000000", "F\t2", 2},
+                        Case{"emSt=0 cntr=400#Prc ofst=-4#Pxl angl=720#Ang rvrs=0 step=0", "C\t-4.000000", "F\t0", 0},
+                        Case{"emSt=7 cntr=-1e9#Prc ofst=1e9#Pxl angl=-1e9#Ang rvrs=0 step=-1000000000",
+                             "C\t1000000000.000000", "F\t-1000000000", 0},
+                        Case{"emSt=-2 cntr=40#Prc ofst=2#Pxl angl=90#Ang rvrs=0 step=1", "C\t2.000000", "F\t1", 2}}) {
     SCOPED_TRACE(c.keys);
-    const HostOutcome outcome = run(std::string("open sources.svg\nselect compound\naction KdN4_Emboss_Action ") +
+    const HostOutcome outcome = run(std::string("open sources.svg\nselect path\naction KdN4_Emboss_Action ") +
                                     c.keys + "\nsave replayed.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const json replayed = document("replayed.json");
-    EXPECT_EQ(DataLine(replayed, "compound", "C"), c.offset);
-    EXPECT_EQ(DataLine(replayed, "compound", "F"), c.steps);
+    EXPECT_EQ(DataLine(replayed, "path", "C"), c.offset);
+    EXPECT_EQ(DataLine(replayed, "path", "F"), c.steps);
+    const json* live = LiveObjectOf(replayed, "path");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((*live)["result"]["children"][1]["children"].size(), c.copies);
     EXPECT_FALSE(HoldsNull(replayed));
   }
-  for (const char* keys : {"emSt=3 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
-                           "emSt=0 cntr=nan#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
+  for (const char* keys : {"emSt=0 cntr=nan#Prc ofst=2 angl=0#Ang rvrs=0 step=2",
                            "emSt=0 cntr=40#Prc ofst=2 angl=inf#Ang rvrs=0 step=2",
                            "emSt=0 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0"}) {
     SCOPED_TRACE(keys);
@@ -109,7 +114,7 @@ TEST_F(EmbossInHost, AReplaysNumbersPassThePanelsRanges) {
   }
 }
 
-TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
   ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Emboss_Action emSt=0 cntr=40#Prc ofst=2 angl=0#Ang "
                 "rvrs=0 step=2\nsave stored.json\n")
                 .status,
@@ -123,13 +128,13 @@ TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   (*found)["data"]["text"] = "$\t\r\nA\t7\r\nB\tinf\r\nC\t-1e300\r\nD\tnan\r\nE\t1\r\nF\t1000000000\r\n";
   write("hostile.json", stored.dump());
   HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenEmbossPanel +
-                            "select live\nnotify selection\nui expect 1658 32767\nui expect 1653 \"0.0000 pt\"\n"
+                            "select live\nnotify selection\nui expect 1658 1000000000\n"
                             "ui type 1658 4\nui key Tab\nui click 1421\nsave again.json\nopen again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json again = document("again.json");
   EXPECT_FALSE(HoldsNull(again));
-  EXPECT_EQ(DataLine(again, "path", "A"), "A\t0");
-  EXPECT_EQ(DataLine(again, "path", "C"), "C\t0.000000");
+  EXPECT_EQ(DataLine(again, "path", "A"), "A\t7");
+  EXPECT_EQ(DataLine(again, "path", "C").substr(0, 7), "C\t-1000");
   EXPECT_EQ(DataLine(again, "path", "F"), "F\t4");
 
   const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
@@ -137,10 +142,10 @@ TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   write(presets / "KALEIDON4_PST_Emboss.txt",
         "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Emboss.txt\r\n"
         "$\tDefault Setting\r\nA\t0\r\nB\t0.666700\r\nC\t1.000000\r\nD\t2.356194\r\nE\t0\r\nF\t1\r\n"
-        "$\tLast Setting\r\nA\t-1\r\nB\t-3\r\nC\tnan\r\nD\t-1e300\r\nE\t0\r\nF\t0\r\n");
+        "$\tLast Setting\r\nA\t-1\r\nB\t-3\r\nC\tnan\r\nD\t-7.853982\r\nE\t0\r\nF\t0\r\n");
   outcome = run(std::string(kOpenEmbossPanel) +
-                    "ui expect 1660 通常\nui expect 1651 0.000\nui expect 1653 \"1.0000 pt\"\nui expect 1656 -180.000\n"
-                    "ui expect 1658 1\n",
+                    "ui expect 1651 -100.000\nui expect 1653 \"1.0000 pt\"\nui expect 1656 -450.000\n"
+                    "ui expect 1658 0\n",
                 "--settings profile");
   EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }

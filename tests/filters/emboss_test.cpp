@@ -311,6 +311,16 @@ TEST_F(EmbossPanel, ARecordingOfTheApplyCarriesThePanelsSettingsAndReplaysThem) 
   EXPECT_EQ(params().reverse, 1);
   const sdk::ArtHandle live = document().firstChild(layer());
   EXPECT_EQ(document().children(document().editGroup(live)), std::vector<sdk::ArtHandle>{second});
+
+  // A style outside the list, which a preset file can hold, makes light and dark copies: it is
+  // recorded as itself under the normal style's name.
+  params().style = 5;
+  app.actions().setRecording(true);
+  apply(graySquare("third", 0.5));
+  const host::ActionValue& other =
+      app.actions().recordedEvents().back().parameters.at(static_cast<uint32_t>(sdk::fourCC("emSt")));
+  EXPECT_EQ(std::get<int32_t>(other.value), 5);
+  EXPECT_EQ(other.enumName, "通常");
 }
 
 }  // namespace

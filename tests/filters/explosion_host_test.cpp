@@ -1,8 +1,10 @@
 // The explosion, galaxy and generation filters in the loaded KALEIDON.aip, driven by kaleidon-host
 // as a user drives them: recorded actions replayed with their seeds give the same art on every
-// run, hostile actions and stored live objects are clamped or refused with bounded work and
-// nothing that is not a number, and the bundled scenarios write their pictures and panels.
+// run, hostile actions and stored live objects are kept as the filters define them or refused,
+// with bounded work and nothing that is not a number, and the bundled scenarios write their
+// pictures and panels.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 namespace scatter_host {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::DataOf;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
@@ -74,21 +77,22 @@ TEST_F(ScatterInHost, AReplayedSeedRepeatsItsArtOnEveryRun) {
   }
 }
 
-// Actions whose numbers lie beyond what the panels allow: counts and lengths are brought into
-// their ranges, numbers that are none are refused, and a galaxy of a billion copies passes the
-// output cap and says so without making them.
-TEST_F(ScatterInHost, HostileActionsAreClampedOrRefusedWithBoundedWork) {
+// Actions whose numbers lie beyond what the panels allow: counts and lengths are kept as the
+// filters define them, numbers that are none are refused, and a billion copies pass the output cap
+// and say so without being made.
+TEST_F(ScatterInHost, HostileActionsAreKeptOrRefusedWithBoundedWork) {
   struct Case {
     const char* what;
     std::string action;
-    const char* refusal;    // the code a refused replay ends the run with; null when it runs
-    std::size_t generated;  // art in the live object's new group
+    const char* refusal;  // the code a refused replay ends the run with; null when it runs
+    // Art in the live object's new group; none for a chain that runs out of numbers on its way.
+    std::optional<std::size_t> generated;
     bool overflowAlert;
   };
   const std::vector<Case> cases = {
       {"a billion explosion copies", "action KdN4_Explosion_Action cpNm=1000000000 rAng=0#Ang kpAg=0 rdus=1e9#Pxl "
                                      "rRng=-1e9#Pxl crsH=0 stKd=1 pers=1e9#Prc trpS=0 opaq=50#Prc seed=1",
-       nullptr, 32767, false},
+       nullptr, 0, true},
       {"no explosion copies", "action KdN4_Explosion_Action cpNm=0 rAng=0#Ang kpAg=0 rdus=0#Pxl rRng=0#Pxl crsH=0 "
                               "stKd=1 pers=0#Prc seed=-1",
        nullptr, 1, false},
@@ -105,10 +109,10 @@ TEST_F(ScatterInHost, HostileActionsAreClampedOrRefusedWithBoundedWork) {
        "'!FND'", 0, false},
       {"a generation growing 200 times at each step", "action KdN4_Generation_Action cpyN=32767 mvSt=1 move=1e9#Pxl "
                                                       "sizR=20000#Prc angl=0#Ang rotR=1e9#Ang styl=0",
+       nullptr, std::nullopt, false},
+      {"a generation of no copies", "action KdN4_Generation_Action cpyN=-5 mvSt=0 move=100#Prc sizR=100#Prc "
+                                    "angl=0#Ang rotR=0#Ang styl=0",
        nullptr, 0, false},
-      {"a generation of one copy", "action KdN4_Generation_Action cpyN=-5 mvSt=0 move=100#Prc sizR=100#Prc "
-                                   "angl=0#Ang rotR=0#Ang styl=0",
-       nullptr, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,25 +129,24 @@ TEST_F(ScatterInHost, HostileActionsAreClampedOrRefusedWithBoundedWork) {
     const json* live = LiveObjectOf(made, "path");
     ASSERT_NE(live, nullptr);
     // A chain that runs out of numbers ends there: some copies, never more than asked for.
-    if (c.generated != 0) {
-      EXPECT_EQ(Generated(*live).size(), c.generated);
-    } else if (!c.overflowAlert) {
+    if (c.generated) {
+      EXPECT_EQ(Generated(*live).size(), *c.generated);
+    } else {
       EXPECT_GT(Generated(*live).size(), 1u);
       EXPECT_LE(Generated(*live).size(), 32767u);
-    } else {
-      EXPECT_TRUE(Generated(*live).empty());
     }
     const json alerts = document("host.json")["alerts"];
+    ASSERT_EQ(alerts.size(), c.overflowAlert ? 1u : 0u);
     if (c.overflowAlert) {
-      ASSERT_EQ(alerts.size(), 1u);
       EXPECT_EQ(alerts[0]["text"], kOverflowAlert);
     }
   }
 }
 
 // A live object as a saved file holds it, its record text changed, brought into the panel by
-// selecting it and applied again.
-TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsClampedWhenItIsUsed) {
+// selecting it and applied again: a count below 1 leaves the copy in place, one past the output
+// cap makes nothing, a number that is none keeps what the record held.
+TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsUsedAsItsFilterDefines) {
   write("one.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
   <rect id="path" x="10" y="10" width="20" height="20" fill="#ffff00"/>
 </svg>
@@ -158,7 +161,7 @@ TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsClampedWhenItIsUsed) {
     const char* to;
     std::size_t generated;
   };
-  for (const Case& c : {Case{"A\t4", "A\t-12", 1}, Case{"A\t4", "A\t99999999", 32767}, Case{"D\t20.000000", "D\tnan", 4},
+  for (const Case& c : {Case{"A\t4", "A\t-12", 1}, Case{"A\t4", "A\t99999999", 0}, Case{"D\t20.000000", "D\tnan", 4},
                         Case{"J\t3", "J\tzz", 4}}) {
     SCOPED_TRACE(c.to);
     json changed = stored;
@@ -187,8 +190,9 @@ TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsClampedWhenItIsUsed) {
 }
 
 // A user preset of the galaxy's preset file with a count past the panel's range, no elements and a
-// tip size that is no number, chosen from the panel's flyout with a live object selected.
-TEST_F(ScatterInHost, AHostilePresetIsClampedWhenItIsApplied) {
+// tip size that is no number, chosen from the panel's flyout with a live object selected: branches
+// of no elements make the centre mark alone.
+TEST_F(ScatterInHost, AHostilePresetIsAppliedAsTheFilterDefines) {
   fs::create_directory(dir() / "profile");
   const std::string profile = "--settings " + kaleidon::testing::ShellQuoted((dir() / "profile").string());
   ASSERT_EQ(run("new\nmenu 'Live ギャラクシー'\n", profile).status, 0);
@@ -206,8 +210,8 @@ TEST_F(ScatterInHost, AHostilePresetIsClampedWhenItIsApplied) {
   const json made = json::parse(saved);
   const json* live = LiveObjectOf(made, "path");
   ASSERT_NE(live, nullptr);
-  // 32767 branches of one element each, straight in the new group, under the centre mark.
-  EXPECT_EQ(Generated(*live).size(), 32768u);
+  EXPECT_EQ(Generated(*live).size(), 1u);
+  EXPECT_EQ(DataOf(*live).at("A"), 99999);
   EXPECT_TRUE(document("host.json")["alerts"].empty());
 }
 

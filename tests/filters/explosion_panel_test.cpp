@@ -256,6 +256,16 @@ TEST_F(ScatterFilters, ARecordedApplyReplaysTheSameLayout) {
     EXPECT_EQ(replayedLayout[i].left, recordedLayout[i].left) << i;
     EXPECT_EQ(replayedLayout[i].top, recordedLayout[i].top) << i;
   }
+
+  // A spacing outside the list, which a preset file can hold, pushes at constant speed: it is
+  // recorded as itself under that name.
+  openFromMenu(kPGExplosion);
+  explosion().spacing = 9;
+  app.actions().setRecording(true);
+  applyTo(square("other", 0));
+  const host::ActionValue& spacing = app.actions().recordedEvents().back().parameters.at(code("stKd"));
+  EXPECT_EQ(std::get<int32_t>(spacing.value), 9);
+  EXPECT_EQ(spacing.enumName, "等速");
 }
 
 TEST_F(ScatterFilters, PanelFieldsKeepTheirRanges) {

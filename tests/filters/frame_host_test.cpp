@@ -117,8 +117,9 @@ TEST_F(FrameInHost, TheSpacingUnitConvertsTheStepsByTheSelectionsWidth) {
   EXPECT_EQ(data.at("F"), 0.5);
 }
 
-// Counts of 2^31 - 1 ask for 131072 copies of a sixteen-anchor star: past the output cap the
-// regeneration makes nothing and the user is told; the document stays small and finite.
+// Counts of 2^31 - 1 ask for eight billion copies of a sixteen-anchor star: past the output cap the
+// regeneration makes nothing, lays none of them out, and the user is told; the document stays
+// small and finite.
 TEST_F(FrameInHost, HostileCountsEndInTheOutputAlertWithNothingMade) {
   const HostOutcome outcome =
       run("open sources.svg\nselect star\naction KdN4_Frame_Action hCpy=2147483647 vCpy=2147483647 revF=0 kpAg=0 "
@@ -134,17 +135,18 @@ TEST_F(FrameInHost, HostileCountsEndInTheOutputAlertWithNothingMade) {
   ASSERT_NE(live, nullptr);
   EXPECT_TRUE(Generated(*live).empty());
   const auto data = DataOf(*live);
-  EXPECT_EQ(data.at("A"), 32767);
-  EXPECT_EQ(data.at("E"), 16383);
-  EXPECT_EQ(data.at("F"), 0);
+  EXPECT_EQ(data.at("A"), 2147483647);
+  EXPECT_EQ(data.at("E"), 1e306);
+  EXPECT_EQ(data.at("F"), -0.05);
   const json alerts = document("host.json")["alerts"];
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]["kind"], "error");
 }
 
 // A stored frame object whose record holds numbers no panel gives, on a source of no size: the
-// panel opened on it shows them clamped, and the frame it makes is finite.
-TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeIsReadThroughThePanelsRanges) {
+// panel opened on it shows what the filter keeps, and the frame it makes is finite: no copies on
+// sides of a count below 0, clockwise for a direction outside the list.
+TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeKeepsWhatTheFilterDefines) {
   ASSERT_EQ(run("open sources.svg\nselect speck\naction KdN4_Frame_Action hCpy=2 vCpy=2 revF=0 kpAg=0 mvSt=0 "
                 "move=100#Prc cMov=100#Prc styl=0#Prc cnAr=1 rund=1 rnSF=0\nsave stored.json\n")
                 .status,
@@ -158,8 +160,8 @@ TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeIsReadThroughThePanelsRanges) {
   write("stored.json", stored.dump());
   const HostOutcome outcome =
       run("open stored.json\n" + kOpenFramePanel +
-          "select all\nnotify selection\nui expect 1548 32767\nui expect 1549 1\nui expect 1553 100.000\n"
-          "ui expect 1561 0.000\nui expect 1574 0.000\nui type 1548 3\nui key Tab\nsave again.json\n"
+          "select all\nnotify selection\nui expect 1548 1000000000\nui expect 1549 -5\nui expect 1553 100.000\n"
+          "ui expect 1561 0.000\nui type 1548 3\nui key Tab\nsave again.json\n"
           "open again.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string saved = read("again.json");
@@ -169,9 +171,10 @@ TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeIsReadThroughThePanelsRanges) {
   ASSERT_NE(live, nullptr);
   const auto data = DataOf(*live);
   EXPECT_EQ(data.at("A"), 3);
-  EXPECT_EQ(data.at("F"), 16383);
-  EXPECT_EQ(data.at("I"), 1);
-  EXPECT_EQ(Generated(*live).size(), 12u);
+  EXPECT_EQ(data.at("B"), -5);
+  EXPECT_EQ(data.at("F"), 1e308);
+  EXPECT_EQ(data.at("I"), 7);
+  EXPECT_EQ(Generated(*live).size(), 10u);
 }
 
 TEST_F(FrameInHost, TheBundledScenarioWritesTheResultAndThePanel) {

@@ -143,12 +143,12 @@ TEST_F(LiveArt, AConvertedObjectIsRegeneratedByItsCurrentFilter) {
   EXPECT_EQ(result(live).size(), 1u);
 }
 
-TEST_F(LiveArt, TheCoresOwnFiltersReadTheirFourFieldsThroughTheirRanges) {
+TEST_F(LiveArt, TheCoresOwnFiltersReadTheirFourFieldsThroughTheirRows) {
   PGRecordCopy cutout = PGRecordCopy::Defaults(kPGCutout);
   gGlobals->editPG = kPGCutout;
   DecodeLiveArtData("$\t\r\nB\t2.500000\r\nD\t-5\r\n", cutout.header());
   const auto& c = reinterpret_cast<const CutoutPGParams&>(cutout.header());
-  EXPECT_EQ(c.stepCount, 1);  // a stored count is brought into the panel's range, as from a preset
+  EXPECT_EQ(c.stepCount, -5);  // a stored count makes no shaded copy, as from a preset
   EXPECT_EQ(c.offset, 2.5);
   EXPECT_EQ(c.shade, 0.6667);  // missing: unchanged
 

@@ -197,8 +197,8 @@ TEST_F(NeonInHost, EqualCirclesSideBySideUniteInEveryCopy) {
 }
 
 // Numbers that are none end the replay with the plug-in's error and change nothing; counts past
-// the panel's ranges come into them, and a count of copies past the output cap makes nothing and
-// says so.
+// the panel's ranges are kept, but for the track count, a divisor, held at 1; a given step count
+// of 1 and less makes no copy, and a count of copies past the output cap makes nothing and says so.
 TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
   for (const char* keys : {"trck=1 brgt=nan#Prc cntr=100#Prc stSy=1 step=x ofst=0#Prc angl=0#Ang shdF=0",
                            "trck=1 brgt=0#Prc cntr=100#Prc stSy=3 step=abc ofst=0#Prc angl=0#Ang shdF=0",
@@ -217,9 +217,10 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
     const char* keys;
     double tracks, steps;
     std::size_t copies;
+    bool overflow;
   };
-  for (const Case& c : {Case{"trck=0 stSy=3 step=3", 1, 3, 3}, Case{"trck=-7 stSy=3 step=-4", 1, 2, 2},
-                        Case{"trck=65535 stSy=3 step=65535", 32767, 32767, 0}}) {
+  for (const Case& c : {Case{"trck=0 stSy=3 step=3", 1, 3, 3, false}, Case{"trck=-7 stSy=3 step=-4", 1, -4, 0, false},
+                        Case{"trck=65535 stSy=3 step=65535", 65535, 65535, 0, true}}) {
     SCOPED_TRACE(c.keys);
     const HostOutcome outcome =
         run(std::string("open sources.svg\nselect path\naction KdN4_Neon_Action brgt=0#Prc cntr=100#Prc ") + c.keys +
@@ -232,7 +233,7 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
     EXPECT_EQ(DataOf(*live).at("E"), c.steps);
     EXPECT_EQ(Generated(*live).size(), c.copies);
     const json alerts = document("host.json")["alerts"];
-    if (c.copies == 0) {
+    if (c.overflow) {
       ASSERT_EQ(alerts.size(), 1u);
       EXPECT_EQ(alerts[0]["text"], kNeonOverflowAlert);
     } else {
@@ -241,25 +242,36 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
   }
 }
 
-// A stored neon object whose record holds numbers no panel gives is read through the panel's
-// ranges: applied again from the panel, it regenerates with finite numbers only.
-TEST_F(NeonInHost, AStoredLiveObjectIsReadThroughThePanelsRanges) {
+// A stored neon object whose record holds numbers no panel gives keeps what the filter defines:
+// applied again from the panel, it regenerates with finite numbers only, and a glow past the
+// output cap makes nothing and says so.
+TEST_F(NeonInHost, AStoredLiveObjectKeepsWhatTheFilterDefines) {
   ASSERT_EQ(run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n").status, 0);
   json stored = document("out.json");
   for (json& art : stored["layers"][0]["art"]["children"])
     if (art["type"] == "plugin")
-      art["data"]["text"] = "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nO\t1e9\r\n";
+      art["data"]["text"] =
+          "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nN\t1\r\nO\t1e9\r\n";
   write("stored.json", stored.dump());
   const HostOutcome outcome = run("open stored.json\n" + openPanel() +
-                                  "select all\nnotify selection\nui expect 1601 1\nui expect 1609 20000.000\n"
-                                  "ui expect 1614 32767\nui expect 1848 20000.000\nui click 1421\nsave again.json\n");
+                                  "select all\nnotify selection\nui expect 1601 1\nui expect 1614 1000000000\n"
+                                  "ui expect 1848 100000000000.000\nui click 1421\nsave again.json\n"
+                                  "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(read("again.json").find("null"), std::string::npos);
-  const std::map<std::string, double> data = DataOf(*LiveObjectOf(document("again.json"), "path"));
+  const json again = document("again.json");
+  const json* live = LiveObjectOf(again, "path");
+  ASSERT_NE(live, nullptr);
+  const std::map<std::string, double> data = DataOf(*live);
   EXPECT_EQ(data.at("A"), 1);
-  EXPECT_EQ(data.at("C"), 200);
+  EXPECT_EQ(data.at("C"), 1e300);
   EXPECT_EQ(data.at("D"), 1);
-  EXPECT_EQ(data.at("E"), 32767);
+  EXPECT_EQ(data.at("E"), 1e9);
+  EXPECT_EQ(data.at("O"), 1e9);
+  EXPECT_TRUE(Generated(*live).empty());
+  const json alerts = document("host.json")["alerts"];
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back()["text"], kNeonOverflowAlert);
 }
 
 // The panel's fields as a user types into them; with live update ticked again the selected object

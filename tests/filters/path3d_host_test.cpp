@@ -156,7 +156,9 @@ TEST_F(Path3DInHost, TheRowsFollowTheStyleAndTheFieldsStayInTheirRanges) {
 }
 
 // A live object as a file may hold it: a style out of range, numbers past every range, and none.
-TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+// Angles past a turn are kept; the style's parameters are held to the style's limits and the
+// perspective to 0..100 %, which keeps the viewer outside the art.
+TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileKeepAnglesAndHoldTheRest) {
   ASSERT_EQ(run(ApplySphereToEach() + "save stored.json\n").status, 0);
   json stored = document("stored.json");
   json* found = nullptr;
@@ -171,7 +173,7 @@ TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenPath3DPanel +
                             "ui choose 1832 " + kSphere + "\nselect live\nnotify selection\n"
                             "ui expect 1441 360.000\nui expect 1445 36000.000\nui expect 1449 -36000.000\n"
-                            "ui expect 1437 360.000\nui expect 1460 -360.000\nui expect 1457 0.000\n"
+                            "ui expect 1437 1000000000.000\nui expect 1460 -361.000\nui expect 1457 0.000\n"
                             "ui expect 1475 0.000\nui expect 1477 200.000\nui click 1421\nsave again.json\nopen again.json\n"
                             "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
@@ -186,7 +188,7 @@ TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
         "$\tDefault Setting\r\nA\t0\r\n"
         "$\tLast Setting\r\nA\t0\r\nG\tnan\r\nH\t720\r\nM\t1e9\r\nP\t-1e9,0.25\r\n");
   outcome = run(std::string(kOpenPath3DPanel) +
-                    "ui expect 1832 回転\nui expect 1437 0.000\nui expect 1460 360.000\nui expect 1457 100.000\n"
+                    "ui expect 1832 回転\nui expect 1437 0.000\nui expect 1460 720.000\nui expect 1457 100.000\n"
                     "ui expect 1475 -20000.000\nui expect 1477 25.000\n",
                 "--settings profile");
   EXPECT_EQ(outcome.status, 0) << outcome.errors;

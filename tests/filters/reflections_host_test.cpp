@@ -53,10 +53,11 @@ TEST_F(ReflectionsInHost, ThePanelsApplyMirrorsEveryKindOfSourceAndUndoAndRedoGi
   EXPECT_EQ(document("redone.json"), applied);
 }
 
-// A replay reads only the keys its symmetry uses; a choice that is none or a number that is none
-// ends it with the plug-in's error, and a count beyond the panel's range comes into it.
+// A replay reads only the keys its symmetry uses; a number that is none or a missing axis count
+// ends it with the plug-in's error. Numbers no panel offers are kept: a type outside the list shows
+// the unmirrored copy alone, an axis count below 2 the source and its mirror image.
 TEST_F(ReflectionsInHost, AReplayReadsWhatItsSymmetryUsesAndRefusesWhatIsNone) {
-  for (const char* keys : {"axSt=4", "axSt=-1", "axSt=1 hOfs=nan#Pxl", "axSt=0 vOfs=inf#Pxl", "axSt=3 hOfs=0#Pxl vOfs=0#Pxl"}) {
+  for (const char* keys : {"axSt=1 hOfs=nan#Pxl", "axSt=0 vOfs=inf#Pxl", "axSt=3 hOfs=0#Pxl vOfs=0#Pxl"}) {
     SCOPED_TRACE(keys);
     const HostOutcome outcome =
         run(std::string("open sources.svg\nselect path\naction KdN4_Reflections_Action ") + keys + "\nsave out.json\n");
@@ -67,25 +68,31 @@ TEST_F(ReflectionsInHost, AReplayReadsWhatItsSymmetryUsesAndRefusesWhatIsNone) {
   }
   const HostOutcome outcome =
       run("open sources.svg\nselect path\naction KdN4_Reflections_Action axSt=0 vOfs=1e9#Pxl\nsave horizontal.json\n"
-          "select compound\naction KdN4_Reflections_Action axSt=3 hOfs=-1e9#Pxl vOfs=5#Pxl axNm=-3\nsave radial.json\n");
+          "select compound\naction KdN4_Reflections_Action axSt=3 hOfs=-1e9#Pxl vOfs=5#Pxl axNm=-3\nsave radial.json\n"
+          "select group\naction KdN4_Reflections_Action axSt=-1 hOfs=5#Pxl vOfs=5#Pxl\nsave other.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json horizontalDocument = document("horizontal.json");
   const std::map<std::string, double> horizontal = DataOf(*LiveObjectOf(horizontalDocument, "path"));
   EXPECT_EQ(horizontal.at("A"), 0);
-  EXPECT_EQ(horizontal.at("C"), 16383);
+  EXPECT_EQ(horizontal.at("C"), 1e9);
   EXPECT_EQ(horizontal.at("D"), 3);  // not read: the block's
   const json radialDocument = document("radial.json");
   const json* radial = LiveObjectOf(radialDocument, "compound");
   ASSERT_NE(radial, nullptr);
   const std::map<std::string, double> data = DataOf(*radial);
-  EXPECT_EQ(data.at("B"), -16383);
-  EXPECT_EQ(data.at("D"), 1);
+  EXPECT_EQ(data.at("B"), -1e9);
+  EXPECT_EQ(data.at("D"), -3);
   EXPECT_EQ((*radial)["result"]["children"][0]["children"].size(), 2u);
+  const json otherDocument = document("other.json");
+  const json* other = LiveObjectOf(otherDocument, "group");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(DataOf(*other).at("A"), -1);
+  EXPECT_EQ((*other)["result"]["children"][0]["children"].size(), 1u);
 }
 
 // Four stars of ten segments: a copy of the group is 45 units of output, so the largest axis count
 // (65533 copies) would pass the cap of two million: the object keeps the source's copy alone and the
-// user is told. A stored count of 1e9 comes to that largest count.
+// user is told. A stored count of 1e9 is kept and passes it too.
 TEST_F(ReflectionsInHost, AStoredAxisCountPastTheOutputCapMakesNoCopiesAndShowsTheAlert) {
   constexpr char kStar[] =
       "M150 70 L185.3 151.5 L273.6 159.8 L207.1 218.5 L226.4 305.2 L150 260 L73.6 305.2 L92.9 218.5 L26.4 159.8 "
@@ -105,7 +112,7 @@ TEST_F(ReflectionsInHost, AStoredAxisCountPastTheOutputCapMakesNoCopiesAndShowsT
   write("changed.json", stored.dump());
   const HostOutcome outcome =
       run("open changed.json\nmenu 'Live リフレクション'\nui target " + std::string(kReflectionsPanel) +
-          "\nselect all\nnotify selection\nui expect 1667 32767\nui click 1421\nsave result.json\ndump host.json\n");
+          "\nselect all\nnotify selection\nui expect 1667 1000000000\nui click 1421\nsave result.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json result = document("result.json");
   const json* live = LiveObjectOf(result, "stars");

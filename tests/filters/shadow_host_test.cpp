@@ -94,8 +94,9 @@ TEST_F(ShadowInHost, AReplayedActionWithATransparencyLaysTheSeeThroughCopyOverTh
 }
 
 // Numbers that are none end the replay with the plug-in's error; numbers beyond the panel's ranges
-// come into them.
-TEST_F(ShadowInHost, AReplayRefusesNumbersThatAreNoneAndHoldsOthersToThePanelsRanges) {
+// are kept (an offset below 0 moves the shadow towards the light, an angle is an angle), but the
+// density and the transparency are held to 0..1, within which the shadow's inks stay inks.
+TEST_F(ShadowInHost, AReplayRefusesNumbersThatAreNoneAndKeepsOrHoldsTheOthers) {
   for (const char* keys : {"dnst=nan#Prc ofst=4#Pxl angl=0#Ang tpcy=0#Prc", "dnst=5#Prc ofst=inf#Pxl angl=0#Ang tpcy=0#Prc",
                            "dnst=5#Prc ofst=4#Pxl angl=-nan#Ang tpcy=0#Prc", "dnst=5#Prc ofst=4#Pxl angl=0#Ang"}) {
     SCOPED_TRACE(keys);
@@ -113,15 +114,15 @@ TEST_F(ShadowInHost, AReplayRefusesNumbersThatAreNoneAndHoldsOthersToThePanelsRa
   const json out = document("out.json");
   const std::map<std::string, double> data = DataOf(*LiveObjectOf(out, "path"));
   EXPECT_EQ(data.at("A"), 1);
-  EXPECT_EQ(data.at("B"), 0);
-  EXPECT_NEAR(data.at("C"), 3.141593, 1e-6);
+  EXPECT_EQ(data.at("B"), -5);
+  EXPECT_NEAR(data.at("C"), 17453292.519943, 1e-6);
   EXPECT_EQ(data.at("D"), 0);
 }
 
 // A document whose shadow object stores numbers no panel gives, and a preset file of such numbers:
-// selected with the panel open and applied again, they come through the panel's ranges, and what is
-// saved holds nothing that is not finite.
-TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRanges) {
+// selected with the panel open and applied again, they are kept or held as a replay's are, and what
+// is saved holds nothing that is not finite.
+TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadAsAReplayIs) {
   ASSERT_EQ(run("open sources.svg\nselect path\n"
                 "action KdN4_DropShadow_Action dnst=50#Prc ofst=4#Pxl angl=0#Ang tpcy=0#Prc\nsave out.json\n")
                 .status,
@@ -147,16 +148,16 @@ TEST_F(ShadowInHost, AStoredLiveObjectAndAPresetFileAreReadThroughThePanelsRange
   const json again = document("again.json");
   EXPECT_EQ(read("again.json").find("null"), std::string::npos);
   const std::map<std::string, double> data = DataOf(*LiveObjectOf(again, "path"));
-  // A number that is none keeps what the block held (the defaults); others come into the range.
+  // A number that is none keeps what the block held (the defaults).
   EXPECT_EQ(data.at("A"), 0.3333);
-  EXPECT_EQ(data.at("B"), 16383);
+  EXPECT_EQ(data.at("B"), 1e308);
   EXPECT_EQ(data.at("C"), 2.356194);
   EXPECT_EQ(data.at("D"), 0);
   const json preset = document("preset.json");
   EXPECT_EQ(read("preset.json").find("null"), std::string::npos);
   const std::map<std::string, double> fromPreset = DataOf(*LiveObjectOf(preset, "path"));
   EXPECT_EQ(fromPreset.at("A"), 1);
-  EXPECT_EQ(fromPreset.at("B"), 0);
+  EXPECT_EQ(fromPreset.at("B"), -5);
   EXPECT_EQ(fromPreset.at("D"), 1);
 }
 

@@ -164,7 +164,7 @@ TEST_F(TilingInHost, TheSpacingConversionRoundTrips) {
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
 }
 
-// Stored settings past every range: counts of 1e9 come to 32767 x 32767, past the output cap, so the
+// Stored settings past every range: counts of 1e9 are kept, 1e18 copies past the output cap, so the
 // object keeps an empty tiling and the user is told; a scale of 0 on one axis and gaps that are not
 // numbers leave nothing non-finite.
 TEST_F(TilingInHost, HostileStoredSettingsAreHeldAndBounded) {
@@ -187,7 +187,7 @@ TEST_F(TilingInHost, HostileStoredSettingsAreHeldAndBounded) {
   };
   write("huge.json", with({{"A", "1000000000"}, {"B", "1000000000"}}).dump());
   HostOutcome outcome = run("open huge.json\nmenu 'Live タイリング'\nui target " + std::string(kPanel) +
-                            "\nselect all\nnotify selection\nui expect 1524 32767\nui expect 1526 32767\nui click 1863\n"
+                            "\nselect all\nnotify selection\nui expect 1524 1000000000\nui expect 1526 1000000000\nui click 1863\n"
                             "save result.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json alerts = document("host.json")["alerts"];

@@ -177,10 +177,10 @@ TEST(TilingRecord, OlderAndHostileTextsReadByTheRules) {
   EXPECT_EQ(r.seed, -1);
   EXPECT_EQ(r.seedFixed, 1);
   ReadTilingParams("$\r\nA\t0\r\nB\t99999\r\nD\tnan\r\nG\t1e300\r\nL\t1\r\nf\t5\r\n", r, 0);
-  EXPECT_EQ(r.columns, 1);
-  EXPECT_EQ(r.rows, 32767);
+  EXPECT_EQ(r.columns, 1);  // a line holds at least one copy
+  EXPECT_EQ(r.rows, 99999);
   EXPECT_TRUE(std::isfinite(r.spacingH));
-  EXPECT_EQ(r.scaleH, 200);
+  EXPECT_EQ(r.scaleH, 1e300);
   EXPECT_EQ(r.seed, 5);
 
   // Default settings have no gaps, whatever the format of their record.

@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as record text, through the field reader of every value code and the
 // reader of every feature's record. A record a reader filled is written as text that reads back
-// to the same text, with no number that could not be read again.
+// to the same text, with no number that could not be read again, and to the same record, whatever
+// the record read into held before.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -58,14 +59,22 @@ void FollowStyle(RecordStorage& record, bool path3D) {
   SetPresetFileName(record.header(), file);
 }
 
-// One feature's reader on the text, then its writer, its reader again and its writer again. The
-// record starts as one read from the text as a user preset, which brings every ranged field of an
-// empty record into its range, as a record loaded from a file is.
-void RoundTrip(std::string_view text, const char* presetFileName, int16_t style, PresetIndex index) {
+// An empty record of the feature, and of the style for a 3D path record.
+RecordStorage EmptyRecord(const char* presetFileName, int16_t style) {
   RecordStorage record{};
   SetPresetFileName(record.header(), presetFileName);
   if (style >= 0) reinterpret_cast<_3DTFilterParams&>(record.header()).style = style;
   FollowStyle(record, style >= 0);
+  return record;
+}
+
+// One feature's reader on the text, then its writer, its reader again and its writer again. The
+// record starts as one read from the text as a user preset, which brings every field of an empty
+// record through its row's gate, as a record loaded from a file is. The written text reads back
+// to the same text, and to the same record read into a copy of the record it came from and into
+// an empty one.
+void RoundTrip(std::string_view text, const char* presetFileName, int16_t style, PresetIndex index) {
+  RecordStorage record = EmptyRecord(presetFileName, style);
   Require(DecodeParams(text, record.header(), kLiveObjectRecord));
   FollowStyle(record, style >= 0);
   Require(DecodeParams(text, record.header(), index));
@@ -76,9 +85,13 @@ void RoundTrip(std::string_view text, const char* presetFileName, int16_t style,
   Require(DecodeParams(written, again.header(), kLiveObjectRecord));
   std::string rewritten;
   Require(EncodeParams(rewritten, again.header()));
-  if (HoldsUnreadableNumber(written) || rewritten != written) {
-    std::fprintf(stderr, "%s, preset index %d:\n--- written\n%s\n--- read and written again\n%s\n", presetFileName,
-                 index, written.c_str(), rewritten.c_str());
+  RecordStorage fresh =
+      EmptyRecord(presetFileName, style >= 0 ? reinterpret_cast<_3DTFilterParams&>(again.header()).style : -1);
+  Require(DecodeParams(written, fresh.header(), kLiveObjectRecord));
+  const bool sameRecord = std::memcmp(again.bytes, fresh.bytes, sizeof again.bytes) == 0;
+  if (HoldsUnreadableNumber(written) || rewritten != written || !sameRecord) {
+    std::fprintf(stderr, "%s, preset index %d%s:\n--- written\n%s\n--- read and written again\n%s\n", presetFileName,
+                 index, sameRecord ? "" : ", read into another record", written.c_str(), rewritten.c_str());
     std::abort();
   }
 }

@@ -30,6 +30,15 @@ TEST(DefaultSettings, EveryPresetFileIsThereAndValid) {
   }
 }
 
+// No fractalize run came before the file: its records carry the seed of none, 0.
+TEST(DefaultSettings, TheFractalizeFileCarriesTheSeedOfNoRun) {
+  for (const PresetIndex index : {kDefaultSetting, kLastSetting}) {
+    std::string text;
+    ASSERT_EQ(ReadPresetRecord(kFolder + "KALEIDON4_PST_Fractalize.txt", text, index), sdk::kNoError);
+    EXPECT_NE(text.find("\r\nK\t0\r\n"), std::string::npos) << text;
+  }
+}
+
 TEST(DefaultSettings, EachFileHoldsTheBuiltInDefaults) {
   ASSERT_EQ(SetPresetFolderPath(kFolder), sdk::kNoError);
   *GetPresetGlobals().presetsUsable = 1;

@@ -1,9 +1,11 @@
 // The feature codecs: every record survives a write and a read, and each reader applies its own
-// rules for missing keys, for "Default Setting" and for values out of the panels' ranges.
+// rules for missing keys, for "Default Setting" and for values no panel offers.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -64,6 +66,33 @@ void SetFractalizeDefaults(FractalizeParams& record) {
   SetDefaultFractalizeParams(record);
 }
 void SetScrewDefaults(_3DTFilterParams& record) { Set3DPathDefaults(record, 3); }
+
+// A text read into a record, written and read again gives the same text and the same record,
+// whether it is read into the record it came from or into an empty one.
+template <class R>
+void ExpectAFixedPoint(const char* fileName, const std::string& text) {
+  SCOPED_TRACE(text);
+  R record = NewRecord<R>(fileName);
+  EXPECT_TRUE(DecodeParams(text, record.header, 0));
+  const std::string written = Encode(record);
+  R again = record;
+  EXPECT_TRUE(DecodeParams(written, again.header, 0));
+  EXPECT_EQ(Encode(again), written);
+  R fresh = NewRecord<R>(fileName);
+  EXPECT_TRUE(DecodeParams(written, fresh.header, 0));
+  EXPECT_EQ(std::memcmp(&again, &fresh, sizeof again), 0) << written;
+}
+
+// Texts no writer makes: an older tiling record (no "L") whose relative spacings lie past every
+// panel's range, counts a guard holds, counts below 1 and an angle past a turn.
+TEST(RecordCodecs, AReadRecordWrittenAndReadAgainStaysTheSame) {
+  for (const char* text : {"$\t\r\nC\t0\r\nD\t-99999\r\nE\t99999\r\n", "$\t\r\nC\t1\r\nD\t-99999\r\n",
+                           "$\t\r\nA\t0\r\nB\t-7\r\nI\t1e300\r\nL\t1\r\n"})
+    ExpectAFixedPoint<TilingPGParams>("KALEIDON4_PST_Tiling.txt", text);
+  ExpectAFixedPoint<NeonPGParams>("KALEIDON4_PST_Neon.txt", "$\t\r\nA\t0\r\nE\t-3\r\nO\t-9\r\nG\t100\r\n");
+  ExpectAFixedPoint<BorderPGParams>("KALEIDON4_PST_Border.txt", "$\t\r\nD\t-5\r\nA\t-7\r\nG\t9\r\n");
+  ExpectAFixedPoint<LensToolParams>("KALEIDON4_PST_LensTool.txt", "$\t\r\nE\t0\r\nL\t1e9\r\n");
+}
 
 TEST(RecordCodecs, EveryRecordSurvivesItsText) {
   *GetPresetGlobals().fractalizeSeed = 4321;
@@ -347,56 +376,120 @@ TEST(RecordCodecs, TheFractalizeTextCarriesTheSeedOfTheLastRun) {
   EXPECT_EQ(text.find("\r\nJ\t"), std::string::npos);
 }
 
-// Counts and choices come back inside the ranges the panels allow before anything uses them.
-TEST(RecordCodecs, ValuesOutsideThePanelsRangesAreBroughtBack) {
+// The one gate of a row's numbers: a number the panel would not offer is taken, a guard holds
+// what its feature cannot take, a choice its feature names no other value of is refused, and
+// nothing that is not finite passes.
+TEST(RecordCodecs, TheGateKeepsGuardsAndRefusesByTheRow) {
+  struct Row {
+    const char* key;
+    int32_t count;
+  };
+  constexpr RecordKey plain = KALEIDON_KEY(Row, "A", RecordInt, count).Whole(1, 32767);
+  constexpr RecordKey guarded = KALEIDON_KEY(Row, "A", RecordInt, count).Whole(1, 32767).Guard(1, kUnbounded);
+  constexpr RecordKey choice = KALEIDON_KEY(Row, "A", RecordInt, count).OneOf(0, 2);
+  constexpr RecordKey other = KALEIDON_KEY(Row, "A", RecordInt, count).OneOfOrOther(0, 2);
+  struct Case {
+    const RecordKey* row;
+    double value;
+    std::optional<double> admitted;
+  };
+  const Case cases[] = {
+      {&plain, 0, 0},         {&plain, -5, -5},       {&plain, 1e12, 1e12},   {&plain, 0.5, 0.5},
+      {&guarded, 0, 1},       {&guarded, -5, 1},      {&guarded, 1e12, 1e12}, {&choice, 2, 2},
+      {&choice, 5, std::nullopt}, {&choice, -1, std::nullopt}, {&other, 5, 5},  {&other, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(AdmitValue(*c.row, c.value), c.admitted);
+  }
+  for (const RecordKey* row : {&plain, &guarded, &choice, &other}) {
+    for (const double none : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+      EXPECT_EQ(AdmitValue(*row, none), std::nullopt);
+  }
+  // A choice is recorded enumerated whether or not its feature names other values.
+  EXPECT_EQ(choice.Action("abcd").actionType, sdk::kActionEnumerated);
+  EXPECT_EQ(other.Action("abcd").actionType, sdk::kActionEnumerated);
+  EXPECT_EQ(guarded.Action("abcd").actionType, sdk::kActionInteger);
+}
+
+// What the records' readers keep of numbers no panel offers, and what their guards hold.
+TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   CirclePGParams circle = NewRecord<CirclePGParams>("KALEIDON4_PST_Circle.txt");
   SetDefaultCircleParams(circle);
-  DecodeParams("$\t\r\nA\t100000\r\nC\t99\r\n", circle.header, 0);
-  EXPECT_EQ(circle.count, 32767);
-  EXPECT_EQ(circle.basePoint, 3);  // a choice out of range is not taken
+  DecodeParams("$\t\r\nA\t100000\r\nC\t99\r\nK\t9.424778\r\n", circle.header, 0);
+  EXPECT_EQ(circle.count, 100000);
+  EXPECT_EQ(circle.basePoint, 3);  // a base point off the nine has no ring centre: not taken
+  EXPECT_DOUBLE_EQ(circle.anchorAngular, 9.424778);
   DecodeParams("$\t\r\nA\t-4\r\n", circle.header, 0);
-  EXPECT_EQ(circle.count, 2);
+  EXPECT_EQ(circle.count, -4);
 
   FramePGParams frame = NewRecord<FramePGParams>("KALEIDON4_PST_Frame.txt");
   SetDefaultFrameParams(frame);
-  DecodeParams("$\t\r\nA\t-5\r\nB\t0\r\n", frame.header, 0);
-  EXPECT_EQ(frame.horizontalCopies, 1);
-  EXPECT_EQ(frame.verticalCopies, 1);
+  DecodeParams("$\t\r\nA\t-5\r\nB\t0\r\nD\t2\r\nI\t7\r\nE\t-3\r\n", frame.header, 0);
+  EXPECT_EQ(frame.horizontalCopies, -5);
+  EXPECT_EQ(frame.verticalCopies, 0);
+  EXPECT_EQ(frame.spacingUnit, 0);  // the generator and the recording disagree on a third unit: not taken
+  EXPECT_EQ(frame.direction, 7);    // clockwise, as every direction but counter-clockwise
+  EXPECT_EQ(frame.sideStep, -3);
 
   _3DTFilterParams path3d = NewRecord<_3DTFilterParams>("KALEIDON4_PST_3DRotate.txt");
   Set3DPathDefaults(path3d, 0);
-  DecodeParams("$\t\r\nA\t99\r\nN\t7\r\n", path3d.header, 0);
+  DecodeParams("$\t\r\nA\t99\r\nN\t7\r\nG\t-725\r\nM\t150\r\n", path3d.header, 0);
   EXPECT_EQ(path3d.style, 0);
   EXPECT_EQ(path3d.stage, 0);
+  EXPECT_EQ(path3d.inputAngles[0], -725);
+  EXPECT_EQ(path3d.perspective, 100);  // held: the viewer stays outside the art
 
   FractalizeParams fractalize = NewRecord<FractalizeParams>("KALEIDON4_PST_Fractalize.txt");
   fractalize.generator = 4;
   fractalize.level = 2;
-  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\n", fractalize.header, 0);
-  EXPECT_EQ(fractalize.generator, 4);
+  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\nL\t250\r\nD\t1000\r\n", fractalize.header, 0);
+  EXPECT_EQ(fractalize.generator, 0);  // drawn as shape 1
   EXPECT_EQ(fractalize.level, 2);
+  EXPECT_EQ(fractalize.gapSpaceRatio, 100);
+  EXPECT_EQ(fractalize.density, 1000);
 
   MetaBrushPGParams symbol = NewRecord<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt");
   SetDefaultMetaBrushParams(symbol);
-  DecodeParams("$\t\r\nV2\t3\r\nQ2\t1\r\nE\t0\r\nW\t9\r\n", symbol.header, 0);
+  DecodeParams("$\t\r\nV2\t3\r\nQ2\t1\r\nE\t0\r\nW\t9\r\nP\t-4.712389\r\n", symbol.header, 0);
   EXPECT_EQ(symbol.colorMode, 2);
   EXPECT_EQ(symbol.periodCount, 2u);
   EXPECT_EQ(symbol.fadeSteps, 1);
   EXPECT_EQ(symbol.rowMode[0], 0);
+  EXPECT_DOUBLE_EQ(symbol.angle, -4.712389);
+
+  NeonPGParams neon = NewRecord<NeonPGParams>("KALEIDON4_PST_Neon.txt");
+  SetDefaultNeonParams(neon);
+  DecodeParams("$\t\r\nA\t0\r\nE\t0\r\nI\t3\r\nO\t-2\r\n", neon.header, 0);
+  EXPECT_EQ(neon.trackCount, 1);  // a divisor
+  EXPECT_EQ(neon.stepCount, 0);
+  EXPECT_EQ(neon.shadowDensity, 1);
+  EXPECT_EQ(neon.glowWidth, -0.5);
+
+  TilingPGParams tiling = NewRecord<TilingPGParams>("KALEIDON4_PST_Tiling.txt");
+  SetDefaultTilingParams(tiling);
+  DecodeParams("$\t\r\nA\t0\r\nB\t99999\r\nC\t4\r\nD\t-99999\r\nL\t1\r\n", tiling.header, 0);
+  EXPECT_EQ(tiling.columns, 1);
+  EXPECT_EQ(tiling.rows, 99999);
+  EXPECT_EQ(tiling.spacingMode, 4);  // lengths, as every mode but relative
+  EXPECT_EQ(tiling.spacingH, -99999);
 
   LensToolParams lens = NewRecord<LensToolParams>("KALEIDON4_PST_LensTool.txt");
   SetDefaultLensToolParams(lens);
-  DecodeParams("$\t\r\nA\t4\r\nE\t0\r\nJ\t-1\r\nL\t1e9\r\n", lens.header, 0);
+  DecodeParams("$\t\r\nA\t4\r\nE\t0\r\nJ\t-1\r\nL\t1e9\r\nD\t12\r\n", lens.header, 0);
   EXPECT_EQ(lens.lensType, 0);
   EXPECT_EQ(lens.twirlCycle, 1);
   EXPECT_EQ(lens.traceMode, 1);
   EXPECT_EQ(lens.traceSteps, 4000);
+  EXPECT_EQ(lens.twirlAngle, 12);
 
-  // A previous value out of range is no refuge: the field still ends inside the range.
+  // A previous value a choice refuses is no refuge: the field still ends in the list.
   TrailPGParams trail = NewRecord<TrailPGParams>("KALEIDON4_PST_Trail.txt");
   trail.fillTargetMode = 77;
-  DecodeParams("$\t\r\nE\t9\r\n", trail.header, 0);
+  DecodeParams("$\t\r\nE\t9\r\nC\t0\r\nD\t5\r\n", trail.header, 0);
   EXPECT_EQ(trail.fillTargetMode, 3);
+  EXPECT_EQ(trail.steps, 1);
+  EXPECT_EQ(trail.spacingEase, 5);  // constant, as every spacing but 0 and 2
 }
 
 // Every real of a record's text replaced by `number`.
@@ -451,23 +544,24 @@ TEST(RecordCodecs, NoRecordTakesANumberThatIsNotFinite) {
   ExpectNonFiniteRefused<PrefsData>("KALEIDON6_PST_Prefs.txt", SetDefaultPrefsData);
 }
 
-// The border record's rows carry the panel's ranges: what a stored object or a preset holds
-// beyond them comes back inside before the generator sees it; what is not finite is not taken,
-// and a field that held nothing sound takes the row's default.
-TEST(RecordCodecs, TheBorderRecordKeepsThePanelsRanges) {
+// The border record keeps what its filter defines for numbers no panel offers; it holds its mixes
+// to the range of colours and takes nothing that is not finite, and a field that held nothing
+// sound takes the row's default.
+TEST(RecordCodecs, TheBorderRecordKeepsWhatItsFilterDefines) {
   struct Case {
     const char* text;
     double BorderPGParams::*real;
     double expected;
   };
   const Case cases[] = {
-      {"E\t1e308", &BorderPGParams::offsetAmount, 200},
-      {"E\t-3", &BorderPGParams::offsetAmount, 0},
+      {"E\t1e308", &BorderPGParams::offsetAmount, 1e308},
+      {"E\t-3", &BorderPGParams::offsetAmount, -3},
       {"A\t-7.5", &BorderPGParams::gradationCurve, -1},
-      {"F\t100", &BorderPGParams::offsetAngle, std::numbers::pi},
+      {"F\t100", &BorderPGParams::offsetAngle, 100},
       {"I\t2", &BorderPGParams::shadowDensity, 1},
-      {"J\t1e300", &BorderPGParams::shadowOffset, 20000},
-      {"K\t-1e10", &BorderPGParams::lightAngle, -std::numbers::pi},
+      {"I\t-2", &BorderPGParams::shadowDensity, -2},
+      {"J\t1e300", &BorderPGParams::shadowOffset, 1e300},
+      {"K\t-1e10", &BorderPGParams::lightAngle, -1e10},
       {"J\tnan", &BorderPGParams::shadowOffset, 2.5},  // the value held before
   };
   for (const Case& c : cases) {
@@ -483,9 +577,9 @@ TEST(RecordCodecs, TheBorderRecordKeepsThePanelsRanges) {
   std::memset(&border.uniteOverlaps, 0xFF, sizeof border - sizeof border.header);  // NaN reals, -1 counts
   DecodeParams("$\t\r\nC\t9\r\nD\t2147483647\r\nE\tinf\r\nG\t-1\r\nI\tnan\r\n", border.header, 0);
   EXPECT_EQ(border.stepMode, kMediumDensitySteps);  // no step mode before either: the default
-  EXPECT_EQ(border.stepCount, 32767);
+  EXPECT_EQ(border.stepCount, 2147483647);
   EXPECT_EQ(border.offsetAmount, 0);
-  EXPECT_EQ(border.style, kBorderOutside);
+  EXPECT_EQ(border.style, -1);  // the inside style, as every style but outside
   EXPECT_EQ(border.shadowDensity, 1);
   // A field the text does not name is checked too: the record leaves the reader sound.
   EXPECT_EQ(border.gradationCurve, 0);
