@@ -43,12 +43,8 @@ double Clamped(double value, double low, double high, double fallback) {
   return std::clamp(Finite(value, fallback), low, high);
 }
 
-// Brings an angle into -pi..pi.
-double Wrapped(double angle) {
-  while (angle > kPi) angle -= 2 * kPi;
-  while (angle < -kPi) angle += 2 * kPi;
-  return angle;
-}
+// Brings an angle into -pi..pi, in one step whatever its size.
+double Wrapped(double angle) { return std::remainder(angle, 2 * kPi); }
 
 // At least kMinScale in magnitude, keeping the sign (0 counts as positive).
 double AwayFromZero(double scale) {
@@ -759,9 +755,10 @@ MetaBrushPGParams SanitizedSymbolPathParams(const MetaBrushPGParams& r) {
   p.spacing = Clamped(p.spacing, 0, 200, 1);
   p.referenceStrokeWidth = Clamped(p.referenceStrokeWidth, 1, 1000, 10);
   p.size = Clamped(p.size, -200, 200, 1);
-  p.angle = Clamped(p.angle, -kPi, kPi, 0);
+  // An angle is an angle: 270 degrees turns as -90 do.
+  p.angle = Wrapped(Finite(p.angle, 0));
   p.angleJitter = Clamped(p.angleJitter, -kPi, kPi, 0);
-  p.shiftAngle = Clamped(p.shiftAngle, -kPi, kPi, 0);
+  p.shiftAngle = Wrapped(Finite(p.shiftAngle, 0));
   for (sdk::RealPoint* point : {&p.spacingJitter, &p.sizeJitter, &p.shearJitter, &p.distortionJitter}) {
     point->h = Clamped(point->h, -200, 200, 0);
     point->v = Clamped(point->v, -200, 200, 0);

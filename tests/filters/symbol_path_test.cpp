@@ -226,6 +226,12 @@ TEST(SymbolPathRecords, HostileValuesGiveFiniteBoundedPlacements) {
   EXPECT_EQ(safe.periodCount, 2u);
   EXPECT_EQ(safe.fadeSteps, 1);
   EXPECT_EQ(safe.rowMode[1], 0);
+  // An angle is an angle, whatever its size: 270 degrees turn as -90 do.
+  p.angle = 1.5 * std::numbers::pi;
+  p.shiftAngle = 1e300;
+  const kaleidon::MetaBrushPGParams turned = kaleidon::SanitizedSymbolPathParams(p);
+  EXPECT_NEAR(turned.angle, -0.5 * std::numbers::pi, 1e-12);
+  EXPECT_LE(std::fabs(turned.shiftAngle), std::numbers::pi);
   // Zero-size symbols on a long line: steps of one point, at most 32767 instances.
   const MeasuredPath m =
       MeasureAndPlaceForTest({Corner(0, 0), Corner(100000, 0)}, false, 1, p, {0, 0, 0}, {0, 0, 0});

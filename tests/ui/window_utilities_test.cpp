@@ -74,6 +74,9 @@ TEST_F(WindowUtilitiesTest, TextsIntoControls) {
   EXPECT_EQ(control->GetWindowText(), u"100.000");
   SetWindowTextReal(control, -0.0001, 3);
   EXPECT_EQ(control->GetWindowText(), u"0.000");
+  // A number a stored record may hold but no field could show in fixed notation.
+  SetWindowTextReal(control, -1e300, 2);
+  EXPECT_EQ(control->GetWindowText(), u"-1e+300");
   setRulerUnit(1);
   SetEditTextRealUnits(control, 9.0, 4);
   EXPECT_EQ(control->GetWindowText(), u"0.1250 in");

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
@@ -173,8 +174,11 @@ double pointsPerUnit(int32_t hostUnit) {
 std::string numberText(double value, int32_t precision) {
   precision = std::clamp(precision, 0, 10);
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  std::string text(buffer, ec == std::errc() ? end : buffer);
+  std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  // A number too long for a field in fixed notation shows its shortest exact text ("1e+300").
+  if (written.ec != std::errc()) written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
   // A value that rounds to zero shows no sign.
   if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
