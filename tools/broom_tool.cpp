@@ -12,13 +12,12 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kBroomParamSlot = 5;
 constexpr char kBroomRecordName[] = "BroomToolParams";
 constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
 
 constexpr BrushToolTraits kBroomTraits{16068, 0.025, true, true, true, false, true, false};
 
-BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
+BroomToolParams* Record() { return ToolParamsAs<BroomToolParams>(); }
 
 // The centre of the art's bounds; false for art without extent.
 bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
@@ -55,7 +54,7 @@ sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, bool& chang
 KALEIDON4PanelCtrlr* CreateBroomToolCtrlr() {
   auto* controller = new BroomToolCtrlr();
   try {
-    BindToolRecord<BroomToolParams>(*controller, kBroomRecordName, kBroomParamSlot, kBroomPresetFile,
+    BindToolRecord<BroomToolParams>(*controller, kBroomRecordName, kBroomPresetFile,
                                      SetDefaultBroomToolParams);
     controller->view = NewBroomToolView(ToolPanelWindow(), controller);
     controller->AttachView();

@@ -10,20 +10,19 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kCraftParamSlot = 3;
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
 constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, true, true};
 
-CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
+CraftToolParams* Record() { return ToolParamsAs<CraftToolParams>(); }
 
 }  // namespace
 
 KALEIDON4PanelCtrlr* CreateCraftToolCtrlr() {
   auto* controller = new CraftToolCtrlr();
   try {
-    BindToolRecord<CraftToolParams>(*controller, kCraftRecordName, kCraftParamSlot, kCraftPresetFile,
+    BindToolRecord<CraftToolParams>(*controller, kCraftRecordName, kCraftPresetFile,
                                      SetDefaultCraftToolParams);
     controller->view = NewCraftToolView(ToolPanelWindow(), controller);
     controller->AttachView();

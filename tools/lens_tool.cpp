@@ -16,7 +16,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kLensParamSlot = 2;
 constexpr char kLensRecordName[] = "LensToolParams";
 constexpr char kLensPresetFile[] = "KALEIDON4_PST_LensTool.txt";
 
@@ -31,7 +30,7 @@ constexpr Real kEllipseHandle = 0.55229;
 // fish-eye, magnifier and twirl, both for the tone lens's factors).
 std::vector<RealPoint> gEntryValues;
 
-LensToolParams* Record() { return static_cast<LensToolParams*>(gGlobals->toolParams[kLensParamSlot]); }
+LensToolParams* Record() { return ToolParamsAs<LensToolParams>(); }
 
 double TraceInterval(const LensToolParams& record) {
   return std::isfinite(record.traceInterval) ? std::clamp(record.traceInterval, 1.0, 4000.0) : 10.0;
@@ -225,7 +224,7 @@ sdk::ErrorCode LensToolCtrlr::GetAnnotationText(sdk::HostStringHandle* text) {
 KALEIDON4PanelCtrlr* CreateLensToolCtrlr() {
   auto* controller = new LensToolCtrlr();
   try {
-    BindToolRecord<LensToolParams>(*controller, kLensRecordName, kLensParamSlot, kLensPresetFile,
+    BindToolRecord<LensToolParams>(*controller, kLensRecordName, kLensPresetFile,
                                    SetDefaultLensToolParams);
     controller->view = new LensToolViewController(ToolPanelWindow(), controller);
     controller->AttachView();

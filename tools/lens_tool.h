@@ -14,7 +14,7 @@ namespace kaleidon {
 
 class LensToolCtrlr : public ToolCtrlr {
  public:
-  LensToolParams& Params() const { return *reinterpret_cast<LensToolParams*>(currentRecord); }
+  LensToolParams& Params() const { return RecordOf<LensToolParams>(*currentRecord); }
   // The lens's width and height in the document's ruler unit, "w,  h".
   sdk::ErrorCode GetAnnotationText(sdk::HostStringHandle* text) override;
 };
