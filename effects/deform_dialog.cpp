@@ -11,23 +11,41 @@
 
 namespace kaleidon {
 
+namespace {
+
+std::vector<DeformNumberField> FieldsOf(const DeformDialogTable& table, std::span<const RecordKey> rows) {
+  std::vector<DeformNumberField> fields(table.numbers.begin(), table.numbers.end());
+  const auto listed = [&](int32_t edit) {
+    return std::any_of(fields.begin(), fields.end(), [&](const DeformNumberField& f) { return f.edit == edit; });
+  };
+  for (const RecordKey& row : rows) {
+    if (row.type == RecordBool || row.choice) continue;
+    for (const int32_t edit : {row.control, row.controlV})
+      if (edit != 0 && !listed(edit)) fields.push_back({.edit = edit, .spin = edit + 1});
+  }
+  return fields;
+}
+
+}  // namespace
+
 DeformDialogController::DeformDialogController(EffectCtrlr& controller, const DeformDialogTable& table)
     : EffectDialogController(controller.row().dialogId, controller),
       m_table(table),
+      m_fields(FieldsOf(table, controller.rows())),
       m_styleButtons(std::make_unique<ZBTBitmapButton[]>(table.styleCount)),
-      m_spins(std::make_unique<mfc::CSpinButtonCtrl[]>(table.numbers.size())),
-      m_sliders(std::make_unique<mfc::CSliderCtrl[]>(table.numbers.size())) {}
+      m_spins(std::make_unique<mfc::CSpinButtonCtrl[]>(m_fields.size())),
+      m_sliders(std::make_unique<mfc::CSliderCtrl[]>(m_fields.size())) {}
 
 ParamsHeader& DeformDialogController::Record() const { return *m_controller.workingRecord; }
 
 const DeformNumberField* DeformDialogController::FieldOfEdit(int32_t edit) const {
-  for (const DeformNumberField& field : m_table.numbers)
+  for (const DeformNumberField& field : m_fields)
     if (field.edit == edit) return &field;
   return nullptr;
 }
 
 const DeformNumberField* DeformDialogController::FieldOfSlider(int32_t slider) const {
-  for (const DeformNumberField& field : m_table.numbers)
+  for (const DeformNumberField& field : m_fields)
     if (field.slider != 0 && field.slider == slider) return &field;
   return nullptr;
 }
@@ -39,7 +57,7 @@ const RecordKey& DeformDialogController::RowOf(const DeformNumberField& field, i
 }
 
 mfc::CSliderCtrl& DeformDialogController::SliderOf(const DeformNumberField& field) {
-  return m_sliders[&field - m_table.numbers.data()];
+  return m_sliders[&field - m_fields.data()];
 }
 
 double DeformDialogController::RecordNumber(const DeformNumberField& field) const {
@@ -66,17 +84,17 @@ void DeformDialogController::DoDataExchange(mfc::CDataExchange* dx) {
   EffectDialogController::DoDataExchange(dx);
   for (int32_t style = 0; style < m_table.styleCount; ++style)
     mfc::DDX_Control(dx, m_table.firstStyleButton + style, m_styleButtons[style]);
-  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) {
-    mfc::DDX_Control(dx, m_table.numbers[k].spin, m_spins[k]);
-    if (m_table.numbers[k].slider != 0) mfc::DDX_Control(dx, m_table.numbers[k].slider, m_sliders[k]);
+  for (std::size_t k = 0; k < m_fields.size(); ++k) {
+    mfc::DDX_Control(dx, m_fields[k].spin, m_spins[k]);
+    if (m_fields[k].slider != 0) mfc::DDX_Control(dx, m_fields[k].slider, m_sliders[k]);
   }
 }
 
 bool DeformDialogController::OnInitDialog() {
   if (!EffectDialogController::OnInitDialog()) return false;
   SetTitle(std::string("KALEIDON6: ") + m_controller.row().effectTitle);
-  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) {
-    const DeformNumberField& field = m_table.numbers[k];
+  for (std::size_t k = 0; k < m_fields.size(); ++k) {
+    const DeformNumberField& field = m_fields[k];
     if (field.stepSpin) MakeStepSpin(m_spins[k]);
     if (field.slider == 0) continue;
     m_sliders[k].SetRange(field.sliderLow, field.sliderHigh);
@@ -109,7 +127,7 @@ void DeformDialogController::UpdateControls(int32_t) {
                        row.control + static_cast<int32_t>(shown - row.low));
     }
   }
-  for (const DeformNumberField& field : m_table.numbers) {
+  for (const DeformNumberField& field : m_fields) {
     const double shown = RecordNumber(field);
     ShowNumber(field, shown);
     if (field.slider != 0) SliderOf(field).SetPos(SliderPosition(SliderOf(field), shown));
@@ -172,7 +190,7 @@ bool DeformDialogController::OnCommand(win::WParam wp, win::LParam lp) {
 bool DeformDialogController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
   const auto* header = reinterpret_cast<const win::NotifyHeader*>(lp);
   if (header != nullptr && header->code == win::up_down::DeltaPosition) {
-    for (const DeformNumberField& field : m_table.numbers) {
+    for (const DeformNumberField& field : m_fields) {
       if (field.spin != static_cast<int32_t>(header->id)) continue;
       const RecordKey& row = RowOf(field);
       const double delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta * row.step;

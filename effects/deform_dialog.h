@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "effects/effect_dialog.h"
 #include "presets/record_table.h"
 
 namespace kaleidon {
 
-// A number field: the edit is the control of its row (or of a point row's second part).
+// A number field: the edit is the control of its row (or of a point row's second part). A number
+// row whose control the table does not list has the plain field: its spin is the next id.
 struct DeformNumberField {
   int32_t edit;
   int32_t spin;
@@ -29,7 +31,7 @@ struct DeformDialogTable {
   int32_t firstStyleButton;  // style s is firstStyleButton + s
   int32_t styleCount;
   int32_t (*styleBitmap)(int32_t style);
-  std::span<const DeformNumberField> numbers;
+  std::span<const DeformNumberField> numbers;  // the fields with a slider, a label or a plain spin
   int32_t styleBoundBox = 0;                      // a check box usable only for some styles
   bool (*boxUsable)(int32_t style) = nullptr;
 };
@@ -74,6 +76,7 @@ class DeformDialogController : public EffectDialogController {
   void OnStyleButton(int32_t style);
 
   const DeformDialogTable& m_table;
+  std::vector<DeformNumberField> m_fields;  // the table's, then the plain ones of the rows
   std::unique_ptr<ZBTBitmapButton[]> m_styleButtons;
   std::unique_ptr<mfc::CSpinButtonCtrl[]> m_spins;    // by field
   std::unique_ptr<mfc::CSliderCtrl[]> m_sliders;      // by field; those without a slider stay unbound

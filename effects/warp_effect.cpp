@@ -25,10 +25,9 @@ sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) 
   return result == sdk::fourCC("SEGM") ? sdk::kNoError : result;
 }
 
-// The dialog: the style buttons, the margin, bend and centre fields and the perspective box, usable
-// unless the style has no perspective step.
+// The dialog: the style buttons, the fields of the rows (the bend and centre fields with sliders) and
+// the perspective box, usable unless the style has no perspective step.
 constexpr DeformNumberField kNumbers[] = {
-    {.edit = 1755, .spin = 1756},
     {.edit = 1757, .spin = 1758, .stepSpin = false, .slider = 1759, .sliderLow = -200, .sliderHigh = 200},
     {.edit = 1760, .spin = 1761, .stepSpin = false, .slider = 1762, .sliderLow = -100, .sliderHigh = 100},
 };
