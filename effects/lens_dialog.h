@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "effects/effect_dialog.h"
+#include "geometry/lens_maps.h"
 #include "presets/records/lens_effect.h"
-#include "tools/lens_maps.h"
 
 namespace kaleidon {
 

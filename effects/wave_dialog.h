@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "effects/effect_dialog.h"
+#include "geometry/wave_maps.h"
 #include "presets/records/wave_effect.h"
-#include "tools/wave_maps.h"
 
 namespace kaleidon {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "geometry/warp_maps.h"
 #include "platform/mfc/controls.h"
 #include "presets/records/tools.h"
 #include "tools/tool_ctrlr.h"
-#include "tools/warp_maps.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
