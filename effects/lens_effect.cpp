@@ -49,7 +49,8 @@ sdk::ErrorCode LensEffectApplyToArt(const LensEffectParams& record, sdk::ArtHand
   // One output buffer serves every path of the walk: the driver fills it anew for each.
   EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
-  return ForEachEffectPath(art, [&](sdk::ArtHandle path) { return LensDeformPath(path, amounts); });
+  return ForEachEffectPath(art,
+                           [&](sdk::ArtHandle path) { return LensDeformPath(gGlobals->dragState, path, amounts); });
 }
 
 LensEffectCtrlr::LensEffectCtrlr(PresetManager* manager, LensEffectParams& params)

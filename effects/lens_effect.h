@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "effects/deform_effect_ctrlrs.h"
+#include "geometry/lens_maps.h"
 #include "presets/records/lens_effect.h"
-#include "tools/lens_maps.h"
 
 namespace kaleidon {
 

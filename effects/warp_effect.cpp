@@ -4,8 +4,8 @@
 #include "core/art_access.h"
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/deform_dialog.h"
+#include "geometry/warp_maps.h"
 #include "suites/host_suites.h"
-#include "tools/warp_maps.h"
 
 namespace kaleidon {
 
@@ -19,9 +19,10 @@ sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) 
   EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   const auto style = static_cast<int16_t>(record.transform);
+  const ToolDragState& drag = gGlobals->dragState;
   const sdk::ErrorCode result = record.orientation == 1
-                                    ? WarpPathVertical(path, style, record.marginRatio, record.perspective_f)
-                                    : WarpPathHorizontal(path, style, record.marginRatio, record.perspective_f);
+                                    ? WarpPathVertical(drag, path, style, record.marginRatio, record.perspective_f)
+                                    : WarpPathHorizontal(drag, path, style, record.marginRatio, record.perspective_f);
   return result == sdk::fourCC("SEGM") ? sdk::kNoError : result;
 }
 

@@ -3,8 +3,8 @@
 #include "core/app_context.h"
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/deform_dialog.h"
+#include "geometry/wave_maps.h"
 #include "suites/host_suites.h"
-#include "tools/wave_maps.h"
 
 namespace kaleidon {
 namespace {
@@ -61,8 +61,8 @@ sdk::ErrorCode WaveEffectApplyToArt(const WaveEffectParams& record, sdk::ArtHand
   EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   return ForEachEffectPath(art, [&](sdk::ArtHandle path) {
-    return record.orientation == 1 ? WavePathVertical(path, style, record.cycle)
-                                   : WavePathHorizontal(path, style, record.cycle);
+    return record.orientation == 1 ? WavePathVertical(gGlobals->dragState, path, style, record.cycle)
+                                   : WavePathHorizontal(gGlobals->dragState, path, style, record.cycle);
   });
 }
 

@@ -76,7 +76,8 @@ sdk::ErrorCode ToneWalk(const LensToolParams& record, bool& deformed) {
       RealPoint centre;
       if (!BoundsCentre(art, centre)) continue;
       if (!topLevel && record.perGroup != 0 && haveGroupCentre) centre = groupCentre;
-      if (const sdk::ErrorCode error = LensScaleSegments(art, &centre, kLensTone, record.minSize, size)) return error;
+      if (const sdk::ErrorCode error = LensScaleSegments(drag, art, &centre, kLensTone, record.minSize, size))
+        return error;
       deformed = true;
     }
   }
@@ -343,7 +344,7 @@ sdk::ErrorCode LensToolMouseDrag(sdk::ToolMessage& message) {
     for (int32_t i = 0; i < drag.selectedArtCount && result == sdk::kNoError; ++i) {
       const sdk::ArtHandle art = drag.selectedArt[i];
       if (ArtTypeOf(art) != sdk::kArtPath) continue;
-      result = LensDeformPath(art, amounts);
+      result = LensDeformPath(drag, art, amounts);
       deformed = true;
     }
   }
@@ -382,7 +383,8 @@ sdk::ErrorCode LensToolMouseUp(sdk::ToolMessage& message) {
 sdk::ErrorCode LensToolApplyToArt(sdk::ArtHandle art) {
   const LensToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return DeformSelectedPaths(art, [&](sdk::ArtHandle path) { return LensDeformPath(path, LensAmountsOf(*record)); });
+  return DeformSelectedPaths(
+      art, [&](sdk::ArtHandle path) { return LensDeformPath(gGlobals->dragState, path, LensAmountsOf(*record)); });
 }
 
 sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, const RealPoint* centre, bool several) {
@@ -404,7 +406,8 @@ sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, c
   if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
   RealPoint own;
   const RealPoint* scaleCentre = topLevel || !perGroup ? (BoundsCentre(art, own) ? &own : nullptr) : centre;
-  return LensScaleSegments(art, scaleCentre, kLensTone, record->minSize, ClampLensSize(record->areaSize));
+  return LensScaleSegments(gGlobals->dragState, art, scaleCentre, kLensTone, record->minSize,
+                           ClampLensSize(record->areaSize));
 }
 
 }  // namespace kaleidon

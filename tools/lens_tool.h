@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "geometry/lens_maps.h"
 #include "platform/sdk/messages.h"
 #include "presets/records/tools.h"
-#include "tools/lens_maps.h"
 #include "tools/tool_ctrlr.h"
 
 namespace kaleidon {

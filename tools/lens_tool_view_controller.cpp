@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "tools/lens_maps.h"
+#include "geometry/lens_maps.h"
 #include "tools/trace.h"
 #include "ui/window_utilities.h"
 

@@ -6,10 +6,10 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/warp_maps.h"
 #include "suites/host_suites.h"
 #include "tools/tool_dispatch.h"
 #include "tools/trace.h"
-#include "tools/warp_maps.h"
 #include "tools/deform_tool_view.h"
 
 namespace kaleidon {
@@ -59,8 +59,8 @@ double TraceInterval(const WarpToolParams& record) {
 }
 
 sdk::ErrorCode WarpPath(sdk::ArtHandle path, const WarpToolParams& record, bool vertical) {
-  return (vertical ? WarpPathVertical : WarpPathHorizontal)(path, record.style, MarginRatio(record),
-                                                            record.perspective);
+  return (vertical ? WarpPathVertical : WarpPathHorizontal)(gGlobals->dragState, path, record.style,
+                                                            MarginRatio(record), record.perspective);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/wave_maps.h"
 #include "suites/host_suites.h"
 #include "tools/tool_dispatch.h"
 #include "tools/trace.h"
 #include "tools/warp_tool.h"
-#include "tools/wave_maps.h"
 #include "tools/deform_tool_view.h"
 
 namespace kaleidon {
@@ -56,7 +56,8 @@ double TraceInterval(const WaveToolParams& record) {
 }
 
 sdk::ErrorCode WavePath(sdk::ArtHandle path, const WaveToolParams& record, bool vertical) {
-  return (vertical ? WavePathVertical : WavePathHorizontal)(path, record.style, WaveCycles(record));
+  return (vertical ? WavePathVertical : WavePathHorizontal)(gGlobals->dragState, path, record.style,
+                                                            WaveCycles(record));
 }
 
 // The "one cycle" entries: the current point, then steps + 1 positions each a step of P / (steps
