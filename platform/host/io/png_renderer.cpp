@@ -258,7 +258,7 @@ class Renderer {
         inverse = device;
         if (!finite(device) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS || !finite(inverse)) break;
         cairo_save(cr_);
-        cairo_set_matrix(cr_, &device);
+        cairo_transform(cr_, &matrix);
         drawChildren(doc_.symbolArt(doc_.instanceSymbol(art)), level + 1);
         cairo_restore(cr_);
         break;
@@ -351,25 +351,31 @@ class Renderer {
         appendSplit(from, edge, room, reach, ring);
         from = edge.p;
       }
-      // Filling closes every subpath.
-      if (!(from == path.start)) ring.push_back(lineTo(path.start));
       if (ring.empty()) continue;
-      Box box = around(ring.back().p);
+      Box box = around(path.start);
       for (const Edge& edge : ring) box.add(edge.p);
-      if (!room.contains(box))
+      if (!room.contains(box)) {
+        // Filling closes every subpath; the ring starts where it closes.
+        if (!(from == path.start)) ring.push_back(lineTo(path.start));
         for (const Side& side : sides(room)) ring = clampRing(ring, side);
-      addEdges(ring.back().p, ring);
+        from = ring.back().p;
+      } else {
+        from = path.start;
+      }
+      addEdges(from, ring);
       cairo_close_path(cr_);
     }
   }
 
+  // Lines go as curves with their handles on their ends, as the document's straight segments
+  // always went (cairo rasterizes the two a little differently).
   void addEdges(Point start, const std::vector<Edge>& edges) {
     cairo_move_to(cr_, start.x, start.y);
+    Point from = start;
     for (const Edge& edge : edges) {
-      if (edge.curve)
-        cairo_curve_to(cr_, edge.c1.x, edge.c1.y, edge.c2.x, edge.c2.y, edge.p.x, edge.p.y);
-      else
-        cairo_line_to(cr_, edge.p.x, edge.p.y);
+      const Point c1 = edge.curve ? edge.c1 : from, c2 = edge.curve ? edge.c2 : edge.p;
+      cairo_curve_to(cr_, c1.x, c1.y, c2.x, c2.y, edge.p.x, edge.p.y);
+      from = edge.p;
     }
   }
 
