@@ -5,6 +5,8 @@
 #include <cairo.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/png_renderer.h"
@@ -99,6 +101,63 @@ TEST(PngRenderer, PlugInArtShowsItsResultGroup) {
   square(d.editGroup(live), doc::ThreeColor{1, 0, 0});
   square(d.resultGroup(live), doc::FourColor{1, 0, 0, 0});
   EXPECT_EQ(Image(renderPng(d)).rgb(5, 5), 0x00ffffu);
+}
+
+// Art far beyond the canvas, huge strokes and dashes cairo refuses: what shows on the canvas is
+// drawn, and nothing stops the drawing of the art above it.
+TEST(PngRenderer, DrawsWhatShowsOfArtFarBeyondTheCanvas) {
+  struct Case {
+    const char* what;
+    std::string art;
+    std::vector<std::tuple<int, int, uint32_t>> pixels;  // x, y, 0xRRGGBB
+  };
+  const std::string star = R"svg(<path fill="#ffff00" stroke="#ff0000" stroke-width="18"
+      d="M150 70 L185.3 151.5 L273.6 159.8 L207.1 218.5 L226.4 305.2 L150 260 L73.6 305.2 L92.9 218.5 L26.4 159.8 L114.7 151.5 Z"/>)svg";
+  const Case cases[] = {
+      {"the top of a circle's stroke, the circle millions of pixels wide",
+       R"svg(<g transform="translate(-1.5e7 -0.4e7) scale(1e5)"><circle cx="150" cy="70" r="30" stroke="#ff0000" stroke-width="18" fill="none"/></g>)svg",
+       {{50, 50, 0xff0000}, {2, 97, 0xff0000}}},
+      {"a line between points 1e29 away, crossing the canvas",
+       R"svg(<path d="M-1e29 50 L1e29 60" stroke="#ff0000" stroke-width="10"/>)svg",
+       {{50, 55, 0xff0000}, {50, 45, 0xffffff}, {50, 65, 0xffffff}}},
+      {"the band of a star's stroke 1e30 wide",
+       R"svg(<g transform="translate(-1.5e31 -0.7e31) scale(1e29) translate(0 -1)">)svg" + star + "</g>",
+       {{0, 0, 0xff0000}, {99, 99, 0xff0000}}},
+      {"the inside of a star 1e31 wide", R"svg(<g transform="translate(-1.5e31 -2e31) scale(1e29)">)svg" + star + "</g>",
+       {{0, 0, 0xffff00}, {99, 99, 0xffff00}}},
+      {"a fill whose edge crosses the canvas, its corners 1e29 away",
+       R"svg(<path d="M-1e29 -1e29 H1e29 V50 H-1e29 Z" fill="#0000ff"/>)svg", {{50, 40, 0x0000ff}, {50, 60, 0xffffff}}},
+      {"a small circle stroked 1e29 wide", R"svg(<circle cx="50" cy="50" r="10" stroke="#00ff00" stroke-width="1e29" fill="none"/>)svg",
+       {{0, 0, 0x00ff00}, {50, 50, 0x00ff00}, {99, 99, 0x00ff00}}},
+      // 4e6 = 235294 * 17 + 2: the dashes stand 2 into their pattern where the line meets the canvas.
+      {"dashes of a line from 4e6 pixels away",
+       R"svg(<path d="M-4e6 30 L4e6 30" stroke="#ff0000" stroke-width="6" stroke-dasharray="10 7"/>)svg",
+       {{4, 30, 0xff0000}, {11, 30, 0xffffff}, {20, 30, 0xff0000}}},
+      {"a symbol shown at no size", R"svg(<defs><symbol id="s"><rect width="10" height="10"/></symbol></defs>
+         <use href="#s" transform="scale(0)"/><rect x="20" y="20" width="60" height="60" fill="#0000ff"/>)svg",
+       {{50, 50, 0x0000ff}}},
+      {"dashes of no length", R"svg(<path d="M0 50h100" stroke="#ff0000" stroke-dasharray="0 0" stroke-width="10" fill="none"/>
+         <rect x="40" y="40" width="20" height="20" fill="#0000ff"/>)svg",
+       {{10, 50, 0xff0000}, {50, 50, 0x0000ff}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">)svg" + c.art + "</svg>", "t.svg");
+    Image image(renderPng(*d));
+    for (const auto& [x, y, rgb] : c.pixels) EXPECT_EQ(image.rgb(x, y), rgb) << x << "," << y;
+  }
+}
+
+// Cairo spends a fifth of a second stroking a circle 1e29 times larger than the canvas and away
+// from it: a thousand of them took minutes. Art that cannot show costs nothing.
+TEST(PngRenderer, DrawsArtScaledBeyondCairosRangeInBoundedTime) {
+  std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 400"><g transform="scale(1e29)">)svg";
+  for (int i = 0; i < 1000; ++i)
+    svg += "<circle cx=\"" + std::to_string(600 + i) + "\" cy=\"10\" r=\"6\" fill=\"#ff0000\" stroke=\"#0000ff\"/>";
+  svg += "</g></svg>";
+  auto d = parseSvg(svg, "t.svg");
+  Image image(renderPng(*d));
+  EXPECT_EQ(image.rgb(320, 200), 0xffffffu);
 }
 
 TEST(PngRenderer, RefusesAnArtboardTooLargeForAnImage) {

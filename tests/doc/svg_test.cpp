@@ -195,6 +195,35 @@ TEST(SvgReader, ShapesBecomePathsInArtworkCoordinates) {
   EXPECT_EQ(board.bottom, -100);
 }
 
+// The artboard is what the image shows: a viewBox fitted whole into a size of another shape shows
+// room beside it (as its alignment places it), one that overflows the size shows its middle, one
+// stretched ("none") or sized in percentages stays as it is.
+TEST(SvgReader, TheArtboardIsWhatTheViewportShows) {
+  const struct {
+    const char* root;
+    sdk::RealRect board;
+  } cases[] = {
+      {R"(width="100" height="100" viewBox="0 0 20 10")", {0, 5, 20, -15}},
+      {R"(width="100" height="100" viewBox="0 0 20 10" preserveAspectRatio="xMinYMin")", {0, 0, 20, -20}},
+      {R"(width="100" height="100" viewBox="0 0 20 10" preserveAspectRatio="xMidYMid slice")", {5, 0, 15, -10}},
+      {R"(width="16" height="16" viewBox="-1 -1 8 16")", {-5, 1, 11, -15}},
+      {R"(width="100" height="100" viewBox="0 0 20 10" preserveAspectRatio="none")", {0, 0, 20, -10}},
+      {R"(width="100%" height="100" viewBox="0 0 20 10")", {0, 0, 20, -10}},
+      {R"(width="40" height="20" viewBox="0 0 20 10")", {0, 0, 20, -10}},
+      {R"(width="40" height="20")", {0, 0, 40, -20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.root);
+    auto d = parseSvg(std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" )svg") + c.root + "><rect width=\"1\" height=\"1\"/></svg>",
+                      "t.svg");
+    const sdk::RealRect board = d->artboard();
+    EXPECT_DOUBLE_EQ(board.left, c.board.left);
+    EXPECT_DOUBLE_EQ(board.top, c.board.top);
+    EXPECT_DOUBLE_EQ(board.right, c.board.right);
+    EXPECT_DOUBLE_EQ(board.bottom, c.board.bottom);
+  }
+}
+
 TEST(SvgReader, StylesInheritAndTransformsCompose) {
   auto d = parseSvg(svg(R"svg(<g id="g" fill="red" stroke="blue" stroke-width="2" transform="translate(10 0)">
   <rect id="a" width="1" height="1" transform="scale(3)" style="fill:#00ff00;stroke-linejoin:round"/>

@@ -60,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   expectFixedPoint("JSON", *document, parseJson, writeJson);
-  expectFixedPoint("SVG", *document, parseSvg, writeSvg);
+  expectFixedPoint("SVG", *document, [](std::string_view text, const std::string& name) { return parseSvg(text, name); }, writeSvg);
   return 0;
 }

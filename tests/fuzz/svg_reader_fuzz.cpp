@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   try {
-    expectOpens(writeSvg(*document), parseSvg);
+    expectOpens(writeSvg(*document), [](std::string_view text, const std::string& name) { return parseSvg(text, name); });
   } catch (const FileError&) {
     // refused to save: allowed
   }

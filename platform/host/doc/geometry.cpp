@@ -101,11 +101,46 @@ Direction unitFrom(sdk::RealPoint from, std::initializer_list<sdk::RealPoint> to
   return {};
 }
 
+// Calls `tip(p, along, d, across, e)` for each point p + along * d + across * e that the corners of
+// a stroke of half width r reach beyond the pen's disc around an anchor p.
+template <typename Tip>
+void strokeCorners(const std::vector<sdk::PathSegment>& s, bool closed, const StrokeStyle& stroke, double r, Tip tip) {
+  const std::size_t n = s.size();
+  if (n < 2) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    const sdk::PathSegment& here = s[i];
+    const bool hasIn = closed || i > 0, hasOut = closed || i + 1 < n;
+    // The directions of travel into and out of the anchor.
+    Direction in, out;
+    if (hasIn) {
+      const sdk::PathSegment& previous = s[(i + n - 1) % n];
+      const Direction back = unitFrom(here.p, {here.in, previous.out, previous.p});
+      in = {-back.h, -back.v};
+    }
+    if (hasOut) {
+      const sdk::PathSegment& next = s[(i + 1) % n];
+      out = unitFrom(here.p, {here.out, next.in, next.p});
+    }
+    if (hasIn && hasOut) {
+      if (stroke.join != LineJoin::kMiter || !in.valid() || !out.valid()) continue;
+      // The tip lies along the outer bisector, at r / sin(half the angle between the sides).
+      const double sinHalf = std::sqrt(std::max(0.0, (1 + in.h * out.h + in.v * out.v) / 2));
+      const Direction bisector = unitFrom({0, 0}, {{in.h - out.h, in.v - out.v}});
+      if (bisector.valid() && sinHalf > 0 && 1 / sinHalf <= stroke.miterLimit) tip(here.p, r / sinHalf, bisector, 0, Direction{});
+    } else if (stroke.cap == LineCap::kProjecting && (in.valid() || out.valid())) {
+      // An end: outward along the path, square corners half a width to either side.
+      const Direction d = in.valid() ? in : Direction{-out.h, -out.v};
+      const Direction across{-d.v, d.h};
+      tip(here.p, r, d, r, across);
+      tip(here.p, r, d, -r, across);
+    }
+  }
+}
+
 }  // namespace
 
 void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& s, bool closed,
                     const StrokeStyle& stroke, const sdk::RealMatrix& m) {
-  const std::size_t n = s.size();
   BoundsBuilder outline;
   addPathCurves(outline, s, closed, m);
   if (outline.empty()) return;
@@ -117,39 +152,18 @@ void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>&
   box.bottom -= rv;
   box.top += rv;
   builder.addRect(box);
-  if (r > 0 && n > 1) {
-    const auto at = [&](sdk::RealPoint p, double along, Direction d, double across, Direction e) {
-      builder.addPoint(transformPoint(m, {p.h + along * d.h + across * e.h, p.v + along * d.v + across * e.v}));
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-      const sdk::PathSegment& here = s[i];
-      const bool hasIn = closed || i > 0, hasOut = closed || i + 1 < n;
-      // The directions of travel into and out of the anchor.
-      Direction in, out;
-      if (hasIn) {
-        const sdk::PathSegment& previous = s[(i + n - 1) % n];
-        const Direction back = unitFrom(here.p, {here.in, previous.out, previous.p});
-        in = {-back.h, -back.v};
-      }
-      if (hasOut) {
-        const sdk::PathSegment& next = s[(i + 1) % n];
-        out = unitFrom(here.p, {here.out, next.in, next.p});
-      }
-      if (hasIn && hasOut) {
-        if (stroke.join != LineJoin::kMiter || !in.valid() || !out.valid()) continue;
-        // The tip lies along the outer bisector, at r / sin(half the angle between the sides).
-        const double sinHalf = std::sqrt(std::max(0.0, (1 + in.h * out.h + in.v * out.v) / 2));
-        const Direction bisector = unitFrom({0, 0}, {{in.h - out.h, in.v - out.v}});
-        if (bisector.valid() && sinHalf > 0 && 1 / sinHalf <= stroke.miterLimit) at(here.p, r / sinHalf, bisector, 0, {});
-      } else if (stroke.cap == LineCap::kProjecting && (in.valid() || out.valid())) {
-        // An end: outward along the path, square corners half a width to either side.
-        const Direction d = in.valid() ? in : Direction{-out.h, -out.v};
-        const Direction across{-d.v, d.h};
-        at(here.p, r, d, r, across);
-        at(here.p, r, d, -r, across);
-      }
-    }
-  }
+  if (r == 0) return;
+  strokeCorners(s, closed, stroke, r, [&](sdk::RealPoint p, double along, Direction d, double across, Direction e) {
+    builder.addPoint(transformPoint(m, {p.h + along * d.h + across * e.h, p.v + along * d.v + across * e.v}));
+  });
+}
+
+double strokeReach(const std::vector<sdk::PathSegment>& s, bool closed, const StrokeStyle& stroke) {
+  double reach = 1;
+  strokeCorners(s, closed, stroke, 1, [&](sdk::RealPoint, double along, Direction, double across, Direction) {
+    reach = std::max(reach, std::hypot(along, across));
+  });
+  return reach;
 }
 
 }  // namespace host::doc

@@ -47,4 +47,8 @@ void addPathCurves(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& 
 void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& segments, bool closed,
                     const StrokeStyle& stroke, const sdk::RealMatrix& m);
 
+// How far the stroke paints from its path, in half widths: 1, the corners of projecting caps
+// (sqrt 2) and the longest miter tip within the miter limit.
+double strokeReach(const std::vector<sdk::PathSegment>& segments, bool closed, const StrokeStyle& stroke);
+
 }  // namespace host::doc

@@ -1001,18 +1001,41 @@ class SvgReader {
   }
 
   // The artboard and the viewport that percentages refer to: the viewBox, else the width and height.
+  // A viewBox fitted whole into a width and height of another shape leaves room beside it that the
+  // image shows too: the artboard takes it in.
   void setArtboard(pugi::xml_node root) {
+    std::string width = root.attribute("width").value(), height = root.attribute("height").value();
+    const bool sized = !width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%");
+    const auto size = [&] {
+      const double w = length(root, width, "width"), h = length(root, height, "height");
+      if (w < 0 || h < 0) error(root, "the width and height must not be negative");
+      return std::pair{w, h};
+    };
     if (auto box = viewBox(root)) {
       const auto& b = *box;
-      document_->setArtboard({b[0], -b[1], finite(root, b[0] + b[2], "viewBox"), -finite(root, b[1] + b[3], "viewBox")});
+      double left = b[0], top = b[1], right = finite(root, b[0] + b[2], "viewBox"), bottom = finite(root, b[1] + b[3], "viewBox");
+      // A size or an alignment the image cannot use leaves the viewBox alone.
+      try {
+        const auto [w, h] = sized ? size() : std::pair{0.0, 0.0};
+        if (w > 0 && h > 0 && b[2] > 0 && b[3] > 0) {
+          // With a uniform scale (not "none") the image shows w / scale by h / scale around the
+          // viewBox; an edge moves only where the shapes differ.
+          const RealMatrix m = fitted(root, b, w, h);
+          const double shownW = w / m.a, shownH = h / m.d, shownLeft = -m.tx / m.a, shownTop = -m.ty / m.d;
+          if (m.a == m.d && std::isfinite(shownLeft + shownW) && std::isfinite(shownTop + shownH)) {
+            if (std::fabs(shownW - b[2]) > 1e-9 * b[2]) left = shownLeft, right = shownLeft + shownW;
+            if (std::fabs(shownH - b[3]) > 1e-9 * b[3]) top = shownTop, bottom = shownTop + shownH;
+          }
+        }
+      } catch (const FileError&) {
+      }
+      document_->setArtboard({left, -top, right, -bottom});
       viewport_ = {b[2], b[3]};
       hasSize_ = true;
       return;
     }
-    std::string width = root.attribute("width").value(), height = root.attribute("height").value();
-    if (!width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%")) {
-      double w = length(root, width, "width"), h = length(root, height, "height");
-      if (w < 0 || h < 0) error(root, "the width and height must not be negative");
+    if (sized) {
+      const auto [w, h] = size();
       document_->setArtboard({0, 0, w, -h});
       viewport_ = {w, h};
       hasSize_ = true;
