@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Summarises the benchmarks' JSON results against the project's speed goals.
+
+usage: bench_summary.py RESULTS_DIR
+
+Each benchmark family run at two sizes ten times apart (a filter's regeneration, an effect's Go Live,
+a tool's drag step, a document's open or save) shows its time at both and how it grew; a growth past
+11x, or a tool's drag step over 1,000 paths past 4 ms of CPU, is marked as a missed goal and makes
+the exit status 1. A benchmark that failed its own check of the work it timed is listed as failed.
+"""
+import json
+import pathlib
+import re
+import sys
+
+MAX_GROWTH_FOR_10X = 11.0
+MAX_DRAG_STEP_MS = 4.0
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def runs(results_dir):
+    for path in sorted(pathlib.Path(results_dir).glob("*.json")):
+        for run in json.loads(path.read_text()).get("benchmarks", []):
+            if run.get("run_type", "iteration") == "iteration":
+                yield run
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    families, failed = {}, []
+    for run in runs(sys.argv[1]):
+        if run.get("error_occurred"):
+            failed.append(f"{run['name']}: {run.get('error_message', 'failed')}")
+            continue
+        match = re.fullmatch(r"(.*)/(\d+)(/.*)?", run["name"])
+        if not match:
+            continue
+        family = match.group(1) + (match.group(3) or "")
+        ms = run["cpu_time"] * TO_MS[run.get("time_unit", "ns")]
+        families.setdefault(family, {})[int(match.group(2))] = ms
+
+    missed = list(failed)
+    print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7}  goal")
+    for family, sizes in sorted(families.items()):
+        if len(sizes) < 2:
+            continue
+        small, large = min(sizes), max(sizes)
+        growth = sizes[large] / sizes[small] if sizes[small] > 0 else float("inf")
+        goals = []
+        if large == 10 * small:
+            ok = growth <= MAX_GROWTH_FOR_10X
+            goals.append(f"growth <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
+            if not ok:
+                missed.append(f"{family}: grew {growth:.1f}x")
+        if "DragStep" in family and 1000 in sizes:
+            ok = sizes[1000] <= MAX_DRAG_STEP_MS
+            goals.append(f"step <= {MAX_DRAG_STEP_MS:g} ms {'ok' if ok else 'MISSED'}")
+            if not ok:
+                missed.append(f"{family}: {sizes[1000]:.2f} ms a step over 1,000 paths")
+        print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {large:>7} {sizes[large]:>10.2f} {growth:>6.1f}x  "
+              f"{'; '.join(goals)}")
+    if missed:
+        print("\nmissed or failed:")
+        for line in missed:
+            print(f"  {line}")
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
