@@ -574,6 +574,8 @@ TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {
   <path id="curve" d="M0 0 C 10 10 20 10 30 0 S 50 -10 60 0 Z" fill="none" stroke="black"/>
   <path id="compound" d="M0 0h10v10h-10z M2 2h6v6h-6z M20 20 30 30" fill-rule="evenodd"/>
   <path id="dot" d="M5 5" display="none"/>
+  <path id="back-to-start" d="M0 0h10v10z"/>
+  <use href="#back-to-start" transform="scale(0)"/>
 </g>
 <defs><clipPath id="c"><path id="clipper" d="M0 0h50v50z M60 0h10v10z" clip-rule="evenodd"/></clipPath></defs>
 <g id="clip-group" clip-path="url(#c)"><circle id="c1" cx="25" cy="25" r="20" stroke="none" stroke-width="4"/></g>

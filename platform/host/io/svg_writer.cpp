@@ -316,10 +316,12 @@ class SvgWriter {
     if (!closed) return;
     const sdk::PathSegment& last = segments.back();
     const sdk::PathSegment& first = segments.front();
-    // A straight closing line is implied by Z; a curved one ends exactly on the start.
+    // A straight closing line is implied by Z; a curved one ends exactly on the start, and so does
+    // a straight one from a last anchor on the start, which the reader would otherwise take for the
+    // closing line's end and drop.
     bool straight =
         last.out.h == last.p.h && last.out.v == last.p.v && first.in.h == first.p.h && first.in.v == first.p.v;
-    if (!straight) curve(last, first);
+    if (!straight || (segments.size() > 1 && last.p.h == first.p.h && last.p.v == first.p.v)) curve(last, first);
     out_.append(" Z");
   }
 
