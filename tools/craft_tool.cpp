@@ -14,7 +14,14 @@ constexpr int kCraftParamSlot = 3;
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
-constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, true, true};
+constexpr BrushToolTraits kCraftTraits{.deformCursor = 16055,
+                                       .scaleRate = 0.05,
+                                       .hasModes = true,
+                                       .pendingAfterResize = false,
+                                       .clickMakesNoCopies = true,
+                                       .copiesNeedBuffer = true,
+                                       .copiesNeedApplied = true,
+                                       .altShiftMakesNoCopies = true};
 
 CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
 

@@ -17,7 +17,14 @@ constexpr int kRoughParamSlot = 4;
 constexpr char kRoughRecordName[] = "RoughToolParams";
 constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
 
-constexpr BrushToolTraits kRoughTraits{16056, 0, false, false, false, true, false, false};
+constexpr BrushToolTraits kRoughTraits{.deformCursor = 16056,
+                                       .scaleRate = 0,
+                                       .hasModes = false,
+                                       .pendingAfterResize = false,
+                                       .clickMakesNoCopies = false,
+                                       .copiesNeedBuffer = true,
+                                       .copiesNeedApplied = false,
+                                       .altShiftMakesNoCopies = false};
 
 constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
