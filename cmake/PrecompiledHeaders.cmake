@@ -22,7 +22,7 @@ set_target_properties(kaleidon_pch_programs PROPERTIES POSITION_INDEPENDENT_CODE
 
 # Makes every compiled target below `dir` reuse the precompiled header of its kind.
 function(kaleidon_reuse_precompiled_headers dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kaleidon_targets(${dir} targets)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(target MATCHES "^kaleidon_pch_")
@@ -32,9 +32,5 @@ function(kaleidon_reuse_precompiled_headers dir)
     elseif(type MATCHES "^(STATIC|SHARED|MODULE|OBJECT)_LIBRARY$")
       target_precompile_headers(${target} REUSE_FROM kaleidon_pch_libraries)
     endif()
-  endforeach()
-  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(folder ${folders})
-    kaleidon_reuse_precompiled_headers(${folder})
   endforeach()
 endfunction()

@@ -294,14 +294,14 @@ void HelpViewController::OnBrowser() {
 
 // ---- the controller ----------------------------------------------------------------------------
 
-HelpCtrlr::HelpCtrlr(void** holder) : helpParamsHolder(holder) {
+HelpCtrlr::HelpCtrlr(int16_t** holder) : helpParamsHolder(holder) {
   ControllerOwner& owner = *CurrentControllerOwner();
   presetManager = owner.presetManager.get();
   void* block = nullptr;
   sdk::check(sBlocks->allocateBlock(sizeof(int16_t), kHelpParamsName, &block));
   helpParams = static_cast<int16_t*>(block);
   *helpParams = 0;
-  *holder = block;
+  *holder = helpParams;
   // A constructor that throws runs no destructor of its own: the block goes here.
   const auto fail = [&](sdk::ErrorCode error) {
     sBlocks->freeBlock(helpParams);
@@ -357,7 +357,7 @@ void HelpCtrlr::ResizeViewBy(int32_t dx, int32_t dy) {
   if (mfc::CWnd* html = v->GetDlgItem(kHelpHtmlViewId)) ResizeWindowBy(v, html, dx, dy);
 }
 
-KALEIDON4PanelCtrlr* NewHelpCtrlr(void** helpParams) { return new HelpCtrlr(helpParams); }
+KALEIDON4PanelCtrlr* NewHelpCtrlr(int16_t** helpParams) { return new HelpCtrlr(helpParams); }
 
 void ShowHelpCtrlrRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row) {
   auto* help = dynamic_cast<HelpCtrlr*>(&helpCtrlr);

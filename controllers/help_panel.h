@@ -82,14 +82,14 @@ class HelpCtrlr : public KALEIDON4PanelCtrlr {
   // Builds the controller, the help panel (on first use) and its view; the address of the help
   // parameters (the row shown, 0 at first) goes to *helpParams. Throws sdk::HostError when the
   // panel or the view cannot be made.
-  explicit HelpCtrlr(void** helpParams);
+  explicit HelpCtrlr(int16_t** helpParams);
   ~HelpCtrlr() override;
 
   // The view and its web view grow with the panel.
   void ResizeViewBy(int32_t dx, int32_t dy) override;
 
   int16_t* helpParams = nullptr;
-  void** helpParamsHolder = nullptr;  // where the core keeps the address
+  int16_t** helpParamsHolder = nullptr;  // where the core keeps the address
 };
 
 // The browser the user chose for https addresses, from the registry: the program's path in
@@ -97,7 +97,7 @@ class HelpCtrlr : public KALEIDON4PanelCtrlr {
 int32_t FindDefaultBrowser(std::u16string& path);
 
 // The help controller's factory and the row its view shows, for the plug-in's factory table.
-KALEIDON4PanelCtrlr* NewHelpCtrlr(void** helpParams);
+KALEIDON4PanelCtrlr* NewHelpCtrlr(int16_t** helpParams);
 void ShowHelpCtrlrRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);
 
 }  // namespace kaleidon

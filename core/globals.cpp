@@ -36,7 +36,7 @@ sdk::ErrorCode AllocateGlobals(KALEIDON4Globals** globals) {
 }
 
 sdk::ErrorCode FreePGParamBlocks() {
-  for (void*& record : gGlobals->pgParams) {
+  for (ParamsHeader*& record : gGlobals->pgParams) {
     if (record == nullptr) continue;
     sBlocks->freeBlock(record);
     record = nullptr;

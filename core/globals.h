@@ -102,9 +102,9 @@ struct KALEIDON4Globals {
   WaveEffectParams waveEffectParams = {};
   LensEffectParams lensEffectParams = {};
   int32_t effectDialogOpen = 0;
-  void* toolParams[kToolParamCount] = {};  // warp, wave, lens, craft, rough, broom
-  void* pgParams[kPGCount] = {};           // in alphabetical order of the records' block names
-  void* helpParams = nullptr;
+  ParamsHeader* toolParams[kToolParamCount] = {};  // warp, wave, lens, craft, rough, broom
+  ParamsHeader* pgParams[kPGCount] = {};           // in alphabetical order of the records' block names
+  int16_t* helpParams = nullptr;                   // the help row shown
   int16_t actionIds[kActionIdCount] = {};  // by ActionId
   char presetFolderPath[kPresetFolderPathSize] = {};  // UTF-8, ends with the separator
   sdk::FilePathHandle presetChooserFolder = nullptr;

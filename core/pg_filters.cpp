@@ -29,10 +29,9 @@ constexpr PGFilterIdentity kIdentities[kPGCount] = {
 };
 
 template <class Record, void (*SetDefaults)(Record&)>
-PGRecordInfo Info(PGIndex index, const char* blockName, const char* presetFileName) {
-  static_assert(std::is_trivially_copyable_v<Record> && offsetof(Record, header) == 0);
-  return {index, blockName, sizeof(Record), presetFileName,
-          [](ParamsHeader& record) { SetDefaults(reinterpret_cast<Record&>(record)); }};
+PGRecordInfo Info(const char* blockName, const char* presetFileName) {
+  return {kPGIndexOf<Record>, blockName, sizeof(Record), presetFileName,
+          [](ParamsHeader& record) { SetDefaults(RecordOf<Record>(record)); }};
 }
 
 }  // namespace
@@ -82,25 +81,25 @@ const std::array<int, kLegacyGroupCount> kLegacyRegistrationOrder = {
 };
 
 const std::array<PGRecordInfo, kPGCount> kPGRecords = {
-    PGRecordInfo{kPG3DPath, "_3DTFilterParams", sizeof(_3DTFilterParams), "KALEIDON4_PST_3D", nullptr},
-    Info<BorderPGParams, SetDefaultBorderParams>(kPGBorder, "BorderPGParams", "KALEIDON4_PST_Border.txt"),
-    Info<CirclePGParams, SetDefaultCircleParams>(kPGCircle, "CirclePGParams", "KALEIDON4_PST_Circle.txt"),
-    Info<CutoutPGParams, SetDefaultCutoutParams>(kPGCutout, "CutoutPGParams", "KALEIDON4_PST_Cutout.txt"),
-    Info<EmbossPGParams, SetDefaultEmbossParams>(kPGEmboss, "EmbossPGParams", "KALEIDON4_PST_Emboss.txt"),
-    Info<ExplosionPGParams, SetDefaultExplosionParams>(kPGExplosion, "ExplosionPGParams",
+    PGRecordInfo{kPGIndexOf<_3DTFilterParams>, "_3DTFilterParams", sizeof(_3DTFilterParams), "KALEIDON4_PST_3D", nullptr},
+    Info<BorderPGParams, SetDefaultBorderParams>("BorderPGParams", "KALEIDON4_PST_Border.txt"),
+    Info<CirclePGParams, SetDefaultCircleParams>("CirclePGParams", "KALEIDON4_PST_Circle.txt"),
+    Info<CutoutPGParams, SetDefaultCutoutParams>("CutoutPGParams", "KALEIDON4_PST_Cutout.txt"),
+    Info<EmbossPGParams, SetDefaultEmbossParams>("EmbossPGParams", "KALEIDON4_PST_Emboss.txt"),
+    Info<ExplosionPGParams, SetDefaultExplosionParams>("ExplosionPGParams",
                                                        "KALEIDON4_PST_Explosion.txt"),
-    Info<FramePGParams, SetDefaultFrameParams>(kPGFrame, "FramePGParams", "KALEIDON4_PST_Frame.txt"),
-    Info<GalaxyPGParams, SetDefaultGalaxyParams>(kPGGalaxy, "GalaxyPGParams", "KALEIDON4_PST_Galaxy.txt"),
-    Info<GenerationPGParams, SetDefaultGenerationParams>(kPGGeneration, "GenerationPGParams",
+    Info<FramePGParams, SetDefaultFrameParams>("FramePGParams", "KALEIDON4_PST_Frame.txt"),
+    Info<GalaxyPGParams, SetDefaultGalaxyParams>("GalaxyPGParams", "KALEIDON4_PST_Galaxy.txt"),
+    Info<GenerationPGParams, SetDefaultGenerationParams>("GenerationPGParams",
                                                          "KALEIDON4_PST_Generation.txt"),
-    Info<MetaBrushPGParams, SetDefaultMetaBrushParams>(kPGSymbolPath, "MetaBrushPGParams",
+    Info<MetaBrushPGParams, SetDefaultMetaBrushParams>("MetaBrushPGParams",
                                                        "KALEIDON5_PST_SymbolPath.txt"),
-    Info<NeonPGParams, SetDefaultNeonParams>(kPGNeon, "NeonPGParams", "KALEIDON4_PST_Neon.txt"),
-    Info<ReflectionsPGParams, SetDefaultReflectionsParams>(kPGReflections, "ReflectionsPGParams",
+    Info<NeonPGParams, SetDefaultNeonParams>("NeonPGParams", "KALEIDON4_PST_Neon.txt"),
+    Info<ReflectionsPGParams, SetDefaultReflectionsParams>("ReflectionsPGParams",
                                                            "KALEIDON4_PST_Reflections.txt"),
-    Info<ShadowPGParams, SetDefaultShadowParams>(kPGShadow, "ShadowPGParams", "KALEIDON4_PST_Shadow.txt"),
-    Info<TilingPGParams, SetDefaultTilingParams>(kPGTiling, "TilingPGParams", "KALEIDON4_PST_Tiling.txt"),
-    Info<TrailPGParams, SetDefaultTrailParams>(kPGTrail, "TrailPGParams", "KALEIDON4_PST_Trail.txt"),
+    Info<ShadowPGParams, SetDefaultShadowParams>("ShadowPGParams", "KALEIDON4_PST_Shadow.txt"),
+    Info<TilingPGParams, SetDefaultTilingParams>("TilingPGParams", "KALEIDON4_PST_Tiling.txt"),
+    Info<TrailPGParams, SetDefaultTrailParams>("TrailPGParams", "KALEIDON4_PST_Trail.txt"),
 };
 
 const PGFilterIdentity& PGIdentity(PGIndex index) { return kIdentities[index]; }
@@ -121,7 +120,7 @@ void SetDefaults(const PGRecordInfo& info, ParamsHeader& record) {
     SetPresetFileName(record, info.presetFileName);
     info.setDefaults(record);
   } else {
-    reinterpret_cast<_3DTFilterParams&>(record).style = -1;
+    RecordOf<_3DTFilterParams>(record).style = -1;
   }
 }
 
@@ -134,7 +133,7 @@ sdk::ErrorCode AllocatePGParamBlocks() {
     if (const sdk::ErrorCode error = sBlocks->allocateBlock(info.size, info.blockName, &block)) return error;
     std::memset(block, 0, info.size);
     SetDefaults(info, *static_cast<ParamsHeader*>(block));
-    gGlobals->pgParams[slot] = block;
+    gGlobals->pgParams[slot] = static_cast<ParamsHeader*>(block);
   }
   return sdk::kNoError;
 }
@@ -152,7 +151,7 @@ PGRecordCopy PGRecordCopy::Defaults(PGIndex index) {
 }
 
 ParamsHeader* PGParams(PGIndex index) {
-  return gGlobals == nullptr ? nullptr : static_cast<ParamsHeader*>(gGlobals->pgParams[SlotOf(index)]);
+  return gGlobals == nullptr ? nullptr : gGlobals->pgParams[SlotOf(index)];
 }
 
 }  // namespace kaleidon

@@ -11,6 +11,22 @@
 
 namespace kaleidon {
 
+struct _3DTFilterParams;
+struct BorderPGParams;
+struct CirclePGParams;
+struct CutoutPGParams;
+struct EmbossPGParams;
+struct ExplosionPGParams;
+struct FramePGParams;
+struct GalaxyPGParams;
+struct GenerationPGParams;
+struct MetaBrushPGParams;
+struct NeonPGParams;
+struct ReflectionsPGParams;
+struct ShadowPGParams;
+struct TilingPGParams;
+struct TrailPGParams;
+
 struct PGFilterIdentity {
   const char* title;        // menu text, default art name and undo text, e.g. "Live ボーダー"
   const char* groupPrefix;  // of the plug-in group's name, with its trailing blank
@@ -72,9 +88,32 @@ class PGRecordCopy {
 
 // The filter's record in `pgParams`, or null before start-up.
 ParamsHeader* PGParams(PGIndex index);
+
+// The filter of each path-generator record type: a record is reached by its type alone.
 template <class Record>
-Record* PGParamsAs(PGIndex index) {
-  return reinterpret_cast<Record*>(PGParams(index));
+inline constexpr PGIndex kPGIndexOf = kNoPG;
+template <> inline constexpr PGIndex kPGIndexOf<_3DTFilterParams> = kPG3DPath;
+template <> inline constexpr PGIndex kPGIndexOf<BorderPGParams> = kPGBorder;
+template <> inline constexpr PGIndex kPGIndexOf<CirclePGParams> = kPGCircle;
+template <> inline constexpr PGIndex kPGIndexOf<CutoutPGParams> = kPGCutout;
+template <> inline constexpr PGIndex kPGIndexOf<EmbossPGParams> = kPGEmboss;
+template <> inline constexpr PGIndex kPGIndexOf<ExplosionPGParams> = kPGExplosion;
+template <> inline constexpr PGIndex kPGIndexOf<FramePGParams> = kPGFrame;
+template <> inline constexpr PGIndex kPGIndexOf<GalaxyPGParams> = kPGGalaxy;
+template <> inline constexpr PGIndex kPGIndexOf<GenerationPGParams> = kPGGeneration;
+template <> inline constexpr PGIndex kPGIndexOf<MetaBrushPGParams> = kPGSymbolPath;
+template <> inline constexpr PGIndex kPGIndexOf<NeonPGParams> = kPGNeon;
+template <> inline constexpr PGIndex kPGIndexOf<ReflectionsPGParams> = kPGReflections;
+template <> inline constexpr PGIndex kPGIndexOf<ShadowPGParams> = kPGShadow;
+template <> inline constexpr PGIndex kPGIndexOf<TilingPGParams> = kPGTiling;
+template <> inline constexpr PGIndex kPGIndexOf<TrailPGParams> = kPGTrail;
+
+// The record of type `Record` in `pgParams`, or null before start-up.
+template <class Record>
+Record* PGParamsAs() {
+  static_assert(kPGIndexOf<Record> != kNoPG, "not a path generator's record");
+  ParamsHeader* header = PGParams(kPGIndexOf<Record>);
+  return header == nullptr ? nullptr : &RecordOf<Record>(*header);
 }
 
 }  // namespace kaleidon

@@ -1,11 +1,12 @@
 // What the live effects that deform art with the tools' path drivers (perspective warp,
-// multi-wave, lens) share: the drag state of their own while they work, and the drivers' output
-// buffer around one path.
+// multi-wave, lens) share: their controller frame, the drag state of their own while they work, and
+// the drivers' output buffer around one path.
 #pragma once
 
 #include <algorithm>
 #include <vector>
 
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "effects/effect_ctrlr.h"
 #include "geometry/drag_state.h"
@@ -13,6 +14,52 @@
 #include "suites/host_suites.h"
 
 namespace kaleidon {
+
+// The controller of such an effect, whose record is a `Record` with its style in `transform`: the
+// stored instance as the live result reads it and the blend of two instances are the frame's; an
+// effect adds its live result and the neutral side of a blend.
+template <class Record>
+class DeformEffectCtrlr : public EffectCtrlr {
+ public:
+  Record& working() const { return RecordOf<Record>(*workingRecord); }
+
+  // The blend of the two instances: a side without parameters, or of another style than the
+  // first's, becomes the other deforming nothing (Neutral); then BlendStoredValues.
+  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override {
+    try {
+      const AppContext context;
+      const bool hasFirst = HasParameters(message.first), hasSecond = HasParameters(message.second);
+      if (!hasFirst && !hasSecond) return sdk::kNoError;
+      Record a = hasFirst ? ReadInstance(message.first) : Record{};
+      Record b = hasSecond ? ReadInstance(message.second) : Record{};
+      if (!hasFirst)
+        a = Neutral(b, nullptr);
+      else if (!hasSecond || a.transform != b.transform)
+        b = Neutral(a, hasSecond ? &b : nullptr);
+      Record out = a;
+      BlendStoredValues(out.header, a.header, b.header, rows(), message.t);
+      HoldStoredValues(out.header, rows());
+      WriteDictionary(message.output, out.header);
+      return sdk::kNoError;
+    } catch (const sdk::HostError& error) {
+      return error.code();
+    }
+  }
+
+ protected:
+  DeformEffectCtrlr(EffectIndex index, PresetManager* manager, Record& params, std::span<const RecordKey> rows)
+      : EffectCtrlr(index, manager, params.header, sizeof(Record), rows, true) {}
+
+  // The stored instance as the live result reads it: a missing entry reads 0.
+  Record ReadInstance(sdk::DictionaryHandle dictionary) const {
+    Record record{};
+    ReadDictionaryRows(dictionary, record.header, rows(), DictionaryInto::kInstance);
+    return record;
+  }
+  // `from` deforming nothing, for the other side of a blend; `own` is that side's record when it
+  // has parameters.
+  virtual Record Neutral(const Record& from, const Record* own) const = 0;
+};
 
 // The drag state an effect writes belongs to the tools between their drag events: the effect
 // works on its own and gives the tools theirs back.

@@ -1,7 +1,10 @@
 #include "effects/effect_ctrlr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "core/app_context.h"
 #include "core/art_access.h"
@@ -56,8 +59,8 @@ class DialogOpenMarker {
 }  // namespace
 
 EffectCtrlr::EffectCtrlr(EffectIndex index, PresetManager* manager, ParamsHeader& effectRecord,
-                         std::size_t recordSize, bool asksGrouping)
-    : index_(index), asksGrouping_(asksGrouping), backup_(recordSize) {
+                         std::size_t recordSize, std::span<const RecordKey> rows, bool asksGrouping)
+    : index_(index), rows_(rows), asksGrouping_(asksGrouping), backup_(recordSize) {
   presetManager = manager;
   currentRecord = &effectRecord;
 }
@@ -71,6 +74,14 @@ void EffectCtrlr::ApplyPreset(PresetIndex presetIndex) {
   if (LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *currentRecord) != sdk::kNoError) return;
   if (dialog != nullptr) dialog->UpdateControls(kEffectPresetApplied);
   if (previewOn) UpdatePreview(true);
+}
+
+void EffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {
+  ReadDictionaryRows(dictionary, record, rows_, DictionaryInto::kEditedRecord);
+}
+
+void EffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {
+  WriteDictionaryRows(dictionary, record, rows_);
 }
 
 bool EffectCtrlr::HasParameters(sdk::DictionaryHandle dictionary) const {
@@ -191,30 +202,105 @@ bool ReadDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, in
   return true;
 }
 
-bool ReadDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double& value) {
+namespace {
+
+std::optional<double> ReadReal(sdk::DictionaryHandle dictionary, const std::string& key) {
   double read = 0;
-  if (sDictionary->getReal(dictionary, key, &read) != sdk::kNoError || !std::isfinite(read)) return false;
-  value = read;
-  return true;
+  if (sDictionary->getReal(dictionary, key.c_str(), &read) != sdk::kNoError || !std::isfinite(read)) return std::nullopt;
+  return read;
 }
 
-bool ReadDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t& value) {
-  bool read = false;
-  if (sDictionary->getBoolean(dictionary, key, &read) != sdk::kNoError) return false;
-  value = read ? 1 : 0;
-  return true;
+// The number of the row's entry, or none.
+std::optional<double> ReadEntry(sdk::DictionaryHandle dictionary, const RecordKey& row) {
+  if (row.type == RecordReal) return ReadReal(dictionary, row.dictionary);
+  if (row.type == RecordBool) {
+    bool read = false;
+    if (sDictionary->getBoolean(dictionary, row.dictionary, &read) != sdk::kNoError) return std::nullopt;
+    return read ? 1 : 0;
+  }
+  int32_t read = 0;
+  if (!ReadDictionaryInteger(dictionary, row.dictionary, read)) return std::nullopt;
+  return read;
 }
 
-void WriteDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, int32_t value) {
-  sdk::check(sDictionary->setInteger(dictionary, key, value));
+std::string PartKey(const RecordKey& row, int part) { return std::string(row.dictionary) + (part == 0 ? ".h" : ".v"); }
+
+bool InList(const RecordKey& row, double value) { return value >= row.low && value <= row.high; }
+
+}  // namespace
+
+void ReadDictionaryRows(sdk::DictionaryHandle dictionary, ParamsHeader& record, std::span<const RecordKey> rows,
+                        DictionaryInto into) {
+  for (const RecordKey& row : rows) {
+    if (row.dictionary == nullptr) continue;
+    if (row.type == RecordPoint) {
+      for (int part = 0; part < 2; ++part)
+        if (const std::optional<double> read = ReadReal(dictionary, PartKey(row, part)))
+          StorePart(record, row, part, *read);
+      continue;
+    }
+    const std::optional<double> read = ReadEntry(dictionary, row);
+    if (!read) continue;
+    // A choice the dialog has no control for keeps the edited record's.
+    const bool kept = row.choice && !row.otherReadsAs && !InList(row, *read);
+    if (!kept || into == DictionaryInto::kInstance) StoreField(record, row, *read);
+  }
+  HoldStoredValues(record, rows);
 }
 
-void WriteDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double value) {
-  sdk::check(sDictionary->setReal(dictionary, key, value));
+void HoldStoredValues(ParamsHeader& record, std::span<const RecordKey> rows) {
+  for (const RecordKey& row : rows) {
+    if (row.dictionary == nullptr) continue;
+    if (row.type == RecordPoint) {
+      for (int part = 0; part < 2; ++part)
+        StorePart(record, row, part, std::clamp(LoadPart(record, row, part), row.low, row.high));
+      continue;
+    }
+    const double value = LoadField(record, row);
+    if (row.type == RecordBool) {
+      StoreField(record, row, value != 0 ? 1 : 0);
+    } else if (row.choice) {
+      if (!InList(row, value) && row.otherReadsAs) StoreField(record, row, *row.otherReadsAs);
+    } else if (row.ranged) {
+      StoreField(record, row, std::clamp(value, row.low, row.high));
+    }
+  }
 }
 
-void WriteDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t value) {
-  sdk::check(sDictionary->setBoolean(dictionary, key, value != 0));
+void WriteDictionaryRows(sdk::DictionaryHandle dictionary, const ParamsHeader& record, std::span<const RecordKey> rows) {
+  for (const RecordKey& row : rows) {
+    if (row.dictionary == nullptr) continue;
+    const double value = LoadField(record, row);
+    switch (row.type) {
+      case RecordPoint:
+        for (int part = 0; part < 2; ++part)
+          sdk::check(sDictionary->setReal(dictionary, PartKey(row, part).c_str(), LoadPart(record, row, part)));
+        break;
+      case RecordReal: sdk::check(sDictionary->setReal(dictionary, row.dictionary, value)); break;
+      case RecordBool: sdk::check(sDictionary->setBoolean(dictionary, row.dictionary, value != 0)); break;
+      default: sdk::check(sDictionary->setInteger(dictionary, row.dictionary, static_cast<int32_t>(value))); break;
+    }
+  }
+}
+
+void BlendStoredValues(ParamsHeader& out, const ParamsHeader& first, const ParamsHeader& second,
+                       std::span<const RecordKey> rows, double t) {
+  if (!std::isfinite(t)) t = 0;
+  const auto blend = [&](double a, double b) {
+    const double value = (1 - t) * b + t * a;
+    return std::isfinite(value) ? value : a;
+  };
+  for (const RecordKey& row : rows) {
+    if (row.dictionary == nullptr) continue;
+    if (row.type == RecordPoint) {
+      for (int part = 0; part < 2; ++part)
+        StorePart(out, row, part, blend(LoadPart(first, row, part), LoadPart(second, row, part)));
+    } else if (row.type == RecordReal) {
+      StoreField(out, row, blend(LoadField(first, row), LoadField(second, row)));
+    } else if (row.type == RecordBool) {
+      StoreField(out, row, LoadField(first, row) != 0 || LoadField(second, row) != 0 ? 1 : 0);
+    }
+  }
 }
 
 }  // namespace kaleidon

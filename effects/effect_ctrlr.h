@@ -3,19 +3,22 @@
 // instance's parameter dictionary, transforms the art when the host asks for the live result and
 // blends two parameter sets. One controller per effect lives from the second stage to shut-down.
 //
-// An effect adds its controller as a subclass that names its table row and record, reads and
-// writes its dictionary keys, makes its dialog and answers GoLive and InterpolateParameters; the
-// shared flows (the dialog, editing, preview, presets) are the base's.
+// An effect adds its controller as a subclass that names its table row, its record and the record's
+// key table (whose rows with a dictionary key are the parameters an instance keeps), makes its
+// dialog and answers GoLive and InterpolateParameters; the shared flows (the dialog, editing,
+// preview, presets, the dictionary) are the base's.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "controllers/controllers.h"
 #include "core/globals.h"
 #include "effects/effect_dialog.h"
 #include "platform/sdk/messages.h"
+#include "presets/record_table.h"
 
 namespace kaleidon {
 
@@ -69,6 +72,8 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   ParamsHeader& record() const { return *currentRecord; }
   EffectIndex index() const { return index_; }
   const EffectTableRow& row() const { return kEffectTable[index_]; }
+  // The record's key table.
+  std::span<const RecordKey> rows() const { return rows_; }
 
   EffectDialogController* dialog = nullptr;  // while the dialog runs
   int32_t liveMode = 0;                 // 1 while the dialog edits an instance, 0 for the filter
@@ -81,17 +86,18 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
 
  protected:
   // `asksGrouping`: a new instance first asks ConfirmSelectionGrouping. `recordSize` is the size
-  // of the effect's whole record (header included), for the backup an edit takes.
+  // of the effect's whole record (header included), for the backup an edit takes; `rows` its key
+  // table.
   EffectCtrlr(EffectIndex index, PresetManager* manager, ParamsHeader& effectRecord, std::size_t recordSize,
-              bool asksGrouping);
+              std::span<const RecordKey> rows, bool asksGrouping);
 
   // The effect's dialog, bound to this controller; null when the effect has none.
   virtual std::unique_ptr<EffectDialogController> MakeDialog() { return nullptr; }
   // Reads the keys the dictionary holds into the record (a missing key, or one of another type,
-  // keeps the record's value), holding every value to what the dialog accepts.
-  virtual void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {}
-  // Writes every key of the effect from the record.
-  virtual void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {}
+  // keeps the record's value), holding every value to what the dialog accepts (ReadDictionaryRows).
+  virtual void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const;
+  // Writes every key of the effect from the record, in the rows' order.
+  virtual void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const;
   // Whether the dictionary holds the effect's parameters (its first key).
   bool HasParameters(sdk::DictionaryHandle dictionary) const;
   // Called when an edit starts, after the dictionary was read (fractalize draws a new seed).
@@ -99,6 +105,7 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
 
  private:
   EffectIndex index_;
+  std::span<const RecordKey> rows_;
   bool asksGrouping_;
   std::vector<std::byte> backup_;
 };
@@ -112,14 +119,27 @@ bool ConfirmSelectionGrouping();
 // file.
 std::unique_ptr<EffectCtrlr> CreateEffectCtrlr(EffectIndex index, PresetManager* manager, KALEIDON4Globals& globals);
 
-// Dictionary entries for the effects' readers: each answers whether the entry exists with that
-// type and, when it does, stores it (a real only when finite).
+// A dictionary's integer entry: whether it exists with that type and, when it does, stored.
 bool ReadDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, int32_t& value);
-bool ReadDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double& value);
-bool ReadDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t& value);
-// The writers throw sdk::HostError when the host refuses.
-void WriteDictionaryInteger(sdk::DictionaryHandle dictionary, const char* key, int32_t value);
-void WriteDictionaryReal(sdk::DictionaryHandle dictionary, const char* key, double value);
-void WriteDictionaryBoolean(sdk::DictionaryHandle dictionary, const char* key, int32_t value);
+
+// Where a dictionary is read: into the record an edit works on, whose choice a stored number outside
+// its list leaves as it is; or into a cleared record of an instance's own, which keeps that number
+// (the live result then leaves the art alone).
+enum class DictionaryInto : bool { kEditedRecord, kInstance };
+// Reads the entry of every row with a dictionary key into the record: a missing entry, one of
+// another type or a real that is not finite keeps the field. Then HoldStoredValues.
+void ReadDictionaryRows(sdk::DictionaryHandle dictionary, ParamsHeader& record, std::span<const RecordKey> rows,
+                        DictionaryInto into);
+// Every row with a dictionary key as a stored value is held: a flag is 0 or 1, a choice outside its
+// list what the row says it counts as (none: it stays), a number within the panel's range.
+void HoldStoredValues(ParamsHeader& record, std::span<const RecordKey> rows);
+// Writes the entry of every row with a dictionary key, in the rows' order; throws sdk::HostError
+// when the host refuses.
+void WriteDictionaryRows(sdk::DictionaryHandle dictionary, const ParamsHeader& record, std::span<const RecordKey> rows);
+// The blend of two instances' records into `out` (a copy of `first`): every real of a row with a
+// dictionary key (1 - t) x second + t x first (first's where that is not finite), a flag set when
+// either is; the other fields stay first's.
+void BlendStoredValues(ParamsHeader& out, const ParamsHeader& first, const ParamsHeader& second,
+                       std::span<const RecordKey> rows, double t);
 
 }  // namespace kaleidon

@@ -159,7 +159,7 @@ void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
 }  // namespace
 
 FractalizeEffectCtrlr::FractalizeEffectCtrlr(PresetManager* manager, FractalizeParams& params)
-    : EffectCtrlr(kEffectFractalize, manager, params.header, sizeof(FractalizeParams), false), params_(&params) {
+    : EffectCtrlr(kEffectFractalize, manager, params.header, sizeof(FractalizeParams), {}, false), params_(&params) {
   ResetFractalizeLegacyWarning();
 }
 
@@ -174,11 +174,11 @@ std::unique_ptr<EffectDialogController> FractalizeEffectCtrlr::MakeDialog() {
 }
 
 void FractalizeEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const {
-  FractalizeReadDictionary(dictionary, reinterpret_cast<FractalizeParams&>(record));
+  FractalizeReadDictionary(dictionary, RecordOf<FractalizeParams>(record));
 }
 
 void FractalizeEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {
-  sdk::check(FractalizeWriteDictionary(dictionary, reinterpret_cast<const FractalizeParams&>(record)));
+  sdk::check(FractalizeWriteDictionary(dictionary, RecordOf<const FractalizeParams>(record)));
 }
 
 void FractalizeEffectCtrlr::BeginEdit(sdk::LiveEffectEditMessage& message) {

@@ -33,7 +33,7 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
   void UpdatePreview(bool keepRandomSequence) override;
 
   FractalizeParams& params() const { return *params_; }
-  FractalizeParams& working() const { return *reinterpret_cast<FractalizeParams*>(workingRecord); }
+  FractalizeParams& working() const { return RecordOf<FractalizeParams>(*workingRecord); }
 
   // Set once the action is registered: only then are filter runs recorded.
   void* actionMarker = nullptr;

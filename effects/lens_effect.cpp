@@ -11,36 +11,10 @@
 namespace kaleidon {
 namespace {
 
-constexpr double kMaxRatio = 200;
-constexpr double kMinSizeRatio = 0.01;
 // The outline's handles: the usual four-arc approximation of an ellipse, as the tool's.
 constexpr Real kAreaHandle = 0.55229;
 
 bool TypeInRange(int32_t type) { return type >= 0 && type < kLensTypeCount; }
-
-// The keys other than "transform", which the dialog and the stored instance read alike.
-void ReadSettingKeys(sdk::DictionaryHandle dictionary, LensEffectParams& record) {
-  ReadDictionaryReal(dictionary, "fishEyeAmount", record.fishEyeAmount);
-  ReadDictionaryReal(dictionary, "lupeAmount", record.lupeAmount);
-  ReadDictionaryReal(dictionary, "twirlAmount", record.twirlAmount);
-  ReadDictionaryInteger(dictionary, "twirlCycle", record.twirlCycle);
-  ReadDictionaryReal(dictionary, "opticalAmount.h", record.opticalAmount.h);
-  ReadDictionaryReal(dictionary, "opticalAmount.v", record.opticalAmount.v);
-  ReadDictionaryBoolean(dictionary, "group_f", record.group_f);
-  ReadDictionaryReal(dictionary, "centerRatio.h", record.centerRatio.h);
-  ReadDictionaryReal(dictionary, "centerRatio.v", record.centerRatio.v);
-  ReadDictionaryReal(dictionary, "sizeRatio.h", record.sizeRatio.h);
-  ReadDictionaryReal(dictionary, "sizeRatio.v", record.sizeRatio.v);
-  ReadDictionaryInteger(dictionary, "lensStyle", record.lensStyle);
-}
-
-// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
-LensEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
-  LensEffectParams record{};
-  ReadDictionaryInteger(dictionary, "transform", record.transform);
-  ReadSettingKeys(dictionary, record);
-  return ClampedLensEffectParams(record);
-}
 
 LensAmounts AmountsOf(const LensEffectParams& record, RealPoint size) {
   LensAmounts amounts;
@@ -54,22 +28,6 @@ LensAmounts AmountsOf(const LensEffectParams& record, RealPoint size) {
 }
 
 }  // namespace
-
-LensEffectParams ClampedLensEffectParams(const LensEffectParams& record) {
-  LensEffectParams clamped = record;
-  clamped.fishEyeAmount = std::clamp(record.fishEyeAmount, -1.0, 1.0);
-  clamped.lupeAmount = std::clamp(record.lupeAmount, 1.0, kMaxMagnification);
-  clamped.twirlAmount = std::clamp(record.twirlAmount, -kMaxTwirlAngle, kMaxTwirlAngle);
-  clamped.twirlCycle = std::clamp<int32_t>(record.twirlCycle, 1, kMaxTwirlCycle);
-  clamped.opticalAmount = {std::clamp(record.opticalAmount.h, 0.0, 1.0), std::clamp(record.opticalAmount.v, 0.0, 1.0)};
-  clamped.group_f = record.group_f != 0 ? 1 : 0;
-  clamped.lensStyle = record.lensStyle == 1 ? 1 : 0;
-  clamped.centerRatio = {std::clamp(record.centerRatio.h, -kMaxRatio, kMaxRatio),
-                         std::clamp(record.centerRatio.v, -kMaxRatio, kMaxRatio)};
-  clamped.sizeRatio = {std::clamp(record.sizeRatio.h, kMinSizeRatio, kMaxRatio),
-                       std::clamp(record.sizeRatio.v, kMinSizeRatio, kMaxRatio)};
-  return clamped;
-}
 
 EffectLens LensOverBounds(const LensEffectParams& record, const sdk::RealRect& b) {
   const double w = b.right - b.left, h = b.top - b.bottom;
@@ -91,41 +49,24 @@ sdk::ErrorCode LensEffectApplyToArt(const LensEffectParams& record, sdk::ArtHand
   // One output buffer serves every path of the walk: the driver fills it anew for each.
   EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
-  return ForEachEffectPath(art, [&](sdk::ArtHandle path) { return LensDeformPath(path, amounts); });
+  return ForEachEffectPath(art,
+                           [&](sdk::ArtHandle path) { return LensDeformPath(gGlobals->dragState, path, amounts); });
 }
 
 LensEffectCtrlr::LensEffectCtrlr(PresetManager* manager, LensEffectParams& params)
-    : EffectCtrlr(kEffectLens, manager, params.header, sizeof(LensEffectParams), true) {}
+    : DeformEffectCtrlr(kEffectLens, manager, params, LensEffectParamKeys()) {}
 
 std::unique_ptr<EffectDialogController> LensEffectCtrlr::MakeDialog() {
   return std::make_unique<LensDialogController>(*this);
 }
 
-void LensEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& header) const {
-  auto& record = reinterpret_cast<LensEffectParams&>(header);
-  int32_t type = record.transform;
-  // A type the dialog has no row for keeps the record's.
-  if (ReadDictionaryInteger(dictionary, "transform", type) && TypeInRange(type)) record.transform = type;
-  ReadSettingKeys(dictionary, record);
-  const LensEffectParams clamped = ClampedLensEffectParams(record);
-  record = clamped;
-}
-
-void LensEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& header) const {
-  const auto& record = reinterpret_cast<const LensEffectParams&>(header);
-  WriteDictionaryInteger(dictionary, "transform", record.transform);
-  WriteDictionaryReal(dictionary, "fishEyeAmount", record.fishEyeAmount);
-  WriteDictionaryReal(dictionary, "lupeAmount", record.lupeAmount);
-  WriteDictionaryReal(dictionary, "twirlAmount", record.twirlAmount);
-  WriteDictionaryInteger(dictionary, "twirlCycle", record.twirlCycle);
-  WriteDictionaryReal(dictionary, "opticalAmount.h", record.opticalAmount.h);
-  WriteDictionaryReal(dictionary, "opticalAmount.v", record.opticalAmount.v);
-  WriteDictionaryBoolean(dictionary, "group_f", record.group_f);
-  WriteDictionaryReal(dictionary, "centerRatio.h", record.centerRatio.h);
-  WriteDictionaryReal(dictionary, "centerRatio.v", record.centerRatio.v);
-  WriteDictionaryReal(dictionary, "sizeRatio.h", record.sizeRatio.h);
-  WriteDictionaryReal(dictionary, "sizeRatio.v", record.sizeRatio.v);
-  WriteDictionaryInteger(dictionary, "lensStyle", record.lensStyle);
+LensEffectParams LensEffectCtrlr::Neutral(const LensEffectParams& from, const LensEffectParams* own) const {
+  LensEffectParams copy = from;
+  copy.fishEyeAmount = 0;
+  copy.lupeAmount = 1;
+  copy.twirlAmount = 0;
+  copy.opticalAmount = own != nullptr ? own->opticalAmount : from.opticalAmount;
+  return copy;
 }
 
 void LensEffectCtrlr::BeginEdit(sdk::LiveEffectEditMessage&) {
@@ -224,47 +165,6 @@ sdk::ErrorCode LensEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
     drag.toolCentre = lens.centre;
     drag.currentPoint = {lens.centre.h + lens.size.h / 2, lens.centre.v - lens.size.v / 2};
     return LensEffectApplyToArt(record, message.art, lens.size);
-  } catch (const sdk::HostError& error) {
-    return error.code();
-  }
-}
-
-sdk::ErrorCode LensEffectCtrlr::InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) {
-  try {
-    const AppContext context;
-    const bool hasFirst = HasParameters(message.first), hasSecond = HasParameters(message.second);
-    if (!hasFirst && !hasSecond) return sdk::kNoError;
-    LensEffectParams a = hasFirst ? ReadInstance(message.first) : LensEffectParams{};
-    LensEffectParams b = hasSecond ? ReadInstance(message.second) : LensEffectParams{};
-    // A missing side, or one of another lens type, becomes a neutral copy of the other.
-    const auto neutral = [](const LensEffectParams& from, RealPoint optical) {
-      LensEffectParams copy = from;
-      copy.fishEyeAmount = 0;
-      copy.lupeAmount = 1;
-      copy.twirlAmount = 0;
-      copy.opticalAmount = optical;
-      return copy;
-    };
-    if (!hasFirst) {
-      a = neutral(b, b.opticalAmount);
-    } else if (!hasSecond || a.transform != b.transform) {
-      b = neutral(a, hasSecond ? b.opticalAmount : a.opticalAmount);
-    }
-    const double t = std::isfinite(message.t) ? message.t : 0;
-    const auto blend = [&](double first, double second) {
-      const double value = (1 - t) * second + t * first;
-      return std::isfinite(value) ? value : first;
-    };
-    LensEffectParams out = a;
-    out.group_f = (a.group_f || b.group_f) ? 1 : 0;
-    out.fishEyeAmount = blend(a.fishEyeAmount, b.fishEyeAmount);
-    out.lupeAmount = blend(a.lupeAmount, b.lupeAmount);
-    out.twirlAmount = blend(a.twirlAmount, b.twirlAmount);
-    out.opticalAmount = {blend(a.opticalAmount.h, b.opticalAmount.h), blend(a.opticalAmount.v, b.opticalAmount.v)};
-    out.centerRatio = {blend(a.centerRatio.h, b.centerRatio.h), blend(a.centerRatio.v, b.centerRatio.v)};
-    out.sizeRatio = {blend(a.sizeRatio.h, b.sizeRatio.h), blend(a.sizeRatio.v, b.sizeRatio.v)};
-    WriteDictionary(message.output, ClampedLensEffectParams(out).header);
-    return sdk::kNoError;
   } catch (const sdk::HostError& error) {
     return error.code();
   }

@@ -5,15 +5,11 @@
 
 #include <cstdint>
 
-#include "effects/effect_ctrlr.h"
+#include "effects/deform_effect_ctrlrs.h"
+#include "geometry/lens_maps.h"
 #include "presets/records/lens_effect.h"
-#include "tools/lens_maps.h"
 
 namespace kaleidon {
-
-// The record as the effect uses it: a type outside 0..3 stays as it is (the art is then left
-// alone), the amounts, cycle, style and ratios are held to the dialog's ranges.
-LensEffectParams ClampedLensEffectParams(const LensEffectParams& record);
 
 // The lens the effect lays over bounds (left, top, right, bottom): its centre and size.
 struct EffectLens {
@@ -26,7 +22,7 @@ EffectLens LensOverBounds(const LensEffectParams& record, const sdk::RealRect& b
 // lens (tool centre and right-bottom corner); the tone lens leaves the art as it is.
 sdk::ErrorCode LensEffectApplyToArt(const LensEffectParams& record, sdk::ArtHandle art, RealPoint lensSize);
 
-class LensEffectCtrlr : public EffectCtrlr {
+class LensEffectCtrlr : public DeformEffectCtrlr<LensEffectParams> {
  public:
   LensEffectCtrlr(PresetManager* manager, LensEffectParams& params);
 
@@ -35,9 +31,6 @@ class LensEffectCtrlr : public EffectCtrlr {
   // "領域を表示" is ticked.
   void UpdatePreview(bool keepRandomSequence) override;
   sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
-  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
-
-  LensEffectParams& working() const { return *reinterpret_cast<LensEffectParams*>(workingRecord); }
   // "領域を表示" changed: the outline goes at once when unticked, and the preview shows it when
   // ticked.
   void SetShowArea(bool show);
@@ -46,8 +39,9 @@ class LensEffectCtrlr : public EffectCtrlr {
 
  protected:
   std::unique_ptr<EffectDialogController> MakeDialog() override;
-  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
-  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
+  // No thickness, magnification 1 and no twirl; the tone lens's minimum sizes are the side's own
+  // when it has parameters.
+  LensEffectParams Neutral(const LensEffectParams& from, const LensEffectParams* own) const override;
   void BeginEdit(sdk::LiveEffectEditMessage& message) override;
 
  private:

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effects/effect_ctrlr.h"
+#include "effects/deform_effect_ctrlrs.h"
 #include "geometry/drag_state.h"
 #include "presets/records/warp_effect.h"
 
@@ -14,10 +14,6 @@ namespace kaleidon {
 // when vertical), 2 the high edge (top, right).
 extern const int16_t kWarpEffectAnchors[22];
 
-// The record as the effect uses it: a style outside 0..21 stays as it is (the art is then left
-// alone), the orientation is 0 or 1, the ratios are held to the dialog's ranges.
-WarpEffectParams ClampedWarpEffectParams(const WarpEffectParams& record);
-
 // Fills the drag state with the drag the effect simulates over the art's bounds; nothing for a
 // style outside 0..21. Host errors of the bounds are answered.
 sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandle art, ToolDragState& drag);
@@ -25,23 +21,16 @@ sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandl
 // and compound paths) with the drag state; a path over the segment limit stays as it was.
 sdk::ErrorCode WarpEffectApplyToArt(const WarpEffectParams& record, sdk::ArtHandle art);
 
-class WarpEffectCtrlr : public EffectCtrlr {
+class WarpEffectCtrlr : public DeformEffectCtrlr<WarpEffectParams> {
  public:
   WarpEffectCtrlr(PresetManager* manager, WarpEffectParams& params);
 
   sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
-  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
-
-  WarpEffectParams& params() const { return *params_; }
-  WarpEffectParams& working() const { return *reinterpret_cast<WarpEffectParams*>(workingRecord); }
 
  protected:
   std::unique_ptr<EffectDialogController> MakeDialog() override;
-  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
-  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
-
- private:
-  WarpEffectParams* params_;
+  // No bend and no offset.
+  WarpEffectParams Neutral(const WarpEffectParams& from, const WarpEffectParams* own) const override;
 };
 
 }  // namespace kaleidon

@@ -1,13 +1,10 @@
 #include "effects/wave_effect.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/app_context.h"
 #include "effects/deform_effect_ctrlrs.h"
-#include "effects/wave_dialog.h"
+#include "effects/deform_dialog.h"
+#include "geometry/wave_maps.h"
 #include "suites/host_suites.h"
-#include "tools/wave_maps.h"
 
 namespace kaleidon {
 namespace {
@@ -16,37 +13,22 @@ namespace {
 // when vertical), 2 the high edge (top, right).
 constexpr int16_t kWaveEffectAnchors[kWaveStyleCount] = {0, 1, 2, 0, 0};
 
-constexpr double kMaxCycles = 4000;
-constexpr double kMaxRatio = 200;
-
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWaveStyleCount; }
 
-// The keys other than "transform", which the dialog and the stored instance read alike.
-void ReadSettingKeys(sdk::DictionaryHandle dictionary, WaveEffectParams& record) {
-  ReadDictionaryInteger(dictionary, "orientation", record.orientation);
-  ReadDictionaryReal(dictionary, "cycle", record.cycle);
-  ReadDictionaryReal(dictionary, "bendRatio", record.bendRatio);
-  ReadDictionaryReal(dictionary, "centerRatio", record.centerRatio);
-}
-
-// The stored instance as the effect reads it: missing keys (and entries of another type) read 0.
-WaveEffectParams ReadInstance(sdk::DictionaryHandle dictionary) {
-  WaveEffectParams record{};
-  ReadDictionaryInteger(dictionary, "transform", record.transform);
-  ReadSettingKeys(dictionary, record);
-  return ClampedWaveEffectParams(record);
-}
+// The dialog: the style buttons and the cycle, bend and centre fields.
+constexpr DeformNumberField kNumbers[] = {
+    {.edit = 1770, .spin = 1771, .slider = 1778, .sliderLow = 0, .sliderHigh = 100},
+    {.edit = 1772, .spin = 1773, .stepSpin = false, .slider = 1774, .sliderLow = -200, .sliderHigh = 200},
+    {.edit = 1775, .spin = 1776, .stepSpin = false, .slider = 1777, .sliderLow = -100, .sliderHigh = 100},
+};
+constexpr DeformDialogTable kDialog{
+    .firstStyleButton = 1763,
+    .styleCount = kWaveStyleCount,
+    .styleBitmap = [](int32_t style) { return 626 + style; },
+    .numbers = kNumbers,
+};
 
 }  // namespace
-
-WaveEffectParams ClampedWaveEffectParams(const WaveEffectParams& record) {
-  WaveEffectParams clamped = record;
-  clamped.orientation = record.orientation == 1 ? 1 : 0;
-  clamped.cycle = std::clamp(record.cycle, 0.0, kMaxCycles);
-  clamped.bendRatio = std::clamp(record.bendRatio, -kMaxRatio, kMaxRatio);
-  clamped.centerRatio = std::clamp(record.centerRatio, -kMaxRatio, kMaxRatio);
-  return clamped;
-}
 
 sdk::ErrorCode WaveEffectSetupDrag(const WaveEffectParams& record, sdk::ArtHandle art, ToolDragState& drag) {
   if (!StyleInRange(record.transform)) return sdk::kNoError;
@@ -79,35 +61,22 @@ sdk::ErrorCode WaveEffectApplyToArt(const WaveEffectParams& record, sdk::ArtHand
   EffectSegmentBuffer buffer(gGlobals->dragState);
   if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   return ForEachEffectPath(art, [&](sdk::ArtHandle path) {
-    return record.orientation == 1 ? WavePathVertical(path, style, record.cycle)
-                                   : WavePathHorizontal(path, style, record.cycle);
+    return record.orientation == 1 ? WavePathVertical(gGlobals->dragState, path, style, record.cycle)
+                                   : WavePathHorizontal(gGlobals->dragState, path, style, record.cycle);
   });
 }
 
 WaveEffectCtrlr::WaveEffectCtrlr(PresetManager* manager, WaveEffectParams& params)
-    : EffectCtrlr(kEffectWave, manager, params.header, sizeof(WaveEffectParams), true) {}
+    : DeformEffectCtrlr(kEffectWave, manager, params, WaveEffectParamKeys()) {}
 
 std::unique_ptr<EffectDialogController> WaveEffectCtrlr::MakeDialog() {
-  return std::make_unique<WaveDialogController>(*this);
+  return std::make_unique<DeformDialogController>(*this, kDialog);
 }
 
-void WaveEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& header) const {
-  auto& record = reinterpret_cast<WaveEffectParams&>(header);
-  int32_t style = record.transform;
-  // A style the dialog has no button for keeps the record's.
-  if (ReadDictionaryInteger(dictionary, "transform", style) && StyleInRange(style)) record.transform = style;
-  ReadSettingKeys(dictionary, record);
-  const WaveEffectParams clamped = ClampedWaveEffectParams(record);
-  record = clamped;
-}
-
-void WaveEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& header) const {
-  const auto& record = reinterpret_cast<const WaveEffectParams&>(header);
-  WriteDictionaryInteger(dictionary, "transform", record.transform);
-  WriteDictionaryInteger(dictionary, "orientation", record.orientation);
-  WriteDictionaryReal(dictionary, "cycle", record.cycle);
-  WriteDictionaryReal(dictionary, "bendRatio", record.bendRatio);
-  WriteDictionaryReal(dictionary, "centerRatio", record.centerRatio);
+WaveEffectParams WaveEffectCtrlr::Neutral(const WaveEffectParams& from, const WaveEffectParams*) const {
+  WaveEffectParams copy = from;
+  copy.cycle = copy.bendRatio = copy.centerRatio = 0;
+  return copy;
 }
 
 sdk::ErrorCode WaveEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
@@ -120,37 +89,6 @@ sdk::ErrorCode WaveEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
     const EffectDragState own;
     if (const sdk::ErrorCode error = WaveEffectSetupDrag(record, message.art, gGlobals->dragState)) return error;
     return WaveEffectApplyToArt(record, message.art);
-  } catch (const sdk::HostError& error) {
-    return error.code();
-  }
-}
-
-sdk::ErrorCode WaveEffectCtrlr::InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) {
-  try {
-    const AppContext context;
-    const bool hasFirst = HasParameters(message.first), hasSecond = HasParameters(message.second);
-    if (!hasFirst && !hasSecond) return sdk::kNoError;
-    WaveEffectParams a = hasFirst ? ReadInstance(message.first) : WaveEffectParams{};
-    WaveEffectParams b = hasSecond ? ReadInstance(message.second) : WaveEffectParams{};
-    // The side that is missing, or whose style differs, becomes a copy of the other with no wave.
-    const auto neutral = [](const WaveEffectParams& from) {
-      WaveEffectParams copy = from;
-      copy.cycle = copy.bendRatio = copy.centerRatio = 0;
-      return copy;
-    };
-    if (!hasFirst) a = neutral(b);
-    else if (!hasSecond || a.transform != b.transform) b = neutral(a);
-    const double t = std::isfinite(message.t) ? message.t : 0;
-    const auto blend = [&](double first, double second) {
-      const double value = (1 - t) * second + t * first;
-      return std::isfinite(value) ? value : first;
-    };
-    WaveEffectParams out = a;
-    out.cycle = blend(a.cycle, b.cycle);
-    out.bendRatio = blend(a.bendRatio, b.bendRatio);
-    out.centerRatio = blend(a.centerRatio, b.centerRatio);
-    WriteDictionary(message.output, ClampedWaveEffectParams(out).header);
-    return sdk::kNoError;
   } catch (const sdk::HostError& error) {
     return error.code();
   }

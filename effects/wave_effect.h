@@ -4,15 +4,11 @@
 
 #include <cstdint>
 
-#include "effects/effect_ctrlr.h"
+#include "effects/deform_effect_ctrlrs.h"
 #include "geometry/drag_state.h"
 #include "presets/records/wave_effect.h"
 
 namespace kaleidon {
-
-// The record as the effect uses it: a style outside 0..4 stays as it is (the art is then left
-// alone), the orientation is 0 or 1, the cycles and ratios are held to the dialog's ranges.
-WaveEffectParams ClampedWaveEffectParams(const WaveEffectParams& record);
 
 // Fills the drag state with the drag the effect simulates over the art's bounds; nothing for a
 // style outside 0..4. Host errors of the bounds are answered.
@@ -21,19 +17,16 @@ sdk::ErrorCode WaveEffectSetupDrag(const WaveEffectParams& record, sdk::ArtHandl
 // and compound paths) with the drag state.
 sdk::ErrorCode WaveEffectApplyToArt(const WaveEffectParams& record, sdk::ArtHandle art);
 
-class WaveEffectCtrlr : public EffectCtrlr {
+class WaveEffectCtrlr : public DeformEffectCtrlr<WaveEffectParams> {
  public:
   WaveEffectCtrlr(PresetManager* manager, WaveEffectParams& params);
 
   sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
-  sdk::ErrorCode InterpolateParameters(sdk::LiveEffectInterpolateMessage& message) override;
-
-  WaveEffectParams& working() const { return *reinterpret_cast<WaveEffectParams*>(workingRecord); }
 
  protected:
   std::unique_ptr<EffectDialogController> MakeDialog() override;
-  void ReadDictionary(sdk::DictionaryHandle dictionary, ParamsHeader& record) const override;
-  void WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const override;
+  // No cycles, no bend and no offset.
+  WaveEffectParams Neutral(const WaveEffectParams& from, const WaveEffectParams* own) const override;
 };
 
 }  // namespace kaleidon

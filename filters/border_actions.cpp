@@ -23,7 +23,7 @@ constexpr char kActionName[] = "KdN4_Border_Action";
 constexpr std::array<const char*, 2> kStyleNames = {"外側", "内側"};
 constexpr std::array<const char*, 3> kAutomaticStepTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
 
-BorderPGParams& Block() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+BorderPGParams& Block() { return *PGParamsAs<BorderPGParams>(); }
 const ActionDescription& BorderAction() { return *FindPGAction(kActionBorder); }
 
 // The rows with rules of their own: the step count goes as text, the style's choice by name, and

@@ -17,7 +17,7 @@ class BorderPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  BorderPGParams& Params() const { return *reinterpret_cast<BorderPGParams*>(currentRecord); }
+  BorderPGParams& Params() const { return RecordOf<BorderPGParams>(*currentRecord); }
 };
 
 // The border's controller with its record ("Last Setting", or the defaults) and its view in the

@@ -32,7 +32,7 @@ constexpr std::array<uint32_t, 14> kRandomKeys = {Key("rnSF"), Key("pRHF"), Key(
 // A replayed action without an angular amount takes 10 degrees.
 constexpr double kMissingAngle = Radians(10);
 
-R& Block() { return *PGParamsAs<R>(kPGCircle); }
+R& Block() { return *PGParamsAs<R>(); }
 const RecordKey& Row(uint32_t key) { return *RowOfAction(CircleParamKeys(), key); }
 
 // The rows of the random section wait for "ランダム" (RecordKey::ActionWhile).

@@ -117,7 +117,7 @@ void CircleJitterSegment(PathSegment& s, const Real draws[6], RealPoint q, const
 }
 
 sdk::ErrorCode CircleGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, reinterpret_cast<const CirclePGParams&>(record)); });
+  return FirstHostError([&] { Generate(target, RecordOf<const CirclePGParams>(record)); });
 }
 
 }  // namespace kaleidon

@@ -17,7 +17,7 @@ class CirclePGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  CirclePGParams& Params() const { return *reinterpret_cast<CirclePGParams*>(currentRecord); }
+  CirclePGParams& Params() const { return RecordOf<CirclePGParams>(*currentRecord); }
 };
 
 // The circle's controller with its record ("Last Setting", or the defaults) and its view in the

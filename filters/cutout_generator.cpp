@@ -103,7 +103,7 @@ void Walk(sdk::ArtHandle target, sdk::ArtHandle source, const CutoutPGParams& re
 }  // namespace
 
 sdk::ErrorCode CutoutGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const CutoutPGParams&>(header);
+  const auto& record = RecordOf<const CutoutPGParams>(header);
   return FirstHostError([&] { Walk(target.newGroup, target.source, record, target.budget); });
 }
 

@@ -31,7 +31,7 @@ sdk::ErrorCode CutoutRecordAction() {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
-    const CutoutPGParams& block = *PGParamsAs<CutoutPGParams>(kPGCutout);
+    const CutoutPGParams& block = *PGParamsAs<CutoutPGParams>();
     ActionRecording value;
     ForEachActionRow(*FindPGAction(kActionCutout), CutoutParamKeys(), block.header,
                      [&](const RecordKey& row) { value.Put(row, block.header); });

@@ -18,7 +18,7 @@ class CutoutPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  CutoutPGParams& Params() const { return *reinterpret_cast<CutoutPGParams*>(currentRecord); }
+  CutoutPGParams& Params() const { return RecordOf<CutoutPGParams>(*currentRecord); }
 };
 
 // The cut-out filter's controller with its record ("Last Setting", or the defaults) and its view in

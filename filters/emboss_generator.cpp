@@ -112,7 +112,7 @@ sdk::ErrorCode EmbossShadeColor(sdk::Color& color, bool& overprint, Real factor)
 }
 
 sdk::ErrorCode EmbossGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const EmbossPGParams&>(header);
+  const auto& record = RecordOf<const EmbossPGParams>(header);
   return FirstHostError([&] { Walk(target.newGroup, target.source, record, target.budget); });
 }
 

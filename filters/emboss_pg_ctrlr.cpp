@@ -37,7 +37,7 @@ sdk::ErrorCode EmbossRecordAction() {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
-    const EmbossPGParams& block = *PGParamsAs<EmbossPGParams>(kPGEmboss);
+    const EmbossPGParams& block = *PGParamsAs<EmbossPGParams>();
     // A style outside the list makes what the normal style makes, and is named so.
     const bool listed = block.style >= 0 && static_cast<std::size_t>(block.style) < kStyleNames.size();
     const char* styleName = kStyleNames[listed ? static_cast<std::size_t>(block.style) : 0];

@@ -18,7 +18,7 @@ class EmbossPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  EmbossPGParams& Params() const { return *reinterpret_cast<EmbossPGParams*>(currentRecord); }
+  EmbossPGParams& Params() const { return RecordOf<EmbossPGParams>(*currentRecord); }
 };
 
 // The emboss filter's controller with its record ("Last Setting", or the defaults) and its view in the

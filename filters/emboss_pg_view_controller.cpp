@@ -60,7 +60,7 @@ void EmbossPGViewController::FillComboBox() {
 }
 
 void EmbossPGViewController::UpdateControls(int32_t reason) {
-  const auto& b = reinterpret_cast<const EmbossPGParams&>(Record());
+  const auto& b = RecordOf<const EmbossPGParams>(Record());
   m_styleList.SetCurSel(b.style);
   m_reverseBox.SetCheck(b.reverse != 0 ? win::button::Checked : win::button::Unchecked);
   PGNumberFieldsView::UpdateControls(reason);

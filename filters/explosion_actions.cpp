@@ -61,14 +61,14 @@ std::vector<uint32_t> RegisteredOrder(ActionId id, std::span<const RecordKey> ro
 }
 
 template <class Record>
-sdk::ErrorCode RecordSeeded(PGIndex index, const char* name, std::span<const RecordKey> rows,
+sdk::ErrorCode RecordSeeded(const char* name, std::span<const RecordKey> rows,
                             std::span<const uint32_t> order) {
   if (sActionManager == nullptr) return sdk::kNoError;
   return FirstHostError([&] {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
-    const ParamsHeader& record = PGParamsAs<Record>(index)->header;
+    const ParamsHeader& record = PGParamsAs<Record>()->header;
     ActionRecording value;
     ForEachKey(rows, order, [&](const RecordKey& row) { value.Put(row, record, ChoiceName(row, record)); });
     value.Record(name);
@@ -77,9 +77,9 @@ sdk::ErrorCode RecordSeeded(PGIndex index, const char* name, std::span<const Rec
 
 // The seed is read as recorded: a replay without one ends, whatever a record text would do.
 template <class Record>
-sdk::ErrorCode PlaySeeded(PGIndex index, sdk::ActionParamsHandle parameters, std::span<const RecordKey> rows,
+sdk::ErrorCode PlaySeeded(sdk::ActionParamsHandle parameters, std::span<const RecordKey> rows,
                           std::span<const uint32_t> order) {
-  Record replayed = *PGParamsAs<Record>(index);
+  Record replayed = *PGParamsAs<Record>();
   const PlayedAction value(parameters);
   const sdk::ErrorCode error = FirstHostError([&] {
     ForEachKey(rows, order, [&](const RecordKey& row) {
@@ -89,8 +89,8 @@ sdk::ErrorCode PlaySeeded(PGIndex index, sdk::ActionParamsHandle parameters, std
     });
   });
   if (error != sdk::kNoError) return error;
-  *PGParamsAs<Record>(index) = replayed;
-  const PGFilter& filter = *FindPGFilter(index);
+  *PGParamsAs<Record>() = replayed;
+  const PGFilter& filter = *FindPGFilter(kPGIndexOf<Record>);
   // As the border's replay: what the release and the wrap met is not reported.
   ReleaseOrExpandLiveArt(filter, LiveArtEnd::kRelease);
   MakeLiveArtFromSelection(filter);
@@ -100,20 +100,20 @@ sdk::ErrorCode PlaySeeded(PGIndex index, sdk::ActionParamsHandle parameters, std
 }  // namespace
 
 sdk::ErrorCode ExplosionRecordAction() {
-  return RecordSeeded<ExplosionPGParams>(kPGExplosion, kExplosionActionName, ExplosionParamKeys(), kExplosionOrder);
+  return RecordSeeded<ExplosionPGParams>(kExplosionActionName, ExplosionParamKeys(), kExplosionOrder);
 }
 
 sdk::ErrorCode GalaxyRecordAction() {
-  return RecordSeeded<GalaxyPGParams>(kPGGalaxy, kGalaxyActionName, GalaxyParamKeys(),
+  return RecordSeeded<GalaxyPGParams>(kGalaxyActionName, GalaxyParamKeys(),
                                       RegisteredOrder(kActionGalaxy, GalaxyParamKeys()));
 }
 
 sdk::ErrorCode ExplosionPlayAction(sdk::ActionParamsHandle parameters) {
-  return PlaySeeded<ExplosionPGParams>(kPGExplosion, parameters, ExplosionParamKeys(), kExplosionOrder);
+  return PlaySeeded<ExplosionPGParams>(parameters, ExplosionParamKeys(), kExplosionOrder);
 }
 
 sdk::ErrorCode GalaxyPlayAction(sdk::ActionParamsHandle parameters) {
-  return PlaySeeded<GalaxyPGParams>(kPGGalaxy, parameters, GalaxyParamKeys(),
+  return PlaySeeded<GalaxyPGParams>(parameters, GalaxyParamKeys(),
                                     RegisteredOrder(kActionGalaxy, GalaxyParamKeys()));
 }
 

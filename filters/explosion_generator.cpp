@@ -136,7 +136,7 @@ sdk::ErrorCode GeometricBounds(sdk::ArtHandle art, sdk::RealRect& bounds) {
 }
 
 sdk::ErrorCode ExplosionGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, reinterpret_cast<const ExplosionPGParams&>(record)); });
+  return FirstHostError([&] { Generate(target, RecordOf<const ExplosionPGParams>(record)); });
 }
 
 }  // namespace kaleidon

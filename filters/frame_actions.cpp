@@ -27,7 +27,7 @@ constexpr std::array<uint32_t, 14> kRandomKeys = {Key("rnSF"), Key("pRHF"), Key(
                                                   Key("iRHF"), Key("iRVF"), Key("iRrH"), Key("iRrV"), Key("oRHF"),
                                                   Key("oRVF"), Key("oRrH"), Key("oRrV"), Key("odRF")};
 
-R& Block() { return *PGParamsAs<R>(kPGFrame); }
+R& Block() { return *PGParamsAs<R>(); }
 const RecordKey& Row(uint32_t key) { return *RowOfAction(FrameParamKeys(), key); }
 
 bool IsStep(const RecordKey& row) { return row.offset == offsetof(R, sideStep) || row.offset == offsetof(R, cornerStep); }

@@ -227,7 +227,7 @@ void FrameJitterSegment(PathSegment& s, const Real draws[6], Real w, Real h, con
 }
 
 sdk::ErrorCode FrameGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, reinterpret_cast<const FramePGParams&>(record)); });
+  return FirstHostError([&] { Generate(target, RecordOf<const FramePGParams>(record)); });
 }
 
 }  // namespace kaleidon

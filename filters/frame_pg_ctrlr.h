@@ -25,7 +25,7 @@ class FramePGCtrlr : public PGCtrlr {
   int32_t ConvertSpacing(bool toAbsolute, double steps[2]);
 
   // The block the panel edits, bound when the record is loaded.
-  FramePGParams& Params() const { return *reinterpret_cast<FramePGParams*>(currentRecord); }
+  FramePGParams& Params() const { return RecordOf<FramePGParams>(*currentRecord); }
 };
 
 // The frame's controller with its record ("Last Setting", or the defaults) and its view in the

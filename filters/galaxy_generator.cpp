@@ -90,7 +90,7 @@ int32_t GalaxyBendSeed(int32_t seed, int32_t branch) {
 }
 
 sdk::ErrorCode GalaxyGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, reinterpret_cast<const GalaxyPGParams&>(record)); });
+  return FirstHostError([&] { Generate(target, RecordOf<const GalaxyPGParams>(record)); });
 }
 
 }  // namespace kaleidon

@@ -37,7 +37,7 @@ sdk::ErrorCode GenerationRecordAction() {
   return FirstHostError([] {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(*PGParamsAs<GenerationPGParams>(kPGGeneration));
+    if (recording) Record(*PGParamsAs<GenerationPGParams>());
   });
 }
 

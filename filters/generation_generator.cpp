@@ -74,7 +74,7 @@ sdk::ErrorCode GenerationPlaceCopy(sdk::ArtHandle art, Real x, Real y, Real angl
 }
 
 sdk::ErrorCode GenerationGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, reinterpret_cast<const GenerationPGParams&>(record)); });
+  return FirstHostError([&] { Generate(target, RecordOf<const GenerationPGParams>(record)); });
 }
 
 sdk::ErrorCode ConvertFeedUnit(int16_t newUnit, Real& feed) {

@@ -47,7 +47,7 @@ GenerationPGViewController::GenerationPGViewController(mfc::CWnd* parent, PGCtrl
   Create(Layout().dialogId, parent);
 }
 
-R& GenerationPGViewController::Params() const { return reinterpret_cast<R&>(Record()); }
+R& GenerationPGViewController::Params() const { return RecordOf<R>(Record()); }
 
 void GenerationPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGRecordFieldsView::DoDataExchange(dx);

@@ -22,7 +22,7 @@ constexpr char kActionName[] = "KdN4_Neon_Action";
 
 constexpr std::array<const char*, 3> kAutomaticStepTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
 
-R& Block() { return *PGParamsAs<R>(kPGNeon); }
+R& Block() { return *PGParamsAs<R>(); }
 const ActionDescription& NeonAction() { return *FindPGAction(kActionNeon); }
 
 // The rows with rules of their own: the step count goes as text, and the step style is read when

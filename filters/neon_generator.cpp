@@ -286,7 +286,7 @@ sdk::ErrorCode NeonMixColor(sdk::FillStyle& stroke, sdk::FillStyle& fill, Real t
 }
 
 sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const NeonPGParams&>(header);
+  const auto& record = RecordOf<const NeonPGParams>(header);
   return FirstHostError([&] {
     if (record.uniteOverlaps == 0) {
       Generate(target.newGroup, target.source, record, target.budget);

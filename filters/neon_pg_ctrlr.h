@@ -17,7 +17,7 @@ class NeonPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  NeonPGParams& Params() const { return *reinterpret_cast<NeonPGParams*>(currentRecord); }
+  NeonPGParams& Params() const { return RecordOf<NeonPGParams>(*currentRecord); }
 };
 
 // The neon filter's controller with its record ("Last Setting", or the defaults) and its view in

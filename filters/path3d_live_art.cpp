@@ -22,7 +22,7 @@ constexpr double kDegreesPerPixel = 0.5;
 constexpr double kFullTurn = 360;
 
 const PGFilter& Path3D() { return *FindPGFilter(kPG3DPath); }
-_3DTFilterParams& Current3DRecord() { return *PGParamsAs<_3DTFilterParams>(kPG3DPath); }
+_3DTFilterParams& Current3DRecord() { return *PGParamsAs<_3DTFilterParams>(); }
 sdk::PluginGroupHandle Path3DGroup() { return gGlobals->groupHandles[kPG3DPath]; }
 
 bool HasExtent(const sdk::RealRect& bounds) { return bounds.left != bounds.right || bounds.top != bounds.bottom; }
@@ -196,7 +196,7 @@ sdk::ErrorCode _3DTransSyncSelection(Sync3D mode) {
 }
 
 sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  auto& params = reinterpret_cast<_3DTFilterParams&>(record);
+  auto& params = RecordOf<_3DTFilterParams>(record);
   // The render takes its bounds from the source's paths.
   Setup3DTransform(params, PathsInfo3D{});
   return Render3DPaths(target.source, params);

@@ -81,7 +81,7 @@ sdk::ErrorCode _3DTransPGCtrlr::SelectRotateTool() {
 
 PGCtrlr* Create3DTransPGCtrlr(PGIndex index) {
   // The defaults of a style without a "Last Setting" are those of the record's own style.
-  const auto& record = *PGParamsAs<_3DTFilterParams>(index);
+  const auto& record = *PGParamsAs<_3DTFilterParams>();
   gGlobals->current3DStyle = PresetFileOf3DStyle(record.style) != nullptr ? record.style : 0;
   return BuildPGCtrlr<_3DTransPGCtrlr, _3DTransPGViewController>(index);
 }

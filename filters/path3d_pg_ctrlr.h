@@ -27,7 +27,7 @@ class _3DTransPGCtrlr : public PGCtrlr {
   // panel as it is. Answers the host's error.
   sdk::ErrorCode SelectRotateTool();
 
-  _3DTFilterParams& Params() const { return *reinterpret_cast<_3DTFilterParams*>(currentRecord); }
+  _3DTFilterParams& Params() const { return RecordOf<_3DTFilterParams>(*currentRecord); }
 };
 
 // The slot of the live 3D rotate tool's handle in `toolHandles` (its ToolIndex).

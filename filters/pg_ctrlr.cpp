@@ -50,7 +50,7 @@ void PGCtrlr::LoadFilterRecord(PGIndex index) {
   ParamsHeader* record = PGParams(index);
   if (record == nullptr) throw sdk::HostError(sdk::kBadParameter);
   if (index == kPG3DPath) {
-    auto& record3D = reinterpret_cast<_3DTFilterParams&>(*record);
+    auto& record3D = RecordOf<_3DTFilterParams>(*record);
     if (record3D.style < 0) record3D.style = 0;
     SetPresetFileName(*record, PresetFileOf3DStyle(record3D.style));
     Init3DPathParams(record3D);

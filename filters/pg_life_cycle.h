@@ -111,7 +111,7 @@ int32_t NewLiveObjectSeed();
 // and reproduces it from then on.
 template <class Record>
 void SeedLiveObjectRecord(ParamsHeader& header) {
-  auto& record = reinterpret_cast<Record&>(header);
+  auto& record = RecordOf<Record>(header);
   if (record.reproduceRandom != 0) return;
   record.seed = NewLiveObjectSeed();
   record.reproduceRandom = 1;

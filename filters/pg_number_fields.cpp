@@ -17,11 +17,6 @@ namespace {
 constexpr int32_t kDialZeroAngle = 90;
 constexpr std::size_t kEditTextSize = 512;
 
-constexpr int32_t kScrollPageLeft = 2;
-constexpr int32_t kScrollPageRight = 3;
-constexpr int32_t kScrollThumbPosition = 4;
-constexpr int32_t kScrollThumbTrack = 5;
-
 }  // namespace
 
 double LeadingNumber(mfc::CWnd* edit) {
@@ -55,18 +50,6 @@ void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
 void MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
   dial.SetPos(RoundHalfAway(degrees));
   dial.Redraw();
-}
-
-void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position) {
-  const auto scrollCode = static_cast<int32_t>(code);
-  if (scrollCode == kScrollPageLeft) {
-    slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
-  } else if (scrollCode == kScrollPageRight) {
-    slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
-  } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
-    // The position travels as 16 bits; a dial's range reaches below zero.
-    slider.SetPos(static_cast<int16_t>(position));
-  }
 }
 
 void LiveUpdateIfTicked(PGCtrlr& controller) {

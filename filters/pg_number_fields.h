@@ -84,8 +84,6 @@ void MakeSpinStepByOne(mfc::CWnd* spin);
 // A direction dial: -180..180 degrees turning counter-clockwise from the top.
 void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);
 void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
-// Moves a slider or dial as its scroll message says.
-void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position);
 // Runs the controller's live update when its box is ticked.
 void LiveUpdateIfTicked(PGCtrlr& controller);
 

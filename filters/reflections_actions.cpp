@@ -32,7 +32,7 @@ sdk::ErrorCode ReflectionsRecordAction() {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
-    const ReflectionsPGParams record = Recorded(*PGParamsAs<ReflectionsPGParams>(kPGReflections));
+    const ReflectionsPGParams record = Recorded(*PGParamsAs<ReflectionsPGParams>());
     // A symmetry outside the four, which no gate lets in, would still be named as one of them.
     const char* name = kSymmetryNames[std::clamp<int32_t>(record.symmetryType, kHorizontalAxis, kRadialAxes)];
     ActionRecording value;

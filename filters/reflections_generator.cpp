@@ -107,7 +107,7 @@ sdk::ErrorCode ReflectionsGenerateRadialArt(sdk::ArtHandle target, sdk::ArtHandl
 }
 
 sdk::ErrorCode ReflectionsGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const ReflectionsPGParams&>(header);
+  const auto& record = RecordOf<const ReflectionsPGParams>(header);
   if (const sdk::ErrorCode error = FirstHostError([&] { target.budget.ReserveCopies(CopiesOf(record), target.source); }))
     return error;
   switch (record.symmetryType) {

@@ -18,7 +18,7 @@ class ReflectionsPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  ReflectionsPGParams& Params() const { return *reinterpret_cast<ReflectionsPGParams*>(currentRecord); }
+  ReflectionsPGParams& Params() const { return RecordOf<ReflectionsPGParams>(*currentRecord); }
 };
 
 // The reflections filter's controller with its record ("Last Setting", or the defaults) and its view in

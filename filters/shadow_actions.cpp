@@ -14,7 +14,7 @@ sdk::ErrorCode DropShadowRecordAction() {
     bool recording = false;
     sdk::check(sActionManager->inRecordMode(&recording));
     if (!recording) return;
-    const ParamsHeader& record = PGParamsAs<ShadowPGParams>(kPGShadow)->header;
+    const ParamsHeader& record = PGParamsAs<ShadowPGParams>()->header;
     ActionRecording value;
     ForEachActionRow(*FindPGAction(kActionShadow), ShadowParamKeys(), record,
                      [&](const RecordKey& row) { value.Put(row, record); });

@@ -204,7 +204,7 @@ sdk::ErrorCode DropShadowShadeArtPaint(sdk::ArtHandle art, Real shade, Real tran
 }
 
 sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const ShadowPGParams&>(header);
+  const auto& record = RecordOf<const ShadowPGParams>(header);
   const bool seeThrough = record.shade > 0 && record.transparency > 0;
   return FirstHostError([&] {
     // The shadow and the art; the see-through copy and its clipping path.

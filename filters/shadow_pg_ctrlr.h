@@ -17,7 +17,7 @@ class ShadowPGCtrlr : public PGCtrlr {
   void LiveUpdate() override;
 
   // The block the panel edits, bound when the record is loaded.
-  ShadowPGParams& Params() const { return *reinterpret_cast<ShadowPGParams*>(currentRecord); }
+  ShadowPGParams& Params() const { return RecordOf<ShadowPGParams>(*currentRecord); }
 };
 
 // The shadow filter's controller with its record ("Last Setting", or the defaults) and its view in

@@ -120,7 +120,7 @@ SymbolList MetaBrushReadSymbolList(sdk::ArtHandle liveObject) {
 
 sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
   return FirstHostError([&] {
-    auto& params = reinterpret_cast<MetaBrushPGParams&>(record);
+    auto& params = RecordOf<MetaBrushPGParams>(record);
     sdk::check(MetaBrushBuildResult(target.resultGroup, target.newGroup, params, gBuildList, target.budget,
                                     gPatternWarning));
     gBuilt = true;
@@ -153,7 +153,7 @@ sdk::ErrorCode MetaBrushRegenerateLiveArt(sdk::ArtHandle liveObject, sdk::Symbol
     // The count of this build goes back onto the object when it changed.
     PGRecordCopy stored = PGRecordCopy::Defaults(kPGSymbolPath);
     sdk::check(ReadLiveArtData(liveObject, stored.header()));
-    auto& record = reinterpret_cast<MetaBrushPGParams&>(stored.header());
+    auto& record = RecordOf<MetaBrushPGParams>(stored.header());
     if (record.instanceCount == gBuiltCount) return;
     record.instanceCount = gBuiltCount;
     gGlobals->editPG = kPGSymbolPath;
@@ -172,7 +172,7 @@ sdk::ErrorCode MetaBrushMadeLiveObject(sdk::ArtHandle liveObject) {
 void MetaBrushArmPatternWarning() { gPatternWarning = true; }
 
 void SeedMetaBrushRecord(ParamsHeader& header) {
-  auto& record = reinterpret_cast<MetaBrushPGParams&>(header);
+  auto& record = RecordOf<MetaBrushPGParams>(header);
   if (record.reproduceRandom != 0) return;
   record.randomSeed = NewLiveObjectSeed();
   record.reproduceRandom = 1;

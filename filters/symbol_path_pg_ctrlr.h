@@ -16,7 +16,7 @@ class MetaBrushPGCtrlr : public PGCtrlr {
   void Expand() override;
   void LiveUpdate() override;
 
-  MetaBrushPGParams& Params() const { return *reinterpret_cast<MetaBrushPGParams*>(currentRecord); }
+  MetaBrushPGParams& Params() const { return RecordOf<MetaBrushPGParams>(*currentRecord); }
 };
 
 PGCtrlr* CreateMetaBrushPGCtrlr(PGIndex index);

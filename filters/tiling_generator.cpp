@@ -225,7 +225,7 @@ void TilingMakeBoundsRect(sdk::ArtHandle tilingGroup, const TilingRect& r, sdk::
 
 sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
   return FirstHostError([&] {
-    const auto& record = reinterpret_cast<const TilingPGParams&>(header);
+    const auto& record = RecordOf<const TilingPGParams>(header);
     sdk::RealRect bounds{};
     const sdk::ErrorCode boundsError =
         sArt->getArtTransformBounds(target.source, nullptr, sdk::kBoundsWithoutStroke, &bounds);
@@ -263,7 +263,7 @@ sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, ParamsHeader& h
 sdk::ErrorCode TilingStoreParamsInLiveArt(sdk::ArtHandle art) {
   return FirstHostError([&] {
     PGRecordCopy copy = PGRecordCopy::OfCurrent(kPGTiling);
-    auto& record = reinterpret_cast<TilingPGParams&>(copy.header());
+    auto& record = RecordOf<TilingPGParams>(copy.header());
     if (record.seedFixed == 0) {
       int32_t& counter = gGlobals->seedAccumulator;
       counter = static_cast<int32_t>(counter + sRandom->randomReal() * 10000);

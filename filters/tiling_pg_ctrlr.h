@@ -17,7 +17,7 @@ class TilingPGCtrlr : public PGCtrlr {
   void Expand() override;
   void LiveUpdate() override;
 
-  TilingPGParams& Params() const { return *reinterpret_cast<TilingPGParams*>(currentRecord); }
+  TilingPGParams& Params() const { return RecordOf<TilingPGParams>(*currentRecord); }
 };
 
 // The spacings (h, v) converted into `newMode` (0 relative, 1 absolute) by the united bounds of the

@@ -101,7 +101,7 @@ sdk::RealMatrix TrailStepMatrix(const TrailStepEntry& entry, RealPoint centre) {
 }
 
 sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = reinterpret_cast<const TrailPGParams&>(header);
+  const auto& record = RecordOf<const TrailPGParams>(header);
   return FirstHostError([&] {
     // The first run puts the source art (this and what follows it) into the result, below the copies.
     if (FirstChildOf(target.newGroup) == nullptr) {

@@ -36,7 +36,7 @@ class TrailPGCtrlr : public PGCtrlr {
   // colour picker and for a command it does not know.
   bool SetTargetColor(int16_t command, bool pick);
 
-  TrailPGParams& Params() const { return *reinterpret_cast<TrailPGParams*>(currentRecord); }
+  TrailPGParams& Params() const { return RecordOf<TrailPGParams>(*currentRecord); }
 };
 
 PGCtrlr* CreateTrailPGCtrlr(PGIndex index);

@@ -60,8 +60,9 @@ void ReadReflections(const PlayedAction& read, ReflectionsPGParams& record) {
 // A replay the core does itself: the keys are read into a copy of the filter's record, which
 // replaces the record only when every key was read, and the filter is applied to the selection.
 template <class Record, void (*read)(const PlayedAction&, Record&)>
-sdk::ErrorCode ReplayFilter(PGIndex index, sdk::ActionParamsHandle value) {
-  Record* record = PGParamsAs<Record>(index);
+sdk::ErrorCode ReplayFilter(sdk::ActionParamsHandle value) {
+  constexpr PGIndex index = kPGIndexOf<Record>;
+  Record* record = PGParamsAs<Record>();
   const PGFilter* filter = FindPGFilter(index);
   if (record == nullptr || filter == nullptr) return sdk::kNoError;
   Record replayed = *record;
@@ -82,17 +83,17 @@ struct ReplayRow {
 constexpr ReplayRow kReplays[] = {
     {kActionBorder, BorderPlayAction},
     {kActionCircle, CirclePlayAction},
-    {kActionCutout, [](sdk::ActionParamsHandle v) { return ReplayFilter<CutoutPGParams, ReadCutout>(kPGCutout, v); }},
-    {kActionEmboss, [](sdk::ActionParamsHandle v) { return ReplayFilter<EmbossPGParams, ReadEmboss>(kPGEmboss, v); }},
+    {kActionCutout, [](sdk::ActionParamsHandle v) { return ReplayFilter<CutoutPGParams, ReadCutout>(v); }},
+    {kActionEmboss, [](sdk::ActionParamsHandle v) { return ReplayFilter<EmbossPGParams, ReadEmboss>(v); }},
     {kActionExplosion, ExplosionPlayAction},
     {kActionFrame, FramePlayAction},
     {kActionGalaxy, GalaxyPlayAction},
     {kActionGeneration,
-     [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(kPGGeneration, v); }},
+     [](sdk::ActionParamsHandle v) { return ReplayFilter<GenerationPGParams, ReadGeneration>(v); }},
     {kActionNeon, NeonPlayAction},
     {kActionReflections,
-     [](sdk::ActionParamsHandle v) { return ReplayFilter<ReflectionsPGParams, ReadReflections>(kPGReflections, v); }},
-    {kActionShadow, [](sdk::ActionParamsHandle v) { return ReplayFilter<ShadowPGParams, ReadShadow>(kPGShadow, v); }},
+     [](sdk::ActionParamsHandle v) { return ReplayFilter<ReflectionsPGParams, ReadReflections>(v); }},
+    {kActionShadow, [](sdk::ActionParamsHandle v) { return ReplayFilter<ShadowPGParams, ReadShadow>(v); }},
 };
 
 }  // namespace

@@ -70,7 +70,7 @@ constexpr std::array<ToolCtrlrFactory, kToolHandleSlots> kToolCtrlrFactories = {
 
 // The help controller's constructor and the row its view shows.
 struct HelpCtrlrFactory {
-  KALEIDON4PanelCtrlr* (*create)(void** helpParams);
+  KALEIDON4PanelCtrlr* (*create)(int16_t** helpParams);
   void (*showRow)(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);
 };
 constexpr HelpCtrlrFactory kHelpCtrlrFactory{NewHelpCtrlr, ShowHelpCtrlrRow};
@@ -92,7 +92,7 @@ PGCtrlr* CreatePGCtrlr(int16_t pgIndex) {
   return factory != nullptr ? factory(static_cast<PGIndex>(pgIndex)) : nullptr;
 }
 
-KALEIDON4PanelCtrlr* CreateHelpCtrlr(void** helpParams) {
+KALEIDON4PanelCtrlr* CreateHelpCtrlr(int16_t** helpParams) {
   return kHelpCtrlrFactory.create(helpParams);
 }
 

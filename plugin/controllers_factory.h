@@ -18,7 +18,7 @@ KALEIDON4PanelCtrlr* CreateToolCtrlr(int16_t toolIndex);
 PGCtrlr* CreatePGCtrlr(int16_t pgIndex);
 // The help controller, its panel and its view; the address of its record goes to *helpParams.
 // Throws sdk::HostError when the panel or the view cannot be made.
-KALEIDON4PanelCtrlr* CreateHelpCtrlr(void** helpParams);
+KALEIDON4PanelCtrlr* CreateHelpCtrlr(int16_t** helpParams);
 // Shows row `row` of the help controller's record in its view.
 void ShowHelpRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row);
 

@@ -1,27 +1,16 @@
 #include "presets/param_codecs.h"
 
-#include <cstddef>
-#include <type_traits>
-
 #include "presets/record_table.h"
 #include "presets/records.h"
 
 namespace kaleidon {
 namespace {
 
-// A record begins with its header, so the header's address is the record's.
-template <class R>
-R& As(ParamsHeader& header) {
-  static_assert(std::is_standard_layout_v<R> && std::is_trivially_copyable_v<R>, "records are plain fixed layouts");
-  static_assert(offsetof(R, header) == 0);
-  return reinterpret_cast<R&>(header);
-}
-
 // A codec from a record's typed writer and reader.
 template <class R, void (*Write)(std::string&, const R&, bool), void (*Read)(std::string_view, R&, PresetIndex)>
 constexpr ParamsCodec Codec(const char* presetFileName) {
-  return {presetFileName, [](std::string& text, ParamsHeader& h, bool withName) { Write(text, As<R>(h), withName); },
-          [](std::string_view text, ParamsHeader& h, PresetIndex index) { Read(text, As<R>(h), index); }};
+  return {presetFileName, [](std::string& text, ParamsHeader& h, bool withName) { Write(text, RecordOf<R>(h), withName); },
+          [](std::string_view text, ParamsHeader& h, PresetIndex index) { Read(text, RecordOf<R>(h), index); }};
 }
 
 constexpr ParamsCodec k3DPathCodec = Codec<_3DTFilterParams, Write3DPathParams, Read3DPathParams>("");
@@ -29,9 +18,9 @@ constexpr char k3DPathPrefix[] = "KALEIDON4_PST_3D";
 
 constexpr ParamsCodec kCodecs[] = {
     {"KALEIDON4_PST_Fractalize.txt",
-     [](std::string& text, ParamsHeader& h, bool) { WriteFractalizeParams(text, As<FractalizeParams>(h)); },
+     [](std::string& text, ParamsHeader& h, bool) { WriteFractalizeParams(text, RecordOf<FractalizeParams>(h)); },
      [](std::string_view text, ParamsHeader& h, PresetIndex index) {
-       ReadFractalizeParams(text, As<FractalizeParams>(h), index);
+       ReadFractalizeParams(text, RecordOf<FractalizeParams>(h), index);
      }},
     Codec<WarpEffectParams, WriteWarpEffectParams, ReadWarpEffectParams>("KALEIDON5_PST_WarpEffect.txt"),
     Codec<WaveEffectParams, WriteWaveEffectParams, ReadWaveEffectParams>("KALEIDON5_PST_WaveEffect.txt"),
@@ -56,8 +45,8 @@ constexpr ParamsCodec kCodecs[] = {
     Codec<ShadowPGParams, WriteShadowParams, ReadShadowParams>("KALEIDON4_PST_Shadow.txt"),
     Codec<TilingPGParams, WriteTilingParams, ReadTilingParams>("KALEIDON4_PST_Tiling.txt"),
     {"KALEIDON4_PST_Trail.txt",
-     [](std::string& text, ParamsHeader& h, bool withName) { WriteTrailParams(text, As<TrailPGParams>(h), withName); },
-     [](std::string_view text, ParamsHeader& h, PresetIndex) { ReadTrailParams(text, As<TrailPGParams>(h)); }},
+     [](std::string& text, ParamsHeader& h, bool withName) { WriteTrailParams(text, RecordOf<TrailPGParams>(h), withName); },
+     [](std::string_view text, ParamsHeader& h, PresetIndex) { ReadTrailParams(text, RecordOf<TrailPGParams>(h)); }},
     Codec<PrefsData, WritePrefsData, ReadPrefsData>("KALEIDON6_PST_Prefs.txt"),
 };
 
@@ -75,7 +64,7 @@ const ParamsCodec* FindParamsCodec(const ParamsHeader& record) {
   const std::string_view name = PresetFileNameOf(record);
   if (name.starts_with(k3DPathPrefix)) {
     // Only the file of the record's own style: a record of another style stays out of it.
-    const char* styleFile = PresetFileOf3DStyle(reinterpret_cast<const _3DTFilterParams&>(record).style);
+    const char* styleFile = PresetFileOf3DStyle(RecordOf<const _3DTFilterParams>(record).style);
     if (styleFile == nullptr || name != styleFile) return nullptr;
   }
   return FindParamsCodecOfFile(name);

@@ -153,6 +153,16 @@ void StoreField(ParamsHeader& record, const RecordKey& row, double value) {
   StoreNumber(reinterpret_cast<unsigned char*>(&record) + row.offset, row.type, value);
 }
 
+double LoadPart(const ParamsHeader& record, const RecordKey& row, int part) {
+  const auto* point = reinterpret_cast<const sdk::RealPoint*>(reinterpret_cast<const unsigned char*>(&record) + row.offset);
+  return part == 0 ? point->h : point->v;
+}
+
+void StorePart(ParamsHeader& record, const RecordKey& row, int part, double value) {
+  auto* point = reinterpret_cast<sdk::RealPoint*>(reinterpret_cast<unsigned char*>(&record) + row.offset);
+  (part == 0 ? point->h : point->v) = value;
+}
+
 void SetRecordDefaults(ParamsHeader& record, std::span<const RecordKey> keys) {
   for (const RecordKey& key : keys)
     if (key.byDefault) StoreField(record, key, *key.byDefault);
@@ -172,7 +182,7 @@ const RecordKey* RowOfAction(std::span<const RecordKey> keys, uint32_t action) {
 
 const RecordKey* RowOfControl(std::span<const RecordKey> keys, int32_t control) {
   for (const RecordKey& key : keys)
-    if (control != 0 && key.control == control) return &key;
+    if (control != 0 && (key.control == control || key.controlV == control)) return &key;
   return nullptr;
 }
 

@@ -76,9 +76,12 @@ struct RecordKey {
   uint32_t actionType = 0;  // the type the recording writes and the replay reads
   // Recorded and replayed only while the int32 field at this offset is not 0.
   std::optional<size_t> actionWhile = std::nullopt;
-  int32_t control = 0;  // the panel's control of the value
+  int32_t control = 0;   // the panel's control of the value
+  int32_t controlV = 0;  // a point's: the control of its second part (v)
   double step = 0;      // a spin button's click, in shown units
   int32_t digits = 0;   // decimals of the shown number
+  const char* dictionary = nullptr;  // the key in a live effect's parameter dictionary; null: not kept there
+  std::optional<double> otherReadsAs = std::nullopt;  // a stored choice outside the list counts as this
 
   constexpr RecordKey Missing(double value) const {
     RecordKey k = *this;
@@ -149,6 +152,26 @@ struct RecordKey {
     k.control = id;
     k.step = spinStep;
     k.digits = decimals;
+    return k;
+  }
+  // A point's two controls, its h and its v, with their spin's step and decimals.
+  constexpr RecordKey Controls(int32_t h, int32_t v, double spinStep, int32_t decimals) const {
+    RecordKey k = Control(h, spinStep, decimals);
+    k.controlV = v;
+    return k;
+  }
+  // The key in a live effect's parameter dictionary. The entry's type follows the field: an integer,
+  // a real, a boolean; a point is two reals, "key.h" and "key.v". A number read from a dictionary
+  // is held to the panel's range.
+  constexpr RecordKey Dictionary(const char* name) const {
+    RecordKey k = *this;
+    k.dictionary = name;
+    return k;
+  }
+  // A choice whose dictionary may hold any number: one outside the list counts as `value`.
+  constexpr RecordKey OtherReadsAs(double value) const {
+    RecordKey k = *this;
+    k.otherReadsAs = value;
     return k;
   }
 
@@ -231,6 +254,10 @@ std::optional<double> AdmitValue(const RecordKey& row, double value);
 // holds is brought to the type's nearer limit.
 double LoadField(const ParamsHeader& record, const RecordKey& row);
 void StoreField(ParamsHeader& record, const RecordKey& row, double value);
+
+// A point row's part (0 its h, 1 its v) as a number, and a number stored into it.
+double LoadPart(const ParamsHeader& record, const RecordKey& row, int part);
+void StorePart(ParamsHeader& record, const RecordKey& row, int part, double value);
 
 // Gives every row that has a default its default.
 void SetRecordDefaults(ParamsHeader& record, std::span<const RecordKey> keys);

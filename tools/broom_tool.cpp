@@ -13,7 +13,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kBroomParamSlot = 5;
 constexpr char kBroomRecordName[] = "BroomToolParams";
 constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
 
@@ -26,7 +25,7 @@ constexpr BrushToolTraits kBroomTraits{.deformCursor = 16068,
                                        .copiesNeedApplied = true,
                                        .altShiftMakesNoCopies = false};
 
-BroomToolParams* Record() { return static_cast<BroomToolParams*>(gGlobals->toolParams[kBroomParamSlot]); }
+BroomToolParams* Record() { return ToolParamsAs<BroomToolParams>(); }
 
 // Whether `art` lies inside `ancestor`.
 bool IsInside(sdk::ArtHandle art, sdk::ArtHandle ancestor) {
@@ -53,7 +52,7 @@ sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, bool& chang
 KALEIDON4PanelCtrlr* CreateBroomToolCtrlr() {
   auto* controller = new BroomToolCtrlr();
   try {
-    BindToolRecord<BroomToolParams>(*controller, kBroomRecordName, kBroomParamSlot, kBroomPresetFile,
+    BindToolRecord<BroomToolParams>(*controller, kBroomRecordName, kBroomPresetFile,
                                      SetDefaultBroomToolParams);
     controller->view = NewBroomToolView(ToolPanelWindow(), controller);
     controller->AttachView();

@@ -11,7 +11,7 @@ namespace kaleidon {
 
 class BroomToolCtrlr : public BrushToolCtrlr {
  public:
-  BroomToolParams& Params() const { return *reinterpret_cast<BroomToolParams*>(currentRecord); }
+  BroomToolParams& Params() const { return RecordOf<BroomToolParams>(*currentRecord); }
   double AreaRadius() const override { return Params().areaRadius; }
 };
 

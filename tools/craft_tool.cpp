@@ -10,7 +10,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kCraftParamSlot = 3;
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
@@ -23,14 +22,14 @@ constexpr BrushToolTraits kCraftTraits{.deformCursor = 16055,
                                        .copiesNeedApplied = true,
                                        .altShiftMakesNoCopies = true};
 
-CraftToolParams* Record() { return static_cast<CraftToolParams*>(gGlobals->toolParams[kCraftParamSlot]); }
+CraftToolParams* Record() { return ToolParamsAs<CraftToolParams>(); }
 
 }  // namespace
 
 KALEIDON4PanelCtrlr* CreateCraftToolCtrlr() {
   auto* controller = new CraftToolCtrlr();
   try {
-    BindToolRecord<CraftToolParams>(*controller, kCraftRecordName, kCraftParamSlot, kCraftPresetFile,
+    BindToolRecord<CraftToolParams>(*controller, kCraftRecordName, kCraftPresetFile,
                                      SetDefaultCraftToolParams);
     controller->view = NewCraftToolView(ToolPanelWindow(), controller);
     controller->AttachView();

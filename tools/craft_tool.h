@@ -11,7 +11,7 @@ namespace kaleidon {
 
 class CraftToolCtrlr : public BrushToolCtrlr {
  public:
-  CraftToolParams& Params() const { return *reinterpret_cast<CraftToolParams*>(currentRecord); }
+  CraftToolParams& Params() const { return RecordOf<CraftToolParams>(*currentRecord); }
   double AreaRadius() const override { return Params().areaRadius; }
 };
 

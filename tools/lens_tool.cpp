@@ -17,7 +17,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kLensParamSlot = 2;
 constexpr char kLensRecordName[] = "LensToolParams";
 constexpr char kLensPresetFile[] = "KALEIDON4_PST_LensTool.txt";
 
@@ -32,7 +31,7 @@ constexpr Real kEllipseHandle = 0.55229;
 // fish-eye, magnifier and twirl, both for the tone lens's factors).
 std::vector<RealPoint> gEntryValues;
 
-LensToolParams* Record() { return static_cast<LensToolParams*>(gGlobals->toolParams[kLensParamSlot]); }
+LensToolParams* Record() { return ToolParamsAs<LensToolParams>(); }
 
 double TraceInterval(const LensToolParams& record) {
   return std::isfinite(record.traceInterval) ? std::clamp(record.traceInterval, 1.0, 4000.0) : 10.0;
@@ -69,7 +68,8 @@ sdk::ErrorCode ToneWalk(const LensToolParams& record, bool& deformed) {
       RealPoint centre;
       if (!BoundsCentre(art, centre)) continue;
       if (!topLevel && record.perGroup != 0 && haveGroupCentre) centre = groupCentre;
-      if (const sdk::ErrorCode error = LensScaleSegments(art, &centre, kLensTone, record.minSize, size)) return error;
+      if (const sdk::ErrorCode error = LensScaleSegments(drag, art, &centre, kLensTone, record.minSize, size))
+        return error;
       deformed = true;
     }
   }
@@ -217,7 +217,7 @@ sdk::ErrorCode LensToolCtrlr::GetAnnotationText(sdk::HostStringHandle* text) {
 KALEIDON4PanelCtrlr* CreateLensToolCtrlr() {
   auto* controller = new LensToolCtrlr();
   try {
-    BindToolRecord<LensToolParams>(*controller, kLensRecordName, kLensParamSlot, kLensPresetFile,
+    BindToolRecord<LensToolParams>(*controller, kLensRecordName, kLensPresetFile,
                                    SetDefaultLensToolParams);
     controller->view = new LensToolViewController(ToolPanelWindow(), controller);
     controller->AttachView();
@@ -336,7 +336,7 @@ sdk::ErrorCode LensToolMouseDrag(sdk::ToolMessage& message) {
     for (int32_t i = 0; i < drag.selectedArtCount && result == sdk::kNoError; ++i) {
       const sdk::ArtHandle art = drag.selectedArt[i];
       if (ArtTypeOf(art) != sdk::kArtPath) continue;
-      result = LensDeformPath(art, amounts);
+      result = LensDeformPath(drag, art, amounts);
       deformed = true;
     }
   }
@@ -375,7 +375,8 @@ sdk::ErrorCode LensToolMouseUp(sdk::ToolMessage& message) {
 sdk::ErrorCode LensToolApplyToArt(sdk::ArtHandle art) {
   const LensToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return DeformSelectedPaths(art, [&](sdk::ArtHandle path) { return LensDeformPath(path, LensAmountsOf(*record)); });
+  return DeformSelectedPaths(
+      art, [&](sdk::ArtHandle path) { return LensDeformPath(gGlobals->dragState, path, LensAmountsOf(*record)); });
 }
 
 sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, const RealPoint* centre, bool several) {
@@ -397,7 +398,8 @@ sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, c
   if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
   RealPoint own;
   const RealPoint* scaleCentre = topLevel || !perGroup ? (BoundsCentre(art, own) ? &own : nullptr) : centre;
-  return LensScaleSegments(art, scaleCentre, kLensTone, record->minSize, ClampLensSize(record->areaSize));
+  return LensScaleSegments(gGlobals->dragState, art, scaleCentre, kLensTone, record->minSize,
+                           ClampLensSize(record->areaSize));
 }
 
 }  // namespace kaleidon

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 
+#include "geometry/lens_maps.h"
 #include "platform/sdk/messages.h"
 #include "presets/records/tools.h"
-#include "tools/lens_maps.h"
 #include "tools/tool_ctrlr.h"
 
 namespace kaleidon {
 
 class LensToolCtrlr : public ToolCtrlr {
  public:
-  LensToolParams& Params() const { return *reinterpret_cast<LensToolParams*>(currentRecord); }
+  LensToolParams& Params() const { return RecordOf<LensToolParams>(*currentRecord); }
   // The lens's width and height in the document's ruler unit, "w,  h".
   sdk::ErrorCode GetAnnotationText(sdk::HostStringHandle* text) override;
 };

@@ -26,7 +26,7 @@ constexpr double kPercent = 100;
 bool gDragMode = false;
 int16_t gEditPGBeforeDrag = kNoPG;
 
-_3DTFilterParams& Current3DRecord() { return *PGParamsAs<_3DTFilterParams>(kPG3DPath); }
+_3DTFilterParams& Current3DRecord() { return *PGParamsAs<_3DTFilterParams>(); }
 
 // The 3D path panel while it is open and shown, else null.
 PGViewController* Shown3DPathPanel() {

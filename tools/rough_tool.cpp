@@ -13,7 +13,6 @@
 namespace kaleidon {
 namespace {
 
-constexpr int kRoughParamSlot = 4;
 constexpr char kRoughRecordName[] = "RoughToolParams";
 constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
 
@@ -30,7 +29,7 @@ constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
 constexpr int16_t kRoughTraceModes = 6;
 
-RoughToolParams* Record() { return static_cast<RoughToolParams*>(gGlobals->toolParams[kRoughParamSlot]); }
+RoughToolParams* Record() { return ToolParamsAs<RoughToolParams>(); }
 
 BrushSettings Settings(const RoughToolParams& p) {
   BrushSettings s;
@@ -52,7 +51,7 @@ RoughParams DragRough() {
 KALEIDON4PanelCtrlr* CreateRoughToolCtrlr() {
   auto* controller = new RoughToolCtrlr();
   try {
-    BindToolRecord<RoughToolParams>(*controller, kRoughRecordName, kRoughParamSlot, kRoughPresetFile,
+    BindToolRecord<RoughToolParams>(*controller, kRoughRecordName, kRoughPresetFile,
                                      SetDefaultRoughToolParams);
     controller->view = new RoughToolViewController(ToolPanelWindow(), controller);
     controller->AttachView();

@@ -11,7 +11,7 @@ namespace kaleidon {
 
 class RoughToolCtrlr : public BrushToolCtrlr {
  public:
-  RoughToolParams& Params() const { return *reinterpret_cast<RoughToolParams*>(currentRecord); }
+  RoughToolParams& Params() const { return RecordOf<RoughToolParams>(*currentRecord); }
   double AreaRadius() const override { return Params().areaRadius; }
 };
 

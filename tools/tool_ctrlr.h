@@ -8,8 +8,10 @@
 #include <cstdint>
 
 #include "controllers/controllers.h"
+#include "core/globals.h"
 #include "platform/sdk/types.h"
 #include "presets/preset_files.h"
+#include "presets/records/tools.h"
 #include "ui/view_controller.h"
 
 namespace mfc {
@@ -101,13 +103,31 @@ void ShowTraceRow(bool intervalRow, bool on, mfc::CWnd* const (&interval)[3], mf
 bool MakeToolRecord(ToolCtrlr& controller, std::size_t size, const char* blockName, int slot,
                     const char* presetFileName);
 
+// The global record's slot of each tool's record type: a record is reached by its type alone.
+template <class Record>
+inline constexpr int kToolParamSlotOf = -1;
+template <> inline constexpr int kToolParamSlotOf<WarpToolParams> = 0;
+template <> inline constexpr int kToolParamSlotOf<WaveToolParams> = 1;
+template <> inline constexpr int kToolParamSlotOf<LensToolParams> = 2;
+template <> inline constexpr int kToolParamSlotOf<CraftToolParams> = 3;
+template <> inline constexpr int kToolParamSlotOf<RoughToolParams> = 4;
+template <> inline constexpr int kToolParamSlotOf<BroomToolParams> = 5;
+
+// The tool's record while its controller owns one, else null.
+template <class Record>
+Record* ToolParamsAs() {
+  static_assert(kToolParamSlotOf<Record> >= 0, "not a tool's record");
+  ParamsHeader* header = gGlobals->toolParams[kToolParamSlotOf<Record>];
+  return header == nullptr ? nullptr : &RecordOf<Record>(*header);
+}
+
 // The record of `Record` bound to the controller: "Last Setting", else the tool's defaults written
 // to a new preset file.
 template <class Record>
-void BindToolRecord(ToolCtrlr& controller, const char* blockName, int slot, const char* presetFileName,
+void BindToolRecord(ToolCtrlr& controller, const char* blockName, const char* presetFileName,
                     void (*setDefaults)(Record& record)) {
-  if (MakeToolRecord(controller, sizeof(Record), blockName, slot, presetFileName)) return;
-  setDefaults(*reinterpret_cast<Record*>(controller.currentRecord));
+  if (MakeToolRecord(controller, sizeof(Record), blockName, kToolParamSlotOf<Record>, presetFileName)) return;
+  setDefaults(RecordOf<Record>(*controller.currentRecord));
   CreatePresetFile(*controller.currentRecord);
 }
 

@@ -64,10 +64,10 @@ const char* ToolTitle(int16_t index) {
 
 int16_t StyleCursor(int16_t index) {
   if (index == kToolWarp) {
-    const auto* record = static_cast<const WarpToolParams*>(gGlobals->toolParams[0]);
+    const auto* record = ToolParamsAs<WarpToolParams>();
     return WarpCursorId(record != nullptr ? record->style : 0, false);
   }
-  const auto* record = static_cast<const WaveToolParams*>(gGlobals->toolParams[1]);
+  const auto* record = ToolParamsAs<WaveToolParams>();
   return WaveCursorId(record != nullptr ? record->style : 0, false);
 }
 

@@ -6,16 +6,15 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/warp_maps.h"
 #include "suites/host_suites.h"
 #include "tools/tool_dispatch.h"
 #include "tools/trace.h"
-#include "tools/warp_maps.h"
-#include "tools/warp_tool_view_controller.h"
+#include "tools/deform_tool_view.h"
 
 namespace kaleidon {
 namespace {
 
-constexpr int kWarpParamSlot = 0;
 constexpr char kWarpRecordName[] = "WarpToolParams";
 constexpr char kWarpPresetFile[] = "KALEIDON4_PST_WarpTool.txt";
 
@@ -29,7 +28,27 @@ bool ReplacesSelection(int16_t style) { return style == 6 || style == 14; }
 // The orientation of the last applied step, which the release traces in.
 bool gLastVertical = false;
 
-WarpToolParams* Record() { return static_cast<WarpToolParams*>(gGlobals->toolParams[kWarpParamSlot]); }
+WarpToolParams* Record() { return ToolParamsAs<WarpToolParams>(); }
+
+// The option view (dialog 101): styles 0..17 are buttons 1282 + style, 18..21 buttons 1230 + style - 18;
+// the perspective box is usable unless the style has no perspective step.
+constexpr int32_t kStyleButtons[kWarpStyleCount] = {1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292,
+                                                    1293, 1294, 1295, 1296, 1297, 1298, 1299, 1230, 1231, 1232, 1233};
+constexpr ToolNumberField kNumbers[] = {{1307, 1310}, {1308, 1311, 1313}, {1309, 1312, 1314}};
+const DeformToolTable kWarpView{
+    .dialogId = 101,
+    .rows = WarpToolParamKeys(),
+    .styleButtons = kStyleButtons,
+    .styleBitmap = [](int32_t style) { return style == 0 ? 602 : 604 + style; },
+    .numbers = kNumbers,
+    .traceModes = kTraceModeTexts,
+    .traceBox = 1305,
+    .traceModeList = 1306,
+    .intervalEdit = 1308,
+    .stepsEdit = 1309,
+    .styleBoundBox = 1304,
+    .boxUsable = [](int32_t style) { return style != 13 && style != 21; },
+};
 
 // A damaged record may hold anything: the values the drivers get stay in the panel's ranges.
 double MarginRatio(const WarpToolParams& record) {
@@ -40,8 +59,8 @@ double TraceInterval(const WarpToolParams& record) {
 }
 
 sdk::ErrorCode WarpPath(sdk::ArtHandle path, const WarpToolParams& record, bool vertical) {
-  return (vertical ? WarpPathVertical : WarpPathHorizontal)(path, record.style, MarginRatio(record),
-                                                            record.perspective);
+  return (vertical ? WarpPathVertical : WarpPathHorizontal)(gGlobals->dragState, path, record.style,
+                                                            MarginRatio(record), record.perspective);
 }
 
 }  // namespace
@@ -54,9 +73,9 @@ int16_t WarpCursorId(int16_t style, bool vertical) {
 KALEIDON4PanelCtrlr* CreateWarpToolCtrlr() {
   auto* controller = new WarpToolCtrlr();
   try {
-    BindToolRecord<WarpToolParams>(*controller, kWarpRecordName, kWarpParamSlot, kWarpPresetFile,
+    BindToolRecord<WarpToolParams>(*controller, kWarpRecordName, kWarpPresetFile,
                                    SetDefaultWarpToolParams);
-    controller->view = new WarpToolViewController(ToolPanelWindow(), controller);
+    controller->view = DeformToolView::Make(ToolPanelWindow(), controller, kWarpView);
     controller->AttachView();
   } catch (...) {
     delete controller;

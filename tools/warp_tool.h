@@ -12,7 +12,7 @@ namespace kaleidon {
 
 class WarpToolCtrlr : public ToolCtrlr {
  public:
-  WarpToolParams& Params() const { return *reinterpret_cast<WarpToolParams*>(currentRecord); }
+  WarpToolParams& Params() const { return RecordOf<WarpToolParams>(*currentRecord); }
 };
 
 // The tool's controller with its record ("Last Setting", or the defaults) and its view in the tool

@@ -6,12 +6,12 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/wave_maps.h"
 #include "suites/host_suites.h"
 #include "tools/tool_dispatch.h"
 #include "tools/trace.h"
 #include "tools/warp_tool.h"
-#include "tools/wave_maps.h"
-#include "tools/wave_tool_view_controller.h"
+#include "tools/deform_tool_view.h"
 
 namespace kaleidon {
 
@@ -22,7 +22,6 @@ const char* const kWaveTraceModeTexts[kWaveTraceModeCount] = {
 
 namespace {
 
-constexpr int kWaveParamSlot = 1;
 constexpr char kWaveRecordName[] = "WaveToolParams";
 constexpr char kWavePresetFile[] = "KALEIDON4_PST_WaveTool.txt";
 
@@ -34,14 +33,31 @@ constexpr double kMaxCycles = 4000;
 // The orientation of the last applied step, which the release traces in.
 bool gLastVertical = false;
 
-WaveToolParams* Record() { return static_cast<WaveToolParams*>(gGlobals->toolParams[kWaveParamSlot]); }
+WaveToolParams* Record() { return ToolParamsAs<WaveToolParams>(); }
+
+// The option view (dialog 649).
+constexpr int32_t kStyleButtons[kWaveStyleCount] = {1315, 1316, 1317, 1318, 1319};
+constexpr ToolNumberField kNumbers[] = {{1322, 1325}, {1323, 1326, 1328}, {1324, 1327, 1329}};
+const DeformToolTable kWaveView{
+    .dialogId = 649,
+    .rows = WaveToolParamKeys(),
+    .styleButtons = kStyleButtons,
+    .styleBitmap = [](int32_t style) { return 626 + style; },
+    .numbers = kNumbers,
+    .traceModes = kWaveTraceModeTexts,
+    .traceBox = 1320,
+    .traceModeList = 1321,
+    .intervalEdit = 1323,
+    .stepsEdit = 1324,
+};
 
 double TraceInterval(const WaveToolParams& record) {
   return std::isfinite(record.traceInterval) ? std::clamp(record.traceInterval, 1.0, 4000.0) : 10.0;
 }
 
 sdk::ErrorCode WavePath(sdk::ArtHandle path, const WaveToolParams& record, bool vertical) {
-  return (vertical ? WavePathVertical : WavePathHorizontal)(path, record.style, WaveCycles(record));
+  return (vertical ? WavePathVertical : WavePathHorizontal)(gGlobals->dragState, path, record.style,
+                                                            WaveCycles(record));
 }
 
 // The "one cycle" entries: the current point, then steps + 1 positions each a step of P / (steps
@@ -80,9 +96,9 @@ double WaveCycles(const WaveToolParams& record) {
 KALEIDON4PanelCtrlr* CreateWaveToolCtrlr() {
   auto* controller = new WaveToolCtrlr();
   try {
-    BindToolRecord<WaveToolParams>(*controller, kWaveRecordName, kWaveParamSlot, kWavePresetFile,
+    BindToolRecord<WaveToolParams>(*controller, kWaveRecordName, kWavePresetFile,
                                    SetDefaultWaveToolParams);
-    controller->view = new WaveToolViewController(ToolPanelWindow(), controller);
+    controller->view = DeformToolView::Make(ToolPanelWindow(), controller, kWaveView);
     controller->AttachView();
   } catch (...) {
     delete controller;

@@ -13,7 +13,7 @@ namespace kaleidon {
 
 class WaveToolCtrlr : public ToolCtrlr {
  public:
-  WaveToolParams& Params() const { return *reinterpret_cast<WaveToolParams*>(currentRecord); }
+  WaveToolParams& Params() const { return RecordOf<WaveToolParams>(*currentRecord); }
 };
 
 // The wave's trace modes: 0 follows the drag, 1 traces one cycle, 2..7 are the step modes 1..6

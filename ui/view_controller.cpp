@@ -160,6 +160,19 @@ void MakeStepSpin(mfc::CSpinButtonCtrl& spin) {
   spin.SetAccel(1, &acceleration);
 }
 
+void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position) {
+  constexpr int32_t kScrollPageLeft = 2, kScrollPageRight = 3, kScrollThumbPosition = 4, kScrollThumbTrack = 5;
+  const auto scrollCode = static_cast<int32_t>(code);
+  if (scrollCode == kScrollPageLeft) {
+    slider.SetPos(std::max(slider.GetRangeMin(), slider.GetPos() - slider.GetPageSize()));
+  } else if (scrollCode == kScrollPageRight) {
+    slider.SetPos(std::min(slider.GetPos() + slider.GetPageSize(), slider.GetRangeMax()));
+  } else if (scrollCode == kScrollThumbPosition || scrollCode == kScrollThumbTrack) {
+    // The position travels as 16 bits; a dial's range reaches below zero.
+    slider.SetPos(static_cast<int16_t>(position));
+  }
+}
+
 BEGIN_MESSAGE_MAP(KALEIDON4ViewController, mfc::CDialogEx)
 END_MESSAGE_MAP()
 

@@ -59,6 +59,9 @@ int32_t ReadWholeNumber(mfc::CWnd& edit, double most);
 // one a click.
 void MakeStepSpin(mfc::CSpinButtonCtrl& spin);
 
+// Moves a slider or dial as its scroll message says.
+void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position);
+
 // Handlers of views and dialogs run in window procedures: a host error ends the handler with its
 // alert.
 template <class Body>

@@ -12,7 +12,7 @@
 namespace kaleidon::bench {
 namespace {
 
-BorderPGParams& Border() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+BorderPGParams& Border() { return *PGParamsAs<BorderPGParams>(); }
 
 void BM_BorderRegenerate(benchmark::State& state, int32_t style) {
   LoadedPlugin plugin(state);

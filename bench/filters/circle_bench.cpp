@@ -10,7 +10,7 @@
 namespace kaleidon::bench {
 namespace {
 
-CirclePGParams& Circle() { return *PGParamsAs<CirclePGParams>(kPGCircle); }
+CirclePGParams& Circle() { return *PGParamsAs<CirclePGParams>(); }
 
 // Twelve copies of a group of 1,000 or 10,000 paths.
 void BM_CircleOfPaths(benchmark::State& state) {

@@ -14,7 +14,7 @@ void BM_CutoutRegenerate(benchmark::State& state) {
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
-  SetDefaultCutoutParams(*PGParamsAs<CutoutPGParams>(kPGCutout));
+  SetDefaultCutoutParams(*PGParamsAs<CutoutPGParams>());
   // A group of small closed curved paths in rows, filled blue.
   const int paths = static_cast<int>(state.range(0));
   const sdk::ArtHandle live = plugin.apply(kPGCutout, CurvedPaths(document, paths, {.style = Filled({0.2, 0.4, 0.9})}));

@@ -14,7 +14,7 @@ void BM_EmbossRegenerate(benchmark::State& state) {
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
-  SetDefaultEmbossParams(*PGParamsAs<EmbossPGParams>(kPGEmboss));
+  SetDefaultEmbossParams(*PGParamsAs<EmbossPGParams>());
   // A group of small closed curved paths in rows, filled blue.
   const int paths = static_cast<int>(state.range(0));
   const sdk::ArtHandle live = plugin.apply(kPGEmboss, CurvedPaths(document, paths, {.style = Filled({0.2, 0.4, 0.9})}));

@@ -33,7 +33,7 @@ void Regenerate(benchmark::State& state, PGIndex index, const Settings& settings
 }
 
 void Explosion(int copies) {
-  auto& r = *PGParamsAs<ExplosionPGParams>(kPGExplosion);
+  auto& r = *PGParamsAs<ExplosionPGParams>();
   r.count = copies;
   r.opacity = 0.2;
   r.fadeMode = kFadeRandom;
@@ -41,7 +41,7 @@ void Explosion(int copies) {
 
 // Ten branches of copies / 10 elements.
 void Galaxy(int copies) {
-  auto& r = *PGParamsAs<GalaxyPGParams>(kPGGalaxy);
+  auto& r = *PGParamsAs<GalaxyPGParams>();
   r.branchCount = 10;
   r.elementCount = copies / 10;
   r.bendJitter = 0.3;
@@ -49,7 +49,7 @@ void Galaxy(int copies) {
 }
 
 void Generation(int copies) {
-  auto& r = *PGParamsAs<GenerationPGParams>(kPGGeneration);
+  auto& r = *PGParamsAs<GenerationPGParams>();
   r.count = copies;
   r.rate = 0.999;
 }

@@ -11,7 +11,7 @@
 namespace kaleidon::bench {
 namespace {
 
-FramePGParams& Frame() { return *PGParamsAs<FramePGParams>(kPGFrame); }
+FramePGParams& Frame() { return *PGParamsAs<FramePGParams>(); }
 
 // The eight copies of one per side and the corners, of a group of 1,000 or 10,000 paths.
 void BM_FrameOfPaths(benchmark::State& state) {

@@ -10,7 +10,7 @@
 namespace kaleidon::bench {
 namespace {
 
-NeonPGParams& Neon() { return *PGParamsAs<NeonPGParams>(kPGNeon); }
+NeonPGParams& Neon() { return *PGParamsAs<NeonPGParams>(); }
 
 // Paths in a group, red strokes of 3 on white.
 Rows NeonRows() {

@@ -18,7 +18,7 @@ void BM_Path3DRegenerate(benchmark::State& state) {
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
   const int style = static_cast<int>(state.range(0));
-  auto& record = *PGParamsAs<_3DTFilterParams>(kPG3DPath);
+  auto& record = *PGParamsAs<_3DTFilterParams>();
   Set3DPathDefaults(record, style);
   SetPresetFileName(record.header, PresetFileOf3DStyle(style));
   // A group of small closed curved paths in rows, filled.

@@ -14,7 +14,7 @@ void BM_ReflectionsRegenerate(benchmark::State& state, int32_t symmetry, int32_t
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
-  auto& params = *PGParamsAs<ReflectionsPGParams>(kPGReflections);
+  auto& params = *PGParamsAs<ReflectionsPGParams>();
   params.symmetryType = symmetry;
   params.axisCount = axes;
   const sdk::ArtHandle source =

@@ -14,7 +14,7 @@ void BM_ShadowRegenerate(benchmark::State& state, double transparency) {
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
-  PGParamsAs<ShadowPGParams>(kPGShadow)->transparency = transparency;
+  PGParamsAs<ShadowPGParams>()->transparency = transparency;
   // Red strokes on yellow.
   const sdk::ArtHandle source = CurvedPaths(document, static_cast<int>(state.range(0)),
                                             {.perRow = 40, .style = FilledAndStroked({1, 1, 0}, {1, 0, 0})});

@@ -14,7 +14,7 @@ void BM_TilingRegenerate(benchmark::State& state, bool jitters) {
   LoadedPlugin plugin(state);
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
-  auto& params = *PGParamsAs<TilingPGParams>(kPGTiling);
+  auto& params = *PGParamsAs<TilingPGParams>();
   params.columns = 100;
   params.rows = static_cast<int32_t>(state.range(0) / 100);
   params.spacingH = params.spacingV = 0.2;

@@ -10,7 +10,7 @@
 namespace kaleidon::bench {
 namespace {
 
-TrailPGParams& Trail() { return *PGParamsAs<TrailPGParams>(kPGTrail); }
+TrailPGParams& Trail() { return *PGParamsAs<TrailPGParams>(); }
 
 Rows TrailRows() { return Rows{.style = FilledAndStroked({1, 0.2, 0.2}, {0, 0, 0})}; }
 

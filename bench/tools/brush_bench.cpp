@@ -13,6 +13,7 @@
 #include "platform/host/user_events.h"
 #include "presets/records/tools.h"
 #include "tools/brush_kernels.h"
+#include "tools/tool_ctrlr.h"
 
 namespace kaleidon::bench {
 namespace {
@@ -24,10 +25,9 @@ struct BrushTool {
 };
 
 void SetRadius(const BrushTool& tool, double radius) {
-  void* record = gGlobals->toolParams[tool.slot];
-  if (tool.slot == 3) static_cast<CraftToolParams*>(record)->areaRadius = radius;
-  if (tool.slot == 4) static_cast<RoughToolParams*>(record)->areaRadius = radius;
-  if (tool.slot == 5) static_cast<BroomToolParams*>(record)->areaRadius = radius;
+  if (tool.slot == kToolParamSlotOf<CraftToolParams>) ToolParamsAs<CraftToolParams>()->areaRadius = radius;
+  if (tool.slot == kToolParamSlotOf<RoughToolParams>) ToolParamsAs<RoughToolParams>()->areaRadius = radius;
+  if (tool.slot == kToolParamSlotOf<BroomToolParams>) ToolParamsAs<BroomToolParams>()->areaRadius = radius;
 }
 
 // One drag step as the host sends it, in the middle of a drag over every path of the document.

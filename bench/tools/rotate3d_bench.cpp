@@ -25,7 +25,7 @@ void BM_Rotate3DDragStep_Host(benchmark::State& state) {
   if (!StartOn(app, state, RowBlobsSvg(state.range(0), "blobs"))) return;
   gGlobals->initialised = 1;
   gGlobals->startupOverride = 1;
-  _3DTFilterParams& record = *PGParamsAs<_3DTFilterParams>(kPG3DPath);
+  _3DTFilterParams& record = *PGParamsAs<_3DTFilterParams>();
   const auto style = static_cast<int16_t>(state.range(2));
   Set3DPathDefaults(record, style);
   record.style = style;

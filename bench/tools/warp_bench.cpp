@@ -18,10 +18,10 @@
 #include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
+#include "geometry/warp_maps.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/user_events.h"
-#include "tools/warp_maps.h"
 
 namespace kaleidon::bench {
 namespace {

@@ -22,11 +22,11 @@
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/lens_effect.h"
 #include "effects/wave_effect.h"
+#include "geometry/lens_maps.h"
+#include "geometry/wave_maps.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/user_events.h"
-#include "tools/lens_maps.h"
-#include "tools/wave_maps.h"
 
 namespace kaleidon::bench {
 namespace {

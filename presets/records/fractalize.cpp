@@ -17,17 +17,17 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1),
     KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5),
     KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0),
-    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1),
-    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0),
-    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0),
-    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0),
+    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0),
+    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0),
+    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0),
+    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0),
     KALEIDON_KEY(R, "K", RecordInt, seed),
     // A skip is a share of its piece: beyond 0..100 % the subdivision's pieces and skips take
     // lengths below 0.
     KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
     KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
-    KALEIDON_KEY(R, "N", RecordBool, uneven_f),
-    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0),
+    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Default(0),
+    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1),
 };
 
 constexpr char kLegacyDistortionWarning[] =
@@ -47,18 +47,10 @@ int32_t Flag(bool on) { return on ? 1 : 0; }
 }  // namespace
 
 void SetDefaultFractalizeParams(R& b) {
-  b.genHeight = 100;
-  b.density = 5;
-  b.reverseH = 0;
-  b.reverseV = 0;
-  b.level = 1;
-  b.uneven_f = 0;
-  b.uneven = 0;
-  b.unevenGen_f = 1;
-  b.unevenUnit = 0;
-  b.gapSpaceRatio = 0;
-  b.shiftGapRatio = 0;
-  b.constantSize = 0;
+  // The defaults keep the generator shape.
+  const int32_t generator = b.generator;
+  SetRecordDefaults(b.header, kKeys);
+  b.generator = generator;
   b.seed = DefaultSeed();
 }
 

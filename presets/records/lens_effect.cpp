@@ -8,35 +8,35 @@ namespace kaleidon {
 namespace {
 
 using R = LensEffectParams;
-// "A", the lens type, comes first: "Default Setting" keeps the current type.
+// "A", the lens type, comes first: "Default Setting" keeps the current type. The controls are those
+// of the effect's dialog (700); its type buttons are 1780 + type.
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, transform).OneOf(0, 3),
-    KALEIDON_KEY(R, "B", RecordReal, fishEyeAmount),
-    KALEIDON_KEY(R, "C", RecordReal, lupeAmount),
-    KALEIDON_KEY(R, "D", RecordReal, twirlAmount),
+    KALEIDON_KEY(R, "A", RecordInt, transform).OneOf(0, 3).Default(0).Dictionary("transform"),
+    KALEIDON_KEY(R, "B", RecordReal, fishEyeAmount).Percent(-100, 100).Default(1).Dictionary("fishEyeAmount")
+        .Control(1785, 1, 3),
+    KALEIDON_KEY(R, "C", RecordReal, lupeAmount).Percent(100, 20000).Default(2).Dictionary("lupeAmount")
+        .Control(1788, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, twirlAmount).Degrees(-36000, 36000).Default(Radians(180))
+        .Dictionary("twirlAmount").Control(1791, 1, 3),
     // The twirl maps take a whole number of cycles from 1 to 4000.
-    KALEIDON_KEY(R, "E", RecordInt, twirlCycle).Guard(1, 4000),
-    KALEIDON_KEY(R, "F", RecordPoint, opticalAmount),
-    KALEIDON_KEY(R, "G", RecordBool, group_f),
-    KALEIDON_KEY(R, "H", RecordPoint, centerRatio),
-    KALEIDON_KEY(R, "I", RecordPoint, sizeRatio),
-    KALEIDON_KEY(R, "J", RecordInt, lensStyle).OneOf(0, 1),
+    KALEIDON_KEY(R, "E", RecordInt, twirlCycle).Whole(1, 4000).Guard(1, 4000).Default(1).Dictionary("twirlCycle")
+        .Control(1794, 1, 0),
+    KALEIDON_KEY(R, "F", RecordPoint, opticalAmount).Percent(0, 100).Default(0.1).Dictionary("opticalAmount")
+        .Controls(1797, 1800, 1, 3),
+    KALEIDON_KEY(R, "G", RecordBool, group_f).Default(1).Dictionary("group_f").Control(1802),
+    KALEIDON_KEY(R, "H", RecordPoint, centerRatio).Percent(-20000, 20000).Default(0).Dictionary("centerRatio")
+        .Controls(1803, 1806, 1, 3),
+    KALEIDON_KEY(R, "I", RecordPoint, sizeRatio).Percent(1, 20000).Default(1).Dictionary("sizeRatio")
+        .Controls(1809, 1812, 1, 3),
+    KALEIDON_KEY(R, "J", RecordInt, lensStyle).OneOf(0, 1).Default(0).Dictionary("lensStyle").OtherReadsAs(0)
+        .Control(1822),
 };
 
 }  // namespace
 
-void SetDefaultLensEffectParams(R& b) {
-  b.transform = 0;
-  b.fishEyeAmount = 1;
-  b.lupeAmount = 2;
-  b.twirlAmount = Radians(180);
-  b.twirlCycle = 1;
-  b.opticalAmount = {0.1, 0.1};
-  b.group_f = 1;
-  b.lensStyle = 0;
-  b.centerRatio = {0, 0};
-  b.sizeRatio = {1, 1};
-}
+std::span<const RecordKey> LensEffectParamKeys() { return kKeys; }
+
+void SetDefaultLensEffectParams(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WriteLensEffectParams(std::string& text, const R& b, bool withName) {
   WriteRecordKeys(text, b.header, withName, kKeys);

@@ -1,6 +1,7 @@
 // The lens effect's parameter record ("KALEIDON5_PST_LensEffect.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
 
 struct LensEffectParams {
   ParamsHeader header;
@@ -23,6 +26,8 @@ struct LensEffectParams {
   sdk::RealPoint sizeRatio;      // "I"
 };
 
+// The record key table, in the writer's key order.
+std::span<const RecordKey> LensEffectParamKeys();
 void SetDefaultLensEffectParams(LensEffectParams& block);
 void WriteLensEffectParams(std::string& text, const LensEffectParams& block, bool withName);
 void ReadLensEffectParams(std::string_view text, LensEffectParams& block, PresetIndex index);

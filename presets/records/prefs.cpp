@@ -7,14 +7,14 @@ namespace {
 
 using R = PrefsData;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordBool, optionA).Missing(0),
-    KALEIDON_KEY(R, "B", RecordBool, optionB).Missing(0),
-    KALEIDON_KEY(R, "C", RecordBool, optionC).Missing(0),
+    KALEIDON_KEY(R, "A", RecordBool, optionA).Missing(0).Default(0),
+    KALEIDON_KEY(R, "B", RecordBool, optionB).Missing(0).Default(0),
+    KALEIDON_KEY(R, "C", RecordBool, optionC).Missing(0).Default(0),
 };
 
 }  // namespace
 
-void SetDefaultPrefsData(R& b) { b.optionA = b.optionB = b.optionC = 0; }
+void SetDefaultPrefsData(R& b) { SetRecordDefaults(b.header, kKeys); }
 
 void WritePrefsData(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 

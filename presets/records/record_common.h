@@ -2,7 +2,9 @@
 // the host colour record some records embed, and the preset indexes used to load and save them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace kaleidon {
 
@@ -15,6 +17,17 @@ struct ParamsHeader {
   char presetName[kPresetNameSize];          // NUL-terminated UTF-8; empty for live-object data
 };
 static_assert(sizeof(ParamsHeader) == 512);
+
+// A feature's record reached from its header. Every record is a plain fixed layout that begins with
+// its header, so the two share an address; this is the one place that relies on it.
+template <class Record>
+Record& RecordOf(std::conditional_t<std::is_const_v<Record>, const ParamsHeader&, ParamsHeader&> header) {
+  using Plain = std::remove_const_t<Record>;
+  static_assert(std::is_standard_layout_v<Plain> && std::is_trivially_copyable_v<Plain>,
+                "records are plain fixed layouts");
+  static_assert(offsetof(Plain, header) == 0, "a record begins with its header");
+  return reinterpret_cast<Record&>(header);
+}
 
 // Host colour kinds.
 enum HostColorKind : int32_t {

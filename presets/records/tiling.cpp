@@ -10,44 +10,46 @@ using R = TilingPGParams;
 // the mode.
 constexpr RecordKey kKeys[] = {
     // A line's last copy gives the tiling rectangle its edge: a line holds at least one.
-    KALEIDON_KEY(R, "A", RecordInt, columns).Whole(1, 32767).Guard(1, kUnbounded).Control(1524, 1, 0),
-    KALEIDON_KEY(R, "B", RecordInt, rows).Whole(1, 32767).Guard(1, kUnbounded).Control(1526, 1, 0),
+    KALEIDON_KEY(R, "A", RecordInt, columns).Whole(1, 32767).Guard(1, kUnbounded).Default(8).Control(1524, 1, 0),
+    KALEIDON_KEY(R, "B", RecordInt, rows).Whole(1, 32767).Guard(1, kUnbounded).Default(8).Control(1526, 1, 0),
     // Every mode but relative takes the spacings as lengths.
-    KALEIDON_KEY(R, "C", RecordInt, spacingMode).OneOfOrOther(0, 1),
-    KALEIDON_KEY(R, "D", RecordReal, spacingH),
-    KALEIDON_KEY(R, "E", RecordReal, spacingV),
-    KALEIDON_KEY(R, "F", RecordInt, stackingH).OneOf(0, 1),
-    KALEIDON_KEY(R, "F2", RecordInt, stackingV).OneOf(0, 1),
-    KALEIDON_KEY(R, "G", RecordReal, scaleH).Percent(-20000, 20000).Control(1537, 1, 3),
-    KALEIDON_KEY(R, "H", RecordReal, scaleV).Percent(-20000, 20000).Control(1539, 1, 3),
-    KALEIDON_KEY(R, "I", RecordReal, rotationH).Degrees(-36000, 36000).Control(1542, 1, 3),
-    KALEIDON_KEY(R, "J", RecordReal, rotationV).Degrees(-36000, 36000).Control(1544, 1, 3),
-    KALEIDON_KEY(R, "K", RecordBool, resizeSpacing),
-    KALEIDON_KEY(R, "L", RecordBool, checkerboard),
-    KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5).Percent(-20000, 20000).Control(1834, 1, 3),
+    KALEIDON_KEY(R, "C", RecordInt, spacingMode).OneOfOrOther(0, 1).Default(0),
+    KALEIDON_KEY(R, "D", RecordReal, spacingH).Default(0),
+    KALEIDON_KEY(R, "E", RecordReal, spacingV).Default(0),
+    KALEIDON_KEY(R, "F", RecordInt, stackingH).OneOf(0, 1).Default(0),
+    KALEIDON_KEY(R, "F2", RecordInt, stackingV).OneOf(0, 1).Default(0),
+    KALEIDON_KEY(R, "G", RecordReal, scaleH).Percent(-20000, 20000).Default(1.0).Control(1537, 1, 3),
+    KALEIDON_KEY(R, "H", RecordReal, scaleV).Percent(-20000, 20000).Default(1.0).Control(1539, 1, 3),
+    KALEIDON_KEY(R, "I", RecordReal, rotationH).Degrees(-36000, 36000).Default(0).Control(1542, 1, 3),
+    KALEIDON_KEY(R, "J", RecordReal, rotationV).Degrees(-36000, 36000).Default(0).Control(1544, 1, 3),
+    KALEIDON_KEY(R, "K", RecordBool, resizeSpacing).Default(1),
+    KALEIDON_KEY(R, "L", RecordBool, checkerboard).Default(0),
+    KALEIDON_KEY(R, "M", RecordReal, offsetRatio).Missing(0.5).Percent(-20000, 20000).Default(0.5).Control(1834, 1, 3),
     // Every direction but horizontal lays the copies out in columns.
-    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0).OneOfOrOther(0, 1),
-    KALEIDON_KEY(R, "O", RecordBool, cumulativeOffset).Missing(0),
-    KALEIDON_KEY(R, "P", RecordBool, jitterOffsetHOn).Missing(0),
-    KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0).Percent(0, 100).Control(1890, 1, 3),
-    KALEIDON_KEY(R, "R", RecordBool, jitterOffsetVOn).Missing(0),
-    KALEIDON_KEY(R, "S", RecordReal, jitterOffsetV).Missing(0).Percent(0, 100).Control(1891, 1, 3),
-    KALEIDON_KEY(R, "T", RecordBool, jitterAngleOn).Missing(0),
-    KALEIDON_KEY(R, "U", RecordReal, jitterAngle).Missing(0).Degrees(0, 180).Control(1894, 1, 3),
-    KALEIDON_KEY(R, "V", RecordBool, jitterSizeHOn).Missing(0),
-    KALEIDON_KEY(R, "W", RecordReal, jitterSizeH).Missing(0).Percent(0, 100).Control(1892, 1, 3),
-    KALEIDON_KEY(R, "X", RecordBool, jitterSizeVOn).Missing(0),
-    KALEIDON_KEY(R, "Y", RecordReal, jitterSizeV).Missing(0).Percent(0, 100).Control(1893, 1, 3),
-    KALEIDON_KEY(R, "a", RecordBool, offsetOn).Missing(0),
-    KALEIDON_KEY(R, "b", RecordBool, randomScaleOn).Missing(0),
-    KALEIDON_KEY(R, "c", RecordReal, randomScaleMin).Missing(0.5).Percent(-20000, 20000).Control(1864, 1, 3),
-    KALEIDON_KEY(R, "d", RecordReal, randomScaleMax).Missing(1.5).Percent(-20000, 20000).Control(1866, 1, 3),
+    KALEIDON_KEY(R, "N", RecordInt, offsetDirection).Missing(0).OneOfOrOther(0, 1).Default(0),
+    KALEIDON_KEY(R, "O", RecordBool, cumulativeOffset).Missing(0).Default(0),
+    KALEIDON_KEY(R, "P", RecordBool, jitterOffsetHOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "Q", RecordReal, jitterOffsetH).Missing(0).Percent(0, 100).Default(0).Control(1890, 1, 3),
+    KALEIDON_KEY(R, "R", RecordBool, jitterOffsetVOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "S", RecordReal, jitterOffsetV).Missing(0).Percent(0, 100).Default(0).Control(1891, 1, 3),
+    KALEIDON_KEY(R, "T", RecordBool, jitterAngleOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "U", RecordReal, jitterAngle).Missing(0).Degrees(0, 180).Default(0).Control(1894, 1, 3),
+    KALEIDON_KEY(R, "V", RecordBool, jitterSizeHOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "W", RecordReal, jitterSizeH).Missing(0).Percent(0, 100).Default(0).Control(1892, 1, 3),
+    KALEIDON_KEY(R, "X", RecordBool, jitterSizeVOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "Y", RecordReal, jitterSizeV).Missing(0).Percent(0, 100).Default(0).Control(1893, 1, 3),
+    KALEIDON_KEY(R, "a", RecordBool, offsetOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "b", RecordBool, randomScaleOn).Missing(0).Default(0),
+    KALEIDON_KEY(R, "c", RecordReal, randomScaleMin).Missing(0.5).Percent(-20000, 20000).Default(0.5)
+        .Control(1864, 1, 3),
+    KALEIDON_KEY(R, "d", RecordReal, randomScaleMax).Missing(1.5).Percent(-20000, 20000).Default(1.5)
+        .Control(1866, 1, 3),
     KALEIDON_KEY(R, "f", RecordInt, seed).Missing(-1),
-    KALEIDON_KEY(R, "g", RecordBool, clipMask).Missing(0),
-    KALEIDON_KEY(R, "h", RecordBool, scaleHOn),
-    KALEIDON_KEY(R, "i", RecordBool, scaleVOn),
-    KALEIDON_KEY(R, "j", RecordBool, rotationHOn),
-    KALEIDON_KEY(R, "k", RecordBool, rotationVOn),
+    KALEIDON_KEY(R, "g", RecordBool, clipMask).Missing(0).Default(0),
+    KALEIDON_KEY(R, "h", RecordBool, scaleHOn).Default(0),
+    KALEIDON_KEY(R, "i", RecordBool, scaleVOn).Default(0),
+    KALEIDON_KEY(R, "j", RecordBool, rotationHOn).Default(0),
+    KALEIDON_KEY(R, "k", RecordBool, rotationVOn).Default(0),
 };
 
 // The switches of progressive scaling and rotation, which older records lack: on when the
@@ -69,40 +71,9 @@ constexpr ProgressiveSwitch kSwitches[] = {
 std::span<const RecordKey> TilingParamKeys() { return kKeys; }
 
 void SetDefaultTilingParams(R& b) {
-  b.columns = 8;
-  b.rows = 8;
-  b.offsetRatio = 0.5;
-  b.offsetDirection = 0;
-  b.cumulativeOffset = 0;
-  b.spacingMode = 0;
-  b.spacingH = 0;
-  b.spacingV = 0;
-  b.offsetOn = 0;
-  b.randomScaleOn = 0;
-  b.randomScaleMin = 0.5;
-  b.randomScaleMax = 1.5;
+  SetRecordDefaults(b.header, kKeys);
   b.seedFixed = 1;
   b.seed = DefaultSeed();
-  b.jitterOffsetHOn = 0;
-  b.jitterOffsetH = 0;
-  b.jitterOffsetVOn = 0;
-  b.jitterOffsetV = 0;
-  b.jitterSizeHOn = 0;
-  b.jitterSizeH = 0;
-  b.jitterSizeVOn = 0;
-  b.jitterSizeV = 0;
-  b.jitterAngleOn = 0;
-  b.jitterAngle = 0;
-  b.stackingH = 0;
-  b.stackingV = 0;
-  b.scaleHOn = b.scaleVOn = b.rotationHOn = b.rotationVOn = 0;
-  b.scaleH = 1.0;
-  b.scaleV = 1.0;
-  b.rotationH = 0;
-  b.rotationV = 0;
-  b.resizeSpacing = 1;
-  b.checkerboard = 0;
-  b.clipMask = 0;
 }
 
 void WriteTilingParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }

@@ -12,71 +12,83 @@ constexpr double kDefaultTraceSteps = 4.0;
 constexpr double kMaxTraceSteps = 4000;
 // The twirl maps take a whole number of cycles from 1 to 4000.
 constexpr double kMaxTwirlCycles = 4000;
+constexpr double kMinCycles = 0.1;
+// The largest lens the lens tool draws, in points.
+constexpr double kMaxLensSize = 16383;
 
+// The controls are those of the tools' option views (dialogs 101, 649 and 650).
 constexpr RecordKey kWarpKeys[] = {
-    KALEIDON_KEY(WarpToolParams, "A", RecordShort, style).OneOf(0, 21),
-    KALEIDON_KEY(WarpToolParams, "B", RecordReal, marginRatio),
-    KALEIDON_KEY(WarpToolParams, "C", RecordBool, perspective).Missing(1),
-    KALEIDON_KEY(WarpToolParams, "D", RecordBool, traceOn),
-    KALEIDON_KEY(WarpToolParams, "E", RecordShort, traceMode).OneOf(0, 6),
-    KALEIDON_KEY(WarpToolParams, "F", RecordReal, traceInterval),
-    KALEIDON_KEY(WarpToolParams, "G", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
+    KALEIDON_KEY(WarpToolParams, "A", RecordShort, style).OneOf(0, 21).Default(0),
+    KALEIDON_KEY(WarpToolParams, "B", RecordReal, marginRatio).Percent(0, 4000).Default(0.05).Control(1307, 1, 3),
+    KALEIDON_KEY(WarpToolParams, "C", RecordBool, perspective).Missing(1).Default(1).Control(1304),
+    KALEIDON_KEY(WarpToolParams, "D", RecordBool, traceOn).Default(0).Control(1305),
+    KALEIDON_KEY(WarpToolParams, "E", RecordShort, traceMode).OneOf(0, 6).Default(1).Control(1306),
+    KALEIDON_KEY(WarpToolParams, "F", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1308, 1, 4),
+    KALEIDON_KEY(WarpToolParams, "G", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1309, 1, 0),
 };
 
 constexpr RecordKey kWaveKeys[] = {
-    KALEIDON_KEY(WaveToolParams, "A", RecordShort, style).OneOf(0, 4),
-    KALEIDON_KEY(WaveToolParams, "B", RecordReal, cycles),
-    KALEIDON_KEY(WaveToolParams, "C", RecordBool, traceOn),
-    KALEIDON_KEY(WaveToolParams, "D", RecordShort, traceMode).OneOf(0, 7),
-    KALEIDON_KEY(WaveToolParams, "E", RecordReal, traceInterval),
-    KALEIDON_KEY(WaveToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
+    KALEIDON_KEY(WaveToolParams, "A", RecordShort, style).OneOf(0, 4).Default(0),
+    // The wave's period is its extent divided by the cycles.
+    KALEIDON_KEY(WaveToolParams, "B", RecordReal, cycles).Clamp(kMinCycles, 4000).Guard(kMinCycles, 4000).Default(1)
+        .Control(1322, 1, 3),
+    KALEIDON_KEY(WaveToolParams, "C", RecordBool, traceOn).Default(0).Control(1320),
+    KALEIDON_KEY(WaveToolParams, "D", RecordShort, traceMode).OneOf(0, 7).Default(1).Control(1321),
+    KALEIDON_KEY(WaveToolParams, "E", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1323, 1, 4),
+    KALEIDON_KEY(WaveToolParams, "F", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1324, 1, 0),
 };
 
 constexpr RecordKey kLensKeys[] = {
-    KALEIDON_KEY(LensToolParams, "A", RecordShort, lensType).OneOf(0, 3),
-    KALEIDON_KEY(LensToolParams, "B", RecordReal, thickness),
-    KALEIDON_KEY(LensToolParams, "C", RecordReal, magnification),
-    KALEIDON_KEY(LensToolParams, "D", RecordReal, twirlAngle),
-    KALEIDON_KEY(LensToolParams, "E", RecordShort, twirlCycle).Guard(1, kMaxTwirlCycles),
-    KALEIDON_KEY(LensToolParams, "F", RecordPoint, minSize),
-    KALEIDON_KEY(LensToolParams, "G", RecordBool, perGroup),
-    KALEIDON_KEY(LensToolParams, "H", RecordPoint, areaSize),
-    KALEIDON_KEY(LensToolParams, "I", RecordBool, traceOn),
-    KALEIDON_KEY(LensToolParams, "J", RecordShort, traceMode).OneOf(0, 6),
-    KALEIDON_KEY(LensToolParams, "K", RecordReal, traceInterval),
-    KALEIDON_KEY(LensToolParams, "L", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
+    KALEIDON_KEY(LensToolParams, "A", RecordShort, lensType).OneOf(0, 3).Default(0),
+    KALEIDON_KEY(LensToolParams, "B", RecordReal, thickness).Percent(-100, 100).Default(1).Control(1071, 1, 3),
+    KALEIDON_KEY(LensToolParams, "C", RecordReal, magnification).Percent(100, 20000).Default(2).Control(1072, 1, 3),
+    KALEIDON_KEY(LensToolParams, "D", RecordReal, twirlAngle).Degrees(-36000, 36000).Default(Radians(180))
+        .Control(1077, 1, 3),
+    KALEIDON_KEY(LensToolParams, "E", RecordShort, twirlCycle).Whole(1, kMaxTwirlCycles).Guard(1, kMaxTwirlCycles)
+        .Default(1).Control(1078, 1, 0),
+    KALEIDON_KEY(LensToolParams, "F", RecordPoint, minSize).Percent(0, 100).Default(0.1).Controls(1073, 1074, 1, 3),
+    KALEIDON_KEY(LensToolParams, "G", RecordBool, perGroup).Default(1).Control(1066),
+    KALEIDON_KEY(LensToolParams, "H", RecordPoint, areaSize).Points(1, kMaxLensSize).Default(100)
+        .Controls(1069, 1070, 1, 4),
+    KALEIDON_KEY(LensToolParams, "I", RecordBool, traceOn).Default(0).Control(1067),
+    KALEIDON_KEY(LensToolParams, "J", RecordShort, traceMode).OneOf(0, 6).Default(1).Control(1068),
+    KALEIDON_KEY(LensToolParams, "K", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1075, 1, 4),
+    KALEIDON_KEY(LensToolParams, "L", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1076, 1, 0),
 };
 
 constexpr RecordKey kCraftKeys[] = {
-    KALEIDON_KEY(CraftToolParams, "A", RecordShort, mode).OneOf(0, 3),
-    KALEIDON_KEY(CraftToolParams, "B", RecordShort, resistance).OneOf(0, 4),
-    KALEIDON_KEY(CraftToolParams, "C", RecordReal, areaRadius),
-    KALEIDON_KEY(CraftToolParams, "D", RecordBool, traceOn),
-    KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6),
-    KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval),
-    KALEIDON_KEY(CraftToolParams, "G", RecordReal, traceAngle),
-    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
+    KALEIDON_KEY(CraftToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
+    KALEIDON_KEY(CraftToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
+    KALEIDON_KEY(CraftToolParams, "C", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(CraftToolParams, "D", RecordBool, traceOn).Default(0),
+    KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6).Default(1),
+    KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval).Default(10),
+    KALEIDON_KEY(CraftToolParams, "G", RecordReal, traceAngle).Default(Radians(30)),
+    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
 };
 
 constexpr RecordKey kRoughKeys[] = {
-    KALEIDON_KEY(RoughToolParams, "A", RecordShort, lineMode).OneOf(0, 1),
-    KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius),
-    KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn),
-    KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5),
-    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
-    KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence),
+    KALEIDON_KEY(RoughToolParams, "A", RecordShort, lineMode).OneOf(0, 1).Default(0),
+    KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn).Default(0),
+    KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5).Default(0),
+    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
+    KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence).Default(0),
 };
 
 constexpr RecordKey kBroomKeys[] = {
-    KALEIDON_KEY(BroomToolParams, "A", RecordShort, mode).OneOf(0, 3),
-    KALEIDON_KEY(BroomToolParams, "B", RecordShort, resistance).OneOf(0, 4),
-    KALEIDON_KEY(BroomToolParams, "C", RecordReal, areaRadius),
-    KALEIDON_KEY(BroomToolParams, "D", RecordBool, perGroup),
-    KALEIDON_KEY(BroomToolParams, "E", RecordBool, traceOn),
-    KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6),
-    KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval),
-    KALEIDON_KEY(BroomToolParams, "H", RecordReal, traceAngle),
-    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Guard(1, kMaxTraceSteps),
+    KALEIDON_KEY(BroomToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
+    KALEIDON_KEY(BroomToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
+    KALEIDON_KEY(BroomToolParams, "C", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(BroomToolParams, "D", RecordBool, perGroup).Default(1),
+    KALEIDON_KEY(BroomToolParams, "E", RecordBool, traceOn).Default(0),
+    KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6).Default(1),
+    KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval).Default(10),
+    KALEIDON_KEY(BroomToolParams, "H", RecordReal, traceAngle).Default(Radians(30)),
+    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
 };
 
 // Whether "Default Setting" keeps the tool's style or mode (its key "A", the first of the table).
@@ -99,71 +111,16 @@ void SweepTracesFollow(R& b) {
 
 }  // namespace
 
-void SetDefaultWarpToolParams(WarpToolParams& b) {
-  b.style = 0;
-  b.marginRatio = 0.05;
-  b.perspective = 1;
-  b.traceOn = 0;
-  b.traceMode = 1;
-  b.traceInterval = 10;
-  b.traceSteps = kDefaultTraceSteps;
-}
+std::span<const RecordKey> WarpToolParamKeys() { return kWarpKeys; }
+std::span<const RecordKey> WaveToolParamKeys() { return kWaveKeys; }
+std::span<const RecordKey> LensToolParamKeys() { return kLensKeys; }
 
-void SetDefaultWaveToolParams(WaveToolParams& b) {
-  b.style = 0;
-  b.cycles = 1;
-  b.traceOn = 0;
-  b.traceMode = 1;
-  b.traceInterval = 10;
-  b.traceSteps = kDefaultTraceSteps;
-}
-
-void SetDefaultLensToolParams(LensToolParams& b) {
-  b.lensType = 0;
-  b.thickness = 1;
-  b.magnification = 2;
-  b.twirlAngle = Radians(180);
-  b.twirlCycle = 1;
-  b.minSize = {0.1, 0.1};
-  b.perGroup = 1;
-  b.areaSize = {100, 100};
-  b.traceOn = 0;
-  b.traceMode = 1;
-  b.traceInterval = 10;
-  b.traceSteps = kDefaultTraceSteps;
-}
-
-void SetDefaultCraftToolParams(CraftToolParams& b) {
-  b.mode = 0;
-  b.resistance = 2;
-  b.areaRadius = 100;
-  b.traceOn = 0;
-  b.traceMode = 1;
-  b.traceInterval = 10;
-  b.traceAngle = Radians(30);
-  b.traceSteps = kDefaultTraceSteps;
-}
-
-void SetDefaultRoughToolParams(RoughToolParams& b) {
-  b.lineMode = 0;
-  b.areaRadius = 100;
-  b.traceOn = 0;
-  b.traceMode = 0;
-  b.traceSteps = kDefaultTraceSteps;
-  b.changeRandomSequence = 0;
-}
-
-void SetDefaultBroomToolParams(BroomToolParams& b) {
-  b.mode = 0;
-  b.resistance = 2;
-  b.areaRadius = 100;
-  b.perGroup = 1;
-  b.traceOn = 0;
-  b.traceMode = 1;
-  b.traceInterval = 10;
-  b.traceAngle = Radians(30);
-  b.traceSteps = kDefaultTraceSteps;
-}
+void SetDefaultWarpToolParams(WarpToolParams& b) { SetRecordDefaults(b.header, kWarpKeys); }
+void SetDefaultWaveToolParams(WaveToolParams& b) { SetRecordDefaults(b.header, kWaveKeys); }
+void SetDefaultLensToolParams(LensToolParams& b) { SetRecordDefaults(b.header, kLensKeys); }
+void SetDefaultCraftToolParams(CraftToolParams& b) { SetRecordDefaults(b.header, kCraftKeys); }
+void SetDefaultRoughToolParams(RoughToolParams& b) { SetRecordDefaults(b.header, kRoughKeys); }
+void SetDefaultBroomToolParams(BroomToolParams& b) { SetRecordDefaults(b.header, kBroomKeys); }
 
 void WriteWarpToolParams(std::string& text, const WarpToolParams& b, bool withName) {
   WriteRecordKeys(text, b.header, withName, kWarpKeys);

@@ -3,6 +3,7 @@
 // real that the tools truncate.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,13 @@ struct BroomToolParams {
   double traceAngle;     // "H": radians
   double traceSteps;     // "I"
 };
+
+struct RecordKey;
+
+// The record key tables of the tools with a deforming view, in the writer's key order.
+std::span<const RecordKey> WarpToolParamKeys();
+std::span<const RecordKey> WaveToolParamKeys();
+std::span<const RecordKey> LensToolParamKeys();
 
 void SetDefaultWarpToolParams(WarpToolParams& block);
 void SetDefaultWaveToolParams(WaveToolParams& block);

@@ -64,7 +64,9 @@ TEST_F(Globals, ShiftAndAltTogetherSetTheStartupOverride) {
 
 TEST_F(Globals, FreeingTheParameterRecordsClearsTheirSlots) {
   KALEIDON4Globals* record = allocate();
-  ASSERT_EQ(sBlocks->allocateBlock(16, "BorderPGParams", &record->pgParams[1]), sdk::kNoError);
+  void* block = nullptr;
+  ASSERT_EQ(sBlocks->allocateBlock(16, "BorderPGParams", &block), sdk::kNoError);
+  record->pgParams[1] = static_cast<ParamsHeader*>(block);
   EXPECT_EQ(FreePGParamBlocks(), sdk::kNoError);
   EXPECT_EQ(record->pgParams[1], nullptr);
   EXPECT_EQ(app.blocks().allocatedNames(), std::vector<std::string>{"KALEIDON4Globals"});

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "geometry/warp_maps.h"
 #include "tests/geometry/geometry_test_support.h"
 #include "tests/support/art_host.h"
-#include "tools/warp_maps.h"
 
 namespace warp_effect_host {
 

@@ -40,7 +40,7 @@ class BorderPanel : public FilterPanel {
  protected:
   BorderPanel() : FilterPanel("kaleidon-border-panel") {}
 
-  BorderPGParams& params() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+  BorderPGParams& params() { return *PGParamsAs<BorderPGParams>(); }
 
   // "Live ボーダー" in the plug-in's menu, as one user action.
   void openFromMenu() {

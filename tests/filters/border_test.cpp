@@ -28,7 +28,7 @@ class Border : public RunningPlugin {
     SetDefaultBorderParams(params());
   }
   const PGFilter& filter() { return *FindPGFilter(kPGBorder); }
-  BorderPGParams& params() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+  BorderPGParams& params() { return *PGParamsAs<BorderPGParams>(); }
 
   // A path painted with `fill` and a stroke of `strokeColor` and `width`.
   sdk::ArtHandle paintedSquare(const std::string& name, double x, doc::Color fill, doc::Color strokeColor,

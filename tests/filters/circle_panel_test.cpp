@@ -13,7 +13,7 @@ namespace {
 class CirclePanel : public CopiesPanel {
  protected:
   CirclePanel() : CopiesPanel(kPGCircle) {}
-  CirclePGParams& params() { return *PGParamsAs<CirclePGParams>(kPGCircle); }
+  CirclePGParams& params() { return *PGParamsAs<CirclePGParams>(); }
 };
 
 constexpr int32_t kFlags[] = {1576, 1577, 1580, 1583, 1586, 1589};

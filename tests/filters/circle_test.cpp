@@ -128,7 +128,7 @@ class Circle : public RunningPlugin {
     params().seed = 1234;
   }
   const PGFilter& filter() { return *FindPGFilter(kPGCircle); }
-  CirclePGParams& params() { return *PGParamsAs<CirclePGParams>(kPGCircle); }
+  CirclePGParams& params() { return *PGParamsAs<CirclePGParams>(); }
 
   // A rectangle 10 wide and 5 high with its bottom left corner at (x, 0).
   sdk::ArtHandle rectangle(const std::string& name, double x = 0) {

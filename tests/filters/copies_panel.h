@@ -53,7 +53,7 @@ class CopiesPanel : public FilterPanel {
   // The record stored on a live object.
   template <class Record>
   Record stored(sdk::ArtHandle live) {
-    Record record = *PGParamsAs<Record>(index_);
+    Record record = *PGParamsAs<Record>();
     gGlobals->editPG = index_;
     EXPECT_EQ(ReadLiveArtData(live, record.header), sdk::kNoError);
     return record;

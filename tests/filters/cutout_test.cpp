@@ -45,7 +45,7 @@ class Cutout : public RunningPlugin {
     RunningPlugin::SetUp();
     SetDefaultCutoutParams(params());
   }
-  CutoutPGParams& params() { return *PGParamsAs<CutoutPGParams>(kPGCutout); }
+  CutoutPGParams& params() { return *PGParamsAs<CutoutPGParams>(); }
 
   sdk::ArtHandle graySquare(const std::string& name, double gray, sdk::ArtHandle container = nullptr) {
     const sdk::ArtHandle path = square(name, 0, container);

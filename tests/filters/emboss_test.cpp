@@ -45,7 +45,7 @@ class Emboss : public RunningPlugin {
     RunningPlugin::SetUp();
     SetDefaultEmbossParams(params());
   }
-  EmbossPGParams& params() { return *PGParamsAs<EmbossPGParams>(kPGEmboss); }
+  EmbossPGParams& params() { return *PGParamsAs<EmbossPGParams>(); }
 
   sdk::ArtHandle graySquare(const std::string& name, double gray, sdk::ArtHandle container = nullptr) {
     const sdk::ArtHandle path = square(name, 0, container);

@@ -45,9 +45,9 @@ class ScatterFilters : public FilterPanel {
   ScatterFilters() : FilterPanel("kaleidon-scatter-panels") {}
 
   // What the tables of cases call.
-  ExplosionPGParams& explosion() { return *PGParamsAs<ExplosionPGParams>(kPGExplosion); }
-  GalaxyPGParams& galaxy() { return *PGParamsAs<GalaxyPGParams>(kPGGalaxy); }
-  GenerationPGParams& generation() { return *PGParamsAs<GenerationPGParams>(kPGGeneration); }
+  ExplosionPGParams& explosion() { return *PGParamsAs<ExplosionPGParams>(); }
+  GalaxyPGParams& galaxy() { return *PGParamsAs<GalaxyPGParams>(); }
+  GenerationPGParams& generation() { return *PGParamsAs<GenerationPGParams>(); }
 
   sdk::ArtHandle applyTo(sdk::ArtHandle art) {
     selectNow({art});

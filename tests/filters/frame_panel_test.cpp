@@ -13,7 +13,7 @@ namespace {
 class FramePanel : public CopiesPanel {
  protected:
   FramePanel() : CopiesPanel(kPGFrame) {}
-  FramePGParams& params() { return *PGParamsAs<FramePGParams>(kPGFrame); }
+  FramePGParams& params() { return *PGParamsAs<FramePGParams>(); }
   void pageRight() {
     win::setFocus(control(1568));
     win::user::pressKey(win::key::PageDown);

@@ -169,7 +169,7 @@ class Frame : public RunningPlugin {
     params().seed = 777;
   }
   const PGFilter& filter() { return *FindPGFilter(kPGFrame); }
-  FramePGParams& params() { return *PGParamsAs<FramePGParams>(kPGFrame); }
+  FramePGParams& params() { return *PGParamsAs<FramePGParams>(); }
 
   // A rectangle w wide and h high with its bottom left corner at (x, 0).
   sdk::ArtHandle rectangle(const std::string& name, double x = 0, double w = 10, double h = 5,

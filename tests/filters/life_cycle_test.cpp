@@ -20,7 +20,7 @@ const std::vector<std::string> kOneUpdate{"AI Notify Edits", "AI Update"};
 class LifeCycle : public RunningPlugin {
  protected:
   const PGFilter& border = *FindPGFilter(kPGBorder);
-  BorderPGParams& borderParams() { return *PGParamsAs<BorderPGParams>(kPGBorder); }
+  BorderPGParams& borderParams() { return *PGParamsAs<BorderPGParams>(); }
   std::string borderText() {
     std::string text;
     WriteBorderParams(text, borderParams(), false);

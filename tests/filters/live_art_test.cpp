@@ -84,7 +84,7 @@ TEST_F(LiveArt, ApplyWritesWithItsFiltersCodecWhicheverPanelWasOpenedLast) {
   gGlobals->editPG = kPGGalaxy;
   const sdk::ArtHandle live = liveObject(kPGCutout);
   std::string expected;
-  WriteCutoutParams(expected, *PGParamsAs<CutoutPGParams>(kPGCutout), false);
+  WriteCutoutParams(expected, *PGParamsAs<CutoutPGParams>(), false);
   EXPECT_EQ(dataText(live), expected);
 }
 
@@ -147,7 +147,7 @@ TEST_F(LiveArt, TheCoresOwnFiltersReadTheirFourFieldsThroughTheirRows) {
   PGRecordCopy cutout = PGRecordCopy::Defaults(kPGCutout);
   gGlobals->editPG = kPGCutout;
   DecodeLiveArtData("$\t\r\nB\t2.500000\r\nD\t-5\r\n", cutout.header());
-  const auto& c = reinterpret_cast<const CutoutPGParams&>(cutout.header());
+  const auto& c = RecordOf<const CutoutPGParams>(cutout.header());
   EXPECT_EQ(c.stepCount, -5);  // a stored count makes no shaded copy, as from a preset
   EXPECT_EQ(c.offset, 2.5);
   EXPECT_EQ(c.shade, 0.6667);  // missing: unchanged
@@ -155,7 +155,7 @@ TEST_F(LiveArt, TheCoresOwnFiltersReadTheirFourFieldsThroughTheirRows) {
   PGRecordCopy reflections = PGRecordCopy::Defaults(kPGReflections);
   gGlobals->editPG = kPGReflections;
   DecodeLiveArtData("$\t\r\nA\t3\r\nD\t7\r\n", reflections.header());
-  const auto& r = reinterpret_cast<const ReflectionsPGParams&>(reflections.header());
+  const auto& r = RecordOf<const ReflectionsPGParams>(reflections.header());
   EXPECT_EQ(r.symmetryType, 3);
   EXPECT_EQ(r.axisCount, 7);
 
@@ -184,10 +184,10 @@ TEST_F(LiveArt, ReleaseDropsThe3DWrapperOnlyWhenAskedTo) {
 
 TEST_F(LiveArt, StartUpPreparedTheRecordsActionsAndTools) {
   // The records hold the built-in defaults under their preset file names.
-  const auto& border = *PGParamsAs<BorderPGParams>(kPGBorder);
+  const auto& border = *PGParamsAs<BorderPGParams>();
   EXPECT_EQ(PresetFileNameOf(border.header), "KALEIDON4_PST_Border.txt");
   EXPECT_EQ(border.stepCount, 3);
-  EXPECT_EQ(PGParamsAs<_3DTFilterParams>(kPG3DPath)->style, -1);
+  EXPECT_EQ(PGParamsAs<_3DTFilterParams>()->style, -1);
   EXPECT_EQ(GetPresetGlobals().presetFolderPath, gGlobals->presetFolderPath);
 
   // Each action's user data is its own ActionId slot.

@@ -100,7 +100,7 @@ TEST(NeonKernels, TheColourMixPerKindWithAndWithoutTheShadowDensity) {
 
 class NeonRecording : public RunningPlugin {
  protected:
-  NeonPGParams& params() { return *PGParamsAs<NeonPGParams>(kPGNeon); }
+  NeonPGParams& params() { return *PGParamsAs<NeonPGParams>(); }
 };
 
 // The glow's keys go only with the glow on, the shadow's only with the shadow on; percentages,

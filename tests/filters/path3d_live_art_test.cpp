@@ -48,7 +48,7 @@ class Path3DLiveArt : public RunningPlugin {
     RunningPlugin::TearDown();
   }
 
-  _3DTFilterParams& record() { return *PGParamsAs<_3DTFilterParams>(kPG3DPath); }
+  _3DTFilterParams& record() { return *PGParamsAs<_3DTFilterParams>(); }
   std::string recordText(const _3DTFilterParams& r) {
     std::string text;
     Write3DPathParams(text, r, false);

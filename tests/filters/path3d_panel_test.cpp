@@ -89,7 +89,7 @@ TEST_F(Path3DPanel, EveryChangeRegeneratesEachSelectedLiveObjectOnce) {
     EXPECT_EQ(updatesSince(mark), 2);
   }
   // Both stay live 3D path objects with the twist, the sphere's values kept in its file.
-  _3DTFilterParams stored = *PGParamsAs<_3DTFilterParams>(kPG3DPath);
+  _3DTFilterParams stored = *PGParamsAs<_3DTFilterParams>();
   gGlobals->editPG = kPG3DPath;
   ASSERT_EQ(ReadLiveArtData(second, stored.header), sdk::kNoError);
   EXPECT_EQ(stored.style, 1);

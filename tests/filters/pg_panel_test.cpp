@@ -116,7 +116,7 @@ class PGPanel : public RunningPlugin {
     ASSERT_EQ(plugin().pgCtrlr->SyncWithSelection(index, true), sdk::kNoError);
   }
   PGCtrlr& controller() { return *plugin().pgCtrlr; }
-  CirclePGParams& circle() { return *PGParamsAs<CirclePGParams>(kPGCircle); }
+  CirclePGParams& circle() { return *PGParamsAs<CirclePGParams>(); }
 
   sdk::PanelHandle pgPanel() { return app.panels().byId(kPGPanelKey); }
   host::PanelRecord& panelRecord() { return *app.panels().find(pgPanel()); }

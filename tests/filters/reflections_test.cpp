@@ -59,7 +59,7 @@ TEST(ReflectionsTurns, TurnsWithinAThousandthOfAHalfTurnMultipleAreTheNearOnes) 
 
 class ReflectionsFilter : public RunningPlugin {
  protected:
-  ReflectionsPGParams& params() { return *PGParamsAs<ReflectionsPGParams>(kPGReflections); }
+  ReflectionsPGParams& params() { return *PGParamsAs<ReflectionsPGParams>(); }
   const PGFilter& filter() { return *FindPGFilter(kPGReflections); }
 
   // The square from (0, 0) to (10, 10).

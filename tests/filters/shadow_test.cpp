@@ -127,7 +127,7 @@ TEST(ShadowColors, TheSeeThroughStrokeBlendsFromTheFillWhenBothAreOfOneKind) {
 
 class ShadowFilter : public RunningPlugin {
  protected:
-  ShadowPGParams& params() { return *PGParamsAs<ShadowPGParams>(kPGShadow); }
+  ShadowPGParams& params() { return *PGParamsAs<ShadowPGParams>(); }
   const PGFilter& filter() { return *FindPGFilter(kPGShadow); }
 
   // A square path painted with `fill` and, when given, `stroke`; overprint on.

@@ -71,7 +71,7 @@ class SymbolPathPanel : public FilterPanel {
     app.userAction([&] { list = MetaBrushReadSymbolList(live); });
     return list;
   }
-  MetaBrushPGParams& block() { return *PGParamsAs<MetaBrushPGParams>(kPGSymbolPath); }
+  MetaBrushPGParams& block() { return *PGParamsAs<MetaBrushPGParams>(); }
 };
 
 TEST_F(SymbolPathPanel, ApplyPlacesTheChosenSymbolsAndUndoAndRedoGiveItBack) {

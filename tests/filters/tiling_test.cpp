@@ -207,7 +207,7 @@ TEST(TilingRecord, OlderAndHostileTextsReadByTheRules) {
 class TilingPanel : public FilterPanel {
  protected:
   TilingPanel() : FilterPanel("kaleidon-tiling-panel") {}
-  TilingPGParams& params() { return *PGParamsAs<TilingPGParams>(kPGTiling); }
+  TilingPGParams& params() { return *PGParamsAs<TilingPGParams>(); }
   sdk::ArtHandle applyTo(sdk::ArtHandle source) {
     select({source});
     app.userAction([&] { ApplyPGFilter(*FindPGFilter(kPGTiling)); });

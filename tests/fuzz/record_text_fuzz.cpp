@@ -52,7 +52,7 @@ bool HoldsUnreadableNumber(std::string_view text) {
 // A 3D path record read with another style goes to that style's file, as the 3D panel moves it.
 void FollowStyle(RecordStorage& record, bool path3D) {
   if (!path3D) return;
-  const int16_t style = reinterpret_cast<_3DTFilterParams&>(record.header()).style;
+  const int16_t style = RecordOf<_3DTFilterParams>(record.header()).style;
   *GetPresetGlobals().current3DStyle = style;
   const char* file = PresetFileOf3DStyle(style);
   Require(file != nullptr);
@@ -63,7 +63,7 @@ void FollowStyle(RecordStorage& record, bool path3D) {
 RecordStorage EmptyRecord(const char* presetFileName, int16_t style) {
   RecordStorage record{};
   SetPresetFileName(record.header(), presetFileName);
-  if (style >= 0) reinterpret_cast<_3DTFilterParams&>(record.header()).style = style;
+  if (style >= 0) RecordOf<_3DTFilterParams>(record.header()).style = style;
   FollowStyle(record, style >= 0);
   return record;
 }
@@ -86,7 +86,7 @@ void RoundTrip(std::string_view text, const char* presetFileName, int16_t style,
   std::string rewritten;
   Require(EncodeParams(rewritten, again.header()));
   RecordStorage fresh =
-      EmptyRecord(presetFileName, style >= 0 ? reinterpret_cast<_3DTFilterParams&>(again.header()).style : -1);
+      EmptyRecord(presetFileName, style >= 0 ? RecordOf<_3DTFilterParams>(again.header()).style : -1);
   Require(DecodeParams(written, fresh.header(), kLiveObjectRecord));
   const bool sameRecord = std::memcmp(again.bytes, fresh.bytes, sizeof again.bytes) == 0;
   if (HoldsUnreadableNumber(written) || rewritten != written || !sameRecord) {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/host/suites/random.h"
+#include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
-#include "tests/tools/curve_samples.h"
 #include "tools/brush_kernels.h"
 #include "tools/rough_tool.h"
 

@@ -75,11 +75,11 @@ bool ToneLensFactors(RealPoint lensCentre, RealPoint size, RealPoint minSize, Re
 
 // Deforms one host path in place for lens types 0..2 with the drag state's tool centre, current
 // point and output buffer; 0 also when nothing was done. Host errors are answered.
-sdk::ErrorCode LensDeformPath(sdk::ArtHandle path, const LensAmounts& amounts);
+sdk::ErrorCode LensDeformPath(const ToolDragState& drag, sdk::ArtHandle path, const LensAmounts& amounts);
 
 // The tone lens: scales one host path about `scaleCentre` (none: the path is written back as it
 // is) by the factors of ToneLensFactors for the drag state's tool centre.
-sdk::ErrorCode LensScaleSegments(sdk::ArtHandle path, const RealPoint* scaleCentre, int16_t type, RealPoint minSize,
-                                 RealPoint size);
+sdk::ErrorCode LensScaleSegments(const ToolDragState& drag, sdk::ArtHandle path, const RealPoint* scaleCentre,
+                                 int16_t type, RealPoint minSize, RealPoint size);
 
 }  // namespace kaleidon

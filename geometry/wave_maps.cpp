@@ -1,11 +1,9 @@
-#include "tools/wave_maps.h"
+#include "geometry/wave_maps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/art_access.h"
-#include "core/globals.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
 
@@ -163,10 +161,15 @@ sdk::ErrorCode WaveSegments(const WaveSetup& setup, int16_t style, const PathSeg
 }
 
 sdk::ErrorCode ScaleArtAbout(sdk::ArtHandle art, Real sx, Real sy, RealPoint centre) {
-  const int16_t type = ArtTypeOf(art);
+  int16_t type = 0;
+  if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
   if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
-    for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
+    sdk::ArtHandle child = nullptr;
+    if (const sdk::ErrorCode error = sArt->getArtFirstChild(art, &child)) return error;
+    while (child != nullptr) {
       if (const sdk::ErrorCode error = ScaleArtAbout(child, sx, sy, centre)) return error;
+      if (const sdk::ErrorCode error = sArt->getArtSibling(child, &child)) return error;
+    }
     return sdk::kNoError;
   }
   // translate(-centre), then scale, then translate(centre), each applied after the one before.
@@ -193,8 +196,7 @@ class SegmentWorkBlock {
   void* block_ = nullptr;
 };
 
-sdk::ErrorCode WavePath(sdk::ArtHandle path, int16_t style, Real cycles, bool vertical) {
-  const ToolDragState& drag = gGlobals->dragState;
+sdk::ErrorCode WavePath(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles, bool vertical) {
   const WaveSetup setup = SetUpWave(drag, style, cycles, vertical);
   if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
   if (setup.preScale)
@@ -221,12 +223,12 @@ sdk::ErrorCode WavePath(sdk::ArtHandle path, int16_t style, Real cycles, bool ve
 
 }  // namespace
 
-sdk::ErrorCode WavePathHorizontal(sdk::ArtHandle path, int16_t style, Real cycles) {
-  return WavePath(path, style, cycles, false);
+sdk::ErrorCode WavePathHorizontal(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles) {
+  return WavePath(drag, path, style, cycles, false);
 }
 
-sdk::ErrorCode WavePathVertical(sdk::ArtHandle path, int16_t style, Real cycles) {
-  return WavePath(path, style, cycles, true);
+sdk::ErrorCode WavePathVertical(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles) {
+  return WavePath(drag, path, style, cycles, true);
 }
 
 }  // namespace kaleidon

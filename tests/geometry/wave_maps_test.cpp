@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/wave_maps.h"
+#include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
-#include "tests/tools/curve_samples.h"
-#include "tools/wave_maps.h"
 
 namespace {
 

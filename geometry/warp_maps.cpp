@@ -1,10 +1,9 @@
-#include "tools/warp_maps.h"
+#include "geometry/warp_maps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/globals.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
 
@@ -291,8 +290,8 @@ class SegmentWorkBlock {
   void* block_ = nullptr;
 };
 
-sdk::ErrorCode WarpPath(sdk::ArtHandle path, int16_t style, Real marginRatio, int32_t perspective, bool vertical) {
-  const ToolDragState& drag = gGlobals->dragState;
+sdk::ErrorCode WarpPath(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real marginRatio,
+                        int32_t perspective, bool vertical) {
   const WarpSetup setup = SetUpWarp(drag, style, marginRatio, perspective != 0, vertical);
   if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
   int32_t n = 0;
@@ -317,12 +316,14 @@ sdk::ErrorCode WarpPath(sdk::ArtHandle path, int16_t style, Real marginRatio, in
 
 }  // namespace
 
-sdk::ErrorCode WarpPathHorizontal(sdk::ArtHandle path, int16_t style, Real marginRatio, int32_t perspective) {
-  return WarpPath(path, style, marginRatio, perspective, false);
+sdk::ErrorCode WarpPathHorizontal(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real marginRatio,
+                                  int32_t perspective) {
+  return WarpPath(drag, path, style, marginRatio, perspective, false);
 }
 
-sdk::ErrorCode WarpPathVertical(sdk::ArtHandle path, int16_t style, Real marginRatio, int32_t perspective) {
-  return WarpPath(path, style, marginRatio, perspective, true);
+sdk::ErrorCode WarpPathVertical(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real marginRatio,
+                                int32_t perspective) {
+  return WarpPath(drag, path, style, marginRatio, perspective, true);
 }
 
 }  // namespace kaleidon

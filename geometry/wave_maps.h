@@ -67,7 +67,7 @@ sdk::ErrorCode ScaleArtAbout(sdk::ArtHandle art, Real sx, Real sy, RealPoint cen
 // Deform one host path with the drag state's bounds, points and output buffer. The curl style
 // first scales the path (also for a zero drag). A path left alone, with fewer than 2 segments, or
 // that would pass the buffer or leave the range of reals stays as it was with 0.
-sdk::ErrorCode WavePathHorizontal(sdk::ArtHandle path, int16_t style, Real cycles);
-sdk::ErrorCode WavePathVertical(sdk::ArtHandle path, int16_t style, Real cycles);
+sdk::ErrorCode WavePathHorizontal(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles);
+sdk::ErrorCode WavePathVertical(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles);
 
 }  // namespace kaleidon

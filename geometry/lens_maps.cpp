@@ -1,10 +1,9 @@
-#include "tools/lens_maps.h"
+#include "geometry/lens_maps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "core/globals.h"
 #include "geometry/path_utilities.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
@@ -300,8 +299,7 @@ sdk::ErrorCode WritePath(sdk::ArtHandle path, const PathSegment* segments, int32
 
 }  // namespace
 
-sdk::ErrorCode LensDeformPath(sdk::ArtHandle path, const LensAmounts& amounts) {
-  const ToolDragState& drag = gGlobals->dragState;
+sdk::ErrorCode LensDeformPath(const ToolDragState& drag, sdk::ArtHandle path, const LensAmounts& amounts) {
   const LensSetup setup = SetUpLens(amounts);
   if (setup.map == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
   SegmentWorkBlock input("buffer 2 for segments");
@@ -316,8 +314,8 @@ sdk::ErrorCode LensDeformPath(sdk::ArtHandle path, const LensAmounts& amounts) {
   return WritePath(path, drag.segmentBuffer, count, n);
 }
 
-sdk::ErrorCode LensScaleSegments(sdk::ArtHandle path, const RealPoint* scaleCentre, int16_t type, RealPoint minSize,
-                                 RealPoint size) {
+sdk::ErrorCode LensScaleSegments(const ToolDragState& drag, sdk::ArtHandle path, const RealPoint* scaleCentre,
+                                 int16_t type, RealPoint minSize, RealPoint size) {
   if (minSize.h == 1 && minSize.v == 1) return sdk::kNoError;
   SegmentWorkBlock input("buffer 1 for segments");
   int32_t n = 0;
@@ -326,7 +324,7 @@ sdk::ErrorCode LensScaleSegments(sdk::ArtHandle path, const RealPoint* scaleCent
   if (n < 2) return sdk::kNoError;
   if (type == kLensTone && scaleCentre != nullptr) {
     RealPoint f;
-    if (!ToneLensFactors(gGlobals->dragState.toolCentre, size, minSize, *scaleCentre, f)) return sdk::kNoError;
+    if (!ToneLensFactors(drag.toolCentre, size, minSize, *scaleCentre, f)) return sdk::kNoError;
     const RealPoint c = *scaleCentre;
     const auto scale = [&](RealPoint& p) { p = {c.h + (p.h - c.h) * f.h, c.v + (p.v - c.v) * f.v}; };
     PathSegment* segments = input.get();

@@ -68,7 +68,9 @@ sdk::ErrorCode WarpSegments(const WarpSetup& setup, int16_t style, const PathSeg
 // Deform one host path with the drag state's bounds, points and output buffer. A path that is
 // left alone, has fewer than 2 segments, would pass the buffer or leave the range of reals stays
 // as it was with 0; a style outside 0..21 leaves it alone too. Host errors are answered.
-sdk::ErrorCode WarpPathHorizontal(sdk::ArtHandle path, int16_t style, Real marginRatio, int32_t perspective);
-sdk::ErrorCode WarpPathVertical(sdk::ArtHandle path, int16_t style, Real marginRatio, int32_t perspective);
+sdk::ErrorCode WarpPathHorizontal(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real marginRatio,
+                                  int32_t perspective);
+sdk::ErrorCode WarpPathVertical(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real marginRatio,
+                                int32_t perspective);
 
 }  // namespace kaleidon

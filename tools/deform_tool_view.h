@@ -1,0 +1,79 @@
+// DeformToolView: the option view of the tools that deform art by dragging (perspective warp,
+// multi-wave, lens) in the shared tool panel. It edits the tool's record directly; the values take
+// effect at the next drag. It has a row of style buttons, the trace box, the trace mode list and
+// the controls of its record's rows: a number field (edit and spin) for a number, a check box for
+// a flag. Mode 0 shows the trace interval's row, the others the steps' row; the trace controls are
+// usable only while the trace box is ticked. A tool's view is its table; the lens view adds what
+// is its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/mfc/controls.h"
+#include "presets/record_table.h"
+#include "tools/tool_ctrlr.h"
+#include "ui/owner_drawn_controls.h"
+
+namespace kaleidon {
+
+// A number field: the edit is the control of its row (or of a point row's second part).
+struct ToolNumberField {
+  int32_t edit;
+  int32_t spin;
+  int32_t label = 0;  // 0: the row's label has no id
+};
+
+struct DeformToolTable {
+  int32_t dialogId;
+  std::span<const RecordKey> rows;
+  std::span<const int32_t> styleButtons;  // by style
+  int32_t (*styleBitmap)(int32_t style);
+  std::span<const ToolNumberField> numbers;
+  std::span<const char* const> traceModes;  // the trace mode list's texts
+  int32_t traceBox, traceModeList;
+  int32_t intervalEdit, stepsEdit;          // the edits of the trace rows
+  int32_t styleBoundBox = 0;                // a check box usable only for some styles
+  bool (*boxUsable)(int32_t style) = nullptr;
+};
+
+class DeformToolView : public ToolViewController {
+ public:
+  // The view of the table, its window made in the tool panel.
+  static DeformToolView* Make(mfc::CWnd* parent, ToolCtrlr* controller, const DeformToolTable& table);
+
+  // Every reason shows the whole record.
+  void UpdateControls(int32_t reason) override;
+  void FillComboBox() override;
+
+ protected:
+  // The window is made by Make or by the derived view's constructor.
+  DeformToolView(mfc::CWnd* parent, ToolCtrlr* controller, const DeformToolTable& table);
+
+  void DoDataExchange(mfc::CDataExchange* dx) override;
+  bool OnInitDialog() override;
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
+
+  // Presses the button of `style` and releases the others.
+  virtual void ShowStyle(int32_t style);
+  void UpdateTraceControls();
+  // Shows the field's label, edit and spin, or hides them.
+  void ShowField(const ToolNumberField& field, bool show);
+  ParamsHeader& Record() const { return *m_controller->currentRecord; }
+  const DeformToolTable& m_table;
+
+ private:
+  const ToolNumberField* FieldOfEdit(int32_t edit) const;
+  const RecordKey& RowOfTableControl(int32_t control) const { return *RowOfControl(m_table.rows, control); }
+  void ShowNumber(const ToolNumberField& field);
+  void ReadNumber(const ToolNumberField& field);
+  void OnButton(int32_t id);
+
+  std::unique_ptr<ZBTBitmapButton[]> m_styleButtons;
+  std::unique_ptr<mfc::CSpinButtonCtrl[]> m_spins;  // by field
+  mfc::CComboBox m_traceModeList;
+};
+
+}  // namespace kaleidon
