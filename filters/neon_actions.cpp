@@ -64,18 +64,12 @@ void Play(const PlayedAction& value, R& b) {
 }  // namespace
 
 sdk::ErrorCode NeonRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(Block());
-  });
+  return RecordWhileRecording([] { Record(Block()); });
 }
 
 sdk::ErrorCode NeonPlayAction(sdk::ActionParamsHandle parameters) {
-  R replayed = Block();
-  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedAction(parameters), replayed); })) return error;
-  Block() = replayed;
+  if (const sdk::ErrorCode error = PlayIntoCopy(Block(), [&](R& replayed) { Play(PlayedAction(parameters), replayed); }))
+    return error;
   const PGFilter& neon = *FindPGFilter(kPGNeon);
   if (const sdk::ErrorCode error = ReleaseOrExpandLiveArt(neon, LiveArtEnd::kRelease)) return error;
   return MakeLiveArtFromSelection(neon);

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/host_call.h"
 #include "presets/record_table.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 
@@ -54,6 +56,28 @@ void ForEachActionRow(const ActionDescription& action, std::span<const RecordKey
     }
     each(*row);
   }
+}
+
+// Runs `record` when the host is recording actions: the first host error, the action manager's
+// or one `record` throws, is the result. Without an action manager nothing is recorded.
+template <class Body>
+sdk::ErrorCode RecordWhileRecording(Body&& record) {
+  if (sActionManager == nullptr) return sdk::kNoError;
+  return FirstHostError([&] {
+    bool recording = false;
+    sdk::check(sActionManager->inRecordMode(&recording));
+    if (recording) record();
+  });
+}
+
+// Reads a replayed action into a copy of `block` by `play(copy)`, which throws the first host
+// error, and commits the copy only when every key was read: a refused replay leaves the block.
+template <class Record, class Play>
+sdk::ErrorCode PlayIntoCopy(Record& block, Play&& play) {
+  Record replayed = block;
+  if (const sdk::ErrorCode error = FirstHostError([&] { play(replayed); })) return error;
+  block = replayed;
+  return sdk::kNoError;
 }
 
 // A parameter value being recorded, given back to the host when it goes. Errors are thrown as
