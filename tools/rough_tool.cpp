@@ -141,16 +141,7 @@ sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
     if (shift) drag.roughCounter = static_cast<int32_t>(win::tickCount() & 0x7FFFFFFFu);
     // Every step draws the same pattern again.
     sRandom->setRandomSeed(drag.roughCounter);
-    if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
-    for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
-      if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
-      bool written = false;
-      const sdk::ErrorCode error = RoughDeformPath(drag.selectedArt[i], written);
-      changed = changed || written;
-      if (error) return error;
-    }
-    if (!changed) FreeSegmentBuffer();
-    return sdk::kNoError;
+    return DeformSelectedPaths(RoughDeformPath, changed);
   });
 }
 
