@@ -114,6 +114,10 @@ class PlayedAction {
   double Number(const RecordKey& row) const;
   // The same, stored into the record's field.
   void Read(const RecordKey& row, ParamsHeader& record) const { StoreField(record, row, Number(row)); }
+  // The same where its failure is not looked at: a key that cannot be read leaves the field.
+  void ReadIfReadable(const RecordKey& row, ParamsHeader& record) const {
+    static_cast<void>(FirstHostError([&] { Read(row, record); }));
+  }
   // The real of the key as recorded, without conversion or gate.
   double Real(uint32_t key) const;
   std::string Text(uint32_t key) const;
@@ -128,5 +132,8 @@ double AdmittedOrRefused(const RecordKey& row, double value);
 // A step count recorded as text: its leading whole number, as "%d" reads it, through the row's
 // gate; text that starts with no number ends the replay with sdk::kBadParameter.
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row);
+// What a border or neon action records for an automatic step count: the name of its density
+// (0 high, 1 medium, 2 low; another mode is held to those).
+std::string AutomaticStepsText(int32_t density);
 
 }  // namespace kaleidon
