@@ -57,7 +57,29 @@ struct ViewSize {
   double height = 0;
 };
 
-// A controller whose view is the content of a shared host panel.
+class KALEIDON4PanelCtrlr;
+
+// The panel's size in pixels that its size-changed callback follows: the view grows and shrinks
+// with the panel down to the smallest size.
+struct PanelPixelSizes {
+  int32_t lastWidth = 0;
+  int32_t lastHeight = 0;
+  int32_t minWidth = 0;
+  int32_t minHeight = 0;
+};
+
+// One shared floating panel and its flyout menu, made by the first controller of its kind, and
+// what the panel's callbacks act on: the controller attached last and the sizes it follows.
+struct SharedPanel {
+  sdk::PanelHandle panel = nullptr;
+  sdk::FlyoutMenuHandle flyoutMenu = nullptr;
+  KALEIDON4PanelCtrlr* attached = nullptr;
+  PanelPixelSizes sizes;
+};
+
+// A controller whose view is the content of a shared host panel. The tool, path-generator and
+// help controllers share the panel's making, the view's attachment and the panel's callbacks
+// (shared_panels.cpp); they differ in the title, the sizes and what the callbacks show.
 class KALEIDON4PanelCtrlr : public KALEIDON4Ctrlr {
  public:
   // Removes the previous preset items, enables every item but the about item and inserts one item
@@ -69,10 +91,31 @@ class KALEIDON4PanelCtrlr : public KALEIDON4Ctrlr {
   // Whether the panel is shown; false without a panel or when the host cannot tell.
   bool PanelShown() const;
 
+  // Called by a view whose window went without DetachView (the host destroyed the panel): the
+  // controller lets go of it.
+  void ForgetView(mfc::CWnd* gone);
+  // What the panel's callbacks ask of the controller attached last: its view shows the record
+  // again after a preset chosen in the flyout; its view grows by (dx, dy) pixels with the panel.
+  virtual void ShowFlyoutPreset() {}
+  virtual void ResizeViewBy(int32_t dx, int32_t dy) {}
+
   sdk::PanelHandle panel = nullptr;
   sdk::FlyoutMenuHandle flyoutMenu = nullptr;
   ViewSize minViewSize;  // in panel units
   ViewSize maxViewSize;
+  SharedPanel* sharedPanel = nullptr;  // the plug-in's record of the panel, once taken
+
+ protected:
+  // Takes the plug-in's shared panel, made first when there is none (with preset items when
+  // `withPresets`, at the position stored under `key`); what a failed making left goes again.
+  // Answers the host's error.
+  sdk::ErrorCode TakeSharedPanel(SharedPanel& shared, bool withPresets, const char* key);
+  // Puts the view into the panel: the title (none keeps the panel's), the preset items, the
+  // callbacks, the view's size as the panel's smallest and twice that as its largest, shown, the
+  // keyboard hook. Throws sdk::HostError when the title cannot be made.
+  void AttachView(const char* title);
+  // The callbacks let go of the controller; the view leaves the panel and its window is destroyed.
+  void DetachView();
 };
 
 // The menu whose first popup a dialog's flyout button shows, and its commands. The preset items
@@ -100,12 +143,6 @@ class KALEIDON4DialogCtrlr : public KALEIDON4Ctrlr {
 };
 
 class PGCtrlr;
-
-// One shared floating panel and its flyout menu, made by the first controller of its kind.
-struct SharedPanel {
-  sdk::PanelHandle panel = nullptr;
-  sdk::FlyoutMenuHandle flyoutMenu = nullptr;
-};
 
 // The plug-in object as its controllers and their views see it. It owns the controllers, the
 // shared panels and the preset manager; there is one, for as long as the plug-in object lives.

@@ -90,17 +90,6 @@ constexpr size_t kPathUnits = 299;
 constexpr size_t kBrowserPathUnits = 303;  // a buffer of 304 units with its terminator
 constexpr size_t kMaxCommandBytes = 512;
 
-// The help view and its controller while they live, and the view's sizes in pixels.
-struct HelpModuleState {
-  HelpViewController* view = nullptr;
-  HelpCtrlr* controller = nullptr;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t minWidth = 0;
-  int32_t minHeight = 0;
-};
-HelpModuleState gHelp;
-
 // A host file path object, disposed of with the object.
 class HostPath {
  public:
@@ -116,38 +105,6 @@ class HostPath {
  private:
   sdk::FilePathHandle handle_ = nullptr;
 };
-
-// The panel callbacks come from the host outside any message: nothing may escape them.
-template <class Body>
-void InCallback(Body&& body) {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-
-void HelpPanelFlyoutMenuProc(sdk::PanelHandle, int32_t itemId) {
-  InCallback([&] {
-    if (itemId == kFlyoutAbout) ShowAboutBox();
-  });
-}
-
-void HelpPanelSizeChangedProc(sdk::PanelHandle panel) {
-  HelpViewController* view = gHelp.view;
-  if (view == nullptr) return;
-  InCallback([&] {
-    win::Window window = nullptr;
-    sdk::check(sPanel->getPlatformWindow(panel, &window));
-    const win::Rect rect = win::windowRect(window);
-    if (rect.width() < gHelp.minWidth || rect.height() < gHelp.minHeight) return;
-    const int32_t dw = rect.width() - gHelp.width;
-    const int32_t dh = rect.height() - gHelp.height;
-    gHelp.width = rect.width();
-    gHelp.height = rect.height();
-    ResizeWindowBy(view->GetParent(), view, dw, dh);
-    if (mfc::CWnd* html = view->GetDlgItem(kHelpHtmlViewId)) ResizeWindowBy(view, html, dw, dh);
-  });
-}
 
 }  // namespace
 
@@ -271,7 +228,7 @@ bool HelpViewController::OnInitDialog() {
 }
 
 void HelpViewController::PostNcDestroy() {
-  if (gHelp.view == this) gHelp.view = nullptr;
+  if (m_controller != nullptr) m_controller->ForgetView(this);
   delete this;
 }
 
@@ -353,15 +310,7 @@ HelpCtrlr::HelpCtrlr(int16_t** holder) : helpParamsHolder(holder) {
     throw sdk::HostError(error);
   };
 
-  if (owner.helpPanel.panel == nullptr) {
-    const sdk::ErrorCode error = CreateSharedPanel(owner.helpPanel.panel, owner.helpPanel.flyoutMenu, false, kHelpPanelKey);
-    if (error != sdk::kNoError) {
-      DestroySharedPanel(owner.helpPanel.panel, owner.helpPanel.flyoutMenu, kHelpPanelKey);
-      fail(error);
-    }
-  }
-  panel = owner.helpPanel.panel;
-  flyoutMenu = owner.helpPanel.flyoutMenu;
+  if (const sdk::ErrorCode error = TakeSharedPanel(owner.helpPanel, false, kHelpPanelKey)) fail(error);
 
   win::Window panelWindow = nullptr;
   if (const sdk::ErrorCode error = sPanel->getPlatformWindow(panel, &panelWindow)) fail(error);
@@ -371,13 +320,15 @@ HelpCtrlr::HelpCtrlr(int16_t** holder) : helpParamsHolder(holder) {
     fail(sdk::kBadParameter);
   }
   view = v;
-  win::Rect rect{};
-  v->GetWindowRect(&rect);
-  gHelp = {v, this, rect.width(), rect.height(), rect.width(), rect.height()};
-
   const HostString title(kPanelTitle);
   sPanel->setTitle(panel, title.handle());
-  sPanel->setFlyoutMenuProc(panel, HelpPanelFlyoutMenuProc);
+  // Unlike the option panels', the help view's sizes follow its window in pixels, and the panel
+  // grows to five times its width and four times its height; its flyout has no preset items.
+  win::Rect rect{};
+  v->GetWindowRect(&rect);
+  sharedPanel->attached = this;
+  sharedPanel->sizes = {rect.width(), rect.height(), rect.width(), rect.height()};
+  sPanel->setFlyoutMenuProc(panel, SharedPanelFlyoutMenuProc);
 
   double width = 0, height = 0;
   GetViewSizeInPanelUnits(v, &width, &height);
@@ -387,7 +338,7 @@ HelpCtrlr::HelpCtrlr(int16_t** holder) : helpParamsHolder(holder) {
   sPanel->setSizes(panel, size, size, size, {maxViewSize.width, maxViewSize.height});
   sPanel->setSize(panel, size);
   sPanel->show(panel, true);
-  sPanel->setSizeChangedProc(panel, HelpPanelSizeChangedProc);
+  sPanel->setSizeChangedProc(panel, SharedPanelSizeChangedProc);
   InstallKeyboardHook();
 }
 
@@ -397,12 +348,13 @@ HelpCtrlr::~HelpCtrlr() {
     helpParams = nullptr;
     if (helpParamsHolder != nullptr) *helpParamsHolder = nullptr;
   }
-  if (gHelp.controller == this) {
-    ReleaseKeyboardHook();
-    // The view deletes itself once its window is gone.
-    if (gHelp.view != nullptr) gHelp.view->DestroyWindow();
-    gHelp = {};
-  }
+  DetachView();
+}
+
+void HelpCtrlr::ResizeViewBy(int32_t dx, int32_t dy) {
+  mfc::CWnd* v = view;
+  ResizeWindowBy(v->GetParent(), v, dx, dy);
+  if (mfc::CWnd* html = v->GetDlgItem(kHelpHtmlViewId)) ResizeWindowBy(v, html, dx, dy);
 }
 
 KALEIDON4PanelCtrlr* NewHelpCtrlr(int16_t** helpParams) { return new HelpCtrlr(helpParams); }
@@ -411,7 +363,7 @@ void ShowHelpCtrlrRow(KALEIDON4PanelCtrlr& helpCtrlr, int16_t row) {
   auto* help = dynamic_cast<HelpCtrlr*>(&helpCtrlr);
   if (help == nullptr || help->helpParams == nullptr) return;
   *help->helpParams = row;
-  if (gHelp.view != nullptr) gHelp.view->UpdateView(1);
+  if (help->view != nullptr) static_cast<HelpViewController*>(help->view)->UpdateView(1);
 }
 
 }  // namespace kaleidon

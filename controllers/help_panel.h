@@ -85,6 +85,9 @@ class HelpCtrlr : public KALEIDON4PanelCtrlr {
   explicit HelpCtrlr(int16_t** helpParams);
   ~HelpCtrlr() override;
 
+  // The view and its web view grow with the panel.
+  void ResizeViewBy(int32_t dx, int32_t dy) override;
+
   int16_t* helpParams = nullptr;
   int16_t** helpParamsHolder = nullptr;  // where the core keeps the address
 };

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
-#include "core/app_context.h"
 #include "controllers/controllers.h"
+#include "controllers/preset_dialogs.h"
+#include "core/app_context.h"
 #include "core/globals.h"
 #include "core/host_string.h"
-#include "suites/host_suites.h"
+#include "platform/mfc/wnd.h"
 #include "platform/win/machine.h"
 #include "platform/win/window.h"
+#include "presets/preset_loading.h"
+#include "suites/host_suites.h"
+#include "ui/about_dialog.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -50,6 +54,24 @@ void ShowAndHide(sdk::PanelHandle panel) {
 }
 
 int32_t RoundHalfAwayFromZero(double value) { return static_cast<int32_t>(std::round(value)); }
+
+// The panel's callbacks come from the host outside any message: nothing may escape them.
+template <class Body>
+void InCallback(Body&& body) {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+// The plug-in's record of a shared panel; null for another panel or without the plug-in.
+SharedPanel* SharedPanelOf(sdk::PanelHandle panel) {
+  ControllerOwner* owner = CurrentControllerOwner();
+  if (owner == nullptr) return nullptr;
+  for (SharedPanel* shared : {&owner->toolPanel, &owner->pgPanel, &owner->helpPanel})
+    if (shared->panel == panel) return shared;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -119,32 +141,108 @@ sdk::ErrorCode DestroySharedPanel(sdk::PanelHandle& panel, sdk::FlyoutMenuHandle
   return sdk::kNoError;
 }
 
-void SizePanelToView(KALEIDON4PanelCtrlr& controller, mfc::CWnd* view) {
-  GetViewSizeInPanelUnits(view, &controller.minViewSize.width, &controller.minViewSize.height);
-  controller.maxViewSize = controller.minViewSize;
-  const sdk::PanelSize minimum{controller.minViewSize.width, controller.minViewSize.height};
-  sPanel->setSizes(controller.panel, minimum, minimum, minimum, {minimum.width * 2, minimum.height * 2});
+sdk::ErrorCode KALEIDON4PanelCtrlr::TakeSharedPanel(SharedPanel& shared, bool withPresets, const char* key) {
+  if (shared.panel == nullptr) {
+    // Without its panel the controller could show nothing: what was made goes again.
+    if (const sdk::ErrorCode error = CreateSharedPanel(shared.panel, shared.flyoutMenu, withPresets, key)) {
+      DestroySharedPanel(shared.panel, shared.flyoutMenu, key);
+      return error;
+    }
+  }
+  sharedPanel = &shared;
+  panel = shared.panel;
+  flyoutMenu = shared.flyoutMenu;
+  return sdk::kNoError;
 }
 
-void ShowPanelAtViewSize(KALEIDON4PanelCtrlr& controller, PanelPixelSizes& sizes,
-                         sdk::PanelSizeChangedProc sizeChanged) {
-  const sdk::PanelSize minimum{controller.minViewSize.width, controller.minViewSize.height};
-  sizes.lastWidth = sizes.minWidth = static_cast<int32_t>(controller.minViewSize.width);
-  sizes.lastHeight = sizes.minHeight = static_cast<int32_t>(controller.minViewSize.height);
-  sPanel->setSizeChangedProc(controller.panel, sizeChanged);
-  sPanel->setSize(controller.panel, minimum);
-  sPanel->show(controller.panel, true);
+void KALEIDON4PanelCtrlr::AttachView(const char* title) {
+  if (view == nullptr) return;
+  if (title != nullptr) {
+    const HostString text(title);
+    sPanel->setTitle(panel, text.handle());
+  }
+  presetManager->owner = this;
+  presetManager->RefreshPresetList();
+  sharedPanel->attached = this;
+  sPanel->setFlyoutMenuProc(panel, SharedPanelFlyoutMenuProc);
+
+  // The view's size is the panel's smallest, preferred and constrained size, twice that its largest.
+  GetViewSizeInPanelUnits(view, &minViewSize.width, &minViewSize.height);
+  maxViewSize = minViewSize;
+  const sdk::PanelSize minimum{minViewSize.width, minViewSize.height};
+  sPanel->setSizes(panel, minimum, minimum, minimum, {minimum.width * 2, minimum.height * 2});
+  PanelPixelSizes& sizes = sharedPanel->sizes;
+  sizes.lastWidth = sizes.minWidth = static_cast<int32_t>(minViewSize.width);
+  sizes.lastHeight = sizes.minHeight = static_cast<int32_t>(minViewSize.height);
+  sPanel->setSizeChangedProc(panel, SharedPanelSizeChangedProc);
+  sPanel->setSize(panel, minimum);
+  sPanel->show(panel, true);
+
+  InstallKeyboardHook();
 }
 
-void FollowPanelSize(sdk::PanelHandle panel, PanelPixelSizes& sizes,
-                     const std::function<void(int32_t dx, int32_t dy)>& resizeBy) {
-  win::Window window = nullptr;
-  sdk::check(sPanel->getPlatformWindow(panel, &window));
-  const win::Rect rect = win::windowRect(window);
-  if (rect.width() < sizes.minWidth || rect.height() < sizes.minHeight) return;
-  resizeBy(rect.width() - sizes.lastWidth, rect.height() - sizes.lastHeight);
-  sizes.lastWidth = rect.width();
-  sizes.lastHeight = rect.height();
+void KALEIDON4PanelCtrlr::DetachView() {
+  // No callback may reach a controller that is going.
+  if (sharedPanel != nullptr && sharedPanel->attached == this) {
+    sharedPanel->attached = nullptr;
+    sharedPanel->sizes = {};
+  }
+  mfc::CWnd* const detached = view;
+  if (detached == nullptr) return;
+  view = nullptr;
+  ReleaseKeyboardHook();
+  // The view deletes itself once its window is gone.
+  detached->DestroyWindow();
+}
+
+void KALEIDON4PanelCtrlr::ForgetView(mfc::CWnd* gone) {
+  if (view == nullptr || view != gone) return;
+  view = nullptr;
+  ReleaseKeyboardHook();
+}
+
+void SharedPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
+  if (panel == nullptr) return;
+  InCallback([&] {
+    if (itemId == kFlyoutAbout) {
+      ShowAboutBox();
+      return;
+    }
+    const SharedPanel* shared = SharedPanelOf(panel);
+    KALEIDON4PanelCtrlr* controller = shared != nullptr ? shared->attached : nullptr;
+    // The separators do nothing.
+    if (controller == nullptr || controller->currentRecord == nullptr) return;
+    PresetIndex presetIndex;
+    if (itemId == kFlyoutDefaultSetting) {
+      presetIndex = kDefaultSetting;
+    } else if (itemId >= kFlyoutFirstPreset) {
+      presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
+    } else {
+      if (itemId == kFlyoutEditPresets) PresetDialog{*controller->presetManager, controller};
+      return;
+    }
+    PresetManager& manager = *controller->presetManager;
+    manager.owner = controller;
+    LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *controller->currentRecord);
+    controller->ShowFlyoutPreset();
+    manager.owner = nullptr;
+  });
+}
+
+void SharedPanelSizeChangedProc(sdk::PanelHandle panel) {
+  SharedPanel* shared = SharedPanelOf(panel);
+  KALEIDON4PanelCtrlr* controller = shared != nullptr ? shared->attached : nullptr;
+  if (controller == nullptr || controller->view == nullptr) return;
+  InCallback([&] {
+    win::Window window = nullptr;
+    sdk::check(sPanel->getPlatformWindow(panel, &window));
+    const win::Rect rect = win::windowRect(window);
+    PanelPixelSizes& sizes = shared->sizes;
+    if (rect.width() < sizes.minWidth || rect.height() < sizes.minHeight) return;
+    controller->ResizeViewBy(rect.width() - sizes.lastWidth, rect.height() - sizes.lastHeight);
+    sizes.lastWidth = rect.width();
+    sizes.lastHeight = rect.height();
+  });
 }
 
 }  // namespace kaleidon

@@ -5,10 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
-#include "platform/mfc/mfc.h"
-#include "platform/sdk/suites/panel.h"
 #include "platform/sdk/types.h"
 
 namespace kaleidon {
@@ -31,26 +28,11 @@ sdk::ErrorCode CreateSharedPanel(sdk::PanelHandle& panel, sdk::FlyoutMenuHandle&
 // screen), hides it and destroys it and its flyout menu; both handles are cleared.
 sdk::ErrorCode DestroySharedPanel(sdk::PanelHandle& panel, sdk::FlyoutMenuHandle& flyoutMenu, const char* key);
 
-class KALEIDON4PanelCtrlr;
-
-// The panel's size in pixels that its size-changed callback follows: the view grows and shrinks
-// with the panel down to the smallest size.
-struct PanelPixelSizes {
-  int32_t lastWidth = 0;
-  int32_t lastHeight = 0;
-  int32_t minWidth = 0;
-  int32_t minHeight = 0;
-};
-
-// Makes the view's size (kept in the controller, in panel units) the panel's smallest, preferred
-// and constrained size and twice that its largest.
-void SizePanelToView(KALEIDON4PanelCtrlr& controller, mfc::CWnd* view);
-// Starts `sizes` at the view's size, installs `sizeChanged`, and shows the panel at that size.
-void ShowPanelAtViewSize(KALEIDON4PanelCtrlr& controller, PanelPixelSizes& sizes,
-                         sdk::PanelSizeChangedProc sizeChanged);
-// The work of a size-changed callback: at or above the smallest size, `resizeBy` gets the change
-// since the size last followed, and then that size is kept.
-void FollowPanelSize(sdk::PanelHandle panel, PanelPixelSizes& sizes,
-                     const std::function<void(int32_t dx, int32_t dy)>& resizeBy);
+// The callbacks of every shared panel, acting on the controller attached last. The flyout: the
+// about box; for a controller with a record, the preset editor, or the default setting (item 1)
+// or user preset itemId - 7 loaded into the record, shown, with the manager owned meanwhile. The
+// size: at or above the smallest size, the view grows by the change since the size last followed.
+void SharedPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId);
+void SharedPanelSizeChangedProc(sdk::PanelHandle panel);
 
 }  // namespace kaleidon

@@ -1,5 +1,7 @@
 #include "core/art_access.h"
 
+#include <cmath>
+
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -53,6 +55,29 @@ bool IsClippingPath(sdk::ArtHandle path) {
 void SetAndClearLocked(sdk::ArtHandle art) {
   sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, sdk::kArtLocked));
   sdk::check(sArt->setArtUserAttributes(art, sdk::kArtLocked, 0));
+}
+
+sdk::ArtHandle DuplicateArt(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle target) {
+  sdk::ArtHandle copy = nullptr;
+  sdk::check(sArt->duplicateArt(art, order, target, &copy));
+  return copy;
+}
+
+sdk::ArtHandle NewArt(sdk::ArtType type, sdk::PaintOrder order, sdk::ArtHandle reference) {
+  sdk::ArtHandle art = nullptr;
+  sdk::check(sArt->newArt(type, order, reference, &art));
+  return art;
+}
+
+bool BoundsCentre(sdk::ArtHandle art, sdk::RealPoint& centre) {
+  sdk::RealRect box;
+  if (sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box) != sdk::kNoError) return false;
+  centre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
+  return std::isfinite(centre.h) && std::isfinite(centre.v);
+}
+
+DisposeOnExit::~DisposeOnExit() {
+  if (art_ != nullptr) sArt->disposeArt(art_);
 }
 
 SelectedArt::SelectedArt() { sdk::check(sMatchingArt->getSelectedArt(&arts_, &count_)); }

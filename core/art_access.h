@@ -1,10 +1,12 @@
-// The host's art queries in the form the live-object code uses: a host error is thrown as
-// sdk::HostError (bodies run by FirstHostError turn it into their result), and the selected-art
-// list is given back to the host when it goes.
+// The host's art queries and the small art operations in the form the live-object, filter and
+// tool code uses: a host error is thrown as sdk::HostError (bodies run by FirstHostError turn it
+// into their result), and the selected-art list and art made for a while are given back to the
+// host when they go.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/sdk/suites/art.h"
 #include "platform/sdk/types.h"
 
 namespace kaleidon {
@@ -20,6 +22,27 @@ bool IsLayerGroup(sdk::ArtHandle art);
 bool IsClippingPath(sdk::ArtHandle path);
 // Sets the art's locked attribute and clears it again, so that the art ends unlocked.
 void SetAndClearLocked(sdk::ArtHandle art);
+
+// A copy of the art placed by `order` relative to `target`.
+sdk::ArtHandle DuplicateArt(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle target);
+// New empty art of `type` placed by `order` relative to `reference`.
+sdk::ArtHandle NewArt(sdk::ArtType type, sdk::PaintOrder order, sdk::ArtHandle reference);
+// The centre of the art's bounds without stroke; false when the host gives none or it is not
+// finite (art without extent).
+bool BoundsCentre(sdk::ArtHandle art, sdk::RealPoint& centre);
+
+// Gives art made for a while back to the host when it goes, whatever happened meanwhile; nothing
+// for null.
+class DisposeOnExit {
+ public:
+  explicit DisposeOnExit(sdk::ArtHandle art) : art_(art) {}
+  ~DisposeOnExit();
+  DisposeOnExit(const DisposeOnExit&) = delete;
+  DisposeOnExit& operator=(const DisposeOnExit&) = delete;
+
+ private:
+  sdk::ArtHandle art_;
+};
 
 class SelectedArt {
  public:

@@ -9,6 +9,7 @@
 #include "core/app_context.h"
 #include "core/globals.h"
 #include "effects/effect_ctrlr.h"
+#include "geometry/art_utilities.h"
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
 #include "suites/host_suites.h"
@@ -134,7 +135,7 @@ sdk::ErrorCode ForEachEffectPath(sdk::ArtHandle art, OnPath onPath) {
     if (const sdk::ErrorCode error = sArt->getArtType(next, &type)) return error;
     if (type == sdk::kArtPath) {
       if (const sdk::ErrorCode error = onPath(next)) return error;
-    } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    } else if (IsContainerType(type)) {
       sdk::ArtHandle child = nullptr;
       if (const sdk::ErrorCode error = sArt->getArtFirstChild(next, &child)) return error;
       std::vector<sdk::ArtHandle> children;

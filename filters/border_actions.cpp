@@ -1,16 +1,13 @@
 #include "filters/border_actions.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/border.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 
@@ -21,7 +18,6 @@ using R = BorderPGParams;
 constexpr char kActionName[] = "KdN4_Border_Action";
 
 constexpr std::array<const char*, 2> kStyleNames = {"外側", "内側"};
-constexpr std::array<const char*, 3> kAutomaticStepTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
 
 BorderPGParams& Block() { return *PGParamsAs<BorderPGParams>(); }
 const ActionDescription& BorderAction() { return *FindPGAction(kActionBorder); }
@@ -33,9 +29,7 @@ constexpr bool IsStyle(const RecordKey& row) { return row.offset == offsetof(R, 
 constexpr bool IsStepMode(const RecordKey& row) { return row.offset == offsetof(R, stepMode); }
 
 std::string StepText(const R& b) {
-  if (b.stepMode == kGivenStepCount) return std::to_string(b.stepCount);
-  const int32_t automatic = std::clamp<int32_t>(b.stepMode, kHighDensitySteps, kLowDensitySteps);
-  return kAutomaticStepTexts[static_cast<std::size_t>(automatic)];
+  return b.stepMode == kGivenStepCount ? std::to_string(b.stepCount) : AutomaticStepsText(b.stepMode);
 }
 
 void Record(const R& b) {
@@ -55,8 +49,7 @@ void Record(const R& b) {
 void Play(const PlayedAction& value, R& b) {
   ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
     if (IsStepMode(row)) {
-      // Its result is not looked at: a step mode that cannot be read leaves the block's.
-      static_cast<void>(FirstHostError([&] { value.Read(row, b.header); }));
+      value.ReadIfReadable(row, b.header);
     } else if (IsStepCount(row)) {
       b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCountText(value.Text(row.action), row)
                                                   : static_cast<int32_t>(*row.byDefault);
@@ -69,18 +62,12 @@ void Play(const PlayedAction& value, R& b) {
 }  // namespace
 
 sdk::ErrorCode BorderRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(Block());
-  });
+  return RecordWhileRecording([] { Record(Block()); });
 }
 
 sdk::ErrorCode BorderPlayAction(sdk::ActionParamsHandle parameters) {
-  R replayed = Block();
-  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedAction(parameters), replayed); })) return error;
-  Block() = replayed;
+  if (const sdk::ErrorCode error = PlayIntoCopy(Block(), [&](R& replayed) { Play(PlayedAction(parameters), replayed); }))
+    return error;
   const PGFilter& border = *FindPGFilter(kPGBorder);
   ReleaseOrExpandLiveArt(border, LiveArtEnd::kRelease);
   MakeLiveArtFromSelection(border);

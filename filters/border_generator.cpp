@@ -6,6 +6,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 #include "geometry/path_utilities.h"
 
@@ -18,19 +19,6 @@ int32_t TruncateToSteps(Real value) {
 }
 
 constexpr Real kThinStroke = 3;
-
-// Duplicates the art into the target group, on top or at the bottom.
-sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, order, target, &copy));
-  return copy;
-}
-
-sdk::ArtHandle NewArt(sdk::ArtType type, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle art = nullptr;
-  sdk::check(sArt->newArt(type, order, reference, &art));
-  return art;
-}
 
 void Move(sdk::ArtHandle art, Real dx, Real dy) { sdk::check(TranslateArt(art, dx, dy)); }
 
@@ -87,18 +75,6 @@ Vector ShadowVector(const BorderPGParams& record) {
   return record.shadowOffset != 0 ? Polar(record.shadowOffset, record.lightAngle) : Vector{};
 }
 
-// Gives the art back to the host when it goes.
-class DisposeOnExit {
- public:
-  explicit DisposeOnExit(sdk::ArtHandle art) : art_(art) {}
-  ~DisposeOnExit() { sArt->disposeArt(art_); }
-  DisposeOnExit(const DisposeOnExit&) = delete;
-  DisposeOnExit& operator=(const DisposeOnExit&) = delete;
-
- private:
-  sdk::ArtHandle art_;
-};
-
 // Copies of the source each step makes: its copy, and a plain one over it with the shadow.
 int64_t CopiesPerStep(const BorderPGParams& record) { return record.shadowOn != 0 ? 2 : 1; }
 
@@ -117,7 +93,7 @@ void OutsideSteps(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
   Real width = 1;
   for (int32_t i = 0; i < t; ++i) {
     const Real mix = gradation.next();
-    const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+    const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnTop, target);
     sdk::check(BorderApplyStepStyle(copy, width, mix, BorderFillMode::kStrokeColor, false, ShadowLevel(record)));
     if (shadowOn && record.shadowOffset != 0) Move(copy, -shadow.x, -shadow.y);
     if (offsetDistance != 0) {
@@ -127,7 +103,7 @@ void OutsideSteps(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
     }
     if (shadowOn) {
       // The plain copy of the step, over its shadow, takes the next step's offset.
-      const sdk::ArtHandle plain = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+      const sdk::ArtHandle plain = DuplicateArt(source, sdk::kPlaceInsideOnTop, target);
       sdk::check(BorderApplyStepStyle(plain, width, mix, BorderFillMode::kStrokeColor, false, -1));
       if (offsetDistance != 0) Move(plain, offset.x, offset.y);
     }
@@ -142,7 +118,7 @@ void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
   budget.ReserveCopies(CopiesPerStep(record) * t + 1, source);
   if (t > 0) OutsideSteps(target, source, record, plan);
   // The closing copy shows the source's own fill over the stack.
-  const sdk::ArtHandle fill = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+  const sdk::ArtHandle fill = DuplicateArt(source, sdk::kPlaceInsideOnTop, target);
   sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
 }
 
@@ -154,7 +130,7 @@ void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPar
     const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
     const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
     budget.ReserveCopies(1, source);
-    Duplicate(source, sdk::kPlaceInsideOnTop, input);
+    DuplicateArt(source, sdk::kPlaceInsideOnTop, input);
     UniteWithPathfinder(input);
     sdk::check(sArt->disposeArt(placeholder));
     BorderPGParams plain = record;
@@ -182,11 +158,11 @@ void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPar
     const BorderFillMode fillMode = i == t - 1 ? BorderFillMode::kOwn : BorderFillMode::kNone;
     const Real mix = gradation.next();
     if (shadowOn) {
-      const sdk::ArtHandle plain = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+      const sdk::ArtHandle plain = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
       sdk::check(BorderApplyStepStyle(plain, width, mix, fillMode, false, -1));
       if (offsetDistance != 0) Move(plain, offset.x, offset.y);
     }
-    const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+    const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
     sdk::check(BorderApplyStepStyle(copy, width, mix, fillMode, false, ShadowLevel(record)));
     if (shadowOn && record.shadowOffset != 0) Move(copy, shadow.x, shadow.y);
     if (offsetDistance != 0) {
@@ -203,13 +179,13 @@ void MakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle source) {
   switch (ArtTypeOf(source)) {
     case sdk::kArtGroup:
       // A group clips as one shape: the union of its paths, held in a compound path.
-      clip = Duplicate(source, sdk::kPlaceInsideOnBottom,
+      clip = DuplicateArt(source, sdk::kPlaceInsideOnBottom,
                        NewArt(sdk::kArtCompoundPath, sdk::kPlaceInsideOnTop, clipGroup));
       break;
     case sdk::kArtPath:
     case sdk::kArtCompoundPath:
     case sdk::kArtLegacyText:
-      clip = Duplicate(source, sdk::kPlaceInsideOnBottom, clipGroup);
+      clip = DuplicateArt(source, sdk::kPlaceInsideOnBottom, clipGroup);
       break;
     default:
       return;
@@ -241,7 +217,7 @@ void BlendProcess(sdk::Color& stroke, const sdk::Color& fill, Real mix, Real sha
 void ApplyStepStyle(sdk::ArtHandle art, Real widthFactor, Real mix, BorderFillMode fillMode, bool clip,
                     Real shadowLevel) {
   const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       ApplyStepStyle(child, widthFactor, mix, fillMode, clip, shadowLevel);
     return;
@@ -274,7 +250,7 @@ void ApplyStepStyle(sdk::ArtHandle art, Real widthFactor, Real mix, BorderFillMo
 
 void MeasureStrokes(sdk::ArtHandle art, int32_t stepMode, bool autoStrokeStyle, BorderStrokeMeasure& measure) {
   const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       MeasureStrokes(child, stepMode, autoStrokeStyle, measure);
     return;

@@ -3,13 +3,11 @@
 #include <array>
 #include <cstddef>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/record_table.h"
 #include "presets/records/circle.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -74,19 +72,15 @@ void Play(const PlayedAction& value, R& b) {
 }  // namespace
 
 sdk::ErrorCode CircleRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(Block());
-  });
+  return RecordWhileRecording([] { Record(Block()); });
 }
 
 sdk::ErrorCode CirclePlayAction(sdk::ActionParamsHandle parameters) {
-  R replayed = Block();
-  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedAction(parameters), replayed); })) return error;
-  replayed.reproduceRandom = 1;
-  Block() = replayed;
+  if (const sdk::ErrorCode error = PlayIntoCopy(Block(), [&](R& replayed) {
+        Play(PlayedAction(parameters), replayed);
+        replayed.reproduceRandom = 1;
+      }))
+    return error;
   const PGFilter& circle = *FindPGFilter(kPGCircle);
   ReleaseOrExpandLiveArt(circle, LiveArtEnd::kRelease);
   MakeLiveArtFromSelection(circle);

@@ -17,12 +17,6 @@ sdk::RealMatrix TurnScaleMove(Real radians, Real sx, Real sy, RealPoint pivot, R
   return m;
 }
 
-sdk::ArtHandle DuplicateAtBottom(sdk::ArtHandle source, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(source, sdk::kPlaceInsideOnBottom, target, &copy));
-  return copy;
-}
-
 void TransformLeaves(sdk::ArtHandle art, const sdk::RealMatrix& matrix) {
   // One call for the whole copy: with these options the host transforms the leaves of groups and
   // compound paths one by one, as turning each child in turn would.
@@ -52,7 +46,7 @@ void JitterArtList(sdk::ArtHandle first, SegmentJitter jitter, const void* conte
     const int16_t type = ArtTypeOf(art);
     if (type == sdk::kArtPath) {
       JitterPath(art, jitter, context);
-    } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    } else if (IsContainerType(type)) {
       JitterArtList(FirstChildOf(art), jitter, context);
     }
   }

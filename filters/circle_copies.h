@@ -16,8 +16,6 @@ namespace kaleidon {
 // move by t.
 sdk::RealMatrix TurnScaleMove(Real radians, Real sx, Real sy, RealPoint pivot, RealPoint t);
 
-// Duplicates the source into the target at the bottom: every new copy lies beneath the earlier.
-sdk::ArtHandle DuplicateAtBottom(sdk::ArtHandle source, sdk::ArtHandle target);
 
 // Transforms the art by the matrix, a group's or a compound path's leaves each in turn.
 void TransformLeaves(sdk::ArtHandle art, const sdk::RealMatrix& matrix);

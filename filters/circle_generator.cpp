@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/art_access.h"
 #include "core/host_call.h"
 #include "filters/circle_copies.h"
 #include "geometry/art_utilities.h"
@@ -59,7 +60,7 @@ void Generate(const GenerationTarget& target, const CirclePGParams& r) {
   const Real step = count > 0 ? 2 * std::numbers::pi / count : 0;
   Real theta = 0;
   for (int32_t i = 0; i < count; ++i, theta += step) {
-    const sdk::ArtHandle copy = DuplicateAtBottom(target.source, target.newGroup);
+    const sdk::ArtHandle copy = DuplicateArt(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
     copies.push_back(copy);
     if (jitter) JitterArtList(copy, JitterSegment, &context);
     if (r.keepAngle == 0 && CircleNearHalfTurn(theta)) {

@@ -4,6 +4,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "geometry/art_utilities.h"
 #include "geometry/path_utilities.h"
 #include "suites/host_suites.h"
 
@@ -12,21 +13,9 @@ namespace {
 
 using sdk::Real;
 
-sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, order, reference, &copy));
-  return copy;
-}
-
-sdk::ArtHandle NewGroupAtBottom(sdk::ArtHandle target) {
-  sdk::ArtHandle group = nullptr;
-  sdk::check(sArt->newArt(sdk::kArtGroup, sdk::kPlaceInsideOnBottom, target, &group));
-  return group;
-}
-
 void StrokeStep(sdk::ArtHandle art, Real width, bool roundJoin, bool clip, Real shade) {
   const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       StrokeStep(child, width, roundJoin, clip, shade);
     return;
@@ -59,22 +48,22 @@ void ShadeArt(sdk::ArtHandle target, sdk::ArtHandle source, const CutoutPGParams
   sdk::check(ApplyDefaultPaint(source));
   const Real dx = record.offset * std::cos(record.lightAngle);
   const Real dy = record.offset * std::sin(record.lightAngle);
-  const sdk::ArtHandle clipGroup = NewGroupAtBottom(target);
+  const sdk::ArtHandle clipGroup = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnBottom, target);
   if (steps > 0) {
     const Real shadeStep = steps > 1 ? record.shade / steps : record.shade;
     const Real widthStep = 2 * record.offset / steps;
     Real width = 2 * record.offset;
     Real shade = record.shade;
     for (int32_t i = 0; i < steps; ++i) {
-      const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnTop, clipGroup);
+      const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnTop, clipGroup);
       StrokeStep(copy, width, i > 0, false, shade);
       sdk::check(TranslateArt(copy, -dx, -dy));
       width -= widthStep;
       shade -= shadeStep;
     }
   }
-  sdk::check(TranslateArt(Duplicate(source, sdk::kPlaceInsideOnTop, clipGroup), -dx, -dy));
-  StrokeStep(Duplicate(source, sdk::kPlaceInsideOnBottom, clipGroup), 0, false, true, -1);
+  sdk::check(TranslateArt(DuplicateArt(source, sdk::kPlaceInsideOnTop, clipGroup), -dx, -dy));
+  StrokeStep(DuplicateArt(source, sdk::kPlaceInsideOnBottom, clipGroup), 0, false, true, -1);
   sdk::check(sGroup->setGroupClipped(clipGroup, true));
 }
 
@@ -86,14 +75,14 @@ bool IsClipping(sdk::ArtHandle art) {
 void Walk(sdk::ArtHandle target, sdk::ArtHandle source, const CutoutPGParams& record, OutputBudget& budget) {
   switch (ArtTypeOf(source)) {
     case sdk::kArtGroup: {
-      const sdk::ArtHandle group = NewGroupAtBottom(target);
+      const sdk::ArtHandle group = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnBottom, target);
       bool clipped = false;
       sdk::check(sGroup->getGroupClipped(source, &clipped));
       for (sdk::ArtHandle child = FirstChildOf(source); child != nullptr; child = NextSiblingOf(child)) {
         if (clipped && IsClipping(child)) {
           // A clip group's clipping path clips the stacks made of its art, unshaded, as it clipped the art.
           budget.ReserveCopies(1, child);
-          Duplicate(child, sdk::kPlaceInsideOnBottom, group);
+          DuplicateArt(child, sdk::kPlaceInsideOnBottom, group);
         } else {
           Walk(group, child, record, budget);
         }

@@ -1,13 +1,11 @@
 #include "filters/cutout_pg_ctrlr.h"
 
-#include "core/host_call.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/cutout_pg_view_controller.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -26,11 +24,7 @@ void CutoutPGCtrlr::LiveUpdate() { LiveUpdatePGFilter(Cutout()); }
 PGCtrlr* CreateCutoutPGCtrlr(PGIndex index) { return BuildPGCtrlr<CutoutPGCtrlr, CutoutPGViewController>(index); }
 
 sdk::ErrorCode CutoutRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  static_cast<void>(FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (!recording) return;
+  static_cast<void>(RecordWhileRecording([] {
     const CutoutPGParams& block = *PGParamsAs<CutoutPGParams>();
     ActionRecording value;
     ForEachActionRow(*FindPGAction(kActionCutout), CutoutParamKeys(), block.header,

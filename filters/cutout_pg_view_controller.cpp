@@ -23,7 +23,7 @@ enum CutoutControl : int32_t {
 constexpr PGNumberField kFields[] = {
     {kShadeEdit, kShadeSpin},
     {kOffsetEdit, kOffsetSpin},
-    {kLightAngleEdit, kLightAngleSpin, true},
+    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .followedByDial = true},
     {kStepCountEdit, kStepCountSpin},
 };
 

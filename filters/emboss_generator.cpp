@@ -5,6 +5,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "geometry/art_utilities.h"
 #include "geometry/path_utilities.h"
 #include "suites/host_suites.h"
 
@@ -13,15 +14,9 @@ namespace {
 
 using sdk::Real;
 
-sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, order, reference, &copy));
-  return copy;
-}
-
 void ShadeArtPaint(sdk::ArtHandle art, Real factor) {
   const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       ShadeArtPaint(child, factor);
     return;
@@ -57,18 +52,18 @@ void StepCopies(sdk::ArtHandle target, sdk::ArtHandle source, const EmbossPGPara
       tx += ex;
       ty += ey;
       if (light) {
-        const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+        const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
         ShadeArtPaint(copy, -shade);
         sdk::check(TranslateArt(copy, tx, ty));
       }
       if (dark) {
-        const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+        const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
         ShadeArtPaint(copy, shade);
         sdk::check(TranslateArt(copy, -tx, -ty));
       }
     }
   }
-  Duplicate(source, sdk::kPlaceAbove, target);
+  DuplicateArt(source, sdk::kPlaceAbove, target);
 }
 
 void Walk(sdk::ArtHandle target, sdk::ArtHandle source, const EmbossPGParams& record, OutputBudget& budget) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "core/host_call.h"
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/emboss_generator.h"
@@ -10,7 +9,6 @@
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -32,11 +30,7 @@ void EmbossPGCtrlr::LiveUpdate() { LiveUpdatePGFilter(Emboss()); }
 PGCtrlr* CreateEmbossPGCtrlr(PGIndex index) { return BuildPGCtrlr<EmbossPGCtrlr, EmbossPGViewController>(index); }
 
 sdk::ErrorCode EmbossRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (!recording) return;
+  return RecordWhileRecording([] {
     const EmbossPGParams& block = *PGParamsAs<EmbossPGParams>();
     // A style outside the list makes what the normal style makes, and is named so.
     const bool listed = block.style >= 0 && static_cast<std::size_t>(block.style) < kStyleNames.size();

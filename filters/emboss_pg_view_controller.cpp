@@ -29,7 +29,7 @@ enum EmbossControl : int32_t {
 constexpr PGNumberField kFields[] = {
     {kContrastEdit, kContrastSpin},
     {kOffsetEdit, kOffsetSpin},
-    {kLightAngleEdit, kLightAngleSpin, true},
+    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .followedByDial = true},
     {kStepsEdit, kStepsSpin},
 };
 

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
@@ -63,11 +62,7 @@ std::vector<uint32_t> RegisteredOrder(ActionId id, std::span<const RecordKey> ro
 template <class Record>
 sdk::ErrorCode RecordSeeded(const char* name, std::span<const RecordKey> rows,
                             std::span<const uint32_t> order) {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([&] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (!recording) return;
+  return RecordWhileRecording([&] {
     const ParamsHeader& record = PGParamsAs<Record>()->header;
     ActionRecording value;
     ForEachKey(rows, order, [&](const RecordKey& row) { value.Put(row, record, ChoiceName(row, record)); });
@@ -79,9 +74,8 @@ sdk::ErrorCode RecordSeeded(const char* name, std::span<const RecordKey> rows,
 template <class Record>
 sdk::ErrorCode PlaySeeded(sdk::ActionParamsHandle parameters, std::span<const RecordKey> rows,
                           std::span<const uint32_t> order) {
-  Record replayed = *PGParamsAs<Record>();
   const PlayedAction value(parameters);
-  const sdk::ErrorCode error = FirstHostError([&] {
+  const sdk::ErrorCode error = PlayIntoCopy(*PGParamsAs<Record>(), [&](Record& replayed) {
     ForEachKey(rows, order, [&](const RecordKey& row) {
       if (row.action != kSeedKey) return value.Read(row, replayed.header);
       replayed.reproduceRandom = 1;
@@ -89,7 +83,6 @@ sdk::ErrorCode PlaySeeded(sdk::ActionParamsHandle parameters, std::span<const Re
     });
   });
   if (error != sdk::kNoError) return error;
-  *PGParamsAs<Record>() = replayed;
   const PGFilter& filter = *FindPGFilter(kPGIndexOf<Record>);
   // As the border's replay: what the release and the wrap met is not reported.
   ReleaseOrExpandLiveArt(filter, LiveArtEnd::kRelease);

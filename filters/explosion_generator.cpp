@@ -17,12 +17,6 @@ constexpr int32_t kTransformLeaves = 0x40F;
 // The first of the two turns near a multiple of pi.
 constexpr Real kFirstTurn = 0.1;
 
-sdk::ArtHandle DuplicateInto(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(source, order, target, &copy));
-  return copy;
-}
-
 // Scales about `anchor`, then `turnBack` (the keep-angle turn, 0 for none), pushes out by (d, e)
 // from the centre and turns by `angle` about it.
 sdk::RealMatrix RadialMatrix(Real d, Real e, Real angle, Real sx, Real sy, RealPoint center, RealPoint anchor,
@@ -56,7 +50,7 @@ void Generate(const GenerationTarget& target, const ExplosionPGParams& r) {
   const Real faded = 1 - r.opacity;
 
   sRandom->setRandomSeed(r.seed);
-  const sdk::ArtHandle inPlace = DuplicateInto(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
+  const sdk::ArtHandle inPlace = DuplicateArt(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
   if (fades) {
     const Real t = r.fadeMode == kFadeInward ? faded : r.fadeMode == kFadeOutward ? 0 : sRandom->randomReal() * faded;
     sdk::check(SetCopyOpacity(inPlace, t));
@@ -65,7 +59,7 @@ void Generate(const GenerationTarget& target, const ExplosionPGParams& r) {
 
   for (int32_t i = 1; i < count; ++i) {
     // Each copy goes beneath the earlier ones: the copy in place stays on top.
-    const sdk::ArtHandle copy = DuplicateInto(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
+    const sdk::ArtHandle copy = DuplicateArt(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
     const Real angle = (sRandom->randomReal() - 0.5) * r.angleJitter + i * step;
     const Real v = ExplosionPushFraction(r.spacing, sRandom->randomReal());
     const Real distance = v * r.spread;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "core/art_access.h"
 #include "core/host_call.h"
 #include "filters/circle_copies.h"
 #include "suites/host_suites.h"
@@ -158,7 +159,7 @@ void Generate(const GenerationTarget& target, const FramePGParams& r) {
   const bool jitter = JitterOn(r);
   const JitterContext context{w, h, &r};
   for (const FramePlacement& place : layout) {
-    const sdk::ArtHandle copy = DuplicateAtBottom(target.source, target.newGroup);
+    const sdk::ArtHandle copy = DuplicateArt(target.source, sdk::kPlaceInsideOnBottom, target.newGroup);
     copies.push_back(copy);
     if (jitter) JitterArtList(copy, JitterSegment, &context);
     if (place.inTwoTurns)

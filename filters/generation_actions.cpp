@@ -2,11 +2,9 @@
 
 #include <cstddef>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "presets/records/generation.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -33,12 +31,7 @@ void Record(const GenerationPGParams& b) {
 }  // namespace
 
 sdk::ErrorCode GenerationRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(*PGParamsAs<GenerationPGParams>());
-  });
+  return RecordWhileRecording([] { Record(*PGParamsAs<GenerationPGParams>()); });
 }
 
 }  // namespace kaleidon

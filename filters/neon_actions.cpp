@@ -1,16 +1,12 @@
 #include "filters/neon_actions.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <string>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "filters/pg_filter_table.h"
 #include "presets/records/neon.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 
@@ -19,8 +15,6 @@ namespace {
 using R = NeonPGParams;
 
 constexpr char kActionName[] = "KdN4_Neon_Action";
-
-constexpr std::array<const char*, 3> kAutomaticStepTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
 
 R& Block() { return *PGParamsAs<R>(); }
 const ActionDescription& NeonAction() { return *FindPGAction(kActionNeon); }
@@ -31,9 +25,7 @@ constexpr bool IsStepCount(const RecordKey& row) { return row.offset == offsetof
 constexpr bool IsStepStyle(const RecordKey& row) { return row.offset == offsetof(R, stepStyle); }
 
 std::string StepText(const R& b) {
-  if (b.stepStyle == kNeonGivenSteps) return std::to_string(b.stepCount);
-  const int32_t automatic = std::clamp<int32_t>(b.stepStyle, kNeonHighDensity, kNeonLowDensity);
-  return kAutomaticStepTexts[static_cast<std::size_t>(automatic)];
+  return b.stepStyle == kNeonGivenSteps ? std::to_string(b.stepCount) : AutomaticStepsText(b.stepStyle);
 }
 
 void Record(const R& b) {
@@ -50,8 +42,7 @@ void Record(const R& b) {
 void Play(const PlayedAction& value, R& b) {
   ForEachActionRow(NeonAction(), NeonParamKeys(), b.header, [&](const RecordKey& row) {
     if (IsStepStyle(row)) {
-      // Its result is not looked at: a step style that cannot be read leaves the block's.
-      static_cast<void>(FirstHostError([&] { value.Read(row, b.header); }));
+      value.ReadIfReadable(row, b.header);
     } else if (IsStepCount(row)) {
       b.stepCount = b.stepStyle == kNeonGivenSteps ? ParseStepCountText(value.Text(row.action), row)
                                                    : static_cast<int32_t>(*row.byDefault);
@@ -64,18 +55,12 @@ void Play(const PlayedAction& value, R& b) {
 }  // namespace
 
 sdk::ErrorCode NeonRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (recording) Record(Block());
-  });
+  return RecordWhileRecording([] { Record(Block()); });
 }
 
 sdk::ErrorCode NeonPlayAction(sdk::ActionParamsHandle parameters) {
-  R replayed = Block();
-  if (const sdk::ErrorCode error = FirstHostError([&] { Play(PlayedAction(parameters), replayed); })) return error;
-  Block() = replayed;
+  if (const sdk::ErrorCode error = PlayIntoCopy(Block(), [&](R& replayed) { Play(PlayedAction(parameters), replayed); }))
+    return error;
   const PGFilter& neon = *FindPGFilter(kPGNeon);
   if (const sdk::ErrorCode error = ReleaseOrExpandLiveArt(neon, LiveArtEnd::kRelease)) return error;
   return MakeLiveArtFromSelection(neon);

@@ -6,6 +6,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "geometry/art_utilities.h"
 #include "geometry/path_utilities.h"
 #include "suites/host_suites.h"
 
@@ -24,33 +25,7 @@ int32_t WholeWidth(Real value) {
   return static_cast<int32_t>(RoundHalfAway(std::clamp(value, 0.0, Real{std::numeric_limits<int16_t>::max()})));
 }
 
-sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, sdk::kPlaceInsideOnTop, target, &copy));
-  return copy;
-}
-
-sdk::ArtHandle NewArt(sdk::ArtType type, sdk::ArtHandle reference) {
-  sdk::ArtHandle art = nullptr;
-  sdk::check(sArt->newArt(type, sdk::kPlaceInsideOnTop, reference, &art));
-  return art;
-}
-
 void Move(sdk::ArtHandle art, Real dx, Real dy) { sdk::check(TranslateArt(art, dx, dy)); }
-
-bool IsContainer(int16_t type) { return type == sdk::kArtGroup || type == sdk::kArtCompoundPath; }
-
-// Gives the art back to the host when it goes.
-class DisposeOnExit {
- public:
-  explicit DisposeOnExit(sdk::ArtHandle art) : art_(art) {}
-  ~DisposeOnExit() { sArt->disposeArt(art_); }
-  DisposeOnExit(const DisposeOnExit&) = delete;
-  DisposeOnExit& operator=(const DisposeOnExit&) = delete;
-
- private:
-  sdk::ArtHandle art_;
-};
 
 // The largest copy count and stroke width over the stroked paths of the source.
 struct StrokeMeasure {
@@ -60,7 +35,7 @@ struct StrokeMeasure {
 
 void MeasureStrokes(sdk::ArtHandle art, const NeonPGParams& record, StrokeMeasure& measure) {
   const int16_t type = ArtTypeOf(art);
-  if (IsContainer(type)) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       MeasureStrokes(child, record, measure);
     return;
@@ -88,7 +63,7 @@ struct CopyStyle {
 
 void StyleCopy(sdk::ArtHandle art, const CopyStyle& look) {
   const int16_t type = ArtTypeOf(art);
-  if (IsContainer(type)) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       StyleCopy(child, look);
     return;
@@ -115,7 +90,7 @@ void StyleCopy(sdk::ArtHandle art, const CopyStyle& look) {
 }
 
 sdk::ArtHandle MakeCopy(sdk::ArtHandle source, sdk::ArtHandle target, CopyStyle look) {
-  const sdk::ArtHandle copy = Duplicate(source, target);
+  const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnTop, target);
   look.tone = Clamp01(look.tone);
   StyleCopy(copy, look);
   return copy;
@@ -164,7 +139,7 @@ void BuildGlow(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams&
     if (!ramp.makesCopy()) continue;
     const sdk::ArtHandle copy = MakeCopy(source, target, {ramp.widthFactor(), 1, false, -1});
     const int16_t type = ArtTypeOf(copy);
-    if (sBlendStyle == nullptr || (!IsContainer(type) && type != sdk::kArtPath)) continue;
+    if (sBlendStyle == nullptr || (!IsContainerType(type) && type != sdk::kArtPath)) continue;
     Real opacity = 1;
     sdk::check(sBlendStyle->getOpacity(copy, &opacity));
     sdk::check(sBlendStyle->setOpacity(copy, opacity * ramp.opacityFactor()));
@@ -318,12 +293,12 @@ sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, ParamsHeader& hea
       return;
     }
     // The union is made in a group of its own, which stands in for the source and goes at the end.
-    const sdk::ArtHandle united = NewArt(sdk::kArtGroup, target.newGroup);
+    const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.newGroup);
     const DisposeOnExit disposal(united);
-    const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, united);
-    const sdk::ArtHandle input = NewArt(sdk::kArtGroup, united);
+    const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
+    const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
     target.budget.ReserveCopies(1, target.source);
-    Duplicate(target.source, input);
+    DuplicateArt(target.source, sdk::kPlaceInsideOnTop, input);
     UniteWithPathfinder(input);
     sdk::check(sArt->disposeArt(placeholder));
     Generate(target.newGroup, united, record, target.budget);

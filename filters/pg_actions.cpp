@@ -311,6 +311,11 @@ int32_t ParseStepCountText(const std::string& text, const RecordKey& row) {
   return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
 }
 
+std::string AutomaticStepsText(int32_t density) {
+  constexpr std::array<const char*, 3> kTexts = {"自動（高密度）", "自動（中密度）", "自動（低密度）"};
+  return kTexts[static_cast<std::size_t>(std::clamp<int32_t>(density, 0, 2))];
+}
+
 double PlayedAction::Number(const RecordKey& row) const {
   double number = 0;
   sdk::ErrorCode error = sdk::kNoError;

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/host_call.h"
 #include "presets/record_table.h"
+#include "suites/host_suites.h"
 
 namespace kaleidon {
 
@@ -56,6 +58,28 @@ void ForEachActionRow(const ActionDescription& action, std::span<const RecordKey
   }
 }
 
+// Runs `record` when the host is recording actions: the first host error, the action manager's
+// or one `record` throws, is the result. Without an action manager nothing is recorded.
+template <class Body>
+sdk::ErrorCode RecordWhileRecording(Body&& record) {
+  if (sActionManager == nullptr) return sdk::kNoError;
+  return FirstHostError([&] {
+    bool recording = false;
+    sdk::check(sActionManager->inRecordMode(&recording));
+    if (recording) record();
+  });
+}
+
+// Reads a replayed action into a copy of `block` by `play(copy)`, which throws the first host
+// error, and commits the copy only when every key was read: a refused replay leaves the block.
+template <class Record, class Play>
+sdk::ErrorCode PlayIntoCopy(Record& block, Play&& play) {
+  Record replayed = block;
+  if (const sdk::ErrorCode error = FirstHostError([&] { play(replayed); })) return error;
+  block = replayed;
+  return sdk::kNoError;
+}
+
 // A parameter value being recorded, given back to the host when it goes. Errors are thrown as
 // sdk::HostError.
 class ActionRecording {
@@ -90,6 +114,10 @@ class PlayedAction {
   double Number(const RecordKey& row) const;
   // The same, stored into the record's field.
   void Read(const RecordKey& row, ParamsHeader& record) const { StoreField(record, row, Number(row)); }
+  // The same where its failure is not looked at: a key that cannot be read leaves the field.
+  void ReadIfReadable(const RecordKey& row, ParamsHeader& record) const {
+    static_cast<void>(FirstHostError([&] { Read(row, record); }));
+  }
   // The real of the key as recorded, without conversion or gate.
   double Real(uint32_t key) const;
   std::string Text(uint32_t key) const;
@@ -104,5 +132,8 @@ double AdmittedOrRefused(const RecordKey& row, double value);
 // A step count recorded as text: its leading whole number, as "%d" reads it, through the row's
 // gate; text that starts with no number ends the replay with sdk::kBadParameter.
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row);
+// What a border or neon action records for an automatic step count: the name of its density
+// (0 high, 1 medium, 2 low; another mode is held to those).
+std::string AutomaticStepsText(int32_t density);
 
 }  // namespace kaleidon

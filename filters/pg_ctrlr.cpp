@@ -1,14 +1,13 @@
 #include "filters/pg_ctrlr.h"
 
 #include <optional>
+#include <string>
 
 #include "core/app_context.h"
 #include "core/art_access.h"
 #include "core/host_call.h"
-#include "core/host_string.h"
 #include "suites/host_suites.h"
 #include "core/pg_filters.h"
-#include "controllers/preset_dialogs.h"
 #include "controllers/shared_panels.h"
 #include "filters/pg_view_controller.h"
 #include "platform/mfc/wnd.h"
@@ -17,21 +16,9 @@
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"
 #include "presets/records/path3d.h"
-#include "ui/about_dialog.h"
-#include "ui/window_utilities.h"
 
 namespace kaleidon {
 namespace {
-
-// What the panel's callbacks act on: the controller and view attached last, and the panel sizes
-// in pixels.
-struct PanelCallbackState {
-  PGCtrlr* controller = nullptr;
-  PresetManager* presetManager = nullptr;
-  PGViewController* view = nullptr;
-  PanelPixelSizes sizes;
-};
-PanelCallbackState gPanelState;
 
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
 
@@ -44,35 +31,16 @@ sdk::ArtHandle FirstPathIn(sdk::ArtHandle compound) {
 
 bool IsPGIndex(int16_t index) { return index >= 0 && index < kPGCount; }
 
-// The panel's callbacks come from the host outside any message: nothing may escape them.
-template <class Body>
-void InCallback(Body&& body) {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 PGCtrlr::PGCtrlr() {
   ControllerOwner& owner = *CurrentControllerOwner();
   presetManager = owner.presetManager.get();
-  if (owner.pgPanel.panel == nullptr) {
-    // Without its panel the controller could show nothing: what was made goes again.
-    const sdk::ErrorCode error = CreateSharedPanel(owner.pgPanel.panel, owner.pgPanel.flyoutMenu, true, kPGPanelKey);
-    if (error != sdk::kNoError) {
-      DestroySharedPanel(owner.pgPanel.panel, owner.pgPanel.flyoutMenu, kPGPanelKey);
-      throw sdk::HostError(error);
-    }
-  }
-  panel = owner.pgPanel.panel;
-  flyoutMenu = owner.pgPanel.flyoutMenu;
+  sdk::check(TakeSharedPanel(owner.pgPanel, true, kPGPanelKey));
 }
 
 PGCtrlr::~PGCtrlr() {
   DetachView();
-  if (gPanelState.controller == this) gPanelState = {};
   if (currentRecord != nullptr) SavePresetOrAlert(*currentRecord, kLastSetting);
 }
 
@@ -100,41 +68,18 @@ void PGCtrlr::LoadFilterRecord(PGIndex index) {
 }
 
 void PGCtrlr::AttachView() {
-  PGViewController* v = View();
-  if (v == nullptr) return;
   const int16_t current = gGlobals->currentPG;
-  const HostString title(std::string(kTitlePrefix) + PGTitles[IsPGIndex(current) ? current : kPGCount]);
-  sPanel->setTitle(panel, title.handle());
-
-  presetManager->owner = this;
-  presetManager->RefreshPresetList();
-
-  gPanelState.controller = this;
-  gPanelState.presetManager = presetManager;
-  sPanel->setFlyoutMenuProc(panel, PGPanelFlyoutMenuProc);
-
-  SizePanelToView(*this, v);
-  gPanelState.view = v;
-  ShowPanelAtViewSize(*this, gPanelState.sizes, PGPanelSizeChangedProc);
-
-  InstallKeyboardHook();
+  const std::string title = std::string(kTitlePrefix) + PGTitles[IsPGIndex(current) ? current : kPGCount];
+  KALEIDON4PanelCtrlr::AttachView(title.c_str());
 }
 
-void PGCtrlr::DetachView() {
-  mfc::CWnd* const detached = view;
-  if (detached == nullptr) return;
-  view = nullptr;
-  gPanelState.view = nullptr;
-  ReleaseKeyboardHook();
-  // The view deletes itself once its window is gone.
-  detached->DestroyWindow();
+void PGCtrlr::ShowFlyoutPreset() {
+  if (PGViewController* v = View()) v->UpdateControls(kUpdateFlyoutPreset);
+  if (liveUpdate != 0) LiveUpdate();
 }
 
-void PGCtrlr::ForgetView(PGViewController* gone) {
-  if (view == nullptr || view != gone) return;
-  view = nullptr;
-  if (gPanelState.view == gone) gPanelState.view = nullptr;
-  ReleaseKeyboardHook();
+void PGCtrlr::ResizeViewBy(int32_t dx, int32_t dy) {
+  if (PGViewController* v = View()) v->ResizeBy(dx, dy);
 }
 
 sdk::ErrorCode PGCtrlr::SyncWithSelection(int16_t pgIndex, bool opening) {
@@ -189,38 +134,6 @@ void PGCtrlr::ApplyPreset(PresetIndex presetIndex) {
   if (LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *currentRecord) != sdk::kNoError) return;
   if (PGViewController* v = View()) v->UpdateControls(kUpdateAppliedPreset);
   if (liveUpdate != 0) Apply();
-}
-
-void PGPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
-  PGCtrlr* controller = gPanelState.controller;
-  if (panel == nullptr || controller == nullptr) return;
-  InCallback([&] {
-    PresetIndex presetIndex;
-    if (itemId == kFlyoutDefaultSetting) {
-      presetIndex = kDefaultSetting;
-    } else if (itemId >= kFlyoutFirstPreset) {
-      presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
-    } else {
-      // The separators do nothing.
-      if (itemId == kFlyoutEditPresets) PresetDialog{*gPanelState.presetManager, controller};
-      if (itemId == kFlyoutAbout) ShowAboutBox();
-      return;
-    }
-    PresetManager& manager = *gPanelState.presetManager;
-    manager.owner = controller;
-    LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *controller->currentRecord);
-    if (PGViewController* v = controller->View()) v->UpdateControls(kUpdateFlyoutPreset);
-    if (controller->liveUpdate != 0) controller->LiveUpdate();
-    manager.owner = nullptr;
-  });
-}
-
-void PGPanelSizeChangedProc(sdk::PanelHandle panel) {
-  PGViewController* v = gPanelState.view;
-  if (v == nullptr) return;
-  InCallback([&] {
-    FollowPanelSize(panel, gPanelState.sizes, [&](int32_t dx, int32_t dy) { v->ResizeBy(dx, dy); });
-  });
 }
 
 mfc::CWnd* PGPanelWindow() {

@@ -44,14 +44,12 @@ class PGCtrlr : public KALEIDON4PanelCtrlr {
   virtual void Expand() {}
   virtual void LiveUpdate() {}
 
-  // Puts the view into the panel: title, preset items, callbacks, sizes, shown, keyboard hook.
-  // Throws sdk::HostError when the title cannot be made.
+  // Puts the view into the panel under the title "KALEIDON6: " and the current filter's title (see
+  // KALEIDON4PanelCtrlr::AttachView).
   void AttachView();
-  // Takes the view out of the panel and destroys its window.
-  void DetachView();
-  // Called by a view whose window went without DetachView (the host destroyed the panel): the
-  // controller lets go of it.
-  void ForgetView(PGViewController* gone);
+  // After a flyout preset the view shows the record and, with live update on, the filter applies it.
+  void ShowFlyoutPreset() override;
+  void ResizeViewBy(int32_t dx, int32_t dy) override;
   // Enables the buttons for what the selection holds and loads the parameters of each selected live
   // object of filter `pgIndex`; refreshes the view (reason 9 when `opening`, 8 when something was
   // loaded). Answers the first host error.
@@ -68,12 +66,6 @@ class PGCtrlr : public KALEIDON4PanelCtrlr {
   int32_t canApply = 0;    // Apply (1421)
   int32_t liveUpdate = 1;  // the live-update box (1418) is ticked
 };
-
-// The panel's flyout callback: default setting (-2), the preset editor, the about box, or user
-// preset itemId - 7 loaded into the current controller's record and view.
-void PGPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId);
-// The panel's size callback: the view grows and shrinks with the panel, never below its minimum.
-void PGPanelSizeChangedProc(sdk::PanelHandle panel);
 
 // The path-generator panel's window object, the parent of every filter view.
 mfc::CWnd* PGPanelWindow();

@@ -113,20 +113,6 @@ sdk::ErrorCode Classify(const PGFilter& filter, sdk::ArtHandle art, int32_t& ind
   }
 }
 
-// Disposes of the art when it goes, whatever happened meanwhile.
-class DisposeWhenDone {
- public:
-  explicit DisposeWhenDone(sdk::ArtHandle art) : art_(art) {}
-  ~DisposeWhenDone() {
-    if (art_ != nullptr) sArt->disposeArt(art_);
-  }
-  DisposeWhenDone(const DisposeWhenDone&) = delete;
-  DisposeWhenDone& operator=(const DisposeWhenDone&) = delete;
-
- private:
-  sdk::ArtHandle art_;
-};
-
 // The art as output: its path segments and its art objects, itself and what plug-in art holds
 // included.
 int64_t OutputSize(sdk::ArtHandle art) {
@@ -157,8 +143,7 @@ int64_t OutputSize(sdk::ArtHandle art) {
 }
 
 sdk::ArtHandle ConvertedCopy(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(source, order, reference, &copy));
+  sdk::ArtHandle copy = DuplicateArt(source, order, reference);
   if (sArtConverter != nullptr) sdk::check(sArtConverter->convertArt(&copy));
   return copy;
 }
@@ -274,7 +259,7 @@ sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
     switch (filter.sourceCopy) {
       case SourceCopy::kInsideNewGroup: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceInsideOnTop, newGroup);
-        const DisposeWhenDone disposal(copy);
+        const DisposeOnExit disposal(copy);
         Generate(filter, {resultGroup, newGroup, copy, budget}, record.header());
         break;
       }
@@ -284,13 +269,13 @@ sdk::ErrorCode RegenerateLiveArt(const PGFilter& filter, sdk::ArtHandle art) {
         break;
       case SourceCopy::kBelowSource: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
-        const DisposeWhenDone disposal(copy);
+        const DisposeOnExit disposal(copy);
         Generate(filter, {resultGroup, newGroup, copy, budget}, record.header());
         break;
       }
       case SourceCopy::kBelowSourceEachArt: {
         const sdk::ArtHandle copy = ConvertedCopy(source, sdk::kPlaceBelow, source);
-        const DisposeWhenDone disposal(copy);
+        const DisposeOnExit disposal(copy);
         for (sdk::ArtHandle each = copy; each != nullptr; each = NextSiblingOf(each)) {
           Generate(filter, {resultGroup, newGroup, each, budget}, record.header());
         }

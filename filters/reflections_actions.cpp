@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/host_call.h"
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
 #include "filters/reflections_generator.h"
-#include "suites/host_suites.h"
 
 namespace kaleidon {
 namespace {
@@ -27,11 +25,7 @@ ReflectionsPGParams Recorded(ReflectionsPGParams record) {
 }  // namespace
 
 sdk::ErrorCode ReflectionsRecordAction() {
-  if (sActionManager == nullptr) return sdk::kNoError;
-  return FirstHostError([] {
-    bool recording = false;
-    sdk::check(sActionManager->inRecordMode(&recording));
-    if (!recording) return;
+  return RecordWhileRecording([] {
     const ReflectionsPGParams record = Recorded(*PGParamsAs<ReflectionsPGParams>());
     // A symmetry outside the four, which no gate lets in, would still be named as one of them.
     const char* name = kSymmetryNames[std::clamp<int32_t>(record.symmetryType, kHorizontalAxis, kRadialAxes)];

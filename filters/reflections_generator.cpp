@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/art_access.h"
 #include "core/host_call.h"
 #include "filters/shadow_generator.h"
 #include "suites/host_suites.h"
@@ -15,12 +16,6 @@ constexpr double kQuarterTurn = std::numbers::pi / 2;
 // A turn close to a half turn is made in two steps, the first of this angle.
 constexpr double kFirstStep = 0.1;
 constexpr double kHalfTurnTolerance = 0.001;
-
-sdk::ArtHandle CopyAtBottom(sdk::ArtHandle art, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, sdk::kPlaceInsideOnBottom, target, &copy));
-  return copy;
-}
 
 // The point the axes pass through: the lower left corner of the source's bounds, moved left and
 // down by the offsets. False for a source without extent, which has nothing to mirror.
@@ -48,7 +43,7 @@ sdk::ErrorCode Turn(sdk::ArtHandle art, double angle, sdk::RealPoint point) {
 // A copy of `art` at the bottom of `target`, turned by `angle` about the point; near a half turn
 // by 0.1 first (that result is not looked at) and then by the rest.
 sdk::ErrorCode TurnedCopy(sdk::ArtHandle art, sdk::ArtHandle target, double angle, sdk::RealPoint point) {
-  const sdk::ArtHandle copy = CopyAtBottom(art, target);
+  const sdk::ArtHandle copy = DuplicateArt(art, sdk::kPlaceInsideOnBottom, target);
   if (!ReflectionsNearHalfTurn(angle)) return Turn(copy, angle, point);
   static_cast<void>(Turn(copy, kFirstStep, point));
   return Turn(copy, angle - kFirstStep, point);
@@ -58,16 +53,16 @@ void MirrorArt(sdk::ArtHandle target, sdk::ArtHandle source, const ReflectionsPG
   sdk::RealPoint point;
   if (!MirrorPoint(source, record, point)) return;
   const int32_t type = record.symmetryType;
-  if (type == kVerticalAxis || type == kBothAxes) sdk::check(TurnTwiceAndScale(CopyAtBottom(source, target), 1, -1, point));
+  if (type == kVerticalAxis || type == kBothAxes) sdk::check(TurnTwiceAndScale(DuplicateArt(source, sdk::kPlaceInsideOnBottom, target), 1, -1, point));
   if (type == kHorizontalAxis || type == kBothAxes)
-    sdk::check(TurnTwiceAndScale(CopyAtBottom(source, target), -1, 1, point));
-  if (type == kBothAxes) sdk::check(TurnTwiceAndScale(CopyAtBottom(source, target), 1, 1, point));
+    sdk::check(TurnTwiceAndScale(DuplicateArt(source, sdk::kPlaceInsideOnBottom, target), -1, 1, point));
+  if (type == kBothAxes) sdk::check(TurnTwiceAndScale(DuplicateArt(source, sdk::kPlaceInsideOnBottom, target), 1, 1, point));
 }
 
 void RadialArt(sdk::ArtHandle target, sdk::ArtHandle source, const ReflectionsPGParams& record) {
   sdk::RealPoint point;
   if (!MirrorPoint(source, record, point)) return;
-  const sdk::ArtHandle mirror = CopyAtBottom(source, target);
+  const sdk::ArtHandle mirror = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
   sdk::check(TurnTwiceAndScale(mirror, 1, -1, point));
   const int32_t n = record.axisCount;
   if (n < 2) return;

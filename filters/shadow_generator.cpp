@@ -4,6 +4,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -11,20 +12,6 @@ namespace {
 
 // The leaves of containers one by one, with their geometry.
 constexpr int32_t kTransformOptions = 0x40F;
-
-sdk::ArtHandle Duplicate(sdk::ArtHandle art, sdk::PaintOrder order, sdk::ArtHandle target) {
-  sdk::ArtHandle copy = nullptr;
-  sdk::check(sArt->duplicateArt(art, order, target, &copy));
-  return copy;
-}
-
-sdk::ArtHandle NewArt(sdk::ArtType type, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle art = nullptr;
-  sdk::check(sArt->newArt(type, order, reference, &art));
-  return art;
-}
-
-bool IsContainer(int16_t type) { return type == sdk::kArtGroup || type == sdk::kArtCompoundPath; }
 
 // The art a shadow is made of: groups, paths, compound paths and legacy text.
 bool CastsShadow(int16_t type) { return type >= sdk::kArtGroup && type <= sdk::kArtLegacyText; }
@@ -44,7 +31,7 @@ void MakeShadowCopy(sdk::ArtHandle target, sdk::ArtHandle source, const ShadowPG
   // Away from the light.
   const Real dx = -sRealMath->realMultiply(record.offset, sRealMath->realCosine(record.lightAngle));
   const Real dy = -sRealMath->realMultiply(record.offset, sRealMath->realSine(record.lightAngle));
-  const sdk::ArtHandle copy = Duplicate(source, sdk::kPlaceInsideOnBottom, target);
+  const sdk::ArtHandle copy = DuplicateArt(source, sdk::kPlaceInsideOnBottom, target);
   sdk::check(DropShadowShadeArtPaint(copy, record.shade, record.transparency, paint));
   sdk::check(DropShadowTransformArt(copy, dx, dy, 0, 1, 1, LowerLeftOf(copy)));
 }
@@ -53,12 +40,12 @@ void MakeClipArt(sdk::ArtHandle target, sdk::ArtHandle source) {
   sdk::ArtHandle clip = nullptr;
   switch (ArtTypeOf(source)) {
     case sdk::kArtGroup:
-      clip = Duplicate(source, sdk::kPlaceInsideOnTop, NewArt(sdk::kArtCompoundPath, sdk::kPlaceInsideOnTop, target));
+      clip = DuplicateArt(source, sdk::kPlaceInsideOnTop, NewArt(sdk::kArtCompoundPath, sdk::kPlaceInsideOnTop, target));
       break;
     case sdk::kArtPath:
     case sdk::kArtCompoundPath:
     case sdk::kArtLegacyText:
-      clip = Duplicate(source, sdk::kPlaceInsideOnTop, target);
+      clip = DuplicateArt(source, sdk::kPlaceInsideOnTop, target);
       break;
     default:
       return;
@@ -67,7 +54,7 @@ void MakeClipArt(sdk::ArtHandle target, sdk::ArtHandle source) {
 }
 
 void TransformArt(sdk::ArtHandle art, Real dx, Real dy, Real angle, Real scaleH, Real scaleV, sdk::RealPoint origin) {
-  if (IsContainer(ArtTypeOf(art))) {
+  if (IsContainerType(ArtTypeOf(art))) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       TransformArt(child, dx, dy, angle, scaleH, scaleV, origin);
     return;
@@ -82,7 +69,7 @@ void TransformArt(sdk::ArtHandle art, Real dx, Real dy, Real angle, Real scaleH,
 
 void ShadeArtPaint(sdk::ArtHandle art, Real shade, Real transparency, ShadowPaint paint) {
   const int16_t type = ArtTypeOf(art);
-  if (IsContainer(type)) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       ShadeArtPaint(child, shade, transparency, paint);
     return;
@@ -223,7 +210,7 @@ sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, ParamsHeade
     // The shadow and the art; the see-through copy and its clipping path.
     target.budget.ReserveCopies(seeThrough ? 4 : 2, target.source);
     MakeShadowCopy(target.newGroup, target.source, record, ShadowPaint::kShadow);
-    Duplicate(target.source, sdk::kPlaceInsideOnTop, target.newGroup);
+    DuplicateArt(target.source, sdk::kPlaceInsideOnTop, target.newGroup);
     if (!seeThrough) return;
     const sdk::ArtHandle seeThroughGroup = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.newGroup);
     MakeShadowCopy(seeThroughGroup, target.source, record, ShadowPaint::kSeeThrough);

@@ -470,14 +470,6 @@ class PlacementEngine {
   double strokeWidth_ = 0;
 };
 
-// Disposes of the art when it goes, whatever happened meanwhile.
-struct DisposeArt {
-  sdk::ArtHandle art = nullptr;
-  ~DisposeArt() {
-    if (art != nullptr) sArt->disposeArt(art);
-  }
-};
-
 // Pass 2's host side: the instances of one build, made where the engine says.
 class InstanceMaker {
  public:
@@ -776,9 +768,9 @@ sdk::ErrorCode MetaBrushBuildResult(sdk::ArtHandle resultGroup, sdk::ArtHandle g
   sRandom->setRandomSeed(p.randomSeed);
   // The prepared symbols wait in a group of the object's own result, which goes at the end: the
   // build never touches the layers around the object.
-  DisposeArt temporary;
-  sdk::check(sArt->newArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, resultGroup, &temporary.art));
-  const std::vector<PreparedSymbol> prepared = PrepareSymbols(p, symbols, temporary.art);
+  const sdk::ArtHandle temporary = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, resultGroup);
+  const DisposeOnExit disposal(temporary);
+  const std::vector<PreparedSymbol> prepared = PrepareSymbols(p, symbols, temporary);
   if (prepared.empty()) return sdk::kNoError;
   PlacementEngine engine(p, Widths(prepared), Heights(prepared), [] { return sRandom->randomReal(); });
   engine.ClearMemories();

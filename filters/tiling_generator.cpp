@@ -12,6 +12,7 @@
 #include "core/live_art.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
+#include "geometry/art_utilities.h"
 #include "platform/win/machine.h"
 #include "suites/host_suites.h"
 
@@ -188,7 +189,7 @@ sdk::RealMatrix CellMatrix(const TilingCell& cell, double angle, sdk::RealPoint 
 // Groups and compound paths are not transformed as a whole: each member gets the matrix.
 void TransformLeaves(sdk::ArtHandle art, const sdk::RealMatrix& m) {
   const int16_t type = ArtTypeOf(art);
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
       TransformLeaves(child, m);
     return;

@@ -26,7 +26,7 @@ void StepCopy(sdk::ArtHandle copy, const sdk::RealMatrix& matrix, const TrailPGP
     const int16_t type = ArtTypeOf(art);
     if (type == sdk::kArtPath) {
       sdk::check(TrailApplyStepToPath(art, matrix, record, state));
-    } else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    } else if (IsContainerType(type)) {
       for (sdk::ArtHandle child = FirstChildOf(art); child != nullptr; child = NextSiblingOf(child))
         pending.push_back(child);
     }

@@ -1,14 +1,19 @@
 // Helpers that read and write the segments of document paths through the host: the whole segment
-// list of a path, anchor insertion at a hit, and the locked guide cross that marks a centre.
+// list of a path, anchor insertion at a hit, the locked guide cross that marks a centre, and the
+// kinds of art whose children the walks visit.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "geometry/path_segment.h"
+#include "platform/sdk/suites/art.h"
 #include "platform/sdk/types.h"
 
 namespace kaleidon {
+
+// Groups and compound paths: the art whose children are art of their own.
+constexpr bool IsContainerType(int16_t type) { return type == sdk::kArtGroup || type == sdk::kArtCompoundPath; }
 
 // The path's segments, all of them.
 sdk::ErrorCode ReadPathSegments(sdk::ArtHandle path, std::vector<PathSegment>& segments);

@@ -52,7 +52,7 @@ ErrorCode CollectArtRecursive(ArtHandle art, ArtHandleList& list) {
     if (error == kNoError) {
       if (type == sdk::kArtPath)
         error = list.Append(child);
-      else if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath)
+      else if (IsContainerType(type))
         error = CollectArtRecursive(child, list);
     }
     if (error == kNoError) error = sArt->getArtSibling(child, &child);
@@ -148,7 +148,7 @@ namespace {
 bool IsContainer(ArtHandle art, ErrorCode& error) {
   int16_t type = 0;
   error = sArt->getArtType(art, &type);
-  return error == kNoError && (type == sdk::kArtGroup || type == sdk::kArtCompoundPath);
+  return error == kNoError && IsContainerType(type);
 }
 
 // One entry per direct child path of `art` and per container of listed paths, in list order.

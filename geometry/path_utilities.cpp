@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -92,7 +93,7 @@ void ShadeRGBColor(double rgb[3], Real f) {
 sdk::ErrorCode TranslateArt(sdk::ArtHandle art, Real dx, Real dy) {
   int16_t type = 0;
   if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     sdk::ArtHandle child = nullptr;
     sdk::ErrorCode error = sArt->getArtFirstChild(art, &child);
     while (error == sdk::kNoError && child != nullptr) {

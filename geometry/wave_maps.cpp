@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/art_utilities.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
 
@@ -163,7 +164,7 @@ sdk::ErrorCode WaveSegments(const WaveSetup& setup, int16_t style, const PathSeg
 sdk::ErrorCode ScaleArtAbout(sdk::ArtHandle art, Real sx, Real sy, RealPoint centre) {
   int16_t type = 0;
   if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (IsContainerType(type)) {
     sdk::ArtHandle child = nullptr;
     if (const sdk::ErrorCode error = sArt->getArtFirstChild(art, &child)) return error;
     while (child != nullptr) {

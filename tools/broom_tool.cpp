@@ -4,6 +4,7 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 #include "tools/brush_tool_view_controller.h"
 #include "tools/tool_dispatch.h"
@@ -15,19 +16,16 @@ namespace {
 constexpr char kBroomRecordName[] = "BroomToolParams";
 constexpr char kBroomPresetFile[] = "KALEIDON4_PST_BroomTool.txt";
 
-constexpr BrushToolTraits kBroomTraits{16068, 0.025, true, true, true, false, true, false};
+constexpr BrushToolTraits kBroomTraits{.deformCursor = 16068,
+                                       .scaleRate = 0.025,
+                                       .hasModes = true,
+                                       .pendingAfterResize = true,
+                                       .clickMakesNoCopies = true,
+                                       .copiesNeedBuffer = false,
+                                       .copiesNeedApplied = true,
+                                       .altShiftMakesNoCopies = false};
 
 BroomToolParams* Record() { return ToolParamsAs<BroomToolParams>(); }
-
-// The centre of the art's bounds; false for art without extent.
-bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
-  sdk::RealRect box;
-  if (sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box) != sdk::kNoError) return false;
-  centre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
-  return std::isfinite(centre.h) && std::isfinite(centre.v);
-}
-
-bool IsGroupLike(int16_t type) { return type == sdk::kArtGroup || type == sdk::kArtCompoundPath; }
 
 // Whether `art` lies inside `ancestor`.
 bool IsInside(sdk::ArtHandle art, sdk::ArtHandle ancestor) {
@@ -111,7 +109,7 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
       const sdk::ArtHandle art = drag.selectedArt[i];
       const int16_t type = ArtTypeOf(art);
       RealPoint centre;
-      if (perGroup && IsGroupLike(type)) {
+      if (perGroup && IsContainerType(type)) {
         // Only a fully selected group is one unit; a partly selected one lists its selected
         // paths as entries of their own.
         if (!IsSelectedArt(art) || !BoundsCentre(art, centre)) continue;
@@ -149,7 +147,7 @@ sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, co
   const bool perGroup = record->perGroup != 0;
   const bool topLevel = (art == target && !madeGroup) || (madeGroup && ParentOf(art) == target);
   const int16_t type = ArtTypeOf(art);
-  if (IsGroupLike(type) || type == sdk::kArtPlugin) {
+  if (IsContainerType(type) || type == sdk::kArtPlugin) {
     RealPoint own;
     const RealPoint* passed = nullptr;
     if (perGroup) passed = topLevel ? (BoundsCentre(art, own) ? &own : nullptr) : reference;

@@ -296,6 +296,20 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTra
   return error;
 }
 
+sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, bool& written), bool& changed) {
+  const ToolDragState& drag = gGlobals->dragState;
+  if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+    if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
+    bool written = false;
+    const sdk::ErrorCode error = deform(drag.selectedArt[i], written);
+    changed = changed || written;
+    if (error) return error;
+  }
+  if (!changed) FreeSegmentBuffer();
+  return sdk::kNoError;
+}
+
 void SetBrushSample(int16_t mode, int32_t entry) {
   ToolDragState& drag = gGlobals->dragState;
   if (entry < 0 || entry >= gBrushTrace.count) return;

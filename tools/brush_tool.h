@@ -95,6 +95,11 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius);
 sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                              double& radius, const std::function<sdk::ErrorCode(bool& changed)>& deform);
 
+// A deforming step's work: `deform(path, written)` on each selected path, in the drag's segment
+// buffer; `changed` is set when one was written. Without a change the buffer goes, so that the
+// release knows the last step changed nothing.
+sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, bool& written), bool& changed);
+
 // Sets the drag state to trace entry `entry` (craft and broom) before its copy is deformed.
 void SetBrushSample(int16_t mode, int32_t entry);
 

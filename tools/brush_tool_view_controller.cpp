@@ -22,18 +22,32 @@ constexpr int16_t kResistanceCount = 5;
 
 BrushRecordFields CraftFields(ToolCtrlr& controller) {
   CraftToolParams& p = static_cast<CraftToolCtrlr&>(controller).Params();
-  return {&p.mode, &p.resistance, &p.areaRadius, nullptr, &p.traceOn, &p.traceMode, &p.traceInterval, &p.traceSteps};
+  return {.mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = nullptr,
+          .traceOn = &p.traceOn, .traceMode = &p.traceMode, .traceInterval = &p.traceInterval,
+          .traceSteps = &p.traceSteps};
 }
 
 BrushRecordFields BroomFields(ToolCtrlr& controller) {
   BroomToolParams& p = static_cast<BroomToolCtrlr&>(controller).Params();
-  return {&p.mode, &p.resistance, &p.areaRadius, &p.perGroup, &p.traceOn, &p.traceMode, &p.traceInterval, &p.traceSteps};
+  return {.mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = &p.perGroup,
+          .traceOn = &p.traceOn, .traceMode = &p.traceMode, .traceInterval = &p.traceInterval,
+          .traceSteps = &p.traceSteps};
 }
 
-constexpr BrushViewLayout kCraftLayout{651,  {1040, 1041, 1042, 1043}, {635, 636, 637, 638}, 1045, -1, 1047, 1050, 1044,
-                                       1046, 1053, 1048, 1051, 1054, 1049, 1052, CraftFields};
-constexpr BrushViewLayout kBroomLayout{653,  {1023, 1024, 1025, 1026}, {639, 641, 642, 643}, 1029, 1027, 1031, 1034, 1028,
-                                       1030, 1037, 1032, 1035, 1038, 1033, 1036, BroomFields};
+constexpr BrushViewLayout kCraftLayout{
+    .dialogId = 651, .modeButtons = {1040, 1041, 1042, 1043}, .modeBitmaps = {635, 636, 637, 638},
+    .resistanceList = 1045, .perGroupBox = -1, .radiusEdit = 1047, .radiusSpin = 1050,
+    .traceBox = 1044, .traceModeList = 1046,
+    .intervalLabel = 1053, .intervalEdit = 1048, .intervalSpin = 1051,
+    .stepsLabel = 1054, .stepsEdit = 1049, .stepsSpin = 1052,
+    .fields = CraftFields};
+constexpr BrushViewLayout kBroomLayout{
+    .dialogId = 653, .modeButtons = {1023, 1024, 1025, 1026}, .modeBitmaps = {639, 641, 642, 643},
+    .resistanceList = 1029, .perGroupBox = 1027, .radiusEdit = 1031, .radiusSpin = 1034,
+    .traceBox = 1028, .traceModeList = 1030,
+    .intervalLabel = 1037, .intervalEdit = 1032, .intervalSpin = 1035,
+    .stepsLabel = 1038, .stepsEdit = 1033, .stepsSpin = 1036,
+    .fields = BroomFields};
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 

@@ -13,7 +13,14 @@ namespace {
 constexpr char kCraftRecordName[] = "CraftToolParams";
 constexpr char kCraftPresetFile[] = "KALEIDON4_PST_CraftTool.txt";
 
-constexpr BrushToolTraits kCraftTraits{16055, 0.05, true, false, true, true, true, true};
+constexpr BrushToolTraits kCraftTraits{.deformCursor = 16055,
+                                       .scaleRate = 0.05,
+                                       .hasModes = true,
+                                       .pendingAfterResize = false,
+                                       .clickMakesNoCopies = true,
+                                       .copiesNeedBuffer = true,
+                                       .copiesNeedApplied = true,
+                                       .altShiftMakesNoCopies = true};
 
 CraftToolParams* Record() { return ToolParamsAs<CraftToolParams>(); }
 
@@ -60,20 +67,8 @@ sdk::ErrorCode CraftToolMouseDown(sdk::ToolMessage& message) {
 sdk::ErrorCode CraftToolMouseDrag(sdk::ToolMessage& message) {
   CraftToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return BrushDragStep(message, kCraftTraits, BrushSettingsOf(*record), record->areaRadius, [](bool& changed) {
-    ToolDragState& drag = gGlobals->dragState;
-    if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
-    for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
-      if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
-      bool written = false;
-      const sdk::ErrorCode error = CraftDeformPath(drag.selectedArt[i], written);
-      changed = changed || written;
-      if (error) return error;
-    }
-    // Without a change the buffer goes: the release then knows the last step changed nothing.
-    if (!changed) FreeSegmentBuffer();
-    return sdk::kNoError;
-  });
+  return BrushDragStep(message, kCraftTraits, BrushSettingsOf(*record), record->areaRadius,
+                       [](bool& changed) { return DeformSelectedPaths(CraftDeformPath, changed); });
 }
 
 sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {

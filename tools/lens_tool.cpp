@@ -7,6 +7,7 @@
 
 #include "core/art_access.h"
 #include "core/globals.h"
+#include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 #include "tools/lens_tool_view_controller.h"
 #include "tools/tool_dispatch.h"
@@ -41,17 +42,8 @@ bool IsNeutral(const LensToolParams& record) {
   return record.lensType != kLensTone && SetUpLens(LensAmountsOf(record)).map == nullptr;
 }
 
-// The centre of the art's bounds; false when the host gives none.
-bool BoundsCentre(sdk::ArtHandle art, RealPoint& centre) {
-  sdk::RealRect box;
-  if (sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &box) != sdk::kNoError) return false;
-  centre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
-  return true;
-}
-
-bool IsContainer(int16_t type) {
-  return type == sdk::kArtGroup || type == sdk::kArtCompoundPath || type == sdk::kArtPlugin;
-}
+// The lens reaches into plug-in art's edit art as into groups.
+bool HoldsArt(int16_t type) { return IsContainerType(type) || type == sdk::kArtPlugin; }
 
 // The lens centre for a lens whose right-bottom corner is `corner`.
 RealPoint CentreFromCorner(RealPoint corner, RealPoint size) {
@@ -70,7 +62,7 @@ sdk::ErrorCode ToneWalk(const LensToolParams& record, bool& deformed) {
     const sdk::ArtHandle art = drag.selectedArt[i];
     const int16_t type = ArtTypeOf(art);
     const bool topLevel = ParentOf(art) == container;
-    if (record.perGroup != 0 && IsContainer(type) && topLevel) {
+    if (record.perGroup != 0 && HoldsArt(type) && topLevel) {
       haveGroupCentre = BoundsCentre(art, groupCentre);
     } else if (type == sdk::kArtPath) {
       RealPoint centre;
@@ -393,7 +385,7 @@ sdk::ErrorCode LensToolApplyToneToArt(sdk::ArtHandle root, sdk::ArtHandle art, c
   const bool topLevel = several ? ParentOf(art) == root : art == root;
   const bool perGroup = record->perGroup != 0;
   const int16_t type = ArtTypeOf(art);
-  if (IsContainer(type)) {
+  if (HoldsArt(type)) {
     RealPoint own;
     const RealPoint* passed = !perGroup ? nullptr : topLevel ? (BoundsCentre(art, own) ? &own : nullptr) : centre;
     sdk::ArtHandle parent = art;

@@ -16,7 +16,14 @@ namespace {
 constexpr char kRoughRecordName[] = "RoughToolParams";
 constexpr char kRoughPresetFile[] = "KALEIDON4_PST_RoughTool.txt";
 
-constexpr BrushToolTraits kRoughTraits{16056, 0, false, false, false, true, false, false};
+constexpr BrushToolTraits kRoughTraits{.deformCursor = 16056,
+                                       .scaleRate = 0,
+                                       .hasModes = false,
+                                       .pendingAfterResize = false,
+                                       .clickMakesNoCopies = false,
+                                       .copiesNeedBuffer = true,
+                                       .copiesNeedApplied = false,
+                                       .altShiftMakesNoCopies = false};
 
 constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
@@ -134,16 +141,7 @@ sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
     if (shift) drag.roughCounter = static_cast<int32_t>(win::tickCount() & 0x7FFFFFFFu);
     // Every step draws the same pattern again.
     sRandom->setRandomSeed(drag.roughCounter);
-    if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
-    for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
-      if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
-      bool written = false;
-      const sdk::ErrorCode error = RoughDeformPath(drag.selectedArt[i], written);
-      changed = changed || written;
-      if (error) return error;
-    }
-    if (!changed) FreeSegmentBuffer();
-    return sdk::kNoError;
+    return DeformSelectedPaths(RoughDeformPath, changed);
   });
 }
 

@@ -5,7 +5,6 @@
 #include "controllers/shared_panels.h"
 #include "core/app_context.h"
 #include "core/globals.h"
-#include "core/host_string.h"
 #include "platform/mfc/wnd.h"
 #include "platform/win/window.h"
 #include "presets/preset_files.h"
@@ -13,33 +12,13 @@
 #include "presets/record_table.h"
 #include "suites/host_suites.h"
 #include "tools/tool_registration.h"
-#include "ui/about_dialog.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
 namespace {
 
-// What the panel's callbacks act on: the controller and view attached last, and the panel sizes
-// in pixels.
-struct ToolPanelState {
-  ToolCtrlr* controller = nullptr;
-  PresetManager* presetManager = nullptr;
-  ToolViewController* view = nullptr;
-  PanelPixelSizes sizes;
-};
-ToolPanelState gToolPanelState;
-
 // The help rows of the tools by ToolIndex.
 constexpr int32_t kToolHelpRows[] = {31, 32, 33, -1, 34, 35, 36, 0};
-
-// The panel's callbacks come from the host outside any message: nothing may escape them.
-template <class Body>
-void InCallback(Body&& body) {
-  try {
-    body();
-  } catch (...) {
-  }
-}
 
 const char* ToolTitle(int16_t index) {
   for (const ToolDescription& tool : kTools)
@@ -52,21 +31,11 @@ const char* ToolTitle(int16_t index) {
 ToolCtrlr::ToolCtrlr() {
   ControllerOwner& owner = *CurrentControllerOwner();
   presetManager = owner.presetManager.get();
-  if (owner.toolPanel.panel == nullptr) {
-    const sdk::ErrorCode error =
-        CreateSharedPanel(owner.toolPanel.panel, owner.toolPanel.flyoutMenu, true, kToolPanelKey);
-    if (error != sdk::kNoError) {
-      DestroySharedPanel(owner.toolPanel.panel, owner.toolPanel.flyoutMenu, kToolPanelKey);
-      throw sdk::HostError(error);
-    }
-  }
-  panel = owner.toolPanel.panel;
-  flyoutMenu = owner.toolPanel.flyoutMenu;
+  sdk::check(TakeSharedPanel(owner.toolPanel, true, kToolPanelKey));
 }
 
 ToolCtrlr::~ToolCtrlr() {
   DetachView();
-  if (gToolPanelState.controller == this) gToolPanelState = {};
   if (currentRecord == nullptr) return;
   SavePresetOrAlert(*currentRecord, kLastSetting);
   if (recordSlot >= 0) gGlobals->toolParams[recordSlot] = nullptr;
@@ -76,84 +45,23 @@ ToolCtrlr::~ToolCtrlr() {
 ToolViewController* ToolCtrlr::View() const { return static_cast<ToolViewController*>(view); }
 
 void ToolCtrlr::AttachView() {
-  ToolViewController* v = View();
-  if (v == nullptr) return;
+  if (view == nullptr) return;
   gGlobals->previousTool = gGlobals->currentTool;
-  if (const char* title = ToolTitle(gGlobals->currentTool)) {
-    const HostString text(title);
-    sPanel->setTitle(panel, text.handle());
-  }
-
-  presetManager->owner = this;
-  presetManager->RefreshPresetList();
-  gToolPanelState.controller = this;
-  gToolPanelState.presetManager = presetManager;
-  sPanel->setFlyoutMenuProc(panel, ToolPanelFlyoutMenuProc);
-
-  SizePanelToView(*this, v);
-  gToolPanelState.view = v;
-  ShowPanelAtViewSize(*this, gToolPanelState.sizes, ToolPanelSizeChangedProc);
-
-  InstallKeyboardHook();
+  KALEIDON4PanelCtrlr::AttachView(ToolTitle(gGlobals->currentTool));
 }
 
-void ToolCtrlr::DetachView() {
-  mfc::CWnd* const detached = view;
-  if (detached == nullptr) return;
-  view = nullptr;
-  gToolPanelState.view = nullptr;
-  // No flyout choice may reach a controller that is going.
-  if (gToolPanelState.controller == this) gToolPanelState.controller = nullptr;
-  ReleaseKeyboardHook();
-  // The view deletes itself once its window is gone.
-  detached->DestroyWindow();
+void ToolCtrlr::ShowFlyoutPreset() {
+  if (ToolViewController* v = View()) v->UpdateControls(kToolUpdateFlyoutPreset);
 }
 
-void ToolCtrlr::ForgetView(ToolViewController* gone) {
-  if (view == nullptr || view != gone) return;
-  view = nullptr;
-  if (gToolPanelState.view == gone) gToolPanelState.view = nullptr;
-  ReleaseKeyboardHook();
+void ToolCtrlr::ResizeViewBy(int32_t dx, int32_t dy) {
+  if (ToolViewController* v = View()) v->ResizeBy(dx, dy);
 }
 
 void ToolCtrlr::ApplyPreset(PresetIndex presetIndex) {
   if (!PanelShown() || currentRecord == nullptr) return;
   if (LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *currentRecord) != sdk::kNoError) return;
   if (ToolViewController* v = View()) v->UpdateControls(kToolUpdateAppliedPreset);
-}
-
-void ToolPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId) {
-  ToolCtrlr* controller = gToolPanelState.controller;
-  if (panel == nullptr) return;
-  InCallback([&] {
-    if (itemId == kFlyoutAbout) {
-      ShowAboutBox();
-      return;
-    }
-    // The separators do nothing; the preset editor comes with the editor's own code.
-    if (controller == nullptr || controller->currentRecord == nullptr) return;
-    PresetIndex presetIndex;
-    if (itemId == kFlyoutDefaultSetting) {
-      presetIndex = kDefaultSetting;
-    } else if (itemId >= kFlyoutFirstPreset) {
-      presetIndex = static_cast<PresetIndex>(itemId - kFlyoutFirstPreset);
-    } else {
-      return;
-    }
-    PresetManager& manager = *gToolPanelState.presetManager;
-    manager.owner = controller;
-    LoadPresetOrAlert(CurrentPluginRef(), presetIndex, *controller->currentRecord);
-    if (ToolViewController* v = controller->View()) v->UpdateControls(kToolUpdateFlyoutPreset);
-    manager.owner = nullptr;
-  });
-}
-
-void ToolPanelSizeChangedProc(sdk::PanelHandle panel) {
-  ToolViewController* v = gToolPanelState.view;
-  if (v == nullptr) return;
-  InCallback([&] {
-    FollowPanelSize(panel, gToolPanelState.sizes, [&](int32_t dx, int32_t dy) { v->ResizeBy(dx, dy); });
-  });
 }
 
 void UpdateToolView(KALEIDON4PanelCtrlr& toolCtrlr, int32_t reason) {

@@ -50,24 +50,16 @@ class ToolCtrlr : public KALEIDON4PanelCtrlr {
     return sdk::kNoError;
   }
 
-  // Puts the view into the panel: title, preset items, callbacks, sizes, shown, keyboard hook.
-  // Throws sdk::HostError when the title cannot be made.
+  // Puts the view into the panel under the current tool's title (see
+  // KALEIDON4PanelCtrlr::AttachView); the current tool becomes the previous one.
   void AttachView();
-  // Takes the view out of the panel and destroys its window.
-  void DetachView();
-  // Called by a view whose window went without DetachView: the controller lets go of it.
-  void ForgetView(ToolViewController* gone);
+  void ShowFlyoutPreset() override;
+  void ResizeViewBy(int32_t dx, int32_t dy) override;
 
   ToolViewController* View() const;
 
   int recordSlot = -1;  // the global record's slot of the owned record; -1 without one
 };
-
-// The panel's callbacks: the flyout (default setting, the about box, user preset itemId - 7 into
-// the current controller's record and view) and the size (the view grows with the panel, never
-// below its minimum).
-void ToolPanelFlyoutMenuProc(sdk::PanelHandle panel, int32_t itemId);
-void ToolPanelSizeChangedProc(sdk::PanelHandle panel);
 
 // What the core asks of the open tool controller (any ToolCtrlr): its view shows the record again
 // for `reason`; the text beside the cursor.

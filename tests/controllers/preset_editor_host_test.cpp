@@ -103,6 +103,15 @@ TEST_F(PresetsInHost, APresetAddedFromTheBorderPanelShowsInTheFlyoutAndTheEditor
                                "KALEIDON4_PST_Border.txt\r\n$\tDefault Setting\r\n"));
 }
 
+// The tool panel's flyout opens the same editor, on the tool's own preset file.
+TEST_F(PresetsInHost, TheToolPanelsFlyoutOpensTheEditorOnTheToolsPresets) {
+  constexpr char kWarp[] = "'KALEIDON6: 遠近法ワープ ツール'";
+  runIn("s", std::string("new\ntool ") + kWarp + "\ninput '強いワープ'\nui queue click 1711\nui queue click 1708\n" +
+                 "panel flyout " + kWarp + " プリセットを編集...\n");
+  EXPECT_EQ(Names(ReadText(presetFolder("s") / "KALEIDON4_PST_WarpTool.txt")),
+            (std::vector<std::string>{"Default Setting", "Last Setting", "強いワープ"}));
+}
+
 // Opened from an effect dialog's flyout, the editor hands the keyboard back to that dialog when it
 // closes: the dialog is the active window again, and Enter there ends it with OK.
 TEST_F(PresetsInHost, TheEffectDialogIsActiveAgainWhenThePresetEditorItOpenedCloses) {

@@ -1,7 +1,7 @@
 // The cut-out filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
-// release and expand, a recorded action replayed, values no panel gives from a replay, a stored
-// live object and a preset file, and the bundled scenario.
+// release and expand, a recorded action replayed, values no panel gives from a replay, and the
+// bundled scenario (a stored live object's and a preset file's: record_values_host_test.cpp).
 #include <filesystem>
 #include <string>
 
@@ -120,45 +120,6 @@ TEST_F(CutoutInHost, AReplayKeepsWhatTheFilterDefinesAndRefusesWhatIsNone) {
         << outcome.errors;
     EXPECT_FALSE(fs::exists(dir() / "out.json"));
   }
-}
-
-// A document whose cut-out object stores numbers no panel gives, selected with the panel open and
-// applied again, and a preset file's "Last Setting" holding such numbers: the panel shows what the
-// filter keeps, and nothing that is not finite reaches the document.
-TEST_F(CutoutInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
-  ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Cutout_Action shad=50#Prc ofst=3 angl=0#Ang step=2\n"
-                "save stored.json\n")
-                .status,
-            0);
-  json stored = document("stored.json");
-  json* found = nullptr;
-  for (json& art : stored["layers"][0]["art"]["children"])
-    if (art["type"] == "plugin") found = &art;
-  ASSERT_NE(found, nullptr);
-  json& live = *found;
-  live["name"] = "live";
-  live["data"]["text"] = "$\t\r\nA\tnan\r\nB\t100\r\nC\t-inf\r\nD\t-7\r\n";
-  write("hostile.json", stored.dump());
-  HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenCutoutPanel +
-                            "select live\nnotify selection\nui expect 1649 -7\nui expect 1644 \"100.0000 pt\"\n"
-                            "ui click 1421\nsave again.json\nopen again.json\n");
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json again = document("again.json");
-  EXPECT_FALSE(HoldsNull(again));
-  EXPECT_EQ(DataLine(again, "path", "B"), "B\t100.000000");
-  EXPECT_EQ(DataLine(again, "path", "D"), "D\t-7");
-
-  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
-  fs::create_directories(presets);
-  write(presets / "KALEIDON4_PST_Cutout.txt",
-        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Cutout.txt\r\n"
-        "$\tDefault Setting\r\nA\t0.666700\r\nB\t5.000000\r\nC\t2.356194\r\nD\t5\r\n"
-        "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t4.712389\r\nD\t1000000000\r\n");
-  outcome = run(std::string(kOpenCutoutPanel) +
-                    "ui expect 1642 -100.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 270.000\n"
-                    "ui expect 1649 1000000000\n",
-                "--settings profile");
-  EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }
 
 TEST_F(CutoutInHost, TheBundledScenarioWritesTheResultAndThePanel) {

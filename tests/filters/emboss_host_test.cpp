@@ -1,7 +1,7 @@
 // The emboss filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: the
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
-// release and expand, a recorded action replayed, values no panel gives from a replay, a stored
-// live object and a preset file, and the bundled scenario.
+// release and expand, a recorded action replayed, values no panel gives from a replay, and the
+// bundled scenario (a stored live object's and a preset file's: record_values_host_test.cpp).
 #include <filesystem>
 #include <string>
 
@@ -112,42 +112,6 @@ TEST_F(EmbossInHost, AReplayKeepsWhatTheFilterDefinesAndRefusesWhatIsNone) {
         << outcome.errors;
     EXPECT_FALSE(fs::exists(dir() / "out.json"));
   }
-}
-
-TEST_F(EmbossInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
-  ASSERT_EQ(run("open sources.svg\nselect path\naction KdN4_Emboss_Action emSt=0 cntr=40#Prc ofst=2 angl=0#Ang "
-                "rvrs=0 step=2\nsave stored.json\n")
-                .status,
-            0);
-  json stored = document("stored.json");
-  json* found = nullptr;
-  for (json& art : stored["layers"][0]["art"]["children"])
-    if (art["type"] == "plugin") found = &art;
-  ASSERT_NE(found, nullptr);
-  (*found)["name"] = "live";
-  (*found)["data"]["text"] = "$\t\r\nA\t7\r\nB\tinf\r\nC\t-1e300\r\nD\tnan\r\nE\t1\r\nF\t1000000000\r\n";
-  write("hostile.json", stored.dump());
-  HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenEmbossPanel +
-                            "select live\nnotify selection\nui expect 1658 1000000000\n"
-                            "ui type 1658 4\nui key Tab\nui click 1421\nsave again.json\nopen again.json\n");
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json again = document("again.json");
-  EXPECT_FALSE(HoldsNull(again));
-  EXPECT_EQ(DataLine(again, "path", "A"), "A\t7");
-  EXPECT_EQ(DataLine(again, "path", "C").substr(0, 7), "C\t-1000");
-  EXPECT_EQ(DataLine(again, "path", "F"), "F\t4");
-
-  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
-  fs::create_directories(presets);
-  write(presets / "KALEIDON4_PST_Emboss.txt",
-        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_Emboss.txt\r\n"
-        "$\tDefault Setting\r\nA\t0\r\nB\t0.666700\r\nC\t1.000000\r\nD\t2.356194\r\nE\t0\r\nF\t1\r\n"
-        "$\tLast Setting\r\nA\t-1\r\nB\t-3\r\nC\tnan\r\nD\t-7.853982\r\nE\t0\r\nF\t0\r\n");
-  outcome = run(std::string(kOpenEmbossPanel) +
-                    "ui expect 1651 -100.000\nui expect 1653 \"1.0000 pt\"\nui expect 1656 -450.000\n"
-                    "ui expect 1658 0\n",
-                "--settings profile");
-  EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }
 
 TEST_F(EmbossInHost, TheBundledScenarioWritesTheResultAndThePanel) {

@@ -24,7 +24,7 @@
 #include "platform/win/user.h"
 #include "platform/win/window.h"
 #include "presets/records/emboss.h"
-#include "tests/filters/running_plugin.h"
+#include "tests/filters/filter_panel.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -185,40 +185,12 @@ TEST_F(Emboss, AStepCountPastTheOutputCapStopsWithTheOverflowAlert) {
 
 // ---- the panel ---------------------------------------------------------------------------------
 
-class EmbossPanel : public Emboss {
+class EmbossPanel : public PanelOn<Emboss> {
  protected:
+  EmbossPanel() : PanelOn("kaleidon-emboss-panel") {}
   void open() {
-    app.userAction([&] { EXPECT_EQ(app.chooseMenuItem(gGlobals->pgMenuItems[kPGEmboss]), sdk::kNoError); });
-    ASSERT_NE(dynamic_cast<EmbossPGCtrlr*>(CurrentPlugin()->pgCtrlr), nullptr);
-  }
-  win::Window view() { return CurrentPlugin()->pgCtrlr->view->GetSafeHwnd(); }
-  win::Window control(int32_t id) { return win::dialogItem(view(), id); }
-  std::string text(int32_t id) { return win::utf8(win::windowText(control(id))); }
-  int32_t position(int32_t id) {
-    return static_cast<int32_t>(win::sendMessage(control(id), win::trackbar::GetPosition));
-  }
-  void type(int32_t id, const std::string& typed) {
-    ASSERT_TRUE(win::user::typeText(control(id), win::utf16(typed)));
-    win::user::pressKey(win::key::Tab);
-    win::dispatchPending();
-  }
-  void spin(int32_t id, int32_t delta) {
-    win::UpDownNotify notify;
-    notify.header = {control(id), static_cast<uintptr_t>(id), win::up_down::DeltaPosition};
-    notify.delta = delta;
-    win::sendMessage(view(), win::msg::Notify, static_cast<win::WParam>(id), reinterpret_cast<win::LParam>(&notify));
-    win::dispatchPending();
-  }
-  void click(int32_t id) {
-    ASSERT_TRUE(win::user::click(control(id)));
-    win::dispatchPending();
-  }
-  int updatesSince(std::size_t mark) {
-    int updates = 0;
-    const auto& log = app.messageLog();
-    for (std::size_t i = mark; i < log.size(); ++i)
-      if (log[i].caller == "AI Plugin Group" && log[i].selector == "AI Update") ++updates;
-    return updates;
+    openFromMenu(kPGEmboss);
+    ASSERT_NE(dynamic_cast<EmbossPGCtrlr*>(controller()), nullptr);
   }
 };
 

@@ -1,7 +1,8 @@
 // The live 3D path filter in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it:
 // the panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and
-// redo, release and expand, style changes (rows, presets, selected live objects), values no panel
-// gives from a stored live object and a preset file, and the bundled scenario.
+// redo, release and expand, style changes (rows, presets, selected live objects) and the bundled
+// scenario (values no panel gives from a stored live object and a preset file:
+// record_values_host_test.cpp).
 #include <filesystem>
 #include <string>
 
@@ -153,45 +154,6 @@ TEST_F(Path3DInHost, TheRowsFollowTheStyleAndTheFieldsStayInTheirRanges) {
             "1445: \"4000.000\"\n1443: \"\" position 20 focus\n"
             "1437: \"360.000\"\n1475: \"-20000.000\"\n"
             "1457: \"0.000\"\n1455: \"\" position 0 focus\n");
-}
-
-// A live object as a file may hold it: a style out of range, numbers past every range, and none.
-// Angles past a turn are kept; the style's parameters are held to the style's limits and the
-// perspective to 0..100 %, which keeps the viewer outside the art.
-TEST_F(Path3DInHost, AStoredLiveObjectAndAPresetFileKeepAnglesAndHoldTheRest) {
-  ASSERT_EQ(run(ApplySphereToEach() + "save stored.json\n").status, 0);
-  json stored = document("stored.json");
-  json* found = nullptr;
-  for (json& art : stored["layers"][0]["art"]["children"])
-    if (art["type"] == "plugin" && found == nullptr) found = &art;
-  ASSERT_NE(found, nullptr);
-  (*found)["name"] = "live";
-  (*found)["data"]["text"] =
-      "$\t\r\nA\t99\r\nC\tnan\r\nD\t1e9\r\nE\t-1e300\r\nF\tinf\r\nG\t1e9\r\nH\t-361\r\nI\tnan\r\nJ\t30\r\nK\t0\r\n"
-      "L\t0\r\nM\t-5\r\nN\t7\r\nO\t1\r\nP\tnan,1e9\r\n";
-  write("hostile.json", stored.dump());
-  HostOutcome outcome = run(std::string("open hostile.json\n") + kOpenPath3DPanel +
-                            "ui choose 1832 " + kSphere + "\nselect live\nnotify selection\n"
-                            "ui expect 1441 360.000\nui expect 1445 36000.000\nui expect 1449 -36000.000\n"
-                            "ui expect 1437 1000000000.000\nui expect 1460 -361.000\nui expect 1457 0.000\n"
-                            "ui expect 1475 0.000\nui expect 1477 200.000\nui click 1421\nsave again.json\nopen again.json\n"
-                            "dump host.json\n");
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json again = document("again.json");
-  EXPECT_FALSE(HoldsNull(again));
-  EXPECT_TRUE(document("host.json")["alerts"].empty()) << document("host.json")["alerts"];
-
-  const fs::path presets = dir() / "profile" / "KALEIDON6 User Settings";
-  fs::create_directories(presets);
-  write(presets / "KALEIDON4_PST_3DRotate.txt",
-        "<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\tKALEIDON4_PST_3DRotate.txt\r\n"
-        "$\tDefault Setting\r\nA\t0\r\n"
-        "$\tLast Setting\r\nA\t0\r\nG\tnan\r\nH\t720\r\nM\t1e9\r\nP\t-1e9,0.25\r\n");
-  outcome = run(std::string(kOpenPath3DPanel) +
-                    "ui expect 1832 回転\nui expect 1437 0.000\nui expect 1460 720.000\nui expect 1457 100.000\n"
-                    "ui expect 1475 -20000.000\nui expect 1477 25.000\n",
-                "--settings profile");
-  EXPECT_EQ(outcome.status, 0) << outcome.errors;
 }
 
 TEST_F(Path3DInHost, TheBundledScenarioWritesTheResultAndThePanel) {

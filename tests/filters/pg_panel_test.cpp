@@ -409,8 +409,8 @@ TEST_F(PGPanel, AnotherFilterClosesTheOpenOneAndSavesItsLastSetting) {
   ASSERT_EQ(LoadPreset(circle().header, kLastSetting), sdk::kNoError);
   EXPECT_EQ(circle().count, 17);
   // The panel's callbacks now reach the cut-out controller: the circle's record stays as it was.
-  PGPanelFlyoutMenuProc(pgPanel(), kFlyoutDefaultSetting);
-  PGPanelSizeChangedProc(pgPanel());
+  SharedPanelFlyoutMenuProc(pgPanel(), kFlyoutDefaultSetting);
+  SharedPanelSizeChangedProc(pgPanel());
   EXPECT_EQ(circle().count, 17);
   EXPECT_EQ(gCalls.liveUpdates, 0);
 }

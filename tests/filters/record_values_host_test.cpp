@@ -1,9 +1,13 @@
 // Numbers no panel offers, as a user meets them through kaleidon-host: in a replayed action, a
 // preset file and a stored live object. Each is kept as its filter defines it and made so: a count
 // of 0 makes no copies, an angle past a half turn is an angle, a choice outside its list acts as
-// its filter says; only what a filter cannot take is held (see the record tests).
+// its filter says; only what a filter cannot take is held (see the record tests), and numbers that
+// are none never reach the document.
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +19,7 @@ namespace fs = std::filesystem;
 using kaleidon::testing::DataLine;
 using kaleidon::testing::HoldsNull;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::kFilledSources;
 using kaleidon::testing::LiveObjectOf;
 using nlohmann::json;
 
@@ -176,6 +181,99 @@ TEST_F(RecordValuesInHost, APresetFileAndAStoredLiveObjectKeepThemToo) {
   const json& again = Live(againDocument, "galaxy");
   EXPECT_EQ(DataLine(again, "A"), "A\t0");
   EXPECT_EQ(Shape(again["result"]), "group[group[group[path,path]]]");
+}
+
+// A number as a record line writes it.
+std::string SixDecimals(double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return text;
+}
+
+// A stored live object whose record holds numbers past every range and none, selected with the
+// panel open and applied again, and a preset file whose "Last Setting" holds such numbers: the
+// panel shows what the filter keeps, and nothing that is not finite reaches the document.
+struct HostileRecord {
+  const char* filter;       // its menu item, and its panel's title after "KALEIDON6: "
+  const char* store;        // after the sources open: what makes the live objects of stored.json
+  const char* record;       // the record text the first of them is given
+  const char* reapply;      // with the panel open on the stored document, up to the click on 適用
+  std::vector<std::pair<const char*, std::string>> kept;  // the record lines then kept, by key
+  const char* presetFile;
+  const char* presets;      // the preset file's records
+  const char* presetPanel;  // what the panel then shows
+};
+
+const HostileRecord kHostileRecords[] = {
+    {"Live カットアウト", "select path\naction KdN4_Cutout_Action shad=50#Prc ofst=3 angl=0#Ang step=2\n",
+     "$\t\r\nA\tnan\r\nB\t100\r\nC\t-inf\r\nD\t-7\r\n",
+     "select live\nnotify selection\nui expect 1649 -7\nui expect 1644 \"100.0000 pt\"\nui click 1421\n",
+     {{"B", "B\t100.000000"}, {"D", "D\t-7"}}, "KALEIDON4_PST_Cutout.txt",
+     "$\tDefault Setting\r\nA\t0.666700\r\nB\t5.000000\r\nC\t2.356194\r\nD\t5\r\n"
+     "$\tLast Setting\r\nA\t-7\r\nB\tnan\r\nC\t4.712389\r\nD\t1000000000\r\n",
+     "ui expect 1642 -100.000\nui expect 1644 \"5.0000 pt\"\nui expect 1647 270.000\nui expect 1649 1000000000\n"},
+    {"Live エンボス", "select path\naction KdN4_Emboss_Action emSt=0 cntr=40#Prc ofst=2 angl=0#Ang rvrs=0 step=2\n",
+     "$\t\r\nA\t7\r\nB\tinf\r\nC\t-1e300\r\nD\tnan\r\nE\t1\r\nF\t1000000000\r\n",
+     "select live\nnotify selection\nui expect 1658 1000000000\nui type 1658 4\nui key Tab\nui click 1421\n",
+     {{"A", "A\t7"}, {"C", "C\t" + SixDecimals(-1e300)}, {"F", "F\t4"}}, "KALEIDON4_PST_Emboss.txt",
+     "$\tDefault Setting\r\nA\t0\r\nB\t0.666700\r\nC\t1.000000\r\nD\t2.356194\r\nE\t0\r\nF\t1\r\n"
+     "$\tLast Setting\r\nA\t-1\r\nB\t-3\r\nC\tnan\r\nD\t-7.853982\r\nE\t0\r\nF\t0\r\n",
+     "ui expect 1651 -100.000\nui expect 1653 \"1.0000 pt\"\nui expect 1656 -450.000\nui expect 1658 0\n"},
+    // A style out of range: angles past a turn are kept; the style's parameters are held to the
+    // style's limits and the perspective to 0..100 %, which keeps the viewer outside the art.
+    {"Live 3Dパス",
+     "menu \"Live 3Dパス\"\nui target \"KALEIDON6: Live 3Dパス\"\n"
+     "select path\nnotify selection\nui choose 1832 8\nui click 1421\n"
+     "select group\nnotify selection\nui choose 1832 8\nui click 1421\n"
+     "select compound\nnotify selection\nui choose 1832 8\nui click 1421\n"
+     "select clipped\nnotify selection\nui choose 1832 8\nui click 1421\n",
+     "$\t\r\nA\t99\r\nC\tnan\r\nD\t1e9\r\nE\t-1e300\r\nF\tinf\r\nG\t1e9\r\nH\t-361\r\nI\tnan\r\nJ\t30\r\nK\t0\r\n"
+     "L\t0\r\nM\t-5\r\nN\t7\r\nO\t1\r\nP\tnan,1e9\r\n",
+     "ui choose 1832 8\nselect live\nnotify selection\n"
+     "ui expect 1441 360.000\nui expect 1445 36000.000\nui expect 1449 -36000.000\n"
+     "ui expect 1437 1000000000.000\nui expect 1460 -361.000\nui expect 1457 0.000\n"
+     "ui expect 1475 0.000\nui expect 1477 200.000\nui click 1421\n",
+     {}, "KALEIDON4_PST_3DRotate.txt",
+     "$\tDefault Setting\r\nA\t0\r\n$\tLast Setting\r\nA\t0\r\nG\tnan\r\nH\t720\r\nM\t1e9\r\nP\t-1e9,0.25\r\n",
+     "ui expect 1832 回転\nui expect 1437 0.000\nui expect 1460 720.000\nui expect 1457 100.000\n"
+     "ui expect 1475 -20000.000\nui expect 1477 25.000\n"},
+};
+
+class HostileRecordsInHost : public kaleidon::testing::FilterHostTest {
+ protected:
+  const char* sources() const override { return kFilledSources; }
+};
+
+TEST_F(HostileRecordsInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDefines) {
+  int row = 0;
+  for (const HostileRecord& c : kHostileRecords) {
+    SCOPED_TRACE(c.filter);
+    const std::string settings = "profile" + std::to_string(row++);
+    const std::string panel = std::string("menu \"") + c.filter + "\"\nui target \"KALEIDON6: " + c.filter + "\"\n";
+    ASSERT_EQ(run(std::string("open sources.svg\n") + c.store + "save stored.json\n").status, 0);
+    json stored = document("stored.json");
+    json* found = nullptr;
+    for (json& art : stored["layers"][0]["art"]["children"])
+      if (art["type"] == "plugin" && found == nullptr) found = &art;
+    ASSERT_NE(found, nullptr);
+    (*found)["name"] = "live";
+    (*found)["data"]["text"] = c.record;
+    write("hostile.json", stored.dump());
+    HostOutcome outcome =
+        run("open hostile.json\n" + panel + c.reapply + "save again.json\nopen again.json\ndump host.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json again = document("again.json");
+    EXPECT_FALSE(HoldsNull(again));
+    EXPECT_TRUE(document("host.json")["alerts"].empty()) << document("host.json")["alerts"];
+    for (const auto& [key, line] : c.kept) EXPECT_EQ(DataLine(again, "path", key), line);
+
+    const fs::path presets = dir() / settings / "KALEIDON6 User Settings";
+    fs::create_directories(presets);
+    write(presets / c.presetFile, std::string("<KALEIDON4 v4.5 Produced by ORVIK GRAPHICS ENGINEERING Corp. (C)2013>\t") +
+                                      c.presetFile + "\r\n" + c.presets);
+    outcome = run(panel + c.presetPanel, "--settings " + settings);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+  }
 }
 
 }  // namespace

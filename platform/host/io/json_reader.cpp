@@ -1,0 +1,547 @@
+#include "platform/host/io/json_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/io/document_files.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/json_format.h"
+#include "platform/host/io/json_plain_path.h"
+
+namespace host::io::jsondoc {
+namespace {
+
+using doc::ArtHandle;
+using doc::ArtType;
+
+// The hooks of a value parsed on its own: the whole value goes on the tape.
+struct NoHooks : ParseHooks {
+  bool streamArray(std::size_t) override { return false; }
+  void ended(std::size_t) override {}
+  std::size_t takeElement(std::size_t, const char*, const char*) override { return 0; }
+};
+
+// Reads the document as the text is parsed. The art of the layers is taken as it comes: the
+// elements of a "children" array are read into the document and dropped from the tape as each
+// ends, once the art that holds them exists (its type came first, as the writer puts it), so a
+// large document never stands whole in memory twice. What comes in another order waits in the
+// tape and is read at the end.
+class JsonReader : public ParseHooks {
+ public:
+  explicit JsonReader(const std::string& source) : source_(source) {}
+
+  std::unique_ptr<doc::Document> read(JsonSource& input) {
+    parseTape(input, source_, tape_, *this);
+    In in(tape_, 0, source_);
+    if (!document_) prelude(in);
+    In layers = in["layers"];
+    if (layers.size() == 0) layers.fail("a document has at least one layer");
+    layers.forEach([&](const In& l) { layer(l); });
+    document_->dispose(initialLayer_);
+    auto all = document_->layers();
+    document_->setCurrentLayer(all.at(static_cast<std::size_t>(in["currentLayer"].integer(0, static_cast<int64_t>(all.size()) - 1))));
+    return std::move(document_);
+  }
+
+ private:
+  // What comes before the layers: the document, its colours, symbols and current style.
+  void prelude(const In& in) {
+    if (in["format"].string() != kFormat) in["format"].fail(std::string("not a ") + kFormat);
+    if (in["version"].integer() != kVersion) in["version"].fail("unknown version");
+    document_ = std::make_unique<doc::Document>();
+    In board = in["artboard"];
+    document_->setArtboard({board["left"].real(), board["top"].real(), board["right"].real(), board["bottom"].real()});
+    document_->setColorModel(static_cast<doc::ColorModel>(in["colorModel"].oneOf(kColorModels)));
+    in["customColors"].forEach([&](const In& c) {
+      doc::Color process = color(c["process"]);
+      doc::CustomColor custom{c["name"].string(), doc::ThreeColor{}};
+      if (auto* four = std::get_if<doc::FourColor>(&process)) custom.process = *four;
+      else if (auto* three = std::get_if<doc::ThreeColor>(&process)) custom.process = *three;
+      else c["process"].fail("a cmyk or rgb colour expected");
+      customIds_.push_back(document_->addCustomColor(custom));
+    });
+    // Optional: files written before gradients were kept have none.
+    if (in.has("gradients"))
+      in["gradients"].forEach([&](const In& g) {
+        doc::Gradient gradient{g["name"].string(), static_cast<doc::GradientType>(g["type"].oneOf(kGradientTypes)), {}};
+        g["stops"].forEach([&](const In& stop) {
+          gradient.stops.push_back(
+              {stop["midPoint"].real(), stop["rampPoint"].real(), color(stop["color"]), stop["opacity"].real()});
+        });
+        if (document_->newGradientName(gradient.name) != gradient.name)
+          g["name"].fail("an empty name, or one an earlier gradient has");
+        try {
+          gradientIds_.push_back(document_->addGradient(std::move(gradient)));
+        } catch (const doc::DocError& e) {
+          g.fail(e.what());
+        }
+      });
+    // Symbols first: instances and dictionary entries refer to them.
+    in["symbols"].forEach([&](const In& s) { symbols_.push_back(document_->newSymbol(s["name"].string())); });
+    // A symbol's art shows instances only of the symbols before it, so that none shows itself.
+    in["symbols"].forEach([&](const In& s) {
+      expectGroup(s["art"]);
+      const sdk::SymbolHandle symbol = symbols_[instancesBefore_];
+      readInto(document_->symbolArt(symbol), s["art"], 0);
+      symbolAnchors_[symbol] = drawnAnchors(*document_, document_->symbolArt(symbol), symbolAnchors_);
+      ++instancesBefore_;
+    });
+    document_->setCurrentPathStyle(style(in["currentStyle"]));
+    instancesBefore_ = symbols_.size();
+    initialLayer_ = document_->layers().front();
+  }
+
+  // A new layer, below those before it, without its art.
+  ArtHandle newLayer(const In& l) {
+    doc::LayerInfo info;
+    info.name = l["name"].string();
+    In c = l["color"];
+    if (c.size() != 3) c.fail("[red, green, blue] expected");
+    info.color = {static_cast<uint16_t>(c[std::size_t{0}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{1}].integer(0, 0xffff)),
+                  static_cast<uint16_t>(c[std::size_t{2}].integer(0, 0xffff))};
+    info.visible = l["visible"].boolean();
+    info.locked = l["locked"].boolean();
+    ArtHandle last = document_->layers().back();
+    return document_->newLayer(info, doc::PaintOrder::kBelow, last);
+  }
+
+  void layer(const In& l) {
+    ArtHandle layer = newLayer(l);
+    expectGroup(l["art"]);
+    readInto(layer, l["art"], 0);
+  }
+
+  // ---- Reading as the text comes
+
+  // Art whose "children" are being taken as they come.
+  struct Open {
+    std::size_t object;    // the art's node
+    std::size_t children;  // its "children" array's node
+    ArtHandle art;
+    int level;
+  };
+
+  // The value at `node` with the way to it, the steps kept in `chain_` (so one such value at a
+  // time; the reading of one never asks for another).
+  const In& inAt(std::size_t node) {
+    way_.clear();
+    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way_.push_back(n);
+    chain_.clear();
+    chain_.reserve(way_.size() + 1);  // each step refers to the one before: no reallocation
+    chain_.emplace_back(tape_, 0, source_);
+    for (auto it = way_.rbegin(); it != way_.rend(); ++it) chain_.emplace_back(chain_.back(), *it);
+    return chain_.back();
+  }
+  bool keyIs(std::size_t node, std::string_view key) const {
+    const Node& n = tape_.nodes[node];
+    return n.keyLength != Node::kNone && tape_.keyOf(n) == key;
+  }
+  // How many members of `object` have the key.
+  std::size_t membersNamed(std::size_t object, std::string_view key) const {
+    std::size_t count = 0;
+    tape_.forEachIn(object, [&](std::size_t child) { count += keyIs(child, key); });
+    return count;
+  }
+  // Whether `node` is the root's "layers" array.
+  bool isLayers(std::size_t node) const {
+    return node != Node::kNone && tape_.nodes[node].parent == 0 && keyIs(node, "layers") &&
+           tape_.nodes[0].kind == Node::kObject;
+  }
+
+  bool streamArray(std::size_t node) override {
+    if (!keyIs(node, "children")) return false;
+    const std::size_t object = tape_.nodes[node].parent;
+    if (membersNamed(object, "children") != 1) return false;
+    const std::size_t holder = tape_.nodes[object].parent;
+    if (holder == Node::kNone) return false;
+    const In& art = inAt(object);
+    if (!art.has("type")) return false;
+    if (!open_.empty() && holder == open_.back().children) {
+      auto type = doc::artTypeFromName(art["type"].text());
+      if (type != ArtType::kGroup && type != ArtType::kCompoundPath) return false;
+      open_.push_back({object, node, createArt(art, open_.back().art, open_.back().level + 1), open_.back().level + 1});
+      return true;
+    }
+    // A layer's art, when all that comes before the layers has come, and the layers before it
+    // have been read.
+    const std::size_t layer = holder;
+    if (!keyIs(object, "art") || !isLayers(tape_.nodes[layer].parent) || !layersInOrder_ || layerOpen_) return false;
+    const In& l = chain_[chain_.size() - 2];
+    for (const char* key : {"name", "color", "visible", "locked"})
+      if (!l.has(key)) return false;
+    if (!document_) {
+      const In& root = chain_.front();
+      for (const char* key : {"format", "version", "artboard", "colorModel", "currentStyle", "customColors", "symbols"})
+        if (!root.has(key)) return false;
+      prelude(root);
+    }
+    expectGroup(art);
+    open_.push_back({object, node, newLayer(l), 0});
+    layerOpen_ = true;
+    return true;
+  }
+
+  void ended(std::size_t node) override {
+    const std::size_t holder = tape_.nodes[node].parent;
+    if (!open_.empty() && node == open_.back().object) {
+      // Art whose children came as they came; a layer's art is read when its layer ends.
+      if (open_.size() < 2 || open_[open_.size() - 2].children != holder) return;
+      const Open open = open_.back();
+      open_.pop_back();
+      {
+        readInto(open.art, inAt(node), open.level);
+      }
+      drop(node);
+    } else if (!open_.empty() && holder == open_.back().children) {
+      {
+        readArt(inAt(node), open_.back().art, open_.back().level + 1);
+      }
+      drop(node);
+    } else if (isLayers(holder)) {
+      if (!layerOpen_) {
+        layersInOrder_ = false;  // it waits in the tape, so the layers after it must wait too
+        return;
+      }
+      {
+        const In& l = inAt(node);
+        const Open open = open_.back();
+        open_.pop_back();
+        layerOpen_ = false;
+        if (l["art"].at() != open.object) l.fail("\"art\" is given twice");
+        readInto(open.art, l["art"], 0);
+      }
+      drop(node);
+    }
+  }
+
+  std::size_t takeElement(std::size_t array, const char* text, const char* end) override {
+    if (open_.empty() || open_.back().children != array || open_.back().level + 1 > kMaxNestingDepth) return 0;
+    const std::size_t used = readPlainPath(text, end, plain_);
+    if (!used) return 0;
+    const doc::PathStyle* style = plainStyle(plain_.style);
+    if (style == nullptr) return 0;
+    ArtHandle art;
+    try {
+      art = document_->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnBottom, open_.back().art);
+    } catch (const doc::DocError&) {
+      return 0;
+    }
+    // As readInto sets them.
+    document_->setName(art, std::string(plain_.name));
+    document_->setOpacity(art, plain_.opacity);
+    document_->setClosed(art, plain_.closed);
+    document_->setPathStyle(art, *style);
+    document_->setSegments(art, std::vector<sdk::PathSegment>(plain_.segments.begin(), plain_.segments.end()));
+    if (plain_.hasAttributes) setReadAttributes(art, plain_.attributes);
+    return used;
+  }
+
+  // New art is unselected; clearing the bit would deselect what the art holds.
+  void setReadAttributes(ArtHandle art, uint32_t bits) {
+    document_->setAttributes(art, bits | doc::kArtLocked | doc::kArtHidden, bits);
+  }
+
+  // The style of a plain path: most paths have the text of one of the last few styles read, byte
+  // for byte; another is read as any value, and is none when it is not a style.
+  const doc::PathStyle* plainStyle(std::string_view text) {
+    for (const KnownStyle& known : knownStyles_)
+      if (known.text == text) return &known.style;
+    JsonSource input;
+    input.data = text.data();
+    input.filled = input.size = text.size();
+    input.line = [](std::size_t) { return 0; };
+    Tape tape;
+    NoHooks hooks;
+    try {
+      parseTape(input, source_, tape, hooks);
+      KnownStyle& known = knownStyles_[nextKnownStyle_++ % knownStyles_.size()];
+      known.style = style(In(tape, 0, source_));
+      known.text = text;
+      return &known.style;
+    } catch (const FileError&) {
+      return nullptr;
+    }
+  }
+
+  // Forgets a node read, and all after it.
+  void drop(std::size_t node) {
+    tape_.pool.resize(tape_.nodes[node].pool);
+    tape_.nodes.resize(node);
+  }
+
+  void expectGroup(const In& art) const {
+    if (art["type"].string() != "group") art["type"].fail("a group expected");
+  }
+
+  static sdk::RealMatrix matrix(const In& in) {
+    In m = in["matrix"];
+    if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
+    return {m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
+            m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
+  }
+
+  doc::Color color(const In& in) const {
+    switch (in["kind"].oneOf(kColorKinds)) {
+      case 0: return doc::GrayColor{in["gray"].real()};
+      case 1: return doc::FourColor{in["cyan"].real(), in["magenta"].real(), in["yellow"].real(), in["black"].real()};
+      case 2: return doc::PatternRef{static_cast<uint64_t>(in["id"].integer()), matrix(in)};
+      case 3: {
+        In index = in["customColor"];
+        return doc::CustomColorRef{customIds_.at(static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(customIds_.size()) - 1))),
+                                   in["tint"].real()};
+      }
+      case 4: {
+        doc::GradientRef paint;
+        if (in.has("gradient")) {
+          In index = in["gradient"];
+          paint.id = gradientIds_.at(
+              static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(gradientIds_.size()) - 1)));
+        } else {
+          paint.id = static_cast<uint64_t>(in["id"].integer());
+        }
+        In origin = in["origin"];
+        if (origin.size() != 2) origin.fail("[h, v] expected");
+        paint.origin = {origin[std::size_t{0}].real(), origin[std::size_t{1}].real()};
+        paint.angle = in["angle"].real();
+        paint.length = in["length"].real();
+        paint.matrix = matrix(in);
+        paint.highlightAngle = in["highlightAngle"].real();
+        paint.highlightLength = in["highlightLength"].real();
+        return paint;
+      }
+      case 5: return doc::ThreeColor{in["red"].real(), in["green"].real(), in["blue"].real()};
+      default: return doc::NoColor{};
+    }
+  }
+
+  doc::PathStyle style(const In& in) const {
+    doc::PathStyle s;
+    s.fillPaint = in["fillPaint"].boolean();
+    s.fill.color = color(in["fill"]["color"]);
+    s.fill.overprint = in["fill"]["overprint"].boolean();
+    if (in["fill"].has("opacity")) s.fill.opacity = in["fill"]["opacity"].real();
+    s.strokePaint = in["strokePaint"].boolean();
+    In stroke = in["stroke"];
+    s.stroke.color = color(stroke["color"]);
+    s.stroke.overprint = stroke["overprint"].boolean();
+    if (stroke.has("opacity")) s.stroke.opacity = stroke["opacity"].real();
+    s.stroke.width = stroke["width"].real();
+    stroke["dash"].forEach([&](const In& d) { s.stroke.dash.push_back(d.real()); });
+    s.stroke.dashOffset = stroke["dashOffset"].real();
+    s.stroke.cap = static_cast<doc::LineCap>(stroke["cap"].oneOf(kCaps));
+    s.stroke.join = static_cast<doc::LineJoin>(stroke["join"].oneOf(kJoins));
+    s.stroke.miterLimit = stroke["miterLimit"].real();
+    s.clip = in["clip"].boolean();
+    s.evenOdd = in["evenOdd"].boolean();
+    return s;
+  }
+
+  // A segment's four members, found in one pass over it (the last of a key counts, as for any
+  // member): paths are most of a document.
+  sdk::PathSegment segment(const In& s) const {
+    static constexpr std::string_view kKeys[] = {"anchor", "in", "out", "corner"};
+    if (s.node().kind != Node::kObject) s.fail("an object expected");
+    std::size_t found[std::size(kKeys)];
+    std::fill(std::begin(found), std::end(found), SIZE_MAX);
+    tape_.forEachIn(s.at(), [&](std::size_t child) {
+      const std::string_view key = tape_.keyOf(tape_.nodes[child]);
+      for (std::size_t k = 0; k < std::size(kKeys); ++k)
+        if (key == kKeys[k]) found[k] = child;
+    });
+    for (std::size_t k = 0; k < std::size(kKeys); ++k)
+      if (found[k] == SIZE_MAX) s.fail("\"" + std::string(kKeys[k]) + "\" is missing");
+    return {In(s, found[0]).point(), In(s, found[1]).point(), In(s, found[2]).point(), In(s, found[3]).boolean()};
+  }
+
+  sdk::SymbolHandle symbol(const In& index) const {
+    return symbols_.at(static_cast<std::size_t>(index.integer(0, static_cast<int64_t>(symbols_.size()) - 1)));
+  }
+
+  doc::DictionaryValue dictionaryValue(const In& in) const {
+    In value = in["value"];
+    switch (in["type"].oneOf(kEntryTypes)) {
+      case 0: return value.boolean();
+      case 1: return static_cast<int32_t>(value.integer(INT32_MIN, INT32_MAX));
+      case 2: return value.real();
+      case 3: return value.string();
+      case 4: {
+        auto bytes = fromBase64(value.string());
+        if (!bytes) value.fail("base64 data expected");
+        return *bytes;
+      }
+      default: return doc::SymbolEntry{reinterpret_cast<uintptr_t>(symbol(value))};
+    }
+  }
+
+  // `level` is the new art's depth (a layer's art at 1); it bounds the recursion of the reading.
+  ArtHandle readArt(const In& in, ArtHandle container, int level) {
+    ArtHandle art = createArt(in, container, level);
+    readInto(art, in, level);
+    return art;
+  }
+
+  // New art of the JSON's type in `container`, still empty.
+  ArtHandle createArt(const In& in, ArtHandle container, int level) {
+    if (level > kMaxNestingDepth) in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    auto type = doc::artTypeFromName(in["type"].string());
+    if (!type) in["type"].fail("unknown art type");
+    ArtHandle art;
+    if (*type == ArtType::kSymbolInstance) {
+      In m = in["matrix"];
+      if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
+      sdk::RealMatrix matrix{m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
+                             m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
+      In index = in["symbol"];
+      if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
+        index.fail("a symbol's art can show only the symbols listed before it");
+      sdk::SymbolHandle shown = symbol(index);
+      expand(in, symbolAnchors_.at(shown));
+      try {
+        art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
+      } catch (const doc::DocError& e) {
+        in.fail(e.what());
+      }
+    } else {
+      try {
+        art = document_->newArt(*type, doc::PaintOrder::kInsideOnBottom, container);
+      } catch (const doc::DocError& e) {
+        in.fail(e.what());
+      }
+    }
+    return art;
+  }
+
+  // Fills existing art of the JSON's type: its own properties, then its contents, then the
+  // attributes (selecting a container selects what it holds). What the document refuses to hold is
+  // refused where the file gives it.
+  void readInto(ArtHandle art, const In& in, int level) try {
+    ArtType type = document_->type(art);
+    document_->setName(art, in["name"].string());
+    document_->setOpacity(art, in["opacity"].real());
+    switch (type) {
+      case ArtType::kGroup:
+        document_->setClipGroup(art, in["clip"].boolean());
+        [[fallthrough]];
+      case ArtType::kCompoundPath: {
+        In children = in["children"];
+        bool streamed = false;
+        tape_.forEachIn(in.at(), [&](std::size_t m) { streamed = streamed || (keyIs(m, "children") && tape_.nodes[m].streamed); });
+        if (streamed != children.node().streamed) in.fail("\"children\" is given twice");
+        if (!streamed) children.forEach([&](const In& child) { readArt(child, art, level + 1); });
+        break;
+      }
+      case ArtType::kPath: {
+        document_->setClosed(art, in["closed"].boolean());
+        document_->setPathStyle(art, style(in["style"]));
+        std::vector<sdk::PathSegment> segments;
+        segments.reserve(in["segments"].size());
+        in["segments"].forEach([&](const In& s) { segments.push_back(segment(s)); });
+        if (segments.size() > doc::kMaxPathSegments) in["segments"].fail("more than 32000 segments");
+        document_->setSegments(art, std::move(segments));
+        break;
+      }
+      case ArtType::kPluginArt: {
+        document_->setPluginGroup(art, in["pluginGroup"].string());
+        In data = in["data"];
+        In version = data["version"];
+        if (version.size() != 2) version.fail("[major, minor] expected");
+        doc::PluginData pluginData;
+        pluginData.major = static_cast<int32_t>(version[std::size_t{0}].integer(INT32_MIN, INT32_MAX));
+        pluginData.minor = static_cast<int32_t>(version[std::size_t{1}].integer(INT32_MIN, INT32_MAX));
+        if (data.has("text")) {
+          std::string text = data["text"].string();
+          pluginData.bytes.assign(text.begin(), text.end());
+        } else {
+          auto bytes = fromBase64(data["base64"].string());
+          if (!bytes) data["base64"].fail("base64 data expected");
+          pluginData.bytes = std::move(*bytes);
+        }
+        document_->setPluginData(art, std::move(pluginData));
+        expectGroup(in["edit"]);
+        expectGroup(in["result"]);
+        if (level + 1 > kMaxNestingDepth)
+          in.fail("art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        readInto(document_->editGroup(art), in["edit"], level + 1);
+        readInto(document_->resultGroup(art), in["result"], level + 1);
+        break;
+      }
+      case ArtType::kSymbolInstance:
+        break;
+    }
+    if (in.has("dictionary"))
+      in["dictionary"].forEachMember(
+          [&](const std::string& key, const In& entry) { document_->setDictionaryEntry(art, key, dictionaryValue(entry)); });
+    if (in.has("tags"))
+      in["tags"].forEachMember([&](const std::string& name, const In& tag) {
+        document_->setTag(art, name, doc::Tag{tag["type"].string(), tag["value"].string()});
+      });
+    if (in.has("effects")) {
+      std::vector<doc::EffectInstance> effects;
+      in["effects"].forEach([&](const In& entry) {
+        doc::EffectInstance instance{entry["effect"].string(), {}};
+        if (entry.has("parameters"))
+          entry["parameters"].forEachMember([&](const std::string& key, const In& value) {
+            instance.parameters.set(key, dictionaryValue(value));
+          });
+        effects.push_back(std::move(instance));
+      });
+      document_->setEffects(art, std::move(effects));
+    }
+    if (in.has("attributes")) {
+      uint32_t bits = 0;
+      in["attributes"].forEach([&](const In& word) {
+        const uint32_t bit = attributeBit(word.text());
+        if (!bit) word.fail("unknown attribute \"" + word.string() + "\"");
+        bits |= bit;
+      });
+      setReadAttributes(art, bits);
+    }
+  } catch (const doc::DocError& e) {
+    in.fail(e.what());
+  }
+
+  // Anchor points drawn again through symbol instances; refused past kMaxExpandedAnchors, so that a
+  // small file cannot make the drawing, the bounds or the saving of its art run for ever.
+  void expand(const In& in, uint64_t anchors) {
+    if (anchors > kMaxExpandedAnchors - expanded_)
+      in.fail("the symbol instances draw more than " + std::to_string(kMaxExpandedAnchors) + " anchor points");
+    expanded_ += anchors;
+  }
+
+  const std::string& source_;
+  Tape tape_;
+  std::vector<Open> open_;     // the art taken as it comes, outermost first
+  std::vector<std::size_t> way_;
+  std::vector<In> chain_;
+  bool layerOpen_ = false;     // whether open_ begins with a layer's art
+  bool layersInOrder_ = true;  // whether every layer so far has been read as it came
+  ArtHandle initialLayer_ = nullptr;
+  std::unique_ptr<doc::Document> document_;
+  std::vector<uint64_t> customIds_;
+  std::vector<uint64_t> gradientIds_;
+  std::vector<sdk::SymbolHandle> symbols_;
+  std::map<sdk::SymbolHandle, uint64_t> symbolAnchors_;  // the anchor points an instance of each draws
+  uint64_t expanded_ = 0;                                // anchor points drawn through instances
+  // How many symbols the art being read may show: those before the symbol being read, all of them
+  // in the layers.
+  std::size_t instancesBefore_ = 0;
+  PlainPath plain_;  // the plain path being read, its buffers kept
+  struct KnownStyle {
+    std::string text;
+    doc::PathStyle style;
+  };
+  std::array<KnownStyle, 4> knownStyles_;  // the styles plain paths had last, and their texts
+  std::size_t nextKnownStyle_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<doc::Document> readDocument(JsonSource& input, const std::string& source) {
+  return JsonReader(source).read(input);
+}
+
+}  // namespace host::io::jsondoc
