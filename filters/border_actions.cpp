@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
@@ -22,22 +21,16 @@ constexpr std::array<const char*, 2> kStyleNames = {"外側", "内側"};
 BorderPGParams& Block() { return *PGParamsAs<BorderPGParams>(); }
 const ActionDescription& BorderAction() { return *FindPGAction(kActionBorder); }
 
-// The rows with rules of their own: the step count goes as text, the style's choice by name, and
-// the step mode is read when it can be.
-constexpr bool IsStepCount(const RecordKey& row) { return row.offset == offsetof(R, stepCount); }
+// The rows with rules of their own: the steps, and the style's choice goes by name.
+constexpr StepRows<R> kSteps{&R::stepMode, &R::stepCount, offsetof(R, stepMode), offsetof(R, stepCount),
+                             kGivenStepCount};
 constexpr bool IsStyle(const RecordKey& row) { return row.offset == offsetof(R, style); }
-constexpr bool IsStepMode(const RecordKey& row) { return row.offset == offsetof(R, stepMode); }
-
-std::string StepText(const R& b) {
-  return b.stepMode == kGivenStepCount ? std::to_string(b.stepCount) : AutomaticStepsText(b.stepMode);
-}
 
 void Record(const R& b) {
   ActionRecording value;
   ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
-    if (IsStepCount(row)) {
-      value.PutText(row.action, StepText(b));
-    } else if (IsStyle(row)) {
+    if (kSteps.Record(value, row, b)) return;
+    if (IsStyle(row)) {
       value.Put(row, b.header, kStyleNames[b.style != kBorderOutside ? 1 : 0]);
     } else {
       value.Put(row, b.header);
@@ -48,14 +41,7 @@ void Record(const R& b) {
 
 void Play(const PlayedAction& value, R& b) {
   ForEachActionRow(BorderAction(), BorderParamKeys(), b.header, [&](const RecordKey& row) {
-    if (IsStepMode(row)) {
-      value.ReadIfReadable(row, b.header);
-    } else if (IsStepCount(row)) {
-      b.stepCount = b.stepMode == kGivenStepCount ? ParseStepCountText(value.Text(row.action), row)
-                                                  : static_cast<int32_t>(*row.byDefault);
-    } else {
-      value.Read(row, b.header);
-    }
+    if (!kSteps.Play(value, row, b)) value.Read(row, b.header);
   });
 }
 

@@ -1,7 +1,6 @@
 #include "filters/neon_actions.h"
 
 #include <cstddef>
-#include <string>
 
 #include "core/pg_filters.h"
 #include "filters/pg_actions.h"
@@ -19,36 +18,21 @@ constexpr char kActionName[] = "KdN4_Neon_Action";
 R& Block() { return *PGParamsAs<R>(); }
 const ActionDescription& NeonAction() { return *FindPGAction(kActionNeon); }
 
-// The rows with rules of their own: the step count goes as text, and the step style is read when
-// it can be.
-constexpr bool IsStepCount(const RecordKey& row) { return row.offset == offsetof(R, stepCount); }
-constexpr bool IsStepStyle(const RecordKey& row) { return row.offset == offsetof(R, stepStyle); }
-
-std::string StepText(const R& b) {
-  return b.stepStyle == kNeonGivenSteps ? std::to_string(b.stepCount) : AutomaticStepsText(b.stepStyle);
-}
+// The rows with rules of their own: the steps.
+constexpr StepRows<R> kSteps{&R::stepStyle, &R::stepCount, offsetof(R, stepStyle), offsetof(R, stepCount),
+                             kNeonGivenSteps};
 
 void Record(const R& b) {
   ActionRecording value;
   ForEachActionRow(NeonAction(), NeonParamKeys(), b.header, [&](const RecordKey& row) {
-    if (IsStepCount(row))
-      value.PutText(row.action, StepText(b));
-    else
-      value.Put(row, b.header);
+    if (!kSteps.Record(value, row, b)) value.Put(row, b.header);
   });
   value.Record(kActionName);
 }
 
 void Play(const PlayedAction& value, R& b) {
   ForEachActionRow(NeonAction(), NeonParamKeys(), b.header, [&](const RecordKey& row) {
-    if (IsStepStyle(row)) {
-      value.ReadIfReadable(row, b.header);
-    } else if (IsStepCount(row)) {
-      b.stepCount = b.stepStyle == kNeonGivenSteps ? ParseStepCountText(value.Text(row.action), row)
-                                                   : static_cast<int32_t>(*row.byDefault);
-    } else {
-      value.Read(row, b.header);
-    }
+    if (!kSteps.Play(value, row, b)) value.Read(row, b.header);
   });
 }
 

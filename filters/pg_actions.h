@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -135,5 +136,39 @@ int32_t ParseStepCountText(const std::string& text, const RecordKey& row);
 // What a border or neon action records for an automatic step count: the name of its density
 // (0 high, 1 medium, 2 low; another mode is held to those).
 std::string AutomaticStepsText(int32_t density);
+
+// The step rows of a border or neon action: the count goes as text (the number in the mode that
+// gives it, else the automatic density's name) and comes back as that number, or as the row's
+// default in an automatic mode; the mode is read when it can be.
+template <class R>
+struct StepRows {
+  int32_t R::*mode;
+  int32_t R::*count;
+  size_t modeOffset;
+  size_t countOffset;
+  int32_t givenMode;
+
+  std::string CountText(const R& r) const {
+    return r.*mode == givenMode ? std::to_string(r.*count) : AutomaticStepsText(r.*mode);
+  }
+  // Whether `row` is the count, recorded.
+  bool Record(ActionRecording& value, const RecordKey& row, const R& r) const {
+    if (row.offset != countOffset) return false;
+    value.PutText(row.action, CountText(r));
+    return true;
+  }
+  // Whether `row` is the mode or the count, played.
+  bool Play(const PlayedAction& value, const RecordKey& row, R& r) const {
+    if (row.offset == modeOffset) {
+      value.ReadIfReadable(row, r.header);
+    } else if (row.offset == countOffset) {
+      r.*count = r.*mode == givenMode ? ParseStepCountText(value.Text(row.action), row)
+                                      : static_cast<int32_t>(*row.byDefault);
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
 
 }  // namespace kaleidon
