@@ -15,6 +15,7 @@
 
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
+#include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
 #include "tests/support/decimal_comma_locale.h"
 
@@ -143,6 +144,30 @@ TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
     return out;
   };
   EXPECT_EQ(styles(*parseJson(text, "styles.json")), styles(d));
+}
+
+// An opacity outside 0..1 opens as SVG holds it, at the nearest end, so that the file saves as SVG
+// that opens and saves to the same bytes.
+TEST(JsonDocument, OpacitiesOpenWithinZeroAndOne) {
+  doc::Document d;
+  const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());
+  d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true}});
+  doc::PathStyle style;
+  style.fill.opacity = 0.25;
+  style.stroke.opacity = 0.75;
+  d.setPathStyle(path, style);
+  std::string text = writeJson(d);
+  for (const auto& [from, to] : {std::pair{"0.25", "-0.5"}, std::pair{"0.75", "1.4"}}) {
+    const std::size_t at = text.find(std::string("\"opacity\": ") + from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at + 11, std::strlen(from), to);
+  }
+  const auto opened = parseJson(text, "opacities.json");
+  const doc::PathStyle read = opened->pathStyle(opened->firstChild(opened->layers().front()));
+  EXPECT_EQ(read.fill.opacity, 0);
+  EXPECT_EQ(read.stroke.opacity, 1);
+  const std::string svg = writeSvg(*opened);
+  EXPECT_EQ(writeSvg(*parseSvg(svg, "saved.svg")), svg);
 }
 
 // Numbers read as the nearest double, whatever way they are written: whole ones with a zero

@@ -69,7 +69,7 @@ class JsonReader : public ParseHooks {
         doc::Gradient gradient{g["name"].string(), static_cast<doc::GradientType>(g["type"].oneOf(kGradientTypes)), {}};
         g["stops"].forEach([&](const In& stop) {
           gradient.stops.push_back(
-              {stop["midPoint"].real(), stop["rampPoint"].real(), color(stop["color"]), stop["opacity"].real()});
+              {stop["midPoint"].real(), stop["rampPoint"].real(), color(stop["color"]), opacity(stop["opacity"])});
         });
         if (document_->newGradientName(gradient.name) != gradient.name)
           g["name"].fail("an empty name, or one an earlier gradient has");
@@ -318,17 +318,20 @@ class JsonReader : public ParseHooks {
     }
   }
 
+  // An opacity is held to 0..1 as SVG holds it, and as the document holds an art's.
+  static double opacity(const In& in) { return std::clamp(in.real(), 0.0, 1.0); }
+
   doc::PathStyle style(const In& in) const {
     doc::PathStyle s;
     s.fillPaint = in["fillPaint"].boolean();
     s.fill.color = color(in["fill"]["color"]);
     s.fill.overprint = in["fill"]["overprint"].boolean();
-    if (in["fill"].has("opacity")) s.fill.opacity = in["fill"]["opacity"].real();
+    if (in["fill"].has("opacity")) s.fill.opacity = opacity(in["fill"]["opacity"]);
     s.strokePaint = in["strokePaint"].boolean();
     In stroke = in["stroke"];
     s.stroke.color = color(stroke["color"]);
     s.stroke.overprint = stroke["overprint"].boolean();
-    if (stroke.has("opacity")) s.stroke.opacity = stroke["opacity"].real();
+    if (stroke.has("opacity")) s.stroke.opacity = opacity(stroke["opacity"]);
     s.stroke.width = stroke["width"].real();
     stroke["dash"].forEach([&](const In& d) { s.stroke.dash.push_back(d.real()); });
     s.stroke.dashOffset = stroke["dashOffset"].real();
