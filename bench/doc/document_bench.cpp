@@ -147,9 +147,10 @@ double CpuSeconds() {
 // Times `work` (the iteration's time) beside `floor`, run before and after it in each iteration,
 // and reports the floor and their ratio. The floor's own time moves with what ran before it in the
 // process (by up to 2.4 times for the JSON file, the work's memory released or not): its least is
-// taken. What `work` answers is dropped after the timing: closing a document is not opening it.
-template <typename Floor, typename Work>
-void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) {
+// taken. What `work` answers is checked by `done` and dropped after the timing (closing a document
+// is not opening it); an iteration that did not do its work fails the benchmark.
+template <typename Floor, typename Work, typename Done>
+void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work, const Done& done) {
   double floorSeconds = std::numeric_limits<double>::infinity(), workSeconds = 0;
   const auto timeFloor = [&] {
     const double start = CpuSeconds();
@@ -165,6 +166,10 @@ void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) 
       benchmark::DoNotOptimize(result);
       workSeconds += end - start;
       state.SetIterationTime(end - start);
+      if (!done(result)) {
+        state.SkipWithError("an iteration did not do its work");
+        return;
+      }
     }
     timeFloor();
   }
@@ -173,6 +178,13 @@ void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) 
 }
 
 std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocument(PathsFile(paths)); }
+
+// The art objects directly in the document's current layer.
+long LayerCount(const doc::Document& document) {
+  long count = 0;
+  for (doc::ArtHandle art = document.firstChild(document.currentLayer()); art; art = document.nextSibling(art)) ++count;
+  return count;
+}
 
 // ---- Open and save
 
@@ -183,7 +195,8 @@ std::size_t HeapInUse() {
 }
 
 void Open(benchmark::State& state, const fs::path& file, long paths) {
-  BesideFloor(state, [&] { ReadFloor(file); }, [&] { return host::io::openDocument(file); });
+  BesideFloor(state, [&] { ReadFloor(file); }, [&] { return host::io::openDocument(file); },
+              [&](const std::unique_ptr<doc::Document>& document) { return LayerCount(*document) == paths; });
   Report(state, paths, fs::file_size(file));
 }
 
@@ -224,6 +237,8 @@ void BM_BuildPaths(benchmark::State& state) {
       document->setPathStyle(art, path.style);
     }
     state.PauseTiming();
+    if (LayerCount(*document) != paths || model.size() != static_cast<std::size_t>(paths))
+      state.SkipWithError("the document does not hold the paths");
     document.reset();
     state.ResumeTiming();
   }
@@ -250,10 +265,19 @@ void Save(benchmark::State& state, const char* extension) {
   host::io::saveDocument(*document, file);
   const std::size_t bytes = fs::file_size(file);
   const std::vector<double> numbers = NumbersIn(file);
-  BesideFloor(state, [&] { WriteFloor(bytes, numbers); }, [&] {
-    host::io::saveDocument(*document, file);
-    return 0;
-  });
+  // Each save writes the file anew: it is removed once checked.
+  fs::remove(file);
+  BesideFloor(
+      state, [&] { WriteFloor(bytes, numbers); },
+      [&] {
+        host::io::saveDocument(*document, file);
+        return 0;
+      },
+      [&](int) {
+        const bool written = fs::exists(file) && fs::file_size(file) == bytes;
+        fs::remove(file);
+        return written;
+      });
   Report(state, paths, bytes);
 }
 void BM_SaveSvg(benchmark::State& state) { Save(state, ".svg"); }
@@ -276,9 +300,11 @@ void OnFirstPath(benchmark::State& state, const Step& step) {
 void BM_DuplicateOnePath(benchmark::State& state) {
   OnFirstPath(state, [&](doc::Document& document, doc::ArtHandle path) {
     document.beginTransaction();
-    benchmark::DoNotOptimize(document.duplicate(path, doc::PaintOrder::kAbove, path));
+    const doc::ArtHandle copy = document.duplicate(path, doc::PaintOrder::kAbove, path);
     document.endTransaction();
     state.PauseTiming();
+    if (document.previousSibling(path) != copy || document.segmentCount(copy) != document.segmentCount(path))
+      state.SkipWithError("no copy was made");
     document.undo();
     state.ResumeTiming();
   });
@@ -286,21 +312,23 @@ void BM_DuplicateOnePath(benchmark::State& state) {
 
 // Renaming one path as an undoable action, then undoing it.
 void BM_UndoableAction(benchmark::State& state) {
-  OnFirstPath(state, [](doc::Document& document, doc::ArtHandle path) {
+  OnFirstPath(state, [&](doc::Document& document, doc::ArtHandle path) {
     document.beginTransaction();
     document.setName(path, "renamed");
     document.endTransaction();
     document.undo();
+    // The step was made and taken back.
+    if (!document.canRedo() || document.name(path) == "renamed") state.SkipWithError("no step was undone");
   });
 }
 
 // A click on one path: the selection replaced by it, and the selection asked for, as the
 // plug-in asks on each selection notice.
 void BM_SelectOnePath(benchmark::State& state) {
-  OnFirstPath(state, [](doc::Document& document, doc::ArtHandle path) {
+  OnFirstPath(state, [&](doc::Document& document, doc::ArtHandle path) {
     document.deselectAll();
     document.setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    benchmark::DoNotOptimize(document.selectedArt());
+    if (document.selectedArt().size() != 2) state.SkipWithError("the path is not the selection");
   });
 }
 
@@ -316,7 +344,7 @@ void BM_SelectThreePaths(benchmark::State& state) {
   for (auto _ : state) {
     document->deselectAll();
     for (doc::ArtHandle path : chosen) document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    benchmark::DoNotOptimize(document->selectedArt());
+    if (document->selectedArt().size() != 4) state.SkipWithError("the three paths are not the selection");
   }
   state.counters["paths"] = static_cast<double>(paths);
 }
@@ -337,6 +365,11 @@ void BM_BorderScenario(benchmark::State& state) {
     gGlobals->initialised = 1;
     app.document()->selectAll();
     app.userAction([&] { ApplyPGFilter(*FindPGFilter(kPGBorder)); });
+    long live = 0;
+    for (doc::ArtHandle art = app.document()->firstChild(app.document()->currentLayer()); art;
+         art = app.document()->nextSibling(art))
+      live += app.document()->type(art) == doc::ArtType::kPluginArt;
+    if (live != paths) state.SkipWithError("the border was not made on every path");
     host::io::saveDocument(*app.document(), saved);
     app.shutdown();
   }

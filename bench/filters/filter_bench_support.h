@@ -22,6 +22,22 @@ namespace kaleidon::bench {
 
 namespace doc = host::doc;
 
+// The art objects and path segments inside `art`, itself included.
+struct Output {
+  int64_t objects = 0;
+  int64_t segments = 0;
+};
+inline void Count(const doc::Document& document, sdk::ArtHandle art, Output& output) {
+  ++output.objects;
+  if (document.type(art) == doc::ArtType::kPath) output.segments += static_cast<int64_t>(document.segmentCount(art));
+  for (sdk::ArtHandle child : document.children(art)) Count(document, child, output);
+}
+inline Output CountOutput(const doc::Document& document, sdk::ArtHandle art) {
+  Output output;
+  Count(document, art, output);
+  return output;
+}
+
 // The plug-in started in a host with an empty document, shut down when the benchmark ends.
 class LoadedPlugin {
  public:
@@ -61,10 +77,16 @@ class LoadedPlugin {
     sdk::PluginGroupMessage update;
     update.group = gGlobals->groupHandles[index];
     update.art = live;
+    const uint64_t revision = document().revision();
     for (auto _ : state) {
       if (app_.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
         state.SkipWithError("the regeneration failed");
     }
+    // Each regeneration makes its art anew, so each changes the document; one that returned early
+    // changed nothing and timed nothing.
+    if (document().revision() - revision < static_cast<uint64_t>(state.iterations()) ||
+        CountOutput(document(), document().resultGroup(live)).segments == 0)
+      state.SkipWithError("a regeneration made no art");
   }
 
  private:
@@ -116,22 +138,6 @@ inline doc::PathStyle FilledAndStroked(doc::ThreeColor fill, doc::ThreeColor str
   style.strokePaint = true;
   style.stroke.color = stroke;
   return style;
-}
-
-// The art objects and path segments inside `art`, itself included.
-struct Output {
-  int64_t objects = 0;
-  int64_t segments = 0;
-};
-inline void Count(const doc::Document& document, sdk::ArtHandle art, Output& output) {
-  ++output.objects;
-  if (document.type(art) == doc::ArtType::kPath) output.segments += static_cast<int64_t>(document.segmentCount(art));
-  for (sdk::ArtHandle child : document.children(art)) Count(document, child, output);
-}
-inline Output CountOutput(const doc::Document& document, sdk::ArtHandle art) {
-  Output output;
-  Count(document, art, output);
-  return output;
 }
 
 // A counter of the time per unit of `units` made in each iteration.

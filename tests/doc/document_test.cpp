@@ -8,6 +8,7 @@
 
 #include "platform/host/doc/document.h"
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/id_map.h"
 #include "platform/host/io/svg_writer.h"
 
 namespace host::doc {
@@ -436,6 +437,119 @@ TEST(Transform, MatricesConcatenateInTheOrderTheyCome) {
   EXPECT_EQ(m.a, 2);
   EXPECT_EQ(m.tx, 10);
   EXPECT_EQ(d.bounds(instance)->right, 12);
+}
+
+// Copies share their source's points and keep their moves as matrices until read or written; what
+// any reader sees must be the points moved one matrix after the other, to the last bit, however
+// many moves came (more than a copy keeps as matrices included), and the source must not move.
+TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
+  const std::vector<sdk::RealMatrix> moves{{0.995, 0.0998, -0.0998, 0.995, 0.3, -0.7}, {1.5, 0, 0, 0.25, 10, 3},
+                                           {0.3, -1.1, 0.7, 0.2, -4, 8},          {1, 0, 0, 1, 1e-7, 0},
+                                           {-1, 0, 0, 1, 5, 5},                   {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}};
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle source = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, layer);
+  d.setSegments(source, {{{1.1, 2.2}, {0.3, 2.9}, {1.7, 1.3}, false}, {{5.5, 7.1}, {4.9, 7.7}, {6.1, 6.5}, true},
+                         {{9.3, 0.7}, {9.9, 1.3}, {8.7, 0.1}, false}});
+  const std::vector<sdk::PathSegment> original = d.segments(source);
+  const auto same = [](const std::vector<sdk::PathSegment>& a, const std::vector<sdk::PathSegment>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const sdk::PathSegment& x, const sdk::PathSegment& y) {
+      return x.p.h == y.p.h && x.p.v == y.p.v && x.in.h == y.in.h && x.in.v == y.in.v && x.out.h == y.out.h &&
+             x.out.v == y.out.v && x.corner == y.corner;
+    });
+  };
+  for (std::size_t count = 1; count <= moves.size(); ++count) {
+    SCOPED_TRACE(count);
+    std::vector<sdk::PathSegment> expected = original;
+    d.beginTransaction();
+    const ArtHandle copy = d.duplicate(source, PaintOrder::kAbove, source);
+    for (std::size_t k = 0; k < count; ++k) {
+      d.transform(copy, moves[k]);
+      for (auto& s : expected) s = {transformPoint(moves[k], s.p), transformPoint(moves[k], s.in),
+                                    transformPoint(moves[k], s.out), s.corner};
+    }
+    EXPECT_TRUE(same(d.segments(copy), expected));
+    std::vector<sdk::PathSegment> tail(2);
+    d.getSegments(copy, 1, tail);
+    EXPECT_TRUE(same(tail, {expected[1], expected[2]}));
+    BoundsBuilder bounds;
+    addPathCurves(bounds, expected, false, sdk::RealMatrix{});
+    EXPECT_EQ(d.bounds(copy)->left, bounds.rect()->left);
+    EXPECT_EQ(d.bounds(copy)->top, bounds.rect()->top);
+    // A write to a moved copy starts from its moved points.
+    d.setSegments(copy, 3, std::vector<sdk::PathSegment>{original[0]});
+    expected.push_back(original[0]);
+    EXPECT_TRUE(same(d.segments(copy), expected));
+    EXPECT_TRUE(same(d.segments(source), original));
+    d.endTransaction();
+  }
+  // Undo takes the copies away and leaves the source as it was; a moved source then takes its
+  // copy's matrices no more than the copy takes its.
+  while (d.canUndo()) d.undo();
+  EXPECT_EQ(d.children(layer).size(), 1u);
+  const ArtHandle copy = d.duplicate(source, PaintOrder::kAbove, source);
+  d.transform(source, moves[1]);
+  EXPECT_TRUE(same(d.segments(copy), original));
+  EXPECT_EQ(d.segments(source)[0].p.h, transformPoint(moves[1], original[0].p).h);
+}
+
+// A transform moves gradient and pattern paint only when asked, leaves plain colour as it is, and
+// makes no change (nor a revision) of paths whose paint no matrix moves.
+TEST(Transform, PaintMovesOnlyWhereAskedAndPlainColourIsLeftAsItIs) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle group = addGroup(d, layer, "g");
+  const ArtHandle plain = addPolygon(d, group, {{0, 0}, {1, 0}, {1, 1}}, "plain");
+  const ArtHandle painted = addPolygon(d, group, {{0, 0}, {2, 0}, {2, 2}}, "painted");
+  PathStyle style = d.pathStyle(painted);
+  style.fill.color = GradientRef{7, {0, 0}, 0, 1, {1, 0, 0, 1, 0, 0}, 0, 0};
+  style.stroke.color = PatternRef{9, {1, 0, 0, 1, 0, 0}};
+  d.setPathStyle(painted, style);
+  const PathStyle plainBefore = d.pathStyle(plain);
+  const sdk::RealMatrix move{1, 0, 0, 1, 5, 6};
+
+  const uint64_t revision = d.revision();
+  d.transformPaint(group, move, false, true, false);  // fill patterns only: none here
+  EXPECT_EQ(d.revision(), revision);
+
+  struct Case {
+    bool gradients, strokePatterns;
+    double gradientTx, patternTx;
+  };
+  for (const Case& c : {Case{true, false, 5, 0}, Case{false, true, 5, 5}, Case{true, true, 10, 10}}) {
+    d.transformPaint(group, move, c.gradients, false, c.strokePatterns);
+    EXPECT_EQ(std::get<GradientRef>(d.pathStyle(painted).fill.color).matrix.tx, c.gradientTx);
+    EXPECT_EQ(std::get<PatternRef>(d.pathStyle(painted).stroke.color).matrix.tx, c.patternTx);
+    EXPECT_TRUE(d.pathStyle(plain) == plainBefore);
+  }
+}
+
+// Erasing drops the nodes left empty (a selection comes and goes over millions of ids); a copy
+// taken before keeps every entry, and the emptied map takes entries again.
+TEST(IdMap, ErasedEntriesLeaveTheMapAndItsCopiesWhole) {
+  struct Entry : Counted {
+    explicit Entry(int value) : value(value) {}
+    int value;
+  };
+  IdMap<Entry> map;
+  const std::vector<uint64_t> ids{0, 1, 63, 64, 4095, 4096, 262143, 262144, 1u << 30};
+  for (uint64_t id : ids) map.insert(id, Shared<Entry>::make(static_cast<int>(id % 1000)));
+  const IdMap<Entry> copy = map;
+  for (uint64_t id : ids) map.erase(id);
+  EXPECT_EQ(map.size(), 0u);
+  for (uint64_t id : ids) {
+    EXPECT_EQ(map.find(id), nullptr);
+    ASSERT_NE(copy.find(id), nullptr);
+    EXPECT_EQ(copy.find(id)->value, static_cast<int>(id % 1000));
+  }
+  std::vector<uint64_t> listed;
+  copy.forEachId([&](uint64_t id) { listed.push_back(id); });
+  EXPECT_EQ(listed, ids);
+  map.insert(64, Shared<Entry>::make(7));
+  map.erase(63);  // absent: nothing changes
+  EXPECT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.find(64)->value, 7);
+  EXPECT_EQ(copy.find(64)->value, 64);
 }
 
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {

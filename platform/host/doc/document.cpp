@@ -12,6 +12,7 @@
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/doc/id_map.h"
+#include "platform/host/doc/path_points.h"
 
 namespace host::doc {
 
@@ -51,7 +52,10 @@ Id toId(Handle handle) {
 }
 
 // What only some art carries, kept out of the records of the many plain paths and groups.
-struct ArtExtras {
+struct ArtExtras : Counted {
+  std::string name;
+  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
+  Id editGroup = 0, resultGroup = 0;
   std::string pluginGroup;  // plug-in art
   PluginData data;          // plug-in art
   Id symbol = 0;            // symbol instances
@@ -62,26 +66,27 @@ struct ArtExtras {
   Id liveResult = 0;  // the group showing the effects' result: its parent is the art, it is no child
 };
 
-// A record's extras, absent until written and copied with the record.
+// A record's extras, absent until written. Copies of a record share them until one is written,
+// so that the many copies of a named path hold its name once.
 class ExtrasSlot {
  public:
-  ExtrasSlot() = default;
-  ExtrasSlot(const ExtrasSlot& other) : extras_(other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr) {}
-  ExtrasSlot& operator=(const ExtrasSlot& other) {
-    if (this != &other) extras_ = other.extras_ ? std::make_unique<ArtExtras>(*other.extras_) : nullptr;
-    return *this;
-  }
   const ArtExtras& get() const {
     static const ArtExtras kNone;
     return extras_ ? *extras_ : kNone;
   }
   ArtExtras& forWrite() {
-    if (!extras_) extras_ = std::make_unique<ArtExtras>();
+    if (!extras_) extras_ = Shared<ArtExtras>::make();
+    else if (extras_.useCount() > 1) extras_ = Shared<ArtExtras>::make(*extras_);
     return *extras_;
   }
 
  private:
-  std::unique_ptr<ArtExtras> extras_;
+  Shared<ArtExtras> extras_;  // never written while shared
+};
+
+struct CountedStyle : Counted {
+  explicit CountedStyle(const PathStyle& style) : style(style) {}
+  PathStyle style;
 };
 
 // A path's style. Documents hold many paths in a handful of styles, so paths share equal styles
@@ -90,46 +95,76 @@ class SharedStyle {
  public:
   const PathStyle& get() const {
     static const PathStyle kNone;  // art other than paths has none
-    return style_ ? *style_ : kNone;
+    return style_ ? style_->style : kNone;
   }
-  void set(std::shared_ptr<const PathStyle> style) { style_ = std::move(style); }
+  void set(Shared<const CountedStyle> style) { style_ = std::move(style); }
 
  private:
-  std::shared_ptr<const PathStyle> style_;
+  Shared<const CountedStyle> style_;
 };
 
-// The styles last given to paths, for the next paths of an equal style to share.
+// The styles last given to paths, for the next paths of an equal style to share. A filter gives
+// each of its steps a style (a trail's colours) and each source path the same steps again, so the
+// table holds more styles than a run of steps usually has; a hash of the paint finds the candidates.
 class RecentStyles {
  public:
-  std::shared_ptr<const PathStyle> share(const PathStyle& style) {
-    for (const auto& known : styles_)
-      if (known && *known == style) return known;
-    auto& slot = styles_[next_++ % styles_.size()];
-    slot = std::make_shared<const PathStyle>(style);
-    return slot;
+  Shared<const CountedStyle> share(const PathStyle& style) {
+    const std::size_t hash = paintHash(style);
+    for (const Known& known : styles_)
+      if (known.style && known.hash == hash && known.style->style == style) return known.style;
+    Known& slot = styles_[next_++ % styles_.size()];
+    slot = {hash, Shared<const CountedStyle>::make(style)};
+    return slot.style;
   }
 
  private:
-  std::array<std::shared_ptr<const PathStyle>, 4> styles_;
+  struct Known {
+    std::size_t hash = 0;
+    Shared<const CountedStyle> style;
+  };
+  // Equal styles hash alike: the hash reads only what operator== compares.
+  static std::size_t paintHash(const PathStyle& style) {
+    std::size_t hash = style.fill.color.index() * 31 + style.stroke.color.index();
+    const auto mix = [&](double value) { hash = (hash ^ std::hash<double>{}(value)) * 0x100000001b3u; };
+    const auto mixColor = [&](const Color& color) {
+      std::visit(
+          [&](const auto& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, GrayColor>) mix(c.gray);
+            else if constexpr (std::is_same_v<C, FourColor>) mix(c.cyan), mix(c.magenta), mix(c.yellow), mix(c.black);
+            else if constexpr (std::is_same_v<C, ThreeColor>) mix(c.red), mix(c.green), mix(c.blue);
+            else if constexpr (std::is_same_v<C, CustomColorRef>) mix(c.tint);
+          },
+          color);
+    };
+    mixColor(style.fill.color);
+    mixColor(style.stroke.color);
+    mix(style.fill.opacity);
+    mix(style.stroke.opacity);
+    mix(style.stroke.width);
+    return hash;
+  }
+
+  std::array<Known, 64> styles_;
   std::size_t next_ = 0;
 };
 
-struct ArtRecord {
+struct ArtRecord : Counted {
   ArtType type = ArtType::kGroup;
   bool clipGroup = false;
   bool closed = false;  // paths
   uint32_t attributes = 0;
   Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
   uint64_t order = 0;  // its place among its siblings: grows from the first child to the last
-  // Plug-in art: its edit and result groups have the plug-in art as parent but are not its children.
-  Id editGroup = 0, resultGroup = 0;
   double opacity = 1;
-  std::string name;
-  std::vector<sdk::PathSegment> segments;  // paths
+  PathPoints segments;                     // paths
   SharedStyle style;                       // paths
   ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
+  const std::string& name() const { return extras.get().name; }
+  Id editGroup() const { return extras.get().editGroup; }
+  Id resultGroup() const { return extras.get().resultGroup; }
 };
 
 struct LayerRecord {
@@ -144,9 +179,9 @@ struct SymbolRecord {
 };
 
 // A mark in a table of art; every table holds the one.
-struct Mark {};
-const std::shared_ptr<const Mark>& mark() {
-  static const auto shared = std::make_shared<const Mark>();
+struct Mark : Counted {};
+const Shared<const Mark>& mark() {
+  static const auto shared = Shared<const Mark>::make();
   return shared;
 }
 
@@ -260,6 +295,7 @@ struct Document::Impl {
   bool edgesShown = true;
   uint64_t redraws = 0;
   RecentStyles recentStyles;
+  RecentMoves recentMoves;
   // Where the search for a free gradient name after a stem starts: a hint, not the document's state.
   std::map<std::string, uint64_t, std::less<>> nameHints;
 
@@ -282,8 +318,8 @@ struct Document::Impl {
   // The record for writing: copied first when an undo snapshot shares it.
   ArtRecord& edit(Id id) {
     if (!state.arts.find(id)) fail(sdk::kBadHandle, "the art no longer exists");
-    std::shared_ptr<ArtRecord>& slot = state.arts.slotForWrite(id);
-    if (slot.use_count() > 1) slot = std::make_shared<ArtRecord>(*slot);
+    Shared<ArtRecord>& slot = state.arts.slotForWrite(id);
+    if (slot.useCount() > 1) slot = Shared<ArtRecord>::make(*slot);
     ++revision;
     return *slot;
   }
@@ -434,7 +470,7 @@ struct Document::Impl {
 
   Id create(ArtType type, Id parent, Id before) {
     Id id = newId();
-    auto record = std::make_shared<ArtRecord>();
+    auto record = Shared<ArtRecord>::make();
     record->type = type;
     if (type == ArtType::kPath) record->style.set(recentStyles.share(state.currentStyle));
     state.arts.insert(id, std::move(record));
@@ -448,8 +484,8 @@ struct Document::Impl {
     edit(editGroup).parent = pluginArt;
     edit(resultGroup).parent = pluginArt;
     ArtRecord& plugin = edit(pluginArt);
-    plugin.editGroup = editGroup;
-    plugin.resultGroup = resultGroup;
+    plugin.extras.forWrite().editGroup = editGroup;
+    plugin.extras.forWrite().resultGroup = resultGroup;
   }
 
   // A deep copy of `source`, linked nowhere yet (so that a copy placed inside its own source is
@@ -464,9 +500,9 @@ struct Document::Impl {
     std::vector<Pending> pending;
     const auto queueParts = [&](Id from, Id copy) {
       const ArtRecord& record = get(from);
-      if (record.editGroup) {
-        pending.push_back({record.resultGroup, copy, Role::kResultGroup});
-        pending.push_back({record.editGroup, copy, Role::kEditGroup});
+      if (record.editGroup()) {
+        pending.push_back({record.resultGroup(), copy, Role::kResultGroup});
+        pending.push_back({record.editGroup(), copy, Role::kEditGroup});
       }
       // Children last in, first out, so that each is appended after the ones above it.
       for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
@@ -478,8 +514,8 @@ struct Document::Impl {
       const Id copy = copyRecord(next.source);
       switch (next.role) {
         case Role::kChild: link(copy, next.owner, 0); break;
-        case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).editGroup = copy; break;
-        case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).resultGroup = copy; break;
+        case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().editGroup = copy; break;
+        case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().resultGroup = copy; break;
       }
       queueParts(next.source, copy);
     }
@@ -488,11 +524,14 @@ struct Document::Impl {
   // One record copied, unlinked and without plug-in parts.
   Id copyRecord(Id source) {
     Id id = newId();
-    auto record = std::make_shared<ArtRecord>(get(source));
+    auto record = Shared<ArtRecord>::make(get(source));
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
-    record->editGroup = record->resultGroup = 0;
-    // A copy's live result is made anew from the copy.
-    if (record->extras.get().liveResult) record->extras.forWrite().liveResult = 0;
+    // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
+    const ArtExtras& extras = record->extras.get();
+    if (extras.editGroup || extras.resultGroup || extras.liveResult) {
+      ArtExtras& own = record->extras.forWrite();
+      own.editGroup = own.resultGroup = own.liveResult = 0;
+    }
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (!record->extras.get().effects.empty()) state.withEffects.insert(id, mark());
     const bool selected = record->attributes & kArtSelected;
@@ -517,8 +556,8 @@ struct Document::Impl {
       pending.pop_back();
       const ArtRecord& record = get(next);
       for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
-      if (record.editGroup) pending.push_back(record.editGroup);
-      if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (record.editGroup()) pending.push_back(record.editGroup());
+      if (record.resultGroup()) pending.push_back(record.resultGroup());
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
       if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
       if (!record.extras.get().effects.empty()) state.withEffects.erase(next);
@@ -559,8 +598,8 @@ struct Document::Impl {
       visit(next);
       const ArtRecord& record = get(next);
       for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
-      if (record.editGroup) pending.push_back(record.editGroup);
-      if (record.resultGroup) pending.push_back(record.resultGroup);
+      if (record.editGroup()) pending.push_back(record.editGroup());
+      if (record.resultGroup()) pending.push_back(record.resultGroup());
     }
   }
   template <typename Visit>
@@ -601,12 +640,12 @@ struct Document::Impl {
       for (Id parent; (parent = get(art).parent);) {
         const ArtRecord& holder = get(parent);
         // Plug-in art holds no children: its two groups take the first two places.
-        const bool part = pluginParts && (holder.editGroup == art || holder.resultGroup == art);
+        const bool part = pluginParts && (holder.editGroup() == art || holder.resultGroup() == art);
         if (!(part || isChildOf(holder, art)) || !keep(holder)) {
           places.resize(begin);
           return;
         }
-        places.push_back(part ? (holder.editGroup == art ? 0 : 1) : get(art).order);
+        places.push_back(part ? (holder.editGroup() == art ? 0 : 1) : get(art).order);
         art = parent;
       }
       const LayerRecord* layer = layerRecord(art);
@@ -680,7 +719,7 @@ struct Document::Impl {
   // Plug-in art's edit and result groups and an art's live result have it as parent, but are none
   // of its children.
   static bool isChildOf(const ArtRecord& holder, Id id) {
-    return holder.editGroup != id && holder.resultGroup != id && holder.extras.get().liveResult != id;
+    return holder.editGroup() != id && holder.resultGroup() != id && holder.extras.get().liveResult != id;
   }
 
   // ---- Geometry
@@ -697,6 +736,7 @@ struct Document::Impl {
       std::vector<std::pair<Id, sdk::RealMatrix>> pending;
     };
     std::map<Linear, std::optional<sdk::RealRect>> known;
+    std::vector<sdk::PathSegment> scratch;
     std::vector<Frame> frames;
     frames.push_back({{}, {}, {{id, matrix}}});
     while (frames.size() > 1 || !frames.back().pending.empty()) {
@@ -712,10 +752,11 @@ struct Document::Impl {
       switch (record.type) {
         case ArtType::kPath: {
           const PathStyle& style = record.style.get();
+          const auto& segments = record.segments.view(scratch);
           if (withStroke && style.strokePaint)
-            addStrokedPath(frame.bounds, record.segments, record.closed, style.stroke, m);
+            addStrokedPath(frame.bounds, segments, record.closed, style.stroke, m);
           else
-            addPathCurves(frame.bounds, record.segments, record.closed, m);
+            addPathCurves(frame.bounds, segments, record.closed, m);
           break;
         }
         case ArtType::kGroup:
@@ -726,7 +767,7 @@ struct Document::Impl {
           break;
         }
         case ArtType::kPluginArt:
-          frame.pending.emplace_back(record.resultGroup, m);
+          frame.pending.emplace_back(record.resultGroup(), m);
           break;
         case ArtType::kSymbolInstance: {
           Id art = 0;
@@ -782,12 +823,8 @@ struct Document::Impl {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const bool finite =
-              std::isfinite(record.style.get().stroke.width * strokeScale) &&
-              std::all_of(record.segments.begin(), record.segments.end(), [&](const sdk::PathSegment& s) {
-                return isFinite(transformPoint(m, s.p)) && isFinite(transformPoint(m, s.in)) &&
-                       isFinite(transformPoint(m, s.out));
-              });
+          const bool finite = std::isfinite(record.style.get().stroke.width * strokeScale) &&
+                              record.segments.transformsFinite(m);
           if (!finite) return false;
           break;
         }
@@ -796,8 +833,8 @@ struct Document::Impl {
           for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
-          pending.push_back(record.editGroup);
-          pending.push_back(record.resultGroup);
+          pending.push_back(record.editGroup());
+          pending.push_back(record.resultGroup());
           break;
         case ArtType::kSymbolInstance:
           if (!isFinite(concatMatrices(record.extras.get().matrix, m))) return false;
@@ -816,11 +853,7 @@ struct Document::Impl {
       switch (record.type) {
         case ArtType::kPath: {
           ArtRecord& path = edit(next);
-          for (auto& s : path.segments) {
-            s.p = transformPoint(m, s.p);
-            s.in = transformPoint(m, s.in);
-            s.out = transformPoint(m, s.out);
-          }
+          path.segments.transform(m, recentMoves);
           if (strokeScale != 1) {
             PathStyle style = path.style.get();
             style.stroke.width *= strokeScale;
@@ -833,8 +866,8 @@ struct Document::Impl {
           for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
-          pending.push_back(record.editGroup);
-          pending.push_back(record.resultGroup);
+          pending.push_back(record.editGroup());
+          pending.push_back(record.resultGroup());
           break;
         case ArtType::kSymbolInstance: {
           ArtExtras& instance = edit(next).extras.forWrite();
@@ -855,7 +888,7 @@ struct Document::Impl {
     for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
       const ArtRecord& holder = get(parent);
       if (holder.extras.get().liveResult == child) break;
-      if (holder.type == ArtType::kPluginArt && holder.editGroup == child) result.push_back(parent);
+      if (holder.type == ArtType::kPluginArt && holder.editGroup() == child) result.push_back(parent);
     }
     return result;
   }
@@ -1064,7 +1097,7 @@ std::vector<ArtHandle> Document::children(ArtHandle art) const {
 std::vector<ArtHandle> Document::findArtByName(std::string_view name) const {
   std::vector<ArtHandle> result;
   impl_->forEachArt([&](Id id) {
-    if (impl_->get(id).name == name) result.push_back(toHandle<ArtHandle>(id));
+    if (impl_->get(id).name() == name) result.push_back(toHandle<ArtHandle>(id));
   });
   return result;
 }
@@ -1087,11 +1120,11 @@ void Document::setAttributes(ArtHandle art, uint32_t mask, uint32_t values) {
   }
 }
 
-std::string Document::name(ArtHandle art) const { return impl_->get(art).name; }
+std::string Document::name(ArtHandle art) const { return impl_->get(art).name(); }
 void Document::setName(ArtHandle art, std::string name) {
   const Id id = toId(art);
-  if (impl_->get(id).name == name) return;
-  impl_->edit(id).name = std::move(name);
+  if (impl_->get(id).name() == name) return;
+  impl_->edit(id).extras.forWrite().name = std::move(name);
   impl_->notifyEffectArt(id, true);
 }
 
@@ -1159,27 +1192,27 @@ std::size_t Document::segmentCount(ArtHandle path) const {
 void Document::setSegmentCount(ArtHandle path, std::size_t count) {
   impl_->getTyped(path, ArtType::kPath);
   if (count > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  auto& segments = impl_->edit(toId(path)).segments;
+  auto& segments = impl_->edit(toId(path)).segments.forWrite();
   segments.resize(count, segments.empty() ? sdk::PathSegment{} : segments.back());
   impl_->notifyEdit(toId(path));
 }
 
 std::vector<sdk::PathSegment> Document::segments(ArtHandle path) const {
-  return impl_->getTyped(path, ArtType::kPath).segments;
+  return impl_->getTyped(path, ArtType::kPath).segments.toVector();
 }
 
 void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::PathSegment> out) const {
   const auto& segments = impl_->getTyped(path, ArtType::kPath).segments;
   if (first > segments.size() || out.size() > segments.size() - first)
     fail(sdk::kBadParameter, "segment range outside the path");
-  std::copy_n(segments.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+  segments.read(first, out);
 }
 
 void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
   impl_->getTyped(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments = std::move(segments);
+  impl_->edit(toId(path)).segments.assign(std::move(segments));
   impl_->notifyEdit(toId(path));
 }
 
@@ -1189,7 +1222,7 @@ void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sd
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  auto& target = impl_->edit(toId(path)).segments;
+  auto& target = impl_->edit(toId(path)).segments.forWrite();
   if (first + segments.size() > target.size()) target.resize(first + segments.size());
   std::copy(segments.begin(), segments.end(), target.begin() + static_cast<std::ptrdiff_t>(first));
   impl_->notifyEdit(toId(path));
@@ -1258,10 +1291,10 @@ void Document::setPluginGroup(ArtHandle art, std::string groupName) {
   impl_->notifyEdit(toId(art));
 }
 ArtHandle Document::editGroup(ArtHandle art) const {
-  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).editGroup);
+  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).editGroup());
 }
 ArtHandle Document::resultGroup(ArtHandle art) const {
-  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).resultGroup);
+  return toHandle<ArtHandle>(impl_->getTyped(art, ArtType::kPluginArt).resultGroup());
 }
 PluginData Document::pluginData(ArtHandle art) const {
   return impl_->getTyped(art, ArtType::kPluginArt).extras.get().data;
@@ -1573,8 +1606,8 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     }
     for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
-      pending.push_back(record.editGroup);
-      pending.push_back(record.resultGroup);
+      pending.push_back(record.editGroup());
+      pending.push_back(record.resultGroup());
     }
   }
   std::vector<uint64_t> result;
@@ -1596,8 +1629,8 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
     if (record.type == ArtType::kPath) paths.push_back(next);
     for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
-      pending.push_back(record.editGroup);
-      pending.push_back(record.resultGroup);
+      pending.push_back(record.editGroup());
+      pending.push_back(record.resultGroup());
     }
   }
   auto moved = [&](const Color& color, Color& out, bool patterns) {
@@ -1614,22 +1647,24 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
     }
     return true;
   };
-  // Checked for every path before any changes, so an overflow changes nothing.
-  std::vector<PathStyle> styles;
+  const auto movedBy = [&](const Color& color, bool patterns) {
+    return (gradients && std::holds_alternative<GradientRef>(color)) ||
+           (patterns && std::holds_alternative<PatternRef>(color));
+  };
+  // Checked for every path before any changes, so an overflow changes nothing. Only the styles the
+  // matrix moves are copied: most paths' paint is plain colour, which no matrix moves.
+  std::vector<std::pair<Id, PathStyle>> styles;
   for (Id path : paths) {
-    PathStyle style = impl_->get(path).style.get();
+    const PathStyle& current = impl_->get(path).style.get();
+    if (!movedBy(current.fill.color, fillPatterns) && !movedBy(current.stroke.color, strokePatterns)) continue;
+    PathStyle style = current;
     requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
                       moved(style.stroke.color, style.stroke.color, strokePatterns),
                   "a transformed paint");
-    styles.push_back(std::move(style));
+    if (!(style == current)) styles.emplace_back(path, std::move(style));
   }
-  bool changed = false;
-  for (std::size_t i = 0; i < paths.size(); ++i)
-    if (!(impl_->get(paths[i]).style.get() == styles[i])) {
-      impl_->edit(paths[i]).style.set(impl_->recentStyles.share(styles[i]));
-      changed = true;
-    }
-  if (changed) impl_->notifyEdit(id);
+  for (const auto& [path, style] : styles) impl_->edit(path).style.set(impl_->recentStyles.share(style));
+  if (!styles.empty()) impl_->notifyEdit(id);
 }
 
 // ---- Undo

@@ -1,4 +1,5 @@
-// A map from art id to a shared record that copies in constant time, for undo snapshots.
+// A map from art id to a shared record that copies in constant time, for undo snapshots, and the
+// shared pointer its records and their shared parts use.
 //
 // Ids are small increasing integers, so the map is a radix tree of 64-way nodes. A copy shares the
 // root; the first write below a node that a copy also holds copies just the nodes on that id's path
@@ -7,18 +8,70 @@
 // slot, and the caller copies a record whose use count says a snapshot still holds it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace host::doc {
+
+// What a Shared points at counts its holders itself, so that a pointer to it is one word and the
+// object needs no block of its own beside it: a document holds millions of them. A copy of the
+// object has no holders yet.
+class Counted {
+ public:
+  Counted() = default;
+  Counted(const Counted&) {}
+  Counted& operator=(const Counted&) { return *this; }
+
+ private:
+  template <typename>
+  friend class Shared;
+  mutable uint32_t holders_ = 0;
+};
+
+// A shared pointer to a Counted object (single-threaded, as the document is).
+template <typename T>
+class Shared {
+ public:
+  Shared() = default;
+  template <typename... Args>
+  static Shared make(Args&&... args) {
+    return Shared(new T(std::forward<Args>(args)...));
+  }
+  Shared(const Shared& other) : object_(other.object_) { hold(); }
+  Shared(Shared&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  Shared& operator=(Shared other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~Shared() { reset(); }
+
+  void reset() {
+    if (object_ && --object_->holders_ == 0) delete object_;
+    object_ = nullptr;
+  }
+  T* get() const { return object_; }
+  T& operator*() const { return *object_; }
+  T* operator->() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  uint32_t useCount() const { return object_ ? object_->holders_ : 0; }
+
+ private:
+  explicit Shared(T* object) : object_(object) { hold(); }
+  void hold() {
+    if (object_) ++object_->holders_;
+  }
+  T* object_ = nullptr;
+};
 
 template <typename Record>
 class IdMap {
  public:
   using Id = uint64_t;
-  using Slot = std::shared_ptr<Record>;
+  using Slot = Shared<Record>;
 
   std::size_t size() const { return size_; }
 
@@ -54,6 +107,7 @@ class IdMap {
     if (!find(id)) return;
     slotForWrite(id).reset();
     --size_;
+    prune(id);
   }
 
   // Calls `visit(id)` for each id that has a record, in increasing order; empty parts of the tree
@@ -95,6 +149,27 @@ class IdMap {
     const auto& children = static_cast<const Inner*>(node)->children;
     for (std::size_t i = 0; i < kFanout; ++i)
       if (children[i]) visitNode(children[i].get(), level - 1, base | (Id{i} << (level * kBits)), visit);
+  }
+
+  // Drops the nodes on the path of `id` that hold nothing any more, so that a map whose ids come and
+  // go (the selection) costs what it holds. The path is this map's own after slotForWrite.
+  void prune(Id id) {
+    std::array<std::shared_ptr<void>*, kMaxHeight + 1> path{};
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      path[static_cast<std::size_t>(level)] = node;
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+    }
+    path[0] = node;
+    const auto& records = static_cast<const Leaf*>(node->get())->records;
+    if (std::any_of(records.begin(), records.end(), [](const Slot& slot) { return bool(slot); })) return;
+    node->reset();
+    for (int level = 1; level <= height_; ++level) {
+      std::shared_ptr<void>& inner = *path[static_cast<std::size_t>(level)];
+      const auto& children = static_cast<const Inner*>(inner.get())->children;
+      if (std::any_of(children.begin(), children.end(), [](const auto& child) { return bool(child); })) return;
+      inner.reset();
+    }
   }
 
   static std::size_t indexAt(Id id, int level) { return static_cast<std::size_t>((id >> (level * kBits)) & kMask); }
