@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/fast_trig.h"
 #include "geometry/path_utilities.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
@@ -19,6 +20,12 @@ constexpr Real kPi = std::numbers::pi;
 // The lens centre of the path being mapped, set by LensSegments from the drag state.
 RealPoint gLensCentre;
 
+// |v| by the plain formula where it can neither overflow nor underflow, as the host's distance.
+Real Length(RealPoint v) {
+  const Real squared = v.h * v.h + v.v * v.v;
+  return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(v.h, v.v);
+}
+
 // A point's offset from the lens centre in the lens's circle: vertical offsets stretched by w / h.
 struct InCircle {
   RealPoint v;
@@ -32,19 +39,17 @@ struct InCircle {
       v.v *= size.h / size.v;
       squash = size.v / size.h;
     }
-    d = std::hypot(v.h, v.v);
+    d = Length(v);
     radius = size.h / 2;
   }
   bool Outside() const { return !(radius > d); }
   // The offset `u` in the circle, back in the document.
   RealPoint Back(RealPoint u) const { return {gLensCentre.h + u.h, gLensCentre.v + u.v * squash}; }
-  // Distance m from the centre along the point's own direction.
-  RealPoint Radial(Real m) const {
-    const Real theta = std::atan2(v.v, v.h);
-    return Back({m * std::cos(theta), m * std::sin(theta)});
-  }
+  // Distance m from the centre along the point's own direction (along x from the centre itself).
+  RealPoint Radial(Real m) const { return Back(d > 0 ? RealPoint{m * (v.h / d), m * (v.v / d)} : RealPoint{m, 0}); }
   RealPoint Rotated(Real angle) const {
-    const Real c = std::cos(angle), s = std::sin(angle);
+    Real s, c;
+    SineCosine(angle, s, c);
     return Back({v.h * c - v.v * s, v.h * s + v.v * c});
   }
 };
@@ -56,19 +61,21 @@ sdk::ErrorCode LensBulgePoint(RealPoint& p, RealPoint size, Real amount, int16_t
   const InCircle c(p, size);
   if (c.Outside()) return kPointOutsideArea;
   const Real r = c.radius;
-  const Real lambda = std::atan2(c.d, r);
+  // The angle lambda = atan2(d, r) enters only through its sine and cosine.
+  const Real hypotenuse = Length({c.d, r});
+  const Real sinLambda = c.d / hypotenuse, cosLambda = r / hypotenuse;
   const Real a = std::min(1.0, amount);
   Real m = 0;
   if (a == 1) {
-    m = r * std::sin(2 * lambda);
+    m = r * (2 * sinLambda * cosLambda);
   } else {
     // The sphere through the rim whose cap rises a * R above the lens: radius u, centre depth s.
     const Real s = (0.5 / a - 0.5 * a) * r;
     const Real u = std::sqrt(r * r + s * s);
     // A thickness too small to have a sphere leaves the point where it is.
     if (!std::isfinite(s) || !std::isfinite(u)) return sdk::kNoError;
-    const Real beta = std::clamp((r - s) * std::sin(lambda) / u, -1.0, 1.0);
-    m = (std::sqrt(1 - beta * beta) * std::sin(lambda) + beta * std::cos(lambda)) * u;
+    const Real beta = std::clamp((r - s) * sinLambda / u, -1.0, 1.0);
+    m = (std::sqrt(1 - beta * beta) * sinLambda + beta * cosLambda) * u;
   }
   p = c.Radial(m);
   return sdk::kNoError;
@@ -117,7 +124,7 @@ sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int
   if (c.Outside()) return kPointOutsideArea;
   const Real q = c.d / c.radius;
   const Real e = amount * q * 0.5;
-  const Real wave = std::cos(option * kPi * q);
+  const Real wave = Cosine(option * kPi * q);
   p = c.Rotated(option % 2 != 0 ? -(wave * e) - e : wave * e - e);
   return sdk::kNoError;
 }

@@ -1,8 +1,9 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
 
-#include "suites/host_suites.h"
+#include "geometry/fast_trig.h"
 #include "geometry/path_engine_3d.h"
+#include "suites/host_suites.h"
 #include "geometry/path_segment.h"
 
 namespace kaleidon {
@@ -20,13 +21,15 @@ constexpr Real kPi = 3.141592653589793;
 // Indices into the point.
 enum { X, Y, Z };
 
+// The set-ups go through the host's math; the point maps, which run for every sample of every
+// curve, compute here what the host's real math would (the same guards, sine and cosine within
+// an ulp).
 const sdk::RealMathSuite& Math() { return *sRealMath; }
 Real Rad(Real degrees) { return Math().degreesToRadians(degrees); }
-Real Sin(Real a) { return Math().realSine(a); }
-Real Cos(Real a) { return Math().realCosine(a); }
+Real SquareRoot(Real a) { return a > 0 ? std::sqrt(a) : 0; }
 
-// A guarded host multiplication or division step: false once the result reaches the host's
-// largest real (or is no number at all).
+// A guarded multiplication or division step: false once the result reaches the host's largest
+// real (or is no number at all), where the host's saturated result would.
 bool Guarded(Real v, Real& out) {
   out = v;
   return v < kRealMax && v > -kRealMax;
@@ -41,16 +44,20 @@ void Apply(const double m[3][3], double p[3]) {
 
 // p := Rx(e) * p.
 void TurnAboutX(double p[3], Real e) {
-  double r[3][3];
-  RotationAboutX(r, e);
-  Apply(r, p);
+  Real s, c;
+  SineCosine(e, s, c);
+  const double y = p[Y], z = p[Z];
+  p[Y] = c * y - s * z;
+  p[Z] = s * y + c * z;
 }
 
-// Turns (x, y) by t, counter-clockwise with y up.
+// Turns (x, y) by t, counter-clockwise with y up (the host's rotation matrix).
 void TurnInPlane(double p[3], Real t) {
-  const sdk::RealPoint turned = Math().matrixTransformPoint(Math().matrixRotate(t), {p[X], p[Y]});
-  p[X] = turned.h;
-  p[Y] = turned.v;
+  Real s, c;
+  SineCosine(t, s, c);
+  const double x = p[X], y = p[Y];
+  p[X] = c * x - s * y;
+  p[Y] = s * x + c * y;
 }
 
 ErrorCode Finished(const double p[3]) {
@@ -92,8 +99,7 @@ void Twist(const _3DTFilterParams& params, double p[3], Real angle) {
 // The polar bend of the arc, screw and cylinder: theta = K1 * x / width, guarded.
 bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) {
   Real product;
-  return Guarded(Math().realMultiply(K(params)[1], x), product) &&
-         Guarded(Math().realDivide(product, params.boundsWidth), theta);
+  return Guarded(K(params)[1] * x, product) && Guarded(product / params.boundsWidth, theta);
 }
 
 // Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
@@ -103,17 +109,18 @@ ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
   Real r = p[Y];
   if (K(params)[2] != 0) r += theta / kTwoPi * K(params)[2];
   phi = kHalfPi - theta;
-  p[X] = Cos(phi) * r;
-  p[Y] = Sin(phi) * r;
+  Real sine, cosine;
+  SineCosine(phi, sine, cosine);
+  p[X] = cosine * r;
+  p[Y] = sine * r;
   return kNoError;
 }
 
 // Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
 ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
-  Real x, y;
-  if (!Guarded(Math().realMultiply(Cos(lambda), radius), x) ||
-      !Guarded(Math().realMultiply(Sin(lambda), radius), y))
-    return kMapOverflow;
+  Real x, y, sine, cosine;
+  SineCosine(lambda, sine, cosine);
+  if (!Guarded(cosine * radius, x) || !Guarded(sine * radius, y)) return kMapOverflow;
   p[X] = x;
   p[Y] = y;
   return kNoError;
@@ -154,7 +161,11 @@ ErrorCode Screw3DMapPoint(_3DTFilterParams& params, double p[3]) {
       });
 }
 
-Real DistanceFromCentre(const double p[3]) { return Math().pointDistance({p[X], p[Y]}, {0, 0}); }
+// The host's point distance from the origin.
+Real DistanceFromCentre(const double p[3]) {
+  const Real squared = p[X] * p[X] + p[Y] * p[Y];
+  return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(p[X], p[Y]);
+}
 
 ErrorCode Twirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
@@ -175,7 +186,7 @@ bool RoundsToOdd(Real a) {
 ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
     const Real hd = params.halfDiagonal, k0 = K(params)[0], cycles = A(params)[1];
-    Real u = hd != 0 ? Cos(DistanceFromCentre(q) / hd * (cycles * 0.5 * kTwoPi)) * k0 : 0;
+    Real u = hd != 0 ? Cosine(DistanceFromCentre(q) / hd * (cycles * 0.5 * kTwoPi)) * k0 : 0;
     if (RoundsToOdd(cycles)) u = -u;
     TurnInPlane(q, u - k0);
     return kNoError;
@@ -185,12 +196,12 @@ ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
 // Displacements of the two wave types: the vertical one along x, the horizontal one along y.
 Real WaveAlongX(const _3DTFilterParams& params, Real x) {
   return params.boundsWidth != 0
-             ? K(params)[0] / 2 * Sin(A(params)[1] * kTwoPi * x / params.boundsWidth)
+             ? K(params)[0] / 2 * Sine(A(params)[1] * kTwoPi * x / params.boundsWidth)
              : 0;
 }
 Real WaveAlongY(const _3DTFilterParams& params, Real y) {
   return params.boundsHeight != 0
-             ? K(params)[4] / 2 * Sin(A(params)[3] * kTwoPi * y / params.boundsHeight)
+             ? K(params)[4] / 2 * Sine(A(params)[3] * kTwoPi * y / params.boundsHeight)
              : 0;
 }
 
@@ -220,7 +231,7 @@ ErrorCode WaveR3DMapPoint(_3DTFilterParams& params, double p[3]) {
   const Real rho = DistanceFromCentre(p);
   return Framed(params, p, [&](double* q) {
     const double* k = K(params);
-    if (k[1] != 0) q[Z] += k[0] / 2 * Cos(A(params)[1] * kTwoPi * rho / k[1] - k[4]);
+    if (k[1] != 0) q[Z] += k[0] / 2 * Cosine(A(params)[1] * kTwoPi * rho / k[1] - k[4]);
     return kNoError;
   });
 }
@@ -234,10 +245,10 @@ ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
     const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
     Real s = 0;
     if (radius != 0) {
-      s = Sin(y1 / radius);
+      s = Sine(y1 / radius);
       q[Z] += s * k[6];
     }
-    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, Math().realSquareRoot(1 - s * s) * radius);
+    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, SquareRoot(1 - s * s) * radius);
     q[X] = 0;
     q[Y] = 0;
     return kNoError;
@@ -258,16 +269,18 @@ ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
     const bool inner = std::fabs(y1) >= outerLimit && std::fabs(y1) <= innerLimit;
     Real s = 0;
     if (rx != 0) {
-      s = inner ? Sin(((y1 > 0 ? 1 : -1) * kPi * rx - y1) / rx) : Sin(y1 / rx);
+      s = inner ? Sine(((y1 > 0 ? 1 : -1) * kPi * rx - y1) / rx) : Sine(y1 / rx);
       q[Z] += s * (kSpiral ? rx : k[6]);
     }
     if (kSpiral && k[5] != 0) q[Z] -= x1 / k[5] * k[6];
-    const Real tube = rx * Math().realSquareRoot(1 - s * s);
+    const Real tube = rx * SquareRoot(1 - s * s);
     const Real r = inner ? ry - tube : ry + tube;
     if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, r);
     if (s * s == 1) {
-      q[X] = Cos(lambda) * ry;
-      q[Y] = Sin(lambda) * ry;
+      Real sine, cosine;
+      SineCosine(lambda, sine, cosine);
+      q[X] = cosine * ry;
+      q[Y] = sine * ry;
     } else {
       q[X] = 0;
       q[Y] = 0;
@@ -281,8 +294,10 @@ ErrorCode Cylinder3DMapPoint(_3DTFilterParams& params, double p[3]) {
     Real theta;
     if (!BendAngle(params, q[X], theta)) return kMapOverflow;
     const Real phi = kHalfPi - theta, y = q[Y], scale = K(params)[2];
-    q[X] = Cos(phi) * y;
-    q[Y] = Sin(phi) * y;
+    Real sine, cosine;
+    SineCosine(phi, sine, cosine);
+    q[X] = cosine * y;
+    q[Y] = sine * y;
     if (scale != 1) q[Y] *= scale;
     return kNoError;
   });

@@ -33,12 +33,23 @@ bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
 
+// The host's point distance and equality, taken here: they run several times for every curve
+// piece of every path a drag step maps, where a suite call per use was a tenth of the step.
+Real Distance(RealPoint a, RealPoint b) {
+  const Real dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
+  if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
+  return std::hypot(dx, dy);
+}
+bool Equal(RealPoint a, RealPoint b) {
+  return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
+}
+
 // The point `length` from `from` in the direction of `towards` (along the x axis when the two
 // coincide, as the angle of a zero vector is 0): the host's point angle and point from length and
 // angle in one step, without their trigonometry.
 RealPoint Along(RealPoint from, RealPoint towards, Real length) {
   const Real dx = towards.h - from.h, dy = towards.v - from.v;
-  const Real norm = sRealMath->pointDistance(from, towards);
+  const Real norm = Distance(from, towards);
   if (norm == 0) return {from.h + length, from.v};
   return {from.h + length * (dx / norm), from.v + length * (dy / norm)};
 }
@@ -65,8 +76,9 @@ struct StraightRule {
 
   bool Allows(RealPoint anchor) const {
     switch (kind) {
-      case kWithinRadius: return sRealMath->pointDistance(anchor, reference) < radius;
-      case kInsideBox: return sRealMath->pointInRect(anchor, box);
+      case kWithinRadius: return Distance(anchor, reference) < radius;
+      case kInsideBox:
+        return anchor.h >= box.left && anchor.h <= box.right && anchor.v >= box.bottom && anchor.v <= box.top;
       case kAlways: break;
     }
     return true;
@@ -114,8 +126,9 @@ struct PointMapper3D {
     p = {q[0], q[1]};
     const Real distance = params.viewerDistance;
     if (std::fabs(distance) < sdk::kRealMax) {
-      const Real w = sRealMath->realDivide(distance, distance - z);
-      // A projection that would leave the range of reals counts as no perspective.
+      // A projection that would leave the range of reals (a zero divisor included) counts as no
+      // perspective.
+      const Real w = distance / (distance - z);
       const RealPoint projected{w * q[0], w * q[1]};
       if (std::fabs(w) < sdk::kRealMax && std::fabs(projected.h) < sdk::kRealMax &&
           std::fabs(projected.v) < sdk::kRealMax)
@@ -130,8 +143,6 @@ template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
                       bool subdivide, double* largestDepth) {
   if (rules.nothingToDo) return kSegmentAccepted;
-  const sdk::RealMathSuite& math = *sRealMath;
-
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
   if constexpr (Mapper::k3D) {
@@ -140,11 +151,11 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     *largestDepth = -sdk::kRealMax;
   }
 
-  const Real len = math.pointDistance(c[0], c[3]);
+  const Real len = Distance(c[0], c[3]);
   const Real tinyLimit = std::min(1.0, len / 100);
   const Real tolerance = rules.step.At(len);
 
-  if (math.pointsEqual(c[1], c[0]) && math.pointsEqual(c[2], c[3])) {
+  if (Equal(c[1], c[0]) && Equal(c[2], c[3])) {
     const RealPoint third{(c[3].h - c[0].h) / 3, (c[3].v - c[0].v) / 3};
     if (rules.straight.Allows(c[0])) c[1] = {c[0].h + third.h, c[0].v + third.v};
     if (rules.straight.Allows(c[3])) c[2] = {c[3].h - third.h, c[3].v - third.v};
@@ -171,11 +182,11 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   const bool startOutside = outside[0] == 3, endOutside = outside[1] == 3;
 
   // Rebuild each handle along the mapped tangent sample, keeping its mapped length.
-  const Real d03 = math.pointDistance(m[kP0], m[kP3]);
+  const Real d03 = Distance(m[kP0], m[kP3]);
   auto restoreTangent = [&](RealPoint anchor, RealPoint sample, RealPoint& handle,
                             bool allOutside) -> Real {
     if (!Mapper::k3D && allOutside) return d03;
-    const Real length = math.pointDistance(anchor, handle);
+    const Real length = Distance(anchor, handle);
     if (Mapper::k3D && !(std::fabs(sample.h - anchor.h) > kTangentSampleEpsilon ||
                          std::fabs(sample.v - anchor.v) > kTangentSampleEpsilon)) {
       handle = anchor;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
 
@@ -69,18 +70,18 @@ sdk::ErrorCode Vertical(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
 
 sdk::ErrorCode WarpMapArcEdges(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
   return EdgesMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (1 - std::cos(kPi * u)) / 2; },
+      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (1 - Cosine(kPi * u)) / 2; },
       [](Real u) { return 1 - std::sqrt(std::fabs(1 - u * u)); });
 }
 
 sdk::ErrorCode WarpMapArcCentre(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
   return CentreMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (std::sin(kHalfPi * u) - u); },
+      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (Sine(kHalfPi * u) - u); },
       [](Real u) { return std::sqrt(1 - u * u); });
 }
 
 sdk::ErrorCode WarpMapArcShift(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  if (persp != 0) MoveTo(p.h, w * std::sin(kHalfPi * Profile(p.h, w)));
+  if (persp != 0) MoveTo(p.h, w * Sine(kHalfPi * Profile(p.h, w)));
   const Real u = Profile(p.h, w);
   p.v += gWarpMapParams.bend * drag.v * std::sqrt(1 - u * u);
   return sdk::kNoError;
@@ -89,24 +90,24 @@ sdk::ErrorCode WarpMapArcShift(RealPoint& p, Real w, RealPoint drag, int32_t per
 sdk::ErrorCode WarpMapCosEdges(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
   return EdgesMap(
       p, w, drag.v, persp, [](Real u, Real c) { return u + c * std::asin(u) / kHalfPi; },
-      [](Real u) { return 1 - std::cos(kPi * u); });
+      [](Real u) { return 1 - Cosine(kPi * u); });
 }
 
 sdk::ErrorCode WarpMapCosCentre(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
   return CentreMap(
       p, w, drag.v, persp, [](Real u, Real c) { return u + c * (std::acos(1 - u) / kHalfPi - u); },
-      [](Real u) { return std::cos(kPi * u) + 1; });
+      [](Real u) { return Cosine(kPi * u) + 1; });
 }
 
 sdk::ErrorCode WarpMapCosShift(RealPoint& p, Real w, RealPoint drag, int32_t) {
-  p.v += gWarpMapParams.bend * drag.v * (std::cos(kPi * Profile(p.h, w)) + 1);
+  p.v += gWarpMapParams.bend * drag.v * (Cosine(kPi * Profile(p.h, w)) + 1);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode WarpMapSkew(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
   const Real x0 = gWarpMapParams.profileCentre;
   const auto signedProfile = [&](Real x) { return std::clamp(x - x0, -w, w) / w; };
-  if (persp != 0) p.h = x0 + w * std::sin(signedProfile(p.h) * kHalfPi);
+  if (persp != 0) p.h = x0 + w * Sine(signedProfile(p.h) * kHalfPi);
   p.v += std::asin(signedProfile(p.h)) * gWarpMapParams.bend * drag.v;
   return sdk::kNoError;
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "geometry/art_utilities.h"
+#include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
 #include "suites/host_suites.h"
 
@@ -31,12 +32,12 @@ sdk::ErrorCode Vertical(RealPoint& p, Real w, RealPoint drag, Real cycles) {
 }  // namespace
 
 sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  p.v += gWaveMapParams.amplitude * drag.v * (p.v - gWaveMapParams.referenceLine) * (std::cos(Phase(p.h, w, cycles)) + 1);
+  p.v += gWaveMapParams.amplitude * drag.v * (p.v - gWaveMapParams.referenceLine) * (Cosine(Phase(p.h, w, cycles)) + 1);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  p.v += gWaveMapParams.amplitude * drag.v * std::cos(Phase(p.h, w, cycles));
+  p.v += gWaveMapParams.amplitude * drag.v * Cosine(Phase(p.h, w, cycles));
   return sdk::kNoError;
 }
 
@@ -44,7 +45,7 @@ sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint drag, Real cycles) {
   const WaveMapParams& m = gWaveMapParams;
   const Real signedPhase = (p.h - m.origin) / w * kPi * cycles;
   const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
-  p.h = m.centre + w * std::sin(signedPhase - cursorPhase);
+  p.h = m.centre + w * Sine(signedPhase - cursorPhase);
   p.v += m.amplitude * drag.v * signedPhase;
   return sdk::kNoError;
 }

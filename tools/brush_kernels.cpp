@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/fast_trig.h"
+
 namespace kaleidon {
 
 BrushMapParams gBrushMapParams;
@@ -16,18 +18,17 @@ constexpr double kRoughSubdivisionLength = 72;
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
+// The host's scale and rotation about a centre, taken here as the maps run for every sample of
+// every curve: a matrix built through the host per point was most of a scaling or turning step.
 RealPoint ScaledAbout(RealPoint p, RealPoint centre, double factor) {
-  sdk::RealMatrix m = sRealMath->matrixTranslate(-centre.h, -centre.v);
-  m = sRealMath->matrixConcatScale(m, factor, factor);
-  m = sRealMath->matrixConcatTranslate(m, centre.h, centre.v);
-  return sRealMath->matrixTransformPoint(m, p);
+  return {centre.h + factor * (p.h - centre.h), centre.v + factor * (p.v - centre.v)};
 }
 
 RealPoint RotatedAbout(RealPoint p, RealPoint centre, double radians) {
-  sdk::RealMatrix m = sRealMath->matrixTranslate(-centre.h, -centre.v);
-  m = sRealMath->matrixConcatRotate(m, radians);
-  m = sRealMath->matrixConcatTranslate(m, centre.h, centre.v);
-  return sRealMath->matrixTransformPoint(m, p);
+  double s, c;
+  SineCosine(radians, s, c);
+  const double x = p.h - centre.h, y = p.v - centre.v;
+  return {centre.h + c * x - s * y, centre.v + s * x + c * y};
 }
 
 // The weight of `point` in the area about the map's centre. The distance is taken here rather

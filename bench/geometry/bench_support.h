@@ -94,6 +94,25 @@ inline int64_t SegmentCount(const std::vector<Path>& paths) {
   return n;
 }
 
+// A sum over the anchors of `count` segments that no move, turn or scale of them keeps.
+inline double AnchorDigest(const sdk::PathSegment* segments, std::size_t count) {
+  double sum = 0;
+  for (std::size_t k = 0; k < count; ++k) sum += segments[k].p.h * segments[k].p.h + 2 * segments[k].p.v * segments[k].p.v;
+  return sum;
+}
+
+// Whether some result path of the working set differs from its source.
+inline bool AnyPathTransformed(const PathsInfo3D& set) {
+  for (int p = 0; p < set.pathCount; ++p) {
+    const PathInfo3D &result = set.resultPaths[p], &source = set.sourcePaths[p];
+    if (result.segmentCount != source.segmentCount ||
+        AnchorDigest(result.segments, static_cast<std::size_t>(result.segmentCount)) !=
+            AnchorDigest(source.segments, static_cast<std::size_t>(source.segmentCount)))
+      return true;
+  }
+  return false;
+}
+
 inline int64_t ResultSegmentCount(const PathsInfo3D& set) {
   int64_t n = 0;
   for (int p = 0; p < set.pathCount; ++p) n += set.resultPaths[p].segmentCount;

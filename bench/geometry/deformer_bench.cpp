@@ -1,6 +1,7 @@
 // The segment deformers and the 3D engine at the sizes users meet: one path of 30 segments, a
 // document of 1,000 paths with 30,000 segments, and one path at the subdivision limit. Each
-// reports the output segments and the time per output segment.
+// reports the output segments and the time per output segment, and fails where its result is its
+// input.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,19 +29,28 @@ void BM_WaveDeformer(benchmark::State& state) {
   const std::vector<Path>& paths = Drawing(static_cast<int>(state.range(0)));
   gWaveBounds = testing::ControlBounds(paths);
   std::vector<PathSegment> buffer(kSegmentBufferSlots);
+  const auto deform = [&](const Path& path, int32_t& count) {
+    return DeformPathInBuffer(path.segments.data(), static_cast<int32_t>(path.segments.size()), path.closed,
+                              buffer.data(), count, [](PathSegment pair[2], bool subdivide) {
+                                return DeformSegmentWave(1, WaveMap, pair, subdivide, 0.5, {0, 20}, 20);
+                              });
+  };
   int64_t out = 0;
   for (auto _ : state) {
     out = 0;
     for (const Path& path : paths) {
       int32_t count = 0;
-      DeformPathInBuffer(path.segments.data(), static_cast<int32_t>(path.segments.size()), path.closed,
-                         buffer.data(), count, [](PathSegment pair[2], bool subdivide) {
-                           return DeformSegmentWave(1, WaveMap, pair, subdivide, 0.5, {0, 20}, 20);
-                         });
+      deform(path, count);
       out += count;
     }
     benchmark::DoNotOptimize(buffer.data());
   }
+  // The last path as a check that the deformer did its work.
+  int32_t count = 0;
+  if (deform(paths.back(), count) != sdk::kNoError || count == 0 ||
+      AnchorDigest(buffer.data(), static_cast<size_t>(count)) ==
+          AnchorDigest(paths.back().segments.data(), paths.back().segments.size()))
+    state.SkipWithError("the deformer left the path as it was");
   ReportOutput(state, out);
   state.SetLabel(kDrawingNames[state.range(0)]);
 }
@@ -59,6 +69,7 @@ void BM_Engine3D(benchmark::State& state) {
   for (auto _ : state) {
     if (Transform3DByType(params, set, params.style) != sdk::kNoError) state.SkipWithError("transform failed");
   }
+  if (!AnyPathTransformed(set)) state.SkipWithError("the transform left every path as it was");
   ReportOutput(state, ResultSegmentCount(set));
   state.SetLabel(std::string("style ") + std::to_string(style) + " " + kDrawingNames[state.range(1)]);
   Free3DPathsInfo(set);

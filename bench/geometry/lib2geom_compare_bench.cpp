@@ -3,7 +3,8 @@
 // engine's horizontal wave with no rotation and no perspective; lib2geom: its own route, paths to
 // s-power piecewise functions, composition with sin, and back to Bezier paths at a tolerance chosen
 // so that both results lie equally close to the exact mapped curve). Every path benchmark reports
-// the output segments, the time per output segment and the largest deviation from the exact image.
+// the output segments, the time per output segment and the largest deviation from the exact image;
+// every benchmark fails where what it timed did not do its work.
 #include <benchmark/benchmark.h>
 
 #include <2geom/bezier-curve.h>
@@ -14,6 +15,7 @@
 #include <2geom/sbasis-to-bezier.h>
 #include <2geom/transforms.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -61,7 +63,27 @@ std::vector<CurveFn> GeomCurvesOf(const Geom::PathVector& paths) {
   return curves;
 }
 
+// A sum over the paths' curve starts that no move, turn or scale of them keeps.
+double StartDigest(const Geom::PathVector& paths) {
+  double sum = 0;
+  for (const Geom::Path& path : paths)
+    for (const Geom::Curve& curve : path) {
+      const Geom::Point p = curve.initialPoint();
+      sum += p[Geom::X] * p[Geom::X] + 2 * p[Geom::Y] * p[Geom::Y];
+    }
+  return sum;
+}
+
 // ---- Cubic evaluation and splitting ----
+
+// Fails the benchmark unless `got` is the point of `c` at `t`: the check that what was timed did
+// its work.
+void CheckPointAt(benchmark::State& state, const sdk::RealBezier& c, double t, sdk::RealPoint got) {
+  const sdk::RealPoint expected = CubicAt(c.p0, c.p1, c.p2, c.p3, t);
+  if (!(std::fabs(got.h - expected.h) < 1e-9 && std::fabs(got.v - expected.v) < 1e-9))
+    state.SkipWithError("the curve's point is not where it lies");
+}
+sdk::RealPoint FromGeom(Geom::Point p) { return {p[Geom::X], p[Geom::Y]}; }
 
 struct Curves {
   std::vector<sdk::RealBezier> ours;
@@ -92,6 +114,7 @@ void BM_CubicEvaluate_Ours(benchmark::State& state) {
   for (auto _ : state)
     for (const sdk::RealBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(sRealBezier->bezierPointAt(c, t));
+  CheckPointAt(state, curves.back(), kParameters[1], sRealBezier->bezierPointAt(curves.back(), kParameters[1]));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
 BENCHMARK(BM_CubicEvaluate_Ours);
@@ -101,6 +124,7 @@ void BM_CubicEvaluate_Lib2geom(benchmark::State& state) {
   for (auto _ : state)
     for (const Geom::CubicBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(c.pointAt(t));
+  CheckPointAt(state, RandomCurves().ours.back(), kParameters[1], FromGeom(curves.back().pointAt(kParameters[1])));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
 BENCHMARK(BM_CubicEvaluate_Lib2geom);
@@ -116,6 +140,8 @@ void BM_CubicSplit_Ours(benchmark::State& state) {
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
       }
+  // The last split: the last curve at the last parameter.
+  CheckPointAt(state, curves.back(), kParameters[std::size(kParameters) - 1], left.p3);
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
 BENCHMARK(BM_CubicSplit_Ours);
@@ -129,6 +155,9 @@ void BM_CubicSplitMidpoint_Ours(benchmark::State& state) {
       benchmark::DoNotOptimize(start);
       benchmark::DoNotOptimize(end);
     }
+  const sdk::RealBezier& c = curves.back();
+  PathSegment start{c.p0, c.p0, c.p1, false}, end{c.p3, c.p2, c.p3, false};
+  CheckPointAt(state, c, 0.5, SplitCurveAtMidpoint(start, end).p);
   state.SetItemsProcessed(state.iterations() * curves.size());
 }
 BENCHMARK(BM_CubicSplitMidpoint_Ours);
@@ -138,6 +167,8 @@ void BM_CubicSplit_Lib2geom(benchmark::State& state) {
   for (auto _ : state)
     for (const Geom::CubicBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(c.subdivide(t));
+  CheckPointAt(state, RandomCurves().ours.back(), kParameters[1],
+               FromGeom(curves.back().subdivide(kParameters[1]).first.finalPoint()));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
 BENCHMARK(BM_CubicSplit_Lib2geom);
@@ -269,7 +300,10 @@ void RunOurs(benchmark::State& state, const _3DTFilterParams& settings, double d
   set.bounds = testing::ControlBounds(Drawing(1));
   _3DTFilterParams params = settings;
   Setup3DTransform(params, set);
-  for (auto _ : state) Transform3DByType(params, set, params.style);
+  for (auto _ : state) {
+    if (Transform3DByType(params, set, params.style) != sdk::kNoError) state.SkipWithError("transform failed");
+  }
+  if (!AnyPathTransformed(set)) state.SkipWithError("the transform left every path as it was");
   ReportOutput(state, ResultSegmentCount(set));
   state.counters["max_deviation"] = deviation;
   state.SetLabel(kDrawingNames[state.range(0)]);
@@ -295,12 +329,14 @@ void BM_AffineTurn_Lib2geom(benchmark::State& state) {
       },
       ExactTurn);
   size_t curves = 0;
+  Geom::PathVector out;
   for (auto _ : state) {
-    Geom::PathVector out = source;
+    out = source;
     out *= turn;
     curves = CurveCount(out);
     benchmark::DoNotOptimize(out);
   }
+  if (curves == 0 || StartDigest(out) == StartDigest(source)) state.SkipWithError("the paths were not turned");
   ReportOutput(state, static_cast<int64_t>(curves));
   state.counters["max_deviation"] = deviation;
   state.SetLabel(kDrawingNames[state.range(0)]);
@@ -323,10 +359,12 @@ void BM_Wave_Lib2geom(benchmark::State& state) {
       },
       ExactWave);
   size_t curves = 0;
+  Geom::PathVector out;
   for (auto _ : state) {
-    const Geom::PathVector out = WaveLib2geom(source, tolerance);
+    out = WaveLib2geom(source, tolerance);
     curves = CurveCount(out);
   }
+  if (curves == 0 || StartDigest(out) == StartDigest(source)) state.SkipWithError("the paths were not waved");
   ReportOutput(state, static_cast<int64_t>(curves));
   state.counters["max_deviation"] = deviation;
   state.counters["tolerance"] = tolerance;

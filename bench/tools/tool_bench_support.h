@@ -1,6 +1,7 @@
 // What the tool and live effect benchmarks share: the drawing they work on, paths of 30 segments in
 // rows of 40 on a page 25 pt a cell, as paths and as the SVG the host opens; and the plug-in started
-// in a host on it; the loop that times a kernel over every path.
+// in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
+// which fails unless it changed the paths it was timed on.
 #pragma once
 
 #include <algorithm>
@@ -12,9 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/geometry/bench_support.h"
+#include "core/globals.h"
 #include "geometry/path_segment.h"
 #include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 #include "platform/host/io/svg_reader.h"
+#include "platform/host/user_events.h"
 
 extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
 
@@ -56,11 +60,13 @@ inline std::string RowBlobsSvg(long count, const std::string& group = "") {
 }
 
 // Times `map(path, buffer, count)`, which writes one path's segments into the buffer and their
-// number into `count`, over every path, and reports the segments written.
+// number into `count` (0: the path stays as it was), over every path, and reports the segments
+// written; fails when no path came out other than it went in.
 template <class Map>
 void TimeKernel(benchmark::State& state, const std::vector<Path>& paths, Map&& map) {
   std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
   int64_t out = 0;
+  bool changed = false;
   for (auto _ : state) {
     out = 0;
     for (const Path& path : paths) {
@@ -70,7 +76,39 @@ void TimeKernel(benchmark::State& state, const std::vector<Path>& paths, Map&& m
       benchmark::DoNotOptimize(buffer.data());
     }
   }
+  for (const Path& path : paths) {
+    int32_t count = 0;
+    map(path, buffer.data(), count);
+    changed = changed || (count > 0 && AnchorDigest(buffer.data(), static_cast<std::size_t>(count)) !=
+                                           AnchorDigest(path.segments.data(), path.segments.size()));
+  }
+  if (!changed) state.SkipWithError("the kernel changed no path");
   ReportOutput(state, out);
+}
+
+// The segments and the anchor digest of every path under `art`.
+struct PathsDigest {
+  int64_t segments = 0;
+  double anchorDigest = 0;
+};
+inline void AddPaths(const host::doc::Document& document, sdk::ArtHandle art, PathsDigest& digest) {
+  if (document.type(art) == host::doc::ArtType::kPath) {
+    const std::vector<sdk::PathSegment> segments = document.segments(art);
+    digest.segments += static_cast<int64_t>(segments.size());
+    digest.anchorDigest += AnchorDigest(segments.data(), segments.size());
+  }
+  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
+    AddPaths(document, child, digest);
+}
+inline PathsDigest DigestOf(const host::doc::Document& document, sdk::ArtHandle art) {
+  PathsDigest digest;
+  if (art != nullptr) AddPaths(document, art, digest);
+  return digest;
+}
+inline PathsDigest DigestOf(const host::doc::Document& document) {
+  PathsDigest digest;
+  for (const sdk::ArtHandle layer : document.layers()) AddPaths(document, layer, digest);
+  return digest;
 }
 
 // Starts the plug-in in `app` with `svg` as the document; false, the benchmark skipped, where the
@@ -83,6 +121,54 @@ inline bool StartOn(host::HostApp& app, benchmark::State& state, const std::stri
   }
   app.setDocument(host::io::parseSvg(svg, "blobs.svg"));
   return true;
+}
+
+// Starts the plug-in on `paths` blobs with the tool `title` selected and every path selected; null,
+// the benchmark skipped, where that fails.
+inline sdk::ToolHandle SelectToolOver(host::HostApp& app, benchmark::State& state, long paths, const char* title,
+                                      const std::string& group = "") {
+  if (!StartOn(app, state, RowBlobsSvg(paths, group))) return nullptr;
+  gGlobals->initialised = 1;
+  gGlobals->startupOverride = 1;
+  const sdk::ToolHandle tool = app.tools().handleNamed(title);
+  host::selectTool(app, tool);
+  app.document()->selectAll();
+  return tool;
+}
+
+// Times drag steps of `tool` as the host sends them: the press at `press`, then one step per
+// iteration, `move(step, cursor)` moving the cursor before each; the release follows the last
+// step. `check(before)` judges the last step's work from the document's paths as they were before
+// the press and answers the segments to report, or a negative count where the step did nothing.
+template <class Move, class Check>
+void TimeDragSteps(benchmark::State& state, host::HostApp& app, sdk::ToolHandle tool, sdk::RealPoint press,
+                   Move move, Check check) {
+  const PathsDigest before = DigestOf(*app.document());
+  sdk::ToolMessage message;
+  message.tool = tool;
+  message.cursor = press;
+  int64_t segments = 0;
+  app.userAction([&] {
+    app.send("AI Tool", "AI Mouse Down", message);
+    int step = 0;
+    for (auto _ : state) {
+      message.time += 40;
+      move(++step, message.cursor);
+      if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
+    }
+    segments = check(before);
+    app.send("AI Tool", "AI Mouse Up", message);
+  });
+  if (segments < 0) state.SkipWithError("the drag step changed no path");
+  ReportOutput(state, segments);
+}
+
+// The check of a tool that deforms the document's paths in place.
+inline auto DocumentChanged(host::HostApp& app) {
+  return [&app](const PathsDigest& before) -> int64_t {
+    const PathsDigest after = DigestOf(*app.document());
+    return after.anchorDigest != before.anchorDigest ? after.segments : -1;
+  };
 }
 
 }  // namespace kaleidon::bench

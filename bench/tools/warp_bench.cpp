@@ -1,9 +1,10 @@
-// The perspective warp tool at the sizes users meet: one drag step over 1,000 and 10,000 paths of
-// 30 segments through the simulated host (each step takes the previous one back, then reads, warps
-// and writes every path), the warp kernel alone on the same paths, and beside it lib2geom's
-// closest map: the cosine envelope without perspective (style 7) composed on s-power functions and
-// brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
-// curve as ours. The kernel benchmarks report that largest deviation.
+// The perspective warp tool at the sizes users meet: one drag step over 1,000 paths of 30 segments
+// in every style and over 10,000 in the first, through the simulated host (each step takes the
+// previous one back, then reads, warps and writes every path), the warp kernel alone on the same
+// paths, and beside it lib2geom's closest map: the cosine envelope without perspective (style 7)
+// composed on s-power functions and brought back to Bezier paths at the tolerance whose result
+// lies as close to the exact mapped curve as ours. The kernel benchmarks report that largest
+// deviation.
 #include <benchmark/benchmark.h>
 
 #include <2geom/path.h>
@@ -17,11 +18,9 @@
 
 #include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
-#include "core/globals.h"
 #include "geometry/warp_maps.h"
-#include "platform/host/app.h"
-#include "platform/host/doc/document.h"
-#include "platform/host/user_events.h"
+#include "presets/records/tools.h"
+#include "tools/tool_ctrlr.h"
 
 namespace kaleidon::bench {
 namespace {
@@ -118,33 +117,29 @@ void BM_WarpKernel_Lib2geom(benchmark::State& state) {
 }
 BENCHMARK(BM_WarpKernel_Lib2geom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// One drag step as the host sends it, in the middle of a drag over every path of the document.
+// One drag step as the host sends it, in the middle of a drag over every path of the document, in
+// each style (arguments: paths, style) from the right edge's middle, upwards; the styles that bend
+// from the top line take downward drags, the others leave the paths alone on them.
 void BM_WarpDragStep_Host(benchmark::State& state) {
   host::HostApp app{host::HostOptions{}};
-  if (!StartOn(app, state, RowBlobsSvg(state.range(0)))) return;
-  gGlobals->initialised = 1;
-  gGlobals->startupOverride = 1;
-  const sdk::ToolHandle tool = app.tools().handleNamed("KALEIDON6: 遠近法ワープ ツール");
-  host::selectTool(app, tool);
-  app.document()->selectAll();
+  const sdk::ToolHandle tool = SelectToolOver(app, state, state.range(0), "KALEIDON6: 遠近法ワープ ツール");
+  if (tool == nullptr) return;
+  const auto style = static_cast<int16_t>(state.range(1));
+  ToolParamsAs<WarpToolParams>()->style = style;
+  const bool fromTop = style == 2 || style == 5 || style == 9 || style == 12 || style == 17 || style == 20;
   const sdk::RealRect b = app.document()->artboard();
-  sdk::ToolMessage message;
-  message.tool = tool;
-  message.cursor = {1000, (b.top + b.bottom) / 2};
-  app.userAction([&] {
-    app.send("AI Tool", "AI Mouse Down", message);
-    int step = 0;
-    for (auto _ : state) {
-      message.time += 40;
-      message.cursor.v += (++step % 2 ? 30 : -10);
-      if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
-    }
-    app.send("AI Tool", "AI Mouse Up", message);
-  });
+  TimeDragSteps(
+      state, app, tool, {1000, (b.top + b.bottom) / 2},
+      [&](int step, sdk::RealPoint& cursor) { cursor.v += (fromTop ? -1 : 1) * (step % 2 ? 30 : -10); },
+      DocumentChanged(app));
   state.counters["paths"] = static_cast<double>(state.range(0));
   app.shutdown();
 }
-BENCHMARK(BM_WarpDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarpDragStep_Host)
+    ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kWarpStyleCount - 1, 1)})
+    ->Args({10000, 0})
+    ->ArgNames({"paths", "style"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

@@ -1,10 +1,11 @@
 // The multi-wave and lens tools and live effects at the sizes users meet: one drag step over 1,000
-// and 10,000 paths of 30 segments through the simulated host (each step takes the previous one
-// back, then reads, deforms and writes every path under the tool), Go Live of each effect on one
-// group of the same paths, and each kernel alone on them. Beside
-// the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions and
-// brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
-// curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
+// paths of 30 segments in every style or lens type and over 10,000 in the first, through the
+// simulated host (each step takes the previous one back, then reads, deforms and writes every path
+// under the tool), Go Live of each effect on one group of the same paths, and each kernel alone on
+// them. Beside the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power
+// functions and brought back to Bezier paths at the tolerance whose result lies as close to the
+// exact mapped curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest
+// deviation.
 #include <benchmark/benchmark.h>
 
 #include <2geom/path.h>
@@ -15,18 +16,17 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
-#include "core/globals.h"
 #include "effects/deform_effect_ctrlrs.h"
 #include "effects/lens_effect.h"
 #include "effects/wave_effect.h"
 #include "geometry/lens_maps.h"
 #include "geometry/wave_maps.h"
-#include "platform/host/app.h"
-#include "platform/host/doc/document.h"
-#include "platform/host/user_events.h"
+#include "presets/records/tools.h"
+#include "tools/tool_ctrlr.h"
 
 namespace kaleidon::bench {
 namespace {
@@ -145,62 +145,42 @@ void BM_LensKernel_Ours(benchmark::State& state) {
 BENCHMARK(BM_LensKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // One drag step of the tool `title` as the host sends it, in the middle of a drag over every path
-// of the document: the wave dragged up and down from the page's middle, the lens (300 pt) moved
-// across the middle with the record's default lens (a 100 pt fish-eye of thickness 1).
+// of the document (arguments: paths, style or lens type): the wave dragged up and down from the
+// page's middle, the lens (300 pt) moved across the middle with the record's default lens (a 100 pt
+// fish-eye of thickness 1).
+template <class Record>
 void DragStep(benchmark::State& state, const char* title, bool lens) {
   host::HostApp app{host::HostOptions{}};
-  if (!StartOn(app, state, RowBlobsSvg(state.range(0)))) return;
-  gGlobals->initialised = 1;
-  gGlobals->startupOverride = 1;
-  const sdk::ToolHandle tool = app.tools().handleNamed(title);
-  host::selectTool(app, tool);
-  app.document()->selectAll();
+  const sdk::ToolHandle tool = SelectToolOver(app, state, state.range(0), title);
+  if (tool == nullptr) return;
+  if constexpr (std::is_same_v<Record, LensToolParams>)
+    ToolParamsAs<Record>()->lensType = static_cast<int16_t>(state.range(1));
+  else
+    ToolParamsAs<Record>()->style = static_cast<int16_t>(state.range(1));
   const sdk::RealRect b = app.document()->artboard();
-  sdk::ToolMessage message;
-  message.tool = tool;
-  message.cursor = {500, (b.top + b.bottom) / 2};
-  app.userAction([&] {
-    app.send("AI Tool", "AI Mouse Down", message);
-    int step = 0;
-    for (auto _ : state) {
-      message.time += 40;
-      if (lens)
-        message.cursor.h += (++step % 2 ? 30 : -10);
-      else
-        message.cursor.v += (++step % 2 ? 30 : -10);
-      if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
-    }
-    app.send("AI Tool", "AI Mouse Up", message);
-  });
+  TimeDragSteps(
+      state, app, tool, {500, (b.top + b.bottom) / 2},
+      [&](int step, sdk::RealPoint& cursor) { (lens ? cursor.h : cursor.v) += step % 2 ? 30 : -10; },
+      DocumentChanged(app));
   state.counters["paths"] = static_cast<double>(state.range(0));
   app.shutdown();
 }
 
-void BM_WaveDragStep_Host(benchmark::State& state) { DragStep(state, "KALEIDON6: マルチウェーブ ツール", false); }
-BENCHMARK(BM_WaveDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_LensDragStep_Host(benchmark::State& state) { DragStep(state, "KALEIDON6: レンズ ツール", true); }
-BENCHMARK(BM_LensDragStep_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// The segments of every path under `art`.
-int64_t SegmentsUnder(const host::doc::Document& document, sdk::ArtHandle art) {
-  if (art == nullptr) return 0;
-  int64_t count = static_cast<int64_t>(document.type(art) == host::doc::ArtType::kPath ? document.segmentCount(art) : 0);
-  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
-    count += SegmentsUnder(document, child);
-  return count;
+void BM_WaveDragStep_Host(benchmark::State& state) {
+  DragStep<WaveToolParams>(state, "KALEIDON6: マルチウェーブ ツール", false);
 }
+BENCHMARK(BM_WaveDragStep_Host)
+    ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kWaveStyleCount - 1, 1)})
+    ->Args({10000, 0})
+    ->ArgNames({"paths", "style"})
+    ->Unit(benchmark::kMillisecond);
 
-// The sum of the anchors' coordinates of every path under `art`.
-double AnchorSum(const host::doc::Document& document, sdk::ArtHandle art) {
-  if (art == nullptr) return 0;
-  double sum = 0;
-  if (document.type(art) == host::doc::ArtType::kPath)
-    for (const sdk::PathSegment& s : document.segments(art)) sum += s.p.h + s.p.v;
-  for (sdk::ArtHandle child = document.firstChild(art); child != nullptr; child = document.nextSibling(child))
-    sum += AnchorSum(document, child);
-  return sum;
-}
+void BM_LensDragStep_Host(benchmark::State& state) { DragStep<LensToolParams>(state, "KALEIDON6: レンズ ツール", true); }
+BENCHMARK(BM_LensDragStep_Host)
+    ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kLensTypeCount - 1, 1)})
+    ->Args({10000, 0})
+    ->ArgNames({"paths", "lens"})
+    ->Unit(benchmark::kMillisecond);
 
 // Go Live of a live effect on one group of all the paths, as the host asks for it after every
 // change: the live result renewed as a fresh copy of the group, which `goLive` (the effect's
@@ -215,10 +195,10 @@ void GoLive(benchmark::State& state, GoLiveFn goLive) {
     const EffectDragState own;
     if (goLive(document.renewLiveResult(group)) != sdk::kNoError) state.SkipWithError("Go Live failed");
   }
-  ReportOutput(state, SegmentsUnder(document, document.liveResult(group)));
+  const PathsDigest result = DigestOf(document, document.liveResult(group));
+  ReportOutput(state, result.segments);
   // A result that is the source again would time nothing.
-  if (AnchorSum(document, document.liveResult(group)) == AnchorSum(document, group))
-    state.SkipWithError("the live result is the source");
+  if (result.anchorDigest == DigestOf(document, group).anchorDigest) state.SkipWithError("the live result is the source");
   app.shutdown();
 }
 
