@@ -1,9 +1,10 @@
 // What the live effect benchmarks share: the plug-in started in a host as installed (its default
 // settings beside it, a fresh user profile) on a document of 1,000 or 10,000 paths of 30 segments
 // in one group, opened as a user opens it (the plug-in readied by the document's notifier, which
-// finds its presets), and the real Go Live of one instance of an effect on the group, timed
-// through the host's message: the live result renewed as a fresh copy of the group, which the
-// plug-in deforms in place. A run whose result leaves a path as it was fails: it timed nothing.
+// finds its presets), and the real Go Live of an effect, timed through the host's message: of one
+// instance on the group, or of one instance on each path (the host then sends a message for every
+// path). Each live result is renewed as a fresh copy of its art, which the plug-in deforms in
+// place. A run whose result leaves a path as it was fails: it timed nothing.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -46,9 +47,10 @@ inline bool SameSegments(const std::vector<sdk::PathSegment>& a, const std::vect
   return true;
 }
 
-// Times Go Live of the effect registered as `effect` with `parameters` on a group of state.range(0)
-// blobs, reports the segments of its result (and per output segment), and fails unless the plug-in
-// was readied and every path of the result differs from its source.
+// Times Go Live of the effect registered as `effect` with `parameters` on state.range(0) blobs: an
+// instance on their group, or with state.range(1) set one on each blob. Reports the segments of the
+// results (and the time per output segment), and fails unless the plug-in was readied and every
+// path of the results differs from its source.
 inline void TimeGoLive(benchmark::State& state, const char* effect, const host::doc::Dictionary& parameters) {
   namespace fs = std::filesystem;
   std::string profile = (fs::temp_directory_path() / "kaleidon-bench-XXXXXX").string();
@@ -72,14 +74,22 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
   if (gGlobals->initialised == 0) {
     state.SkipWithError("the plug-in was not readied: Go Live would return at once");
   } else {
-    app.userAction([&] { document.setEffects(group, {{effect, parameters}}); });
+    const std::vector<sdk::ArtHandle> sources = PathsUnder(document, group);
+    const std::vector<sdk::ArtHandle> targets = state.range(1) != 0 ? sources : std::vector<sdk::ArtHandle>{group};
+    app.userAction([&] {
+      for (const sdk::ArtHandle target : targets) document.setEffects(target, {{effect, parameters}});
+    });
     app.userAction([&] {
       for (auto _ : state) {
-        if (host::goLive(app, group) != sdk::kNoError) state.SkipWithError("Go Live failed");
+        for (const sdk::ArtHandle target : targets)
+          if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
       }
     });
-    const std::vector<sdk::ArtHandle> sources = PathsUnder(document, group);
-    const std::vector<sdk::ArtHandle> results = PathsUnder(document, document.liveResult(group));
+    std::vector<sdk::ArtHandle> results;
+    for (const sdk::ArtHandle target : targets) {
+      const std::vector<sdk::ArtHandle> paths = PathsUnder(document, document.liveResult(target));
+      results.insert(results.end(), paths.begin(), paths.end());
+    }
     int64_t out = 0, changed = 0;
     for (std::size_t k = 0; k < results.size(); ++k) {
       const std::vector<sdk::PathSegment> result = document.segments(results[k]);

@@ -1,7 +1,7 @@
-// The perspective warp live effect at the sizes users meet: the real Go Live of an instance at its
-// defaults on a group of 1,000 and of 10,000 paths of 30 segments, through the host's message (the
-// group copied, then every path of the copy read, warped and written), in microseconds per output
-// segment.
+// The perspective warp live effect at the sizes users meet: the real Go Live of the effect at its
+// defaults on 1,000 and 10,000 paths of 30 segments, one instance on their group or one on each,
+// through the host's message (the art copied, then every path of the copy read, warped and
+// written), in microseconds per output segment.
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/effect_bench_support.h"
@@ -20,7 +20,10 @@ void BM_WarpEffectGoLive_Host(benchmark::State& state) {
   parameters.set("perspective_f", true);
   TimeGoLive(state, "KALEIDON5_Warp", parameters);
 }
-BENCHMARK(BM_WarpEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarpEffectGoLive_Host)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"paths", "instance_per_path"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

@@ -1,7 +1,7 @@
-// The multi-wave live effect at the sizes users meet: the real Go Live of an instance at its
-// defaults on a group of 1,000 and of 10,000 paths of 30 segments, through the host's message (the
-// group copied, then every path of the copy read, waved and written), in microseconds per output
-// segment.
+// The multi-wave live effect at the sizes users meet: the real Go Live of the effect at its
+// defaults on 1,000 and 10,000 paths of 30 segments, one instance on their group or one on each,
+// through the host's message (the art copied, then every path of the copy read, waved and
+// written), in microseconds per output segment.
 #include <benchmark/benchmark.h>
 
 #include "bench/effects/effect_bench_support.h"
@@ -19,7 +19,10 @@ void BM_WaveEffectGoLive_Host(benchmark::State& state) {
   parameters.set("centerRatio", 0.0);
   TimeGoLive(state, "KALEIDON5_Wave", parameters);
 }
-BENCHMARK(BM_WaveEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveEffectGoLive_Host)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"paths", "instance_per_path"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
