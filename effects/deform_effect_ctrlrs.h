@@ -75,7 +75,8 @@ class EffectDragState {
   ToolDragState saved_;
 };
 
-// The drivers' output buffer ("g buffer for segments") for one path, freed with the object.
+// The drivers' output buffer ("g buffer for segments") for one walk over an art's paths, freed with
+// the object.
 class EffectSegmentBuffer {
  public:
   explicit EffectSegmentBuffer(ToolDragState& drag) : drag_(drag) {}

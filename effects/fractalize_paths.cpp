@@ -122,7 +122,8 @@ int32_t CutSegment(const FractalizeParams& params, FractalSegment* work, int32_t
       }
     }
     const RealBezier rest{start.p, start.out, end.in, end.p};
-    const double remaining = sRealBezier->bezierLength(rest, kFlatness);
+    // Before the first cut the rest is the whole segment, whose length is known.
+    const double remaining = n == 0 ? length : sRealBezier->bezierLength(rest, kFlatness);
     if (size > remaining) {
       if (constant) break;
       size = remaining;

@@ -16,8 +16,6 @@ namespace {
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWarpStyleCount; }
 
 sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) {
-  EffectSegmentBuffer buffer(gGlobals->dragState);
-  if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   const auto style = static_cast<int16_t>(record.transform);
   const ToolDragState& drag = gGlobals->dragState;
   const sdk::ErrorCode result = record.orientation == 1
@@ -72,6 +70,9 @@ sdk::ErrorCode WarpEffectSetupDrag(const WarpEffectParams& record, sdk::ArtHandl
 }
 
 sdk::ErrorCode WarpEffectApplyToArt(const WarpEffectParams& record, sdk::ArtHandle art) {
+  // One output buffer serves every path of the walk: the drivers fill it anew for each.
+  EffectSegmentBuffer buffer(gGlobals->dragState);
+  if (const sdk::ErrorCode error = buffer.Allocate()) return error;
   // Only the given art and what it holds: art beside it belongs to no instance of the effect.
   return ForEachEffectPath(art, [&](sdk::ArtHandle path) { return WarpOnePath(record, path); });
 }

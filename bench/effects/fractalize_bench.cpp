@@ -22,6 +22,7 @@ void BM_FractalizeArt(benchmark::State& state) {
   const std::vector<sdk::ArtHandle> sources = document.children(group);
   std::vector<std::vector<sdk::PathSegment>> original;
   for (const sdk::ArtHandle path : sources) original.push_back(document.segments(path));
+  const int64_t segmentsIn = CountOutput(document, group).segments;
 
   FractalizeParams params{};
   SetDefaultFractalizeParams(params);
@@ -41,10 +42,13 @@ void BM_FractalizeArt(benchmark::State& state) {
       state.SkipWithError("the fractal failed");
     }
   }
-  const auto segments = static_cast<double>(CountOutput(document, group).segments);
+  const int64_t segmentsOut = CountOutput(document, group).segments;
+  const auto segments = static_cast<double>(segmentsOut);
   state.counters["paths"] = paths;
   state.counters["segments"] = segments;
   state.counters["per segment"] = PerUnit(segments);
+  // Every piece of a path becomes several: a count that did not grow timed nothing.
+  if (segmentsOut <= segmentsIn) state.SkipWithError("the fractal made no segments");
 }
 
 BENCHMARK(BM_FractalizeArt)

@@ -7,15 +7,19 @@
 namespace host {
 namespace {
 
-// Fresh blocks hold this byte so that a reader that forgets to initialise sees garbage, not zeros.
-constexpr unsigned char kFreshBlockByte = 0xA5;
-
-// Under AddressSanitizer every block is returned to the system, so that a use after free is caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepSpareBlocks = false;
+constexpr bool kSanitized = true;
 #else
-constexpr bool kKeepSpareBlocks = true;
+constexpr bool kSanitized = false;
 #endif
+
+// A fresh block is memory no one touched, as a real host's allocator gives it: a large one costs
+// nothing until it is used, and the plug-in asks for its segment buffer, of which a path uses a
+// few pages, on every Go Live. Under AddressSanitizer (the test build) it holds this byte, so that
+// code that reads what it never wrote sees garbage rather than zeros.
+constexpr unsigned char kFreshBlockByte = 0xA5;
+// Under AddressSanitizer every block is returned to the system, so that a use after free is caught.
+constexpr bool kKeepSpareBlocks = !kSanitized;
 constexpr std::size_t kMaxSpareBlocks = 8;
 constexpr std::size_t kMinSpareBlockSize = 4096;
 
@@ -33,7 +37,7 @@ sdk::ErrorCode BlockStore::allocate(std::size_t size, const char* name, void** b
     *block = std::malloc(size == 0 ? 1 : size);
   }
   if (*block == nullptr) return sdk::kOutOfMemory;
-  std::memset(*block, kFreshBlockByte, size);
+  if (kSanitized) std::memset(*block, kFreshBlockByte, size);
   blocks_.emplace(*block, Block{name ? name : "", size, nextSerial_++});
   return sdk::kNoError;
 }

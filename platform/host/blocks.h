@@ -20,8 +20,8 @@ class BlockStore {
   BlockStore& operator=(const BlockStore&) = delete;
   ~BlockStore();
 
-  // A block of `size` bytes filled with a pattern (never cleared), or kOutOfMemory. `size` 0
-  // gives a valid block of its own.
+  // A block of `size` bytes, its content undefined (never cleared; a pattern in sanitized builds),
+  // or kOutOfMemory. `size` 0 gives a valid block of its own.
   sdk::ErrorCode allocate(std::size_t size, const char* name, void** block);
   // Null is accepted; a pointer this store did not hand out is kBadParameter.
   sdk::ErrorCode free(void* block);
