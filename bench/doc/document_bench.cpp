@@ -6,6 +6,7 @@
 // given --border-1m (it needs several gigabytes). Pin the program to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 #include <charconv>
 #include <cstring>
@@ -147,9 +148,10 @@ double CpuSeconds() {
 // Times `work` (the iteration's time) beside `floor`, run before and after it in each iteration,
 // and reports the floor and their ratio. The floor's own time moves with what ran before it in the
 // process (by up to 2.4 times for the JSON file, the work's memory released or not): its least is
-// taken. What `work` answers is dropped after the timing: closing a document is not opening it.
-template <typename Floor, typename Work>
-void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) {
+// taken. What `work` answers is checked by `done` and dropped after the timing: closing a document
+// is not opening it. Answers false, with the benchmark skipped, where `done` finds the work undone.
+template <typename Floor, typename Work, typename Done>
+bool BesideFloor(benchmark::State& state, const Floor& floor, const Work& work, const Done& done) {
   double floorSeconds = std::numeric_limits<double>::infinity(), workSeconds = 0;
   const auto timeFloor = [&] {
     const double start = CpuSeconds();
@@ -162,14 +164,28 @@ void BesideFloor(benchmark::State& state, const Floor& floor, const Work& work) 
     {
       auto result = work();
       const double end = CpuSeconds();
-      benchmark::DoNotOptimize(result);
       workSeconds += end - start;
       state.SetIterationTime(end - start);
+      if (!done(result)) {
+        state.SkipWithError("the work timed was not done");
+        return false;
+      }
     }
     timeFloor();
   }
   state.counters["floor_ms"] = floorSeconds * 1e3;
   state.counters["x_floor"] = workSeconds / static_cast<double>(state.iterations()) / floorSeconds;
+  return true;
+}
+
+// How many paths the document's current layer holds, each of `segments` segments; -1 when one has
+// another count.
+long PathsOf(const doc::Document& document, std::size_t segments) {
+  long count = 0;
+  const doc::ArtHandle layer = document.currentLayer();
+  for (doc::ArtHandle art = document.firstChild(layer); art; art = document.nextSibling(art), ++count)
+    if (document.type(art) != doc::ArtType::kPath || document.segmentCount(art) != segments) return -1;
+  return count;
 }
 
 std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocument(PathsFile(paths)); }
@@ -182,21 +198,27 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// Each scale path has four segments.
+constexpr std::size_t kSegmentsPerPath = 4;
+
 void Open(benchmark::State& state, const fs::path& file, long paths) {
-  BesideFloor(state, [&] { ReadFloor(file); }, [&] { return host::io::openDocument(file); });
-  Report(state, paths, fs::file_size(file));
+  const bool done = BesideFloor(
+      state, [&] { ReadFloor(file); }, [&] { return host::io::openDocument(file); },
+      [&](const std::unique_ptr<doc::Document>& document) { return PathsOf(*document, kSegmentsPerPath) == paths; });
+  if (done) Report(state, paths, fs::file_size(file));
 }
 
 void BM_OpenSvg(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = PathsFile(paths);
   Open(state, file, paths);
+  if (state.error_occurred()) return;
   // What the open document holds, per path and per segment (each path has four).
   const std::size_t before = HeapInUse();
   const auto document = host::io::openDocument(file);
   const double held = static_cast<double>(HeapInUse() - before);
   state.counters["bytes_per_path"] = held / static_cast<double>(paths);
-  state.counters["bytes_per_segment"] = held / static_cast<double>(paths * 4);
+  state.counters["bytes_per_segment"] = held / static_cast<double>(paths * static_cast<long>(kSegmentsPerPath));
 }
 
 // The floor of the document itself: the same paths made through it from segments and styles
@@ -224,6 +246,7 @@ void BM_BuildPaths(benchmark::State& state) {
       document->setPathStyle(art, path.style);
     }
     state.PauseTiming();
+    if (PathsOf(*document, kSegmentsPerPath) != paths) return state.SkipWithError("the paths were not made");
     document.reset();
     state.ResumeTiming();
   }
@@ -250,24 +273,41 @@ void Save(benchmark::State& state, const char* extension) {
   host::io::saveDocument(*document, file);
   const std::size_t bytes = fs::file_size(file);
   const std::vector<double> numbers = NumbersIn(file);
-  BesideFloor(state, [&] { WriteFloor(bytes, numbers); }, [&] {
-    host::io::saveDocument(*document, file);
-    return 0;
-  });
-  Report(state, paths, bytes);
+  // A save writes a new file in place of the one before (another inode) of the same size.
+  const auto inode = [&] {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+  };
+  ino_t before = inode();
+  const bool done = BesideFloor(
+      state, [&] { WriteFloor(bytes, numbers); },
+      [&] {
+        host::io::saveDocument(*document, file);
+        return 0;
+      },
+      [&](int) {
+        const ino_t now = inode();
+        std::error_code ignored;
+        const bool saved = now != before && fs::file_size(file, ignored) == bytes;
+        before = now;
+        return saved;
+      });
+  if (done) Report(state, paths, bytes);
 }
 void BM_SaveSvg(benchmark::State& state) { Save(state, ".svg"); }
 void BM_SaveJson(benchmark::State& state) { Save(state, ".json"); }
 
 // ---- Edits on a large document: each should cost the same whatever the document's size.
 
-// Runs `step(document, path)` once per iteration on the scale document, `path` its first path.
+// Runs `step(document, path)` once per iteration on the scale document, `path` its first path;
+// the step answers whether it did its work.
 template <typename Step>
 void OnFirstPath(benchmark::State& state, const Step& step) {
   const long paths = state.range(0);
   const auto document = OpenPaths(paths);
   const doc::ArtHandle path = document->firstChild(document->currentLayer());
-  for (auto _ : state) step(*document, path);
+  for (auto _ : state)
+    if (!step(*document, path)) return state.SkipWithError("the step did not do its work");
   state.counters["paths"] = static_cast<double>(paths);
 }
 
@@ -276,11 +316,13 @@ void OnFirstPath(benchmark::State& state, const Step& step) {
 void BM_DuplicateOnePath(benchmark::State& state) {
   OnFirstPath(state, [&](doc::Document& document, doc::ArtHandle path) {
     document.beginTransaction();
-    benchmark::DoNotOptimize(document.duplicate(path, doc::PaintOrder::kAbove, path));
+    const doc::ArtHandle copy = document.duplicate(path, doc::PaintOrder::kAbove, path);
     document.endTransaction();
     state.PauseTiming();
+    const bool done = copy && document.nextSibling(copy) == path;
     document.undo();
     state.ResumeTiming();
+    return done;
   });
 }
 
@@ -290,7 +332,9 @@ void BM_UndoableAction(benchmark::State& state) {
     document.beginTransaction();
     document.setName(path, "renamed");
     document.endTransaction();
+    const bool done = document.name(path) == "renamed";
     document.undo();
+    return done && document.name(path).empty();
   });
 }
 
@@ -300,7 +344,8 @@ void BM_SelectOnePath(benchmark::State& state) {
   OnFirstPath(state, [](doc::Document& document, doc::ArtHandle path) {
     document.deselectAll();
     document.setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    benchmark::DoNotOptimize(document.selectedArt());
+    const auto selected = document.selectedArt();  // the layer, then the path
+    return selected.size() == 2 && selected.back() == path;
   });
 }
 
@@ -316,7 +361,8 @@ void BM_SelectThreePaths(benchmark::State& state) {
   for (auto _ : state) {
     document->deselectAll();
     for (doc::ArtHandle path : chosen) document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    benchmark::DoNotOptimize(document->selectedArt());
+    if (document->selectedArt().size() != std::size(chosen) + 1)  // the layer first
+      return state.SkipWithError("the paths were not selected");
   }
   state.counters["paths"] = static_cast<double>(paths);
 }
@@ -337,8 +383,12 @@ void BM_BorderScenario(benchmark::State& state) {
     gGlobals->initialised = 1;
     app.document()->selectAll();
     app.userAction([&] { ApplyPGFilter(*FindPGFilter(kPGBorder)); });
-    host::io::saveDocument(*app.document(), saved);
+    // The paths are now the border's plug-in art.
+    const doc::Document& document = *app.document();
+    const bool made = document.type(document.firstChild(document.currentLayer())) == doc::ArtType::kPluginArt;
+    host::io::saveDocument(document, saved);
     app.shutdown();
+    if (!made) return state.SkipWithError("the border filter made nothing");
   }
   Report(state, paths, fs::file_size(saved));
 }
