@@ -17,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::ShellQuoted;
@@ -79,7 +83,7 @@ TEST_F(HostRun, EveryExampleBecomesSvgPngAndJsonAndSurvivesTheRoundTrip) {
     HostOutcome second = run("open " + stem + ".svg\nsave " + stem + "-again.json\n");
     ASSERT_EQ(second.status, 0) << second.errors;
     std::string json = read(stem + ".json");
-    EXPECT_NE(json.find("\"type\": \"path\""), std::string::npos) << stem;
+    EXPECT_NE(json.find("\"type\":\"path\""), std::string::npos) << stem;
     EXPECT_EQ(read(stem + "-again.json"), json) << stem;
   }
 }
@@ -113,7 +117,7 @@ TEST_F(HostRun, OpenNamesWhatTheFileLeftOut) {
   EXPECT_TRUE(result.errors.starts_with("warning: ")) << result.errors;
   EXPECT_TRUE(result.errors.ends_with("blur.svg: left out what the document cannot hold: filters (1 element)\n"))
       << result.errors;
-  EXPECT_NE(read("blur.json").find("\"opacity\": 0.5"), std::string::npos);
+  EXPECT_NE(read("blur.json").find("\"opacity\":0.5"), std::string::npos);
 }
 
 TEST_F(HostRun, TheBundledScenariosWriteIntoOut) {
@@ -210,7 +214,7 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
   // replaced by a chain of groups.
   ASSERT_EQ(run("new\nsave empty.json\n").status, 0);
   std::string json = read("empty.json");
-  const std::string emptyChildren = "\"children\": []";
+  const std::string emptyChildren = "\"children\":[]";
   ASSERT_NE(json.find(emptyChildren), std::string::npos);
   std::string chain;
   for (int i = 0; i < 100000; ++i)
@@ -249,7 +253,7 @@ TEST_F(HostRun, NumbersThatAreNotFiniteAreRefusedAtBothEnds) {
   std::string compact = read("arc.json");
   auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   compact.erase(std::remove_if(compact.begin(), compact.end(), blank), compact.end());
-  EXPECT_NE(compact.find("\"anchor\":[49.99999999999999,50.0]"), std::string::npos) << compact;
+  EXPECT_NE(compact.find(",49.99999999999999,50,"), std::string::npos) << "the second anchor: " << compact;
 
   write("scaled.svg",
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n<g transform=\"scale(1e300)\">\n"
@@ -262,7 +266,7 @@ TEST_F(HostRun, NumbersThatAreNotFiniteAreRefusedAtBothEnds) {
   // An artboard from -1e308 to 1e308 is finite, but its width is not: JSON holds it, SVG cannot.
   ASSERT_EQ(run("new\nsave wide.json\n").status, 0);
   std::string wide = read("wide.json");
-  const std::string left = "\"left\": 0.0", right = "\"right\": 612.0";
+  const std::string left = "\"left\":0", right = "\"right\":612";
   ASSERT_NE(wide.find(left), std::string::npos);
   wide.replace(wide.find(left), left.size(), "\"left\": -1e308");
   wide.replace(wide.find(right), right.size(), "\"right\": 1e308");
@@ -465,7 +469,7 @@ TEST_F(HostRun, AnOpenedOrNewDocumentReadiesThePlugin) {
       run("open line.svg\nselect line\naction KdN4_Fractalize_Action rvsH=0 rvsV=0 cnSz=0 skSz=0#Prc shPs=0#Prc "
           "unvF=0 unev=0#Prc geIn=1 uneU=0 genH=100#Prc gene=1 levl=1 dens=2.2\nsave line.json\n");
   ASSERT_EQ(opened.status, 0) << opened.errors;
-  EXPECT_GT(count(read("line.json"), "\"anchor\""), 2);
+  EXPECT_GT(count(ExpandedDocument(nlohmann::json::parse(read("line.json"))).dump(), "\"anchor\""), 2);
   const HostOutcome made = run("new\ndump host.json\n");
   ASSERT_EQ(made.status, 0) << made.errors;
   EXPECT_NE(read("host.json").find("\"KdN4_Fractalize_Action\""), std::string::npos);
@@ -484,10 +488,10 @@ TEST_F(HostRun, LockedAndHiddenArtCannotBeSelected) {
         "</svg>\n");
   ASSERT_EQ(run("open layers.svg\nsave layers.json\n").status, 0);
   std::string json = read("layers.json");
-  const std::string lockedName = "\"name\": \"locked\",", unlockedLayer = "\"locked\": false";
+  const std::string lockedName = "\"name\":\"locked\",", unlockedLayer = "\"locked\":false";
   ASSERT_NE(json.find(lockedName), std::string::npos);
   json.replace(json.find(lockedName), lockedName.size(), lockedName + " \"attributes\": [\"locked\"],");
-  const std::size_t bottom = json.find(unlockedLayer, json.find("\"name\": \"Bottom\""));
+  const std::size_t bottom = json.find(unlockedLayer, json.find("\"name\":\"Bottom\""));
   ASSERT_NE(bottom, std::string::npos) << json;
   json.replace(bottom, unlockedLayer.size(), "\"locked\": true");
   write("layers.json", json);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <clocale>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,7 @@
 #include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
 #include "tests/support/decimal_comma_locale.h"
+#include "tests/support/document_json.h"
 
 namespace host::io {
 namespace {
@@ -96,13 +99,13 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   auto second = parseJson(text, "everything.json");
   EXPECT_EQ(writeJson(*second), text);
   // A paint's opacity is written where it is not 1, so files from before paint opacity open the same.
-  EXPECT_NE(text.find("\"overprint\": true,\n                    \"opacity\": 0.5\n"), std::string::npos);
-  EXPECT_NE(text.find("\"overprint\": false,\n                    \"opacity\": 0.125,"), std::string::npos);
-  EXPECT_EQ(text.find("\"opacity\": 1.0\n"), std::string::npos);
-  EXPECT_EQ(text, documentToJson(*first).dump(2) + "\n") << "laid out as the JSON library lays it out";
-  EXPECT_EQ(text.find("-0"), std::string::npos) << "no negative zero in the text";
-  EXPECT_NE(text.find("\"text\": \"K=1\\r\\n\""), std::string::npos) << "plain data stays readable";
-  EXPECT_NE(text.find("\"base64\": \"/wCA\""), std::string::npos);
+  EXPECT_NE(text.find("\"overprint\":true,\"opacity\":0.5}"), std::string::npos);
+  EXPECT_NE(text.find("\"overprint\":false,\"opacity\":0.125,"), std::string::npos);
+  EXPECT_EQ(text.find("\"opacity\":1}"), std::string::npos);
+  EXPECT_EQ(text, documentToJson(*first).dump() + "\n") << "laid out as the JSON library lays it out, without blanks";
+  EXPECT_FALSE(std::regex_search(text, std::regex("-0(\\.0*)?[^.0-9]"))) << "no negative zero in the text";
+  EXPECT_NE(text.find("\"text\":\"K=1\\r\\n\""), std::string::npos) << "plain data stays readable";
+  EXPECT_NE(text.find("\"base64\":\"/wCA\""), std::string::npos);
 
   auto member = second->findArtByName("グループ");
   ASSERT_EQ(member.size(), 1u);
@@ -111,10 +114,9 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   EXPECT_TRUE(second->attributes(path) & doc::kArtSelected);
 }
 
-// Paths share equal styles in the document and their text in the file: two styles and then three
-// (more than are kept formatted), each at two depths in turn. Read back, a path takes a style read
-// before it again only where its text is the same: here some differ in a join alone (a word of the
-// same length), a dash or a colour's kind.
+// Paths share equal styles in the document, and the file lists each style once and gives a path's
+// by its index: here some differ in a join alone, a dash or a colour's kind, and some equal ones are
+// held apart by the document. Read back, each path has its style.
 TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
   doc::Document d;
   const ArtHandle layer = d.layers().front();
@@ -130,7 +132,7 @@ TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
     d.setPathStyle(path, style);
   }
   const std::string text = writeJson(d);
-  EXPECT_EQ(text, documentToJson(d).dump(2) + "\n");
+  EXPECT_EQ(text, documentToJson(d).dump() + "\n");
   // Each path's style, in document order.
   auto styles = [](const doc::Document& document) {
     std::vector<doc::PathStyle> out;
@@ -144,6 +146,23 @@ TEST(JsonDocument, SharedStylesAreWrittenAndReadForEachPath) {
     return out;
   };
   EXPECT_EQ(styles(*parseJson(text, "styles.json")), styles(d));
+  std::vector<doc::PathStyle> distinct;
+  for (const doc::PathStyle& style : styles(d))
+    if (std::find(distinct.begin(), distinct.end(), style) == distinct.end()) distinct.push_back(style);
+  EXPECT_EQ(documentToJson(d)["styles"].size(), distinct.size());
+}
+
+// Files of the first version, indented and with each path's style and segments written out in it,
+// open as they did: the same document as the file of today that says the same.
+TEST(JsonDocument, FilesOfTheFirstVersionOpenTheSame) {
+  const auto documents = {everything(), parseJson(writeJson(*everything()), "again.json")};
+  for (const auto& d : documents) {
+    const std::string text = writeJson(*d);
+    const std::string first = kaleidon::testing::ExpandedDocument(documentToJson(*d)).dump(2);
+    ASSERT_NE(first.find("\"anchor\": ["), std::string::npos);
+    ASSERT_EQ(first.find("\"styles\""), std::string::npos);
+    EXPECT_EQ(writeJson(*parseJson(first, "first.json")), text);
+  }
 }
 
 // An opacity outside 0..1 opens as SVG holds it, at the nearest end, so that the file saves as SVG
@@ -158,9 +177,9 @@ TEST(JsonDocument, OpacitiesOpenWithinZeroAndOne) {
   d.setPathStyle(path, style);
   std::string text = writeJson(d);
   for (const auto& [from, to] : {std::pair{"0.25", "-0.5"}, std::pair{"0.75", "1.4"}}) {
-    const std::size_t at = text.find(std::string("\"opacity\": ") + from);
+    const std::size_t at = text.find(std::string("\"opacity\":") + from);
     ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at + 11, std::strlen(from), to);
+    text.replace(at + 10, std::strlen(from), to);
   }
   const auto opened = parseJson(text, "opacities.json");
   const doc::PathStyle read = opened->pathStyle(opened->firstChild(opened->layers().front()));
@@ -181,7 +200,7 @@ TEST(JsonDocument, ReadsNumbersAsTheNearestDouble) {
   for (std::size_t i = 0; i < std::size(texts); ++i) d.setDictionaryEntry(path, "n" + std::to_string(i), 1.5);
   std::string text = writeJson(d);
   for (std::size_t i = 0; i < std::size(texts); ++i) {
-    const std::size_t entry = text.find("\"n" + std::to_string(i) + "\": {");
+    const std::size_t entry = text.find("\"n" + std::to_string(i) + "\":{");
     const std::size_t value = text.find("1.5", entry);
     ASSERT_NE(value, std::string::npos);
     text.replace(value, 3, texts[i]);
@@ -225,17 +244,23 @@ TEST(JsonDocument, BadInputSaysWhere) {
   const Case cases[] = {
       {"{\n  \"format\": \n}", "bad.json:3: malformed JSON"},
       {"[]", "at /: an object expected"},
-      {replaced("\"format\": \"KALEIDON document\"", "\"format\": \"other\""), "not a KALEIDON document"},
-      {replaced("\"type\": \"path\"", "\"type\": \"spline\""), "unknown art type"},
-      {replaced("\"closed\": true", "\"closed\": 1"), "/closed: true or false expected"},
-      {replaced("\"customColor\": 0", "\"customColor\": 5"), "a value from 0 to 1 expected"},
-      {replaced("\"base64\": \"/wCA\"", "\"base64\": \"/w*A\""), "base64 data expected"},
-      {replaced("\"anchor\": [\n", "\"anchor\": [\n 1,\n"), "a point [x, y] expected"},
-      {replaced("\"version\": 1", "\"version\": 1e400"), "bad.json:3: malformed JSON: number overflow parsing '1e400'"},
-      {replaced("\"version\": 1", "\"version\": -1e400"), "bad.json:3: malformed JSON: number overflow"},
-      {replaced("\"symbol\": 0", "\"symbol\": 5"), "/symbol: a value from 0 to 0 expected"},
+      {replaced("\"format\":\"KALEIDON document\"", "\"format\":\"other\""), "not a KALEIDON document"},
+      {replaced("\"version\":2", "\"version\":3"), "/version: unknown version"},
+      {replaced("\"type\":\"path\"", "\"type\":\"spline\""), "unknown art type"},
+      {replaced("\"closed\":true", "\"closed\":1"), "/closed: true or false expected"},
+      {replaced("\"customColor\":0", "\"customColor\":5"), "a value from 0 to 1 expected"},
+      {replaced("\"base64\":\"/wCA\"", "\"base64\":\"/w*A\""), "base64 data expected"},
+      {replaced("\"style\":0", "\"style\":99"), "/style: no such style in \"styles\""},
+      {replaced("\"style\":0", "\"style\":-1"), "/style: no such style in \"styles\""},
+      {replaced("\"segments\":[", "\"segments\":[1,"), "/segments: 7 numbers for each segment expected"},
+      {replaced("\"segments\":[0,0,0,0,1,1,0", "\"segments\":[0,0,0,0,1,1,4"), "/segments/6: a value from 0 to 3 expected"},
+      {replaced("\"segments\":[0,0,0,0,1,1,0", "\"segments\":[0,0,0,0,1,true,0"), "/segments/5: a number expected"},
+      {replaced("\"segments\":[0,0,0,0,1,1,0", "\"segments\":[{},0,0,0,1,1,0"), "/segments/0: \"anchor\" is missing"},
+      {replaced("\"version\":2", "\"version\":1e400"), "bad.json:1: malformed JSON: number overflow parsing '1e400'"},
+      {replaced("\"version\":2", "\"version\":-1e400"), "bad.json:1: malformed JSON: number overflow"},
+      {replaced("\"symbol\":0", "\"symbol\":5"), "/symbol: a value from 0 to 0 expected"},
       // What the document refuses to hold names the file and where in it.
-      {replaced("\"art\": {", "\"art\": { \"effects\": [{\"effect\": \"e\"}],"),
+      {replaced("\"art\":{", "\"art\":{ \"effects\": [{\"effect\": \"e\"}],"),
        "bad.json: at /symbols/0/art: a layer or symbol definition carries no effects"},
   };
   for (const Case& c : cases) {
@@ -295,7 +320,7 @@ TEST(JsonDocument, SymbolsShowOnlyTheSymbolsBeforeThem) {
 
   // The second symbol showing itself instead of the first.
   std::string loop = text;
-  loop.replace(loop.find("\"symbol\": 0"), 11, "\"symbol\": 1");
+  loop.replace(loop.find("\"symbol\":0"), 10, "\"symbol\":1");
   try {
     parseJson(loop, "loop.json");
     ADD_FAILURE() << "a symbol that shows itself opened";
@@ -394,8 +419,9 @@ TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
   EXPECT_EQ(writeJson(*parseJson(text, "deep.json")), text);
 }
 
-// The text is what the JSON library's dump(2) gives for the same values, for numbers and strings
-// at its edges. Text that is no UTF-8 is refused as the library refuses it.
+// The text is what the JSON library's dump() gives for the same values, for numbers and strings at
+// its edges, but for whole numbers, written as integers. Text that is no UTF-8 is refused as the
+// library refuses it.
 TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
   const double numbers[] = {1e-300, -0.0, 1e21, 0.1 + 0.2, 9007199254740992.0, 9007199254740991.0, -5e-324,
                             1.7976931348623157e308, 116.05656573862029, 123456789012345.6, 999999999999999.0, -999999999999999.0, 1e15, 1e16, 0.0001, 0.00001, -2.5, 100, 1.0 / 3};
@@ -414,16 +440,19 @@ TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
   style.stroke.color = doc::GradientRef{UINT64_MAX};
   d.setPathStyle(path, style);
   std::string text = writeJson(d);
-  EXPECT_EQ(text, documentToJson(d).dump(2) + "\n");
-  for (double n : numbers)
-    EXPECT_NE(text.find("\"value\": " + nlohmann::json(n + 0.0).dump() + "\n"), std::string::npos) << n;
+  EXPECT_EQ(text, documentToJson(d).dump() + "\n");
+  for (double n : numbers) {
+    const bool whole = std::fabs(n) < 1e15 && n == std::trunc(n);
+    const std::string shown = whole ? nlohmann::json(static_cast<int64_t>(n)).dump() : nlohmann::json(n).dump();
+    EXPECT_NE(text.find("\"value\":" + shown + "}"), std::string::npos) << n;
+  }
   for (const std::string& t : texts) {
-    EXPECT_NE(text.find("\"value\": " + nlohmann::json(t).dump()), std::string::npos) << t;
+    EXPECT_NE(text.find("\"value\":" + nlohmann::json(t).dump()), std::string::npos) << t;
     if (!t.empty()) {
-      EXPECT_NE(text.find(nlohmann::json(t).dump() + ": {"), std::string::npos) << t;
+      EXPECT_NE(text.find(nlohmann::json(t).dump() + ":{"), std::string::npos) << t;
     }
   }
-  EXPECT_NE(text.find("\"id\": 18446744073709551615"), std::string::npos);
+  EXPECT_NE(text.find("\"id\":18446744073709551615"), std::string::npos);
 
   const char* notUtf8[] = {"caf\xe9", "\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe3\x81", "\xff"};
   for (const char* bad : notUtf8) {
@@ -480,8 +509,9 @@ TEST(JsonDocument, PathsOpenTheSameReadFromTheTextOrAsValues) {
     return s;
   };
   const auto plain = parseJson(text, "plain.json");
-  const auto blanks = parseJson(replacedAll(text, "\n", "\r\n\t"), "blanks.json");
-  const auto asValues = parseJson(replacedAll(text, "\"type\": \"path\"", "\"\\u0074ype\": \"path\""), "values.json");
+  const auto blanks =
+      parseJson(replacedAll(replacedAll(text, ",", " ,\r\n\t"), ":", " : "), "blanks.json");
+  const auto asValues = parseJson(replacedAll(text, "\"type\":\"path\"", "\"\\u0074ype\":\"path\""), "values.json");
   // Every coordinate of every path, in document order, as bits.
   const auto coordinates = [](const doc::Document& document) {
     std::vector<uint64_t> bits;
@@ -506,27 +536,71 @@ TEST(JsonDocument, PathsOpenTheSameReadFromTheTextOrAsValues) {
   EXPECT_TRUE(std::signbit(xOf(1)));
 }
 
+// A handle is written as its offset from the anchor only where adding that to the anchor gives it
+// back exactly; either way every coordinate comes back bit for bit, read from the text or as values.
+TEST(JsonDocument, HandlesComeBackExactly) {
+  struct Case {
+    sdk::PathSegment segment;
+    bool offsets;  // whether the handles are written as offsets
+  };
+  const Case cases[] = {
+      {{{12, -7}, {12, -10}, {15.5, -7}, false}, true},
+      {{{100, 0}, {0.1, 0}, {100, 0}, true}, false},            // 0.1 - 100 + 100 is not 0.1
+      {{{1e308, 0}, {-1e308, 0}, {1e308, 0}, false}, false},    // the offset overflows
+      {{{1e-300, 1e300}, {5, 6}, {7, 8}, true}, false},         // 6 - 1e300 + 1e300 is 0
+      {{{0.1, 0.3}, {0.3, 0.1}, {0.7, 0.1}, false}, true},
+      {{{-0.0, 2}, {0, -0.0}, {-0.0, 2}, true}, true},
+  };
+  for (const Case& c : cases) {
+    doc::Document d;
+    const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, d.layers().front());
+    d.setSegments(path, {c.segment});
+    const std::string text = writeJson(d);
+    const auto numbers = documentToJson(d)["layers"][0]["art"]["children"][0]["segments"];
+    ASSERT_EQ(numbers.size(), 7u);
+    EXPECT_EQ(numbers[6].get<unsigned>(), (c.segment.corner ? 1u : 0u) | (c.offsets ? 0u : 2u)) << text;
+    std::string asValues = text;
+    asValues.replace(asValues.find("\"type\":\"path\""), 13, "\"\\u0074ype\":\"path\"");
+    for (const std::string& read : {text, asValues}) {
+      const auto back = parseJson(read, "handles.json");
+      const sdk::PathSegment s = back->segments(back->firstChild(back->layers().front())).at(0);
+      for (auto [got, wanted] : {std::pair(s.p, c.segment.p), std::pair(s.in, c.segment.in), std::pair(s.out, c.segment.out)}) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(got.h), std::bit_cast<uint64_t>(wanted.h + 0.0)) << read;
+        EXPECT_EQ(std::bit_cast<uint64_t>(got.v), std::bit_cast<uint64_t>(wanted.v + 0.0)) << read;
+      }
+      EXPECT_EQ(s.corner, c.segment.corner);
+    }
+  }
+}
+
 // A file larger than the blocks it is read in opens the same, and a fault near its end is found on
-// its line.
+// its line (here a path a line).
 TEST(JsonDocument, LargeFilesReadInBlocks) {
   doc::Document d;
   for (int i = 0; i < 4000; ++i) {
     ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, d.layers().front());
-    d.setSegments(path, {{{i * 0.1, 1}, {i * 0.1, 1}, {2, 3}, false}, {{4, 5}, {6, 7}, {8, 9}, true}});
+    std::vector<sdk::PathSegment> segments;
+    for (int k = 0; k < 16; ++k) {
+      const double x = i * 0.1 + k / 3.0, y = k * 0.7;
+      segments.push_back({{x, y}, {x / 7, y}, {x, y / 3}, k % 2 == 0});
+    }
+    d.setSegments(path, segments);
     d.setName(path, "path " + std::to_string(i));
   }
   const std::string text = writeJson(d);
-  ASSERT_GT(text.size(), std::size_t{5} << 20);
+  std::string lines = text;
+  for (std::size_t at = lines.find("},{"); at != std::string::npos; at = lines.find("},{", at + 3)) lines.insert(at + 2, "\n");
+  ASSERT_GT(lines.size(), std::size_t{5} << 20);
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("kaleidon-json-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "large.json";
-  writeFileAtomically(file, text);
+  writeFileAtomically(file, lines);
   EXPECT_EQ(writeJson(*readJson(file)), text);
 
-  std::string broken = text;
-  const std::size_t at = broken.rfind("\"corner\": true");
-  broken.replace(at, 15, "\"corner\": tru");
+  std::string broken = lines;
+  const std::size_t at = broken.rfind("\"closed\":false");
+  broken.replace(at, 15, "\"closed\":fals ");
   writeFileAtomically(file, broken);
   try {
     readJson(file);

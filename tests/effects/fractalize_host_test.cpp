@@ -13,10 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
 
 namespace fractalize_host {
 
+using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
 
@@ -56,7 +58,7 @@ class FractalizeInHost : public kaleidon::testing::HostScriptTest {
   HostOutcome runOn(const std::string& selection, const std::string& body) const {
     return run("open source.svg\nselect " + selection + "\n" + body);
   }
-  json document(const std::string& file) const { return json::parse(read(file)); }
+  json document(const std::string& file) const { return ExpandedDocument(json::parse(read(file))); }
 
   // The paths of a saved document by name, compound paths' parts under "NAME/i".
   static std::map<std::string, json> Paths(const json& doc) {

@@ -176,7 +176,7 @@ TEST_F(BorderInHost, TheBundledDocumentOfManyCirclesBordersTheThreeClicked) {
   std::size_t live = 0;
   for (std::size_t at = 0; (at = text.find("\"pluginGroup\"", at)) != std::string::npos; ++at) ++live;
   EXPECT_EQ(live, 3u);
-  EXPECT_NE(text.find("\"effects\": [\n"), std::string::npos) << "the lens on the block";
+  EXPECT_NE(text.find("\"effects\":["), std::string::npos) << "the lens on the block";
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
 
 namespace {
 
+using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
 
@@ -47,7 +49,7 @@ class BorderValues : public kaleidon::testing::HostScriptTest {
   HostOutcome Replay(const std::string& keys, const std::string& source = "box") const {
     return run("open sources.svg\nselect " + source + "\n" + Action(keys) + "save out.json\n");
   }
-  json Document(const std::string& name) const { return json::parse(read(name)); }
+  json Document(const std::string& name) const { return ExpandedDocument(json::parse(read(name))); }
 
   // The live object made from the art named `source`.
   static const json& LiveOf(const json& document, const std::string& source) {

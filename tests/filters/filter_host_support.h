@@ -20,7 +20,7 @@ class FilterHostTest : public HostScriptTest {
     if (!HasFatalFailure()) write("sources.svg", sources());
   }
   virtual const char* sources() const = 0;
-  nlohmann::json document(const std::string& name) const { return nlohmann::json::parse(read(name)); }
+  nlohmann::json document(const std::string& name) const { return ExpandedDocument(nlohmann::json::parse(read(name))); }
 };
 
 // A path, a group, a compound path and a clip group, filled without a stroke.

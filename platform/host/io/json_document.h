@@ -17,7 +17,7 @@ namespace host::io {
 
 class OutputBuffer;
 
-// The JSON text, two-space indented and ending with a newline, written as the art tree is walked.
+// The JSON text, without blanks and ending with a newline, written as the art tree is walked.
 void writeJson(const doc::Document& document, OutputBuffer& out);
 std::string writeJson(const doc::Document& document);
 // The same text as a JSON value.

@@ -16,7 +16,17 @@
 namespace host::io::jsondoc {
 
 inline constexpr char kFormat[] = "KALEIDON document";
-inline constexpr int kVersion = 1;
+// Version 2 lists the paths' styles once, in "styles", and gives each path's by its index there,
+// and writes a path's segments as one array of numbers; version 1 (each path's style and segments
+// as objects) still opens.
+inline constexpr int kVersion = 2;
+
+// A segment of version 2: its anchor, its in and out handles (as offsets from the anchor unless
+// kSegmentHandlesAbsolute) and its flags.
+inline constexpr std::size_t kSegmentValues = 7;
+inline constexpr unsigned kSegmentCorner = 1;
+inline constexpr unsigned kSegmentHandlesAbsolute = 2;
+inline constexpr unsigned kSegmentFlags = kSegmentCorner | kSegmentHandlesAbsolute;
 
 inline constexpr std::array<const char*, 7> kColorKinds = {"gray", "cmyk", "pattern", "custom", "gradient", "rgb", "none"};
 inline constexpr std::array<const char*, 3> kCaps = {"butt", "round", "projecting"};

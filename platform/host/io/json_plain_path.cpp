@@ -25,16 +25,22 @@ class PlainPathText {
       path.hasAttributes = true;
     }
     if (!key("\"opacity\"") || !number(path.opacity) || !token(",") || !key("\"closed\"") ||
-        !boolean(path.closed) || !token(",") || !key("\"style\"") || !object(path.style) || !token(",") ||
+        !boolean(path.closed) || !token(",") || !key("\"style\"") || !index(path.style) || !token(",") ||
         !key("\"segments\"") || !token("["))
       return 0;
     if (!token("]")) {
       do {
         sdk::PathSegment& s = path.segments.emplace_back();
-        if (path.segments.size() > doc::kMaxPathSegments || !token("{") || !key("\"anchor\"") || !point(s.p) ||
-            !token(",") || !key("\"in\"") || !point(s.in) || !token(",") || !key("\"out\"") || !point(s.out) ||
-            !token(",") || !key("\"corner\"") || !boolean(s.corner) || !token("}"))
+        unsigned flags = 0;
+        if (path.segments.size() > doc::kMaxPathSegments || !number(s.p.h) || !token(",") || !number(s.p.v) ||
+            !token(",") || !number(s.in.h) || !token(",") || !number(s.in.v) || !token(",") || !number(s.out.h) ||
+            !token(",") || !number(s.out.v) || !token(",") || !digit(flags, kSegmentFlags))
           return 0;
+        if (!(flags & kSegmentHandlesAbsolute)) {
+          s.in = {s.p.h + s.in.h, s.p.v + s.in.v};
+          s.out = {s.p.h + s.out.h, s.p.v + s.out.v};
+        }
+        s.corner = (flags & kSegmentCorner) != 0;
       } while (token(","));
       if (!token("]")) return 0;
     }
@@ -81,7 +87,27 @@ class PlainPathText {
     } while (token(","));
     return token("]");
   }
-  bool point(sdk::RealPoint& p) { return token("[") && number(p.h) && token(",") && number(p.v) && token("]"); }
+  // An integer of one digit up to `high`, as the parser takes it.
+  bool digit(unsigned& value, unsigned high) {
+    blanks();
+    if (end_ - p_ < 2 || *p_ < '0' || *p_ > static_cast<char>('0' + high) || (p_[1] >= '0' && p_[1] <= '9') ||
+        p_[1] == '.' || p_[1] == 'e' || p_[1] == 'E')
+      return false;
+    value = static_cast<unsigned>(*p_++ - '0');
+    return true;
+  }
+  // An index: digits without a sign, a leading zero or a fraction, fewer than 10 of them.
+  bool index(std::size_t& value) {
+    blanks();
+    const char* first = p_;
+    const char* last = digits();
+    if (last == first || last - first > 9 || (*first == '0' && last - first > 1) || last == end_ || *last == '.' ||
+        *last == 'e' || *last == 'E')
+      return false;
+    value = 0;
+    for (const char* d = first; d != last; ++d) value = value * 10 + static_cast<std::size_t>(*d - '0');
+    return true;
+  }
   const char* digits() {
     while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
     return p_;
@@ -113,27 +139,6 @@ class PlainPathText {
     if (integral) value += 0.0;
     return error == std::errc() && end == p_;
   }
-  // An object's text as it stands, by its brackets and strings alone: the reader checks it.
-  bool object(std::string_view& text) {
-    if (!token("{")) return false;
-    const char* first = p_ - 1;
-    for (std::size_t depth = 1; p_ != end_; ++p_) {
-      const char c = *p_;
-      if (c == '"') {
-        for (++p_; p_ != end_ && *p_ != '"'; ++p_)
-          if (*p_ == '\\' && ++p_ == end_) return false;
-        if (p_ == end_) return false;
-      } else if (c == '{' || c == '[') {
-        ++depth;
-      } else if ((c == '}' || c == ']') && --depth == 0) {
-        ++p_;
-        text = std::string_view(first, static_cast<std::size_t>(p_ - first));
-        return true;
-      }
-    }
-    return false;
-  }
-
   const char* begin_;
   const char* p_;
   const char* end_;

@@ -12,17 +12,17 @@
 namespace host::io::jsondoc {
 
 // A path as the writer puts it: "type", "name", "attributes" when it has any, "opacity", "closed",
-// "style" and "segments", in that order and nothing else, the name without escapes or bytes above
-// 0x7f. Most of a document is such paths, so they are read from the text as they stand, without a
-// value on the tape for each number, key and bracket. Anything else is left to the parser, which
-// takes it as any value and reports what is wrong with it.
+// "style" (an index in "styles") and "segments" (the numbers of each), in that order and nothing
+// else, the name without escapes or bytes above 0x7f. Most of a document is such paths, so they are
+// read from the text as they stand, without a value on the tape for each number. Anything else is
+// left to the parser, which takes it as any value and reports what is wrong with it.
 struct PlainPath {
   std::string_view name;
   bool hasAttributes = false;
   uint32_t attributes = 0;
   double opacity = 0;
   bool closed = false;
-  std::string_view style;  // its text, from '{' to '}'
+  std::size_t style = 0;
   std::vector<sdk::PathSegment> segments;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/host/io/json_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -16,13 +15,6 @@ namespace {
 
 using doc::ArtHandle;
 using doc::ArtType;
-
-// The hooks of a value parsed on its own: the whole value goes on the tape.
-struct NoHooks : ParseHooks {
-  bool streamArray(std::size_t) override { return false; }
-  void ended(std::size_t) override {}
-  std::size_t takeElement(std::size_t, const char*, const char*) override { return 0; }
-};
 
 // Reads the document as the text is parsed. The art of the layers is taken as it comes: the
 // elements of a "children" array are read into the document and dropped from the tape as each
@@ -50,7 +42,8 @@ class JsonReader : public ParseHooks {
   // What comes before the layers: the document, its colours, symbols and current style.
   void prelude(const In& in) {
     if (in["format"].string() != kFormat) in["format"].fail(std::string("not a ") + kFormat);
-    if (in["version"].integer() != kVersion) in["version"].fail("unknown version");
+    const int64_t version = in["version"].integer();
+    if (version < 1 || version > kVersion) in["version"].fail("unknown version");
     document_ = std::make_unique<doc::Document>();
     In board = in["artboard"];
     document_->setArtboard({board["left"].real(), board["top"].real(), board["right"].real(), board["bottom"].real()});
@@ -79,6 +72,8 @@ class JsonReader : public ParseHooks {
           g.fail(e.what());
         }
       });
+    // After the colours they refer to; files of version 1 have none.
+    if (version > 1 || in.has("styles")) in["styles"].forEach([&](const In& s) { styles_.push_back(style(s)); });
     // Symbols first: instances and dictionary entries refer to them.
     in["symbols"].forEach([&](const In& s) { symbols_.push_back(document_->newSymbol(s["name"].string())); });
     // A symbol's art shows instances only of the symbols before it, so that none shows itself.
@@ -177,6 +172,8 @@ class JsonReader : public ParseHooks {
       const In& root = chain_.front();
       for (const char* key : {"format", "version", "artboard", "colorModel", "currentStyle", "customColors", "symbols"})
         if (!root.has(key)) return false;
+      const Node& version = root["version"].node();
+      if (!root.has("styles") && !(version.kind == Node::kInteger && version.integer == 1)) return false;
       prelude(root);
     }
     expectGroup(art);
@@ -221,9 +218,7 @@ class JsonReader : public ParseHooks {
   std::size_t takeElement(std::size_t array, const char* text, const char* end) override {
     if (open_.empty() || open_.back().children != array || open_.back().level + 1 > kMaxNestingDepth) return 0;
     const std::size_t used = readPlainPath(text, end, plain_);
-    if (!used) return 0;
-    const doc::PathStyle* style = plainStyle(plain_.style);
-    if (style == nullptr) return 0;
+    if (!used || plain_.style >= styles_.size()) return 0;
     ArtHandle art;
     try {
       art = document_->newArt(ArtType::kPath, doc::PaintOrder::kInsideOnBottom, open_.back().art);
@@ -234,7 +229,7 @@ class JsonReader : public ParseHooks {
     document_->setName(art, std::string(plain_.name));
     document_->setOpacity(art, plain_.opacity);
     document_->setClosed(art, plain_.closed);
-    document_->setPathStyle(art, *style);
+    document_->setPathStyle(art, styles_[plain_.style]);
     document_->setSegments(art, std::vector<sdk::PathSegment>(plain_.segments.begin(), plain_.segments.end()));
     if (plain_.hasAttributes) setReadAttributes(art, plain_.attributes);
     return used;
@@ -243,28 +238,6 @@ class JsonReader : public ParseHooks {
   // New art is unselected; clearing the bit would deselect what the art holds.
   void setReadAttributes(ArtHandle art, uint32_t bits) {
     document_->setAttributes(art, bits | doc::kArtLocked | doc::kArtHidden, bits);
-  }
-
-  // The style of a plain path: most paths have the text of one of the last few styles read, byte
-  // for byte; another is read as any value, and is none when it is not a style.
-  const doc::PathStyle* plainStyle(std::string_view text) {
-    for (const KnownStyle& known : knownStyles_)
-      if (known.text == text) return &known.style;
-    JsonSource input;
-    input.data = text.data();
-    input.filled = input.size = text.size();
-    input.line = [](std::size_t) { return 0; };
-    Tape tape;
-    NoHooks hooks;
-    try {
-      parseTape(input, source_, tape, hooks);
-      KnownStyle& known = knownStyles_[nextKnownStyle_++ % knownStyles_.size()];
-      known.style = style(In(tape, 0, source_));
-      known.text = text;
-      return &known.style;
-    } catch (const FileError&) {
-      return nullptr;
-    }
   }
 
   // Forgets a node read, and all after it.
@@ -341,6 +314,47 @@ class JsonReader : public ParseHooks {
     s.clip = in["clip"].boolean();
     s.evenOdd = in["evenOdd"].boolean();
     return s;
+  }
+
+  // A path's style: an index in "styles", or (version 1) the style itself.
+  const doc::PathStyle& pathStyle(const In& in) {
+    if (in.node().kind == Node::kObject) return oneStyle_ = style(in);
+    const int64_t index = in.integer();
+    if (index < 0 || static_cast<uint64_t>(index) >= styles_.size()) in.fail("no such style in \"styles\"");
+    return styles_[static_cast<std::size_t>(index)];
+  }
+
+  // The segments of a path: kSegmentValues numbers for each, or (version 1) an object for each.
+  std::vector<sdk::PathSegment> segments(const In& in) const {
+    std::vector<sdk::PathSegment> all;
+    const std::size_t size = in.size();
+    if (size == 0 || tape_.nodes[in.at() + 1].kind == Node::kObject) {
+      all.reserve(size);
+      in.forEach([&](const In& s) { all.push_back(segment(s)); });
+    } else {
+      if (size % kSegmentValues) in.fail(std::to_string(kSegmentValues) + " numbers for each segment expected");
+      all.reserve(size / kSegmentValues);
+      double values[kSegmentValues - 1];
+      std::size_t k = 0;
+      in.forEach([&](const In& value) {
+        if (k < std::size(values)) {
+          values[k++] = value.real();
+          return;
+        }
+        k = 0;
+        const auto flags = static_cast<unsigned>(value.integer(0, kSegmentFlags));
+        sdk::PathSegment& s = all.emplace_back();
+        s.p = {values[0], values[1]};
+        s.in = {values[2], values[3]};
+        s.out = {values[4], values[5]};
+        if (!(flags & kSegmentHandlesAbsolute)) {
+          s.in = {s.p.h + s.in.h, s.p.v + s.in.v};
+          s.out = {s.p.h + s.out.h, s.p.v + s.out.v};
+        }
+        s.corner = (flags & kSegmentCorner) != 0;
+      });
+    }
+    return all;
   }
 
   // A segment's four members, found in one pass over it (the last of a key counts, as for any
@@ -439,12 +453,10 @@ class JsonReader : public ParseHooks {
       }
       case ArtType::kPath: {
         document_->setClosed(art, in["closed"].boolean());
-        document_->setPathStyle(art, style(in["style"]));
-        std::vector<sdk::PathSegment> segments;
-        segments.reserve(in["segments"].size());
-        in["segments"].forEach([&](const In& s) { segments.push_back(segment(s)); });
-        if (segments.size() > doc::kMaxPathSegments) in["segments"].fail("more than 32000 segments");
-        document_->setSegments(art, std::move(segments));
+        document_->setPathStyle(art, pathStyle(in["style"]));
+        std::vector<sdk::PathSegment> all = segments(in["segments"]);
+        if (all.size() > doc::kMaxPathSegments) in["segments"].fail("more than 32000 segments");
+        document_->setSegments(art, std::move(all));
         break;
       }
       case ArtType::kPluginArt: {
@@ -532,13 +544,9 @@ class JsonReader : public ParseHooks {
   // How many symbols the art being read may show: those before the symbol being read, all of them
   // in the layers.
   std::size_t instancesBefore_ = 0;
-  PlainPath plain_;  // the plain path being read, its buffers kept
-  struct KnownStyle {
-    std::string text;
-    doc::PathStyle style;
-  };
-  std::array<KnownStyle, 4> knownStyles_;  // the styles plain paths had last, and their texts
-  std::size_t nextKnownStyle_ = 0;
+  std::vector<doc::PathStyle> styles_;  // the file's "styles"
+  doc::PathStyle oneStyle_;             // a path's own style, of a file of version 1
+  PlainPath plain_;                     // the plain path being read, its buffers kept
 };
 
 }  // namespace

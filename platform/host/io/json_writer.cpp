@@ -1,12 +1,12 @@
 #include "platform/host/io/json_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,175 +23,118 @@ using nlohmann::ordered_json;
 using doc::ArtHandle;
 using doc::ArtType;
 
-// Indentation stops growing below this many levels, so that deep nesting costs a bounded number of
-// blanks a line (the text stays linear in the document's size).
-constexpr std::size_t kMaxIndentLevel = 32;
-
-// JSON text laid out as the JSON library's dump(2) lays it out (two blanks an indentation level,
-// ", " nowhere, ": " after keys, empty containers as [] and {}, numbers and strings as it writes
-// them), written as it goes, with the indentation capped at kMaxIndentLevel levels.
+// JSON text without blanks, written as it goes: "," between values, ":" after keys, numbers and
+// strings as the JSON library writes them, but for whole numbers, written as integers.
 class JsonText {
  public:
   explicit JsonText(OutputBuffer& out) : out_(&out) {}
 
-  void beginObject() { open(false); }
-  void beginArray() { open(true); }
+  void beginObject() { open('{'); }
+  void beginArray() { open('['); }
   void end() {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    if (!frame.count) {
-      out_->append(frame.array ? "[]" : "{}");
-      return;
-    }
-    out_->append(lineBreak(frames_.size()));
-    out_->put(frame.array ? ']' : '}');
+    out_->put(closers_.back());
+    closers_.pop_back();
+    first_ = false;
   }
   // A member's key; its value follows.
   void key(std::string_view name) {
-    next();
+    separate();
     string(name);
-    out_->append(": ");
+    out_->put(':');
+    first_ = true;
   }
   // The same for a word of this format, which needs no escape.
   void key(const char* word) {
-    next();
+    separate();
     out_->put('"');
     out_->append(word);
-    out_->append("\": ");
+    out_->append("\":");
+    first_ = true;
   }
   // Values: in an array, after key() in an object, or alone.
   void real(double value) {
-    item();
+    separate();
     out_->commit(formatReal(out_->room(kMaxNumberText), value));
   }
-  // A pair of numbers as an array, as beginArray(), real() twice and end() would write it, at once:
-  // points make most of a document.
-  void pair(double first, double second) {
-    item();
-    const std::size_t level = frames_.size();
-    out_->commit(putPair(out_->room(kPairRoom), first, second, level));
-  }
-  // An object of members that each hold a pair of numbers, then one that holds a boolean, at once
-  // as well: a path's segment. The keys are words of this format, which need no escape.
-  struct PairMember {
-    std::string_view key;
-    double first, second;
-  };
-  void pairsAndFlag(std::span<const PairMember> members, std::string_view flagKey, bool flag) {
-    item();
-    const std::size_t level = frames_.size() + 1;
-    const std::string_view line = lineBreak(level);
-    char* at = out_->room(members.size() * (kPairRoom + kKeyRoom) + kKeyRoom + 2 * kLineRoom + 8);
-    *at++ = '{';
-    const auto key = [&](std::string_view name) {
-      at = put(put(put(put(at, line), "\""), name), "\": ");
-    };
-    for (const PairMember& member : members) {
-      key(member.key);
-      at = putPair(at, member.first, member.second, level);
+  // Numbers of an array at once, with `last` after them: a path's segments make most of a document.
+  void reals(std::span<const double> values, unsigned last) {
+    separate();
+    char* at = out_->room(values.size() * (kMaxNumberText + 1) + 4);
+    for (double value : values) {
+      at = formatReal(at, value);
       *at++ = ',';
     }
-    key(flagKey);
-    at = put(put(put(at, flag ? "true" : "false"), lineBreak(level - 1)), "}");
+    at = std::to_chars(at, at + 3, last).ptr;
     out_->commit(at);
   }
   void integer(int64_t value) {
-    item();
+    separate();
     char* at = out_->room(kMaxNumberText);
     out_->commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
   }
   void unsignedInteger(uint64_t value) {
-    item();
+    separate();
     char* at = out_->room(kMaxNumberText);
     out_->commit(std::to_chars(at, at + kMaxNumberText, value).ptr);
   }
   void boolean(bool value) {
-    item();
+    separate();
     out_->append(value ? "true" : "false");
   }
   void text(std::string_view value) {
-    item();
+    separate();
     string(value);
   }
   void text(const char* word) {
-    item();
+    separate();
     out_->put('"');
     out_->append(word);
     out_->put('"');
   }
-  // A member's value as `write` puts it, into `text` instead of the output; rawValue() puts it
-  // at the same depth later.
+  // A value as `write` puts it, into `text` instead of the output; rawValue() puts it later.
   template <typename Write>
   void captureValue(std::string& text, const Write& write) {
     text.clear();
     captured_ = &text;
     OutputBuffer* const output = out_;
+    const bool first = first_;
     out_ = &capture_;
+    first_ = true;
     try {
       write();
       capture_.flush();
     } catch (...) {
       out_ = output;
+      first_ = first;
       throw;
     }
     out_ = output;
+    first_ = first;
   }
-  void rawValue(std::string_view text) { out_->append(text); }
-  std::size_t depth() const { return frames_.size(); }
+  void rawValue(std::string_view text) {
+    separate();
+    out_->append(text);
+  }
 
  private:
-  struct Frame {
-    bool array;
-    bool count;  // whether anything is in it yet
-    bool keyed;  // an object's value whose key is written
-  };
-
-  void open(bool array) {
-    item();
-    frames_.push_back({array, false, false});
+  void open(char opener) {
+    separate();
+    out_->put(opener);
+    closers_.push_back(opener == '{' ? '}' : ']');
+    first_ = true;
   }
-  // Before a key or an array's element: the separator and the indentation.
-  void next() {
-    Frame& frame = frames_.back();
-    out_->put(frame.count ? ',' : frame.array ? '[' : '{');
-    frame.count = true;
-    out_->append(lineBreak(frames_.size()));
-  }
-  void item() {
-    if (frames_.empty()) return;
-    if (frames_.back().array) next();
-  }
-  static constexpr std::size_t kLineRoom = 1 + 2 * kMaxIndentLevel;
-  static constexpr std::size_t kKeyRoom = kLineRoom + 32;  // for a word of this format
-  static constexpr std::size_t kPairRoom = 2 * kMaxNumberText + 3 * kLineRoom + 3;
-  static char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
-  // A pair array whose brackets stand at `level`, put at `at` with kPairRoom bytes of room.
-  static char* putPair(char* at, double first, double second, std::size_t level) {
-    const std::string_view inner = lineBreak(level + 1);
-    *at++ = '[';
-    at = formatReal(put(at, inner), first);
-    *at++ = ',';
-    at = formatReal(put(at, inner), second);
-    at = put(at, lineBreak(level));
-    *at++ = ']';
-    return at;
+  // Before a value or a key: the comma after the one before it.
+  void separate() {
+    if (!first_) out_->put(',');
+    first_ = false;
   }
   // A number put at `at`, which has room for kMaxNumberText bytes; answers its end.
   static char* formatReal(char* at, double value) {
-    // Whole numbers, the most common, without the search for the shortest digits: "12.0", as the
-    // search would write them (up to 15 digits; -0 keeps its sign).
-    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
-      char* end = std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
-      *end++ = '.';
-      *end++ = '0';
-      return end;
-    }
+    // Whole numbers, the most common, as integers and without the search for the shortest digits
+    // (up to 15 digits; -0 keeps its sign).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+      return std::to_chars(at, at + kMaxNumberText, static_cast<int64_t>(value)).ptr;
     return nlohmann::detail::to_chars(at, at + kMaxNumberText, value);
-  }
-  // A new line indented to `level`, in one piece: it comes before every value.
-  static std::string_view lineBreak(std::size_t level) {
-    static const std::string kLine = "\n" + std::string(2 * kMaxIndentLevel, ' ');
-    return std::string_view(kLine).substr(0, 1 + 2 * std::min(level, kMaxIndentLevel));
   }
 
   void string(std::string_view value) {
@@ -227,10 +170,10 @@ class JsonText {
   }
 
   OutputBuffer* out_;
-  // Where captureValue() writes, made once: a style of its own on every path is captured each time.
+  bool first_ = true;  // whether the next value or key is the first of its container
   std::string* captured_ = nullptr;
   OutputBuffer capture_{[this](std::string_view block) { captured_->append(block); }};
-  std::vector<Frame> frames_;
+  std::string closers_;  // of the containers open, innermost last
 };
 
 class JsonWriter {
@@ -255,6 +198,8 @@ class JsonWriter {
     style(doc_.currentPathStyle());
     customColors();
     gradients();
+    collectStyles();
+    styles();
     symbols();
     layers();
     json_.end();
@@ -380,7 +325,10 @@ class JsonWriter {
   void point(sdk::RealPoint p) {
     if (!std::isfinite(p.h)) requireFinite(p.h, where());
     if (!std::isfinite(p.v)) requireFinite(p.v, where());
-    json_.pair(p.h + 0.0, p.v + 0.0);
+    json_.beginArray();
+    json_.real(p.h + 0.0);
+    json_.real(p.v + 0.0);
+    json_.end();
   }
 
   void color(const doc::Color& c) {
@@ -476,18 +424,55 @@ class JsonWriter {
     if (opacity != 1) member("opacity", opacity);
   }
 
-  // Paths share their styles (the document keeps one copy of equal styles): the text of a style
-  // is made once for its copy and depth and then copied.
-  void sharedStyle(const doc::PathStyle& s) {
-    const std::size_t depth = json_.depth();
-    for (const FormattedStyle& known : formattedStyles_)
-      if (known.style == &s && known.depth == depth) return json_.rawValue(known.text);
-    FormattedStyle& slot = formattedStyles_[nextFormattedStyle_++ % formattedStyles_.size()];
-    slot.style = nullptr;  // until formatted
-    json_.captureValue(slot.text, [&] { style(s); });
-    slot.style = &s;
-    slot.depth = depth;
-    json_.rawValue(slot.text);
+  // The styles of the paths to be written, each once, in the order they are written: paths refer
+  // to them by their index. The document shares equal styles, so most paths have one met before;
+  // equal styles it holds apart are told by their text. The walk is the writing's, done before it.
+  void collectStyles() {
+    std::unordered_map<std::string, std::size_t> byText;
+    std::string text;
+    std::vector<ArtHandle> stack;
+    const auto layers = doc_.layers();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) stack.push_back(*it);
+    const auto symbols = doc_.symbols();
+    for (auto it = symbols.rbegin(); it != symbols.rend(); ++it) stack.push_back(doc_.symbolArt(*it));
+    const doc::PathStyle* last = nullptr;
+    while (!stack.empty()) {
+      const ArtHandle a = stack.back();
+      stack.pop_back();
+      if (ArtHandle result = doc_.liveResult(a); result && doc_.firstChild(result) && !doc_.effects(a).empty())
+        stack.push_back(doc_.firstChild(result));
+      switch (doc_.type(a)) {
+        case ArtType::kPath: {
+          const doc::PathStyle* style = &doc_.pathStyle(a);
+          if (style == last || styleIndex_.contains(style)) break;
+          art_ = a;
+          json_.captureValue(text, [&] { this->style(*style); });
+          art_ = nullptr;
+          const auto [known, added] = byText.try_emplace(text, styleTexts_.size());
+          if (added) styleTexts_.push_back(text);
+          styleIndex_[style] = known->second;
+          last = style;
+          break;
+        }
+        case ArtType::kGroup:
+        case ArtType::kCompoundPath:
+          for (ArtHandle child = doc_.lastChild(a); child; child = doc_.previousSibling(child)) stack.push_back(child);
+          break;
+        case ArtType::kPluginArt:
+          stack.push_back(doc_.resultGroup(a));
+          stack.push_back(doc_.editGroup(a));
+          break;
+        case ArtType::kSymbolInstance:
+          break;
+      }
+    }
+  }
+
+  void styles() {
+    json_.key("styles");
+    json_.beginArray();
+    for (const std::string& text : styleTexts_) json_.rawValue(text);
+    json_.end();
   }
 
   void dictionaryValue(const doc::DictionaryValue& value) {
@@ -574,7 +559,7 @@ class JsonWriter {
     json_.key("closed");
     json_.boolean(doc_.closed(a));
     json_.key("style");
-    sharedStyle(doc_.pathStyle(a));
+    json_.unsignedInteger(styleIndex_.at(&doc_.pathStyle(a)));
     json_.key("segments");
     json_.beginArray();
     segments_.resize(doc_.segmentCount(a));
@@ -582,9 +567,18 @@ class JsonWriter {
     for (const sdk::PathSegment& s : segments_) {
       for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v})
         if (!std::isfinite(v)) requireFinite(v, where());
-      const JsonText::PairMember members[] = {
-          {"anchor", s.p.h + 0.0, s.p.v + 0.0}, {"in", s.in.h + 0.0, s.in.v + 0.0}, {"out", s.out.h + 0.0, s.out.v + 0.0}};
-      json_.pairsAndFlag(members, "corner", s.corner);
+      // -0 as 0, and the handles as their offsets from the anchor where adding those to it gives
+      // them back exactly, as it mostly does: offsets are short.
+      double values[] = {s.p.h + 0.0, s.p.v + 0.0, s.in.h + 0.0, s.in.v + 0.0, s.out.h + 0.0, s.out.v + 0.0};
+      double offsets[4];
+      bool exact = true;
+      for (std::size_t k = 0; k < 4; ++k) {
+        const double anchor = values[k % 2];
+        offsets[k] = values[k + 2] - anchor + 0.0;
+        exact = exact && anchor + offsets[k] == values[k + 2];
+      }
+      if (exact) std::copy(std::begin(offsets), std::end(offsets), values + 2);
+      json_.reals(values, (s.corner ? kSegmentCorner : 0u) | (exact ? 0u : kSegmentHandlesAbsolute));
     }
     json_.end();
   }
@@ -693,13 +687,8 @@ class JsonWriter {
   std::map<uint64_t, std::size_t> gradientIndex_;
   std::map<sdk::SymbolHandle, std::size_t> symbolIndex_;
   std::vector<sdk::PathSegment> segments_;  // the path's being written, reused
-  struct FormattedStyle {
-    const doc::PathStyle* style = nullptr;
-    std::size_t depth = 0;
-    std::string text;
-  };
-  std::array<FormattedStyle, 4> formattedStyles_;
-  std::size_t nextFormattedStyle_ = 0;
+  std::unordered_map<const doc::PathStyle*, std::size_t> styleIndex_;  // of each style in styleTexts_
+  std::vector<std::string> styleTexts_;
 };
 
 }  // namespace
