@@ -297,6 +297,50 @@ void Save(benchmark::State& state, const char* extension) {
 void BM_SaveSvg(benchmark::State& state) { Save(state, ".svg"); }
 void BM_SaveJson(benchmark::State& state) { Save(state, ".json"); }
 
+// ---- What a filter's copies hold: 20 copies of each path, each moved by a matrix of its own (as
+// a tiling or a galaxy places them) or given points of its own (as a trail computes them).
+
+void Copies(benchmark::State& state, bool written) {
+  const long paths = state.range(0);
+  constexpr int kCopies = 20;
+  const auto document = OpenPaths(paths);
+  std::vector<doc::ArtHandle> sources;
+  for (doc::ArtHandle art = document->firstChild(document->currentLayer()); art; art = document->nextSibling(art))
+    sources.push_back(art);
+  double held = 0;
+  for (auto _ : state) {
+    const std::size_t before = HeapInUse();
+    document->beginTransaction();
+    for (doc::ArtHandle source : sources)
+      for (int k = 1; k <= kCopies; ++k) {
+        const doc::ArtHandle copy = document->duplicate(source, doc::PaintOrder::kAbove, source);
+        if (!written) {
+          document->transform(copy, sdk::RealMatrix{1, 0, 0, 1, 3.0 * k, -2.0 * k});
+          continue;
+        }
+        std::vector<sdk::PathSegment> segments = document->segments(source);
+        for (sdk::PathSegment& s : segments) s.p.h += k, s.in.h += k, s.out.h += k;
+        document->setSegments(copy, 0, segments);
+      }
+    document->endTransaction();
+    state.PauseTiming();
+    held = static_cast<double>(HeapInUse() - before);
+    // The copy right above a source is its last.
+    const doc::ArtHandle copy = document->previousSibling(sources.front());
+    const double moved = document->segments(copy)[0].p.h - document->segments(sources.front())[0].p.h;
+    if (LayerCount(*document) != paths * (kCopies + 1) || moved != (written ? 1.0 : 3.0) * kCopies) {
+      state.SkipWithError("the copies were not made and moved");
+      break;
+    }
+    document->undo();
+    state.ResumeTiming();
+  }
+  state.counters["paths"] = static_cast<double>(paths);
+  state.counters["bytes_per_copy"] = held / static_cast<double>(paths * kCopies);
+}
+void BM_MovedCopies(benchmark::State& state) { Copies(state, false); }
+void BM_WrittenCopies(benchmark::State& state) { Copies(state, true); }
+
 // ---- Edits on a large document: each should cost the same whatever the document's size.
 
 // Runs `step(document, path)` once per iteration on the scale document, `path` its first path;
@@ -400,6 +444,8 @@ KALEIDON_AT_SCALE(BM_OpenSvg)->UseManualTime();
 KALEIDON_AT_SCALE(BM_OpenJson)->UseManualTime();
 KALEIDON_AT_SCALE(BM_SaveSvg)->UseManualTime();
 KALEIDON_AT_SCALE(BM_SaveJson)->UseManualTime();
+BENCHMARK(BM_MovedCopies)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WrittenCopies)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

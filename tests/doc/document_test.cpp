@@ -568,6 +568,53 @@ TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {
   EXPECT_EQ(out[0].p.h, 5);
 }
 
+// A path's points and their corner flags are kept apart in one block; every way of writing a path
+// (on its own points or on those a copy shares with its source) must keep each segment whole, grow
+// with copies of the last segment and leave the source alone.
+TEST(Paths, WritesKeepEverySegmentWithItsCornerAndLeaveTheSourceAlone) {
+  const std::vector<sdk::PathSegment> original{{{1, 2}, {0, 3}, {2, 1}, true},
+                                               {{5, 7}, {4, 8}, {6, 6}, false},
+                                               {{9, 1}, {9.5, 1.5}, {8.5, 0.5}, true}};
+  const sdk::PathSegment written{{-3, 4}, {-2, 5}, {-4, 3}, true};
+  struct Case {
+    const char* what;
+    std::function<void(Document&, ArtHandle)> write;
+    std::vector<sdk::PathSegment> expected;
+  };
+  const std::vector<Case> cases{
+      {"grown", [](Document& d, ArtHandle p) { d.setSegmentCount(p, 5); },
+       {original[0], original[1], original[2], original[2], original[2]}},
+      {"shrunk", [](Document& d, ArtHandle p) { d.setSegmentCount(p, 1); }, {original[0]}},
+      {"emptied and grown", [](Document& d, ArtHandle p) { d.setSegmentCount(p, 0), d.setSegmentCount(p, 2); },
+       {sdk::PathSegment{}, sdk::PathSegment{}}},
+      {"written inside", [&](Document& d, ArtHandle p) { d.setSegments(p, 1, std::span(&written, 1)); },
+       {original[0], written, original[2]}},
+      {"written past the end", [&](Document& d, ArtHandle p) { d.setSegments(p, 2, std::vector{written, written}); },
+       {original[0], original[1], written, written}},
+      {"replaced", [&](Document& d, ArtHandle p) { d.setSegments(p, std::vector{written}); }, {written}},
+  };
+  const auto same = [](const std::vector<sdk::PathSegment>& a, const std::vector<sdk::PathSegment>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const sdk::PathSegment& x, const sdk::PathSegment& y) {
+      return x.p.h == y.p.h && x.p.v == y.p.v && x.in.h == y.in.h && x.in.v == y.in.v && x.out.h == y.out.h &&
+             x.out.v == y.out.v && x.corner == y.corner;
+    });
+  };
+  for (const Case& c : cases) {
+    for (const bool onCopy : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (onCopy ? " on a copy" : " on its own points"));
+      Document d;
+      const ArtHandle source = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
+      d.setSegments(source, original);
+      const ArtHandle path = onCopy ? d.duplicate(source, PaintOrder::kAbove, source) : source;
+      c.write(d, path);
+      EXPECT_TRUE(same(d.segments(path), c.expected));
+      if (onCopy) {
+        EXPECT_TRUE(same(d.segments(source), original));
+      }
+    }
+  }
+}
+
 TEST(Paths, CompoundPathStyleIsItsPathsStyle) {
   SampleDocument s;
   PathStyle style;

@@ -149,7 +149,7 @@ class RecentStyles {
   std::size_t next_ = 0;
 };
 
-struct ArtRecord : Counted {
+struct ArtRecord : Counted, Pooled<ArtRecord> {
   ArtType type = ArtType::kGroup;
   bool clipGroup = false;
   bool closed = false;  // paths
@@ -1192,8 +1192,7 @@ std::size_t Document::segmentCount(ArtHandle path) const {
 void Document::setSegmentCount(ArtHandle path, std::size_t count) {
   impl_->getTyped(path, ArtType::kPath);
   if (count > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  auto& segments = impl_->edit(toId(path)).segments.forWrite();
-  segments.resize(count, segments.empty() ? sdk::PathSegment{} : segments.back());
+  impl_->edit(toId(path)).segments.resize(count);
   impl_->notifyEdit(toId(path));
 }
 
@@ -1212,7 +1211,7 @@ void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segment
   impl_->getTyped(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments.assign(std::move(segments));
+  impl_->edit(toId(path)).segments.assign(segments);
   impl_->notifyEdit(toId(path));
 }
 
@@ -1222,9 +1221,7 @@ void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sd
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  auto& target = impl_->edit(toId(path)).segments.forWrite();
-  if (first + segments.size() > target.size()) target.resize(first + segments.size());
-  std::copy(segments.begin(), segments.end(), target.begin() + static_cast<std::ptrdiff_t>(first));
+  impl_->edit(toId(path)).segments.write(first, segments);
   impl_->notifyEdit(toId(path));
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace host::doc {
@@ -41,6 +42,8 @@ class Shared {
   static Shared make(Args&&... args) {
     return Shared(new T(std::forward<Args>(args)...));
   }
+  // Holds an object its class made itself, with no holders yet (one sized to what it carries).
+  static Shared adopt(T* object) { return Shared(object); }
   Shared(const Shared& other) : object_(other.object_) { hold(); }
   Shared(Shared&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   Shared& operator=(Shared other) noexcept {
@@ -65,6 +68,73 @@ class Shared {
     if (object_) ++object_->holders_;
   }
   T* object_ = nullptr;
+};
+
+// Blocks of one size for the objects a document holds by the million (records, moves, points),
+// cut from slabs, released ones kept in a list: the general allocator's header and its rounding to 16
+// bytes would add a fifth to each. Slabs are never returned, as the general allocator keeps small
+// blocks too. Under AddressSanitizer each block is an allocation of its own, so that a use after
+// free is still caught. Single-threaded, as the document is; trivially destructible, so that
+// objects released during static destruction still find their pool.
+class BlockPool {
+ public:
+  constexpr BlockPool() = default;
+  constexpr explicit BlockPool(std::size_t size) : size_(size) {}
+
+  void* allocate() {
+    if (!kPooled) return ::operator new(size_);
+    if (free_) {
+      Free* block = free_;
+      free_ = block->next;
+      return block;
+    }
+    // Fresh blocks are cut as they are asked for, so that a slab is touched once.
+    if (next_ == end_) {
+      constexpr std::size_t kPerSlab = 1024;
+      next_ = static_cast<std::byte*>(::operator new(size_ * kPerSlab));
+      end_ = next_ + size_ * kPerSlab;
+    }
+    return std::exchange(next_, next_ + size_);
+  }
+  void release(void* block) {
+    if (!kPooled) return ::operator delete(block);
+    free_ = ::new (block) Free{free_};
+  }
+
+ private:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+  struct Free {
+    Free* next;
+  };
+
+  std::size_t size_ = 0;  // a multiple of 8, at least a pointer's
+  Free* free_ = nullptr;
+  std::byte* next_ = nullptr;  // the current slab's blocks not yet given out
+  std::byte* end_ = nullptr;
+};
+
+// Objects of T come from a pool of their own size.
+template <typename T>
+class Pooled {
+ public:
+  static void* operator new(std::size_t size) {
+    return size == sizeof(T) ? pool().allocate() : ::operator new(size);
+  }
+  static void operator delete(void* object, std::size_t size) {
+    if (size == sizeof(T)) pool().release(object);
+    else ::operator delete(object);
+  }
+
+ private:
+  static BlockPool& pool() {
+    static_assert(sizeof(T) % 8 == 0 && alignof(T) <= 8);
+    static BlockPool pool(sizeof(T));
+    return pool;
+  }
 };
 
 template <typename Record>

@@ -8,11 +8,13 @@
 // before placing each (a tiling's first turn) hold that move once.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,7 +26,7 @@
 namespace host::doc {
 
 // A move kept for later: its matrix and the moves made before it.
-struct PendingMove : Counted {
+struct PendingMove : Counted, Pooled<PendingMove> {
   PendingMove(const sdk::RealMatrix& matrix, Shared<const PendingMove> before)
       : depth(before ? before->depth + 1 : 1), matrix(matrix), before(std::move(before)) {}
   uint32_t depth;  // the moves in the chain, this one included
@@ -52,26 +54,24 @@ class RecentMoves {
 
 class PathPoints {
  public:
-  std::size_t size() const { return points_ ? points_->segments.size() : 0; }
+  std::size_t size() const { return points_ ? points_->count : 0; }
 
   // Segment `i` as the path has it.
   sdk::PathSegment at(std::size_t i) const {
-    sdk::PathSegment s = points_->segments[i];
+    sdk::PathSegment s = points_->segment(i);
     if (pending_) applyMoves(s);
     return s;
   }
   void read(std::size_t first, std::span<sdk::PathSegment> out) const {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = at(first + i);
   }
-  // The segments, from the shared points themselves when no move is pending, else into `scratch`.
+  // The segments, read into `scratch`.
   const std::vector<sdk::PathSegment>& view(std::vector<sdk::PathSegment>& scratch) const {
-    if (points_ && !pending_) return points_->segments;
     scratch.resize(size());
     read(0, scratch);
     return scratch;
   }
   std::vector<sdk::PathSegment> toVector() const {
-    if (points_ && !pending_) return points_->segments;
     std::vector<sdk::PathSegment> out(size());
     read(0, out);
     return out;
@@ -96,31 +96,93 @@ class PathPoints {
       pending_ = recent.after(pending_, m);
       return;
     }
-    for (sdk::PathSegment& s : forWrite()) move(m, s);
+    own(size());
+    for (std::size_t i = 0; i < size(); ++i) move(m, points_->anchors()[i]);
   }
 
-  // The points for writing, made this path's own with every pending move applied.
-  std::vector<sdk::PathSegment>& forWrite() {
-    if (!points_) points_ = Shared<Points>::make();
-    else if (points_.useCount() > 1) points_ = Shared<Points>::make(*points_);
-    if (pending_) {
-      for (sdk::PathSegment& s : points_->segments) applyMoves(s);
-      pending_.reset();
-    }
-    return points_->segments;
-  }
-  void assign(std::vector<sdk::PathSegment> segments) {
-    points_ = Shared<Points>::make();
-    points_->segments = std::move(segments);
+  void assign(std::span<const sdk::PathSegment> segments) {
     pending_.reset();
+    points_ = Points::make(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) points_->set(i, segments[i]);
+  }
+  // Writes `segments` from `first`, growing the path to hold them (`first` is at most size()).
+  void write(std::size_t first, std::span<const sdk::PathSegment> segments) {
+    own(std::max(size(), first + segments.size()));
+    for (std::size_t i = 0; i < segments.size(); ++i) points_->set(first + i, segments[i]);
+  }
+  // Grows with copies of the last segment (or zero segments), or shrinks.
+  void resize(std::size_t count) {
+    const sdk::PathSegment last = size() ? at(size() - 1) : sdk::PathSegment{};
+    const std::size_t kept = std::min(size(), count);
+    own(count);
+    for (std::size_t i = kept; i < count; ++i) points_->set(i, last);
   }
 
  private:
   static constexpr uint32_t kMaxPending = 4;
-  struct Points : Counted {
-    std::vector<sdk::PathSegment> segments;
-  };
 
+  // A segment's three points; its corner flag is kept apart, in a byte of its own after all the
+  // points, so that a segment takes 49 bytes instead of 56.
+  struct Anchor {
+    sdk::RealPoint p, in, out;
+  };
+  // The header and the points in one block, so that a path's points cost one allocation.
+  struct Points : Counted {
+    uint32_t count = 0;
+
+    static Shared<Points> make(std::size_t count) {
+      const std::size_t bytes = bytesFor(count);
+      BlockPool* pool = poolFor(bytes);
+      auto* points = ::new (pool ? pool->allocate() : ::operator new(bytes)) Points;
+      points->count = static_cast<uint32_t>(count);
+      std::memset(points->corners(), 0, count);
+      return Shared<Points>::adopt(points);
+    }
+    static void operator delete(Points* points, std::destroying_delete_t) {
+      const std::size_t bytes = bytesFor(points->count);
+      points->~Points();
+      if (BlockPool* pool = poolFor(bytes)) pool->release(points);
+      else ::operator delete(points);
+    }
+
+    Anchor* anchors() { return reinterpret_cast<Anchor*>(this + 1); }
+    const Anchor* anchors() const { return reinterpret_cast<const Anchor*>(this + 1); }
+    bool* corners() { return reinterpret_cast<bool*>(anchors() + count); }
+    const bool* corners() const { return reinterpret_cast<const bool*>(anchors() + count); }
+    sdk::PathSegment segment(std::size_t i) const {
+      const Anchor& a = anchors()[i];
+      return {a.p, a.in, a.out, corners()[i]};
+    }
+    void set(std::size_t i, const sdk::PathSegment& s) {
+      anchors()[i] = {s.p, s.in, s.out};
+      corners()[i] = s.corner;
+    }
+
+   private:
+    Points() = default;
+    // A multiple of 8, so that blocks of one size can lie one after the other.
+    static constexpr std::size_t bytesFor(std::size_t count) {
+      return (sizeof(Points) + count * (sizeof(Anchor) + sizeof(bool)) + 7) / 8 * 8;
+    }
+    // The pool for blocks of `bytes`; paths of a few segments, which documents hold by the million,
+    // have one, longer paths come from the general allocator.
+    static BlockPool* poolFor(std::size_t bytes) {
+      static constexpr std::size_t kPooledSegments = 8;
+      static auto pools = [] {
+        std::array<BlockPool, bytesFor(kPooledSegments) / 8> made;
+        for (std::size_t i = 0; i < made.size(); ++i) made[i] = BlockPool((i + 1) * 8);
+        return made;
+      }();
+      return bytes <= bytesFor(kPooledSegments) ? &pools[bytes / 8 - 1] : nullptr;
+    }
+  };
+  static_assert(sizeof(Points) % alignof(Anchor) == 0);
+
+  static void move(const sdk::RealMatrix& m, Anchor& a) {
+    a.p = transformPoint(m, a.p);
+    a.in = transformPoint(m, a.in);
+    a.out = transformPoint(m, a.out);
+  }
   static void move(const sdk::RealMatrix& m, sdk::PathSegment& s) {
     s.p = transformPoint(m, s.p);
     s.in = transformPoint(m, s.in);
@@ -132,6 +194,15 @@ class PathPoints {
     std::size_t count = 0;
     for (const PendingMove* m = pending_.get(); m; m = m->before.get()) order[count++] = &m->matrix;
     while (count) move(*order[--count], s);
+  }
+  // Makes the points this path's own, `count` of them, every pending move applied: the segments up
+  // to `count` are kept, those after them zero until written.
+  void own(std::size_t count) {
+    if (points_ && points_.useCount() == 1 && !pending_ && points_->count == count) return;
+    Shared<Points> own = Points::make(count);
+    for (std::size_t i = 0, kept = std::min(size(), count); i < kept; ++i) own->set(i, at(i));
+    points_ = std::move(own);
+    pending_.reset();
   }
 
   Shared<Points> points_;             // never written while shared
