@@ -328,7 +328,7 @@ void Copies(benchmark::State& state, bool written) {
     // The copy right above a source is its last.
     const doc::ArtHandle copy = document->previousSibling(sources.front());
     const double moved = document->segments(copy)[0].p.h - document->segments(sources.front())[0].p.h;
-    if (LayerCount(*document) != paths * (kCopies + 1) || moved != (written ? 1.0 : 3.0) * kCopies) {
+    if (PathsOf(*document, kSegmentsPerPath) != paths * (kCopies + 1) || moved != (written ? 1.0 : 3.0) * kCopies) {
       state.SkipWithError("the copies were not made and moved");
       break;
     }
