@@ -4,9 +4,9 @@
 usage: bench_summary.py RESULTS_DIR
 
 Each benchmark family run at two sizes ten times apart (a filter's regeneration, an effect's Go Live,
-a tool's drag step, a document's open or save) shows its time at both and how it grew; a growth past
-11x, or a tool's drag step over 1,000 paths past 4 ms of CPU, is marked as a missed goal and makes
-the exit status 1. A benchmark that failed its own check of the work it timed is listed as failed.
+a tool's drag step, a document's open or save) shows its time at both and how it grew, and every
+tool's drag step over 1,000 paths its time; a growth past 11x, or a drag step past 4 ms of CPU, is
+marked as a missed goal and makes the exit status 1. A benchmark that failed its own check of the work it timed is listed as failed.
 """
 import json
 import pathlib
@@ -33,7 +33,8 @@ def main():
         if run.get("error_occurred"):
             failed.append(f"{run['name']}: {run.get('error_message', 'failed')}")
             continue
-        match = re.fullmatch(r"(.*)/(\d+)(/.*)?", run["name"])
+        # The size is the first number among the arguments, named ("paths:1000") or not.
+        match = re.fullmatch(r"(.*?)/(?:\w+:)?(\d+)(/.*)?", run["name"])
         if not match:
             continue
         family = match.group(1) + (match.group(3) or "")
@@ -43,11 +44,11 @@ def main():
     missed = list(failed)
     print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7}  goal")
     for family, sizes in sorted(families.items()):
-        if len(sizes) < 2:
-            continue
         small, large = min(sizes), max(sizes)
         growth = sizes[large] / sizes[small] if sizes[small] > 0 else float("inf")
         goals = []
+        if "DragStep" not in family and large == small:
+            continue
         if large == 10 * small:
             ok = growth <= MAX_GROWTH_FOR_10X
             goals.append(f"growth <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
@@ -58,8 +59,11 @@ def main():
             goals.append(f"step <= {MAX_DRAG_STEP_MS:g} ms {'ok' if ok else 'MISSED'}")
             if not ok:
                 missed.append(f"{family}: {sizes[1000]:.2f} ms a step over 1,000 paths")
-        print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {large:>7} {sizes[large]:>10.2f} {growth:>6.1f}x  "
-              f"{'; '.join(goals)}")
+        if large == small:
+            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {'':>7} {'':>10} {'':>7}  {'; '.join(goals)}")
+        else:
+            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {large:>7} {sizes[large]:>10.2f} {growth:>6.1f}x  "
+                  f"{'; '.join(goals)}")
     if missed:
         print("\nmissed or failed:")
         for line in missed:
