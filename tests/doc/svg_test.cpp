@@ -565,6 +565,30 @@ TEST(SvgWriter, EmptyClipPathsAndClipIdsOpenAgain) {
   EXPECT_EQ(again->segmentCount(named(*again, "nothing")), 0u);
 }
 
+// A group with several clipping paths shows its art where all of them let it through; one
+// <clipPath> adds its shapes up, so each clipping path clips a group of its own, nested, and the
+// file opens and saves to the same bytes.
+TEST(SvgWriter, SeveralClippingPathsClipInTurn) {
+  doc::Document d;
+  const ArtHandle group = d.newArt(ArtType::kGroup, doc::PaintOrder::kInsideOnTop, d.layers().front());
+  d.setClipGroup(group, true);
+  doc::PathStyle clipStyle;
+  clipStyle.clip = true;
+  for (double x : {0.0, 5.0}) {
+    const ArtHandle clip = d.newArt(ArtType::kPath, doc::PaintOrder::kInsideOnBottom, group);
+    d.setSegments(clip, {{{x, 0}, {x, 0}, {x, 0}, true}, {{x + 10, 0}, {x + 10, 0}, {x + 10, 0}, true},
+                         {{x + 10, -10}, {x + 10, -10}, {x + 10, -10}, true}});
+    d.setClosed(clip, true);
+    d.setPathStyle(clip, clipStyle);
+  }
+  const ArtHandle shown = d.newArt(ArtType::kPath, doc::PaintOrder::kInsideOnTop, group);
+  d.setSegments(shown, {{{0, 0}, {0, 0}, {0, 0}, true}, {{20, -20}, {20, -20}, {20, -20}, true}});
+  const std::string written = writeSvg(d);
+  EXPECT_NE(written.find(R"x(<g clip-path="url(#kaleidon-clip-1)">)x"), std::string::npos) << written;
+  EXPECT_NE(written.find(R"x(<g clip-path="url(#kaleidon-clip-2)">)x"), std::string::npos) << written;
+  EXPECT_EQ(writeSvg(*parseSvg(written, "clips.svg")), written);
+}
+
 TEST(SvgWriter, WhatItWritesReadsBackAsTheSameTree) {
   auto first = parseSvg(svg(R"svg(
 <g id="group" opacity="0.5" transform="rotate(30 50 50)">

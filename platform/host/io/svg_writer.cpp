@@ -373,26 +373,26 @@ class SvgWriter {
       case ArtType::kGroup: {
         xml_.open("g");
         if (!name.empty()) xml_.attribute("id", name);
-        bool clipped = false;
-        std::string clipId;
-        if (doc_.isClipGroup(art)) {
-          clipId = newClipId();
-          for (ArtHandle child = doc_.firstChild(art); child && !clipped; child = doc_.nextSibling(child))
-            clipped = isClipping(child);
-          if (clipped) xml_.attribute("clip-path", "url(#" + clipId + ")");
-        }
-        commonAttributes(art);
-        if (clipped) {
+        // The art shows where all its clipping paths let it through, and the shapes of one
+        // <clipPath> add up: each clipping path clips a group of its own, the next one inside it.
+        std::vector<ArtHandle> clips;
+        if (doc_.isClipGroup(art))
+          for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child))
+            if (isClipping(child)) clips.push_back(child);
+        for (std::size_t i = 0; i < clips.size(); ++i) {
+          if (i > 0) xml_.open("g");
+          const std::string clipId = newClipId();
+          xml_.attribute("clip-path", "url(#" + clipId + ")");
+          if (i == 0) commonAttributes(art);
           xml_.open("clipPath");
           xml_.attribute("id", clipId);
-          for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child))
-            if (isClipping(child)) {
-              checkLevel(child, level + (doc_.type(child) == ArtType::kCompoundPath ? 2 : 1));
-              writePath(child, true);
-            }
+          checkLevel(clips[i], level + i + (doc_.type(clips[i]) == ArtType::kCompoundPath ? 2 : 1));
+          writePath(clips[i], true);
           xml_.close();
         }
-        writeChildren(art, level + 1, clipped);
+        if (clips.empty()) commonAttributes(art);
+        writeChildren(art, level + 1 + (clips.empty() ? 0 : clips.size() - 1), !clips.empty());
+        for (std::size_t i = 1; i < clips.size(); ++i) xml_.close();
         break;
       }
       case ArtType::kPath:
