@@ -1,6 +1,7 @@
 #include "geometry/segment_deformer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -95,6 +96,17 @@ struct VariantRules {
   bool cornersFollowArea = false;
 };
 
+bool SameBits(RealPoint a, RealPoint b) {
+  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
+         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
+}
+
+const MappedAnchors::Entry* Find(const MappedAnchors& anchors, RealPoint source) {
+  for (const MappedAnchors::Entry* entry : {&anchors.end, &anchors.start})
+    if (entry->held && SameBits(entry->source, source)) return entry;
+  return nullptr;
+}
+
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
 // as outside is put back where it was.
 template <class... Values>
@@ -141,7 +153,7 @@ struct PointMapper3D {
 // The one deformer algorithm; `rules` and `mapper` carry the variant.
 template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
-                      bool subdivide, double* largestDepth) {
+                      bool subdivide, double* largestDepth, MappedAnchors* anchors) {
   if (rules.nothingToDo) return kSegmentAccepted;
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
@@ -166,15 +178,38 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   RealPoint m[kPointCount] = {c[0], Weighted(c, kNearStart), c[1], c[3], Weighted(c, kNearEnd),
                               c[2], Weighted(c, kFirstThird), Weighted(c, kSecondThird)};
   int outside[3] = {0, 0, 0};  // start, end, test points
+  MappedAnchors::Entry mappedEnds[2];  // P0, P3
   auto mapPoint = [&](int k) -> ErrorCode {
     double z = 0;
-    const ErrorCode result = mapper(m[k], z);
+    ErrorCode result;
+    if (k == kP0 || k == kP3) {
+      MappedAnchors::Entry& entry = mappedEnds[k == kP3];
+      const MappedAnchors::Entry* held = anchors != nullptr ? Find(*anchors, m[k]) : nullptr;
+      if (held != nullptr) {
+        entry = *held;
+      } else {
+        entry.source = m[k];
+        entry.result = mapper(m[k], entry.z);
+        entry.mapped = m[k];
+        entry.held = true;
+      }
+      m[k] = entry.mapped;
+      z = entry.z;
+      result = entry.result;
+    } else {
+      result = mapper(m[k], z);
+    }
     if (!Mapper::k3D && result == kPointOutsideArea) {
       ++outside[k / 3];
       return sdk::kNoError;
     }
     if (result == sdk::kNoError && Mapper::k3D && (k == kP0 || k == kP3))
       *largestDepth = std::max(*largestDepth, z);
+    return result;
+  };
+  // Both anchors were mapped without failure once the curve is either accepted or to be split.
+  auto keepAnchors = [&](ErrorCode result) {
+    if (anchors != nullptr) *anchors = {mappedEnds[0], mappedEnds[1]};
     return result;
   };
   for (int k = kP0; k <= kP2; ++k)
@@ -204,7 +239,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   bool testAccuracy = subdivide && !(d03 < tinyLimit && d01 < tinyLimit && d32 < tinyLimit);
   if (!Mapper::k3D && startOutside && endOutside) {
     // A test point inside the area although both ends lie outside: split towards it.
-    if (outside[2] < 2 && subdivide) return kSegmentSplitWanted;
+    if (outside[2] < 2 && subdivide) return keepAnchors(kSegmentSplitWanted);
     testAccuracy = false;
   }
   if (testAccuracy) {
@@ -212,7 +247,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     const RealPoint curve1 = Weighted(mapped, kFirstThird), curve2 = Weighted(mapped, kSecondThird);
     if (std::fabs(curve1.h - m[kT1].h) > tolerance || std::fabs(curve1.v - m[kT1].v) > tolerance ||
         std::fabs(curve2.h - m[kT2].h) > tolerance || std::fabs(curve2.v - m[kT2].v) > tolerance)
-      return kSegmentSplitWanted;
+      return keepAnchors(kSegmentSplitWanted);
   }
 
   const RealPoint out[4] = {{m[kP0].h + centre.h, m[kP0].v + centre.v},
@@ -227,7 +262,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   pair[1].p = out[3];
   if (!rules.cornersFollowArea || !startOutside) pair[0].corner = true;
   if (!rules.cornersFollowArea || !endOutside) pair[1].corner = true;
-  return kSegmentAccepted;
+  return keepAnchors(kSegmentAccepted);
 }
 
 bool IsZero(RealPoint v) { return v.h == 0 && v.v == 0; }
@@ -248,14 +283,14 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
 }  // namespace
 
 ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                          bool subdivide) {
+                          bool subdivide, MappedAnchors* anchors) {
   VariantRules rules;
   rules.step = StepRule3D(params);
-  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth);
+  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth, anchors);
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
-                             bool subdivide, Real amount, RealPoint dragVector) {
+                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
@@ -264,12 +299,12 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
   rules.straight.radius = amount;
   rules.cornersFollowArea = true;
   return DeformCurve(rules, PointMapper2D<Real, RealPoint>{map, {amount, dragVector}}, pair,
-                     subdivide, nullptr);
+                     subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                             PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
-                            int16_t option) {
+                            int16_t option, MappedAnchors* anchors) {
   VariantRules rules;
   rules.step = lensKind == 2 ? StepRule{false, static_cast<Real>(option), 0.01, 0.1}
                              : StepRule{true, 1, 0.01, 0.1};
@@ -278,25 +313,25 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
   rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
   rules.cornersFollowArea = true;
   return DeformCurve(rules, PointMapper2D<RealPoint, Real, int16_t>{map, {size, amount, option}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, int32_t option) {
+                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
   return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, Real cycles) {
+                            Real amount, RealPoint dragVector, Real cycles, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
   rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
   return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 namespace {
