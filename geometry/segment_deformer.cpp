@@ -101,12 +101,6 @@ bool SameBits(RealPoint a, RealPoint b) {
          std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
 }
 
-const MappedAnchors::Entry* Find(const MappedAnchors& anchors, RealPoint source) {
-  for (const MappedAnchors::Entry* entry : {&anchors.end, &anchors.start})
-    if (entry->held && SameBits(entry->source, source)) return entry;
-  return nullptr;
-}
-
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
 // as outside is put back where it was.
 template <class... Values>
@@ -178,27 +172,29 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   RealPoint m[kPointCount] = {c[0], Weighted(c, kNearStart), c[1], c[3], Weighted(c, kNearEnd),
                               c[2], Weighted(c, kFirstThird), Weighted(c, kSecondThird)};
   int outside[3] = {0, 0, 0};  // start, end, test points
-  MappedAnchors::Entry mappedEnds[2];  // P0, P3
+  // The anchors go through the caller's kept entries: P0 into `start`, P3 into `end`, each taken
+  // from either entry where its source was mapped before. Every entry, also one left by a failure,
+  // holds what the map answers for its source.
+  MappedAnchors scratch;
+  MappedAnchors& kept = anchors != nullptr ? *anchors : scratch;
+  auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
+    if (other.held && SameBits(other.source, p)) {
+      slot = other;
+    } else if (!slot.held || !SameBits(slot.source, p)) {
+      slot.source = p;
+      slot.result = mapper(p, slot.z);
+      slot.mapped = p;
+      slot.held = true;
+    }
+    p = slot.mapped;
+    z = slot.z;
+    return slot.result;
+  };
   auto mapPoint = [&](int k) -> ErrorCode {
     double z = 0;
-    ErrorCode result;
-    if (k == kP0 || k == kP3) {
-      MappedAnchors::Entry& entry = mappedEnds[k == kP3];
-      const MappedAnchors::Entry* held = anchors != nullptr ? Find(*anchors, m[k]) : nullptr;
-      if (held != nullptr) {
-        entry = *held;
-      } else {
-        entry.source = m[k];
-        entry.result = mapper(m[k], entry.z);
-        entry.mapped = m[k];
-        entry.held = true;
-      }
-      m[k] = entry.mapped;
-      z = entry.z;
-      result = entry.result;
-    } else {
-      result = mapper(m[k], z);
-    }
+    const ErrorCode result = k == kP0   ? mapAnchor(m[k], z, kept.start, kept.end)
+                             : k == kP3 ? mapAnchor(m[k], z, kept.end, kept.start)
+                                        : mapper(m[k], z);
     if (!Mapper::k3D && result == kPointOutsideArea) {
       ++outside[k / 3];
       return sdk::kNoError;
@@ -207,20 +203,22 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
       *largestDepth = std::max(*largestDepth, z);
     return result;
   };
-  // Both anchors were mapped without failure once the curve is either accepted or to be split.
-  auto keepAnchors = [&](ErrorCode result) {
-    if (anchors != nullptr) *anchors = {mappedEnds[0], mappedEnds[1]};
-    return result;
-  };
-  for (int k = kP0; k <= kP2; ++k)
+  // All eight maps go first, one after another: they are independent, so their work overlaps.
+  for (int k = kP0; k < kPointCount; ++k)
     if (const ErrorCode result = mapPoint(k)) return result;
   const bool startOutside = outside[0] == 3, endOutside = outside[1] == 3;
 
+  // The mapped chord only decides whether a tiny curve goes untested (and stands in for the handles
+  // of an end outside the area): most curves are settled by their handles before it is needed.
+  Real d03 = -1;
+  const auto chord = [&] {
+    if (d03 < 0) d03 = Distance(m[kP0], m[kP3]);
+    return d03;
+  };
   // Rebuild each handle along the mapped tangent sample, keeping its mapped length.
-  const Real d03 = Distance(m[kP0], m[kP3]);
   auto restoreTangent = [&](RealPoint anchor, RealPoint sample, RealPoint& handle,
                             bool allOutside) -> Real {
-    if (!Mapper::k3D && allOutside) return d03;
+    if (!Mapper::k3D && allOutside) return chord();
     const Real length = Distance(anchor, handle);
     if (Mapper::k3D && !(std::fabs(sample.h - anchor.h) > kTangentSampleEpsilon ||
                          std::fabs(sample.v - anchor.v) > kTangentSampleEpsilon)) {
@@ -233,13 +231,10 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
   const Real d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
 
-  for (int k = kT1; k <= kT2; ++k)
-    if (const ErrorCode result = mapPoint(k)) return result;
-
-  bool testAccuracy = subdivide && !(d03 < tinyLimit && d01 < tinyLimit && d32 < tinyLimit);
+  bool testAccuracy = subdivide && !(d01 < tinyLimit && d32 < tinyLimit && chord() < tinyLimit);
   if (!Mapper::k3D && startOutside && endOutside) {
     // A test point inside the area although both ends lie outside: split towards it.
-    if (outside[2] < 2 && subdivide) return keepAnchors(kSegmentSplitWanted);
+    if (outside[2] < 2 && subdivide) return kSegmentSplitWanted;
     testAccuracy = false;
   }
   if (testAccuracy) {
@@ -247,7 +242,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     const RealPoint curve1 = Weighted(mapped, kFirstThird), curve2 = Weighted(mapped, kSecondThird);
     if (std::fabs(curve1.h - m[kT1].h) > tolerance || std::fabs(curve1.v - m[kT1].v) > tolerance ||
         std::fabs(curve2.h - m[kT2].h) > tolerance || std::fabs(curve2.v - m[kT2].v) > tolerance)
-      return keepAnchors(kSegmentSplitWanted);
+      return kSegmentSplitWanted;
   }
 
   const RealPoint out[4] = {{m[kP0].h + centre.h, m[kP0].v + centre.v},
@@ -262,7 +257,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   pair[1].p = out[3];
   if (!rules.cornersFollowArea || !startOutside) pair[0].corner = true;
   if (!rules.cornersFollowArea || !endOutside) pair[1].corner = true;
-  return keepAnchors(kSegmentAccepted);
+  return kSegmentAccepted;
 }
 
 bool IsZero(RealPoint v) { return v.h == 0 && v.v == 0; }

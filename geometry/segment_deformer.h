@@ -25,7 +25,7 @@ namespace kaleidon {
 struct MappedAnchors {
   struct Entry {
     RealPoint source, mapped;
-    double z = 0;
+    double z = 0;  // 3D: the mapped depth
     sdk::ErrorCode result = 0;
     bool held = false;
   };
