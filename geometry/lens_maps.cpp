@@ -184,8 +184,10 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   gLensCentre = drag.toolCentre;
   const RealPoint corner = drag.currentPoint;  // the lens box's right-bottom corner
   const sdk::RealRect box{corner.h - setup.size.h, corner.v + setup.size.v, corner.h, corner.v};
+  MappedAnchors anchors;
   const auto deform = [&](PathSegment pair[2], bool subdivide) {
-    return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option);
+    return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option,
+                             &anchors);
   };
 
   int32_t j = 0, i = 0;

@@ -148,10 +148,11 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   // A map failure leaves its piece unmapped; the path goes on.
   double largest = -sdk::kRealMax;
   int32_t count = 0;
+  MappedAnchors anchors;
   DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
                      [&](sdk::PathSegment pair[2], bool subdivide) {
                        double depth = -sdk::kRealMax;
-                       const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide);
+                       const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors);
                        largest = std::max(largest, depth);
                        return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
                      });

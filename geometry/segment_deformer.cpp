@@ -1,6 +1,7 @@
 #include "geometry/segment_deformer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -95,6 +96,11 @@ struct VariantRules {
   bool cornersFollowArea = false;
 };
 
+bool SameBits(RealPoint a, RealPoint b) {
+  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
+         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
+}
+
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
 // as outside is put back where it was.
 template <class... Values>
@@ -141,7 +147,7 @@ struct PointMapper3D {
 // The one deformer algorithm; `rules` and `mapper` carry the variant.
 template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
-                      bool subdivide, double* largestDepth) {
+                      bool subdivide, double* largestDepth, MappedAnchors* anchors) {
   if (rules.nothingToDo) return kSegmentAccepted;
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
@@ -166,9 +172,29 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   RealPoint m[kPointCount] = {c[0], Weighted(c, kNearStart), c[1], c[3], Weighted(c, kNearEnd),
                               c[2], Weighted(c, kFirstThird), Weighted(c, kSecondThird)};
   int outside[3] = {0, 0, 0};  // start, end, test points
+  // The anchors go through the caller's kept entries: P0 into `start`, P3 into `end`, each taken
+  // from either entry where its source was mapped before. Every entry, also one left by a failure,
+  // holds what the map answers for its source.
+  MappedAnchors scratch;
+  MappedAnchors& kept = anchors != nullptr ? *anchors : scratch;
+  auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
+    if (other.held && SameBits(other.source, p)) {
+      slot = other;
+    } else if (!slot.held || !SameBits(slot.source, p)) {
+      slot.source = p;
+      slot.result = mapper(p, slot.z);
+      slot.mapped = p;
+      slot.held = true;
+    }
+    p = slot.mapped;
+    z = slot.z;
+    return slot.result;
+  };
   auto mapPoint = [&](int k) -> ErrorCode {
     double z = 0;
-    const ErrorCode result = mapper(m[k], z);
+    const ErrorCode result = k == kP0   ? mapAnchor(m[k], z, kept.start, kept.end)
+                             : k == kP3 ? mapAnchor(m[k], z, kept.end, kept.start)
+                                        : mapper(m[k], z);
     if (!Mapper::k3D && result == kPointOutsideArea) {
       ++outside[k / 3];
       return sdk::kNoError;
@@ -177,15 +203,22 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
       *largestDepth = std::max(*largestDepth, z);
     return result;
   };
-  for (int k = kP0; k <= kP2; ++k)
+  // All eight maps go first, one after another: they are independent, so their work overlaps.
+  for (int k = kP0; k < kPointCount; ++k)
     if (const ErrorCode result = mapPoint(k)) return result;
   const bool startOutside = outside[0] == 3, endOutside = outside[1] == 3;
 
+  // The mapped chord only decides whether a tiny curve goes untested (and stands in for the handles
+  // of an end outside the area): most curves are settled by their handles before it is needed.
+  Real d03 = -1;
+  const auto chord = [&] {
+    if (d03 < 0) d03 = Distance(m[kP0], m[kP3]);
+    return d03;
+  };
   // Rebuild each handle along the mapped tangent sample, keeping its mapped length.
-  const Real d03 = Distance(m[kP0], m[kP3]);
   auto restoreTangent = [&](RealPoint anchor, RealPoint sample, RealPoint& handle,
                             bool allOutside) -> Real {
-    if (!Mapper::k3D && allOutside) return d03;
+    if (!Mapper::k3D && allOutside) return chord();
     const Real length = Distance(anchor, handle);
     if (Mapper::k3D && !(std::fabs(sample.h - anchor.h) > kTangentSampleEpsilon ||
                          std::fabs(sample.v - anchor.v) > kTangentSampleEpsilon)) {
@@ -198,10 +231,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
   const Real d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
 
-  for (int k = kT1; k <= kT2; ++k)
-    if (const ErrorCode result = mapPoint(k)) return result;
-
-  bool testAccuracy = subdivide && !(d03 < tinyLimit && d01 < tinyLimit && d32 < tinyLimit);
+  bool testAccuracy = subdivide && !(d01 < tinyLimit && d32 < tinyLimit && chord() < tinyLimit);
   if (!Mapper::k3D && startOutside && endOutside) {
     // A test point inside the area although both ends lie outside: split towards it.
     if (outside[2] < 2 && subdivide) return kSegmentSplitWanted;
@@ -248,14 +278,14 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
 }  // namespace
 
 ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                          bool subdivide) {
+                          bool subdivide, MappedAnchors* anchors) {
   VariantRules rules;
   rules.step = StepRule3D(params);
-  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth);
+  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth, anchors);
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
-                             bool subdivide, Real amount, RealPoint dragVector) {
+                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
@@ -264,12 +294,12 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
   rules.straight.radius = amount;
   rules.cornersFollowArea = true;
   return DeformCurve(rules, PointMapper2D<Real, RealPoint>{map, {amount, dragVector}}, pair,
-                     subdivide, nullptr);
+                     subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                             PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
-                            int16_t option) {
+                            int16_t option, MappedAnchors* anchors) {
   VariantRules rules;
   rules.step = lensKind == 2 ? StepRule{false, static_cast<Real>(option), 0.01, 0.1}
                              : StepRule{true, 1, 0.01, 0.1};
@@ -278,25 +308,25 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
   rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
   rules.cornersFollowArea = true;
   return DeformCurve(rules, PointMapper2D<RealPoint, Real, int16_t>{map, {size, amount, option}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, int32_t option) {
+                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
   return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, Real cycles) {
+                            Real amount, RealPoint dragVector, Real cycles, MappedAnchors* anchors) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
   rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
   return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}},
-                     pair, subdivide, nullptr);
+                     pair, subdivide, nullptr, anchors);
 }
 
 namespace {

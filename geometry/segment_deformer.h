@@ -18,23 +18,40 @@
 
 namespace kaleidon {
 
+// The anchors the last deformer call mapped, which a caller keeps across the calls for one path and
+// one set of map values: a curve starts where the piece before it ended, or where the piece it was
+// split from started, so its start anchor is then not mapped again. Entries are found by the exact
+// bits of the source point, so a reuse gives the very result a new map would.
+struct MappedAnchors {
+  struct Entry {
+    RealPoint source, mapped;
+    double z = 0;  // 3D: the mapped depth
+    sdk::ErrorCode result = 0;
+    bool held = false;
+  };
+  Entry start, end;
+};
+
 // 3D: maps through the record's point map about its mapping centre, with its perspective.
 // `largestDepth` receives the larger mapped z of the two anchors.
+// Each deformer takes the caller's MappedAnchors where it keeps one (null: every point is mapped).
 sdk::ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                               bool subdivide);
+                               bool subdivide, MappedAnchors* anchors = nullptr);
 
 // Craft and lens also read the drag state: the craft reference point (current or mouse-down point
 // by `incrementalMove`) and the lens box's right-bottom corner (`currentPoint`).
 sdk::ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map,
                                   PathSegment pair[2], bool subdivide, Real amount,
-                                  RealPoint dragVector);
+                                  RealPoint dragVector, MappedAnchors* anchors = nullptr);
 sdk::ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                                  PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
-                                 int16_t option);
+                                 int16_t option, MappedAnchors* anchors = nullptr);
 sdk::ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2],
-                                 bool subdivide, Real amount, RealPoint dragVector, int32_t option);
+                                 bool subdivide, Real amount, RealPoint dragVector, int32_t option,
+                                 MappedAnchors* anchors = nullptr);
 sdk::ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2],
-                                 bool subdivide, Real amount, RealPoint dragVector, Real cycles);
+                                 bool subdivide, Real amount, RealPoint dragVector, Real cycles,
+                                 MappedAnchors* anchors = nullptr);
 
 // De Casteljau at t = 0.5 of the curve from `start` to `end`: gives both the outer handles of
 // their halves and answers the new smooth anchor between them.

@@ -260,10 +260,11 @@ sdk::ErrorCode WarpSegments(const WarpSetup& setup, int16_t style, const PathSeg
   count = 0;
   if (setup.leaveAlone || n < 2) return sdk::kNoError;
   gWarpMapParams = setup.params;
+  MappedAnchors anchors;
   const sdk::ErrorCode result =
       DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
         return DeformSegmentWarp(style, setup.map, pair, subdivide, setup.amount, setup.dragVector,
-                                 setup.perspectiveFlag);
+                                 setup.perspectiveFlag, &anchors);
       });
   // A drag so large that a point leaves the range of reals leaves the path as it was.
   if (result == kMapOverflow) {

@@ -164,9 +164,10 @@ sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t re
   const CraftPointMapFn map = CraftMapOfMode(mode);
   const RealPoint c = drag.toolCentre;
   const sdk::RealRect box{c.h - radius, c.v + radius, c.h + radius, c.v - radius};
+  MappedAnchors anchors;
   const sdk::ErrorCode result =
       BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector);
+        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector, &anchors);
         // Points outside the area are no failure.
         return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
       });

@@ -2,6 +2,7 @@
 // straight-curve rules, corner flags), the outside-area rules of the 2D kernels, the 3D projection,
 // and the guarantee that nothing but finite numbers is written.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -417,6 +418,76 @@ TEST_F(SegmentDeformerTest, PathDriverReturnsAMapFailureAtOnce) {
             kFailure);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(SegmentDeformerTest, KeptAnchorsMapEachCurveStartOnceAndChangeNoBit) {
+  // Every deformer call of a path after the first starts where the call before it ended or, after
+  // a split, where it started: with the anchors kept it maps that point no more, and the path
+  // comes out bit for bit as without them, splits, points outside the area and 3D depth included.
+  drag_.mouseDownPoint = {0, 0};
+  Map3DFixture bowl([](_3DTFilterParams&, double p[3]) -> ErrorCode {
+    gCalls.push_back({p[0], p[1]});
+    p[2] = (p[0] * p[0] + p[1] * p[1]) / 100;
+    return 0;
+  }, 400);
+  double largest = 0;
+  using Deform = std::function<ErrorCode(PathSegment*, bool, MappedAnchors*)>;
+  struct Case {
+    const char* name;
+    bool closed;
+    std::vector<PathSegment> path;
+    Deform deform;
+  };
+  const Case cases[] = {
+      {"warp, closed, splits", true,
+       {Smooth(0, 0, -30, 40, 30, -40), Corner(200, 0), Smooth(200, 150, 260, 100, 140, 200)},
+       [](PathSegment* p, bool s, MappedAnchors* a) { return DeformSegmentWarp(1, BendMap, p, s, 1, {0, 1}, 0, a); }},
+      {"craft, open, through the area", false,
+       {Corner(-100, 10), Corner(100, 10), Smooth(30, -20, 60, 0, 0, -40), Corner(-200, 0)},
+       [](PathSegment* p, bool s, MappedAnchors* a) {
+         // The disc's push fades to nothing at its edge.
+         auto fading = [](RealPoint& q, Real amount, RealPoint drag) -> ErrorCode {
+           gCalls.push_back(q);
+           const double r = std::hypot(q.h, q.v) / amount;
+           if (r >= 1) return kPointOutsideArea;
+           q = {q.h + drag.h * (1 - r) * (1 - r), q.v + drag.v * (1 - r) * (1 - r)};
+           return 0;
+         };
+         return DeformSegmentCraft({}, fading, p, s, 50, {20, 20}, a);
+       }},
+      {"3D, closed", true,
+       {Corner(-60, -60), Smooth(60, -60, 40, -80, 80, -40), Corner(60, 60), Corner(-60, 60)},
+       [&](PathSegment* p, bool s, MappedAnchors* a) { return DeformSegment3D(bowl.params, p, largest, s, a); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto n = static_cast<int32_t>(c.path.size());
+    std::vector<PathSegment> buffers[2] = {std::vector<PathSegment>(kSegmentBufferSlots),
+                                           std::vector<PathSegment>(kSegmentBufferSlots)};
+    int32_t counts[2] = {0, 0};
+    size_t mapCalls[2] = {0, 0};
+    int deformCalls = 0;
+    double depths[2] = {0, 0};
+    for (int kept = 0; kept < 2; ++kept) {
+      gCalls.clear();
+      deformCalls = 0;
+      largest = 0;
+      MappedAnchors anchors;
+      ASSERT_EQ(DeformPathInBuffer(c.path.data(), n, c.closed, buffers[kept].data(), counts[kept],
+                                   [&](PathSegment pair[2], bool subdivide) {
+                                     ++deformCalls;
+                                     return c.deform(pair, subdivide, kept ? &anchors : nullptr);
+                                   }),
+                sdk::kNoError);
+      mapCalls[kept] = gCalls.size();
+      depths[kept] = largest;
+    }
+    ASSERT_GT(counts[0], n);  // some curve was split
+    ASSERT_EQ(counts[1], counts[0]);
+    for (int32_t k = 0; k < counts[0]; ++k) EXPECT_TRUE(SamePair(&buffers[1][k], &buffers[0][k])) << k;
+    EXPECT_EQ(depths[1], depths[0]);
+    EXPECT_EQ(mapCalls[0] - mapCalls[1], static_cast<size_t>(deformCalls - 1));
+  }
 }
 
 // ---- Split helpers ----
