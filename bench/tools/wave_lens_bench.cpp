@@ -1,11 +1,10 @@
-// The multi-wave and lens tools and live effects at the sizes users meet: one drag step over 1,000
-// paths of 30 segments in every style or lens type and over 10,000 in the first, through the
-// simulated host (each step takes the previous one back, then reads, deforms and writes every path
-// under the tool), Go Live of each effect on one group of the same paths, and each kernel alone on
-// them. Beside the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power
-// functions and brought back to Bezier paths at the tolerance whose result lies as close to the
-// exact mapped curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest
-// deviation.
+// The multi-wave and lens tools at the sizes users meet: one drag step over 1,000 paths of 30
+// segments in every style or lens type and over 10,000 in the first, through the simulated host
+// (each step takes the previous one back, then reads, deforms and writes every path under the
+// tool), and each kernel alone on them; the effects' Go Live is timed in bench/effects. Beside the
+// uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions and brought
+// back to Bezier paths at the tolerance whose result lies as close to the exact mapped curve as ours
+// (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
 #include <benchmark/benchmark.h>
 
 #include <2geom/path.h>
@@ -20,9 +19,6 @@
 
 #include "bench/tools/lib2geom_beside.h"
 #include "bench/tools/tool_bench_support.h"
-#include "effects/deform_effect_ctrlrs.h"
-#include "effects/lens_effect.h"
-#include "effects/wave_effect.h"
 #include "geometry/lens_maps.h"
 #include "geometry/wave_maps.h"
 #include "presets/records/tools.h"
@@ -181,54 +177,6 @@ BENCHMARK(BM_LensDragStep_Host)
     ->Args({10000, 0})
     ->ArgNames({"paths", "lens"})
     ->Unit(benchmark::kMillisecond);
-
-// Go Live of a live effect on one group of all the paths, as the host asks for it after every
-// change: the live result renewed as a fresh copy of the group, which `goLive` (the effect's
-// simulated drag and art walk, without the message dispatch) then deforms in place.
-template <class GoLiveFn>
-void GoLive(benchmark::State& state, GoLiveFn goLive) {
-  host::HostApp app{host::HostOptions{}};
-  if (!StartOn(app, state, RowBlobsSvg(state.range(0), "all"))) return;
-  host::doc::Document& document = *app.document();
-  const sdk::ArtHandle group = document.firstChild(document.layers().front());
-  for (auto _ : state) {
-    const EffectDragState own;
-    if (goLive(document.renewLiveResult(group)) != sdk::kNoError) state.SkipWithError("Go Live failed");
-  }
-  const PathsDigest result = DigestOf(document, document.liveResult(group));
-  ReportOutput(state, result.segments);
-  // A result that is the source again would time nothing.
-  if (result.anchorDigest == DigestOf(document, group).anchorDigest) state.SkipWithError("the live result is the source");
-  app.shutdown();
-}
-
-void BM_WaveEffectGoLive_Host(benchmark::State& state) {
-  WaveEffectParams record{};
-  record.transform = 0;
-  record.cycle = 3;
-  record.bendRatio = 0.2;
-  GoLive(state, [&](sdk::ArtHandle copy) {
-    if (const sdk::ErrorCode error = WaveEffectSetupDrag(record, copy, gGlobals->dragState)) return error;
-    return WaveEffectApplyToArt(record, copy);
-  });
-}
-BENCHMARK(BM_WaveEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// The default lens effect (the fish-eye over the ellipse inscribed in the bounds).
-void BM_LensEffectGoLive_Host(benchmark::State& state) {
-  LensEffectParams record{};
-  SetDefaultLensEffectParams(record);
-  GoLive(state, [&](sdk::ArtHandle copy) {
-    sdk::RealRect bounds{};
-    if (const sdk::ErrorCode error = sArt->getArtTransformBounds(copy, nullptr, sdk::kBoundsWithoutStroke, &bounds))
-      return error;
-    const EffectLens lens = LensOverBounds(record, bounds);
-    gGlobals->dragState.toolCentre = lens.centre;
-    gGlobals->dragState.currentPoint = {lens.centre.h + lens.size.h / 2, lens.centre.v - lens.size.v / 2};
-    return LensEffectApplyToArt(record, copy, lens.size);
-  });
-}
-BENCHMARK(BM_LensEffectGoLive_Host)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
