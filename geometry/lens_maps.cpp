@@ -7,6 +7,7 @@
 #include "geometry/fast_trig.h"
 #include "geometry/path_utilities.h"
 #include "geometry/segment_deformer.h"
+#include "geometry/segment_work_block.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -271,23 +272,6 @@ bool ToneLensFactors(RealPoint lensCentre, RealPoint size, RealPoint minSize, Re
 }
 
 namespace {
-
-// Host memory for one path's segments, freed on every path.
-class SegmentWorkBlock {
- public:
-  explicit SegmentWorkBlock(const char* name) : name_(name) {}
-  ~SegmentWorkBlock() {
-    if (block_ != nullptr) sBlocks->freeBlock(block_);
-  }
-  sdk::ErrorCode Allocate(int32_t count) {
-    return sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), name_, &block_);
-  }
-  PathSegment* get() const { return static_cast<PathSegment*>(block_); }
-
- private:
-  const char* name_;
-  void* block_ = nullptr;
-};
 
 // Reads a path's n >= 2 segments and closed flag into `block`; n < 2 answers 0 with n set.
 sdk::ErrorCode ReadPath(sdk::ArtHandle path, SegmentWorkBlock& block, int32_t& n, bool& closed) {

@@ -7,6 +7,7 @@
 #include "geometry/art_utilities.h"
 #include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
+#include "geometry/segment_work_block.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -184,22 +185,6 @@ sdk::ErrorCode ScaleArtAbout(sdk::ArtHandle art, Real sx, Real sy, RealPoint cen
 
 namespace {
 
-// Host memory for one path's input segments ("buffer 2 for segments"), freed on every path.
-class SegmentWorkBlock {
- public:
-  ~SegmentWorkBlock() {
-    if (block_ != nullptr) sBlocks->freeBlock(block_);
-  }
-  sdk::ErrorCode Allocate(int32_t count) {
-    return sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), "buffer 2 for segments",
-                                  &block_);
-  }
-  PathSegment* get() const { return static_cast<PathSegment*>(block_); }
-
- private:
-  void* block_ = nullptr;
-};
-
 sdk::ErrorCode WavePath(const ToolDragState& drag, sdk::ArtHandle path, int16_t style, Real cycles, bool vertical) {
   const WaveSetup setup = SetUpWave(drag, style, cycles, vertical);
   if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
@@ -209,7 +194,7 @@ sdk::ErrorCode WavePath(const ToolDragState& drag, sdk::ArtHandle path, int16_t 
   int32_t n = 0;
   if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
   if (n < 2) return sdk::kNoError;
-  SegmentWorkBlock input;
+  SegmentWorkBlock input("buffer 2 for segments");
   if (const sdk::ErrorCode error = input.Allocate(n)) return error;
   if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, input.get())) return error;
   bool closed = false;
