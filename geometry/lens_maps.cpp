@@ -271,27 +271,6 @@ bool ToneLensFactors(RealPoint lensCentre, RealPoint size, RealPoint minSize, Re
   return true;
 }
 
-namespace {
-
-// Reads a path's n >= 2 segments and closed flag into `block`; n < 2 answers 0 with n set.
-sdk::ErrorCode ReadPath(sdk::ArtHandle path, SegmentWorkBlock& block, int32_t& n, bool& closed) {
-  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
-  if (n < 2) return sdk::kNoError;
-  if (const sdk::ErrorCode error = block.Allocate(n)) return error;
-  if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, block.get())) return error;
-  return sPath->getPathClosed(path, &closed);
-}
-
-// Writes the segments back; the path stays selected whole, as the user selected it.
-sdk::ErrorCode WritePath(sdk::ArtHandle path, const PathSegment* segments, int32_t count, int32_t n) {
-  if (count != n)
-    if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
-  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, segments)) return error;
-  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
-}
-
-}  // namespace
-
 sdk::ErrorCode LensDeformPath(const ToolDragState& drag, sdk::ArtHandle path, const LensAmounts& amounts) {
   const LensSetup setup = SetUpLens(amounts);
   if (setup.map == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;

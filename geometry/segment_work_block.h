@@ -1,4 +1,5 @@
-// Host memory for one path's segments while a map driver deforms it, freed when the path is done.
+// Host memory for one path's segments while a map driver deforms it, freed when the path is done,
+// and the reading of a path into it and the writing of the deformed segments back.
 #pragma once
 
 #include <cstddef>
@@ -28,5 +29,23 @@ class SegmentWorkBlock {
   const char* name_;
   void* block_ = nullptr;
 };
+
+// Reads a path's n >= 2 segments and closed flag into `block`; n < 2 answers 0 with n set.
+inline sdk::ErrorCode ReadPath(sdk::ArtHandle path, SegmentWorkBlock& block, int32_t& n, bool& closed) {
+  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
+  if (n < 2) return sdk::kNoError;
+  if (const sdk::ErrorCode error = block.Allocate(n)) return error;
+  if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, block.get())) return error;
+  return sPath->getPathClosed(path, &closed);
+}
+
+// Writes `count` segments over the path's `n`; the path stays selected whole, as the user selected
+// it.
+inline sdk::ErrorCode WritePath(sdk::ArtHandle path, const PathSegment* segments, int32_t count, int32_t n) {
+  if (count != n)
+    if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
+  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, segments)) return error;
+  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+}
 
 }  // namespace kaleidon

@@ -281,24 +281,16 @@ sdk::ErrorCode WarpPath(const ToolDragState& drag, sdk::ArtHandle path, int16_t 
                         int32_t perspective, bool vertical) {
   const WarpSetup setup = SetUpWarp(drag, style, marginRatio, perspective != 0, vertical);
   if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
-  int32_t n = 0;
-  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
-  if (n < 2) return sdk::kNoError;
   SegmentWorkBlock input("buffer 2 for segments");
-  if (const sdk::ErrorCode error = input.Allocate(n)) return error;
-  if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, n, input.get())) return error;
+  int32_t n = 0;
   bool closed = false;
-  if (const sdk::ErrorCode error = sPath->getPathClosed(path, &closed)) return error;
+  if (const sdk::ErrorCode error = ReadPath(path, input, n, closed)) return error;
+  if (n < 2) return sdk::kNoError;
   int32_t count = 0;
   if (const sdk::ErrorCode error = WarpSegments(setup, style, input.get(), n, closed, drag.segmentBuffer, count))
     return error;
   if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
-  if (count != n) {
-    if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
-  }
-  if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, drag.segmentBuffer)) return error;
-  // The warped path stays selected whole, as the user selected it.
-  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+  return WritePath(path, drag.segmentBuffer, count, n);
 }
 
 }  // namespace
