@@ -1,14 +1,85 @@
-// Sine and cosine for the maps' per-point work. The standard library's pair switches the rounding
-// mode on every call, which made trigonometry most of a drag step; these reduce the argument by
-// pi/2 in three parts and evaluate the classic minimax kernels on [-pi/4, pi/4], within about one
-// ulp of the exact value. Arguments beyond 2^19 pi/2, and those that are no number, go to the
-// standard library.
+// Sine, cosine and arc sine for the maps' per-point work, on one value or on a pack of values. The
+// standard library's pair switches the rounding mode on every call, which made trigonometry most of
+// a drag step; these reduce the argument by pi/2 in three parts and evaluate the classic minimax
+// kernels on [-pi/4, pi/4], within about one ulp of the exact value. Arguments beyond 2^19 pi/2,
+// and those that are no number, go to the standard library.
+//
+// A pack holds kPackLanes values side by side, for a map run over many points at once: every
+// operation works lane by lane and gives each lane the very bits the one-value form gives, so a
+// point comes out the same mapped in a pack or alone. One point's steps depend on each other and
+// would leave the processor waiting; the lanes' interleave, and choices are made with masks where
+// a branch on a point's value would be mispredicted.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
 namespace kaleidon {
+
+constexpr int kPackLanes = 4;
+
+// Two halves of two lanes each, the width every x86-64 processor handles in one instruction.
+using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
+using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+struct Pack {
+  PackHalf lo, hi;
+};
+// Bits per lane: a comparison's mask (all set where it holds) or small integers.
+struct PackBits {
+  PackHalfBits lo, hi;
+};
+
+inline Pack PackOf(double a, double b, double c, double d) { return {PackHalf{a, b}, PackHalf{c, d}}; }
+inline double Lane(const Pack& a, int l) { return l < 2 ? a.lo[l] : a.hi[l - 2]; }
+inline PackHalf Broadcast(double a) { return PackHalf{a, a}; }
+template <class F>
+inline Pack EachLane(F f) {
+  return PackOf(f(0), f(1), f(2), f(3));
+}
+
+#define KALEIDON_PACK_OPERATOR(op)                                                                             \
+  inline Pack operator op(const Pack& a, const Pack& b) { return {a.lo op b.lo, a.hi op b.hi}; }               \
+  inline Pack operator op(const Pack& a, double b) { return {a.lo op Broadcast(b), a.hi op Broadcast(b)}; }    \
+  inline Pack operator op(double a, const Pack& b) { return {Broadcast(a) op b.lo, Broadcast(a) op b.hi}; }
+KALEIDON_PACK_OPERATOR(+)
+KALEIDON_PACK_OPERATOR(-)
+KALEIDON_PACK_OPERATOR(*)
+KALEIDON_PACK_OPERATOR(/)
+#undef KALEIDON_PACK_OPERATOR
+#define KALEIDON_PACK_COMPARISON(op)                                                                           \
+  inline PackBits operator op(const Pack& a, const Pack& b) { return {a.lo op b.lo, a.hi op b.hi}; }           \
+  inline PackBits operator op(const Pack& a, double b) { return {a.lo op Broadcast(b), a.hi op Broadcast(b)}; } \
+  inline PackBits operator op(double a, const Pack& b) { return {Broadcast(a) op b.lo, Broadcast(a) op b.hi}; }
+KALEIDON_PACK_COMPARISON(<)
+KALEIDON_PACK_COMPARISON(>)
+#undef KALEIDON_PACK_COMPARISON
+inline Pack operator-(const Pack& a) { return {-a.lo, -a.hi}; }
+inline Pack& operator+=(Pack& a, const Pack& b) { return a = a + b; }
+
+// The same steps on one value or a pack: the choice of a or b where `take` holds, |a|, std::min,
+// std::clamp and the square root.
+inline double Select(bool take, double a, double b) { return take ? a : b; }
+inline PackHalf Select(PackHalfBits take, PackHalf a, PackHalf b) {
+  return reinterpret_cast<PackHalf>((reinterpret_cast<PackHalfBits>(a) & take) | (reinterpret_cast<PackHalfBits>(b) & ~take));
+}
+inline Pack Select(const PackBits& take, const Pack& a, const Pack& b) {
+  return {Select(take.lo, a.lo, b.lo), Select(take.hi, a.hi, b.hi)};
+}
+inline Pack Select(const PackBits& take, double a, const Pack& b) { return Select(take, Pack{Broadcast(a), Broadcast(a)}, b); }
+inline double Abs(double a) { return std::fabs(a); }
+inline Pack Abs(const Pack& a) {
+  const PackHalfBits noSign{INT64_MAX, INT64_MAX};
+  return {reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.lo) & noSign),
+          reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.hi) & noSign)};
+}
+inline double Min(double a, double b) { return std::min(a, b); }
+inline Pack Min(const Pack& a, double b) { return Select(b < a, b, a); }
+inline double Clamp(double v, double lo, double hi) { return std::clamp(v, lo, hi); }
+inline Pack Clamp(const Pack& v, double lo, double hi) { return Select(v < lo, lo, Select(hi < v, hi, v)); }
+inline double Sqrt(double a) { return std::sqrt(a); }
+inline Pack Sqrt(const Pack& a) { return EachLane([&](int l) { return std::sqrt(Lane(a, l)); }); }
 
 namespace fast_trig_detail {
 
@@ -21,22 +92,24 @@ constexpr double kReducedLimit = 8.23549e5;  // about 2^19 pi/2
 // Adding and taking away 1.5 * 2^52 rounds to the nearest integer in the current rounding mode.
 constexpr double kRoundingShift = 6755399441055744.0;
 
-inline double SinKernel(double r) {
-  const double z = r * r;
-  const double p = 8.33333333332248946124e-03 +
+template <class T>
+inline T SinKernel(T r) {
+  const T z = r * r;
+  const T p = 8.33333333332248946124e-03 +
                    z * (-1.98412698298579493134e-04 +
                         z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
   return r + z * r * (-1.66666666666666324348e-01 + z * p);
 }
 
-inline double CosKernel(double r) {
-  const double z = r * r;
-  const double p =
+template <class T>
+inline T CosKernel(T r) {
+  const T z = r * r;
+  const T p =
       z * (4.16666666666666019037e-02 +
            z * (-1.38888888888741095749e-03 +
                 z * (2.48015872894767294178e-05 +
                      z * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-  const double half = 0.5 * z, w = 1 - half;
+  const T half = 0.5 * z, w = 1 - half;
   return w + (((1 - w) - half) + z * p);
 }
 
@@ -45,6 +118,46 @@ inline double Reduce(double x, int& quadrant) {
   const double n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
   quadrant = static_cast<int>(static_cast<int64_t>(n) & 3);
   return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
+}
+
+// The arc sine's rational kernel: asin(x) = x + x R(x^2) for |x| < 0.5, and
+// pi/2 - 2 (s + s R(z)) with z = (1 - |x|) / 2 and s = sqrt(z) above.
+constexpr double kAsinP[6] = {1.66666666666666657415e-01, -3.25565818622400915405e-01, 2.01212532134862925881e-01,
+                              -4.00555345006794114027e-02, 7.91534994289814532176e-04, 3.47933107596021167570e-05};
+constexpr double kAsinQ[4] = {-2.40339491173441421878e+00, 2.02094576023350569471e+00, -6.88283971605453293030e-01,
+                              7.70381505559019352791e-02};
+constexpr double kHalfPiHi = 1.57079632679489655800e+00;
+constexpr double kHalfPiLo = 6.12323399573676603587e-17;
+
+// Lanes whose argument lies beyond the reduction, or is no number, go one by one.
+inline bool AllReducible(const Pack& x) {
+  const PackBits within = Abs(x) < kReducedLimit;
+  return (within.lo[0] & within.lo[1] & within.hi[0] & within.hi[1]) != 0;
+}
+
+inline Pack Reduce(const Pack& x, PackBits& quadrant) {
+  const Pack n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
+  quadrant = {__builtin_convertvector(n.lo, PackHalfBits) & 3, __builtin_convertvector(n.hi, PackHalfBits) & 3};
+  return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
+}
+
+// Per lane the kernel and sign the one-value sine (cosine: a quarter turn on) takes.
+inline PackHalf SelectKernel(PackHalf s, PackHalf c, PackHalfBits quadrant) {
+  const PackHalfBits takeCosine = PackHalfBits{0, 0} - (quadrant & 1);
+  const PackHalfBits negate = (quadrant & 2) << 62;
+  return reinterpret_cast<PackHalf>(((reinterpret_cast<PackHalfBits>(c) & takeCosine) |
+                                     (reinterpret_cast<PackHalfBits>(s) & ~takeCosine)) ^ negate);
+}
+inline Pack SelectKernel(const Pack& r, const PackBits& quadrant, bool cosine) {
+  const int64_t turn = cosine ? 1 : 0;
+  // Near points, as a curve's samples are, mostly share their quadrant: one kernel does then.
+  const int64_t q = quadrant.lo[0];
+  if (quadrant.lo[1] == q && quadrant.hi[0] == q && quadrant.hi[1] == q) {
+    const Pack v = (q + turn) & 1 ? CosKernel(r) : SinKernel(r);
+    return (q + turn) & 2 ? -v : v;
+  }
+  const Pack s = SinKernel(r), c = CosKernel(r);
+  return {SelectKernel(s.lo, c.lo, quadrant.lo + turn), SelectKernel(s.hi, c.hi, quadrant.hi + turn)};
 }
 
 }  // namespace fast_trig_detail
@@ -83,6 +196,43 @@ inline double Cosine(double x) {
   const double r = Reduce(x, quadrant);
   const double v = quadrant & 1 ? SinKernel(r) : CosKernel(r);
   return (quadrant + 1) & 2 ? -v : v;
+}
+
+inline Pack Sine(const Pack& x) {
+  using namespace fast_trig_detail;
+  if (!AllReducible(x)) return EachLane([&](int l) { return Sine(Lane(x, l)); });
+  PackBits quadrant;
+  const Pack r = Reduce(x, quadrant);
+  return SelectKernel(r, quadrant, false);
+}
+
+inline Pack Cosine(const Pack& x) {
+  using namespace fast_trig_detail;
+  if (!AllReducible(x)) return EachLane([&](int l) { return Cosine(Lane(x, l)); });
+  PackBits quadrant;
+  const Pack r = Reduce(x, quadrant);
+  return SelectKernel(r, quadrant, true);
+}
+
+// Arc sine on [-1, 1] within a few ulps of the exact value (outside it no number, as the standard
+// library's): a rational kernel, one evaluation for either half of the range.
+template <class T>
+inline T Asin(T x) {
+  using namespace fast_trig_detail;
+  const T a = Abs(x);
+  const auto near = a < 0.5;
+  const T z = Select(near, x * x, (1.0 - a) * 0.5);
+  const T p = z * (kAsinP[0] + z * (kAsinP[1] + z * (kAsinP[2] + z * (kAsinP[3] + z * (kAsinP[4] + z * kAsinP[5])))));
+  const T q = 1.0 + z * (kAsinQ[0] + z * (kAsinQ[1] + z * (kAsinQ[2] + z * kAsinQ[3])));
+  const T r = p / q;
+  const T s = Sqrt(z);
+  const T y = Select(near, a + a * r, kHalfPiHi - (2.0 * (s + s * r) - kHalfPiLo));
+  return Select(x < 0.0, -y, y);
+}
+
+template <class T>
+inline T Acos(T x) {
+  return fast_trig_detail::kHalfPiHi - Asin(x);
 }
 
 }  // namespace kaleidon

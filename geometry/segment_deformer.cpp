@@ -108,6 +108,15 @@ struct PointMapper2D {
   static constexpr bool k3D = false;
   PointMapFn<Values...> fn;
   std::tuple<Values...> values;
+  ManyPointMapFn<Values...> many = nullptr;
+
+  // Every point through `many`, which answers 0 for each.
+  ErrorCode MapAll(RealPoint* points, int32_t count) const {
+    std::apply([&](Values... v) { many(points, count, v...); }, values);
+    for (int32_t i = 0; i < count; ++i)
+      if (!IsFinite(points[i])) return kMapOverflow;
+    return sdk::kNoError;
+  }
 
   ErrorCode operator()(RealPoint& p, double& /*z*/) const {
     const RealPoint original = p;
@@ -177,6 +186,15 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // holds what the map answers for its source.
   MappedAnchors scratch;
   MappedAnchors& kept = anchors != nullptr ? *anchors : scratch;
+  bool mapped = false;
+  if constexpr (!Mapper::k3D) {
+    // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
+    // where the eight points fill the map's packs.
+    if (mapper.many != nullptr) {
+      if (const ErrorCode result = mapper.MapAll(m, kPointCount)) return result;
+      mapped = true;
+    }
+  }
   auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
     if (other.held && SameBits(other.source, p)) {
       slot = other;
@@ -204,7 +222,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     return result;
   };
   // All eight maps go first, one after another: they are independent, so their work overlaps.
-  for (int k = kP0; k < kPointCount; ++k)
+  for (int k = kP0; k < kPointCount && !mapped; ++k)
     if (const ErrorCode result = mapPoint(k)) return result;
   const bool startOutside = outside[0] == 3, endOutside = outside[1] == 3;
 
@@ -312,20 +330,22 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
 }
 
 ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors) {
+                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors,
+                            WarpManyMapFn mapMany) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}},
+  return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, Real cycles, MappedAnchors* anchors) {
+                            Real amount, RealPoint dragVector, Real cycles, MappedAnchors* anchors,
+                            WaveManyMapFn mapMany) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
   rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}},
+  return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 

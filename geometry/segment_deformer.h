@@ -32,6 +32,14 @@ struct MappedAnchors {
   Entry start, end;
 };
 
+// A 2D map over `count` points at once, for a map that answers 0 for every point (the warp's and
+// the wave's): the very points `count` calls of its one-point form give, in one call whose points
+// do not wait for each other.
+template <class... Values>
+using ManyPointMapFn = void (*)(RealPoint* points, int32_t count, Values... values);
+using WarpManyMapFn = ManyPointMapFn<Real, RealPoint, int32_t>;
+using WaveManyMapFn = ManyPointMapFn<Real, RealPoint, Real>;
+
 // 3D: maps through the record's point map about its mapping centre, with its perspective.
 // `largestDepth` receives the larger mapped z of the two anchors.
 // Each deformer takes the caller's MappedAnchors where it keeps one (null: every point is mapped).
@@ -46,12 +54,14 @@ sdk::ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map
 sdk::ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                                  PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
                                  int16_t option, MappedAnchors* anchors = nullptr);
+// Warp and wave map a curve's points with one call of `mapMany` where it is given (the map's own
+// form over many points), else point by point with `map`.
 sdk::ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2],
                                  bool subdivide, Real amount, RealPoint dragVector, int32_t option,
-                                 MappedAnchors* anchors = nullptr);
+                                 MappedAnchors* anchors = nullptr, WarpManyMapFn mapMany = nullptr);
 sdk::ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2],
                                  bool subdivide, Real amount, RealPoint dragVector, Real cycles,
-                                 MappedAnchors* anchors = nullptr);
+                                 MappedAnchors* anchors = nullptr, WaveManyMapFn mapMany = nullptr);
 
 // De Casteljau at t = 0.5 of the curve from `start` to `end`: gives both the outer handles of
 // their halves and answers the new smooth anchor between them.

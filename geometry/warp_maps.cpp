@@ -18,27 +18,33 @@ namespace {
 constexpr Real kPi = std::numbers::pi;
 constexpr Real kHalfPi = std::numbers::pi / 2;
 
+// Every map is written once over a number type, a double for one point or a Pack for several (see
+// fast_trig.h), as Map(x, y, w, dy, persp): x runs along the profile, y across it (a vertical map
+// passes y and x), dy is the drag component across.
+
 // The profile coordinate of a point: min(|x - X0|, W) / W.
-Real Profile(Real x, Real w) { return std::min(std::fabs(x - gWarpMapParams.profileCentre), w) / w; }
+template <class T>
+T Profile(T x, Real w) { return Min(Abs(x - gWarpMapParams.profileCentre), w) / w; }
 
 // The perspective push: c = Kp * dy' held to 0..1.
 Real PerspectivePush(Real dy) { return std::clamp(gWarpMapParams.perspective * dy, 0.0, 1.0); }
 
 // x moves to distance s from the profile centre, keeping its side.
-void MoveTo(Real& x, Real s) {
+template <class T>
+void MoveTo(T& x, T s) {
   const Real x0 = gWarpMapParams.profileCentre;
-  x = x > x0 ? x0 + s : x0 - s;
+  x = Select(x > x0, x0 + s, x0 - s);
 }
 
 // The three "edges" maps share their steps; `shape` is the profile at u' and `push` the
 // perspective move of u.
-template <class Move, class Shape>
-sdk::ErrorCode EdgesMap(RealPoint& p, Real w, Real dy, int32_t persp, Move push, Shape shape) {
+template <class T, class Move, class Shape>
+void EdgesMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
   Real f = 1;
   if (persp != 0) {
-    const Real u = Profile(p.h, w);
+    const T u = Profile(x, w);
     const Real c = PerspectivePush(dy);
-    MoveTo(p.h, w * push(u, c));
+    MoveTo(x, w * push(u, c));
     if (c > 0) {
       w *= 1 + c;
       f = 1 + c;
@@ -46,100 +52,148 @@ sdk::ErrorCode EdgesMap(RealPoint& p, Real w, Real dy, int32_t persp, Move push,
       f = 0;
     }
   }
-  const Real u = Profile(p.h, w);
-  p.v += gWarpMapParams.bend * dy * (p.v - gWarpMapParams.referenceLine) * shape(u) * f;
+  const T u = Profile(x, w);
+  y += gWarpMapParams.bend * dy * (y - gWarpMapParams.referenceLine) * shape(u) * f;
+}
+
+template <class T, class Move, class Shape>
+void CentreMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
+  if (persp != 0) MoveTo(x, w * push(Profile(x, w), PerspectivePush(dy)));
+  y += gWarpMapParams.bend * dy * (y - gWarpMapParams.referenceLine) * shape(Profile(x, w));
+}
+
+struct ArcEdges {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    EdgesMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (1.0 - Cosine(kPi * u)) / 2.0; },
+        [](auto u) { return 1.0 - Sqrt(Abs(1.0 - u * u)); });
+  }
+};
+
+struct ArcCentre {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    CentreMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (Sine(kHalfPi * u) - u); },
+        [](auto u) { return Sqrt(1.0 - u * u); });
+  }
+};
+
+struct ArcShift {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    if (persp != 0) MoveTo(x, w * Sine(kHalfPi * Profile(x, w)));
+    const T u = Profile(x, w);
+    y += gWarpMapParams.bend * dy * Sqrt(1.0 - u * u);
+  }
+};
+
+struct CosEdges {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    EdgesMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * Asin(u) / kHalfPi; },
+        [](auto u) { return 1.0 - Cosine(kPi * u); });
+  }
+};
+
+struct CosCentre {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    CentreMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (Acos(1.0 - u) / kHalfPi - u); },
+        [](auto u) { return Cosine(kPi * u) + 1.0; });
+  }
+};
+
+struct CosShift {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t) {
+    y += gWarpMapParams.bend * dy * (Cosine(kPi * Profile(x, w)) + 1.0);
+  }
+};
+
+struct Skew {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    const Real x0 = gWarpMapParams.profileCentre;
+    const auto signedProfile = [&](const T& at) { return Clamp(at - x0, -w, w) / w; };
+    if (persp != 0) x = x0 + w * Sine(signedProfile(x) * kHalfPi);
+    y += Asin(signedProfile(x)) * gWarpMapParams.bend * dy;
+  }
+};
+
+struct LinearEdges {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    EdgesMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * u * u; },
+        [](auto u) { return 1.0 - Abs(1.0 - u); });
+  }
+};
+
+struct LinearCentre {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+    CentreMap(
+        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (1.0 - (u - 1.0) * (u - 1.0) - u); },
+        [](auto u) { return Abs(1.0 - u); });
+  }
+};
+
+struct LinearShift {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, int32_t) {
+    y += gWarpMapParams.bend * dy * Abs(1.0 - Profile(x, w));
+  }
+};
+
+// One point through a map; a vertical map is its horizontal twin with x and y exchanged (the drag
+// vector too).
+template <class Shape, bool kVertical>
+sdk::ErrorCode MapOne(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
+  if constexpr (kVertical) Shape::Map(p.v, p.h, w, drag.h, persp);
+  else Shape::Map(p.h, p.v, w, drag.v, persp);
   return sdk::kNoError;
 }
 
-template <class Move, class Shape>
-sdk::ErrorCode CentreMap(RealPoint& p, Real w, Real dy, int32_t persp, Move push, Shape shape) {
-  if (persp != 0) MoveTo(p.h, w * push(Profile(p.h, w), PerspectivePush(dy)));
-  p.v += gWarpMapParams.bend * dy * (p.v - gWarpMapParams.referenceLine) * shape(Profile(p.h, w));
-  return sdk::kNoError;
-}
-
-// A vertical map is its horizontal twin with x and y exchanged (the drag vector too).
-template <sdk::ErrorCode (*Horizontal)(RealPoint&, Real, RealPoint, int32_t)>
-sdk::ErrorCode Vertical(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  RealPoint q{p.v, p.h};
-  const sdk::ErrorCode result = Horizontal(q, w, RealPoint{drag.v, drag.h}, persp);
-  p = {q.v, q.h};
-  return result;
+// Many points, a pack at a time; everything the map calls is inlined, so that the packs stay in
+// registers.
+template <class Shape, bool kVertical>
+[[gnu::flatten]] void MapMany(RealPoint* points, int32_t count, Real w, RealPoint drag, int32_t persp) {
+  const auto along = [](RealPoint& p) -> Real& { return kVertical ? p.v : p.h; };
+  const auto across = [](RealPoint& p) -> Real& { return kVertical ? p.h : p.v; };
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    RealPoint* p = points + i;
+    Pack x = PackOf(along(p[0]), along(p[1]), along(p[2]), along(p[3]));
+    Pack y = PackOf(across(p[0]), across(p[1]), across(p[2]), across(p[3]));
+    Shape::Map(x, y, w, kVertical ? drag.h : drag.v, persp);
+    for (int l = 0; l < kPackLanes; ++l) {
+      along(p[l]) = Lane(x, l);
+      across(p[l]) = Lane(y, l);
+    }
+  }
+  for (; i < count; ++i) MapOne<Shape, kVertical>(points[i], w, drag, persp);
 }
 
 }  // namespace
 
-sdk::ErrorCode WarpMapArcEdges(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return EdgesMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (1 - Cosine(kPi * u)) / 2; },
-      [](Real u) { return 1 - std::sqrt(std::fabs(1 - u * u)); });
-}
-
-sdk::ErrorCode WarpMapArcCentre(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return CentreMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (Sine(kHalfPi * u) - u); },
-      [](Real u) { return std::sqrt(1 - u * u); });
-}
-
-sdk::ErrorCode WarpMapArcShift(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  if (persp != 0) MoveTo(p.h, w * Sine(kHalfPi * Profile(p.h, w)));
-  const Real u = Profile(p.h, w);
-  p.v += gWarpMapParams.bend * drag.v * std::sqrt(1 - u * u);
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WarpMapCosEdges(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return EdgesMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * std::asin(u) / kHalfPi; },
-      [](Real u) { return 1 - Cosine(kPi * u); });
-}
-
-sdk::ErrorCode WarpMapCosCentre(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return CentreMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (std::acos(1 - u) / kHalfPi - u); },
-      [](Real u) { return Cosine(kPi * u) + 1; });
-}
-
-sdk::ErrorCode WarpMapCosShift(RealPoint& p, Real w, RealPoint drag, int32_t) {
-  p.v += gWarpMapParams.bend * drag.v * (Cosine(kPi * Profile(p.h, w)) + 1);
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WarpMapSkew(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  const Real x0 = gWarpMapParams.profileCentre;
-  const auto signedProfile = [&](Real x) { return std::clamp(x - x0, -w, w) / w; };
-  if (persp != 0) p.h = x0 + w * Sine(signedProfile(p.h) * kHalfPi);
-  p.v += std::asin(signedProfile(p.h)) * gWarpMapParams.bend * drag.v;
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WarpMapLinearEdges(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return EdgesMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * u * u; },
-      [](Real u) { return 1 - std::fabs(1 - u); });
-}
-
-sdk::ErrorCode WarpMapLinearCentre(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  return CentreMap(
-      p, w, drag.v, persp, [](Real u, Real c) { return u + c * (1 - (u - 1) * (u - 1) - u); },
-      [](Real u) { return std::fabs(1 - u); });
-}
-
-sdk::ErrorCode WarpMapLinearShift(RealPoint& p, Real w, RealPoint drag, int32_t) {
-  p.v += gWarpMapParams.bend * drag.v * std::fabs(1 - Profile(p.h, w));
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WarpMapArcEdgesV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapArcEdges>(p, w, d, s); }
-sdk::ErrorCode WarpMapArcCentreV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapArcCentre>(p, w, d, s); }
-sdk::ErrorCode WarpMapArcShiftV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapArcShift>(p, w, d, s); }
-sdk::ErrorCode WarpMapCosEdgesV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapCosEdges>(p, w, d, s); }
-sdk::ErrorCode WarpMapCosCentreV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapCosCentre>(p, w, d, s); }
-sdk::ErrorCode WarpMapCosShiftV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapCosShift>(p, w, d, s); }
-sdk::ErrorCode WarpMapSkewV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapSkew>(p, w, d, s); }
-sdk::ErrorCode WarpMapLinearEdgesV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapLinearEdges>(p, w, d, s); }
-sdk::ErrorCode WarpMapLinearCentreV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapLinearCentre>(p, w, d, s); }
-sdk::ErrorCode WarpMapLinearShiftV(RealPoint& p, Real w, RealPoint d, int32_t s) { return Vertical<WarpMapLinearShift>(p, w, d, s); }
+#define KALEIDON_WARP_MAP(name)                                                                          \
+  sdk::ErrorCode WarpMap##name(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOne<name, false>(p, w, d, s); } \
+  sdk::ErrorCode WarpMap##name##V(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOne<name, true>(p, w, d, s); }
+KALEIDON_WARP_MAP(ArcEdges)
+KALEIDON_WARP_MAP(ArcCentre)
+KALEIDON_WARP_MAP(ArcShift)
+KALEIDON_WARP_MAP(CosEdges)
+KALEIDON_WARP_MAP(CosCentre)
+KALEIDON_WARP_MAP(CosShift)
+KALEIDON_WARP_MAP(Skew)
+KALEIDON_WARP_MAP(LinearEdges)
+KALEIDON_WARP_MAP(LinearCentre)
+KALEIDON_WARP_MAP(LinearShift)
+#undef KALEIDON_WARP_MAP
 
 namespace {
 
@@ -152,7 +206,9 @@ enum class Guard { kPositive, kNegative, kNever, kNonZero };
 
 struct WarpStyle {
   WarpPointMapFn horizontal;
+  WarpManyMapFn horizontalMany;
   WarpPointMapFn vertical;
+  WarpManyMapFn verticalMany;
   Centre centre;
   Line line;
   Strength strength;
@@ -160,7 +216,7 @@ struct WarpStyle {
   Guard guard;
 };
 
-#define KALEIDON_WARP_MAP(name) WarpMap##name, WarpMap##name##V
+#define KALEIDON_WARP_MAP(name) WarpMap##name, MapMany<name, false>, WarpMap##name##V, MapMany<name, true>
 constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kMid, Strength::kTwoK, 1, Guard::kPositive},
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kBottom, Strength::kK, 1, Guard::kPositive},
@@ -251,6 +307,7 @@ WarpSetup SetUpWarp(const ToolDragState& drag, int16_t style, Real marginRatio, 
   setup.dragVector = vertical ? RealPoint{component, 0} : RealPoint{0, component};
   setup.amount = w;
   setup.map = vertical ? row.vertical : row.horizontal;
+  setup.mapMany = vertical ? row.verticalMany : row.horizontalMany;
   setup.perspectiveFlag = perspective ? 1 : 0;
   setup.leaveAlone = false;
   return setup;
@@ -265,7 +322,7 @@ sdk::ErrorCode WarpSegments(const WarpSetup& setup, int16_t style, const PathSeg
   const sdk::ErrorCode result =
       DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
         return DeformSegmentWarp(style, setup.map, pair, subdivide, setup.amount, setup.dragVector,
-                                 setup.perspectiveFlag, &anchors);
+                                 setup.perspectiveFlag, &anchors, setup.mapMany);
       });
   // A drag so large that a point leaves the range of reals leaves the path as it was.
   if (result == kMapOverflow) {

@@ -8,6 +8,7 @@
 
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
+#include "geometry/segment_deformer.h"
 
 namespace kaleidon {
 
@@ -51,6 +52,7 @@ sdk::ErrorCode WarpMapLinearShiftV(RealPoint& p, Real w, RealPoint drag, int32_t
 struct WarpSetup {
   bool leaveAlone = true;
   WarpPointMapFn map = nullptr;
+  WarpManyMapFn mapMany = nullptr;
   Real amount = 0;
   RealPoint dragVector;
   int32_t perspectiveFlag = 0;

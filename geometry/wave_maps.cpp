@@ -18,42 +18,76 @@ namespace {
 
 constexpr Real kPi = std::numbers::pi;
 
-// The unsigned phase of x: |x - X0| / W * pi * n.
-Real Phase(Real x, Real w, Real cycles) { return std::fabs(x - gWaveMapParams.origin) / w * kPi * cycles; }
+// Every map is written once over a number type, a double for one point or a Pack for several (see
+// fast_trig.h), as Map(x, y, w, dy, cycles): the phase runs along x and y moves (a vertical map
+// passes y and x), dy is the drag component across.
 
-// A vertical map is its horizontal twin with x and y exchanged (the drag vector too).
-template <sdk::ErrorCode (*Horizontal)(RealPoint&, Real, RealPoint, Real)>
-sdk::ErrorCode Vertical(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  RealPoint q{p.v, p.h};
-  const sdk::ErrorCode result = Horizontal(q, w, RealPoint{drag.v, drag.h}, cycles);
-  p = {q.v, q.h};
-  return result;
+// The unsigned phase of x: |x - X0| / W * pi * n.
+template <class T>
+T Phase(T x, Real w, Real cycles) { return Abs(x - gWaveMapParams.origin) / w * kPi * cycles; }
+
+struct Proportional {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+    y += gWaveMapParams.amplitude * dy * (y - gWaveMapParams.referenceLine) * (Cosine(Phase(x, w, cycles)) + 1.0);
+  }
+};
+
+struct Uniform {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+    y += gWaveMapParams.amplitude * dy * Cosine(Phase(x, w, cycles));
+  }
+};
+
+struct Curl {
+  template <class T>
+  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+    const WaveMapParams& m = gWaveMapParams;
+    const T signedPhase = (x - m.origin) / w * kPi * cycles;
+    const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
+    x = m.centre + w * Sine(signedPhase - cursorPhase);
+    y += m.amplitude * dy * signedPhase;
+  }
+};
+
+// One point through a map; a vertical map is its horizontal twin with x and y exchanged (the drag
+// vector too).
+template <class Shape, bool kVertical>
+sdk::ErrorCode MapOne(RealPoint& p, Real w, RealPoint drag, Real cycles) {
+  if constexpr (kVertical) Shape::Map(p.v, p.h, w, drag.h, cycles);
+  else Shape::Map(p.h, p.v, w, drag.v, cycles);
+  return sdk::kNoError;
+}
+
+// Many points, a pack at a time; everything the map calls is inlined, so that the packs stay in
+// registers.
+template <class Shape, bool kVertical>
+[[gnu::flatten]] void MapMany(RealPoint* points, int32_t count, Real w, RealPoint drag, Real cycles) {
+  const auto along = [](RealPoint& p) -> Real& { return kVertical ? p.v : p.h; };
+  const auto across = [](RealPoint& p) -> Real& { return kVertical ? p.h : p.v; };
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    RealPoint* p = points + i;
+    Pack x = PackOf(along(p[0]), along(p[1]), along(p[2]), along(p[3]));
+    Pack y = PackOf(across(p[0]), across(p[1]), across(p[2]), across(p[3]));
+    Shape::Map(x, y, w, kVertical ? drag.h : drag.v, cycles);
+    for (int l = 0; l < kPackLanes; ++l) {
+      along(p[l]) = Lane(x, l);
+      across(p[l]) = Lane(y, l);
+    }
+  }
+  for (; i < count; ++i) MapOne<Shape, kVertical>(points[i], w, drag, cycles);
 }
 
 }  // namespace
 
-sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  p.v += gWaveMapParams.amplitude * drag.v * (p.v - gWaveMapParams.referenceLine) * (Cosine(Phase(p.h, w, cycles)) + 1);
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  p.v += gWaveMapParams.amplitude * drag.v * Cosine(Phase(p.h, w, cycles));
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  const WaveMapParams& m = gWaveMapParams;
-  const Real signedPhase = (p.h - m.origin) / w * kPi * cycles;
-  const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
-  p.h = m.centre + w * Sine(signedPhase - cursorPhase);
-  p.v += m.amplitude * drag.v * signedPhase;
-  return sdk::kNoError;
-}
-
-sdk::ErrorCode WaveMapProportionalV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapProportional>(p, w, d, n); }
-sdk::ErrorCode WaveMapUniformV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapUniform>(p, w, d, n); }
-sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint d, Real n) { return Vertical<WaveMapCurl>(p, w, d, n); }
+sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Proportional, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Uniform, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Curl, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapProportionalV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Proportional, true>(p, w, d, n); }
+sdk::ErrorCode WaveMapUniformV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Uniform, true>(p, w, d, n); }
+sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Curl, true>(p, w, d, n); }
 
 namespace {
 
@@ -61,18 +95,22 @@ enum class Line { kMid, kLow, kHigh };
 
 struct WaveStyle {
   WavePointMapFn horizontal;
+  WaveManyMapFn horizontalMany;
   WavePointMapFn vertical;
+  WaveManyMapFn verticalMany;
   Line line;
   int sign;  // of the drag component passed to the map
 };
 
+#define KALEIDON_WAVE_MAP(name) WaveMap##name, MapMany<name, false>, WaveMap##name##V, MapMany<name, true>
 constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
-    {WaveMapProportional, WaveMapProportionalV, Line::kMid, 1},
-    {WaveMapProportional, WaveMapProportionalV, Line::kLow, 1},
-    {WaveMapProportional, WaveMapProportionalV, Line::kHigh, -1},
-    {WaveMapUniform, WaveMapUniformV, Line::kMid, 1},
-    {WaveMapCurl, WaveMapCurlV, Line::kMid, 1},
+    {KALEIDON_WAVE_MAP(Proportional), Line::kMid, 1},
+    {KALEIDON_WAVE_MAP(Proportional), Line::kLow, 1},
+    {KALEIDON_WAVE_MAP(Proportional), Line::kHigh, -1},
+    {KALEIDON_WAVE_MAP(Uniform), Line::kMid, 1},
+    {KALEIDON_WAVE_MAP(Curl), Line::kMid, 1},
 };
+#undef KALEIDON_WAVE_MAP
 
 constexpr Real kMinBoxFactor = 0.001;
 constexpr Real kMaxBoxFactor = 10;
@@ -131,6 +169,7 @@ WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool 
   setup.amount = w;
   setup.cycles = cycles;
   setup.map = vertical ? row.vertical : row.horizontal;
+  setup.mapMany = vertical ? row.verticalMany : row.horizontalMany;
   setup.leaveAlone = false;
   return setup;
 }
@@ -155,7 +194,7 @@ sdk::ErrorCode WaveSegments(const WaveSetup& setup, int16_t style, const PathSeg
   const sdk::ErrorCode result =
       DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
         return DeformSegmentWave(style, setup.map, pair, subdivide, setup.amount, setup.dragVector, setup.cycles,
-                                 &anchors);
+                                 &anchors, setup.mapMany);
       });
   // An amplitude so large that a point leaves the range of reals leaves the path as it was.
   if (result == kMapOverflow) {

@@ -9,6 +9,7 @@
 
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
+#include "geometry/segment_deformer.h"
 
 namespace kaleidon {
 
@@ -40,6 +41,7 @@ sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint drag, Real cycles);
 struct WaveSetup {
   bool leaveAlone = true;
   WavePointMapFn map = nullptr;
+  WaveManyMapFn mapMany = nullptr;
   Real amount = 0;  // W
   RealPoint dragVector;
   Real cycles = 0;

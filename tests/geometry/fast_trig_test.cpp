@@ -1,9 +1,12 @@
 // The maps' sine and cosine: within an ulp or so of the standard library's over the arguments the
 // maps meet (including the quadrant edges and both sides of the reduction's limit), and exactly the
-// standard library's beyond it, for infinities and for NaN.
+// standard library's beyond it, for infinities and for NaN. The arc sine and cosine within a few
+// ulps of the standard library's. Every one of them on a pack gives each lane the bits of the
+// one-value form.
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +14,12 @@
 
 namespace {
 
+using kaleidon::Acos;
+using kaleidon::Asin;
 using kaleidon::Cosine;
+using kaleidon::Lane;
+using kaleidon::Pack;
+using kaleidon::PackOf;
 using kaleidon::Sine;
 using kaleidon::SineCosine;
 
@@ -47,6 +55,42 @@ TEST(FastTrig, ArgumentsBeyondTheReductionAreTheStandardLibrarys) {
     double s = 0, c = 0;
     SineCosine(a, s, c);
     EXPECT_TRUE(std::isnan(Sine(a)) && std::isnan(Cosine(a)) && std::isnan(s) && std::isnan(c)) << a;
+  }
+}
+
+TEST(FastTrig, ArcSineAndCosineLieWithinAFewUlpsOfTheStandardLibrarys) {
+  for (int i = -20000; i <= 20000; ++i) {
+    const double x = i / 20000.0;
+    EXPECT_NEAR(Asin(x), std::asin(x), 4.5e-16) << x;
+    EXPECT_NEAR(Acos(x), std::acos(x), 4.5e-16) << x;
+  }
+  for (const double x : {0.0, -0.0, 1e-300, 0.5, 0.49999999999999994, 0.975, 1.0, -1.0})
+    EXPECT_NEAR(Asin(x), std::asin(x), 4.5e-16) << x;
+  for (const double x : {1.0000000000000002, -3.0, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(std::isnan(Asin(x))) << x;
+}
+
+// Lanes of one quadrant and of several, beyond the reduction and no number, side by side.
+TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
+  const auto expectLanes = [](const Pack& x, auto packed, auto one) {
+    const Pack y = packed(x);
+    for (int l = 0; l < kaleidon::kPackLanes; ++l) {
+      const double expected = one(Lane(x, l));
+      if (std::isnan(expected)) EXPECT_TRUE(std::isnan(Lane(y, l))) << Lane(x, l);
+      else EXPECT_EQ(Lane(y, l), expected) << Lane(x, l);
+    }
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Pack> packs = {PackOf(0.1, 0.2, 0.3, 0.4), PackOf(-0.0, 1.6, 3.2, 4.8), PackOf(1e6, 2.0, nan, -7.25)};
+  for (double a = -40; a < 40; a += 0.37) packs.push_back(PackOf(a, a + 0.01, a * 1.5, -a));
+  for (const Pack& x : packs) {
+    expectLanes(x, [](const Pack& p) { return Sine(p); }, [](double v) { return Sine(v); });
+    expectLanes(x, [](const Pack& p) { return Cosine(p); }, [](double v) { return Cosine(v); });
+  }
+  for (double a = -1; a <= 1; a += 0.013) {
+    const Pack x = PackOf(a, a * 0.4, -a * 0.97, 1 - a * a);
+    expectLanes(x, [](const Pack& p) { return Asin(p); }, [](double v) { return Asin(v); });
+    expectLanes(x, [](const Pack& p) { return Acos(p); }, [](double v) { return Acos(v); });
   }
 }
 
