@@ -14,48 +14,74 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 
 namespace kaleidon {
 
-constexpr int kPackLanes = 4;
+// A curve's eight samples fill one pack.
+constexpr int kPackLanes = 8;
 
-// Two halves of two lanes each, the width every x86-64 processor handles in one instruction.
+// Halves of two lanes each, the width every x86-64 processor handles in one instruction.
 using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
 using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+constexpr int kPackHalves = kPackLanes / 2;
 struct Pack {
-  PackHalf lo, hi;
+  PackHalf h[kPackHalves];
 };
 // Bits per lane: a comparison's mask (all set where it holds) or small integers.
 struct PackBits {
-  PackHalfBits lo, hi;
+  PackHalfBits h[kPackHalves];
 };
 
-inline Pack PackOf(double a, double b, double c, double d) { return {PackHalf{a, b}, PackHalf{c, d}}; }
-inline double Lane(const Pack& a, int l) { return l < 2 ? a.lo[l] : a.hi[l - 2]; }
+inline double Lane(const Pack& a, int l) { return a.h[l / 2][l % 2]; }
+inline void SetLane(Pack& a, int l, double v) { a.h[l / 2][l % 2] = v; }
 inline PackHalf Broadcast(double a) { return PackHalf{a, a}; }
+inline const PackHalf& Half(const Pack& a, int k) { return a.h[k]; }
+inline PackHalf Half(double a, int) { return Broadcast(a); }
+template <class F>
+inline Pack EachHalf(F f) {
+  Pack r;
+  for (int k = 0; k < kPackHalves; ++k) r.h[k] = f(k);
+  return r;
+}
+template <class F>
+inline PackBits EachHalfBits(F f) {
+  PackBits r;
+  for (int k = 0; k < kPackHalves; ++k) r.h[k] = f(k);
+  return r;
+}
 template <class F>
 inline Pack EachLane(F f) {
-  return PackOf(f(0), f(1), f(2), f(3));
+  Pack r;
+  for (int l = 0; l < kPackLanes; ++l) SetLane(r, l, f(l));
+  return r;
 }
 
-#define KALEIDON_PACK_OPERATOR(op)                                                                             \
-  inline Pack operator op(const Pack& a, const Pack& b) { return {a.lo op b.lo, a.hi op b.hi}; }               \
-  inline Pack operator op(const Pack& a, double b) { return {a.lo op Broadcast(b), a.hi op Broadcast(b)}; }    \
-  inline Pack operator op(double a, const Pack& b) { return {Broadcast(a) op b.lo, Broadcast(a) op b.hi}; }
+template <class A, class B>
+concept PackOperands = (std::same_as<A, Pack> && (std::same_as<B, Pack> || std::same_as<B, double>)) ||
+                       (std::same_as<A, double> && std::same_as<B, Pack>);
+#define KALEIDON_PACK_OPERATOR(op)                                                   \
+  template <class A, class B>                                                      \
+    requires PackOperands<A, B>                                                    \
+  inline Pack operator op(const A& a, const B& b) {                                \
+    return EachHalf([&](int k) { return Half(a, k) op Half(b, k); });              \
+  }
 KALEIDON_PACK_OPERATOR(+)
 KALEIDON_PACK_OPERATOR(-)
 KALEIDON_PACK_OPERATOR(*)
 KALEIDON_PACK_OPERATOR(/)
 #undef KALEIDON_PACK_OPERATOR
-#define KALEIDON_PACK_COMPARISON(op)                                                                           \
-  inline PackBits operator op(const Pack& a, const Pack& b) { return {a.lo op b.lo, a.hi op b.hi}; }           \
-  inline PackBits operator op(const Pack& a, double b) { return {a.lo op Broadcast(b), a.hi op Broadcast(b)}; } \
-  inline PackBits operator op(double a, const Pack& b) { return {Broadcast(a) op b.lo, Broadcast(a) op b.hi}; }
+#define KALEIDON_PACK_COMPARISON(op)                                                 \
+  template <class A, class B>                                                      \
+    requires PackOperands<A, B>                                                    \
+  inline PackBits operator op(const A& a, const B& b) {                            \
+    return EachHalfBits([&](int k) { return Half(a, k) op Half(b, k); });          \
+  }
 KALEIDON_PACK_COMPARISON(<)
 KALEIDON_PACK_COMPARISON(>)
 #undef KALEIDON_PACK_COMPARISON
-inline Pack operator-(const Pack& a) { return {-a.lo, -a.hi}; }
+inline Pack operator-(const Pack& a) { return EachHalf([&](int k) { return -a.h[k]; }); }
 inline Pack& operator+=(Pack& a, const Pack& b) { return a = a + b; }
 
 // The same steps on one value or a pack: the choice of a or b where `take` holds, |a|, std::min,
@@ -64,15 +90,15 @@ inline double Select(bool take, double a, double b) { return take ? a : b; }
 inline PackHalf Select(PackHalfBits take, PackHalf a, PackHalf b) {
   return reinterpret_cast<PackHalf>((reinterpret_cast<PackHalfBits>(a) & take) | (reinterpret_cast<PackHalfBits>(b) & ~take));
 }
-inline Pack Select(const PackBits& take, const Pack& a, const Pack& b) {
-  return {Select(take.lo, a.lo, b.lo), Select(take.hi, a.hi, b.hi)};
+template <class A>
+  requires std::same_as<A, Pack> || std::same_as<A, double>
+inline Pack Select(const PackBits& take, const A& a, const Pack& b) {
+  return EachHalf([&](int k) { return Select(take.h[k], Half(a, k), b.h[k]); });
 }
-inline Pack Select(const PackBits& take, double a, const Pack& b) { return Select(take, Pack{Broadcast(a), Broadcast(a)}, b); }
 inline double Abs(double a) { return std::fabs(a); }
 inline Pack Abs(const Pack& a) {
   const PackHalfBits noSign{INT64_MAX, INT64_MAX};
-  return {reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.lo) & noSign),
-          reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.hi) & noSign)};
+  return EachHalf([&](int k) { return reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.h[k]) & noSign); });
 }
 inline double Min(double a, double b) { return std::min(a, b); }
 inline Pack Min(const Pack& a, double b) { return Select(b < a, b, a); }
@@ -109,8 +135,8 @@ inline T CosKernel(T r) {
            z * (-1.38888888888741095749e-03 +
                 z * (2.48015872894767294178e-05 +
                      z * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-  const T half = 0.5 * z, w = 1 - half;
-  return w + (((1 - w) - half) + z * p);
+  const T half = 0.5 * z, w = 1.0 - half;
+  return w + (((1.0 - w) - half) + z * p);
 }
 
 // x = r + quadrant * pi/2 with |r| <= about pi/4.
@@ -132,12 +158,14 @@ constexpr double kHalfPiLo = 6.12323399573676603587e-17;
 // Lanes whose argument lies beyond the reduction, or is no number, go one by one.
 inline bool AllReducible(const Pack& x) {
   const PackBits within = Abs(x) < kReducedLimit;
-  return (within.lo[0] & within.lo[1] & within.hi[0] & within.hi[1]) != 0;
+  PackHalfBits all = within.h[0];
+  for (int k = 1; k < kPackHalves; ++k) all &= within.h[k];
+  return (all[0] & all[1]) != 0;
 }
 
 inline Pack Reduce(const Pack& x, PackBits& quadrant) {
   const Pack n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-  quadrant = {__builtin_convertvector(n.lo, PackHalfBits) & 3, __builtin_convertvector(n.hi, PackHalfBits) & 3};
+  quadrant = EachHalfBits([&](int k) { return __builtin_convertvector(n.h[k], PackHalfBits) & 3; });
   return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
 }
 
@@ -151,13 +179,15 @@ inline PackHalf SelectKernel(PackHalf s, PackHalf c, PackHalfBits quadrant) {
 inline Pack SelectKernel(const Pack& r, const PackBits& quadrant, bool cosine) {
   const int64_t turn = cosine ? 1 : 0;
   // Near points, as a curve's samples are, mostly share their quadrant: one kernel does then.
-  const int64_t q = quadrant.lo[0];
-  if (quadrant.lo[1] == q && quadrant.hi[0] == q && quadrant.hi[1] == q) {
+  const int64_t q = quadrant.h[0][0];
+  bool shared = true;
+  for (int k = 0; k < kPackHalves; ++k) shared = shared && quadrant.h[k][0] == q && quadrant.h[k][1] == q;
+  if (shared) {
     const Pack v = (q + turn) & 1 ? CosKernel(r) : SinKernel(r);
     return (q + turn) & 2 ? -v : v;
   }
   const Pack s = SinKernel(r), c = CosKernel(r);
-  return {SelectKernel(s.lo, c.lo, quadrant.lo + turn), SelectKernel(s.hi, c.hi, quadrant.hi + turn)};
+  return EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + turn); });
 }
 
 }  // namespace fast_trig_detail

@@ -167,8 +167,11 @@ template <class Shape, bool kVertical>
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
     RealPoint* p = points + i;
-    Pack x = PackOf(along(p[0]), along(p[1]), along(p[2]), along(p[3]));
-    Pack y = PackOf(across(p[0]), across(p[1]), across(p[2]), across(p[3]));
+    Pack x, y;
+    for (int l = 0; l < kPackLanes; ++l) {
+      SetLane(x, l, along(p[l]));
+      SetLane(y, l, across(p[l]));
+    }
     Shape::Map(x, y, w, kVertical ? drag.h : drag.v, persp);
     for (int l = 0; l < kPackLanes; ++l) {
       along(p[l]) = Lane(x, l);

@@ -19,7 +19,6 @@ using kaleidon::Asin;
 using kaleidon::Cosine;
 using kaleidon::Lane;
 using kaleidon::Pack;
-using kaleidon::PackOf;
 using kaleidon::Sine;
 using kaleidon::SineCosine;
 
@@ -80,15 +79,18 @@ TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
       else EXPECT_EQ(Lane(y, l), expected) << Lane(x, l);
     }
   };
+  // Lane l of the pack `at(l)`.
+  const auto pack = [](auto at) { return kaleidon::EachLane([&](int l) { return double(at(l)); }); };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<Pack> packs = {PackOf(0.1, 0.2, 0.3, 0.4), PackOf(-0.0, 1.6, 3.2, 4.8), PackOf(1e6, 2.0, nan, -7.25)};
-  for (double a = -40; a < 40; a += 0.37) packs.push_back(PackOf(a, a + 0.01, a * 1.5, -a));
+  std::vector<Pack> packs = {pack([](int l) { return 0.1 + l * 1e-3; }), pack([](int l) { return l * 0.8 - 0.0; }),
+                             pack([&](int l) { return l == 2 ? 1e6 : l == 5 ? nan : l * -1.3; })};
+  for (double a = -40; a < 40; a += 0.37) packs.push_back(pack([&](int l) { return a * (1 + l * 0.01) - l * 0.2; }));
   for (const Pack& x : packs) {
     expectLanes(x, [](const Pack& p) { return Sine(p); }, [](double v) { return Sine(v); });
     expectLanes(x, [](const Pack& p) { return Cosine(p); }, [](double v) { return Cosine(v); });
   }
   for (double a = -1; a <= 1; a += 0.013) {
-    const Pack x = PackOf(a, a * 0.4, -a * 0.97, 1 - a * a);
+    const Pack x = pack([&](int l) { return l % 2 ? a * (1 - l * 0.1) : 1 - a * a * (l + 1) / 8; });
     expectLanes(x, [](const Pack& p) { return Asin(p); }, [](double v) { return Asin(v); });
     expectLanes(x, [](const Pack& p) { return Acos(p); }, [](double v) { return Acos(v); });
   }
