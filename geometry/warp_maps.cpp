@@ -22,9 +22,10 @@ constexpr Real kHalfPi = std::numbers::pi / 2;
 // fast_trig.h), as Map(x, y, w, dy, persp): x runs along the profile, y across it (a vertical map
 // passes y and x), dy is the drag component across.
 
-// The profile coordinate of a point: min(|x - X0|, W) / W.
+// The profile coordinate of a point: min(|x - X0| / W, 1). Each point multiplies by 1 / W, which a
+// pack divides for once: divisions were most of a simple map's work.
 template <class T>
-T Profile(T x, Real w) { return Min(Abs(x - gWarpMapParams.profileCentre), w) / w; }
+T Profile(T x, Real w) { return Min(Abs(x - gWarpMapParams.profileCentre) * (1.0 / w), 1.0); }
 
 // The perspective push: c = Kp * dy' held to 0..1.
 Real PerspectivePush(Real dy) { return std::clamp(gWarpMapParams.perspective * dy, 0.0, 1.0); }
@@ -118,7 +119,7 @@ struct Skew {
   template <class T>
   static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     const Real x0 = gWarpMapParams.profileCentre;
-    const auto signedProfile = [&](const T& at) { return Clamp(at - x0, -w, w) / w; };
+    const auto signedProfile = [&](const T& at) { return Clamp((at - x0) * (1.0 / w), -1.0, 1.0); };
     if (persp != 0) x = x0 + w * Sine(signedProfile(x) * kHalfPi);
     y += Asin(signedProfile(x)) * gWarpMapParams.bend * dy;
   }
@@ -292,7 +293,8 @@ WarpSetup SetUpWarp(const ToolDragState& drag, int16_t style, Real marginRatio, 
   const Real mirror = alongLow + alongHigh - cursor;
   const Real w0 = cursor < alongMid ? alongHigh - cursor : cursor - alongLow;
   const Real w = w0 * (1 + std::clamp(marginRatio, 0.0, 40.0));
-  if (!std::isfinite(w) || !std::isfinite(mirror)) return setup;
+  // A box without width, the cursor on it, has no profile.
+  if (!(w > 0) || !std::isfinite(w) || !std::isfinite(mirror)) return setup;
 
   WarpMapParams& params = setup.params;
   params.profileCentre = row.centre == Centre::kMirror ? mirror : cursor;

@@ -22,9 +22,9 @@ constexpr Real kPi = std::numbers::pi;
 // fast_trig.h), as Map(x, y, w, dy, cycles): the phase runs along x and y moves (a vertical map
 // passes y and x), dy is the drag component across.
 
-// The unsigned phase of x: |x - X0| / W * pi * n.
+// The unsigned phase of x: |x - X0| pi n / W, multiplied out of a factor a pack works out once.
 template <class T>
-T Phase(T x, Real w, Real cycles) { return Abs(x - gWaveMapParams.origin) / w * kPi * cycles; }
+T Phase(T x, Real w, Real cycles) { return Abs(x - gWaveMapParams.origin) * (kPi * cycles / w); }
 
 struct Proportional {
   template <class T>
@@ -44,7 +44,7 @@ struct Curl {
   template <class T>
   static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
     const WaveMapParams& m = gWaveMapParams;
-    const T signedPhase = (x - m.origin) / w * kPi * cycles;
+    const T signedPhase = (x - m.origin) * (kPi * cycles / w);
     const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
     x = m.centre + w * Sine(signedPhase - cursorPhase);
     y += m.amplitude * dy * signedPhase;
