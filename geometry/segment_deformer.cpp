@@ -158,6 +158,11 @@ template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
                       bool subdivide, double* largestDepth, MappedAnchors* anchors) {
   if (rules.nothingToDo) return kSegmentAccepted;
+  if (anchors == nullptr) {
+    // Entries for this call alone, set up only where a caller keeps none.
+    MappedAnchors scratch;
+    return DeformCurve(rules, mapper, pair, subdivide, largestDepth, &scratch);
+  }
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
   if constexpr (Mapper::k3D) {
@@ -184,8 +189,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // The anchors go through the caller's kept entries: P0 into `start`, P3 into `end`, each taken
   // from either entry where its source was mapped before. Every entry, also one left by a failure,
   // holds what the map answers for its source.
-  MappedAnchors scratch;
-  MappedAnchors& kept = anchors != nullptr ? *anchors : scratch;
+  MappedAnchors& kept = *anchors;
   bool mapped = false;
   if constexpr (!Mapper::k3D) {
     // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost

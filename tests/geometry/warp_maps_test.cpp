@@ -220,6 +220,8 @@ TEST_F(WarpMaps, TheDriversLeaveAPathAloneWhereTheStylesSaySo) {
   };
   const Case cases[] = {
       {"a box without extent", {50, 40, 50, 40}, 0, {50, 40}, {50, 80}, true},
+      {"a box without width, the cursor on it", {50, 80, 50, 0}, 0, {50, 40}, {50, 60}, true},
+      {"a box without width, the cursor on it", {50, 80, 50, 0}, 14, {50, 40}, {50, 60}, false},
       {"a mid style dragged down", box, 0, {100, 40}, {100, 20}, true},
       {"a bottom style dragged down", box, 4, {30, 40}, {30, 20}, true},
       {"a top style dragged up", box, 2, {100, 40}, {100, 60}, true},
