@@ -114,14 +114,15 @@ class ScopedSegmentBlock {
   sdk::PathSegment* block_ = nullptr;
 };
 
-// result := a copy of `source` in a block of its own ("transform segs" when the result's block
-// may be too small for it).
+// result := a copy of `source`, in result's block where it has the room, else in a block of its
+// own ("transform segs").
 ErrorCode CopyPathInfo(const PathInfo3D& source, PathInfo3D& result) {
-  if (!result.segments || result.segmentCount < source.segmentCount) {
+  if (!result.segments || std::max(result.capacity, result.segmentCount) < source.segmentCount) {
     ScopedSegmentBlock fresh;
     if (const ErrorCode error = fresh.Allocate(source.segmentCount, "transform segs")) return error;
     sBlocks->freeBlock(result.segments);
     result.segments = fresh.release();
+    result.capacity = 0;
   }
   if (source.segmentCount > 0)
     std::memcpy(result.segments, source.segments,
@@ -160,11 +161,16 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   if (count == 0) return kNoError;
   result.largestDepth = largest;
   if (count >= kLastBufferSlot) return kNoError;
-  ScopedSegmentBlock mapped;
-  if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
-  std::memcpy(mapped.get(), workBuffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
-  sBlocks->freeBlock(result.segments);
-  result.segments = mapped.release();
+  // A drag maps every path again at each step: the block made for the last mapped segments takes
+  // the next ones where they fit (a block per path and step was a tenth of the step).
+  if (result.capacity < count) {
+    ScopedSegmentBlock mapped;
+    if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
+    sBlocks->freeBlock(result.segments);
+    result.segments = mapped.release();
+    result.capacity = count;
+  }
+  std::memcpy(result.segments, workBuffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
   result.segmentCount = count;
   return kNoError;
 }
