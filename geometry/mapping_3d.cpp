@@ -88,19 +88,14 @@ ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step) {
 }
 
 const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
-const double* A(const _3DTFilterParams& params) { return params.styleParams; }
 
-// Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle).
-void Twist(const _3DTFilterParams& params, double p[3], Real angle) {
-  const Real e = params.boundsWidth != 0 ? (p[X] / params.boundsWidth + 0.5) * angle : 0;
-  TurnAboutX(p, e);
-}
+// Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle), as
+// Rx(x * slope + offset) with the two from SetTwistFactors.
+void Twist(double p[3], Real slope, Real offset) { TurnAboutX(p, p[X] * slope + offset); }
 
-// The polar bend of the arc, screw and cylinder: theta = K1 * x / width, guarded.
-bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) {
-  Real product;
-  return Guarded(K(params)[1] * x, product) && Guarded(product / params.boundsWidth, theta);
-}
+// The polar bend of the arc, screw and cylinder: theta = K1 * x / width as x * K3, guarded (a zero
+// width makes K3 no finite number, and every bend fails).
+bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) { return Guarded(x * K(params)[3], theta); }
 
 // Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
 ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
@@ -135,7 +130,7 @@ ErrorCode Rotate3DMapPoint(_3DTFilterParams& params, double p[3]) {
 
 ErrorCode Twist3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
-    if (K(params)[0] != 0) Twist(params, q, K(params)[0]);
+    if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
     return kNoError;
   });
 }
@@ -157,7 +152,7 @@ ErrorCode Screw3DMapPoint(_3DTFilterParams& params, double p[3]) {
         return kNoError;
       },
       [&](double* q) {
-        if (K(params)[6] != 0) Twist(params, q, K(params)[6]);
+        if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
       });
 }
 
@@ -169,8 +164,8 @@ Real DistanceFromCentre(const double p[3]) {
 
 ErrorCode Twirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
-    const Real hd = params.halfDiagonal, k0 = K(params)[0];
-    const Real turn = hd != 0 ? DistanceFromCentre(q) / hd * k0 : 0;
+    const Real k0 = K(params)[0];
+    const Real turn = params.halfDiagonal != 0 ? DistanceFromCentre(q) * K(params)[1] : 0;
     TurnInPlane(q, turn - k0);
     return kNoError;
   });
@@ -185,24 +180,21 @@ bool RoundsToOdd(Real a) {
 
 ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
-    const Real hd = params.halfDiagonal, k0 = K(params)[0], cycles = A(params)[1];
-    Real u = hd != 0 ? Cosine(DistanceFromCentre(q) / hd * (cycles * 0.5 * kTwoPi)) * k0 : 0;
-    if (RoundsToOdd(cycles)) u = -u;
-    TurnInPlane(q, u - k0);
+    const double* k = K(params);
+    const Real u = params.halfDiagonal != 0 ? Cosine(DistanceFromCentre(q) * k[1]) * k[2] : 0;
+    TurnInPlane(q, u - k[0]);
     return kNoError;
   });
 }
 
-// Displacements of the two wave types: the vertical one along x, the horizontal one along y.
+// Displacements of the two wave types: the vertical one along x, K0 / 2 * sin(a2 2 pi x / width)
+// as K2 * sin(x * K1), the horizontal one along y, K4 / 2 * sin(a4 2 pi y / height) as
+// K6 * sin(y * K5).
 Real WaveAlongX(const _3DTFilterParams& params, Real x) {
-  return params.boundsWidth != 0
-             ? K(params)[0] / 2 * Sine(A(params)[1] * kTwoPi * x / params.boundsWidth)
-             : 0;
+  return params.boundsWidth != 0 ? K(params)[2] * Sine(x * K(params)[1]) : 0;
 }
 Real WaveAlongY(const _3DTFilterParams& params, Real y) {
-  return params.boundsHeight != 0
-             ? K(params)[4] / 2 * Sine(A(params)[3] * kTwoPi * y / params.boundsHeight)
-             : 0;
+  return params.boundsHeight != 0 ? K(params)[6] * Sine(y * K(params)[5]) : 0;
 }
 
 // Which displacements a wave map applies.
@@ -231,21 +223,22 @@ ErrorCode WaveR3DMapPoint(_3DTFilterParams& params, double p[3]) {
   const Real rho = DistanceFromCentre(p);
   return Framed(params, p, [&](double* q) {
     const double* k = K(params);
-    if (k[1] != 0) q[Z] += k[0] / 2 * Cosine(A(params)[1] * kTwoPi * rho / k[1] - k[4]);
+    if (k[1] != 0) q[Z] += k[3] * Cosine(rho * k[2] - k[4]);
     return kNoError;
   });
 }
 
+// A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
 ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
     const double* k = K(params);
     const Real radius = k[1];
     const Real x1 = q[X] * params.extraTypeConstants[0];
-    const Real lambda = k[5] != 0 ? x1 / k[5] * kTwoPi : 0;
+    const Real lambda = k[5] != 0 ? x1 * k[3] : 0;
     const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
     Real s = 0;
     if (radius != 0) {
-      s = Sine(y1 / radius);
+      s = Sine(y1 * k[3]);
       q[Z] += s * k[6];
     }
     if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, SquareRoot(1 - s * s) * radius);
@@ -255,8 +248,9 @@ ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
   });
 }
 
-// Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3). The spiral adds
-// the tube height s * Rx and climbs K6 per turn around the ring.
+// Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3), the angles around
+// them x1 / Ry and y1 / Rx as products with K0 = 1 / Ry and K2 = 1 / Rx. The spiral adds the tube
+// height s * Rx and climbs K6 per turn around the ring.
 template <bool kSpiral>
 ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
@@ -264,12 +258,12 @@ ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
     const Real ry = k[1], rx = k[3];
     const Real x1 = q[X] * params.extraTypeConstants[0];
     const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-    const Real lambda = k[5] != 0 ? x1 / k[5] * kTwoPi : 0;
+    const Real lambda = k[5] != 0 ? x1 * k[0] : 0;
     const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
     const bool inner = std::fabs(y1) >= outerLimit && std::fabs(y1) <= innerLimit;
     Real s = 0;
     if (rx != 0) {
-      s = inner ? Sine(((y1 > 0 ? 1 : -1) * kPi * rx - y1) / rx) : Sine(y1 / rx);
+      s = inner ? Sine(((y1 > 0 ? 1 : -1) * kPi * rx - y1) * k[2]) : Sine(y1 * k[2]);
       q[Z] += s * (kSpiral ? rx : k[6]);
     }
     if (kSpiral && k[5] != 0) q[Z] -= x1 / k[5] * k[6];
@@ -326,12 +320,24 @@ Real ArcScale(const _3DTFilterParams& params) {
   return std::fmax(0.05 * params.boundsWidth, params.boundsHeight);
 }
 
-// K0 = rad(a1); K1 = K0, negated when the origin lies above the centre.
+// K0 = rad(a1); K1 = K0, negated when the origin lies above the centre; K3 = K1 / width, the bend
+// per unit of x.
 void SetBendAngle(_3DTFilterParams& params) {
   double* k = params.typeConstants;
   k[0] = Rad(params.styleParams[0]);
   k[1] = params.originOffset.v > 0 ? -k[0] : k[0];
+  k[3] = k[1] / params.boundsWidth;
 }
+
+// The slope and offset of a twist by `angle` across the width (none across a zero width).
+void SetTwistFactors(const _3DTFilterParams& params, Real angle, double& slope, double& offset) {
+  const bool wide = params.boundsWidth != 0;
+  slope = wide ? angle / params.boundsWidth : 0;
+  offset = wide ? 0.5 * angle : 0;
+}
+
+// `factor` / `extent`, 0 for a zero extent (where the map takes no such step).
+Real PerUnit(Real factor, Real extent) { return extent != 0 ? factor / extent : 0; }
 
 // K2: the radius growth per turn, a2 negated when the origin lies right of the centre.
 void SetRadiusGrowth(_3DTFilterParams& params) {
@@ -346,7 +352,9 @@ ErrorCode Rotate3DSetup(_3DTFilterParams& params) {
 
 ErrorCode Twist3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
-  params.typeConstants[0] = Rad(params.styleParams[0]);
+  double* k = params.typeConstants;
+  k[0] = Rad(params.styleParams[0]);
+  SetTwistFactors(params, k[0], k[1], k[2]);
   Install(params, Twist3DMapPoint, true);
   return kNoError;
 }
@@ -366,6 +374,7 @@ ErrorCode Screw3DSetup(_3DTFilterParams& params) {
   SetRadiusGrowth(params);
   k[4] = params.styleParams[2] / 100 * ArcScale(params);
   k[6] = Rad(params.styleParams[3]);
+  SetTwistFactors(params, k[6], params.extraTypeConstants[0], params.extraTypeConstants[1]);
   Install(params, Screw3DMapPoint, true);
   return kNoError;
 }
@@ -373,11 +382,16 @@ ErrorCode Screw3DSetup(_3DTFilterParams& params) {
 ErrorCode Twirl3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
   double* k = params.typeConstants;
+  const Real cycles = params.styleParams[1];
   k[0] = Rad(params.styleParams[0]);
-  if (params.styleParams[1] == 1) {
+  if (cycles == 1) {
+    k[1] = PerUnit(k[0], params.halfDiagonal);  // the turn per unit of distance
     Install(params, Twirl3DMapPoint, true);
   } else {
     k[0] *= 0.5;
+    // The wave's phase per unit of distance, and its amplitude, negated for odd rounded cycles.
+    k[1] = PerUnit(cycles * 0.5 * kTwoPi, params.halfDiagonal);
+    k[2] = RoundsToOdd(cycles) ? -k[0] : k[0];
     Install(params, WaveTwirl3DMapPoint, true);
   }
   return kNoError;
@@ -389,8 +403,13 @@ ErrorCode SetupWave(_3DTFilterParams& params, PointMap3DFn alongX, PointMap3DFn 
   if (InstallStageZero(params)) return kNoError;
   double* k = params.typeConstants;
   const Real width = params.boundsWidth, height = params.boundsHeight;
-  k[0] = params.styleParams[0] / 100 * (width != 0 ? width : height);
-  k[4] = params.styleParams[2] / 100 * (height != 0 ? height : width);
+  const double* a = params.styleParams;
+  k[0] = a[0] / 100 * (width != 0 ? width : height);
+  k[4] = a[2] / 100 * (height != 0 ? height : width);
+  k[1] = PerUnit(a[1] * kTwoPi, width);
+  k[2] = k[0] / 2;
+  k[5] = PerUnit(a[3] * kTwoPi, height);
+  k[6] = k[4] / 2;
   Install(params, k[4] == 0 ? alongX : k[0] == 0 ? alongY : both, true);
   return kNoError;
 }
@@ -411,6 +430,8 @@ ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
   k[1] = params.halfDiagonal;
   k[0] = params.styleParams[0] / 100 * params.halfDiagonal;
   k[4] = Rad(params.styleParams[2]);
+  k[2] = PerUnit(params.styleParams[1] * kTwoPi, k[1]);
+  k[3] = k[0] / 2;
   Install(params, WaveR3DMapPoint, true);
   return kNoError;
 }
@@ -431,6 +452,7 @@ ErrorCode Sphere3DSetup(_3DTFilterParams& params) {
   params.extraTypeConstants[0] = PerExtent(radius * k[0], params.boundsWidth);
   k[4] = (radius * k[2] - radius * south) * 0.5;
   k[6] = a[3] / 100 * radius;
+  k[3] = PerUnit(1, radius);
   Install(params, Sphere3DMapPoint, false);
   return radius == 0 ? kSetupZeroRadius : kNoError;
 }
@@ -440,16 +462,17 @@ ErrorCode SetupRing(_3DTFilterParams& params, PointMap3DFn map, Real climbFactor
   if (InstallStageZero(params)) return kNoError;
   double* k = params.typeConstants;
   const double* a = params.styleParams;
-  k[0] = Rad(a[0]);
-  k[2] = Rad(a[1]);
+  const Real ringAngle = Rad(a[0]), tubeAngle = Rad(a[1]);
   const Real shift = Rad(a[2]);
   const Real ry = k[1] = std::fabs(params.originOffset.v);
   const Real rx = k[3] = std::fabs(params.originOffset.h);
-  params.extraTypeConstants[1] = PerExtent(rx * k[2], params.boundsHeight);
+  params.extraTypeConstants[1] = PerExtent(rx * tubeAngle, params.boundsHeight);
   k[5] = kTwoPi * ry;
-  params.extraTypeConstants[0] = PerExtent(ry * k[0], params.boundsWidth);
+  params.extraTypeConstants[0] = PerExtent(ry * ringAngle, params.boundsWidth);
   k[4] = rx * shift;
   k[6] = climbFactor * rx * a[3] / 100;
+  k[0] = PerUnit(1, ry);
+  k[2] = PerUnit(1, rx);
   Install(params, map, false);
   return rx == 0 || ry == 0 ? kSetupZeroRadius : kNoError;
 }

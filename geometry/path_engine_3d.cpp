@@ -114,14 +114,15 @@ class ScopedSegmentBlock {
   sdk::PathSegment* block_ = nullptr;
 };
 
-// result := a copy of `source` in a block of its own ("transform segs" when the result's block
-// may be too small for it).
+// result := a copy of `source`, in result's block where it has the room, else in a block of its
+// own ("transform segs").
 ErrorCode CopyPathInfo(const PathInfo3D& source, PathInfo3D& result) {
-  if (!result.segments || result.segmentCount < source.segmentCount) {
+  if (!result.segments || std::max(result.capacity, result.segmentCount) < source.segmentCount) {
     ScopedSegmentBlock fresh;
     if (const ErrorCode error = fresh.Allocate(source.segmentCount, "transform segs")) return error;
     sBlocks->freeBlock(result.segments);
     result.segments = fresh.release();
+    result.capacity = 0;
   }
   if (source.segmentCount > 0)
     std::memcpy(result.segments, source.segments,
@@ -141,31 +142,47 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
     if (const ErrorCode error = ownWork.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
     workBuffer = ownWork.get();
   }
-  if (const ErrorCode error = CopyPathInfo(source, result)) return error;
+  // The block a mapping made at the step before takes the source only where the path does not map
+  // this time; any other result takes it at once.
+  const bool mappedBefore = result.capacity > 0;
+  if (!mappedBefore) {
+    if (const ErrorCode error = CopyPathInfo(source, result)) return error;
+  }
   const int32_t n = source.segmentCount;
-  if (n < 2) return kNoError;
-
-  // A map failure leaves its piece unmapped; the path goes on.
   double largest = -sdk::kRealMax;
   int32_t count = 0;
-  MappedAnchors anchors;
-  DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
-                     [&](sdk::PathSegment pair[2], bool subdivide) {
-                       double depth = -sdk::kRealMax;
-                       const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors);
-                       largest = std::max(largest, depth);
-                       return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
-                     });
+  if (n >= 2) {
+    // A map failure leaves its piece unmapped; the path goes on.
+    MappedAnchors anchors;
+    DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
+                       [&](sdk::PathSegment pair[2], bool subdivide) {
+                         double depth = -sdk::kRealMax;
+                         const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors);
+                         largest = std::max(largest, depth);
+                         return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
+                       });
+  }
   // A path that does not fit keeps its source segments.
-  if (count == 0) return kNoError;
-  result.largestDepth = largest;
-  if (count >= kLastBufferSlot) return kNoError;
-  ScopedSegmentBlock mapped;
-  if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
-  std::memcpy(mapped.get(), workBuffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
-  sBlocks->freeBlock(result.segments);
-  result.segments = mapped.release();
+  if (count == 0 || count >= kLastBufferSlot) {
+    if (mappedBefore) {
+      if (const ErrorCode error = CopyPathInfo(source, result)) return error;
+    }
+    if (count > 0) result.largestDepth = largest;
+    return kNoError;
+  }
+  // A drag maps every path again at each step: the block made for the last mapped segments takes
+  // the next ones where they fit (a block per path and step was a tenth of the step).
+  if (result.capacity < count) {
+    ScopedSegmentBlock mapped;
+    if (const ErrorCode error = mapped.Allocate(count, "transform segs")) return error;
+    sBlocks->freeBlock(result.segments);
+    result.segments = mapped.release();
+    result.capacity = count;
+  }
+  std::memcpy(result.segments, workBuffer, sizeof(sdk::PathSegment) * static_cast<size_t>(count));
   result.segmentCount = count;
+  result.closed = source.closed;
+  result.largestDepth = largest;
   return kNoError;
 }
 

@@ -32,6 +32,9 @@ struct PathInfo3D {
   int32_t closed = 0;
   double largestDepth = 0;                 // largest mapped z of the path's anchors
   sdk::PathSegment* segments = nullptr;    // host memory block
+  // The segments of the block where the transform made it for mapped segments, which its next
+  // mapping of the path may reuse; else 0 (the block holds segmentCount).
+  int32_t capacity = 0;
 };
 
 // The working set: exists from Build3DPathsInfo until Free3DPathsInfo. Both arrays are null, the

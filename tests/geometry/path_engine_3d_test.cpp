@@ -1,5 +1,6 @@
 // The 3D engine's driver: rotation matrices, bounds and origin, the per-path transform with its
 // buffer limits, closed and open paths, allocation failures and the working set's life cycle.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -246,6 +247,39 @@ TEST_F(PathEngine3DTest, AllocationFailuresAreReturnedAndLeakNothing) {
     }
   }
   TestBlocks::instance().reset();
+}
+
+TEST_F(PathEngine3DTest, EachDragStepMatchesAFreshTransform) {
+  // Turns that make more and then fewer segments than the step before: each step maps into the
+  // blocks the one before left.
+  const std::vector<SourcePath> paths = {kSquare, kWave};
+  _3DTFilterParams params = DefaultParams3D(kSphere3D);
+  ASSERT_EQ(BuildPaths3D(paths, set_), sdk::kNoError);
+  std::vector<int32_t> counts;
+  for (double angle : {0.0, 170.0, 0.0, 95.0, 10.0}) {
+    params.inputAngles[0] = angle;
+    Setup3DTransform(params, set_);
+    ASSERT_EQ(Transform3DByType(params, set_, params.style), sdk::kNoError);
+    PathsInfo3D fresh;
+    ASSERT_EQ(BuildPaths3D(paths, fresh), sdk::kNoError);
+    ASSERT_EQ(Transform3DByType(params, fresh, params.style), sdk::kNoError);
+    for (int32_t p = 0; p < fresh.pathCount; ++p) {
+      const PathInfo3D &step = set_.resultPaths[p], &expected = fresh.resultPaths[p];
+      ASSERT_EQ(step.segmentCount, expected.segmentCount) << angle;
+      EXPECT_EQ(step.largestDepth, expected.largestDepth) << angle;
+      for (int32_t k = 0; k < expected.segmentCount; ++k) {
+        const sdk::PathSegment &a = step.segments[k], &b = expected.segments[k];
+        ASSERT_TRUE(a.p.h == b.p.h && a.p.v == b.p.v && a.in.h == b.in.h && a.in.v == b.in.v &&
+                    a.out.h == b.out.h && a.out.v == b.out.v && a.corner == b.corner)
+            << angle << " path " << p << " segment " << k;
+      }
+    }
+    counts.push_back(set_.resultPaths[0].segmentCount);
+    Free3DPathsInfo(fresh);
+  }
+  // The steps made fewer segments than the first and at last more than any before.
+  EXPECT_LT(*std::min_element(counts.begin(), counts.end()), counts.front());
+  EXPECT_GT(counts.back(), *std::max_element(counts.begin(), counts.end() - 1));
 }
 
 TEST_F(PathEngine3DTest, NoWorkingSetTransformsNothing) {
