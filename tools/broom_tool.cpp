@@ -34,16 +34,17 @@ bool IsInside(sdk::ArtHandle art, sdk::ArtHandle ancestor) {
   return false;
 }
 
-// Every path inside `art`, at any depth, moved by the displacement of `reference`.
-sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, bool& changed) {
+// Every path inside `art`, at any depth, moved by the displacement of `reference`, each read into
+// `source`.
+sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, BrushPathCopy& source, bool& changed) {
   return ForEachChild(art, [&](sdk::ArtHandle child) -> sdk::ErrorCode {
     if (ArtTypeOf(child) == sdk::kArtPath) {
       bool moved = false;
-      const sdk::ErrorCode error = BroomDeformPath(child, reference, moved);
+      const sdk::ErrorCode error = BroomDeformPath(child, reference, source, moved);
       changed = changed || moved;
       return error;
     }
-    return MoveAllPaths(child, reference, changed);
+    return MoveAllPaths(child, reference, source, changed);
   });
 }
 
@@ -63,13 +64,12 @@ KALEIDON4PanelCtrlr* CreateBroomToolCtrlr() {
   return controller;
 }
 
-sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, bool& changed) {
+sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPathCopy& source, bool& changed) {
   changed = false;
   const BroomToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const BrushSettings s = BrushSettingsOf(*record);
   const ToolDragState& drag = gGlobals->dragState;
-  BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 1 for segments")) return error;
   if (source.count < 2) return sdk::kNoError;
   gBrushMapParams = {s.mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, s.resistance,
@@ -104,6 +104,7 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
   const bool perGroup = record->perGroup != 0;
   return BrushDragStep(message, kBroomTraits, BrushSettingsOf(*record), record->areaRadius, [perGroup](bool& changed) {
     const ToolDragState& drag = gGlobals->dragState;
+    BrushPathCopy source;
     // Entry 0 is the selection's container.
     for (int32_t i = 1; i < drag.selectedArtCount; ++i) {
       const sdk::ArtHandle art = drag.selectedArt[i];
@@ -113,12 +114,12 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
         // Only a fully selected group is one unit; a partly selected one lists its selected
         // paths as entries of their own.
         if (!IsSelectedArt(art) || !BoundsCentre(art, centre)) continue;
-        if (const sdk::ErrorCode error = MoveAllPaths(art, centre, changed)) return error;
+        if (const sdk::ErrorCode error = MoveAllPaths(art, centre, source, changed)) return error;
         // Its descendants follow it in the list; they are not moved twice.
         while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) ++i;
       } else if (type == sdk::kArtPath && BoundsCentre(art, centre)) {
         bool moved = false;
-        const sdk::ErrorCode error = BroomDeformPath(art, centre, moved);
+        const sdk::ErrorCode error = BroomDeformPath(art, centre, source, moved);
         changed = changed || moved;
         if (error) return error;
       }
@@ -156,12 +157,13 @@ sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, co
     });
   }
   if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
+  BrushPathCopy source;
   bool changed = false;
   // A path below a top-level group moves with the group's centre.
-  if (perGroup && !topLevel && reference != nullptr) return BroomDeformPath(art, *reference, changed);
+  if (perGroup && !topLevel && reference != nullptr) return BroomDeformPath(art, *reference, source, changed);
   RealPoint centre;
   if (!BoundsCentre(art, centre)) return sdk::kNoError;
-  return BroomDeformPath(art, centre, changed);
+  return BroomDeformPath(art, centre, source, changed);
 }
 
 }  // namespace kaleidon

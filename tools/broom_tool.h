@@ -22,8 +22,9 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message);
 sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message);
 
 // Moves every segment of the path by the displacement of `reference`; a reference outside the
-// area, or a path of fewer than two segments, leaves it. `changed` tells whether it moved.
-sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, bool& changed);
+// area, or a path of fewer than two segments, leaves it. `changed` tells whether it moved; the
+// path is read into `source`.
+sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPathCopy& source, bool& changed);
 // Deforms a trace copy: `target` the copy, `reference` the one its parent passed (or null),
 // `madeGroup` whether the copy is of a group gathering the top-level targets.
 sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, const RealPoint* reference,

@@ -77,6 +77,11 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
 sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
                              const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count);
 
+// The host's point-in-rectangle test, taken here: the walk below makes it twice for every curve.
+inline bool InsideBox(RealPoint p, const sdk::RealRect& r) {
+  return p.h >= r.left && p.h <= r.right && p.v >= r.bottom && p.v <= r.top;
+}
+
 // The walk of the craft and rough drivers over the n >= 2 segments of a path into `buffer`: a
 // curve with both anchors outside `box` that passes through it is first split at the middle of its
 // part inside; then each piece goes through DeformCurveInBuffer with `deform`. `count` receives the
@@ -93,7 +98,7 @@ sdk::ErrorCode BrushPathInBuffer(const PathSegment* segments, int32_t n, bool cl
     fits = j < kSubdivisionLimit;
     if (!fits) return sdk::kNoError;
     const RealPoint mappedIn = buffer[j].in;
-    if (!sRealMath->pointInRect(start.p, box) && !sRealMath->pointInRect(end.p, box) && j + 1 < kLastBufferSlot) {
+    if (!InsideBox(start.p, box) && !InsideBox(end.p, box) && j + 1 < kLastBufferSlot) {
       const sdk::RealBezier bezier{start.p, start.out, end.in, end.p};
       Real t = 0;
       if (FindCurveParameterInRect(bezier, box, &t) && t > 0 && t < 1) {

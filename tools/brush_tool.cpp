@@ -139,19 +139,22 @@ BrushPathCopy::~BrushPathCopy() {
 sdk::ErrorCode BrushPathCopy::Read(sdk::ArtHandle path, const char* blockName) {
   if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &count)) return error;
   if (count < 2) return sdk::kNoError;
-  void* block = nullptr;
-  if (const sdk::ErrorCode error =
-          sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), blockName, &block))
-    return error;
-  segments = static_cast<PathSegment*>(block);
+  if (count > capacity_) {
+    void* block = nullptr;
+    if (const sdk::ErrorCode error =
+            sBlocks->allocateBlock(sizeof(PathSegment) * static_cast<std::size_t>(count), blockName, &block))
+      return error;
+    if (segments != nullptr) sBlocks->freeBlock(segments);
+    segments = static_cast<PathSegment*>(block);
+    capacity_ = count;
+  }
   if (const sdk::ErrorCode error = sPath->getPathSegments(path, 0, count, segments)) return error;
   return sPath->getPathClosed(path, &closed);
 }
 
-sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const PathSegment* buffer, int32_t count) {
-  int32_t n = 0;
-  if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
-  if (count != n)
+sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const BrushPathCopy& source, const PathSegment* buffer,
+                              int32_t count) {
+  if (count != source.count)
     if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
   if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, buffer)) return error;
   return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
@@ -296,13 +299,15 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTra
   return error;
 }
 
-sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, bool& written), bool& changed) {
+sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, BrushPathCopy& source, bool& written),
+                                   bool& changed) {
   const ToolDragState& drag = gGlobals->dragState;
   if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
+  BrushPathCopy source;
   for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
     if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
     bool written = false;
-    const sdk::ErrorCode error = deform(drag.selectedArt[i], written);
+    const sdk::ErrorCode error = deform(drag.selectedArt[i], source, written);
     changed = changed || written;
     if (error) return error;
   }

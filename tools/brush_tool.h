@@ -65,7 +65,9 @@ struct BrushToolTraits {
   bool altShiftMakesNoCopies;  // craft
 };
 
-// One path's segments, copied into a named host block that lives as long as the object.
+// One path's segments, copied into a named host block that lives as long as the object. A later
+// Read reuses the block, grown when a path needs more, so that a step over many paths asks the
+// host for one block rather than one a path.
 class BrushPathCopy {
  public:
   BrushPathCopy() = default;
@@ -76,9 +78,13 @@ class BrushPathCopy {
   PathSegment* segments = nullptr;
   int32_t count = 0;
   bool closed = false;
+
+ private:
+  int32_t capacity_ = 0;
 };
-// Gives the path `count` segments of `buffer` and keeps it selected whole.
-sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const PathSegment* buffer, int32_t count);
+// Gives the path read into `source` `count` segments of `buffer` and keeps it selected whole.
+sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const BrushPathCopy& source, const PathSegment* buffer,
+                              int32_t count);
 // Whether a driver's output is its input: the path needs no writing and counts as unchanged.
 bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t m);
 
@@ -95,10 +101,11 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius);
 sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
                              double& radius, const std::function<sdk::ErrorCode(bool& changed)>& deform);
 
-// A deforming step's work: `deform(path, written)` on each selected path, in the drag's segment
-// buffer; `changed` is set when one was written. Without a change the buffer goes, so that the
-// release knows the last step changed nothing.
-sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, bool& written), bool& changed);
+// A deforming step's work: `deform(path, source, written)` on each selected path, reading it into
+// the step's one `source` copy, in the drag's segment buffer; `changed` is set when one was written.
+// Without a change the buffer goes, so that the release knows the last step changed nothing.
+sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, BrushPathCopy& source, bool& written),
+                                   bool& changed);
 
 // Sets the drag state to trace entry `entry` (craft and broom) before its copy is deformed.
 void SetBrushSample(int16_t mode, int32_t entry);

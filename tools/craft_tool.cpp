@@ -40,13 +40,12 @@ KALEIDON4PanelCtrlr* CreateCraftToolCtrlr() {
   return controller;
 }
 
-sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed) {
+sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool& changed) {
   changed = false;
   const CraftToolParams* record = Record();
   const ToolDragState& drag = gGlobals->dragState;
   if (record == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
   const BrushSettings s = BrushSettingsOf(*record);
-  BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
   if (source.count < 2) return sdk::kNoError;
   int32_t count = 0;
@@ -54,7 +53,7 @@ sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed) {
                                                  source.closed, drag.segmentBuffer, count))
     return error;
   if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
-  if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
+  if (const sdk::ErrorCode error = WriteBrushPath(path, source, drag.segmentBuffer, count)) return error;
   changed = true;
   return sdk::kNoError;
 }
@@ -87,8 +86,9 @@ sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {
 sdk::ErrorCode CraftToolApplyToArt(sdk::ArtHandle art) {
   if (ArtTypeOf(art) == sdk::kArtPath) {
     if (!IsSelectedArt(art)) return sdk::kNoError;
+    BrushPathCopy source;
     bool changed = false;
-    return CraftDeformPath(art, changed);
+    return CraftDeformPath(art, source, changed);
   }
   return ForEachChild(art, CraftToolApplyToArt);
 }

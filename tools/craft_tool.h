@@ -23,7 +23,7 @@ sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message);
 
 // Deforms one path with the record and the drag state; a path the buffer cannot hold, or that
 // would leave the range of reals, stays as it was. `changed` tells whether it was written.
-sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, bool& changed);
+sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool& changed);
 // Deforms every selected path inside `art` (a trace copy).
 sdk::ErrorCode CraftToolApplyToArt(sdk::ArtHandle art);
 

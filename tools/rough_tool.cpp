@@ -102,14 +102,13 @@ sdk::ErrorCode RoughSegments(const RoughParams& rough, int16_t lineMode, RealPoi
   return sdk::kNoError;
 }
 
-sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, bool& changed) {
+sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool& changed) {
   changed = false;
   const RoughToolParams* record = Record();
   ToolDragState& drag = gGlobals->dragState;
   if (record == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
   const RoughParams rough = DragRough();
   if (rough.size == 0 && rough.amount == 0) return sdk::kNoError;
-  BrushPathCopy source;
   if (const sdk::ErrorCode error = source.Read(path, "buffer 2 for segments")) return error;
   if (source.count < 2) return sdk::kNoError;
   int32_t count = 0;
@@ -118,7 +117,7 @@ sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, bool& changed) {
                         source.count, source.closed, drag.segmentBuffer, count))
     return error;
   if (count == 0 || SameSegments(source.segments, source.count, drag.segmentBuffer, count)) return sdk::kNoError;
-  if (const sdk::ErrorCode error = WriteBrushPath(path, drag.segmentBuffer, count)) return error;
+  if (const sdk::ErrorCode error = WriteBrushPath(path, source, drag.segmentBuffer, count)) return error;
   changed = true;
   return sdk::kNoError;
 }
@@ -169,8 +168,9 @@ sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message) {
 sdk::ErrorCode RoughToolApplyToArt(sdk::ArtHandle art) {
   if (ArtTypeOf(art) == sdk::kArtPath) {
     if (!IsSelectedArt(art)) return sdk::kNoError;
+    BrushPathCopy source;
     bool changed = false;
-    return RoughDeformPath(art, changed);
+    return RoughDeformPath(art, source, changed);
   }
   return ForEachChild(art, RoughToolApplyToArt);
 }

@@ -23,7 +23,7 @@ sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message);
 
 // Subdivides and displaces one path with the record, the drag's size, amount and press point and
 // the host's random sequence as it stands. A path the buffer cannot hold stays as it was.
-sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, bool& changed);
+sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool& changed);
 // Roughens every selected path inside `art` (a trace copy).
 sdk::ErrorCode RoughToolApplyToArt(sdk::ArtHandle art);
 

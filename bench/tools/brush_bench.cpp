@@ -20,7 +20,7 @@ namespace {
 // One drag step as the host sends it, in the middle of a drag over every path of the document, in
 // each mode (arguments: paths, the record's mode or line mode) with the area widened to the drawing.
 template <class Record>
-void DragStep(benchmark::State& state, const char* title) {
+void DragStep(benchmark::State& state, const char* title, sdk::RealPoint reach) {
   host::HostApp app{host::HostOptions{}};
   const sdk::ToolHandle tool = SelectToolOver(app, state, state.range(0), title);
   if (tool == nullptr) return;
@@ -31,20 +31,27 @@ void DragStep(benchmark::State& state, const char* title) {
     record.lineMode = static_cast<int16_t>(state.range(1));
   else
     record.mode = static_cast<int16_t>(state.range(1));
+  // The first step goes `reach` from the press, the others to either side of that point by turns,
+  // so that every step does the same work however many the benchmark times: the rough tool's size
+  // and amount, and the others' vectors, scale and angle, sum the steps' moves.
+  const sdk::RealPoint press{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
   TimeDragSteps(
-      state, app, tool, {(b.left + b.right) / 2, (b.top + b.bottom) / 2},
-      [](int step, sdk::RealPoint& cursor) {
-        cursor.h += step % 2 ? 6 : -2;
-        cursor.v += step % 2 ? 4 : -1;
+      state, app, tool, press,
+      [&](int step, sdk::RealPoint& cursor) {
+        const double side = step == 1 ? 0 : step % 2 ? 1 : -1;
+        cursor = {press.h + reach.h + 6 * side, press.v + reach.v - 4 * side};
       },
       DocumentChanged(app));
   state.counters["paths"] = static_cast<double>(state.range(0));
   app.shutdown();
 }
 
-void BM_CraftDragStep_Host(benchmark::State& state) { DragStep<CraftToolParams>(state, "KALEIDON6: クラフト ツール"); }
-void BM_BroomDragStep_Host(benchmark::State& state) { DragStep<BroomToolParams>(state, "KALEIDON6: ほうき ツール"); }
-void BM_RoughDragStep_Host(benchmark::State& state) { DragStep<RoughToolParams>(state, "KALEIDON6: ラフ ツール"); }
+// Where the drag goes: for the rough tool a size at which every curve of the blobs is split once.
+constexpr sdk::RealPoint kReach{30, 20};
+constexpr sdk::RealPoint kRoughReach{400, 40};
+void BM_CraftDragStep_Host(benchmark::State& state) { DragStep<CraftToolParams>(state, "KALEIDON6: クラフト ツール", kReach); }
+void BM_BroomDragStep_Host(benchmark::State& state) { DragStep<BroomToolParams>(state, "KALEIDON6: ほうき ツール", kReach); }
+void BM_RoughDragStep_Host(benchmark::State& state) { DragStep<RoughToolParams>(state, "KALEIDON6: ラフ ツール", kRoughReach); }
 BENCHMARK(BM_CraftDragStep_Host)
     ->ArgsProduct({{1000}, {0, 1, 2, 3}})
     ->Args({10000, 0})

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,42 @@ TEST_F(BrushKernels, RoughIsReproducibleForItsSeedAndBoundedByTheBuffer) {
   EXPECT_TRUE(full.out.empty());
   // A size and an amount of 0 leave the path.
   EXPECT_TRUE(Roughen(buffer_, {{30, 30}, 0, 0}, 0, square, 7).out.empty());
+}
+
+// The push goes across the path at the angle the handles give: a quarter turn from the one handle
+// off the anchor, else halfway between the two handles' angles in (-pi, pi] (so that handles either
+// side of the negative x axis push along the positive one), reversed for a negative draw.
+TEST_F(BrushKernels, RoughPushesAtTheAngleTheHandlesGive) {
+  struct Case {
+    const char* name;
+    RealPoint in, out;
+  };
+  const Case cases[] = {
+      {"in on the anchor", {0, 0}, {1, 0}},       {"in on the anchor, out down", {0, 0}, {0, -3}},
+      {"out on the anchor", {-2, 1}, {0, 0}},     {"both on the anchor", {0, 0}, {0, 1e-12}},
+      {"smooth", {-1, 0}, {1, 0}},                {"smooth, reversed", {1, 0}, {-1, 0}},
+      {"smooth, slanted", {-3, -4}, {6, 8}},      {"about the negative x axis", {-1, -0.1}, {-1, 0.1}},
+      {"out at minus pi", {0, 1}, {-1, -0.0}},   {"a cusp", {1, 1.0001}, {1, 1}},
+      {"a right angle", {0, 2}, {5, 0}},
+  };
+  const auto angle = [](RealPoint p) { return p.h == 0 && p.v == 0 ? 0.0 : std::atan2(p.v, p.h); };
+  for (const Case& c : cases) {
+    for (const int32_t seed : {3, 4}) {
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      kaleidon::sRandom->setRandomSeed(seed);
+      const double v = (kaleidon::sRandom->randomReal() - 0.5) * 10;
+      const bool inOn = std::fabs(c.in.h) <= sdk::kRealPointTolerance && std::fabs(c.in.v) <= sdk::kRealPointTolerance;
+      const bool outOn = std::fabs(c.out.h) <= sdk::kRealPointTolerance && std::fabs(c.out.v) <= sdk::kRealPointTolerance;
+      const double theta = inOn ? angle(c.out) + kPi / 2 : outOn ? angle(c.in) - kPi / 2 : (angle(c.out) + angle(c.in)) / 2;
+      kaleidon::sRandom->setRandomSeed(seed);
+      PathSegment s{{0, 0}, c.in, c.out, false};
+      ASSERT_EQ(kaleidon::RoughDisplacePoint({{0, 0}, 1, -10}, s, 100), sdk::kNoError);
+      EXPECT_NEAR(s.p.h, v * std::cos(theta), 1e-12);
+      EXPECT_NEAR(s.p.v, v * std::sin(theta), 1e-12);
+      EXPECT_NEAR(s.out.h - s.p.h, c.out.h, 1e-12);
+      EXPECT_NEAR(s.in.v - s.p.v, c.in.v, 1e-12);
+    }
+  }
 }
 
 // Polyline mode turns the anchors inside the area into corners; straight pieces that get split
