@@ -156,15 +156,11 @@ int32_t CutSegment(const FractalizeParams& params, FractalSegment* work, int32_t
 struct GeneratorPlacement {
   RealPoint origin;  // the generator's first anchor
   RealPoint at;
-  double cosA = 1, sinA = 0;
+  double cosA, sinA;
 
-  GeneratorPlacement(RealPoint g0, double base, RealPoint from, RealPoint to) : origin(g0), at(from) {
-    const double dx = to.h - from.h, dy = to.v - from.v;
-    const double angle = std::atan2(dy, dx);
-    const double scale = std::hypot(dx, dy) / base;
-    cosA = std::cos(angle) * scale;
-    sinA = std::sin(angle) * scale;
-  }
+  // The rotation by the base's angle and the scale to its length in one: (dx, dy) / base.
+  GeneratorPlacement(RealPoint g0, double base, RealPoint from, RealPoint to)
+      : origin(g0), at(from), cosA((to.h - from.h) / base), sinA((to.v - from.v) / base) {}
   RealPoint operator()(RealPoint p) const {
     const double x = p.h - origin.h, y = p.v - origin.v;
     return {at.h + x * cosA - y * sinA, at.v + x * sinA + y * cosA};

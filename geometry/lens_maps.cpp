@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geometry/fast_trig.h"
@@ -21,33 +22,66 @@ constexpr Real kPi = std::numbers::pi;
 // The lens centre of the path being mapped, set by LensSegments from the drag state.
 RealPoint gLensCentre;
 
-// |v| by the plain formula where it can neither overflow nor underflow, as the host's distance.
-Real Length(RealPoint v) {
-  const Real squared = v.h * v.h + v.v * v.v;
-  return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(v.h, v.v);
+// What a map derives from its lens size and amount, which stay the same for every point of a
+// path: worked out again only when they change.
+struct LensConstants {
+  // The size and amount they were worked out for; none at first.
+  RealPoint size{std::numeric_limits<Real>::quiet_NaN(), 0};
+  Real amount = 0;
+  Real radius = 0, radiusSquared = 0, inverseRadius = 0;
+  Real stretch = 1, squash = 1;  // w / h, which makes the lens a circle, and h / w, which takes it back
+  // The fish-eye's sphere through the rim whose cap rises |a| R above the lens: its radius u and
+  // centre depth s, and (R - s) / u; `sphere` is false where a thickness is too small to have one.
+  Real s = 0, u = 0, slope = 0;
+  bool sphere = false;
+  Real magnification = 1, magnifiedRimSquared = 0;  // sqrt(a) and (R / sqrt(a))^2
+};
+LensConstants gConstants;
+
+[[gnu::noinline]] const LensConstants& WorkOutConstants(RealPoint size, Real amount) {
+  LensConstants& k = gConstants;
+  k.size = size;
+  k.amount = amount;
+  k.radius = size.h / 2;
+  k.radiusSquared = k.radius * k.radius;
+  k.inverseRadius = 1 / k.radius;
+  k.stretch = size.h != size.v ? size.h / size.v : 1;
+  k.squash = size.h != size.v ? size.v / size.h : 1;
+  const Real a = std::clamp(amount, -1.0, 1.0);
+  k.s = (0.5 / a - 0.5 * a) * k.radius;
+  k.u = std::sqrt(k.radiusSquared + k.s * k.s);
+  k.sphere = std::isfinite(k.s) && std::isfinite(k.u);
+  k.slope = (k.radius - k.s) / k.u;
+  k.magnification = amount > 0 ? 1 / std::sqrt(1 / amount) : 1;
+  const Real rim = k.radius / k.magnification;
+  k.magnifiedRimSquared = rim * rim;
+  return k;
+}
+
+const LensConstants& ConstantsFor(RealPoint size, Real amount) {
+  const LensConstants& k = gConstants;
+  if (size.h == k.size.h && size.v == k.size.v && amount == k.amount) [[likely]] return k;
+  return WorkOutConstants(size, amount);
 }
 
 // A point's offset from the lens centre in the lens's circle: vertical offsets stretched by w / h.
 struct InCircle {
+  const LensConstants& k;
   RealPoint v;
-  Real d = 0;
-  Real radius = 0;
-  Real squash = 1;  // h / w, which takes a vertical offset back
+  Real squared;  // |v|^2
 
-  InCircle(RealPoint p, RealPoint size) {
-    v = {p.h - gLensCentre.h, p.v - gLensCentre.v};
-    if (size.h != size.v) {
-      v.v *= size.h / size.v;
-      squash = size.v / size.h;
-    }
-    d = Length(v);
-    radius = size.h / 2;
+  InCircle(RealPoint p, const LensConstants& constants) : k(constants) {
+    v = {p.h - gLensCentre.h, (p.v - gLensCentre.v) * k.stretch};
+    squared = v.h * v.h + v.v * v.v;
   }
-  bool Outside() const { return !(radius > d); }
+  // On or outside the rim; an offset too large to square is outside too.
+  bool Outside() const { return !(k.radiusSquared > squared); }
+  // |v|, also where its square is too small for a double.
+  Real Distance() const { return squared > 1e-300 ? std::sqrt(squared) : std::hypot(v.h, v.v); }
   // The offset `u` in the circle, back in the document.
-  RealPoint Back(RealPoint u) const { return {gLensCentre.h + u.h, gLensCentre.v + u.v * squash}; }
-  // Distance m from the centre along the point's own direction (along x from the centre itself).
-  RealPoint Radial(Real m) const { return Back(d > 0 ? RealPoint{m * (v.h / d), m * (v.v / d)} : RealPoint{m, 0}); }
+  RealPoint Back(RealPoint u) const { return {gLensCentre.h + u.h, gLensCentre.v + u.v * k.squash}; }
+  // The offset scaled by f along its own direction.
+  RealPoint Scaled(Real f) const { return Back({v.h * f, v.v * f}); }
   RealPoint Rotated(Real angle) const {
     Real s, c;
     SineCosine(angle, s, c);
@@ -57,73 +91,68 @@ struct InCircle {
 
 }  // namespace
 
+// The fish-eye moves a point at distance d to m(d) along its direction; the maps scale the offset
+// by m(d) / d, written so that no division by d is left.
 sdk::ErrorCode LensBulgePoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
   if (amount == 0) return sdk::kNoError;
-  const InCircle c(p, size);
+  const LensConstants& k = ConstantsFor(size, amount);
+  const InCircle c(p, k);
   if (c.Outside()) return kPointOutsideArea;
-  const Real r = c.radius;
-  // The angle lambda = atan2(d, r) enters only through its sine and cosine.
-  const Real hypotenuse = Length({c.d, r});
-  const Real sinLambda = c.d / hypotenuse, cosLambda = r / hypotenuse;
-  const Real a = std::min(1.0, amount);
-  Real m = 0;
-  if (a == 1) {
-    m = r * (2 * sinLambda * cosLambda);
-  } else {
-    // The sphere through the rim whose cap rises a * R above the lens: radius u, centre depth s.
-    const Real s = (0.5 / a - 0.5 * a) * r;
-    const Real u = std::sqrt(r * r + s * s);
-    // A thickness too small to have a sphere leaves the point where it is.
-    if (!std::isfinite(s) || !std::isfinite(u)) return sdk::kNoError;
-    const Real beta = std::clamp((r - s) * sinLambda / u, -1.0, 1.0);
-    m = (std::sqrt(1 - beta * beta) * sinLambda + beta * cosLambda) * u;
+  // The angle lambda = atan2(d, R) enters only through sin = d / H and cos = R / H, H = |(d, R)|.
+  const Real hSquared = c.squared + k.radiusSquared;
+  if (amount >= 1) {
+    // m = 2 R sin cos = 2 R^2 d / H^2.
+    p = c.Scaled(2 * k.radiusSquared / hSquared);
+    return sdk::kNoError;
   }
-  p = c.Radial(m);
+  // A thickness too small to have a sphere leaves the point where it is.
+  if (!k.sphere) return sdk::kNoError;
+  // m = (sqrt(1 - beta^2) sin + beta cos) u with beta = (R - s) sin / u.
+  const Real inverseH = 1 / std::sqrt(hSquared);
+  const Real beta = std::clamp(k.slope * c.Distance() * inverseH, -1.0, 1.0);
+  p = c.Scaled((std::sqrt(1 - beta * beta) + k.slope * k.radius * inverseH) * k.u * inverseH);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode LensPinchPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
   if (amount == 0) return sdk::kNoError;
-  const InCircle c(p, size);
+  const LensConstants& k = ConstantsFor(size, amount);
+  const InCircle c(p, k);
   if (c.Outside()) return kPointOutsideArea;
-  const Real r = c.radius, d = c.d;
-  const Real a = std::max(-1.0, amount);
-  Real m = 0;
-  if (a == -1) {
-    m = d / (1 + std::sqrt(1 - (d / r) * (d / r)));
-  } else {
-    const Real s = (0.5 / a - 0.5 * a) * r;
-    const Real u = std::sqrt(s * s + r * r);
-    if (!std::isfinite(s) || !std::isfinite(u)) return sdk::kNoError;
-    Real l = u > d ? u * std::sqrt(1 - (d / u) * (d / u)) + r : r;
-    l += s;
-    m = d * r / l;
+  if (amount <= -1) {
+    // m = d / (1 + sqrt(1 - (d / R)^2)).
+    p = c.Scaled(1 / (1 + std::sqrt(1 - c.squared * (k.inverseRadius * k.inverseRadius))));
+    return sdk::kNoError;
   }
-  p = c.Radial(m);
+  if (!k.sphere) return sdk::kNoError;
+  // m = d R / l with l = sqrt(u^2 - d^2) + R + s (the root 0 where d reaches u).
+  const Real rest = k.u * k.u - c.squared;
+  p = c.Scaled(k.radius / ((rest > 0 ? std::sqrt(rest) : 0) + k.radius + k.s));
   return sdk::kNoError;
 }
 
 sdk::ErrorCode LensMagnifyPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
-  const InCircle c(p, size);
+  const LensConstants& k = ConstantsFor(size, amount);
+  const InCircle c(p, k);
   if (c.Outside()) return kPointOutsideArea;
-  Real f = 1 / std::sqrt(1 / amount);
   // Points that would leave the circle land on its rim.
-  if (c.d > c.radius / f) f = c.radius / c.d;
-  p = c.Back({c.v.h * f, c.v.v * f});
+  p = c.Scaled(c.squared > k.magnifiedRimSquared ? k.radius / c.Distance() : k.magnification);
   return sdk::kNoError;
 }
 
 sdk::ErrorCode LensTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
-  const InCircle c(p, size);
+  const LensConstants& k = ConstantsFor(size, amount);
+  const InCircle c(p, k);
   if (c.Outside()) return kPointOutsideArea;
-  p = c.Rotated(-(amount * std::fabs(1 - c.d / c.radius)));
+  p = c.Rotated(-(amount * std::fabs(1 - c.Distance() * k.inverseRadius)));
   return sdk::kNoError;
 }
 
 sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
-  const InCircle c(p, size);
+  const LensConstants& k = ConstantsFor(size, amount);
+  const InCircle c(p, k);
   if (c.Outside()) return kPointOutsideArea;
-  const Real q = c.d / c.radius;
+  const Real q = c.Distance() * k.inverseRadius;
   const Real e = amount * q * 0.5;
   const Real wave = Cosine(option * kPi * q);
   p = c.Rotated(option % 2 != 0 ? -(wave * e) - e : wave * e - e);
@@ -174,6 +203,11 @@ namespace {
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
+// The host's point-in-rectangle test (edges inside), taken here: it runs for every curve.
+bool InBox(RealPoint p, const sdk::RealRect& box) {
+  return p.h >= box.left && p.h <= box.right && p.v >= box.bottom && p.v <= box.top;
+}
+
 RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
 
 }  // namespace
@@ -203,7 +237,7 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
     PathSegment& from = buffer[j];
-    if (!sRealMath->pointInRect(from.p, box) && !sRealMath->pointInRect(end.p, box)) {
+    if (!InBox(from.p, box) && !InBox(end.p, box)) {
       // A straight curve crossing the lens gets its handles at the thirds first (the same line):
       // its pieces then run evenly, so that the deformer's test points spread over the part inside.
       const bool straight = from.out.h == from.p.h && from.out.v == from.p.v && end.in.h == end.p.h && end.in.v == end.p.v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -181,7 +182,7 @@ sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art) {
   if (!document->isValid(art)) return sdk::kBadHandle;
   Effects& effects = app.effects();
   effects.forget(art);
-  const std::vector<doc::EffectInstance> instances = document->effects(art);
+  std::vector<doc::EffectInstance> instances = document->effects(art);
   const Regenerating regenerating(effects);
   if (instances.empty()) {
     document->clearLiveResult(art);
@@ -189,10 +190,11 @@ sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art) {
   }
   const sdk::ArtHandle copy = document->renewLiveResult(art);
   sdk::ErrorCode first = sdk::kNoError;
-  for (const doc::EffectInstance& instance : instances) {
+  for (doc::EffectInstance& instance : instances) {
     const sdk::LiveEffectHandle effect = effects.liveEffectNamed(instance.effect);
     if (effect == nullptr || !app.pluginRunning()) continue;
-    const MessageDictionary parameters(effects, instance.parameters);
+    // The instances are this call's own copy: their parameters move into the message.
+    const MessageDictionary parameters(effects, std::move(instance.parameters));
     sdk::LiveEffectGoMessage message;
     message.effect = effect;
     message.parameters = parameters.handle();

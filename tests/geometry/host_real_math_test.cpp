@@ -130,6 +130,18 @@ TEST(HostRealBezier, LengthWithinFlatness) {
     EXPECT_NEAR(B().bezierLength(c, 0.1), DenseLength(c), 0.1);
     EXPECT_NEAR(B().bezierLength(c, 0), DenseLength(c), 0.1);  // 0 means the default flatness
   }
+  // Far below a fine flatness where the length has a closed form: the cusp's speed is
+  // 300 |1 - 2t| sqrt((1 - 2t)^2 + 1), so the arc to t <= 1/2 is 50 (2^(3/2) - ((1 - 2t)^2 + 1)^(3/2)).
+  const auto cuspArc = [](double t) { return 50 * (std::pow(2, 1.5) - std::pow((1 - 2 * t) * (1 - 2 * t) + 1, 1.5)); };
+  EXPECT_NEAR(B().bezierLength(cusp, 0.001), 2 * cuspArc(0.5), 1e-6);
+  for (const double t : {0.1, 0.25, 0.45}) {
+    RealBezier left;
+    B().bezierDivide(cusp, t, &left, nullptr);
+    EXPECT_NEAR(B().bezierLength(left, 0.001), cuspArc(t), 1e-6) << t;
+    double found = -1;
+    ASSERT_EQ(B().bezierParameterAtLength(cusp, cuspArc(t), 0.001, &found), sdk::kNoError);
+    EXPECT_NEAR(found, t, 1e-6) << t;
+  }
   EXPECT_DOUBLE_EQ(B().bezierLength({{0, 0}, {0, 0}, {3, 4}, {3, 4}}, 0.1), 5);
   EXPECT_EQ(B().bezierLength({{2, 2}, {2, 2}, {2, 2}, {2, 2}}, 0.1), 0);
   const double nan = std::numeric_limits<double>::quiet_NaN();
