@@ -1,6 +1,7 @@
 #include "platform/host/io/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <system_error>
+#include <vector>
 
 namespace host::io {
 
@@ -76,6 +79,61 @@ std::string readFile(const std::filesystem::path& path) {
   while (const std::size_t got = std::fread(more, 1, sizeof more, in.get())) bytes.append(more, got);
   if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
   return bytes;
+}
+
+FileBytes FileBytes::withRoom(std::size_t size) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  FileBytes room;
+  if (size < kHugePage) {
+    room.bytes.reset(static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))));
+  } else {
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    room.bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, rounded)));
+#ifdef MADV_HUGEPAGE
+    if (room.bytes) ::madvise(room.bytes.get(), rounded, MADV_HUGEPAGE);  // a hint: refused, small pages serve
+#endif
+  }
+  if (!room.bytes) throw std::bad_alloc();
+  return room;
+}
+
+FileBytes readFileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw FileError(path.string(), 0, "is a folder, not a file");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in) throw FileError(path.string(), 0, "cannot open the file");
+  std::size_t room = std::filesystem::file_size(path, ec);
+  if (ec) room = 0;
+  FileBytes file = FileBytes::withRoom(room);
+  for (;;) {
+    file.size += std::fread(file.bytes.get() + file.size, 1, room - file.size, in.get());
+    if (file.size < room) break;
+    // A file that grew meanwhile is read to its end.
+    const int next = std::fgetc(in.get());
+    if (next == EOF) break;
+    room = room * 2 + 4096;
+    FileBytes larger = FileBytes::withRoom(room);
+    std::memcpy(larger.bytes.get(), file.bytes.get(), file.size);
+    larger.bytes[file.size] = static_cast<char>(next);
+    larger.size = file.size + 1;
+    file = std::move(larger);
+  }
+  if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
+  return file;
+}
+
+int lineInFile(const std::filesystem::path& path, std::size_t offset) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  int line = 1;
+  if (!in) return line;
+  std::vector<char> block(std::size_t{1} << 20);
+  for (std::size_t done = 0; done < offset;) {
+    const std::size_t got = std::fread(block.data(), 1, std::min(block.size(), offset - done), in.get());
+    if (!got) break;
+    line += static_cast<int>(std::count(block.data(), block.data() + got, '\n'));
+    done += got;
+  }
+  return line;
 }
 
 std::string writtenText(const std::function<void(OutputBuffer&)>& write) {
