@@ -1,7 +1,6 @@
 #include "platform/host/io/files.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <new>
 #include <system_error>
 #include <vector>
 
@@ -81,22 +79,6 @@ std::string readFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-FileBytes FileBytes::withRoom(std::size_t size) {
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  FileBytes room;
-  if (size < kHugePage) {
-    room.bytes.reset(static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))));
-  } else {
-    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    room.bytes.reset(static_cast<char*>(std::aligned_alloc(kHugePage, rounded)));
-#ifdef MADV_HUGEPAGE
-    if (room.bytes) ::madvise(room.bytes.get(), rounded, MADV_HUGEPAGE);  // a hint: refused, small pages serve
-#endif
-  }
-  if (!room.bytes) throw std::bad_alloc();
-  return room;
-}
-
 FileBytes readFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) throw FileError(path.string(), 0, "is a folder, not a file");
@@ -104,7 +86,7 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
   if (!in) throw FileError(path.string(), 0, "cannot open the file");
   std::size_t room = std::filesystem::file_size(path, ec);
   if (ec) room = 0;
-  FileBytes file = FileBytes::withRoom(room);
+  FileBytes file{std::make_unique_for_overwrite<char[]>(room), 0};
   for (;;) {
     file.size += std::fread(file.bytes.get() + file.size, 1, room - file.size, in.get());
     if (file.size < room) break;
@@ -112,11 +94,10 @@ FileBytes readFileBytes(const std::filesystem::path& path) {
     const int next = std::fgetc(in.get());
     if (next == EOF) break;
     room = room * 2 + 4096;
-    FileBytes larger = FileBytes::withRoom(room);
-    std::memcpy(larger.bytes.get(), file.bytes.get(), file.size);
-    larger.bytes[file.size] = static_cast<char>(next);
-    larger.size = file.size + 1;
-    file = std::move(larger);
+    auto larger = std::make_unique_for_overwrite<char[]>(room);
+    std::memcpy(larger.get(), file.bytes.get(), file.size);
+    larger[file.size++] = static_cast<char>(next);
+    file.bytes = std::move(larger);
   }
   if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
   return file;

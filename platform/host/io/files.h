@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -97,13 +96,7 @@ std::string readFile(const std::filesystem::path& path);
 // A file's bytes in a block that is not cleared before the reading fills it, for a parser that
 // works in place; the same errors as readFile.
 struct FileBytes {
-  struct Free {
-    void operator()(char* block) const { std::free(block); }
-  };
-  // Room for `size` bytes, none of them used. A large block is asked for in huge pages, where the
-  // system has them: touching fresh memory a small page at a time costs more than reading the file.
-  static FileBytes withRoom(std::size_t size);
-  std::unique_ptr<char[], Free> bytes;
+  std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
 };
 FileBytes readFileBytes(const std::filesystem::path& path);

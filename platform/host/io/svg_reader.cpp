@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numbers>
 #include <map>
-#include <mutex>
-#include <new>
 #include <optional>
 #include <unordered_map>
-
-#include <sys/mman.h>
 
 #include <pugixml.hpp>
 
@@ -33,73 +27,6 @@ using doc::ArtHandle;
 using doc::ArtType;
 using doc::PaintOrder;
 using sdk::RealMatrix;
-
-// The parse trees' memory, in blocks of huge pages where the system has them: the tree of a large
-// file takes twice the file's size, and touching fresh memory a small page at a time costs more
-// than building the tree. A block goes back when the last piece cut from it does.
-class TreeMemory {
- public:
-  // For every parse tree of the process (the SVG reader's are the only ones); set before the
-  // first. Sanitized builds keep the general allocator, which sees each piece.
-  static void use() {
-#if !defined(__SANITIZE_ADDRESS__)
-    static const bool installed = (pugi::set_memory_management_functions(allocate, deallocate), true);
-    (void)installed;
-#endif
-  }
-
- private:
-  static constexpr std::size_t kBlock = std::size_t{2} << 20;
-  static constexpr std::size_t kAlign = 16;
-  struct Block {
-    std::size_t live = 0;  // pieces given out and not yet back
-    std::size_t used = 0;  // bytes cut from the block, this header's included
-  };
-  // Before each piece: its block, none for a piece of its own (too large to share one).
-  struct alignas(kAlign) Header {
-    Block* block;
-  };
-
-  static void* allocate(std::size_t size) {
-    const std::size_t bytes = (size + sizeof(Header) + kAlign - 1) / kAlign * kAlign;
-    std::lock_guard lock(mutex_);
-    Header* header;
-    if (bytes > kBlock / 8) {
-      header = static_cast<Header*>(std::malloc(bytes));
-      if (!header) return nullptr;
-      header->block = nullptr;
-    } else {
-      if (!current_ || current_->used + bytes > kBlock) {
-        if (current_ && current_->live == 0) std::free(current_);
-        void* fresh = std::aligned_alloc(kBlock, kBlock);
-        if (!fresh) return nullptr;
-#ifdef MADV_HUGEPAGE
-        ::madvise(fresh, kBlock, MADV_HUGEPAGE);  // a hint: refused, small pages serve
-#endif
-        current_ = ::new (fresh) Block{0, (sizeof(Block) + kAlign - 1) / kAlign * kAlign};
-      }
-      header = reinterpret_cast<Header*>(reinterpret_cast<std::byte*>(current_) + current_->used);
-      current_->used += bytes;
-      ++current_->live;
-      header->block = current_;
-    }
-    return header + 1;
-  }
-
-  static void deallocate(void* piece) {
-    if (!piece) return;
-    Header* header = static_cast<Header*>(piece) - 1;
-    std::lock_guard lock(mutex_);
-    Block* block = header->block;
-    if (!block) return std::free(header);
-    if (--block->live > 0) return;
-    if (block == current_) block->used = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;  // cut again from its start
-    else std::free(block);
-  }
-
-  static inline std::mutex mutex_;
-  static inline Block* current_ = nullptr;  // the block pieces are cut from
-};
 
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
@@ -1457,16 +1384,13 @@ class SvgReader {
 }  // namespace
 
 std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
-  TreeMemory::use();
-  FileBytes copy = FileBytes::withRoom(text.size());
+  FileBytes copy{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
   std::copy(text.begin(), text.end(), copy.bytes.get());
-  copy.size = text.size();
   return SvgReader(std::move(copy), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); }).read(leftOut);
 }
 
 // The file's bytes are parsed where they were read, without a copy.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
-  TreeMemory::use();
   return SvgReader(readFileBytes(file), file.string(), [file](std::size_t at) { return lineInFile(file, at); })
       .read(leftOut);
 }
