@@ -260,7 +260,11 @@ struct Context {
 bool isGeometryOrId(std::string_view name) {
   static constexpr std::string_view kNames[] = {"d",  "id", "x",  "y",  "width", "height", "rx", "ry",
                                                 "cx", "cy", "r",  "x1", "y1",    "x2",     "y2", "points"};
-  return name.size() <= 6 && std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  // Asked for every attribute of every element: the paint and style ones, which begin otherwise,
+  // are told at their first letter.
+  return !name.empty() && name.size() <= 6 &&
+         std::string_view("dixywhrcp").find(name.front()) != std::string_view::npos &&
+         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
 // What an element derives from its parent's context, kept by the reading of the parent's children:
