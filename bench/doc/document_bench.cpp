@@ -3,14 +3,17 @@
 // the same bytes and parsing or formatting the same numbers, run in the same iteration so that the
 // ratio (x_floor) holds however loaded the machine is; both in CPU time of the process, the
 // kernel's share included. The border scenario runs at 1,000,000 paths too when the program is
-// given --border-1m (it needs several gigabytes). Pin the program to one core (taskset -c N).
+// given --border-1m (it needs several gigabytes). The program runs in the heap kaleidon-host runs
+// in. Pin it to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -451,11 +454,22 @@ BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectThreePaths)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// kaleidon-host runs with its heap in huge pages (it starts itself again so): the documents here
+// are opened and made in the same heap, unless the caller chose its own allocator settings.
+void RunAsTheHostRuns(char** argv) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+#endif
+}
+
 }  // namespace
 }  // namespace kaleidon::bench
 
 int main(int argc, char** argv) {
   using namespace kaleidon::bench;
+  RunAsTheHostRuns(argv);
   auto* border = benchmark::RegisterBenchmark("BM_BorderScenario", BM_BorderScenario);
   border->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
   for (int i = 1; i < argc; ++i)

@@ -1,6 +1,7 @@
 // SVG input and output: the path grammar, shapes, styles, transforms, clipping, layers, errors with
 // their line, and the round trip through the writer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <charconv>
@@ -424,6 +425,8 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<style>.n { stroke-width: wide }</style>\n<rect class=\"n\" width=\"1\" height=\"1\"/>"), 3,
        "stroke-width: \"wide\" is not a number"},
       {svg("<style>rect { fill: red }</style>\n<text>hello</text>"), 3, "<text> is not supported"},
+      // Line breaks inside an attribute's value count as the file has them.
+      {svg("<path d=\"M0 0\n L1 1\"/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 4, "unknown colour"},
       // Numbers that overflow once units, transforms or sums apply.
       {svg("<rect width=\"1e308mm\" height=\"1\"/>"), 2, "width: out of range"},
       {svg("<g transform=\"translate(1e308)\">\n<rect x=\"1e308\" width=\"1\" height=\"1\"/></g>"), 3,
@@ -450,16 +453,24 @@ TEST(SvgReader, BadInputNamesTheLine) {
            "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
        3, "fill: the gradient's geometry: out of range"},
   };
+  // From a text and from a file, which is parsed where it was read.
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kaleidon-svg-test-" + std::to_string(::getpid()) + ".svg");
   for (const Case& c : cases) {
-    try {
-      parseSvg(c.text, "bad.svg");
-      ADD_FAILURE() << c.text;
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.file(), "bad.svg");
-      EXPECT_EQ(e.line(), c.line) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    writeFileAtomically(file, c.text);
+    for (const bool fromFile : {false, true}) {
+      try {
+        if (fromFile) readSvg(file);
+        else parseSvg(c.text, "bad.svg");
+        ADD_FAILURE() << c.text;
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.file(), fromFile ? file.string() : "bad.svg");
+        EXPECT_EQ(e.line(), c.line) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
     }
   }
+  std::filesystem::remove(file);
 }
 
 // Saving refuses what would not open again: numbers that are not finite, negative dash lengths and

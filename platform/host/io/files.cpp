@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace host::io {
 
@@ -76,6 +77,44 @@ std::string readFile(const std::filesystem::path& path) {
   while (const std::size_t got = std::fread(more, 1, sizeof more, in.get())) bytes.append(more, got);
   if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
   return bytes;
+}
+
+FileBytes readFileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw FileError(path.string(), 0, "is a folder, not a file");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!in) throw FileError(path.string(), 0, "cannot open the file");
+  std::size_t room = std::filesystem::file_size(path, ec);
+  if (ec) room = 0;
+  FileBytes file{std::make_unique_for_overwrite<char[]>(room), 0};
+  for (;;) {
+    file.size += std::fread(file.bytes.get() + file.size, 1, room - file.size, in.get());
+    if (file.size < room) break;
+    // A file that grew meanwhile is read to its end.
+    const int next = std::fgetc(in.get());
+    if (next == EOF) break;
+    room = room * 2 + 4096;
+    auto larger = std::make_unique_for_overwrite<char[]>(room);
+    std::memcpy(larger.get(), file.bytes.get(), file.size);
+    larger[file.size++] = static_cast<char>(next);
+    file.bytes = std::move(larger);
+  }
+  if (std::ferror(in.get())) throw FileError(path.string(), 0, "cannot read the file");
+  return file;
+}
+
+int lineInFile(const std::filesystem::path& path, std::size_t offset) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+  int line = 1;
+  if (!in) return line;
+  std::vector<char> block(std::size_t{1} << 20);
+  for (std::size_t done = 0; done < offset;) {
+    const std::size_t got = std::fread(block.data(), 1, std::min(block.size(), offset - done), in.get());
+    if (!got) break;
+    line += static_cast<int>(std::count(block.data(), block.data() + got, '\n'));
+    done += got;
+  }
+  return line;
 }
 
 std::string writtenText(const std::function<void(OutputBuffer&)>& write) {

@@ -93,6 +93,16 @@ class OutputBuffer {
 std::string writtenText(const std::function<void(OutputBuffer&)>& write);
 
 std::string readFile(const std::filesystem::path& path);
+// A file's bytes in a block that is not cleared before the reading fills it, for a parser that
+// works in place; the same errors as readFile.
+struct FileBytes {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+};
+FileBytes readFileBytes(const std::filesystem::path& path);
+// The 1-based line of a byte offset in a file, counted in the file itself: for a reader whose text
+// is no longer in memory as the file has it.
+int lineInFile(const std::filesystem::path& path, std::size_t offset);
 // Writes to a temporary file beside `path` and renames it over `path`, so that a failed write
 // leaves no partial file. The temporary files in that folder left by a process that no longer runs
 // (killed while saving any file there) are removed first.

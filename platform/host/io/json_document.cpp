@@ -62,19 +62,7 @@ std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
     input.filled += want;
   };
   // Lines are counted in the file itself: what the parser passed is no longer in memory.
-  input.line = [&](std::size_t at) {
-    std::ifstream again(file, std::ios::binary);
-    std::vector<char> block(std::size_t{1} << 20);
-    int line = 1;
-    for (std::size_t done = 0; done < at;) {
-      again.read(block.data(), static_cast<std::streamsize>(std::min(block.size(), at - done)));
-      auto got = static_cast<std::size_t>(again.gcount());
-      if (!got) break;
-      line += static_cast<int>(std::count(block.data(), block.data() + got, '\n'));
-      done += got;
-    }
-    return line;
-  };
+  input.line = [&](std::size_t at) { return lineInFile(file, at); };
   return jsondoc::readDocument(input, file.string());
 }
 

@@ -49,14 +49,24 @@ class PlainPathText {
   }
 
  private:
-  void blanks() { p_ = afterBlanks(p_, end_); }
-  bool token(std::string_view text) {
+  // The writer puts none.
+  void blanks() {
+    if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return;
+    p_ = afterBlanks(p_, end_);
+  }
+  // A word of the format, compared where it stands (its length known here, without a call).
+  template <std::size_t N>
+  bool token(const char (&text)[N]) {
+    constexpr std::size_t length = N - 1;
     blanks();
-    if (static_cast<std::size_t>(end_ - p_) < text.size() || std::memcmp(p_, text.data(), text.size()) != 0) return false;
-    p_ += text.size();
+    if (static_cast<std::size_t>(end_ - p_) < length || std::memcmp(p_, text, length) != 0) return false;
+    p_ += length;
     return true;
   }
-  bool key(std::string_view quoted) { return token(quoted) && token(":"); }
+  template <std::size_t N>
+  bool key(const char (&quoted)[N]) {
+    return token(quoted) && token(":");
+  }
   bool boolean(bool& value) {
     if (token("true")) return value = true;
     value = false;
@@ -117,10 +127,19 @@ class PlainPathText {
   bool number(double& value) {
     blanks();
     const char* first = p_;
-    if (p_ != end_ && *p_ == '-') ++p_;
+    const bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
     const char* intStart = p_;
-    const char* intEnd = digits();
+    uint64_t whole = 0;
+    for (; p_ != end_ && *p_ >= '0' && *p_ <= '9'; ++p_) whole = whole * 10 + static_cast<uint64_t>(*p_ - '0');
+    const char* intEnd = p_;
     if (intEnd == intStart || (*intStart == '0' && intEnd - intStart > 1)) return false;
+    // Most numbers are short integers, exact as a double: taken as they were scanned.
+    if (intEnd - intStart <= 15 && p_ != end_ && *p_ != '.' && *p_ != 'e' && *p_ != 'E') {
+      const auto magnitude = static_cast<double>(whole);
+      value = (negative ? -magnitude : magnitude) + 0.0;
+      return true;
+    }
     bool integral = true;
     if (p_ != end_ && *p_ == '.') {
       const char* fraction = ++p_;

@@ -225,12 +225,12 @@ class JsonReader : public ParseHooks {
     } catch (const doc::DocError&) {
       return 0;
     }
-    // As readInto sets them.
-    document_->setName(art, std::string(plain_.name));
-    document_->setOpacity(art, plain_.opacity);
-    document_->setClosed(art, plain_.closed);
+    // As readInto sets them; what a new path already has is left as it is.
+    if (!plain_.name.empty()) document_->setName(art, std::string(plain_.name));
+    if (plain_.opacity != document_->opacity(art)) document_->setOpacity(art, plain_.opacity);
+    if (plain_.closed != document_->closed(art)) document_->setClosed(art, plain_.closed);
     document_->setPathStyle(art, styles_[plain_.style]);
-    document_->setSegments(art, std::vector<sdk::PathSegment>(plain_.segments.begin(), plain_.segments.end()));
+    document_->setSegments(art, 0, plain_.segments);
     if (plain_.hasAttributes) setReadAttributes(art, plain_.attributes);
     return used;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <map>
 #include <optional>
@@ -259,7 +260,11 @@ struct Context {
 bool isGeometryOrId(std::string_view name) {
   static constexpr std::string_view kNames[] = {"d",  "id", "x",  "y",  "width", "height", "rx", "ry",
                                                 "cx", "cy", "r",  "x1", "y1",    "x2",     "y2", "points"};
-  return name.size() <= 6 && std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  // Asked for every attribute of every element: the paint and style ones, which begin otherwise,
+  // are told at their first letter.
+  return !name.empty() && name.size() <= 6 &&
+         std::string_view("dixywhrcp").find(name.front()) != std::string_view::npos &&
+         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
 // What an element derives from its parent's context, kept by the reading of the parent's children:
@@ -294,12 +299,16 @@ struct SymbolVariant {
 
 class SvgReader {
  public:
-  SvgReader(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
+  // The text is parsed in place: `text` is the reader's until it ends. The parsing changes the
+  // text (line breaks in attribute values become blanks): `lineOf` counts lines in the text as it
+  // was.
+  SvgReader(FileBytes text, std::string source, std::function<int(std::size_t)> lineOf)
+      : text_(std::move(text)), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
-    pugi::xml_parse_result parsed = xml_.load_buffer(text_.data(), text_.size());
+    pugi::xml_parse_result parsed = xml_.load_buffer_inplace(text_.bytes.get(), text_.size);
     if (!parsed)
-      throw FileError(source_, lineOfOffset(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(parsed.offset, 0))),
+      throw FileError(source_, lineOf_(static_cast<std::size_t>(std::max<ptrdiff_t>(parsed.offset, 0))),
                       std::string("malformed XML: ") + parsed.description());
     pugi::xml_node root = xml_.document_element();
     if (std::strcmp(root.name(), "svg") != 0) error(root, "the document is not an SVG image (no <svg> root)");
@@ -320,8 +329,7 @@ class SvgReader {
 
  private:
   [[noreturn]] void error(pugi::xml_node node, const std::string& message) const {
-    throw FileError(source_, lineOfOffset(text_, static_cast<std::size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0))),
-                    message);
+    throw FileError(source_, lineOf_(static_cast<std::size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0))), message);
   }
 
   // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
@@ -1234,25 +1242,24 @@ class SvgReader {
 
   void fillPath(pugi::xml_node node, ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm,
                 const doc::PathStyle& style) {
-    std::vector<sdk::PathSegment> segments = toSegments(subpath, ctm);
-    for (const sdk::PathSegment& s : segments)
+    toSegments(subpath, ctm, segments_);
+    for (const sdk::PathSegment& s : segments_)
       for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
-    drawn_ += segments.size();
-    if (repeating_) expand(expanding_, segments.size());
-    document_->setSegments(path, std::move(segments));
+    drawn_ += segments_.size();
+    if (repeating_) expand(expanding_, segments_.size());
+    document_->setSegments(path, 0, segments_);  // the new path's whole
     document_->setClosed(path, subpath.closed);
     document_->setPathStyle(path, style);
   }
 
-  // Anchors with their handles; a closed subpath whose last curve ends on its start shares that
-  // anchor. Artwork coordinates are normalised so that no -0 appears.
-  static std::vector<sdk::PathSegment> toSegments(const svg::Subpath& subpath, const RealMatrix& ctm) {
+  // Anchors with their handles, into `segments`; a closed subpath whose last curve ends on its start
+  // shares that anchor. Artwork coordinates are normalised so that no -0 appears.
+  static void toSegments(const svg::Subpath& subpath, const RealMatrix& ctm, std::vector<sdk::PathSegment>& segments) {
     auto map = [&](sdk::RealPoint p) {
       sdk::RealPoint q = doc::transformPoint(ctm, p);
       return sdk::RealPoint{q.h + 0.0, q.v + 0.0};
     };
-    std::vector<sdk::PathSegment> segments;
-    segments.reserve(subpath.curves.size() + 1);
+    segments.clear();
     sdk::RealPoint start = map(subpath.start);
     segments.push_back({start, start, start, true});
     for (const auto& curve : subpath.curves) {
@@ -1265,15 +1272,15 @@ class SvgReader {
       segments.pop_back();
     }
     for (auto& s : segments) s.corner = !isSmooth(s);
-    return segments;
   }
 
-  // Both handles out and pointing in opposite directions along one line.
+  // Both handles out and pointing in opposite directions along one line. Handles on one line
+  // exactly (as most are) need not be measured.
   static bool isSmooth(const sdk::PathSegment& s) {
     double ix = s.p.h - s.in.h, iy = s.p.v - s.in.v, ox = s.out.h - s.p.h, oy = s.out.v - s.p.v;
-    double inLength = std::hypot(ix, iy), outLength = std::hypot(ox, oy);
-    if (inLength == 0 || outLength == 0) return false;
-    return std::fabs(ix * oy - iy * ox) <= 1e-9 * inLength * outLength && ix * ox + iy * oy > 0;
+    if (!(ix * ox + iy * oy > 0)) return false;  // a handle not out among them
+    const double cross = ix * oy - iy * ox;
+    return cross == 0 || std::fabs(cross) <= 1e-9 * std::hypot(ix, iy) * std::hypot(ox, oy);
   }
 
   // ---- Clipping
@@ -1354,8 +1361,9 @@ class SvgReader {
     return subpath;
   }
 
-  std::string_view text_;
+  FileBytes text_;
   std::string source_;
+  std::function<int(std::size_t)> lineOf_;
   pugi::xml_document xml_;
   std::unordered_map<std::string, pugi::xml_node> ids_;
   std::unordered_map<const void*, uint64_t> anchors_;  // what reading an element would draw
@@ -1374,17 +1382,21 @@ class SvgReader {
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
   std::vector<svg::Subpath> subpaths_;  // the shape being read, its room kept from one to the next
+  std::vector<sdk::PathSegment> segments_;  // the path being made, the same
 };
 
 }  // namespace
 
 std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
-  return SvgReader(text, sourceName).read(leftOut);
+  FileBytes copy{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
+  std::copy(text.begin(), text.end(), copy.bytes.get());
+  return SvgReader(std::move(copy), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); }).read(leftOut);
 }
 
+// The file's bytes are parsed where they were read, without a copy.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
-  std::string text = readFile(file);
-  return parseSvg(text, file.string(), leftOut);
+  return SvgReader(readFileBytes(file), file.string(), [file](std::size_t at) { return lineInFile(file, at); })
+      .read(leftOut);
 }
 
 }  // namespace host::io
