@@ -316,12 +316,14 @@ struct Document::Impl {
     return record;
   }
   // The record for writing: copied first when an undo snapshot shares it.
+  // The reference stays valid across edits of other art until the next snapshot: the nodes above
+  // it are this table's own by then, so no later write copies them.
   ArtRecord& edit(Id id) {
-    if (!state.arts.find(id)) fail(sdk::kBadHandle, "the art no longer exists");
-    Shared<ArtRecord>& slot = state.arts.slotForWrite(id);
-    if (slot.useCount() > 1) slot = Shared<ArtRecord>::make(*slot);
+    Shared<ArtRecord>* slot = state.arts.findForWrite(id);
+    if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+    if (slot->useCount() > 1) *slot = Shared<ArtRecord>::make(**slot);
     ++revision;
-    return *slot;
+    return **slot;
   }
   void changed() { ++revision; }
 
@@ -359,30 +361,24 @@ struct Document::Impl {
     ArtRecord& moved = edit(id);
     moved.parent = moved.prev = moved.next = 0;
   }
-  // Links `id` into `parent` before `before` (0: as the last child).
+  // Links `id` into `parent` before `before` (0: as the last child). Each record concerned is
+  // looked up once: filters link copies by the million.
   void link(Id id, Id parent, Id before) {
-    Id prev = before ? get(before).prev : get(parent).lastChild;
+    ArtRecord* below = before ? &edit(before) : nullptr;
+    ArtRecord* holder = below ? nullptr : &edit(parent);
+    const Id prev = below ? below->prev : holder->lastChild;
+    ArtRecord* above = prev ? &edit(prev) : nullptr;
+    if (!above && !holder) holder = &edit(parent);
     ArtRecord& record = edit(id);
     record.parent = parent;
     record.prev = prev;
     record.next = before;
+    if (above) above->next = id;
+    else holder->firstChild = id;
+    if (below) below->prev = id;
+    else holder->lastChild = id;
     // The neighbours' orders bound the art's: 0 and the largest stand for none.
-    uint64_t low = 0, high = UINT64_MAX;
-    if (prev) {
-      ArtRecord& above = edit(prev);
-      above.next = id;
-      low = above.order;
-    } else {
-      edit(parent).firstChild = id;
-    }
-    if (before) {
-      ArtRecord& below = edit(before);
-      below.prev = id;
-      high = below.order;
-    } else {
-      edit(parent).lastChild = id;
-    }
-    placeInOrder(id, low, high);
+    placeInOrder(record, id, above ? above->order : 0, below ? below->order : UINT64_MAX);
   }
 
   // ---- Sibling order, so that the document order of a few arts comes from their ancestors
@@ -392,13 +388,13 @@ struct Document::Impl {
   // again, which rewrites few records on average however the art comes.
   static constexpr uint64_t kOrderStep = uint64_t{1} << 32;
 
-  void placeInOrder(Id id, uint64_t low, uint64_t high) {
+  void placeInOrder(ArtRecord& record, Id id, uint64_t low, uint64_t high) {
     if (high - low < 2) return spreadOrder(id);
     const uint64_t half = (high - low) / 2;
     uint64_t order = low + half;
     if (low != 0 && high == UINT64_MAX) order = low + std::min(kOrderStep, half);
     if (low == 0 && high != UINT64_MAX) order = high - std::min(kOrderStep, half);
-    edit(id).order = order;
+    record.order = order;
   }
   void spreadOrder(Id id) {
     Id first = id, last = id;
@@ -436,21 +432,26 @@ struct Document::Impl {
   // Where art of `type` goes for a paint order and reference.
   Place placement(ArtType type, PaintOrder order, ArtHandle reference) const {
     Place place;
+    ArtType parentType = ArtType::kGroup;
     switch (order) {
       case PaintOrder::kAbove:
       case PaintOrder::kBelow: {
         Id ref = toId(reference);
         const ArtRecord& record = get(ref);
-        if (!record.parent || isPluginPart(ref))
+        const ArtRecord* holder = record.parent ? &get(record.parent) : nullptr;
+        if (!holder || holder->type == ArtType::kPluginArt)
           fail(sdk::kBadParameter, "art cannot be placed beside a layer, symbol or plug-in art group");
         place = {record.parent, order == PaintOrder::kAbove ? ref : record.next};
+        parentType = holder->type;
         break;
       }
       case PaintOrder::kInsideOnTop:
       case PaintOrder::kInsideOnBottom: {
         Id container = reference ? toId(reference) : state.currentLayer;
-        if (!get(container).isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
-        place = {container, order == PaintOrder::kInsideOnTop ? get(container).firstChild : 0};
+        const ArtRecord& holder = get(container);
+        if (!holder.isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
+        place = {container, order == PaintOrder::kInsideOnTop ? holder.firstChild : 0};
+        parentType = holder.type;
         break;
       }
       case PaintOrder::kAboveAll:
@@ -463,7 +464,7 @@ struct Document::Impl {
         fail(sdk::kBadParameter, "unknown paint order");
     }
     // A compound path holds paths, and groups of paths.
-    if (get(place.parent).type == ArtType::kCompoundPath && type != ArtType::kPath && type != ArtType::kGroup)
+    if (parentType == ArtType::kCompoundPath && type != ArtType::kPath && type != ArtType::kGroup)
       fail(sdk::kBadParameter, "a compound path holds only paths and groups");
     return place;
   }
@@ -496,10 +497,11 @@ struct Document::Impl {
       Id source, owner;
       Role role;
     };
-    const Id top = copyRecord(source);
+    const ArtRecord& original = get(source);
+    const Id top = copyRecord(original);
     std::vector<Pending> pending;
-    const auto queueParts = [&](Id from, Id copy) {
-      const ArtRecord& record = get(from);
+    // Source records are read, never written, while their copies are made.
+    const auto queueParts = [&](const ArtRecord& record, Id copy) {
       if (record.editGroup()) {
         pending.push_back({record.resultGroup(), copy, Role::kResultGroup});
         pending.push_back({record.editGroup(), copy, Role::kEditGroup});
@@ -507,24 +509,25 @@ struct Document::Impl {
       // Children last in, first out, so that each is appended after the ones above it.
       for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
     };
-    queueParts(source, top);
+    queueParts(original, top);
     while (!pending.empty()) {
       const Pending next = pending.back();
       pending.pop_back();
-      const Id copy = copyRecord(next.source);
+      const ArtRecord& from = get(next.source);
+      const Id copy = copyRecord(from);
       switch (next.role) {
         case Role::kChild: link(copy, next.owner, 0); break;
         case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().editGroup = copy; break;
         case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().resultGroup = copy; break;
       }
-      queueParts(next.source, copy);
+      queueParts(from, copy);
     }
     return top;
   }
   // One record copied, unlinked and without plug-in parts.
-  Id copyRecord(Id source) {
+  Id copyRecord(const ArtRecord& source) {
     Id id = newId();
-    auto record = Shared<ArtRecord>::make(get(source));
+    auto record = Shared<ArtRecord>::make(source);
     record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
     // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
     const ArtExtras& extras = record->extras.get();
@@ -534,9 +537,9 @@ struct Document::Impl {
     }
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (!record->extras.get().effects.empty()) state.withEffects.insert(id, mark());
-    const bool selected = record->attributes & kArtSelected;
+    // The copy keeps the source's attributes: a selected one joins the table of selected art.
+    if (record->attributes & kArtSelected) state.selected.insert(id, mark());
     state.arts.insert(id, std::move(record));
-    if (selected) setSelectedBit(id, true);
     changed();
     return id;
   }
@@ -816,10 +819,8 @@ struct Document::Impl {
   // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite;
   // checked before anything changes, so a transform that would overflow changes nothing.
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale) const {
-    std::vector<Id> pending{id};
-    while (!pending.empty()) {
-      const Id next = pending.back();
-      pending.pop_back();
+    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
@@ -840,15 +841,13 @@ struct Document::Impl {
           if (!isFinite(concatMatrices(record.extras.get().matrix, m))) return false;
           break;
       }
+      if (pending.empty()) return true;
     }
-    return true;
   }
 
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
-    std::vector<Id> pending{id};
-    while (!pending.empty()) {
-      const Id next = pending.back();
-      pending.pop_back();
+    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
@@ -875,6 +874,7 @@ struct Document::Impl {
           break;
         }
       }
+      if (pending.empty()) return;
     }
   }
 
@@ -884,11 +884,13 @@ struct Document::Impl {
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> result;
     if (!state.pluginArtCount) return result;
-    if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
-    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
-      const ArtRecord& holder = get(parent);
-      if (holder.extras.get().liveResult == child) break;
-      if (holder.type == ArtType::kPluginArt && holder.editGroup() == child) result.push_back(parent);
+    // Each record on the way up is looked up once: the walk follows every edit a filter makes.
+    const ArtRecord* holder = &get(id);
+    if (includeSelf && holder->type == ArtType::kPluginArt) result.push_back(id);
+    for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+      holder = &get(parent);
+      if (holder->extras.get().liveResult == child) break;
+      if (holder->type == ArtType::kPluginArt && holder->editGroup() == child) result.push_back(parent);
     }
     return result;
   }
@@ -905,10 +907,13 @@ struct Document::Impl {
   // changes are the effect's own.
   std::vector<Id> effectArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> affected;
-    if (!effectObserver || !find(id)) return affected;
-    if (includeSelf && !get(id).extras.get().effects.empty()) affected.push_back(id);
-    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
-      const ArtExtras& extras = get(parent).extras.get();
+    if (!effectObserver || state.withEffects.size() == 0) return affected;
+    const ArtRecord* holder = find(id);
+    if (!holder) return affected;
+    if (includeSelf && !holder->extras.get().effects.empty()) affected.push_back(id);
+    for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+      holder = &get(parent);
+      const ArtExtras& extras = holder->extras.get();
       if (extras.liveResult == child) break;
       if (!extras.effects.empty()) affected.push_back(parent);
     }
@@ -1617,19 +1622,6 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
                               bool strokePatterns) {
   requireFinite(isFinite(matrix), "a matrix");
   Id id = toId(art);
-  std::vector<Id> paths;
-  std::vector<Id> pending{id};
-  while (!pending.empty()) {
-    const Id next = pending.back();
-    pending.pop_back();
-    const ArtRecord& record = impl_->get(next);
-    if (record.type == ArtType::kPath) paths.push_back(next);
-    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
-    if (record.type == ArtType::kPluginArt) {
-      pending.push_back(record.editGroup());
-      pending.push_back(record.resultGroup());
-    }
-  }
   auto moved = [&](const Color& color, Color& out, bool patterns) {
     if (const auto* g = std::get_if<GradientRef>(&color); g && gradients) {
       GradientRef paint = *g;
@@ -1651,14 +1643,25 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
   // Checked for every path before any changes, so an overflow changes nothing. Only the styles the
   // matrix moves are copied: most paths' paint is plain colour, which no matrix moves.
   std::vector<std::pair<Id, PathStyle>> styles;
-  for (Id path : paths) {
-    const PathStyle& current = impl_->get(path).style.get();
-    if (!movedBy(current.fill.color, fillPatterns) && !movedBy(current.stroke.color, strokePatterns)) continue;
-    PathStyle style = current;
-    requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
-                      moved(style.stroke.color, style.stroke.color, strokePatterns),
-                  "a transformed paint");
-    if (!(style == current)) styles.emplace_back(path, std::move(style));
+  std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+  for (Id next = id;; next = pending.back(), pending.pop_back()) {
+    const ArtRecord& record = impl_->get(next);
+    if (record.type == ArtType::kPath) {
+      const PathStyle& current = record.style.get();
+      if (movedBy(current.fill.color, fillPatterns) || movedBy(current.stroke.color, strokePatterns)) {
+        PathStyle style = current;
+        requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
+                          moved(style.stroke.color, style.stroke.color, strokePatterns),
+                      "a transformed paint");
+        if (!(style == current)) styles.emplace_back(next, std::move(style));
+      }
+    }
+    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    if (record.type == ArtType::kPluginArt) {
+      pending.push_back(record.editGroup());
+      pending.push_back(record.resultGroup());
+    }
+    if (pending.empty()) break;
   }
   for (const auto& [path, style] : styles) impl_->edit(path).style.set(impl_->recentStyles.share(style));
   if (!styles.empty()) impl_->notifyEdit(id);

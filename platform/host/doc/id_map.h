@@ -167,6 +167,22 @@ class IdMap {
     return static_cast<Leaf*>(node->get())->records[indexAt(id, 0)];
   }
 
+  // The slot of `id` when it holds a record, the nodes above it made this map's own on the way
+  // down (a copy for an id that turns out absent changes nothing a reader sees); else null. One
+  // walk where find and slotForWrite would take two.
+  Slot* findForWrite(Id id) {
+    if (!root_ || id >= capacity()) return nullptr;
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      ownNode<Inner>(*node);
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+      if (!*node) return nullptr;
+    }
+    ownNode<Leaf>(*node);
+    Slot& slot = static_cast<Leaf*>(node->get())->records[indexAt(id, 0)];
+    return slot ? &slot : nullptr;
+  }
+
   void insert(Id id, Slot record) {
     Slot& slot = slotForWrite(id);
     if (!slot) ++size_;
