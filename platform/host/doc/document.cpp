@@ -93,10 +93,7 @@ struct CountedStyle : Counted {
 // (see RecentStyles) and copies of a record share their style; none is ever changed in place.
 class SharedStyle {
  public:
-  const PathStyle& get() const {
-    static const PathStyle kNone;  // art other than paths has none
-    return style_ ? style_->style : kNone;
-  }
+  const PathStyle& get() const { return style_->style; }  // a path gets its style when it is made
   void set(Shared<const CountedStyle> style) { style_ = std::move(style); }
 
  private:
@@ -150,21 +147,63 @@ class RecentStyles {
 };
 
 struct ArtRecord : Counted, Pooled<ArtRecord> {
-  ArtType type = ArtType::kGroup;
+  explicit ArtRecord(ArtType type) : type(type) {
+    if (type == ArtType::kPath) ::new (&contents_.path) PathParts();
+    else contents_.children = {};
+  }
+  ArtRecord(const ArtRecord& other)
+      : Counted(other), type(other.type), clipGroup(other.clipGroup), closed(other.closed),
+        attributes(other.attributes), parent(other.parent), prev(other.prev), next(other.next),
+        order(other.order), opacity(other.opacity), extras(other.extras) {
+    if (type == ArtType::kPath) ::new (&contents_.path) PathParts(other.contents_.path);
+    else contents_.children = other.contents_.children;
+  }
+  ArtRecord& operator=(const ArtRecord&) = delete;
+  ~ArtRecord() {
+    if (type == ArtType::kPath) contents_.path.~PathParts();
+  }
+
+  const ArtType type;
   bool clipGroup = false;
   bool closed = false;  // paths
   uint32_t attributes = 0;
-  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  Id parent = 0, prev = 0, next = 0;
   uint64_t order = 0;  // its place among its siblings: grows from the first child to the last
   double opacity = 1;
-  PathPoints segments;                     // paths
-  SharedStyle style;                       // paths
   ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
   const std::string& name() const { return extras.get().name; }
   Id editGroup() const { return extras.get().editGroup; }
   Id resultGroup() const { return extras.get().resultGroup; }
+
+  // A container's first and last child (none for other art); set on containers only.
+  Id firstChild() const { return isContainer() ? contents_.children.first : 0; }
+  Id lastChild() const { return isContainer() ? contents_.children.last : 0; }
+  void setFirstChild(Id id) { contents_.children.first = id; }
+  void setLastChild(Id id) { contents_.children.last = id; }
+  // A path's segments and style; paths only.
+  const PathPoints& segments() const { return contents_.path.segments; }
+  PathPoints& segments() { return contents_.path.segments; }
+  const SharedStyle& style() const { return contents_.path.style; }
+  SharedStyle& style() { return contents_.path.style; }
+
+ private:
+  struct Children {
+    Id first = 0, last = 0;
+  };
+  struct PathParts {
+    PathPoints segments;
+    SharedStyle style;
+  };
+  // Paths hold points and a style, containers children, never both: the many records of a
+  // document pay for one.
+  union Contents {
+    Contents() {}
+    ~Contents() {}
+    Children children;
+    PathParts path;
+  } contents_;
 };
 
 struct LayerRecord {
@@ -356,8 +395,8 @@ struct Document::Impl {
     const ArtRecord& record = get(id);
     Id parent = record.parent, prev = record.prev, next = record.next;
     if (!parent) return;
-    if (prev) edit(prev).next = next; else edit(parent).firstChild = next;
-    if (next) edit(next).prev = prev; else edit(parent).lastChild = prev;
+    if (prev) edit(prev).next = next; else edit(parent).setFirstChild(next);
+    if (next) edit(next).prev = prev; else edit(parent).setLastChild(prev);
     ArtRecord& moved = edit(id);
     moved.parent = moved.prev = moved.next = 0;
   }
@@ -366,7 +405,7 @@ struct Document::Impl {
   void link(Id id, Id parent, Id before) {
     ArtRecord* below = before ? &edit(before) : nullptr;
     ArtRecord* holder = below ? nullptr : &edit(parent);
-    const Id prev = below ? below->prev : holder->lastChild;
+    const Id prev = below ? below->prev : holder->lastChild();
     ArtRecord* above = prev ? &edit(prev) : nullptr;
     if (!above && !holder) holder = &edit(parent);
     ArtRecord& record = edit(id);
@@ -374,9 +413,9 @@ struct Document::Impl {
     record.prev = prev;
     record.next = before;
     if (above) above->next = id;
-    else holder->firstChild = id;
+    else holder->setFirstChild(id);
     if (below) below->prev = id;
-    else holder->lastChild = id;
+    else holder->setLastChild(id);
     // The neighbours' orders bound the art's: 0 and the largest stand for none.
     placeInOrder(record, id, above ? above->order : 0, below ? below->order : UINT64_MAX);
   }
@@ -450,12 +489,12 @@ struct Document::Impl {
         Id container = reference ? toId(reference) : state.currentLayer;
         const ArtRecord& holder = get(container);
         if (!holder.isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
-        place = {container, order == PaintOrder::kInsideOnTop ? holder.firstChild : 0};
+        place = {container, order == PaintOrder::kInsideOnTop ? holder.firstChild() : 0};
         parentType = holder.type;
         break;
       }
       case PaintOrder::kAboveAll:
-        place = {state.currentLayer, get(state.currentLayer).firstChild};
+        place = {state.currentLayer, get(state.currentLayer).firstChild()};
         break;
       case PaintOrder::kBelowAll:
         place = {state.currentLayer, 0};
@@ -471,9 +510,8 @@ struct Document::Impl {
 
   Id create(ArtType type, Id parent, Id before) {
     Id id = newId();
-    auto record = Shared<ArtRecord>::make();
-    record->type = type;
-    if (type == ArtType::kPath) record->style.set(recentStyles.share(state.currentStyle));
+    auto record = Shared<ArtRecord>::make(type);
+    if (type == ArtType::kPath) record->style().set(recentStyles.share(state.currentStyle));
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -507,7 +545,7 @@ struct Document::Impl {
         pending.push_back({record.editGroup(), copy, Role::kEditGroup});
       }
       // Children last in, first out, so that each is appended after the ones above it.
-      for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
+      for (Id child = record.lastChild(); child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
     };
     queueParts(original, top);
     while (!pending.empty()) {
@@ -528,7 +566,8 @@ struct Document::Impl {
   Id copyRecord(const ArtRecord& source) {
     Id id = newId();
     auto record = Shared<ArtRecord>::make(source);
-    record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
+    record->parent = record->prev = record->next = 0;
+    if (record->isContainer()) record->setFirstChild(0), record->setLastChild(0);
     // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
     const ArtExtras& extras = record->extras.get();
     if (extras.editGroup || extras.resultGroup || extras.liveResult) {
@@ -558,7 +597,7 @@ struct Document::Impl {
       const Id next = pending.back();
       pending.pop_back();
       const ArtRecord& record = get(next);
-      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
       if (record.editGroup()) pending.push_back(record.editGroup());
       if (record.resultGroup()) pending.push_back(record.resultGroup());
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
@@ -578,8 +617,8 @@ struct Document::Impl {
     while (true) {
       visit(node);
       const ArtRecord& record = get(node);
-      if (record.firstChild && enter(node)) {
-        node = record.firstChild;
+      if (record.firstChild() && enter(node)) {
+        node = record.firstChild();
         continue;
       }
       while (node != id && !get(node).next) node = get(node).parent;
@@ -600,7 +639,7 @@ struct Document::Impl {
       pending.pop_back();
       visit(next);
       const ArtRecord& record = get(next);
-      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
       if (record.editGroup()) pending.push_back(record.editGroup());
       if (record.resultGroup()) pending.push_back(record.resultGroup());
     }
@@ -754,8 +793,8 @@ struct Document::Impl {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const PathStyle& style = record.style.get();
-          const auto& segments = record.segments.view(scratch);
+          const PathStyle& style = record.style().get();
+          const auto& segments = record.segments().view(scratch);
           if (withStroke && style.strokePaint)
             addStrokedPath(frame.bounds, segments, record.closed, style.stroke, m);
           else
@@ -765,7 +804,7 @@ struct Document::Impl {
         case ArtType::kGroup:
         case ArtType::kCompoundPath: {
           bool clipOnly = record.clipGroup && hasClippingChild(next);
-          for (Id child = record.firstChild; child; child = get(child).next)
+          for (Id child = record.firstChild(); child; child = get(child).next)
             if (!clipOnly || isClipping(child)) frame.pending.emplace_back(child, m);
           break;
         }
@@ -796,15 +835,15 @@ struct Document::Impl {
   }
   bool isClipping(Id id) const {
     const ArtRecord& record = get(id);
-    if (record.type == ArtType::kPath) return record.style.get().clip;
+    if (record.type == ArtType::kPath) return record.style().get().clip;
     if (record.type == ArtType::kCompoundPath) {
       Id path = firstPath(id);
-      return path && get(path).style.get().clip;
+      return path && get(path).style().get().clip;
     }
     return false;
   }
   bool hasClippingChild(Id group) const {
-    for (Id child = get(group).firstChild; child; child = get(child).next)
+    for (Id child = get(group).firstChild(); child; child = get(child).next)
       if (isClipping(child)) return true;
     return false;
   }
@@ -824,14 +863,14 @@ struct Document::Impl {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const bool finite = std::isfinite(record.style.get().stroke.width * strokeScale) &&
-                              record.segments.transformsFinite(m);
+          const bool finite = std::isfinite(record.style().get().stroke.width * strokeScale) &&
+                              record.segments().transformsFinite(m);
           if (!finite) return false;
           break;
         }
         case ArtType::kGroup:
         case ArtType::kCompoundPath:
-          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
           pending.push_back(record.editGroup());
@@ -852,17 +891,17 @@ struct Document::Impl {
       switch (record.type) {
         case ArtType::kPath: {
           ArtRecord& path = edit(next);
-          path.segments.transform(m, recentMoves);
+          path.segments().transform(m, recentMoves);
           if (strokeScale != 1) {
-            PathStyle style = path.style.get();
+            PathStyle style = path.style().get();
             style.stroke.width *= strokeScale;
-            path.style.set(recentStyles.share(style));
+            path.style().set(recentStyles.share(style));
           }
           break;
         }
         case ArtType::kGroup:
         case ArtType::kCompoundPath:
-          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
           pending.push_back(record.editGroup());
@@ -1087,14 +1126,14 @@ void Document::dispose(ArtHandle art) {
 
 ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
 ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
-ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild); }
-ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild); }
+ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild()); }
+ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild()); }
 ArtHandle Document::nextSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).next); }
 ArtHandle Document::previousSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).prev); }
 
 std::vector<ArtHandle> Document::children(ArtHandle art) const {
   std::vector<ArtHandle> result;
-  for (Id child = impl_->get(art).firstChild; child; child = impl_->get(child).next)
+  for (Id child = impl_->get(art).firstChild(); child; child = impl_->get(child).next)
     result.push_back(toHandle<ArtHandle>(child));
   return result;
 }
@@ -1173,7 +1212,7 @@ std::vector<ArtHandle> Document::selectedArt() const {
 void Document::selectAll() {
   for (const auto& layer : impl_->state.layers) {
     if (!layer.info.visible || layer.info.locked) continue;
-    for (Id child = impl_->get(layer.group).firstChild; child; child = impl_->get(child).next)
+    for (Id child = impl_->get(layer.group).firstChild(); child; child = impl_->get(child).next)
       if (!(impl_->get(child).attributes & (kArtLocked | kArtHidden))) impl_->setSelected(child, true);
   }
 }
@@ -1191,22 +1230,22 @@ void Document::deselectAll() {
 // ---- Paths
 
 std::size_t Document::segmentCount(ArtHandle path) const {
-  return impl_->getTyped(path, ArtType::kPath).segments.size();
+  return impl_->getTyped(path, ArtType::kPath).segments().size();
 }
 
 void Document::setSegmentCount(ArtHandle path, std::size_t count) {
   impl_->getTyped(path, ArtType::kPath);
   if (count > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  impl_->edit(toId(path)).segments.resize(count);
+  impl_->edit(toId(path)).segments().resize(count);
   impl_->notifyEdit(toId(path));
 }
 
 std::vector<sdk::PathSegment> Document::segments(ArtHandle path) const {
-  return impl_->getTyped(path, ArtType::kPath).segments.toVector();
+  return impl_->getTyped(path, ArtType::kPath).segments().toVector();
 }
 
 void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::PathSegment> out) const {
-  const auto& segments = impl_->getTyped(path, ArtType::kPath).segments;
+  const auto& segments = impl_->getTyped(path, ArtType::kPath).segments();
   if (first > segments.size() || out.size() > segments.size() - first)
     fail(sdk::kBadParameter, "segment range outside the path");
   segments.read(first, out);
@@ -1216,17 +1255,17 @@ void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segment
   impl_->getTyped(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments.assign(segments);
+  impl_->edit(toId(path)).segments().assign(segments);
   impl_->notifyEdit(toId(path));
 }
 
 void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sdk::PathSegment> segments) {
-  const auto& current = impl_->getTyped(path, ArtType::kPath).segments;
+  const auto& current = impl_->getTyped(path, ArtType::kPath).segments();
   if (first > current.size()) fail(sdk::kBadParameter, "segments written past the end of the path");
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments.write(first, segments);
+  impl_->edit(toId(path)).segments().write(first, segments);
   impl_->notifyEdit(toId(path));
 }
 
@@ -1239,10 +1278,10 @@ void Document::setClosed(ArtHandle path, bool closed) {
 
 const PathStyle& Document::pathStyle(ArtHandle art) const {
   const ArtRecord& record = impl_->get(art);
-  if (record.type == ArtType::kPath) return record.style.get();
+  if (record.type == ArtType::kPath) return record.style().get();
   if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   Id path = impl_->firstPath(toId(art));
-  return path ? impl_->get(path).style.get() : impl_->state.currentStyle;
+  return path ? impl_->get(path).style().get() : impl_->state.currentStyle;
 }
 
 void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
@@ -1253,13 +1292,13 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   requireFinite(isFinite(style), "a path style");
   const auto shared = impl_->recentStyles.share(style);
   if (record.type == ArtType::kPath) {
-    impl_->edit(id).style.set(shared);
+    impl_->edit(id).style().set(shared);
   } else {
     std::vector<Id> paths;
     impl_->forEachInTree(id, [&](Id member) {
       if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
     });
-    for (Id path : paths) impl_->edit(path).style.set(shared);
+    for (Id path : paths) impl_->edit(path).style().set(shared);
   }
   impl_->notifyEdit(id);
 }
@@ -1603,10 +1642,10 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     const ArtRecord& record = impl_->get(pending.back());
     pending.pop_back();
     if (record.type == ArtType::kPath) {
-      use(record.style.get().fill.color);
-      use(record.style.get().stroke.color);
+      use(record.style().get().fill.color);
+      use(record.style().get().stroke.color);
     }
-    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
       pending.push_back(record.editGroup());
       pending.push_back(record.resultGroup());
@@ -1647,7 +1686,7 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
   for (Id next = id;; next = pending.back(), pending.pop_back()) {
     const ArtRecord& record = impl_->get(next);
     if (record.type == ArtType::kPath) {
-      const PathStyle& current = record.style.get();
+      const PathStyle& current = record.style().get();
       if (movedBy(current.fill.color, fillPatterns) || movedBy(current.stroke.color, strokePatterns)) {
         PathStyle style = current;
         requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
@@ -1656,14 +1695,14 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
         if (!(style == current)) styles.emplace_back(next, std::move(style));
       }
     }
-    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
       pending.push_back(record.editGroup());
       pending.push_back(record.resultGroup());
     }
     if (pending.empty()) break;
   }
-  for (const auto& [path, style] : styles) impl_->edit(path).style.set(impl_->recentStyles.share(style));
+  for (const auto& [path, style] : styles) impl_->edit(path).style().set(impl_->recentStyles.share(style));
   if (!styles.empty()) impl_->notifyEdit(id);
 }
 
