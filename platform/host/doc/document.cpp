@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -122,7 +123,10 @@ class RecentStyles {
   // Equal styles hash alike: the hash reads only what operator== compares.
   static std::size_t paintHash(const PathStyle& style) {
     std::size_t hash = style.fill.color.index() * 31 + style.stroke.color.index();
-    const auto mix = [&](double value) { hash = (hash ^ std::hash<double>{}(value)) * 0x100000001b3u; };
+    // The bits of each number, zero for both zeros, which compare equal.
+    const auto mix = [&](double value) {
+      hash = (hash ^ (value == 0 ? 0 : std::bit_cast<uint64_t>(value))) * 0x100000001b3u;
+    };
     const auto mixColor = [&](const Color& color) {
       std::visit(
           [&](const auto& c) {
@@ -241,7 +245,7 @@ struct State {
   std::map<std::string, Id, std::less<>> gradientNames;
   sdk::RealRect artboard{0, 0, 612, -792};
   ColorModel colorModel = ColorModel::kThree;
-  PathStyle currentStyle = defaultPathStyle();
+  Shared<const CountedStyle> currentStyle = Shared<const CountedStyle>::make(defaultPathStyle());
 };
 
 struct UndoStep {
@@ -360,9 +364,20 @@ struct Document::Impl {
   ArtRecord& edit(Id id) {
     Shared<ArtRecord>* slot = state.arts.findForWrite(id);
     if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
-    if (slot->useCount() > 1) *slot = Shared<ArtRecord>::make(**slot);
+    return own(*slot);
+  }
+  // The slot of art of `type`, checked but not written yet (own() writes it), so that a call can
+  // check its other arguments first and fail without changing anything.
+  Shared<ArtRecord>& slotOf(ArtHandle art, ArtType type) {
+    Shared<ArtRecord>* slot = state.arts.findForWrite(toId(art));
+    if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+    if ((*slot)->type != type) fail(sdk::kBadParameter, std::string("the art is not a ") + artTypeName(type));
+    return *slot;
+  }
+  ArtRecord& own(Shared<ArtRecord>& slot) {
+    if (slot.useCount() > 1) slot = Shared<ArtRecord>::make(*slot);
     ++revision;
-    return **slot;
+    return *slot;
   }
   void changed() { ++revision; }
 
@@ -511,7 +526,7 @@ struct Document::Impl {
   Id create(ArtType type, Id parent, Id before) {
     Id id = newId();
     auto record = Shared<ArtRecord>::make(type);
-    if (type == ArtType::kPath) record->style().set(recentStyles.share(state.currentStyle));
+    if (type == ArtType::kPath) record->style().set(state.currentStyle);
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -1001,10 +1016,10 @@ uint64_t Document::redrawCount() const { return impl_->redraws; }
 void Document::redraw() { ++impl_->redraws; }
 bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
-PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
+PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle->style; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
   requireFinite(isFinite(style), "a path style");
-  impl_->state.currentStyle = style;
+  impl_->state.currentStyle = impl_->recentStyles.share(style);
   impl_->changed();
 }
 
@@ -1252,27 +1267,26 @@ void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::Pat
 }
 
 void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
-  impl_->getTyped(path, ArtType::kPath);
+  Shared<ArtRecord>& slot = impl_->slotOf(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments().assign(segments);
+  impl_->own(slot).segments().assign(segments);
   impl_->notifyEdit(toId(path));
 }
 
 void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sdk::PathSegment> segments) {
-  const auto& current = impl_->getTyped(path, ArtType::kPath).segments();
-  if (first > current.size()) fail(sdk::kBadParameter, "segments written past the end of the path");
+  Shared<ArtRecord>& slot = impl_->slotOf(path, ArtType::kPath);
+  if (first > slot->segments().size()) fail(sdk::kBadParameter, "segments written past the end of the path");
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments().write(first, segments);
+  impl_->own(slot).segments().write(first, segments);
   impl_->notifyEdit(toId(path));
 }
 
 bool Document::closed(ArtHandle path) const { return impl_->getTyped(path, ArtType::kPath).closed; }
 void Document::setClosed(ArtHandle path, bool closed) {
-  impl_->getTyped(path, ArtType::kPath);
-  impl_->edit(toId(path)).closed = closed;
+  impl_->own(impl_->slotOf(path, ArtType::kPath)).closed = closed;
   impl_->notifyEdit(toId(path));
 }
 
@@ -1281,18 +1295,19 @@ const PathStyle& Document::pathStyle(ArtHandle art) const {
   if (record.type == ArtType::kPath) return record.style().get();
   if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   Id path = impl_->firstPath(toId(art));
-  return path ? impl_->get(path).style().get() : impl_->state.currentStyle;
+  return path ? impl_->get(path).style().get() : impl_->state.currentStyle->style;
 }
 
 void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   Id id = toId(art);
-  const ArtRecord& record = impl_->get(id);
-  if (record.type != ArtType::kPath && record.type != ArtType::kCompoundPath)
-    fail(sdk::kBadParameter, "only paths have a path style");
+  Shared<ArtRecord>* slot = impl_->state.arts.findForWrite(id);
+  if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+  const ArtType type = (*slot)->type;
+  if (type != ArtType::kPath && type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   requireFinite(isFinite(style), "a path style");
   const auto shared = impl_->recentStyles.share(style);
-  if (record.type == ArtType::kPath) {
-    impl_->edit(id).style().set(shared);
+  if (type == ArtType::kPath) {
+    impl_->own(*slot).style().set(shared);
   } else {
     std::vector<Id> paths;
     impl_->forEachInTree(id, [&](Id member) {
@@ -1633,8 +1648,8 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     if (const auto* g = std::get_if<GradientRef>(&color)) unused.erase(g->id);
   };
   const State& state = impl_->state;
-  use(state.currentStyle.fill.color);
-  use(state.currentStyle.stroke.color);
+  use(state.currentStyle->style.fill.color);
+  use(state.currentStyle->style.stroke.color);
   std::vector<Id> pending;
   for (const auto& layer : state.layers) pending.push_back(layer.group);
   for (const auto& symbol : state.symbols) pending.push_back(symbol.art);
