@@ -954,6 +954,8 @@ struct Document::Impl {
       if (find(id)) observer(toHandle<ArtHandle>(id));
   }
   void notifyEdit(Id id, bool includeSelf = true) const {
+    // A document without plug-in art and live effects, as one is while it is read, has no one to tell.
+    if (!state.pluginArtCount && state.withEffects.size() == 0) return;
     notify(pluginArtToNotify(id, includeSelf));
     notifyEffectArt(id, includeSelf);
   }
