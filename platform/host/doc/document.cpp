@@ -106,10 +106,14 @@ class SharedStyle {
 // table holds more styles than a run of steps usually has; a hash of the paint finds the candidates.
 class RecentStyles {
  public:
-  Shared<const CountedStyle> share(const PathStyle& style) {
+  // A style equal to `style`: one shared before, else a new one, which `check(style)` may refuse
+  // first by throwing. Every style kept passed it, so an equal one needs no check.
+  template <typename Check>
+  Shared<const CountedStyle> share(const PathStyle& style, const Check& check) {
     const std::size_t hash = paintHash(style);
     for (const Known& known : styles_)
       if (known.style && known.hash == hash && known.style->style == style) return known.style;
+    check(style);
     Known& slot = styles_[next_++ % styles_.size()];
     slot = {hash, Shared<const CountedStyle>::make(style)};
     return slot.style;
@@ -128,15 +132,10 @@ class RecentStyles {
       hash = (hash ^ (value == 0 ? 0 : std::bit_cast<uint64_t>(value))) * 0x100000001b3u;
     };
     const auto mixColor = [&](const Color& color) {
-      std::visit(
-          [&](const auto& c) {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<C, GrayColor>) mix(c.gray);
-            else if constexpr (std::is_same_v<C, FourColor>) mix(c.cyan), mix(c.magenta), mix(c.yellow), mix(c.black);
-            else if constexpr (std::is_same_v<C, ThreeColor>) mix(c.red), mix(c.green), mix(c.blue);
-            else if constexpr (std::is_same_v<C, CustomColorRef>) mix(c.tint);
-          },
-          color);
+      if (const auto* c = std::get_if<GrayColor>(&color)) mix(c->gray);
+      else if (const auto* c = std::get_if<ThreeColor>(&color)) mix(c->red), mix(c->green), mix(c->blue);
+      else if (const auto* c = std::get_if<FourColor>(&color)) mix(c->cyan), mix(c->magenta), mix(c->yellow), mix(c->black);
+      else if (const auto* c = std::get_if<CustomColorRef>(&color)) mix(c->tint);
     };
     mixColor(style.fill.color);
     mixColor(style.stroke.color);
@@ -306,6 +305,10 @@ bool isFinite(std::span<const sdk::PathSegment> segments) {
 void requireFinite(bool finite, const char* what) {
   if (!finite) fail(sdk::kBadParameter, std::string(what) + " must be finite");
 }
+// The checks RecentStyles::share runs on a style it has not kept yet: a caller's style is checked
+// there, one made by a change already checked (a transform's) needs none.
+void requireFiniteStyle(const PathStyle& style) { requireFinite(isFinite(style), "a path style"); }
+void checkedBefore(const PathStyle&) {}
 
 }  // namespace
 
@@ -910,7 +913,7 @@ struct Document::Impl {
           if (strokeScale != 1) {
             PathStyle style = path.style().get();
             style.stroke.width *= strokeScale;
-            path.style().set(recentStyles.share(style));
+            path.style().set(recentStyles.share(style, checkedBefore));
           }
           break;
         }
@@ -1020,8 +1023,7 @@ bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
 PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle->style; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
-  requireFinite(isFinite(style), "a path style");
-  impl_->state.currentStyle = impl_->recentStyles.share(style);
+  impl_->state.currentStyle = impl_->recentStyles.share(style, requireFiniteStyle);
   impl_->changed();
 }
 
@@ -1306,8 +1308,7 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
   const ArtType type = (*slot)->type;
   if (type != ArtType::kPath && type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
-  requireFinite(isFinite(style), "a path style");
-  const auto shared = impl_->recentStyles.share(style);
+  const auto shared = impl_->recentStyles.share(style, requireFiniteStyle);
   if (type == ArtType::kPath) {
     impl_->own(*slot).style().set(shared);
   } else {
@@ -1719,7 +1720,7 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
     }
     if (pending.empty()) break;
   }
-  for (const auto& [path, style] : styles) impl_->edit(path).style().set(impl_->recentStyles.share(style));
+  for (const auto& [path, style] : styles) impl_->edit(path).style().set(impl_->recentStyles.share(style, checkedBefore));
   if (!styles.empty()) impl_->notifyEdit(id);
 }
 
