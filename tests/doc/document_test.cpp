@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <random>
 
 #include "platform/host/doc/document.h"
@@ -550,6 +551,40 @@ TEST(IdMap, ErasedEntriesLeaveTheMapAndItsCopiesWhole) {
   EXPECT_EQ(map.size(), 1u);
   EXPECT_EQ(map.find(64)->value, 7);
   EXPECT_EQ(copy.find(64)->value, 64);
+}
+
+// The map finds the leaves it wrote last without a walk; a copy, made or assigned, shares them
+// again, so a write through either side must still copy the leaf before it changes what the other
+// holds, and a moved map or one whose leaf was emptied must still find every entry.
+TEST(IdMap, WritesAfterACopyLeaveTheOtherSideAlone) {
+  struct Entry : Counted {
+    explicit Entry(int value) : value(value) {}
+    int value;
+  };
+  const auto entry = [](int value) { return Shared<Entry>::make(value); };
+  IdMap<Entry> map;
+  for (int id : {5, 6, 700}) map.insert(id, entry(id));
+  const IdMap<Entry> copy = map;
+  map.slotForWrite(5) = entry(-5);
+  *map.findForWrite(700) = entry(-700);
+  IdMap<Entry> assigned;
+  assigned.insert(6, entry(60));
+  assigned = map;
+  map.slotForWrite(6) = entry(-6);
+  assigned.slotForWrite(700) = entry(7000);
+  for (const auto& [id, inMap, inCopy, inAssigned] :
+       {std::tuple{5, -5, 5, -5}, std::tuple{6, -6, 6, 6}, std::tuple{700, -700, 700, 7000}}) {
+    EXPECT_EQ(map.find(id)->value, inMap) << id;
+    EXPECT_EQ(copy.find(id)->value, inCopy) << id;
+    EXPECT_EQ(assigned.find(id)->value, inAssigned) << id;
+  }
+  IdMap<Entry> moved = std::move(map);
+  moved.erase(700);  // empties its leaf
+  moved.insert(701, entry(701));
+  EXPECT_EQ(moved.findForWrite(700), nullptr);
+  EXPECT_EQ(moved.find(701)->value, 701);
+  EXPECT_EQ(moved.find(6)->value, -6);
+  EXPECT_EQ(assigned.find(701), nullptr);
 }
 
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -93,10 +94,7 @@ struct CountedStyle : Counted {
 // (see RecentStyles) and copies of a record share their style; none is ever changed in place.
 class SharedStyle {
  public:
-  const PathStyle& get() const {
-    static const PathStyle kNone;  // art other than paths has none
-    return style_ ? style_->style : kNone;
-  }
+  const PathStyle& get() const { return style_->style; }  // a path gets its style when it is made
   void set(Shared<const CountedStyle> style) { style_ = std::move(style); }
 
  private:
@@ -108,10 +106,14 @@ class SharedStyle {
 // table holds more styles than a run of steps usually has; a hash of the paint finds the candidates.
 class RecentStyles {
  public:
-  Shared<const CountedStyle> share(const PathStyle& style) {
+  // A style equal to `style`: one shared before, else a new one, which `check(style)` may refuse
+  // first by throwing. Every style kept passed it, so an equal one needs no check.
+  template <typename Check>
+  Shared<const CountedStyle> share(const PathStyle& style, const Check& check) {
     const std::size_t hash = paintHash(style);
     for (const Known& known : styles_)
       if (known.style && known.hash == hash && known.style->style == style) return known.style;
+    check(style);
     Known& slot = styles_[next_++ % styles_.size()];
     slot = {hash, Shared<const CountedStyle>::make(style)};
     return slot.style;
@@ -125,17 +127,15 @@ class RecentStyles {
   // Equal styles hash alike: the hash reads only what operator== compares.
   static std::size_t paintHash(const PathStyle& style) {
     std::size_t hash = style.fill.color.index() * 31 + style.stroke.color.index();
-    const auto mix = [&](double value) { hash = (hash ^ std::hash<double>{}(value)) * 0x100000001b3u; };
+    // The bits of each number, zero for both zeros, which compare equal.
+    const auto mix = [&](double value) {
+      hash = (hash ^ (value == 0 ? 0 : std::bit_cast<uint64_t>(value))) * 0x100000001b3u;
+    };
     const auto mixColor = [&](const Color& color) {
-      std::visit(
-          [&](const auto& c) {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<C, GrayColor>) mix(c.gray);
-            else if constexpr (std::is_same_v<C, FourColor>) mix(c.cyan), mix(c.magenta), mix(c.yellow), mix(c.black);
-            else if constexpr (std::is_same_v<C, ThreeColor>) mix(c.red), mix(c.green), mix(c.blue);
-            else if constexpr (std::is_same_v<C, CustomColorRef>) mix(c.tint);
-          },
-          color);
+      if (const auto* c = std::get_if<GrayColor>(&color)) mix(c->gray);
+      else if (const auto* c = std::get_if<ThreeColor>(&color)) mix(c->red), mix(c->green), mix(c->blue);
+      else if (const auto* c = std::get_if<FourColor>(&color)) mix(c->cyan), mix(c->magenta), mix(c->yellow), mix(c->black);
+      else if (const auto* c = std::get_if<CustomColorRef>(&color)) mix(c->tint);
     };
     mixColor(style.fill.color);
     mixColor(style.stroke.color);
@@ -150,21 +150,63 @@ class RecentStyles {
 };
 
 struct ArtRecord : Counted, Pooled<ArtRecord> {
-  ArtType type = ArtType::kGroup;
+  explicit ArtRecord(ArtType type) : type(type) {
+    if (type == ArtType::kPath) ::new (&contents_.path) PathParts();
+    else contents_.children = {};
+  }
+  ArtRecord(const ArtRecord& other)
+      : Counted(other), type(other.type), clipGroup(other.clipGroup), closed(other.closed),
+        attributes(other.attributes), parent(other.parent), prev(other.prev), next(other.next),
+        order(other.order), opacity(other.opacity), extras(other.extras) {
+    if (type == ArtType::kPath) ::new (&contents_.path) PathParts(other.contents_.path);
+    else contents_.children = other.contents_.children;
+  }
+  ArtRecord& operator=(const ArtRecord&) = delete;
+  ~ArtRecord() {
+    if (type == ArtType::kPath) contents_.path.~PathParts();
+  }
+
+  const ArtType type;
   bool clipGroup = false;
   bool closed = false;  // paths
   uint32_t attributes = 0;
-  Id parent = 0, firstChild = 0, lastChild = 0, prev = 0, next = 0;
+  Id parent = 0, prev = 0, next = 0;
   uint64_t order = 0;  // its place among its siblings: grows from the first child to the last
   double opacity = 1;
-  PathPoints segments;                     // paths
-  SharedStyle style;                       // paths
   ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
   const std::string& name() const { return extras.get().name; }
   Id editGroup() const { return extras.get().editGroup; }
   Id resultGroup() const { return extras.get().resultGroup; }
+
+  // A container's first and last child (none for other art); set on containers only.
+  Id firstChild() const { return isContainer() ? contents_.children.first : 0; }
+  Id lastChild() const { return isContainer() ? contents_.children.last : 0; }
+  void setFirstChild(Id id) { contents_.children.first = id; }
+  void setLastChild(Id id) { contents_.children.last = id; }
+  // A path's segments and style; paths only.
+  const PathPoints& segments() const { return contents_.path.segments; }
+  PathPoints& segments() { return contents_.path.segments; }
+  const SharedStyle& style() const { return contents_.path.style; }
+  SharedStyle& style() { return contents_.path.style; }
+
+ private:
+  struct Children {
+    Id first = 0, last = 0;
+  };
+  struct PathParts {
+    PathPoints segments;
+    SharedStyle style;
+  };
+  // Paths hold points and a style, containers children, never both: the many records of a
+  // document pay for one.
+  union Contents {
+    Contents() {}
+    ~Contents() {}
+    Children children;
+    PathParts path;
+  } contents_;
 };
 
 struct LayerRecord {
@@ -202,7 +244,7 @@ struct State {
   std::map<std::string, Id, std::less<>> gradientNames;
   sdk::RealRect artboard{0, 0, 612, -792};
   ColorModel colorModel = ColorModel::kThree;
-  PathStyle currentStyle = defaultPathStyle();
+  Shared<const CountedStyle> currentStyle = Shared<const CountedStyle>::make(defaultPathStyle());
 };
 
 struct UndoStep {
@@ -263,6 +305,10 @@ bool isFinite(std::span<const sdk::PathSegment> segments) {
 void requireFinite(bool finite, const char* what) {
   if (!finite) fail(sdk::kBadParameter, std::string(what) + " must be finite");
 }
+// The checks RecentStyles::share runs on a style it has not kept yet: a caller's style is checked
+// there, one made by a change already checked (a transform's) needs none.
+void requireFiniteStyle(const PathStyle& style) { requireFinite(isFinite(style), "a path style"); }
+void checkedBefore(const PathStyle&) {}
 
 }  // namespace
 
@@ -316,9 +362,22 @@ struct Document::Impl {
     return record;
   }
   // The record for writing: copied first when an undo snapshot shares it.
+  // The reference stays valid across edits of other art until the next snapshot: the nodes above
+  // it are this table's own by then, so no later write copies them.
   ArtRecord& edit(Id id) {
-    if (!state.arts.find(id)) fail(sdk::kBadHandle, "the art no longer exists");
-    Shared<ArtRecord>& slot = state.arts.slotForWrite(id);
+    Shared<ArtRecord>* slot = state.arts.findForWrite(id);
+    if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+    return own(*slot);
+  }
+  // The slot of art of `type`, checked but not written yet (own() writes it), so that a call can
+  // check its other arguments first and fail without changing anything.
+  Shared<ArtRecord>& slotOf(ArtHandle art, ArtType type) {
+    Shared<ArtRecord>* slot = state.arts.findForWrite(toId(art));
+    if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+    if ((*slot)->type != type) fail(sdk::kBadParameter, std::string("the art is not a ") + artTypeName(type));
+    return *slot;
+  }
+  ArtRecord& own(Shared<ArtRecord>& slot) {
     if (slot.useCount() > 1) slot = Shared<ArtRecord>::make(*slot);
     ++revision;
     return *slot;
@@ -354,35 +413,29 @@ struct Document::Impl {
     const ArtRecord& record = get(id);
     Id parent = record.parent, prev = record.prev, next = record.next;
     if (!parent) return;
-    if (prev) edit(prev).next = next; else edit(parent).firstChild = next;
-    if (next) edit(next).prev = prev; else edit(parent).lastChild = prev;
+    if (prev) edit(prev).next = next; else edit(parent).setFirstChild(next);
+    if (next) edit(next).prev = prev; else edit(parent).setLastChild(prev);
     ArtRecord& moved = edit(id);
     moved.parent = moved.prev = moved.next = 0;
   }
-  // Links `id` into `parent` before `before` (0: as the last child).
+  // Links `id` into `parent` before `before` (0: as the last child). Each record concerned is
+  // looked up once: filters link copies by the million.
   void link(Id id, Id parent, Id before) {
-    Id prev = before ? get(before).prev : get(parent).lastChild;
+    ArtRecord* below = before ? &edit(before) : nullptr;
+    ArtRecord* holder = below ? nullptr : &edit(parent);
+    const Id prev = below ? below->prev : holder->lastChild();
+    ArtRecord* above = prev ? &edit(prev) : nullptr;
+    if (!above && !holder) holder = &edit(parent);
     ArtRecord& record = edit(id);
     record.parent = parent;
     record.prev = prev;
     record.next = before;
+    if (above) above->next = id;
+    else holder->setFirstChild(id);
+    if (below) below->prev = id;
+    else holder->setLastChild(id);
     // The neighbours' orders bound the art's: 0 and the largest stand for none.
-    uint64_t low = 0, high = UINT64_MAX;
-    if (prev) {
-      ArtRecord& above = edit(prev);
-      above.next = id;
-      low = above.order;
-    } else {
-      edit(parent).firstChild = id;
-    }
-    if (before) {
-      ArtRecord& below = edit(before);
-      below.prev = id;
-      high = below.order;
-    } else {
-      edit(parent).lastChild = id;
-    }
-    placeInOrder(id, low, high);
+    placeInOrder(record, id, above ? above->order : 0, below ? below->order : UINT64_MAX);
   }
 
   // ---- Sibling order, so that the document order of a few arts comes from their ancestors
@@ -392,13 +445,13 @@ struct Document::Impl {
   // again, which rewrites few records on average however the art comes.
   static constexpr uint64_t kOrderStep = uint64_t{1} << 32;
 
-  void placeInOrder(Id id, uint64_t low, uint64_t high) {
+  void placeInOrder(ArtRecord& record, Id id, uint64_t low, uint64_t high) {
     if (high - low < 2) return spreadOrder(id);
     const uint64_t half = (high - low) / 2;
     uint64_t order = low + half;
     if (low != 0 && high == UINT64_MAX) order = low + std::min(kOrderStep, half);
     if (low == 0 && high != UINT64_MAX) order = high - std::min(kOrderStep, half);
-    edit(id).order = order;
+    record.order = order;
   }
   void spreadOrder(Id id) {
     Id first = id, last = id;
@@ -436,25 +489,30 @@ struct Document::Impl {
   // Where art of `type` goes for a paint order and reference.
   Place placement(ArtType type, PaintOrder order, ArtHandle reference) const {
     Place place;
+    ArtType parentType = ArtType::kGroup;
     switch (order) {
       case PaintOrder::kAbove:
       case PaintOrder::kBelow: {
         Id ref = toId(reference);
         const ArtRecord& record = get(ref);
-        if (!record.parent || isPluginPart(ref))
+        const ArtRecord* holder = record.parent ? &get(record.parent) : nullptr;
+        if (!holder || holder->type == ArtType::kPluginArt)
           fail(sdk::kBadParameter, "art cannot be placed beside a layer, symbol or plug-in art group");
         place = {record.parent, order == PaintOrder::kAbove ? ref : record.next};
+        parentType = holder->type;
         break;
       }
       case PaintOrder::kInsideOnTop:
       case PaintOrder::kInsideOnBottom: {
         Id container = reference ? toId(reference) : state.currentLayer;
-        if (!get(container).isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
-        place = {container, order == PaintOrder::kInsideOnTop ? get(container).firstChild : 0};
+        const ArtRecord& holder = get(container);
+        if (!holder.isContainer()) fail(sdk::kBadParameter, "the reference art is not a group");
+        place = {container, order == PaintOrder::kInsideOnTop ? holder.firstChild() : 0};
+        parentType = holder.type;
         break;
       }
       case PaintOrder::kAboveAll:
-        place = {state.currentLayer, get(state.currentLayer).firstChild};
+        place = {state.currentLayer, get(state.currentLayer).firstChild()};
         break;
       case PaintOrder::kBelowAll:
         place = {state.currentLayer, 0};
@@ -463,16 +521,15 @@ struct Document::Impl {
         fail(sdk::kBadParameter, "unknown paint order");
     }
     // A compound path holds paths, and groups of paths.
-    if (get(place.parent).type == ArtType::kCompoundPath && type != ArtType::kPath && type != ArtType::kGroup)
+    if (parentType == ArtType::kCompoundPath && type != ArtType::kPath && type != ArtType::kGroup)
       fail(sdk::kBadParameter, "a compound path holds only paths and groups");
     return place;
   }
 
   Id create(ArtType type, Id parent, Id before) {
     Id id = newId();
-    auto record = Shared<ArtRecord>::make();
-    record->type = type;
-    if (type == ArtType::kPath) record->style.set(recentStyles.share(state.currentStyle));
+    auto record = Shared<ArtRecord>::make(type);
+    if (type == ArtType::kPath) record->style().set(state.currentStyle);
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -496,36 +553,39 @@ struct Document::Impl {
       Id source, owner;
       Role role;
     };
-    const Id top = copyRecord(source);
+    const ArtRecord& original = get(source);
+    const Id top = copyRecord(original);
     std::vector<Pending> pending;
-    const auto queueParts = [&](Id from, Id copy) {
-      const ArtRecord& record = get(from);
+    // Source records are read, never written, while their copies are made.
+    const auto queueParts = [&](const ArtRecord& record, Id copy) {
       if (record.editGroup()) {
         pending.push_back({record.resultGroup(), copy, Role::kResultGroup});
         pending.push_back({record.editGroup(), copy, Role::kEditGroup});
       }
       // Children last in, first out, so that each is appended after the ones above it.
-      for (Id child = record.lastChild; child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
+      for (Id child = record.lastChild(); child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
     };
-    queueParts(source, top);
+    queueParts(original, top);
     while (!pending.empty()) {
       const Pending next = pending.back();
       pending.pop_back();
-      const Id copy = copyRecord(next.source);
+      const ArtRecord& from = get(next.source);
+      const Id copy = copyRecord(from);
       switch (next.role) {
         case Role::kChild: link(copy, next.owner, 0); break;
         case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().editGroup = copy; break;
         case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().resultGroup = copy; break;
       }
-      queueParts(next.source, copy);
+      queueParts(from, copy);
     }
     return top;
   }
   // One record copied, unlinked and without plug-in parts.
-  Id copyRecord(Id source) {
+  Id copyRecord(const ArtRecord& source) {
     Id id = newId();
-    auto record = Shared<ArtRecord>::make(get(source));
-    record->parent = record->prev = record->next = record->firstChild = record->lastChild = 0;
+    auto record = Shared<ArtRecord>::make(source);
+    record->parent = record->prev = record->next = 0;
+    if (record->isContainer()) record->setFirstChild(0), record->setLastChild(0);
     // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
     const ArtExtras& extras = record->extras.get();
     if (extras.editGroup || extras.resultGroup || extras.liveResult) {
@@ -534,9 +594,9 @@ struct Document::Impl {
     }
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (!record->extras.get().effects.empty()) state.withEffects.insert(id, mark());
-    const bool selected = record->attributes & kArtSelected;
+    // The copy keeps the source's attributes: a selected one joins the table of selected art.
+    if (record->attributes & kArtSelected) state.selected.insert(id, mark());
     state.arts.insert(id, std::move(record));
-    if (selected) setSelectedBit(id, true);
     changed();
     return id;
   }
@@ -555,7 +615,7 @@ struct Document::Impl {
       const Id next = pending.back();
       pending.pop_back();
       const ArtRecord& record = get(next);
-      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
       if (record.editGroup()) pending.push_back(record.editGroup());
       if (record.resultGroup()) pending.push_back(record.resultGroup());
       if (Id result = record.extras.get().liveResult) pending.push_back(result);
@@ -575,8 +635,8 @@ struct Document::Impl {
     while (true) {
       visit(node);
       const ArtRecord& record = get(node);
-      if (record.firstChild && enter(node)) {
-        node = record.firstChild;
+      if (record.firstChild() && enter(node)) {
+        node = record.firstChild();
         continue;
       }
       while (node != id && !get(node).next) node = get(node).parent;
@@ -597,7 +657,7 @@ struct Document::Impl {
       pending.pop_back();
       visit(next);
       const ArtRecord& record = get(next);
-      for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
       if (record.editGroup()) pending.push_back(record.editGroup());
       if (record.resultGroup()) pending.push_back(record.resultGroup());
     }
@@ -751,8 +811,8 @@ struct Document::Impl {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const PathStyle& style = record.style.get();
-          const auto& segments = record.segments.view(scratch);
+          const PathStyle& style = record.style().get();
+          const auto& segments = record.segments().view(scratch);
           if (withStroke && style.strokePaint)
             addStrokedPath(frame.bounds, segments, record.closed, style.stroke, m);
           else
@@ -762,7 +822,7 @@ struct Document::Impl {
         case ArtType::kGroup:
         case ArtType::kCompoundPath: {
           bool clipOnly = record.clipGroup && hasClippingChild(next);
-          for (Id child = record.firstChild; child; child = get(child).next)
+          for (Id child = record.firstChild(); child; child = get(child).next)
             if (!clipOnly || isClipping(child)) frame.pending.emplace_back(child, m);
           break;
         }
@@ -793,15 +853,15 @@ struct Document::Impl {
   }
   bool isClipping(Id id) const {
     const ArtRecord& record = get(id);
-    if (record.type == ArtType::kPath) return record.style.get().clip;
+    if (record.type == ArtType::kPath) return record.style().get().clip;
     if (record.type == ArtType::kCompoundPath) {
       Id path = firstPath(id);
-      return path && get(path).style.get().clip;
+      return path && get(path).style().get().clip;
     }
     return false;
   }
   bool hasClippingChild(Id group) const {
-    for (Id child = get(group).firstChild; child; child = get(child).next)
+    for (Id child = get(group).firstChild(); child; child = get(child).next)
       if (isClipping(child)) return true;
     return false;
   }
@@ -816,21 +876,19 @@ struct Document::Impl {
   // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite;
   // checked before anything changes, so a transform that would overflow changes nothing.
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale) const {
-    std::vector<Id> pending{id};
-    while (!pending.empty()) {
-      const Id next = pending.back();
-      pending.pop_back();
+    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const bool finite = std::isfinite(record.style.get().stroke.width * strokeScale) &&
-                              record.segments.transformsFinite(m);
+          const bool finite = std::isfinite(record.style().get().stroke.width * strokeScale) &&
+                              record.segments().transformsFinite(m);
           if (!finite) return false;
           break;
         }
         case ArtType::kGroup:
         case ArtType::kCompoundPath:
-          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
           pending.push_back(record.editGroup());
@@ -840,30 +898,28 @@ struct Document::Impl {
           if (!isFinite(concatMatrices(record.extras.get().matrix, m))) return false;
           break;
       }
+      if (pending.empty()) return true;
     }
-    return true;
   }
 
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
-    std::vector<Id> pending{id};
-    while (!pending.empty()) {
-      const Id next = pending.back();
-      pending.pop_back();
+    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
           ArtRecord& path = edit(next);
-          path.segments.transform(m, recentMoves);
+          path.segments().transform(m, recentMoves);
           if (strokeScale != 1) {
-            PathStyle style = path.style.get();
+            PathStyle style = path.style().get();
             style.stroke.width *= strokeScale;
-            path.style.set(recentStyles.share(style));
+            path.style().set(recentStyles.share(style, checkedBefore));
           }
           break;
         }
         case ArtType::kGroup:
         case ArtType::kCompoundPath:
-          for (Id child = record.firstChild; child; child = get(child).next) pending.push_back(child);
+          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
           break;
         case ArtType::kPluginArt:
           pending.push_back(record.editGroup());
@@ -875,6 +931,7 @@ struct Document::Impl {
           break;
         }
       }
+      if (pending.empty()) return;
     }
   }
 
@@ -884,11 +941,13 @@ struct Document::Impl {
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> result;
     if (!state.pluginArtCount) return result;
-    if (includeSelf && get(id).type == ArtType::kPluginArt) result.push_back(id);
-    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
-      const ArtRecord& holder = get(parent);
-      if (holder.extras.get().liveResult == child) break;
-      if (holder.type == ArtType::kPluginArt && holder.editGroup() == child) result.push_back(parent);
+    // Each record on the way up is looked up once: the walk follows every edit a filter makes.
+    const ArtRecord* holder = &get(id);
+    if (includeSelf && holder->type == ArtType::kPluginArt) result.push_back(id);
+    for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+      holder = &get(parent);
+      if (holder->extras.get().liveResult == child) break;
+      if (holder->type == ArtType::kPluginArt && holder->editGroup() == child) result.push_back(parent);
     }
     return result;
   }
@@ -898,6 +957,8 @@ struct Document::Impl {
       if (find(id)) observer(toHandle<ArtHandle>(id));
   }
   void notifyEdit(Id id, bool includeSelf = true) const {
+    // A document without plug-in art and live effects, as one is while it is read, has no one to tell.
+    if (!state.pluginArtCount && state.withEffects.size() == 0) return;
     notify(pluginArtToNotify(id, includeSelf));
     notifyEffectArt(id, includeSelf);
   }
@@ -905,10 +966,13 @@ struct Document::Impl {
   // changes are the effect's own.
   std::vector<Id> effectArtToNotify(Id id, bool includeSelf) const {
     std::vector<Id> affected;
-    if (!effectObserver || !find(id)) return affected;
-    if (includeSelf && !get(id).extras.get().effects.empty()) affected.push_back(id);
-    for (Id child = id, parent = get(id).parent; parent; child = parent, parent = get(parent).parent) {
-      const ArtExtras& extras = get(parent).extras.get();
+    if (!effectObserver || state.withEffects.size() == 0) return affected;
+    const ArtRecord* holder = find(id);
+    if (!holder) return affected;
+    if (includeSelf && !holder->extras.get().effects.empty()) affected.push_back(id);
+    for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+      holder = &get(parent);
+      const ArtExtras& extras = holder->extras.get();
       if (extras.liveResult == child) break;
       if (!extras.effects.empty()) affected.push_back(parent);
     }
@@ -957,10 +1021,9 @@ uint64_t Document::redrawCount() const { return impl_->redraws; }
 void Document::redraw() { ++impl_->redraws; }
 bool Document::guidesShown() const { return impl_->guidesShown; }
 void Document::setGuidesShown(bool shown) { impl_->guidesShown = shown; }
-PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle; }
+PathStyle Document::currentPathStyle() const { return impl_->state.currentStyle->style; }
 void Document::setCurrentPathStyle(const PathStyle& style) {
-  requireFinite(isFinite(style), "a path style");
-  impl_->state.currentStyle = style;
+  impl_->state.currentStyle = impl_->recentStyles.share(style, requireFiniteStyle);
   impl_->changed();
 }
 
@@ -1082,14 +1145,14 @@ void Document::dispose(ArtHandle art) {
 
 ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
 ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
-ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild); }
-ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild); }
+ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild()); }
+ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild()); }
 ArtHandle Document::nextSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).next); }
 ArtHandle Document::previousSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).prev); }
 
 std::vector<ArtHandle> Document::children(ArtHandle art) const {
   std::vector<ArtHandle> result;
-  for (Id child = impl_->get(art).firstChild; child; child = impl_->get(child).next)
+  for (Id child = impl_->get(art).firstChild(); child; child = impl_->get(child).next)
     result.push_back(toHandle<ArtHandle>(child));
   return result;
 }
@@ -1168,7 +1231,7 @@ std::vector<ArtHandle> Document::selectedArt() const {
 void Document::selectAll() {
   for (const auto& layer : impl_->state.layers) {
     if (!layer.info.visible || layer.info.locked) continue;
-    for (Id child = impl_->get(layer.group).firstChild; child; child = impl_->get(child).next)
+    for (Id child = impl_->get(layer.group).firstChild(); child; child = impl_->get(child).next)
       if (!(impl_->get(child).attributes & (kArtLocked | kArtHidden))) impl_->setSelected(child, true);
   }
 }
@@ -1186,75 +1249,74 @@ void Document::deselectAll() {
 // ---- Paths
 
 std::size_t Document::segmentCount(ArtHandle path) const {
-  return impl_->getTyped(path, ArtType::kPath).segments.size();
+  return impl_->getTyped(path, ArtType::kPath).segments().size();
 }
 
 void Document::setSegmentCount(ArtHandle path, std::size_t count) {
   impl_->getTyped(path, ArtType::kPath);
   if (count > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  impl_->edit(toId(path)).segments.resize(count);
+  impl_->edit(toId(path)).segments().resize(count);
   impl_->notifyEdit(toId(path));
 }
 
 std::vector<sdk::PathSegment> Document::segments(ArtHandle path) const {
-  return impl_->getTyped(path, ArtType::kPath).segments.toVector();
+  return impl_->getTyped(path, ArtType::kPath).segments().toVector();
 }
 
 void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::PathSegment> out) const {
-  const auto& segments = impl_->getTyped(path, ArtType::kPath).segments;
+  const auto& segments = impl_->getTyped(path, ArtType::kPath).segments();
   if (first > segments.size() || out.size() > segments.size() - first)
     fail(sdk::kBadParameter, "segment range outside the path");
   segments.read(first, out);
 }
 
 void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
-  impl_->getTyped(path, ArtType::kPath);
+  Shared<ArtRecord>& slot = impl_->slotOf(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments.assign(segments);
+  impl_->own(slot).segments().assign(segments);
   impl_->notifyEdit(toId(path));
 }
 
 void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sdk::PathSegment> segments) {
-  const auto& current = impl_->getTyped(path, ArtType::kPath).segments;
-  if (first > current.size()) fail(sdk::kBadParameter, "segments written past the end of the path");
+  Shared<ArtRecord>& slot = impl_->slotOf(path, ArtType::kPath);
+  if (first > slot->segments().size()) fail(sdk::kBadParameter, "segments written past the end of the path");
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
   requireFinite(isFinite(segments), "segment coordinates");
-  impl_->edit(toId(path)).segments.write(first, segments);
+  impl_->own(slot).segments().write(first, segments);
   impl_->notifyEdit(toId(path));
 }
 
 bool Document::closed(ArtHandle path) const { return impl_->getTyped(path, ArtType::kPath).closed; }
 void Document::setClosed(ArtHandle path, bool closed) {
-  impl_->getTyped(path, ArtType::kPath);
-  impl_->edit(toId(path)).closed = closed;
+  impl_->own(impl_->slotOf(path, ArtType::kPath)).closed = closed;
   impl_->notifyEdit(toId(path));
 }
 
 const PathStyle& Document::pathStyle(ArtHandle art) const {
   const ArtRecord& record = impl_->get(art);
-  if (record.type == ArtType::kPath) return record.style.get();
+  if (record.type == ArtType::kPath) return record.style().get();
   if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   Id path = impl_->firstPath(toId(art));
-  return path ? impl_->get(path).style.get() : impl_->state.currentStyle;
+  return path ? impl_->get(path).style().get() : impl_->state.currentStyle->style;
 }
 
 void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   Id id = toId(art);
-  const ArtRecord& record = impl_->get(id);
-  if (record.type != ArtType::kPath && record.type != ArtType::kCompoundPath)
-    fail(sdk::kBadParameter, "only paths have a path style");
-  requireFinite(isFinite(style), "a path style");
-  const auto shared = impl_->recentStyles.share(style);
-  if (record.type == ArtType::kPath) {
-    impl_->edit(id).style.set(shared);
+  Shared<ArtRecord>* slot = impl_->state.arts.findForWrite(id);
+  if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
+  const ArtType type = (*slot)->type;
+  if (type != ArtType::kPath && type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
+  const auto shared = impl_->recentStyles.share(style, requireFiniteStyle);
+  if (type == ArtType::kPath) {
+    impl_->own(*slot).style().set(shared);
   } else {
     std::vector<Id> paths;
     impl_->forEachInTree(id, [&](Id member) {
       if (impl_->get(member).type == ArtType::kPath) paths.push_back(member);
     });
-    for (Id path : paths) impl_->edit(path).style.set(shared);
+    for (Id path : paths) impl_->edit(path).style().set(shared);
   }
   impl_->notifyEdit(id);
 }
@@ -1589,8 +1651,8 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     if (const auto* g = std::get_if<GradientRef>(&color)) unused.erase(g->id);
   };
   const State& state = impl_->state;
-  use(state.currentStyle.fill.color);
-  use(state.currentStyle.stroke.color);
+  use(state.currentStyle->style.fill.color);
+  use(state.currentStyle->style.stroke.color);
   std::vector<Id> pending;
   for (const auto& layer : state.layers) pending.push_back(layer.group);
   for (const auto& symbol : state.symbols) pending.push_back(symbol.art);
@@ -1598,10 +1660,10 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
     const ArtRecord& record = impl_->get(pending.back());
     pending.pop_back();
     if (record.type == ArtType::kPath) {
-      use(record.style.get().fill.color);
-      use(record.style.get().stroke.color);
+      use(record.style().get().fill.color);
+      use(record.style().get().stroke.color);
     }
-    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
+    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
       pending.push_back(record.editGroup());
       pending.push_back(record.resultGroup());
@@ -1617,19 +1679,6 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
                               bool strokePatterns) {
   requireFinite(isFinite(matrix), "a matrix");
   Id id = toId(art);
-  std::vector<Id> paths;
-  std::vector<Id> pending{id};
-  while (!pending.empty()) {
-    const Id next = pending.back();
-    pending.pop_back();
-    const ArtRecord& record = impl_->get(next);
-    if (record.type == ArtType::kPath) paths.push_back(next);
-    for (Id child = record.firstChild; child; child = impl_->get(child).next) pending.push_back(child);
-    if (record.type == ArtType::kPluginArt) {
-      pending.push_back(record.editGroup());
-      pending.push_back(record.resultGroup());
-    }
-  }
   auto moved = [&](const Color& color, Color& out, bool patterns) {
     if (const auto* g = std::get_if<GradientRef>(&color); g && gradients) {
       GradientRef paint = *g;
@@ -1651,16 +1700,27 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool
   // Checked for every path before any changes, so an overflow changes nothing. Only the styles the
   // matrix moves are copied: most paths' paint is plain colour, which no matrix moves.
   std::vector<std::pair<Id, PathStyle>> styles;
-  for (Id path : paths) {
-    const PathStyle& current = impl_->get(path).style.get();
-    if (!movedBy(current.fill.color, fillPatterns) && !movedBy(current.stroke.color, strokePatterns)) continue;
-    PathStyle style = current;
-    requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
-                      moved(style.stroke.color, style.stroke.color, strokePatterns),
-                  "a transformed paint");
-    if (!(style == current)) styles.emplace_back(path, std::move(style));
+  std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+  for (Id next = id;; next = pending.back(), pending.pop_back()) {
+    const ArtRecord& record = impl_->get(next);
+    if (record.type == ArtType::kPath) {
+      const PathStyle& current = record.style().get();
+      if (movedBy(current.fill.color, fillPatterns) || movedBy(current.stroke.color, strokePatterns)) {
+        PathStyle style = current;
+        requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
+                          moved(style.stroke.color, style.stroke.color, strokePatterns),
+                      "a transformed paint");
+        if (!(style == current)) styles.emplace_back(next, std::move(style));
+      }
+    }
+    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
+    if (record.type == ArtType::kPluginArt) {
+      pending.push_back(record.editGroup());
+      pending.push_back(record.resultGroup());
+    }
+    if (pending.empty()) break;
   }
-  for (const auto& [path, style] : styles) impl_->edit(path).style.set(impl_->recentStyles.share(style));
+  for (const auto& [path, style] : styles) impl_->edit(path).style().set(impl_->recentStyles.share(style, checkedBefore));
   if (!styles.empty()) impl_->notifyEdit(id);
 }
 

@@ -143,9 +143,34 @@ class IdMap {
   using Id = uint64_t;
   using Slot = Shared<Record>;
 
+  IdMap() = default;
+  // A copy shares every node, so neither side owns the leaf it remembers any more.
+  IdMap(const IdMap& other) : root_(other.root_), height_(other.height_), size_(other.size_) { other.forget(); }
+  IdMap(IdMap&& other) noexcept
+      : root_(std::move(other.root_)), height_(other.height_), size_(other.size_), recent_(other.recent_) {
+    other.forget();
+  }
+  IdMap& operator=(const IdMap& other) {
+    root_ = other.root_;
+    height_ = other.height_;
+    size_ = other.size_;
+    forget();
+    other.forget();
+    return *this;
+  }
+  IdMap& operator=(IdMap&& other) noexcept {
+    root_ = std::move(other.root_);
+    height_ = other.height_;
+    size_ = other.size_;
+    recent_ = other.recent_;
+    other.forget();
+    return *this;
+  }
+
   std::size_t size() const { return size_; }
 
   const Record* find(Id id) const {
+    if (const Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)].get();
     if (!root_ || id >= capacity()) return nullptr;
     const void* node = root_.get();
     for (int level = height_; level > 0; --level) {
@@ -157,6 +182,7 @@ class IdMap {
 
   // The slot of `id`, every node above it made this map's own. The slot may be empty.
   Slot& slotForWrite(Id id) {
+    if (Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)];
     while (id >= capacity()) grow();
     std::shared_ptr<void>* node = &root_;
     for (int level = height_; level > 0; --level) {
@@ -164,7 +190,27 @@ class IdMap {
       node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
     }
     ownNode<Leaf>(*node);
-    return static_cast<Leaf*>(node->get())->records[indexAt(id, 0)];
+    return remember(node->get(), id).records[indexAt(id, 0)];
+  }
+
+  // The slot of `id` when it holds a record, the nodes above it made this map's own on the way
+  // down (a copy for an id that turns out absent changes nothing a reader sees); else null. One
+  // walk where find and slotForWrite would take two.
+  Slot* findForWrite(Id id) {
+    if (Leaf* leaf = recentLeaf(id)) {
+      Slot& slot = leaf->records[indexAt(id, 0)];
+      return slot ? &slot : nullptr;
+    }
+    if (!root_ || id >= capacity()) return nullptr;
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      ownNode<Inner>(*node);
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+      if (!*node) return nullptr;
+    }
+    ownNode<Leaf>(*node);
+    Slot& slot = remember(node->get(), id).records[indexAt(id, 0)];
+    return slot ? &slot : nullptr;
   }
 
   void insert(Id id, Slot record) {
@@ -233,6 +279,7 @@ class IdMap {
     path[0] = node;
     const auto& records = static_cast<const Leaf*>(node->get())->records;
     if (std::any_of(records.begin(), records.end(), [](const Slot& slot) { return bool(slot); })) return;
+    forget();
     node->reset();
     for (int level = 1; level <= height_; ++level) {
       std::shared_ptr<void>& inner = *path[static_cast<std::size_t>(level)];
@@ -253,9 +300,37 @@ class IdMap {
     ++height_;
   }
 
+  // The two leaves written last, for the ids beside them: art is made and edited one id after
+  // another, next to its container, so most lookups skip the walk. Only leaves this map owns with
+  // every node above them are remembered; a copy shares them again, so copying forgets them on both
+  // sides.
+  struct Recent {
+    Leaf* leaves[2] = {nullptr, nullptr};
+    Id bases[2] = {0, 0};
+    unsigned replace = 0;  // the one used less recently
+  };
+  Leaf* recentLeaf(Id id) const {
+    const Id base = id >> kBits;
+    for (unsigned i = 0; i < 2; ++i)
+      if (recent_.leaves[i] && recent_.bases[i] == base) {
+        recent_.replace = 1 - i;
+        return recent_.leaves[i];
+      }
+    return nullptr;
+  }
+  Leaf& remember(void* leaf, Id id) {
+    const unsigned i = recent_.replace;
+    recent_.leaves[i] = static_cast<Leaf*>(leaf);
+    recent_.bases[i] = id >> kBits;
+    recent_.replace = 1 - i;
+    return *recent_.leaves[i];
+  }
+  void forget() const { recent_ = Recent{}; }
+
   std::shared_ptr<void> root_;
   int height_ = 0;
   std::size_t size_ = 0;
+  mutable Recent recent_;
 };
 
 }  // namespace host::doc

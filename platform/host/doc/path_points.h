@@ -135,7 +135,6 @@ class PathPoints {
       BlockPool* pool = poolFor(bytes);
       auto* points = ::new (pool ? pool->allocate() : ::operator new(bytes)) Points;
       points->count = static_cast<uint32_t>(count);
-      std::memset(points->corners(), 0, count);
       return Shared<Points>::adopt(points);
     }
     static void operator delete(Points* points, std::destroying_delete_t) {
@@ -196,7 +195,7 @@ class PathPoints {
     while (count) move(*order[--count], s);
   }
   // Makes the points this path's own, `count` of them, every pending move applied: the segments up
-  // to `count` are kept, those after them zero until written.
+  // to `count` are kept, those after them the caller's to write.
   void own(std::size_t count) {
     if (points_ && points_.useCount() == 1 && !pending_ && points_->count == count) return;
     Shared<Points> own = Points::make(count);
