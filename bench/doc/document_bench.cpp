@@ -30,6 +30,7 @@
 #include "filters/pg_life_cycle.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/doc/id_map.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
@@ -195,10 +196,10 @@ std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocu
 
 // ---- Open and save
 
-// Bytes the heap holds.
+// Bytes the heap holds for live objects: not those the document's pools keep for reuse.
 std::size_t HeapInUse() {
   struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd - doc::BlockPool::idleBytes();
 }
 
 // Each scale path has four segments.
@@ -244,7 +245,7 @@ void BM_BuildPaths(benchmark::State& state) {
     const doc::ArtHandle layer = document->currentLayer();
     for (const Path& path : model) {
       const doc::ArtHandle art = document->newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnBottom, layer);
-      document->setSegments(art, path.segments);
+      document->setSegments(art, 0, path.segments);
       document->setClosed(art, path.closed);
       document->setPathStyle(art, path.style);
     }

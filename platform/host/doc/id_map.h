@@ -86,6 +86,7 @@ class BlockPool {
     if (free_) {
       Free* block = free_;
       free_ = block->next;
+      idleBytes_ -= size_;
       return block;
     }
     // Fresh blocks are cut as they are asked for, so that a slab is touched once.
@@ -93,13 +94,19 @@ class BlockPool {
       constexpr std::size_t kPerSlab = 1024;
       next_ = static_cast<std::byte*>(::operator new(size_ * kPerSlab));
       end_ = next_ + size_ * kPerSlab;
+      idleBytes_ += size_ * kPerSlab;
     }
+    idleBytes_ -= size_;
     return std::exchange(next_, next_ + size_);
   }
   void release(void* block) {
     if (!kPooled) return ::operator delete(block);
     free_ = ::new (block) Free{free_};
+    idleBytes_ += size_;
   }
+  // Bytes every pool holds from the general allocator without giving them out, so that what the
+  // heap holds for live objects can be told from it.
+  static std::size_t idleBytes() { return idleBytes_; }
 
  private:
 #if defined(__SANITIZE_ADDRESS__)
@@ -115,6 +122,7 @@ class BlockPool {
   Free* free_ = nullptr;
   std::byte* next_ = nullptr;  // the current slab's blocks not yet given out
   std::byte* end_ = nullptr;
+  static inline std::size_t idleBytes_ = 0;
 };
 
 // Objects of T come from a pool of their own size.
