@@ -13,17 +13,6 @@ sdk::RealMatrix concatMatrices(const sdk::RealMatrix& first, const sdk::RealMatr
           then.a * first.tx + then.c * first.ty + then.tx, then.b * first.tx + then.d * first.ty + then.ty};
 }
 
-void BoundsBuilder::addPoint(sdk::RealPoint p) {
-  if (!rect_) {
-    rect_ = sdk::RealRect{p.h, p.v, p.h, p.v};
-    return;
-  }
-  rect_->left = std::min(rect_->left, p.h);
-  rect_->right = std::max(rect_->right, p.h);
-  rect_->bottom = std::min(rect_->bottom, p.v);
-  rect_->top = std::max(rect_->top, p.v);
-}
-
 void BoundsBuilder::addRect(const sdk::RealRect& r) {
   addPoint({r.left, r.top});
   addPoint({r.right, r.bottom});
@@ -61,14 +50,27 @@ int turningParameters(double a, double b, double c, double d, double out[2]) {
   return n;
 }
 
+// Whether one coordinate of a cubic keeps within its end points' range: its control values lie
+// in it, and the curve is their weighted mean, so it cannot turn outside.
+bool staysBetweenEnds(double a, double b, double c, double d) {
+  const auto [low, high] = std::minmax(a, d);
+  return b >= low && b <= high && c >= low && c <= high;
+}
+
 }  // namespace
 
 void BoundsBuilder::addCubic(sdk::RealPoint p0, sdk::RealPoint p1, sdk::RealPoint p2, sdk::RealPoint p3) {
+  // A curve lies within its control points' hull: inside the box already, it cannot grow it.
+  const auto inside = [&](sdk::RealPoint p) {
+    return p.h >= rect_.left && p.h <= rect_.right && p.v >= rect_.bottom && p.v <= rect_.top;
+  };
+  if (any_ && inside(p0) && inside(p1) && inside(p2) && inside(p3)) return;
   addPoint(p0);
   addPoint(p3);
   double ts[4];
-  int n = turningParameters(p0.h, p1.h, p2.h, p3.h, ts);
-  n += turningParameters(p0.v, p1.v, p2.v, p3.v, ts + n);
+  int n = 0;
+  if (!staysBetweenEnds(p0.h, p1.h, p2.h, p3.h)) n = turningParameters(p0.h, p1.h, p2.h, p3.h, ts);
+  if (!staysBetweenEnds(p0.v, p1.v, p2.v, p3.v)) n += turningParameters(p0.v, p1.v, p2.v, p3.v, ts + n);
   for (int i = 0; i < n; ++i)
     addPoint({cubicAt(p0.h, p1.h, p2.h, p3.h, ts[i]), cubicAt(p0.v, p1.v, p2.v, p3.v, ts[i])});
 }

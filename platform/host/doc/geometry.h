@@ -1,6 +1,7 @@
 // Matrix and Bezier helpers of the document: transforms of points and exact bounds of cubic curves.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -23,16 +24,27 @@ sdk::RealMatrix concatMatrices(const sdk::RealMatrix& first, const sdk::RealMatr
 // top >= bottom.
 class BoundsBuilder {
  public:
-  void addPoint(sdk::RealPoint p);
+  void addPoint(sdk::RealPoint p) {
+    if (!any_) {
+      rect_ = {p.h, p.v, p.h, p.v};
+      any_ = true;
+      return;
+    }
+    rect_.left = std::min(rect_.left, p.h);
+    rect_.right = std::max(rect_.right, p.h);
+    rect_.bottom = std::min(rect_.bottom, p.v);
+    rect_.top = std::max(rect_.top, p.v);
+  }
   // The curve p0 (p1 p2) p3: its end points and the points where it turns, from the roots of the
   // derivative, so the box is tight rather than the hull of the control points.
   void addCubic(sdk::RealPoint p0, sdk::RealPoint p1, sdk::RealPoint p2, sdk::RealPoint p3);
   void addRect(const sdk::RealRect& r);
-  bool empty() const { return !rect_; }
-  std::optional<sdk::RealRect> rect() const { return rect_; }
+  bool empty() const { return !any_; }
+  std::optional<sdk::RealRect> rect() const { return any_ ? std::optional(rect_) : std::nullopt; }
 
  private:
-  std::optional<sdk::RealRect> rect_;
+  bool any_ = false;
+  sdk::RealRect rect_{};
 };
 
 // The curves of a path of segments under `m`; a single anchor is a point.
