@@ -63,7 +63,11 @@ class PathPoints {
     return s;
   }
   void read(std::size_t first, std::span<sdk::PathSegment> out) const {
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = at(first + i);
+    if (pending_) {
+      for (std::size_t i = 0; i < out.size(); ++i) out[i] = at(first + i);
+      return;
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = points_->segment(first + i);
   }
   // The segments, read into `scratch`.
   const std::vector<sdk::PathSegment>& view(std::vector<sdk::PathSegment>& scratch) const {
@@ -96,7 +100,7 @@ class PathPoints {
       pending_ = recent.after(pending_, m);
       return;
     }
-    own(size());
+    own(size(), size());
     for (std::size_t i = 0; i < size(); ++i) move(m, points_->anchors()[i]);
   }
 
@@ -107,14 +111,16 @@ class PathPoints {
   }
   // Writes `segments` from `first`, growing the path to hold them (`first` is at most size()).
   void write(std::size_t first, std::span<const sdk::PathSegment> segments) {
-    own(std::max(size(), first + segments.size()));
+    const std::size_t end = first + segments.size();
+    // Segments the write covers are not worth keeping first.
+    own(std::max(size(), end), end >= size() ? first : size());
     for (std::size_t i = 0; i < segments.size(); ++i) points_->set(first + i, segments[i]);
   }
   // Grows with copies of the last segment (or zero segments), or shrinks.
   void resize(std::size_t count) {
     const sdk::PathSegment last = size() ? at(size() - 1) : sdk::PathSegment{};
     const std::size_t kept = std::min(size(), count);
-    own(count);
+    own(count, kept);
     for (std::size_t i = kept; i < count; ++i) points_->set(i, last);
   }
 
@@ -194,12 +200,12 @@ class PathPoints {
     for (const PendingMove* m = pending_.get(); m; m = m->before.get()) order[count++] = &m->matrix;
     while (count) move(*order[--count], s);
   }
-  // Makes the points this path's own, `count` of them, every pending move applied: the segments up
-  // to `count` are kept, those after them the caller's to write.
-  void own(std::size_t count) {
+  // Makes the points this path's own, `count` of them, every pending move applied: the first `keep`
+  // segments are kept (those up to `count`), the others are the caller's to write.
+  void own(std::size_t count, std::size_t keep) {
     if (points_ && points_.useCount() == 1 && !pending_ && points_->count == count) return;
     Shared<Points> own = Points::make(count);
-    for (std::size_t i = 0, kept = std::min(size(), count); i < kept; ++i) own->set(i, at(i));
+    for (std::size_t i = 0, kept = std::min({size(), count, keep}); i < kept; ++i) own->set(i, at(i));
     points_ = std::move(own);
     pending_.reset();
   }
