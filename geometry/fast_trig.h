@@ -236,6 +236,23 @@ inline Pack Sine(const Pack& x) {
   return SelectKernel(r, quadrant, false);
 }
 
+inline void SineCosine(const Pack& x, Pack& sine, Pack& cosine) {
+  using namespace fast_trig_detail;
+  if (!AllReducible(x)) {
+    for (int l = 0; l < kPackLanes; ++l) {
+      double s, c;
+      SineCosine(Lane(x, l), s, c);
+      SetLane(sine, l, s);
+      SetLane(cosine, l, c);
+    }
+    return;
+  }
+  PackBits quadrant;
+  const Pack r = Reduce(x, quadrant);
+  sine = SelectKernel(r, quadrant, false);
+  cosine = SelectKernel(r, quadrant, true);
+}
+
 inline Pack Cosine(const Pack& x) {
   using namespace fast_trig_detail;
   if (!AllReducible(x)) return EachLane([&](int l) { return Cosine(Lane(x, l)); });

@@ -1,5 +1,6 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
+#include <utility>
 
 #include "geometry/fast_trig.h"
 #include "geometry/path_engine_3d.h"
@@ -35,27 +36,32 @@ bool Guarded(Real v, Real& out) {
   return v < kRealMax && v > -kRealMax;
 }
 
-void Apply(const double m[3][3], double p[3]) {
-  const double x = p[X], y = p[Y], z = p[Z];
+// The point maps are written once over a number type: a double for one point, or a Pack of eight
+// (fast_trig.h) for a curve's samples at once, every lane the very bits of the one-point map.
+template <class T>
+void Apply(const double m[3][3], T p[3]) {
+  const T x = p[X], y = p[Y], z = p[Z];
   p[X] = m[0][0] * x + m[0][1] * y + m[0][2] * z;
   p[Y] = m[1][0] * x + m[1][1] * y + m[1][2] * z;
   p[Z] = m[2][0] * x + m[2][1] * y + m[2][2] * z;
 }
 
 // p := Rx(e) * p.
-void TurnAboutX(double p[3], Real e) {
-  Real s, c;
+template <class T>
+void TurnAboutX(T p[3], T e) {
+  T s, c;
   SineCosine(e, s, c);
-  const double y = p[Y], z = p[Z];
+  const T y = p[Y], z = p[Z];
   p[Y] = c * y - s * z;
   p[Z] = s * y + c * z;
 }
 
 // Turns (x, y) by t, counter-clockwise with y up (the host's rotation matrix).
-void TurnInPlane(double p[3], Real t) {
-  Real s, c;
+template <class T>
+void TurnInPlane(T p[3], T t) {
+  T s, c;
   SineCosine(t, s, c);
-  const double x = p[X], y = p[Y];
+  const T x = p[X], y = p[Y];
   p[X] = c * x - s * y;
   p[Y] = s * x + c * y;
 }
@@ -64,34 +70,37 @@ ErrorCode Finished(const double p[3]) {
   return std::isfinite(p[X]) && std::isfinite(p[Y]) && std::isfinite(p[Z]) ? kNoError
                                                                           : kMapOverflow;
 }
+// A pack's points are checked by the caller of the many-point form.
+ErrorCode Finished(const Pack*) { return kNoError; }
 
 // The common frame of every type but rotate: rotate by the input matrix about the deformation
 // origin, apply the type's own step, rotate by the output matrix. `beforeInput` runs in the
 // origin's frame before the input rotation (the screw's twist).
-template <class Step, class BeforeInput>
-ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step, BeforeInput beforeInput) {
+template <class T, class Step, class BeforeInput>
+ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step, BeforeInput beforeInput) {
   const sdk::RealPoint offset = params.originOffset;
-  p[X] += offset.h;
-  p[Y] += offset.v;
+  p[X] = p[X] + offset.h;
+  p[Y] = p[Y] + offset.v;
   beforeInput(p);
   Apply(params.inputMatrix, p);
-  p[X] -= offset.h;
-  p[Y] -= offset.v;
+  p[X] = p[X] - offset.h;
+  p[Y] = p[Y] - offset.v;
   if (const ErrorCode result = step(p)) return result;
   Apply(params.outputMatrix, p);
   return Finished(p);
 }
 
-template <class Step>
-ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step) {
-  return Framed(params, p, step, [](double*) {});
+template <class T, class Step>
+ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step) {
+  return Framed(params, p, step, [](T*) {});
 }
 
 const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
 
 // Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle), as
 // Rx(x * slope + offset) with the two from SetTwistFactors.
-void Twist(double p[3], Real slope, Real offset) { TurnAboutX(p, p[X] * slope + offset); }
+template <class T>
+void Twist(T p[3], Real slope, Real offset) { TurnAboutX(p, T(p[X] * slope + offset)); }
 
 // The polar bend of the arc, screw and cylinder: theta = K1 * x / width as x * K3, guarded (a zero
 // width makes K3 no finite number, and every bend fails).
@@ -123,17 +132,24 @@ ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
 
 // ---- Point maps ----
 
-ErrorCode Rotate3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  Apply(params.inputMatrix, p);
-  return Finished(p);
-}
+// A map with a many-point form is a type whose Map takes either number type.
+struct Rotate3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    Apply(params.inputMatrix, p);
+    return Finished(p);
+  }
+};
 
-ErrorCode Twist3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
-    return kNoError;
-  });
-}
+struct Twist3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
+      return kNoError;
+    });
+  }
+};
 
 ErrorCode Arc3DMapPoint(_3DTFilterParams& params, double p[3]) {
   return Framed(params, p, [&](double* q) {
@@ -161,15 +177,25 @@ Real DistanceFromCentre(const double p[3]) {
   const Real squared = p[X] * p[X] + p[Y] * p[Y];
   return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(p[X], p[Y]);
 }
-
-ErrorCode Twirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const Real k0 = K(params)[0];
-    const Real turn = params.halfDiagonal != 0 ? DistanceFromCentre(q) * K(params)[1] : 0;
-    TurnInPlane(q, turn - k0);
-    return kNoError;
+Pack DistanceFromCentre(const Pack p[3]) {
+  return EachLane([&](int l) {
+    const double q[2] = {Lane(p[X], l), Lane(p[Y], l)};
+    return DistanceFromCentre(q);
   });
 }
+
+struct Twirl3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const Real k0 = K(params)[0];
+      T turn{};
+      if (params.halfDiagonal != 0) turn = DistanceFromCentre(q) * K(params)[1];
+      TurnInPlane(q, T(turn - k0));
+      return kNoError;
+    });
+  }
+};
 
 // Parity of a2 rounded half away from zero, taken in floating point so that no amount can
 // overflow an integer.
@@ -178,55 +204,91 @@ bool RoundsToOdd(Real a) {
   return std::fmod(n, 2) != 0;
 }
 
-ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real u = params.halfDiagonal != 0 ? Cosine(DistanceFromCentre(q) * k[1]) * k[2] : 0;
-    TurnInPlane(q, u - k[0]);
-    return kNoError;
-  });
-}
+struct WaveTwirl3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      T u{};
+      if (params.halfDiagonal != 0) u = Cosine(T(DistanceFromCentre(q) * k[1])) * k[2];
+      TurnInPlane(q, T(u - k[0]));
+      return kNoError;
+    });
+  }
+};
 
 // Displacements of the two wave types: the vertical one along x, K0 / 2 * sin(a2 2 pi x / width)
 // as K2 * sin(x * K1), the horizontal one along y, K4 / 2 * sin(a4 2 pi y / height) as
 // K6 * sin(y * K5).
-Real WaveAlongX(const _3DTFilterParams& params, Real x) {
-  return params.boundsWidth != 0 ? K(params)[2] * Sine(x * K(params)[1]) : 0;
+template <class T>
+T WaveAlongX(const _3DTFilterParams& params, const T& x) {
+  return params.boundsWidth != 0 ? T(K(params)[2] * Sine(T(x * K(params)[1]))) : T{};
 }
-Real WaveAlongY(const _3DTFilterParams& params, Real y) {
-  return params.boundsHeight != 0 ? K(params)[6] * Sine(y * K(params)[5]) : 0;
+template <class T>
+T WaveAlongY(const _3DTFilterParams& params, const T& y) {
+  return params.boundsHeight != 0 ? T(K(params)[6] * Sine(T(y * K(params)[5]))) : T{};
 }
 
 // Which displacements a wave map applies.
 enum WaveAxes { kAlongX = 1, kAlongY = 2 };
 
 template <int kAxes>
-ErrorCode WaveHV3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const Real y = q[Y];
-    if (kAxes & kAlongX) q[Y] += WaveAlongX(params, q[X]);
-    if (kAxes & kAlongY) q[X] -= WaveAlongY(params, y);
-    return kNoError;
-  });
-}
+struct WaveHV3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const T y = q[Y];
+      if (kAxes & kAlongX) q[Y] = q[Y] + WaveAlongX(params, q[X]);
+      if (kAxes & kAlongY) q[X] = q[X] - WaveAlongY(params, y);
+      return kNoError;
+    });
+  }
+};
 
 template <int kAxes>
-ErrorCode WaveZ3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    if (kAxes & kAlongX) q[Z] += WaveAlongX(params, q[X]);
-    if (kAxes & kAlongY) q[Z] += WaveAlongY(params, q[Y]);
-    return kNoError;
-  });
+struct WaveZ3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      if (kAxes & kAlongX) q[Z] = q[Z] + WaveAlongX(params, q[X]);
+      if (kAxes & kAlongY) q[Z] = q[Z] + WaveAlongY(params, q[Y]);
+      return kNoError;
+    });
+  }
+};
+
+struct WaveR3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    const T rho = DistanceFromCentre(p);
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      if (k[1] != 0) q[Z] = q[Z] + k[3] * Cosine(T(rho * k[2] - k[4]));
+      return kNoError;
+    });
+  }
+};
+
+// The one-point form of a map type, and its many-point form: packs of eight, the rest one by one.
+template <class M>
+ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
+  return M::Map(params, p);
+}
+template <class M>
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    double(*p)[3] = points + i;
+    Pack q[3];
+    for (int l = 0; l < kPackLanes; ++l)
+      for (int axis = X; axis <= Z; ++axis) SetLane(q[axis], l, p[l][axis]);
+    M::Map(params, q);
+    for (int l = 0; l < kPackLanes; ++l)
+      for (int axis = X; axis <= Z; ++axis) p[l][axis] = Lane(q[axis], l);
+  }
+  for (; i < count; ++i) M::Map(params, points[i]);
 }
 
-ErrorCode WaveR3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  const Real rho = DistanceFromCentre(p);
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    if (k[1] != 0) q[Z] += k[3] * Cosine(rho * k[2] - k[4]);
-    return kNoError;
-  });
-}
 
 // A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
 ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
@@ -311,7 +373,7 @@ void Install(_3DTFilterParams& params, PointMap3DFn map, bool aboutOrigin) {
 // Before the deformation only the input rotation applies, about the bounds centre.
 bool InstallStageZero(_3DTFilterParams& params) {
   if (params.stage != 0) return false;
-  Install(params, Rotate3DMapPoint, false);
+  Install(params, MapPoint<Rotate3D>, false);
   return true;
 }
 
@@ -346,7 +408,7 @@ void SetRadiusGrowth(_3DTFilterParams& params) {
 }
 
 ErrorCode Rotate3DSetup(_3DTFilterParams& params) {
-  Install(params, Rotate3DMapPoint, true);
+  Install(params, MapPoint<Rotate3D>, true);
   return kNoError;
 }
 
@@ -355,7 +417,7 @@ ErrorCode Twist3DSetup(_3DTFilterParams& params) {
   double* k = params.typeConstants;
   k[0] = Rad(params.styleParams[0]);
   SetTwistFactors(params, k[0], k[1], k[2]);
-  Install(params, Twist3DMapPoint, true);
+  Install(params, MapPoint<Twist3D>, true);
   return kNoError;
 }
 
@@ -386,13 +448,13 @@ ErrorCode Twirl3DSetup(_3DTFilterParams& params) {
   k[0] = Rad(params.styleParams[0]);
   if (cycles == 1) {
     k[1] = PerUnit(k[0], params.halfDiagonal);  // the turn per unit of distance
-    Install(params, Twirl3DMapPoint, true);
+    Install(params, MapPoint<Twirl3D>, true);
   } else {
     k[0] *= 0.5;
     // The wave's phase per unit of distance, and its amplitude, negated for odd rounded cycles.
     k[1] = PerUnit(cycles * 0.5 * kTwoPi, params.halfDiagonal);
     k[2] = RoundsToOdd(cycles) ? -k[0] : k[0];
-    Install(params, WaveTwirl3DMapPoint, true);
+    Install(params, MapPoint<WaveTwirl3D>, true);
   }
   return kNoError;
 }
@@ -415,13 +477,13 @@ ErrorCode SetupWave(_3DTFilterParams& params, PointMap3DFn alongX, PointMap3DFn 
 }
 
 ErrorCode WaveHV3DSetup(_3DTFilterParams& params) {
-  return SetupWave(params, WaveHV3DMapPoint<kAlongX>, WaveHV3DMapPoint<kAlongY>,
-                   WaveHV3DMapPoint<kAlongX | kAlongY>);
+  return SetupWave(params, MapPoint<WaveHV3D<kAlongX>>, MapPoint<WaveHV3D<kAlongY>>,
+                   MapPoint<WaveHV3D<kAlongX | kAlongY>>);
 }
 
 ErrorCode WaveZ3DSetup(_3DTFilterParams& params) {
-  return SetupWave(params, WaveZ3DMapPoint<kAlongX>, WaveZ3DMapPoint<kAlongY>,
-                   WaveZ3DMapPoint<kAlongX | kAlongY>);
+  return SetupWave(params, MapPoint<WaveZ3D<kAlongX>>, MapPoint<WaveZ3D<kAlongY>>,
+                   MapPoint<WaveZ3D<kAlongX | kAlongY>>);
 }
 
 ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
@@ -432,7 +494,7 @@ ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
   k[4] = Rad(params.styleParams[2]);
   k[2] = PerUnit(params.styleParams[1] * kTwoPi, k[1]);
   k[3] = k[0] / 2;
-  Install(params, WaveR3DMapPoint, true);
+  Install(params, MapPoint<WaveR3D>, true);
   return kNoError;
 }
 
@@ -498,10 +560,25 @@ constexpr Mapping3DSetupFn kSetups[k3DStyleCount] = {
     WaveZ3DSetup,  WaveR3DSetup,  Sphere3DSetup, Torus3DSetup,  Spiral3DSetup, Cylinder3DSetup,
 };
 
+template <class M>
+constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForm{MapPoint<M>, MapMany<M>};
+constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForms[] = {
+    kManyForm<Rotate3D>,          kManyForm<Twist3D>,           kManyForm<Twirl3D>,
+    kManyForm<WaveTwirl3D>,       kManyForm<WaveHV3D<kAlongX>>, kManyForm<WaveHV3D<kAlongY>>,
+    kManyForm<WaveHV3D<kAlongX | kAlongY>>, kManyForm<WaveZ3D<kAlongX>>, kManyForm<WaveZ3D<kAlongY>>,
+    kManyForm<WaveZ3D<kAlongX | kAlongY>>,  kManyForm<WaveR3D>,
+};
+
 }  // namespace
 
 Mapping3DSetupFn Mapping3DSetupOf(int16_t type) {
   return type >= 0 && type < k3DStyleCount ? kSetups[type] : Rotate3DSetup;
+}
+
+Many3DMapFn Many3DMapOf(PointMap3DFn map) {
+  for (const auto& [one, many] : kManyForms)
+    if (one == map) return many;
+  return nullptr;
 }
 
 }  // namespace kaleidon

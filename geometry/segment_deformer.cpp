@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "suites/host_suites.h"
+#include "geometry/fast_trig.h"
 #include "geometry/paths_info_3d.h"
 
 namespace kaleidon {
@@ -111,7 +112,7 @@ struct PointMapper2D {
   ManyPointMapFn<Values...> many = nullptr;
 
   // Every point through `many`, which answers 0 for each.
-  ErrorCode MapAll(RealPoint* points, int32_t count) const {
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/) const {
     std::apply([&](Values... v) { many(points, count, v...); }, values);
     for (int32_t i = 0; i < count; ++i)
       if (!IsFinite(points[i])) return kMapOverflow;
@@ -132,10 +133,34 @@ struct PointMapper2D {
 struct PointMapper3D {
   static constexpr bool k3D = true;
   _3DTFilterParams& params;
+  Many3DMapFn many = nullptr;
 
   ErrorCode operator()(RealPoint& p, double& z) const {
     double q[3] = {p.h, p.v, 0};
     if (const ErrorCode result = params.pointMap(params, q)) return result;
+    return Project(q, p, z);
+  }
+
+  // Every point through `many`, then seen as the one-point maps are, in their order: they stop at
+  // the first failure, and the depths of the anchors (points 0 and 3) mapped before it count.
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth) const {
+    double q[kPackLanes][3];
+    for (int32_t i = 0; i < count; ++i) {
+      q[i][0] = points[i].h;
+      q[i][1] = points[i].v;
+      q[i][2] = 0;
+    }
+    many(params, q, count);
+    for (int32_t i = 0; i < count; ++i) {
+      double z;
+      if (const ErrorCode result = Project(q[i], points[i], z)) return result;
+      if (i == 0 || i == 3) *largestDepth = std::max(*largestDepth, z);
+    }
+    return sdk::kNoError;
+  }
+
+  // The mapped point (x, y, z) seen from the viewer distance.
+  ErrorCode Project(const double q[3], RealPoint& p, double& z) const {
     if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) return kMapOverflow;
     z = q[2];
     p = {q[0], q[1]};
@@ -191,13 +216,12 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // holds what the map answers for its source.
   MappedAnchors& kept = *anchors;
   bool mapped = false;
-  if constexpr (!Mapper::k3D) {
-    // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
-    // where the eight points fill the map's packs.
-    if (mapper.many != nullptr) {
-      if (const ErrorCode result = mapper.MapAll(m, kPointCount)) return result;
-      mapped = true;
-    }
+  // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
+  // where the eight points fill the map's packs.
+  if (mapper.many != nullptr) {
+    static_assert(kP0 == 0 && kP3 == 3 && kPointCount == kPackLanes);
+    if (const ErrorCode result = mapper.MapAll(m, kPointCount, largestDepth)) return result;
+    mapped = true;
   }
   auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
     if (other.held && SameBits(other.source, p)) {
@@ -300,10 +324,10 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
 }  // namespace
 
 ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                          bool subdivide, MappedAnchors* anchors) {
+                          bool subdivide, MappedAnchors* anchors, Many3DMapFn mapMany) {
   VariantRules rules;
   rules.step = StepRule3D(params);
-  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth, anchors);
+  return DeformCurve(rules, PointMapper3D{params, mapMany}, pair, subdivide, &largestDepth, anchors);
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
