@@ -1,5 +1,7 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "geometry/fast_trig.h"
@@ -28,12 +30,27 @@ enum { X, Y, Z };
 const sdk::RealMathSuite& Math() { return *sRealMath; }
 Real Rad(Real degrees) { return Math().degreesToRadians(degrees); }
 Real SquareRoot(Real a) { return a > 0 ? std::sqrt(a) : 0; }
+Pack SquareRoot(const Pack& a) { return Select(a > 0.0, Sqrt(a), Pack{}); }
 
 // A guarded multiplication or division step: false once the result reaches the host's largest
-// real (or is no number at all), where the host's saturated result would.
+// real (or is no number at all), where the host's saturated result would. A pack fails where any
+// lane does; its points then go one by one.
 bool Guarded(Real v, Real& out) {
   out = v;
   return v < kRealMax && v > -kRealMax;
+}
+bool Guarded(const Pack& v, Pack& out) {
+  out = v;
+  return All(v < kRealMax) && All(v > -kRealMax);
+}
+
+// Whether s^2 (s a sine) leaves a point on the circle of its radius: a pack only where every lane
+// does, the others going one by one.
+bool OnCircle(Real squared) { return squared >= 0 && squared < 1; }
+bool OnCircle(const Pack& squared) {
+  for (int l = 0; l < kPackLanes; ++l)
+    if (!OnCircle(Lane(squared, l))) return false;
+  return true;
 }
 
 // The point maps are written once over a number type: a double for one point, or a Pack of eight
@@ -104,16 +121,18 @@ void Twist(T p[3], Real slope, Real offset) { TurnAboutX(p, T(p[X] * slope + off
 
 // The polar bend of the arc, screw and cylinder: theta = K1 * x / width as x * K3, guarded (a zero
 // width makes K3 no finite number, and every bend fails).
-bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) { return Guarded(x * K(params)[3], theta); }
+template <class T>
+bool BendAngle(const _3DTFilterParams& params, const T& x, T& theta) { return Guarded(T(x * K(params)[3]), theta); }
 
 // Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
-ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
-  Real theta;
+template <class T>
+ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
+  T theta;
   if (!BendAngle(params, p[X], theta)) return kMapOverflow;
-  Real r = p[Y];
-  if (K(params)[2] != 0) r += theta / kTwoPi * K(params)[2];
+  T r = p[Y];
+  if (K(params)[2] != 0) r = r + theta / kTwoPi * K(params)[2];
   phi = kHalfPi - theta;
-  Real sine, cosine;
+  T sine, cosine;
   SineCosine(phi, sine, cosine);
   p[X] = cosine * r;
   p[Y] = sine * r;
@@ -121,10 +140,11 @@ ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
 }
 
 // Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
-ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
-  Real x, y, sine, cosine;
+template <class T>
+ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
+  T x, y, sine, cosine;
   SineCosine(lambda, sine, cosine);
-  if (!Guarded(cosine * radius, x) || !Guarded(sine * radius, y)) return kMapOverflow;
+  if (!Guarded(T(cosine * radius), x) || !Guarded(T(sine * radius), y)) return kMapOverflow;
   p[X] = x;
   p[Y] = y;
   return kNoError;
@@ -151,26 +171,32 @@ struct Twist3D {
   }
 };
 
-ErrorCode Arc3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    Real phi;
-    return PolarBend(params, q, phi);
-  });
-}
+struct Arc3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      T phi;
+      return PolarBend(params, q, phi);
+    });
+  }
+};
 
-ErrorCode Screw3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(
-      params, p,
-      [&](double* q) {
-        Real phi;
-        if (const ErrorCode result = PolarBend(params, q, phi)) return result;
-        q[Z] -= phi / kTwoPi * K(params)[4];
-        return kNoError;
-      },
-      [&](double* q) {
-        if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
-      });
-}
+struct Screw3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(
+        params, p,
+        [&](T* q) {
+          T phi;
+          if (const ErrorCode result = PolarBend(params, q, phi)) return result;
+          q[Z] = q[Z] - phi / kTwoPi * K(params)[4];
+          return kNoError;
+        },
+        [&](T* q) {
+          if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
+        });
+  }
+};
 
 // The host's point distance from the origin.
 Real DistanceFromCentre(const double p[3]) {
@@ -269,95 +295,134 @@ struct WaveR3D {
   }
 };
 
-// The one-point form of a map type, and its many-point form: packs of eight, the rest one by one.
+// The one-point form of a map type, and its many-point form: packs of eight, the rest one by one,
+// as are the points of a pack that fails.
 template <class M>
 ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
   return M::Map(params, p);
+}
+// A point the map fails on is left no number.
+template <class M>
+void MapOrMark(_3DTFilterParams& params, double p[3]) {
+  if (M::Map(params, p) != kNoError) p[X] = std::numeric_limits<double>::quiet_NaN();
 }
 template <class M>
 [[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
     double(*p)[3] = points + i;
+    // Whole halves from the points: lanes stored one by one and read back two at a time stall.
     Pack q[3];
-    for (int l = 0; l < kPackLanes; ++l)
-      for (int axis = X; axis <= Z; ++axis) SetLane(q[axis], l, p[l][axis]);
-    M::Map(params, q);
+    for (int axis = X; axis <= Z; ++axis)
+      for (int k = 0; k < kPackHalves; ++k) q[axis].h[k] = PackHalf{p[2 * k][axis], p[2 * k + 1][axis]};
+    if (M::Map(params, q) != kNoError) {
+      for (int l = 0; l < kPackLanes; ++l) MapOrMark<M>(params, p[l]);
+      continue;
+    }
     for (int l = 0; l < kPackLanes; ++l)
       for (int axis = X; axis <= Z; ++axis) p[l][axis] = Lane(q[axis], l);
   }
-  for (; i < count; ++i) M::Map(params, points[i]);
+  for (; i < count; ++i) MapOrMark<M>(params, points[i]);
 }
 
 
 // A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
-ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real radius = k[1];
-    const Real x1 = q[X] * params.extraTypeConstants[0];
-    const Real lambda = k[5] != 0 ? x1 * k[3] : 0;
-    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-    Real s = 0;
-    if (radius != 0) {
-      s = Sine(y1 * k[3]);
-      q[Z] += s * k[6];
-    }
-    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, SquareRoot(1 - s * s) * radius);
-    q[X] = 0;
-    q[Y] = 0;
-    return kNoError;
-  });
+struct Sphere3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      const Real radius = k[1];
+      const T x1 = q[X] * params.extraTypeConstants[0];
+      T lambda{};
+      if (k[5] != 0) lambda = x1 * k[3];
+      const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+      T s{};
+      if (radius != 0) {
+        s = Sine(T(y1 * k[3]));
+        q[Z] = q[Z] + s * k[6];
+      }
+      const T squared = s * s;
+      if (OnCircle(squared)) return PlaceOnCircle(q, lambda, T(SquareRoot(T(1.0 - squared)) * radius));
+      if constexpr (std::is_same_v<T, Pack>) {
+        return kMapOverflow;
+      } else {
+        q[X] = 0;
+        q[Y] = 0;
+        return kNoError;
+      }
+    });
+  }
+};
+
+// |y1| within the tube's inner half: a lane that is no number falls on either side, but its sine
+// is then no number either, and the pack goes point by point.
+bool InnerHalf(Real a, Real lo, Real hi) { return a >= lo && a <= hi; }
+PackBits InnerHalf(const Pack& a, Real lo, Real hi) {
+  const PackBits below = a < lo, above = a > hi;
+  return EachHalfBits([&](int k) { return ~(below.h[k] | above.h[k]); });
 }
 
 // Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3), the angles around
 // them x1 / Ry and y1 / Rx as products with K0 = 1 / Ry and K2 = 1 / Rx. The spiral adds the tube
 // height s * Rx and climbs K6 per turn around the ring.
 template <bool kSpiral>
-ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real ry = k[1], rx = k[3];
-    const Real x1 = q[X] * params.extraTypeConstants[0];
-    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-    const Real lambda = k[5] != 0 ? x1 * k[0] : 0;
-    const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
-    const bool inner = std::fabs(y1) >= outerLimit && std::fabs(y1) <= innerLimit;
-    Real s = 0;
-    if (rx != 0) {
-      s = inner ? Sine(((y1 > 0 ? 1 : -1) * kPi * rx - y1) * k[2]) : Sine(y1 * k[2]);
-      q[Z] += s * (kSpiral ? rx : k[6]);
-    }
-    if (kSpiral && k[5] != 0) q[Z] -= x1 / k[5] * k[6];
-    const Real tube = rx * SquareRoot(1 - s * s);
-    const Real r = inner ? ry - tube : ry + tube;
-    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, r);
-    if (s * s == 1) {
-      Real sine, cosine;
-      SineCosine(lambda, sine, cosine);
-      q[X] = cosine * ry;
-      q[Y] = sine * ry;
-    } else {
-      q[X] = 0;
-      q[Y] = 0;
-    }
-    return kNoError;
-  });
-}
+struct Ring3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      const Real ry = k[1], rx = k[3];
+      const T x1 = q[X] * params.extraTypeConstants[0];
+      const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+      T lambda{};
+      if (k[5] != 0) lambda = x1 * k[0];
+      const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
+      const auto inner = InnerHalf(Abs(y1), outerLimit, innerLimit);
+      T s{};
+      if (rx != 0) {
+        s = Sine(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])));
+        q[Z] = q[Z] + s * (kSpiral ? rx : k[6]);
+      }
+      if (kSpiral && k[5] != 0) q[Z] = q[Z] - x1 / k[5] * k[6];
+      const T squared = s * s;
+      if (OnCircle(squared)) {
+        const T tube = rx * SquareRoot(T(1.0 - squared));
+        return PlaceOnCircle(q, lambda, Select(inner, T(ry - tube), T(ry + tube)));
+      }
+      if constexpr (std::is_same_v<T, Pack>) {
+        return kMapOverflow;
+      } else if (squared == 1) {
+        Real sine, cosine;
+        SineCosine(lambda, sine, cosine);
+        q[X] = cosine * ry;
+        q[Y] = sine * ry;
+      } else {
+        q[X] = 0;
+        q[Y] = 0;
+      }
+      return kNoError;
+    });
+  }
+};
 
-ErrorCode Cylinder3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    Real theta;
-    if (!BendAngle(params, q[X], theta)) return kMapOverflow;
-    const Real phi = kHalfPi - theta, y = q[Y], scale = K(params)[2];
-    Real sine, cosine;
-    SineCosine(phi, sine, cosine);
-    q[X] = cosine * y;
-    q[Y] = sine * y;
-    if (scale != 1) q[Y] *= scale;
-    return kNoError;
-  });
-}
+struct Cylinder3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      T theta;
+      if (!BendAngle(params, q[X], theta)) return kMapOverflow;
+      const T phi = kHalfPi - theta, y = q[Y];
+      const Real scale = K(params)[2];
+      T sine, cosine;
+      SineCosine(phi, sine, cosine);
+      q[X] = cosine * y;
+      q[Y] = sine * y;
+      if (scale != 1) q[Y] = q[Y] * scale;
+      return kNoError;
+    });
+  }
+};
 
 // ---- Set-ups ----
 
@@ -425,7 +490,7 @@ ErrorCode Arc3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
   SetBendAngle(params);
   SetRadiusGrowth(params);
-  Install(params, Arc3DMapPoint, true);
+  Install(params, MapPoint<Arc3D>, true);
   return kNoError;
 }
 
@@ -437,7 +502,7 @@ ErrorCode Screw3DSetup(_3DTFilterParams& params) {
   k[4] = params.styleParams[2] / 100 * ArcScale(params);
   k[6] = Rad(params.styleParams[3]);
   SetTwistFactors(params, k[6], params.extraTypeConstants[0], params.extraTypeConstants[1]);
-  Install(params, Screw3DMapPoint, true);
+  Install(params, MapPoint<Screw3D>, true);
   return kNoError;
 }
 
@@ -515,7 +580,7 @@ ErrorCode Sphere3DSetup(_3DTFilterParams& params) {
   k[4] = (radius * k[2] - radius * south) * 0.5;
   k[6] = a[3] / 100 * radius;
   k[3] = PerUnit(1, radius);
-  Install(params, Sphere3DMapPoint, false);
+  Install(params, MapPoint<Sphere3D>, false);
   return radius == 0 ? kSetupZeroRadius : kNoError;
 }
 
@@ -540,18 +605,18 @@ ErrorCode SetupRing(_3DTFilterParams& params, PointMap3DFn map, Real climbFactor
 }
 
 ErrorCode Torus3DSetup(_3DTFilterParams& params) {
-  return SetupRing(params, Ring3DMapPoint<false>, 1);
+  return SetupRing(params, MapPoint<Ring3D<false>>, 1);
 }
 
 ErrorCode Spiral3DSetup(_3DTFilterParams& params) {
-  return SetupRing(params, Ring3DMapPoint<true>, 2);
+  return SetupRing(params, MapPoint<Ring3D<true>>, 2);
 }
 
 ErrorCode Cylinder3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
   SetBendAngle(params);
   params.typeConstants[2] = params.styleParams[1] / 100;
-  Install(params, Cylinder3DMapPoint, true);
+  Install(params, MapPoint<Cylinder3D>, true);
   return kNoError;
 }
 
@@ -566,7 +631,9 @@ constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForms[] = {
     kManyForm<Rotate3D>,          kManyForm<Twist3D>,           kManyForm<Twirl3D>,
     kManyForm<WaveTwirl3D>,       kManyForm<WaveHV3D<kAlongX>>, kManyForm<WaveHV3D<kAlongY>>,
     kManyForm<WaveHV3D<kAlongX | kAlongY>>, kManyForm<WaveZ3D<kAlongX>>, kManyForm<WaveZ3D<kAlongY>>,
-    kManyForm<WaveZ3D<kAlongX | kAlongY>>,  kManyForm<WaveR3D>,
+    kManyForm<WaveZ3D<kAlongX | kAlongY>>,  kManyForm<WaveR3D>,           kManyForm<Arc3D>,
+    kManyForm<Screw3D>,           kManyForm<Sphere3D>,          kManyForm<Ring3D<false>>,
+    kManyForm<Ring3D<true>>,      kManyForm<Cylinder3D>,
 };
 
 }  // namespace
