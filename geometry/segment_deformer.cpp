@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "suites/host_suites.h"
 #include "geometry/fast_trig.h"
@@ -103,19 +104,37 @@ bool SameBits(RealPoint a, RealPoint b) {
 }
 
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
-// as outside is put back where it was.
-template <class... Values>
+// as outside is put back where it was. `Many` is the map's many-point form: one that answers 0
+// for every point, or one that writes each point's answer.
+template <class Many, class... Values>
 struct PointMapper2D {
   static constexpr bool k3D = false;
+  static constexpr bool kManyAnswers = std::is_invocable_v<Many, RealPoint*, int32_t, ErrorCode*, Values...>;
   PointMapFn<Values...> fn;
   std::tuple<Values...> values;
-  ManyPointMapFn<Values...> many = nullptr;
+  Many many = nullptr;
 
-  // Every point through `many`, which answers 0 for each.
-  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/) const {
-    std::apply([&](Values... v) { many(points, count, v...); }, values);
-    for (int32_t i = 0; i < count; ++i)
-      if (!IsFinite(points[i])) return kMapOverflow;
+  // Every point through `many`, seen as the one-point maps are in their order: `outside` counts
+  // the points answered as outside (by threes: start, end, test points).
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/, int* outside) const {
+    ErrorCode results[kPackLanes] = {};
+    RealPoint original[kPackLanes];
+    if constexpr (kManyAnswers) {
+      std::copy(points, points + count, original);
+      std::apply([&](Values... v) { many(points, count, results, v...); }, values);
+    } else {
+      std::apply([&](Values... v) { many(points, count, v...); }, values);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      if (results[i] == kPointOutsideArea) {
+        points[i] = original[i];
+        ++outside[i / 3];
+      } else if (results[i] != sdk::kNoError) {
+        return results[i];
+      } else if (!IsFinite(points[i])) {
+        return kMapOverflow;
+      }
+    }
     return sdk::kNoError;
   }
 
@@ -143,7 +162,7 @@ struct PointMapper3D {
 
   // Every point through `many`, then seen as the one-point maps are, in their order: they stop at
   // the first failure, and the depths of the anchors (points 0 and 3) mapped before it count.
-  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth) const {
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth, int* /*outside*/) const {
     double q[kPackLanes][3];
     for (int32_t i = 0; i < count; ++i) {
       q[i][0] = points[i].h;
@@ -220,7 +239,7 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // where the eight points fill the map's packs.
   if (mapper.many != nullptr) {
     static_assert(kP0 == 0 && kP3 == 3 && kPointCount == kPackLanes);
-    if (const ErrorCode result = mapper.MapAll(m, kPointCount, largestDepth)) return result;
+    if (const ErrorCode result = mapper.MapAll(m, kPointCount, largestDepth, outside)) return result;
     mapped = true;
   }
   auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
@@ -331,7 +350,8 @@ ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double&
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
-                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors) {
+                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors,
+                             CraftManyMapFn mapMany) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
@@ -339,8 +359,8 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
   rules.straight.reference = drag.incrementalMove ? drag.currentPoint : drag.mouseDownPoint;
   rules.straight.radius = amount;
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint>{map, {amount, dragVector}}, pair,
-                     subdivide, nullptr, anchors);
+  return DeformCurve(rules, PointMapper2D<CraftManyMapFn, Real, RealPoint>{map, {amount, dragVector}, mapMany},
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
@@ -353,7 +373,8 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
   const RealPoint corner = drag.currentPoint;  // the box's right-bottom corner
   rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<RealPoint, Real, int16_t>{map, {size, amount, option}},
+  return DeformCurve(rules, PointMapper2D<ManyPointMapFn<RealPoint, Real, int16_t>, RealPoint, Real, int16_t>{
+                         map, {size, amount, option}},
                      pair, subdivide, nullptr, anchors);
 }
 
@@ -363,7 +384,7 @@ ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
+  return DeformCurve(rules, PointMapper2D<WarpManyMapFn, Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 
@@ -373,7 +394,7 @@ ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
   rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
+  return DeformCurve(rules, PointMapper2D<WaveManyMapFn, Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 
