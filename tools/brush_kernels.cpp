@@ -129,12 +129,36 @@ void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real r
   for (int32_t i = 0; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
 }
 
+// The rotation takes its sines and cosines a pack at a time, each lane the one-point map's.
+void CraftRotateMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
+  const RealPoint centre = gBrushMapParams.centre;
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    double angles[kPackLanes];
+    for (int l = 0; l < kPackLanes; ++l) {
+      double w = 0;
+      results[i + l] = WeightAt(points[i + l], radius, w) ? sdk::kNoError : kPointOutsideArea;
+      angles[l] = w * gBrushMapParams.angle;
+    }
+    Pack angle, sine, cosine;
+    for (int k = 0; k < kPackHalves; ++k) angle.h[k] = PackHalf{angles[2 * k], angles[2 * k + 1]};
+    SineCosine(angle, sine, cosine);
+    for (int l = 0; l < kPackLanes; ++l) {
+      if (results[i + l] != sdk::kNoError) continue;
+      RealPoint& p = points[i + l];
+      const double s = Lane(sine, l), c = Lane(cosine, l), x = p.h - centre.h, y = p.v - centre.v;
+      p = {centre.h + c * x - s * y, centre.v + s * x + c * y};
+    }
+  }
+  for (; i < count; ++i) results[i] = CraftRotatePoint(points[i], radius, dragVector);
+}
+
 }  // namespace
 
 CraftManyMapFn CraftManyMapOfMode(int16_t mode) {
   switch (mode) {
     case kBrushScale: return CraftMany<CraftScalePoint>;
-    case kBrushRotate: return CraftMany<CraftRotatePoint>;
+    case kBrushRotate: return CraftRotateMany;
     default: return CraftMany<CraftMovePoint>;
   }
 }
