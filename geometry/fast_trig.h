@@ -95,6 +95,15 @@ template <class A>
 inline Pack Select(const PackBits& take, const A& a, const Pack& b) {
   return EachHalf([&](int k) { return Select(take.h[k], Half(a, k), b.h[k]); });
 }
+inline Pack Select(const PackBits& take, double a, double b) {
+  return EachHalf([&](int k) { return Select(take.h[k], Broadcast(a), Broadcast(b)); });
+}
+// Whether a comparison holds in every lane.
+inline bool All(const PackBits& a) {
+  PackHalfBits all = a.h[0];
+  for (int k = 1; k < kPackHalves; ++k) all &= a.h[k];
+  return (all[0] & all[1]) != 0;
+}
 inline double Abs(double a) { return std::fabs(a); }
 inline Pack Abs(const Pack& a) {
   const PackHalfBits noSign{INT64_MAX, INT64_MAX};
@@ -156,12 +165,7 @@ constexpr double kHalfPiHi = 1.57079632679489655800e+00;
 constexpr double kHalfPiLo = 6.12323399573676603587e-17;
 
 // Lanes whose argument lies beyond the reduction, or is no number, go one by one.
-inline bool AllReducible(const Pack& x) {
-  const PackBits within = Abs(x) < kReducedLimit;
-  PackHalfBits all = within.h[0];
-  for (int k = 1; k < kPackHalves; ++k) all &= within.h[k];
-  return (all[0] & all[1]) != 0;
-}
+inline bool AllReducible(const Pack& x) { return All(Abs(x) < kReducedLimit); }
 
 inline Pack Reduce(const Pack& x, PackBits& quadrant) {
   const Pack n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
@@ -234,6 +238,23 @@ inline Pack Sine(const Pack& x) {
   PackBits quadrant;
   const Pack r = Reduce(x, quadrant);
   return SelectKernel(r, quadrant, false);
+}
+
+inline void SineCosine(const Pack& x, Pack& sine, Pack& cosine) {
+  using namespace fast_trig_detail;
+  if (!AllReducible(x)) {
+    for (int l = 0; l < kPackLanes; ++l) {
+      double s, c;
+      SineCosine(Lane(x, l), s, c);
+      SetLane(sine, l, s);
+      SetLane(cosine, l, c);
+    }
+    return;
+  }
+  PackBits quadrant;
+  const Pack r = Reduce(x, quadrant);
+  sine = SelectKernel(r, quadrant, false);
+  cosine = SelectKernel(r, quadrant, true);
 }
 
 inline Pack Cosine(const Pack& x) {

@@ -1,5 +1,8 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "geometry/fast_trig.h"
 #include "geometry/path_engine_3d.h"
@@ -27,35 +30,55 @@ enum { X, Y, Z };
 const sdk::RealMathSuite& Math() { return *sRealMath; }
 Real Rad(Real degrees) { return Math().degreesToRadians(degrees); }
 Real SquareRoot(Real a) { return a > 0 ? std::sqrt(a) : 0; }
+Pack SquareRoot(const Pack& a) { return Select(a > 0.0, Sqrt(a), Pack{}); }
 
 // A guarded multiplication or division step: false once the result reaches the host's largest
-// real (or is no number at all), where the host's saturated result would.
+// real (or is no number at all), where the host's saturated result would. A pack fails where any
+// lane does; its points then go one by one.
 bool Guarded(Real v, Real& out) {
   out = v;
   return v < kRealMax && v > -kRealMax;
 }
+bool Guarded(const Pack& v, Pack& out) {
+  out = v;
+  return All(v < kRealMax) && All(v > -kRealMax);
+}
 
-void Apply(const double m[3][3], double p[3]) {
-  const double x = p[X], y = p[Y], z = p[Z];
+// Whether s^2 (s a sine) leaves a point on the circle of its radius: a pack only where every lane
+// does, the others going one by one.
+bool OnCircle(Real squared) { return squared >= 0 && squared < 1; }
+bool OnCircle(const Pack& squared) {
+  for (int l = 0; l < kPackLanes; ++l)
+    if (!OnCircle(Lane(squared, l))) return false;
+  return true;
+}
+
+// The point maps are written once over a number type: a double for one point, or a Pack of eight
+// (fast_trig.h) for a curve's samples at once, every lane the very bits of the one-point map.
+template <class T>
+void Apply(const double m[3][3], T p[3]) {
+  const T x = p[X], y = p[Y], z = p[Z];
   p[X] = m[0][0] * x + m[0][1] * y + m[0][2] * z;
   p[Y] = m[1][0] * x + m[1][1] * y + m[1][2] * z;
   p[Z] = m[2][0] * x + m[2][1] * y + m[2][2] * z;
 }
 
 // p := Rx(e) * p.
-void TurnAboutX(double p[3], Real e) {
-  Real s, c;
+template <class T>
+void TurnAboutX(T p[3], T e) {
+  T s, c;
   SineCosine(e, s, c);
-  const double y = p[Y], z = p[Z];
+  const T y = p[Y], z = p[Z];
   p[Y] = c * y - s * z;
   p[Z] = s * y + c * z;
 }
 
 // Turns (x, y) by t, counter-clockwise with y up (the host's rotation matrix).
-void TurnInPlane(double p[3], Real t) {
-  Real s, c;
+template <class T>
+void TurnInPlane(T p[3], T t) {
+  T s, c;
   SineCosine(t, s, c);
-  const double x = p[X], y = p[Y];
+  const T x = p[X], y = p[Y];
   p[X] = c * x - s * y;
   p[Y] = s * x + c * y;
 }
@@ -64,47 +87,52 @@ ErrorCode Finished(const double p[3]) {
   return std::isfinite(p[X]) && std::isfinite(p[Y]) && std::isfinite(p[Z]) ? kNoError
                                                                           : kMapOverflow;
 }
+// A pack's points are checked by the caller of the many-point form.
+ErrorCode Finished(const Pack*) { return kNoError; }
 
 // The common frame of every type but rotate: rotate by the input matrix about the deformation
 // origin, apply the type's own step, rotate by the output matrix. `beforeInput` runs in the
 // origin's frame before the input rotation (the screw's twist).
-template <class Step, class BeforeInput>
-ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step, BeforeInput beforeInput) {
+template <class T, class Step, class BeforeInput>
+ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step, BeforeInput beforeInput) {
   const sdk::RealPoint offset = params.originOffset;
-  p[X] += offset.h;
-  p[Y] += offset.v;
+  p[X] = p[X] + offset.h;
+  p[Y] = p[Y] + offset.v;
   beforeInput(p);
   Apply(params.inputMatrix, p);
-  p[X] -= offset.h;
-  p[Y] -= offset.v;
+  p[X] = p[X] - offset.h;
+  p[Y] = p[Y] - offset.v;
   if (const ErrorCode result = step(p)) return result;
   Apply(params.outputMatrix, p);
   return Finished(p);
 }
 
-template <class Step>
-ErrorCode Framed(const _3DTFilterParams& params, double p[3], Step step) {
-  return Framed(params, p, step, [](double*) {});
+template <class T, class Step>
+ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step) {
+  return Framed(params, p, step, [](T*) {});
 }
 
 const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
 
 // Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle), as
 // Rx(x * slope + offset) with the two from SetTwistFactors.
-void Twist(double p[3], Real slope, Real offset) { TurnAboutX(p, p[X] * slope + offset); }
+template <class T>
+void Twist(T p[3], Real slope, Real offset) { TurnAboutX(p, T(p[X] * slope + offset)); }
 
 // The polar bend of the arc, screw and cylinder: theta = K1 * x / width as x * K3, guarded (a zero
 // width makes K3 no finite number, and every bend fails).
-bool BendAngle(const _3DTFilterParams& params, Real x, Real& theta) { return Guarded(x * K(params)[3], theta); }
+template <class T>
+bool BendAngle(const _3DTFilterParams& params, const T& x, T& theta) { return Guarded(T(x * K(params)[3]), theta); }
 
 // Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
-ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
-  Real theta;
+template <class T>
+ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
+  T theta;
   if (!BendAngle(params, p[X], theta)) return kMapOverflow;
-  Real r = p[Y];
-  if (K(params)[2] != 0) r += theta / kTwoPi * K(params)[2];
+  T r = p[Y];
+  if (K(params)[2] != 0) r = r + theta / kTwoPi * K(params)[2];
   phi = kHalfPi - theta;
-  Real sine, cosine;
+  T sine, cosine;
   SineCosine(phi, sine, cosine);
   p[X] = cosine * r;
   p[Y] = sine * r;
@@ -112,10 +140,11 @@ ErrorCode PolarBend(const _3DTFilterParams& params, double p[3], Real& phi) {
 }
 
 // Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
-ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
-  Real x, y, sine, cosine;
+template <class T>
+ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
+  T x, y, sine, cosine;
   SineCosine(lambda, sine, cosine);
-  if (!Guarded(cosine * radius, x) || !Guarded(sine * radius, y)) return kMapOverflow;
+  if (!Guarded(T(cosine * radius), x) || !Guarded(T(sine * radius), y)) return kMapOverflow;
   p[X] = x;
   p[Y] = y;
   return kNoError;
@@ -123,53 +152,76 @@ ErrorCode PlaceOnCircle(double p[3], Real lambda, Real radius) {
 
 // ---- Point maps ----
 
-ErrorCode Rotate3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  Apply(params.inputMatrix, p);
-  return Finished(p);
-}
+// A map with a many-point form is a type whose Map takes either number type.
+struct Rotate3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    Apply(params.inputMatrix, p);
+    return Finished(p);
+  }
+};
 
-ErrorCode Twist3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
-    return kNoError;
-  });
-}
+struct Twist3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
+      return kNoError;
+    });
+  }
+};
 
-ErrorCode Arc3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    Real phi;
-    return PolarBend(params, q, phi);
-  });
-}
+struct Arc3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      T phi;
+      return PolarBend(params, q, phi);
+    });
+  }
+};
 
-ErrorCode Screw3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(
-      params, p,
-      [&](double* q) {
-        Real phi;
-        if (const ErrorCode result = PolarBend(params, q, phi)) return result;
-        q[Z] -= phi / kTwoPi * K(params)[4];
-        return kNoError;
-      },
-      [&](double* q) {
-        if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
-      });
-}
+struct Screw3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(
+        params, p,
+        [&](T* q) {
+          T phi;
+          if (const ErrorCode result = PolarBend(params, q, phi)) return result;
+          q[Z] = q[Z] - phi / kTwoPi * K(params)[4];
+          return kNoError;
+        },
+        [&](T* q) {
+          if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
+        });
+  }
+};
 
 // The host's point distance from the origin.
 Real DistanceFromCentre(const double p[3]) {
   const Real squared = p[X] * p[X] + p[Y] * p[Y];
   return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(p[X], p[Y]);
 }
-
-ErrorCode Twirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const Real k0 = K(params)[0];
-    const Real turn = params.halfDiagonal != 0 ? DistanceFromCentre(q) * K(params)[1] : 0;
-    TurnInPlane(q, turn - k0);
-    return kNoError;
+Pack DistanceFromCentre(const Pack p[3]) {
+  return EachLane([&](int l) {
+    const double q[2] = {Lane(p[X], l), Lane(p[Y], l)};
+    return DistanceFromCentre(q);
   });
 }
+
+struct Twirl3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const Real k0 = K(params)[0];
+      T turn{};
+      if (params.halfDiagonal != 0) turn = DistanceFromCentre(q) * K(params)[1];
+      TurnInPlane(q, T(turn - k0));
+      return kNoError;
+    });
+  }
+};
 
 // Parity of a2 rounded half away from zero, taken in floating point so that no amount can
 // overflow an integer.
@@ -178,124 +230,199 @@ bool RoundsToOdd(Real a) {
   return std::fmod(n, 2) != 0;
 }
 
-ErrorCode WaveTwirl3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real u = params.halfDiagonal != 0 ? Cosine(DistanceFromCentre(q) * k[1]) * k[2] : 0;
-    TurnInPlane(q, u - k[0]);
-    return kNoError;
-  });
-}
+struct WaveTwirl3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      T u{};
+      if (params.halfDiagonal != 0) u = Cosine(T(DistanceFromCentre(q) * k[1])) * k[2];
+      TurnInPlane(q, T(u - k[0]));
+      return kNoError;
+    });
+  }
+};
 
 // Displacements of the two wave types: the vertical one along x, K0 / 2 * sin(a2 2 pi x / width)
 // as K2 * sin(x * K1), the horizontal one along y, K4 / 2 * sin(a4 2 pi y / height) as
 // K6 * sin(y * K5).
-Real WaveAlongX(const _3DTFilterParams& params, Real x) {
-  return params.boundsWidth != 0 ? K(params)[2] * Sine(x * K(params)[1]) : 0;
+template <class T>
+T WaveAlongX(const _3DTFilterParams& params, const T& x) {
+  return params.boundsWidth != 0 ? T(K(params)[2] * Sine(T(x * K(params)[1]))) : T{};
 }
-Real WaveAlongY(const _3DTFilterParams& params, Real y) {
-  return params.boundsHeight != 0 ? K(params)[6] * Sine(y * K(params)[5]) : 0;
+template <class T>
+T WaveAlongY(const _3DTFilterParams& params, const T& y) {
+  return params.boundsHeight != 0 ? T(K(params)[6] * Sine(T(y * K(params)[5]))) : T{};
 }
 
 // Which displacements a wave map applies.
 enum WaveAxes { kAlongX = 1, kAlongY = 2 };
 
 template <int kAxes>
-ErrorCode WaveHV3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const Real y = q[Y];
-    if (kAxes & kAlongX) q[Y] += WaveAlongX(params, q[X]);
-    if (kAxes & kAlongY) q[X] -= WaveAlongY(params, y);
-    return kNoError;
-  });
-}
+struct WaveHV3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const T y = q[Y];
+      if (kAxes & kAlongX) q[Y] = q[Y] + WaveAlongX(params, q[X]);
+      if (kAxes & kAlongY) q[X] = q[X] - WaveAlongY(params, y);
+      return kNoError;
+    });
+  }
+};
 
 template <int kAxes>
-ErrorCode WaveZ3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    if (kAxes & kAlongX) q[Z] += WaveAlongX(params, q[X]);
-    if (kAxes & kAlongY) q[Z] += WaveAlongY(params, q[Y]);
-    return kNoError;
-  });
+struct WaveZ3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      if (kAxes & kAlongX) q[Z] = q[Z] + WaveAlongX(params, q[X]);
+      if (kAxes & kAlongY) q[Z] = q[Z] + WaveAlongY(params, q[Y]);
+      return kNoError;
+    });
+  }
+};
+
+struct WaveR3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    const T rho = DistanceFromCentre(p);
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      if (k[1] != 0) q[Z] = q[Z] + k[3] * Cosine(T(rho * k[2] - k[4]));
+      return kNoError;
+    });
+  }
+};
+
+// The one-point form of a map type, and its many-point form: packs of eight, the rest one by one,
+// as are the points of a pack that fails.
+template <class M>
+ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
+  return M::Map(params, p);
+}
+// A point the map fails on is left no number.
+template <class M>
+void MapOrMark(_3DTFilterParams& params, double p[3]) {
+  if (M::Map(params, p) != kNoError) p[X] = std::numeric_limits<double>::quiet_NaN();
+}
+template <class M>
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    double(*p)[3] = points + i;
+    // Whole halves from the points: lanes stored one by one and read back two at a time stall.
+    Pack q[3];
+    for (int axis = X; axis <= Z; ++axis)
+      for (int k = 0; k < kPackHalves; ++k) q[axis].h[k] = PackHalf{p[2 * k][axis], p[2 * k + 1][axis]};
+    if (M::Map(params, q) != kNoError) {
+      for (int l = 0; l < kPackLanes; ++l) MapOrMark<M>(params, p[l]);
+      continue;
+    }
+    for (int l = 0; l < kPackLanes; ++l)
+      for (int axis = X; axis <= Z; ++axis) p[l][axis] = Lane(q[axis], l);
+  }
+  for (; i < count; ++i) MapOrMark<M>(params, points[i]);
 }
 
-ErrorCode WaveR3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  const Real rho = DistanceFromCentre(p);
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    if (k[1] != 0) q[Z] += k[3] * Cosine(rho * k[2] - k[4]);
-    return kNoError;
-  });
-}
 
 // A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
-ErrorCode Sphere3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real radius = k[1];
-    const Real x1 = q[X] * params.extraTypeConstants[0];
-    const Real lambda = k[5] != 0 ? x1 * k[3] : 0;
-    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-    Real s = 0;
-    if (radius != 0) {
-      s = Sine(y1 * k[3]);
-      q[Z] += s * k[6];
-    }
-    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, SquareRoot(1 - s * s) * radius);
-    q[X] = 0;
-    q[Y] = 0;
-    return kNoError;
-  });
+struct Sphere3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      const Real radius = k[1];
+      const T x1 = q[X] * params.extraTypeConstants[0];
+      T lambda{};
+      if (k[5] != 0) lambda = x1 * k[3];
+      const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+      T s{};
+      if (radius != 0) {
+        s = Sine(T(y1 * k[3]));
+        q[Z] = q[Z] + s * k[6];
+      }
+      const T squared = s * s;
+      if (OnCircle(squared)) return PlaceOnCircle(q, lambda, T(SquareRoot(T(1.0 - squared)) * radius));
+      if constexpr (std::is_same_v<T, Pack>) {
+        return kMapOverflow;
+      } else {
+        q[X] = 0;
+        q[Y] = 0;
+        return kNoError;
+      }
+    });
+  }
+};
+
+// |y1| within the tube's inner half: a lane that is no number falls on either side, but its sine
+// is then no number either, and the pack goes point by point.
+bool InnerHalf(Real a, Real lo, Real hi) { return a >= lo && a <= hi; }
+PackBits InnerHalf(const Pack& a, Real lo, Real hi) {
+  const PackBits below = a < lo, above = a > hi;
+  return EachHalfBits([&](int k) { return ~(below.h[k] | above.h[k]); });
 }
 
 // Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3), the angles around
 // them x1 / Ry and y1 / Rx as products with K0 = 1 / Ry and K2 = 1 / Rx. The spiral adds the tube
 // height s * Rx and climbs K6 per turn around the ring.
 template <bool kSpiral>
-ErrorCode Ring3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    const double* k = K(params);
-    const Real ry = k[1], rx = k[3];
-    const Real x1 = q[X] * params.extraTypeConstants[0];
-    const Real y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-    const Real lambda = k[5] != 0 ? x1 * k[0] : 0;
-    const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
-    const bool inner = std::fabs(y1) >= outerLimit && std::fabs(y1) <= innerLimit;
-    Real s = 0;
-    if (rx != 0) {
-      s = inner ? Sine(((y1 > 0 ? 1 : -1) * kPi * rx - y1) * k[2]) : Sine(y1 * k[2]);
-      q[Z] += s * (kSpiral ? rx : k[6]);
-    }
-    if (kSpiral && k[5] != 0) q[Z] -= x1 / k[5] * k[6];
-    const Real tube = rx * SquareRoot(1 - s * s);
-    const Real r = inner ? ry - tube : ry + tube;
-    if (s * s >= 0 && s * s < 1) return PlaceOnCircle(q, lambda, r);
-    if (s * s == 1) {
-      Real sine, cosine;
-      SineCosine(lambda, sine, cosine);
-      q[X] = cosine * ry;
-      q[Y] = sine * ry;
-    } else {
-      q[X] = 0;
-      q[Y] = 0;
-    }
-    return kNoError;
-  });
-}
+struct Ring3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      const double* k = K(params);
+      const Real ry = k[1], rx = k[3];
+      const T x1 = q[X] * params.extraTypeConstants[0];
+      const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
+      T lambda{};
+      if (k[5] != 0) lambda = x1 * k[0];
+      const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
+      const auto inner = InnerHalf(Abs(y1), outerLimit, innerLimit);
+      T s{};
+      if (rx != 0) {
+        s = Sine(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])));
+        q[Z] = q[Z] + s * (kSpiral ? rx : k[6]);
+      }
+      if (kSpiral && k[5] != 0) q[Z] = q[Z] - x1 / k[5] * k[6];
+      const T squared = s * s;
+      if (OnCircle(squared)) {
+        const T tube = rx * SquareRoot(T(1.0 - squared));
+        return PlaceOnCircle(q, lambda, Select(inner, T(ry - tube), T(ry + tube)));
+      }
+      if constexpr (std::is_same_v<T, Pack>) {
+        return kMapOverflow;
+      } else if (squared == 1) {
+        Real sine, cosine;
+        SineCosine(lambda, sine, cosine);
+        q[X] = cosine * ry;
+        q[Y] = sine * ry;
+      } else {
+        q[X] = 0;
+        q[Y] = 0;
+      }
+      return kNoError;
+    });
+  }
+};
 
-ErrorCode Cylinder3DMapPoint(_3DTFilterParams& params, double p[3]) {
-  return Framed(params, p, [&](double* q) {
-    Real theta;
-    if (!BendAngle(params, q[X], theta)) return kMapOverflow;
-    const Real phi = kHalfPi - theta, y = q[Y], scale = K(params)[2];
-    Real sine, cosine;
-    SineCosine(phi, sine, cosine);
-    q[X] = cosine * y;
-    q[Y] = sine * y;
-    if (scale != 1) q[Y] *= scale;
-    return kNoError;
-  });
-}
+struct Cylinder3D {
+  template <class T>
+  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) {
+      T theta;
+      if (!BendAngle(params, q[X], theta)) return kMapOverflow;
+      const T phi = kHalfPi - theta, y = q[Y];
+      const Real scale = K(params)[2];
+      T sine, cosine;
+      SineCosine(phi, sine, cosine);
+      q[X] = cosine * y;
+      q[Y] = sine * y;
+      if (scale != 1) q[Y] = q[Y] * scale;
+      return kNoError;
+    });
+  }
+};
 
 // ---- Set-ups ----
 
@@ -311,7 +438,7 @@ void Install(_3DTFilterParams& params, PointMap3DFn map, bool aboutOrigin) {
 // Before the deformation only the input rotation applies, about the bounds centre.
 bool InstallStageZero(_3DTFilterParams& params) {
   if (params.stage != 0) return false;
-  Install(params, Rotate3DMapPoint, false);
+  Install(params, MapPoint<Rotate3D>, false);
   return true;
 }
 
@@ -346,7 +473,7 @@ void SetRadiusGrowth(_3DTFilterParams& params) {
 }
 
 ErrorCode Rotate3DSetup(_3DTFilterParams& params) {
-  Install(params, Rotate3DMapPoint, true);
+  Install(params, MapPoint<Rotate3D>, true);
   return kNoError;
 }
 
@@ -355,7 +482,7 @@ ErrorCode Twist3DSetup(_3DTFilterParams& params) {
   double* k = params.typeConstants;
   k[0] = Rad(params.styleParams[0]);
   SetTwistFactors(params, k[0], k[1], k[2]);
-  Install(params, Twist3DMapPoint, true);
+  Install(params, MapPoint<Twist3D>, true);
   return kNoError;
 }
 
@@ -363,7 +490,7 @@ ErrorCode Arc3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
   SetBendAngle(params);
   SetRadiusGrowth(params);
-  Install(params, Arc3DMapPoint, true);
+  Install(params, MapPoint<Arc3D>, true);
   return kNoError;
 }
 
@@ -375,7 +502,7 @@ ErrorCode Screw3DSetup(_3DTFilterParams& params) {
   k[4] = params.styleParams[2] / 100 * ArcScale(params);
   k[6] = Rad(params.styleParams[3]);
   SetTwistFactors(params, k[6], params.extraTypeConstants[0], params.extraTypeConstants[1]);
-  Install(params, Screw3DMapPoint, true);
+  Install(params, MapPoint<Screw3D>, true);
   return kNoError;
 }
 
@@ -386,13 +513,13 @@ ErrorCode Twirl3DSetup(_3DTFilterParams& params) {
   k[0] = Rad(params.styleParams[0]);
   if (cycles == 1) {
     k[1] = PerUnit(k[0], params.halfDiagonal);  // the turn per unit of distance
-    Install(params, Twirl3DMapPoint, true);
+    Install(params, MapPoint<Twirl3D>, true);
   } else {
     k[0] *= 0.5;
     // The wave's phase per unit of distance, and its amplitude, negated for odd rounded cycles.
     k[1] = PerUnit(cycles * 0.5 * kTwoPi, params.halfDiagonal);
     k[2] = RoundsToOdd(cycles) ? -k[0] : k[0];
-    Install(params, WaveTwirl3DMapPoint, true);
+    Install(params, MapPoint<WaveTwirl3D>, true);
   }
   return kNoError;
 }
@@ -415,13 +542,13 @@ ErrorCode SetupWave(_3DTFilterParams& params, PointMap3DFn alongX, PointMap3DFn 
 }
 
 ErrorCode WaveHV3DSetup(_3DTFilterParams& params) {
-  return SetupWave(params, WaveHV3DMapPoint<kAlongX>, WaveHV3DMapPoint<kAlongY>,
-                   WaveHV3DMapPoint<kAlongX | kAlongY>);
+  return SetupWave(params, MapPoint<WaveHV3D<kAlongX>>, MapPoint<WaveHV3D<kAlongY>>,
+                   MapPoint<WaveHV3D<kAlongX | kAlongY>>);
 }
 
 ErrorCode WaveZ3DSetup(_3DTFilterParams& params) {
-  return SetupWave(params, WaveZ3DMapPoint<kAlongX>, WaveZ3DMapPoint<kAlongY>,
-                   WaveZ3DMapPoint<kAlongX | kAlongY>);
+  return SetupWave(params, MapPoint<WaveZ3D<kAlongX>>, MapPoint<WaveZ3D<kAlongY>>,
+                   MapPoint<WaveZ3D<kAlongX | kAlongY>>);
 }
 
 ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
@@ -432,7 +559,7 @@ ErrorCode WaveR3DSetup(_3DTFilterParams& params) {
   k[4] = Rad(params.styleParams[2]);
   k[2] = PerUnit(params.styleParams[1] * kTwoPi, k[1]);
   k[3] = k[0] / 2;
-  Install(params, WaveR3DMapPoint, true);
+  Install(params, MapPoint<WaveR3D>, true);
   return kNoError;
 }
 
@@ -453,7 +580,7 @@ ErrorCode Sphere3DSetup(_3DTFilterParams& params) {
   k[4] = (radius * k[2] - radius * south) * 0.5;
   k[6] = a[3] / 100 * radius;
   k[3] = PerUnit(1, radius);
-  Install(params, Sphere3DMapPoint, false);
+  Install(params, MapPoint<Sphere3D>, false);
   return radius == 0 ? kSetupZeroRadius : kNoError;
 }
 
@@ -478,18 +605,18 @@ ErrorCode SetupRing(_3DTFilterParams& params, PointMap3DFn map, Real climbFactor
 }
 
 ErrorCode Torus3DSetup(_3DTFilterParams& params) {
-  return SetupRing(params, Ring3DMapPoint<false>, 1);
+  return SetupRing(params, MapPoint<Ring3D<false>>, 1);
 }
 
 ErrorCode Spiral3DSetup(_3DTFilterParams& params) {
-  return SetupRing(params, Ring3DMapPoint<true>, 2);
+  return SetupRing(params, MapPoint<Ring3D<true>>, 2);
 }
 
 ErrorCode Cylinder3DSetup(_3DTFilterParams& params) {
   if (InstallStageZero(params)) return kNoError;
   SetBendAngle(params);
   params.typeConstants[2] = params.styleParams[1] / 100;
-  Install(params, Cylinder3DMapPoint, true);
+  Install(params, MapPoint<Cylinder3D>, true);
   return kNoError;
 }
 
@@ -498,10 +625,27 @@ constexpr Mapping3DSetupFn kSetups[k3DStyleCount] = {
     WaveZ3DSetup,  WaveR3DSetup,  Sphere3DSetup, Torus3DSetup,  Spiral3DSetup, Cylinder3DSetup,
 };
 
+template <class M>
+constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForm{MapPoint<M>, MapMany<M>};
+constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForms[] = {
+    kManyForm<Rotate3D>,          kManyForm<Twist3D>,           kManyForm<Twirl3D>,
+    kManyForm<WaveTwirl3D>,       kManyForm<WaveHV3D<kAlongX>>, kManyForm<WaveHV3D<kAlongY>>,
+    kManyForm<WaveHV3D<kAlongX | kAlongY>>, kManyForm<WaveZ3D<kAlongX>>, kManyForm<WaveZ3D<kAlongY>>,
+    kManyForm<WaveZ3D<kAlongX | kAlongY>>,  kManyForm<WaveR3D>,           kManyForm<Arc3D>,
+    kManyForm<Screw3D>,           kManyForm<Sphere3D>,          kManyForm<Ring3D<false>>,
+    kManyForm<Ring3D<true>>,      kManyForm<Cylinder3D>,
+};
+
 }  // namespace
 
 Mapping3DSetupFn Mapping3DSetupOf(int16_t type) {
   return type >= 0 && type < k3DStyleCount ? kSetups[type] : Rotate3DSetup;
+}
+
+Many3DMapFn Many3DMapOf(PointMap3DFn map) {
+  for (const auto& [one, many] : kManyForms)
+    if (one == map) return many;
+  return nullptr;
 }
 
 }  // namespace kaleidon

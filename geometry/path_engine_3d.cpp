@@ -154,10 +154,11 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   if (n >= 2) {
     // A map failure leaves its piece unmapped; the path goes on.
     MappedAnchors anchors;
+    const Many3DMapFn mapMany = Many3DMapOf(params.pointMap);
     DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
                        [&](sdk::PathSegment pair[2], bool subdivide) {
                          double depth = -sdk::kRealMax;
-                         const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors);
+                         const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors, mapMany);
                          largest = std::max(largest, depth);
                          return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
                        });

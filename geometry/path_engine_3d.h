@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "geometry/paths_info_3d.h"
+#include "geometry/segment_deformer.h"
 #include "platform/sdk/suites/real_math.h"
 #include "presets/records/path3d.h"
 
@@ -27,6 +28,8 @@ using Mapping3DSetupFn = sdk::ErrorCode (*)(_3DTFilterParams& params);
 
 // The set-up of `type`; types outside 0..11 use the rotate set-up.
 Mapping3DSetupFn Mapping3DSetupOf(int16_t type);
+// The many-point form of a point map a set-up installed, or null where it has none.
+Many3DMapFn Many3DMapOf(PointMap3DFn map);
 
 // M := Rx(a) * Ry(b) * Rz(c), angles in radians; a point maps as the column vector M * p.
 void BuildRotationXYZ(double m[3][3], double a, double b, double c);

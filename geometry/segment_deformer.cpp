@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <type_traits>
 
 #include "suites/host_suites.h"
+#include "geometry/fast_trig.h"
 #include "geometry/paths_info_3d.h"
 
 namespace kaleidon {
@@ -102,19 +104,37 @@ bool SameBits(RealPoint a, RealPoint b) {
 }
 
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
-// as outside is put back where it was.
-template <class... Values>
+// as outside is put back where it was. `Many` is the map's many-point form: one that answers 0
+// for every point, or one that writes each point's answer.
+template <class Many, class... Values>
 struct PointMapper2D {
   static constexpr bool k3D = false;
+  static constexpr bool kManyAnswers = std::is_invocable_v<Many, RealPoint*, int32_t, ErrorCode*, Values...>;
   PointMapFn<Values...> fn;
   std::tuple<Values...> values;
-  ManyPointMapFn<Values...> many = nullptr;
+  Many many = nullptr;
 
-  // Every point through `many`, which answers 0 for each.
-  ErrorCode MapAll(RealPoint* points, int32_t count) const {
-    std::apply([&](Values... v) { many(points, count, v...); }, values);
-    for (int32_t i = 0; i < count; ++i)
-      if (!IsFinite(points[i])) return kMapOverflow;
+  // Every point through `many`, seen as the one-point maps are in their order: `outside` counts
+  // the points answered as outside (by threes: start, end, test points).
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/, int* outside) const {
+    ErrorCode results[kPackLanes] = {};
+    RealPoint original[kPackLanes];
+    if constexpr (kManyAnswers) {
+      std::copy(points, points + count, original);
+      std::apply([&](Values... v) { many(points, count, results, v...); }, values);
+    } else {
+      std::apply([&](Values... v) { many(points, count, v...); }, values);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      if (results[i] == kPointOutsideArea) {
+        points[i] = original[i];
+        ++outside[i / 3];
+      } else if (results[i] != sdk::kNoError) {
+        return results[i];
+      } else if (!IsFinite(points[i])) {
+        return kMapOverflow;
+      }
+    }
     return sdk::kNoError;
   }
 
@@ -132,10 +152,34 @@ struct PointMapper2D {
 struct PointMapper3D {
   static constexpr bool k3D = true;
   _3DTFilterParams& params;
+  Many3DMapFn many = nullptr;
 
   ErrorCode operator()(RealPoint& p, double& z) const {
     double q[3] = {p.h, p.v, 0};
     if (const ErrorCode result = params.pointMap(params, q)) return result;
+    return Project(q, p, z);
+  }
+
+  // Every point through `many`, then seen as the one-point maps are, in their order: they stop at
+  // the first failure, and the depths of the anchors (points 0 and 3) mapped before it count.
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth, int* /*outside*/) const {
+    double q[kPackLanes][3];
+    for (int32_t i = 0; i < count; ++i) {
+      q[i][0] = points[i].h;
+      q[i][1] = points[i].v;
+      q[i][2] = 0;
+    }
+    many(params, q, count);
+    for (int32_t i = 0; i < count; ++i) {
+      double z;
+      if (const ErrorCode result = Project(q[i], points[i], z)) return result;
+      if (i == 0 || i == 3) *largestDepth = std::max(*largestDepth, z);
+    }
+    return sdk::kNoError;
+  }
+
+  // The mapped point (x, y, z) seen from the viewer distance.
+  ErrorCode Project(const double q[3], RealPoint& p, double& z) const {
     if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) return kMapOverflow;
     z = q[2];
     p = {q[0], q[1]};
@@ -191,13 +235,12 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // holds what the map answers for its source.
   MappedAnchors& kept = *anchors;
   bool mapped = false;
-  if constexpr (!Mapper::k3D) {
-    // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
-    // where the eight points fill the map's packs.
-    if (mapper.many != nullptr) {
-      if (const ErrorCode result = mapper.MapAll(m, kPointCount)) return result;
-      mapped = true;
-    }
+  // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
+  // where the eight points fill the map's packs.
+  if (mapper.many != nullptr) {
+    static_assert(kP0 == 0 && kP3 == 3 && kPointCount == kPackLanes);
+    if (const ErrorCode result = mapper.MapAll(m, kPointCount, largestDepth, outside)) return result;
+    mapped = true;
   }
   auto mapAnchor = [&](RealPoint& p, double& z, MappedAnchors::Entry& slot, const MappedAnchors::Entry& other) {
     if (other.held && SameBits(other.source, p)) {
@@ -300,14 +343,15 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
 }  // namespace
 
 ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                          bool subdivide, MappedAnchors* anchors) {
+                          bool subdivide, MappedAnchors* anchors, Many3DMapFn mapMany) {
   VariantRules rules;
   rules.step = StepRule3D(params);
-  return DeformCurve(rules, PointMapper3D{params}, pair, subdivide, &largestDepth, anchors);
+  return DeformCurve(rules, PointMapper3D{params, mapMany}, pair, subdivide, &largestDepth, anchors);
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
-                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors) {
+                             bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors,
+                             CraftManyMapFn mapMany) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
@@ -315,8 +359,8 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
   rules.straight.reference = drag.incrementalMove ? drag.currentPoint : drag.mouseDownPoint;
   rules.straight.radius = amount;
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint>{map, {amount, dragVector}}, pair,
-                     subdivide, nullptr, anchors);
+  return DeformCurve(rules, PointMapper2D<CraftManyMapFn, Real, RealPoint>{map, {amount, dragVector}, mapMany},
+                     pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
@@ -329,7 +373,8 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
   const RealPoint corner = drag.currentPoint;  // the box's right-bottom corner
   rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<RealPoint, Real, int16_t>{map, {size, amount, option}},
+  return DeformCurve(rules, PointMapper2D<ManyPointMapFn<RealPoint, Real, int16_t>, RealPoint, Real, int16_t>{
+                         map, {size, amount, option}},
                      pair, subdivide, nullptr, anchors);
 }
 
@@ -339,7 +384,7 @@ ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
+  return DeformCurve(rules, PointMapper2D<WarpManyMapFn, Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 
@@ -349,7 +394,7 @@ ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
   rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
-  return DeformCurve(rules, PointMapper2D<Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
+  return DeformCurve(rules, PointMapper2D<WaveManyMapFn, Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 

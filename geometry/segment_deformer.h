@@ -39,18 +39,28 @@ template <class... Values>
 using ManyPointMapFn = void (*)(RealPoint* points, int32_t count, Values... values);
 using WarpManyMapFn = ManyPointMapFn<Real, RealPoint, int32_t>;
 using WaveManyMapFn = ManyPointMapFn<Real, RealPoint, Real>;
+// The same for a map that may answer kPointOutsideArea: each point's answer goes into `results`.
+using CraftManyMapFn = void (*)(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
+                                RealPoint dragVector);
+// 3D: the record's point map over `count` points (x, y, z) at once, in place; a point the one-point
+// map fails on comes out not finite.
+using Many3DMapFn = void (*)(_3DTFilterParams& params, double (*points)[3], int32_t count);
 
 // 3D: maps through the record's point map about its mapping centre, with its perspective.
-// `largestDepth` receives the larger mapped z of the two anchors.
+// `largestDepth` receives the larger mapped z of the two anchors. With `mapMany` (the map's
+// many-point form) a curve's points are mapped in one call.
 // Each deformer takes the caller's MappedAnchors where it keeps one (null: every point is mapped).
 sdk::ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
-                               bool subdivide, MappedAnchors* anchors = nullptr);
+                               bool subdivide, MappedAnchors* anchors = nullptr,
+                               Many3DMapFn mapMany = nullptr);
 
 // Craft and lens also read the drag state: the craft reference point (current or mouse-down point
 // by `incrementalMove`) and the lens box's right-bottom corner (`currentPoint`).
+// Craft maps a curve's points with one call of `mapMany` where it is given.
 sdk::ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map,
                                   PathSegment pair[2], bool subdivide, Real amount,
-                                  RealPoint dragVector, MappedAnchors* anchors = nullptr);
+                                  RealPoint dragVector, MappedAnchors* anchors = nullptr,
+                                  CraftManyMapFn mapMany = nullptr);
 sdk::ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                                  PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
                                  int16_t option, MappedAnchors* anchors = nullptr);

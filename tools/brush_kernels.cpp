@@ -121,6 +121,48 @@ CraftPointMapFn CraftMapOfMode(int16_t mode) {
   }
 }
 
+namespace {
+
+// The points one after another in one call: no point waits on the call and checks of the one before.
+template <CraftPointMapFn kMap>
+void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
+  for (int32_t i = 0; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
+}
+
+// The rotation takes its sines and cosines a pack at a time, each lane the one-point map's.
+void CraftRotateMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
+  const RealPoint centre = gBrushMapParams.centre;
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    double angles[kPackLanes];
+    for (int l = 0; l < kPackLanes; ++l) {
+      double w = 0;
+      results[i + l] = WeightAt(points[i + l], radius, w) ? sdk::kNoError : kPointOutsideArea;
+      angles[l] = w * gBrushMapParams.angle;
+    }
+    Pack angle, sine, cosine;
+    for (int k = 0; k < kPackHalves; ++k) angle.h[k] = PackHalf{angles[2 * k], angles[2 * k + 1]};
+    SineCosine(angle, sine, cosine);
+    for (int l = 0; l < kPackLanes; ++l) {
+      if (results[i + l] != sdk::kNoError) continue;
+      RealPoint& p = points[i + l];
+      const double s = Lane(sine, l), c = Lane(cosine, l), x = p.h - centre.h, y = p.v - centre.v;
+      p = {centre.h + c * x - s * y, centre.v + s * x + c * y};
+    }
+  }
+  for (; i < count; ++i) results[i] = CraftRotatePoint(points[i], radius, dragVector);
+}
+
+}  // namespace
+
+CraftManyMapFn CraftManyMapOfMode(int16_t mode) {
+  switch (mode) {
+    case kBrushScale: return CraftMany<CraftScalePoint>;
+    case kBrushRotate: return CraftRotateMany;
+    default: return CraftMany<CraftMovePoint>;
+  }
+}
+
 bool BroomMovePoint(RealPoint& p, Real radius, int16_t mode, RealPoint moveVector, Real scale) {
   double w = 0;
   if (!WeightAt(p, radius, w)) return false;
@@ -198,12 +240,13 @@ sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t re
   if (!Finite(vector)) return sdk::kNoError;
   gBrushMapParams = {mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, resistance, drag.angleAccumulator};
   const CraftPointMapFn map = CraftMapOfMode(mode);
+  const CraftManyMapFn mapMany = CraftManyMapOfMode(mode);
   const RealPoint c = drag.toolCentre;
   const sdk::RealRect box{c.h - radius, c.v + radius, c.h + radius, c.v - radius};
   MappedAnchors anchors;
   const sdk::ErrorCode result =
       BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector, &anchors);
+        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector, &anchors, mapMany);
         // Points outside the area are no failure.
         return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
       });

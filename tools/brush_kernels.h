@@ -50,6 +50,8 @@ sdk::ErrorCode CraftMovePoint(RealPoint& point, Real radius, RealPoint dragVecto
 sdk::ErrorCode CraftScalePoint(RealPoint& point, Real radius, RealPoint dragVector);
 sdk::ErrorCode CraftRotatePoint(RealPoint& point, Real radius, RealPoint dragVector);
 CraftPointMapFn CraftMapOfMode(int16_t mode);
+// The same map of a mode over many points at once (see CraftManyMapFn).
+CraftManyMapFn CraftManyMapOfMode(int16_t mode);
 
 // The broom's new place of reference point p for a mode: move by w times `moveVector`, scale by
 // max(0, 1 + w times `scale`), rotate by w times the map's angle. False when p lies outside.

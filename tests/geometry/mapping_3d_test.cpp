@@ -3,6 +3,7 @@
 // for any record.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -167,6 +168,52 @@ TEST_F(Mapping3DTest, WavesMoveOnlyAlongTheirAxes) {
   const double hd = std::hypot(100, 50);
   const auto p = Map(ring, 30, 40);
   EXPECT_NEAR(p[2], 0.2 * hd / 2 * std::cos(2 * 2 * M_PI * 50 / hd - M_PI / 2), 1e-12);
+}
+
+// The many-point form a curve's samples go through: every point the very bits of the one-point map,
+// in whole packs and the rest, also where an argument leaves the sine's reduction or the map fails.
+TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
+  std::vector<_3DTFilterParams> records;
+  for (int style = 0; style < 12; ++style) {
+    records.push_back(DefaultParams3D(style));
+    records.back().inputAngles[0] = 30;
+    records.back().outputAngles[1] = -20;
+  }
+  records.push_back(Plain(kTwirl3D, {90, 2.6}));  // the wave twirl
+  for (int style : {kWaveHV3D, kWaveZ3D}) {
+    records.push_back(Plain(style, {10, 3, 0, 2}));
+    records.push_back(Plain(style, {0, 3, 20, 2}));
+  }
+  records.push_back(DefaultParams3D(kTwist3D));
+  records.back().stage = 0;
+  const double coordinates[] = {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8};
+  int withManyForm = 0;
+  for (_3DTFilterParams& params : records) {
+    ASSERT_EQ(SetUpMap(params), sdk::kNoError) << params.style;
+    const Many3DMapFn many = Many3DMapOf(params.pointMap);
+    if (many == nullptr) continue;
+    ++withManyForm;
+    constexpr int kCount = static_cast<int>(std::size(coordinates));
+    double points[kCount][3];
+    for (int i = 0; i < kCount; ++i) {
+      points[i][0] = coordinates[i];
+      points[i][1] = coordinates[(i + 5) % kCount];
+      points[i][2] = 0;
+    }
+    many(params, points, kCount);
+    for (int i = 0; i < kCount; ++i) {
+      double one[3] = {coordinates[i], coordinates[(i + 5) % kCount], 0};
+      if (params.pointMap(params, one) != sdk::kNoError) {
+        EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
+            << params.style << " point " << i;
+        continue;
+      }
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
+            << params.style << " point " << i << " axis " << axis;
+    }
+  }
+  EXPECT_GE(withManyForm, 12);
 }
 
 TEST_F(Mapping3DTest, SphereTorusAndCylinderLandOnTheirSurfaces) {

@@ -490,6 +490,41 @@ TEST_F(SegmentDeformerTest, KeptAnchorsMapEachCurveStartOnceAndChangeNoBit) {
   }
 }
 
+TEST_F(SegmentDeformerTest, ManyPointMapGivesThe3DCurvesAndDepthsOfOnePointMaps) {
+  // A bowl that fails beyond x = 150, and its many-point form, which leaves a failed point NaN: a
+  // curve comes out as point by point, also where a failure stops it after its start anchor.
+  constexpr PointMap3DFn kBowl = [](_3DTFilterParams&, double p[3]) -> ErrorCode {
+    if (p[0] > 150) return kMapOverflow;
+    p[1] += p[0] * p[0] / 300;
+    p[2] = (p[0] * p[0] + p[1] * p[1]) / 100;
+    return 0;
+  };
+  constexpr Many3DMapFn kBowlMany = [](_3DTFilterParams& params, double (*points)[3], int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+      if (kBowl(params, points[i]) != 0) points[i][0] = std::nan("");
+  };
+  Map3DFixture bowl(kBowl, 400);
+  const PathSegment curves[][2] = {
+      {Corner(-60, -60), Smooth(60, -60, 40, -80, 80, -40)},
+      {Smooth(-20, 10, -40, 30, 0, -10), Corner(5, 5)},
+      {Corner(100, 0), Corner(200, 30)},       // the end anchor fails
+      {Corner(170, 0), Corner(-20, 30)},       // the start anchor fails
+      {Smooth(0, 0, 30, 0, 160, 40), Corner(140, 20)},  // a handle fails
+  };
+  for (const auto& curve : curves)
+    for (bool subdivide : {true, false}) {
+      PathSegment pairs[2][2] = {{curve[0], curve[1]}, {curve[0], curve[1]}};
+      double depths[2] = {0, 0};
+      ErrorCode results[2];
+      for (int many = 0; many < 2; ++many)
+        results[many] = DeformSegment3D(bowl.params, pairs[many], depths[many], subdivide, nullptr,
+                                        many ? kBowlMany : nullptr);
+      EXPECT_EQ(results[1], results[0]) << curve[0].p.h;
+      EXPECT_TRUE(SamePair(pairs[1], pairs[0])) << curve[0].p.h;
+      EXPECT_EQ(depths[1], depths[0]) << curve[0].p.h;
+    }
+}
+
 // ---- Split helpers ----
 
 TEST_F(SegmentDeformerTest, MidpointSplitInsertsTheDeCasteljauPointAndShiftsTheRest) {

@@ -2,6 +2,7 @@
 // driver against the exactly mapped curve, and the rough tool's subdivision and displacement,
 // reproducible for a seed and bounded by the segment buffer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -125,6 +126,39 @@ TEST_F(BrushKernels, CraftFollowsTheExactlyMappedCurve) {
       EXPECT_LE(worst, 1.0);
     }
   }
+}
+
+// A curve's points in one call of a mode's many-point map come out as point by point: the same
+// answer and bits for curves inside, across and outside the area.
+TEST_F(BrushKernels, CraftManyPointMapsGiveTheOnePointMapsCurves) {
+  const RealPoint press{50, 40};
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.currentPoint = press;
+  kaleidon::gBrushMapParams = {press, 2, kPi / 3};
+  const PathSegment curves[][2] = {
+      {Smooth(40, 30, 30, 20, 60, 35), Smooth(70, 50, 60, 45, 90, 60)},
+      {Corner(-20, 40), Corner(120, 40)},
+      {Corner(0, 0), Smooth(300, 300, 250, 280, 320, 330)},
+      {Corner(400, 400), Corner(500, 420)},
+      {Corner(45, 45), Corner(1e300, -1e300)},  // an end far outside
+  };
+  for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate})
+    for (const auto& curve : curves)
+      for (const bool subdivide : {true, false}) {
+        PathSegment pairs[2][2] = {{curve[0], curve[1]}, {curve[0], curve[1]}};
+        sdk::ErrorCode results[2];
+        for (int many = 0; many < 2; ++many)
+          results[many] = kaleidon::DeformSegmentCraft(drag, kaleidon::CraftMapOfMode(mode), pairs[many], subdivide,
+                                                       60, {20, 15}, nullptr,
+                                                       many ? kaleidon::CraftManyMapOfMode(mode) : nullptr);
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", curve from " << curve[0].p.h);
+        EXPECT_EQ(results[1], results[0]);
+        for (int k = 0; k < 2; ++k)
+          for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
+            EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).h), std::bit_cast<uint64_t>((pairs[0][k].*member).h));
+            EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).v), std::bit_cast<uint64_t>((pairs[0][k].*member).v));
+          }
+      }
 }
 
 // A side crossing the area with both corners outside is split at the middle of its inside part,
