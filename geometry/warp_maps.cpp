@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/axis_maps.h"
 #include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
 #include "geometry/segment_work_block.h"
@@ -150,43 +151,11 @@ struct LinearShift {
   }
 };
 
-// One point through a map; a vertical map is its horizontal twin with x and y exchanged (the drag
-// vector too).
-template <class Shape, bool kVertical>
-sdk::ErrorCode MapOne(RealPoint& p, Real w, RealPoint drag, int32_t persp) {
-  if constexpr (kVertical) Shape::Map(p.v, p.h, w, drag.h, persp);
-  else Shape::Map(p.h, p.v, w, drag.v, persp);
-  return sdk::kNoError;
-}
-
-// Many points, a pack at a time; everything the map calls is inlined, so that the packs stay in
-// registers.
-template <class Shape, bool kVertical>
-[[gnu::flatten]] void MapMany(RealPoint* points, int32_t count, Real w, RealPoint drag, int32_t persp) {
-  const auto along = [](RealPoint& p) -> Real& { return kVertical ? p.v : p.h; };
-  const auto across = [](RealPoint& p) -> Real& { return kVertical ? p.h : p.v; };
-  int32_t i = 0;
-  for (; i + kPackLanes <= count; i += kPackLanes) {
-    RealPoint* p = points + i;
-    Pack x, y;
-    for (int l = 0; l < kPackLanes; ++l) {
-      SetLane(x, l, along(p[l]));
-      SetLane(y, l, across(p[l]));
-    }
-    Shape::Map(x, y, w, kVertical ? drag.h : drag.v, persp);
-    for (int l = 0; l < kPackLanes; ++l) {
-      along(p[l]) = Lane(x, l);
-      across(p[l]) = Lane(y, l);
-    }
-  }
-  for (; i < count; ++i) MapOne<Shape, kVertical>(points[i], w, drag, persp);
-}
-
 }  // namespace
 
 #define KALEIDON_WARP_MAP(name)                                                                          \
-  sdk::ErrorCode WarpMap##name(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOne<name, false>(p, w, d, s); } \
-  sdk::ErrorCode WarpMap##name##V(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOne<name, true>(p, w, d, s); }
+  sdk::ErrorCode WarpMap##name(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOneAlongAxis<name, false>(p, w, d, s); } \
+  sdk::ErrorCode WarpMap##name##V(RealPoint& p, Real w, RealPoint d, int32_t s) { return MapOneAlongAxis<name, true>(p, w, d, s); }
 KALEIDON_WARP_MAP(ArcEdges)
 KALEIDON_WARP_MAP(ArcCentre)
 KALEIDON_WARP_MAP(ArcShift)
@@ -220,7 +189,7 @@ struct WarpStyle {
   Guard guard;
 };
 
-#define KALEIDON_WARP_MAP(name) WarpMap##name, MapMany<name, false>, WarpMap##name##V, MapMany<name, true>
+#define KALEIDON_WARP_MAP(name) WarpMap##name, MapManyAlongAxis<name, false>, WarpMap##name##V, MapManyAlongAxis<name, true>
 constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kMid, Strength::kTwoK, 1, Guard::kPositive},
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kBottom, Strength::kK, 1, Guard::kPositive},

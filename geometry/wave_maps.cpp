@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "geometry/art_utilities.h"
+#include "geometry/axis_maps.h"
 #include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
 #include "geometry/segment_work_block.h"
@@ -51,46 +52,14 @@ struct Curl {
   }
 };
 
-// One point through a map; a vertical map is its horizontal twin with x and y exchanged (the drag
-// vector too).
-template <class Shape, bool kVertical>
-sdk::ErrorCode MapOne(RealPoint& p, Real w, RealPoint drag, Real cycles) {
-  if constexpr (kVertical) Shape::Map(p.v, p.h, w, drag.h, cycles);
-  else Shape::Map(p.h, p.v, w, drag.v, cycles);
-  return sdk::kNoError;
-}
-
-// Many points, a pack at a time; everything the map calls is inlined, so that the packs stay in
-// registers.
-template <class Shape, bool kVertical>
-[[gnu::flatten]] void MapMany(RealPoint* points, int32_t count, Real w, RealPoint drag, Real cycles) {
-  const auto along = [](RealPoint& p) -> Real& { return kVertical ? p.v : p.h; };
-  const auto across = [](RealPoint& p) -> Real& { return kVertical ? p.h : p.v; };
-  int32_t i = 0;
-  for (; i + kPackLanes <= count; i += kPackLanes) {
-    RealPoint* p = points + i;
-    Pack x, y;
-    for (int l = 0; l < kPackLanes; ++l) {
-      SetLane(x, l, along(p[l]));
-      SetLane(y, l, across(p[l]));
-    }
-    Shape::Map(x, y, w, kVertical ? drag.h : drag.v, cycles);
-    for (int l = 0; l < kPackLanes; ++l) {
-      along(p[l]) = Lane(x, l);
-      across(p[l]) = Lane(y, l);
-    }
-  }
-  for (; i < count; ++i) MapOne<Shape, kVertical>(points[i], w, drag, cycles);
-}
-
 }  // namespace
 
-sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Proportional, false>(p, w, d, n); }
-sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Uniform, false>(p, w, d, n); }
-sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Curl, false>(p, w, d, n); }
-sdk::ErrorCode WaveMapProportionalV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Proportional, true>(p, w, d, n); }
-sdk::ErrorCode WaveMapUniformV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Uniform, true>(p, w, d, n); }
-sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOne<Curl, true>(p, w, d, n); }
+sdk::ErrorCode WaveMapProportional(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Proportional, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapUniform(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Uniform, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapCurl(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Curl, false>(p, w, d, n); }
+sdk::ErrorCode WaveMapProportionalV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Proportional, true>(p, w, d, n); }
+sdk::ErrorCode WaveMapUniformV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Uniform, true>(p, w, d, n); }
+sdk::ErrorCode WaveMapCurlV(RealPoint& p, Real w, RealPoint d, Real n) { return MapOneAlongAxis<Curl, true>(p, w, d, n); }
 
 namespace {
 
@@ -105,7 +74,7 @@ struct WaveStyle {
   int sign;  // of the drag component passed to the map
 };
 
-#define KALEIDON_WAVE_MAP(name) WaveMap##name, MapMany<name, false>, WaveMap##name##V, MapMany<name, true>
+#define KALEIDON_WAVE_MAP(name) WaveMap##name, MapManyAlongAxis<name, false>, WaveMap##name##V, MapManyAlongAxis<name, true>
 constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
     {KALEIDON_WAVE_MAP(Proportional), Line::kMid, 1},
     {KALEIDON_WAVE_MAP(Proportional), Line::kLow, 1},
