@@ -5,8 +5,10 @@
 // segment 0.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
+#include "platform/sdk/suites/real_math.h"
 #include "platform/sdk/types.h"
 
 namespace kaleidon {
@@ -14,6 +16,18 @@ namespace kaleidon {
 using sdk::PathSegment;
 using sdk::Real;
 using sdk::RealPoint;
+
+// The host's point distance and equality, computed here: the deformers and brush kernels run them
+// several times for every curve piece of every path a drag step maps, where a suite call per use
+// was a tenth of the step.
+inline Real PointDistance(RealPoint a, RealPoint b) {
+  const Real dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
+  if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
+  return std::hypot(dx, dy);
+}
+inline bool PointsEqual(RealPoint a, RealPoint b) {
+  return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
+}
 
 // Work buffers hold this many segments ("transform sgs", "g buffer for segments").
 constexpr int32_t kSegmentBufferSlots = 32000;

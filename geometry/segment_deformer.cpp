@@ -36,23 +36,13 @@ bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
 
-// The host's point distance and equality, taken here: they run several times for every curve
-// piece of every path a drag step maps, where a suite call per use was a tenth of the step.
-Real Distance(RealPoint a, RealPoint b) {
-  const Real dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
-  if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
-  return std::hypot(dx, dy);
-}
-bool Equal(RealPoint a, RealPoint b) {
-  return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
-}
 
 // The point `length` from `from` in the direction of `towards` (along the x axis when the two
 // coincide, as the angle of a zero vector is 0): the host's point angle and point from length and
 // angle in one step, without their trigonometry.
 RealPoint Along(RealPoint from, RealPoint towards, Real length) {
   const Real dx = towards.h - from.h, dy = towards.v - from.v;
-  const Real norm = Distance(from, towards);
+  const Real norm = PointDistance(from, towards);
   if (norm == 0) return {from.h + length, from.v};
   return {from.h + length * (dx / norm), from.v + length * (dy / norm)};
 }
@@ -79,7 +69,7 @@ struct StraightRule {
 
   bool Allows(RealPoint anchor) const {
     switch (kind) {
-      case kWithinRadius: return Distance(anchor, reference) < radius;
+      case kWithinRadius: return PointDistance(anchor, reference) < radius;
       case kInsideBox:
         return anchor.h >= box.left && anchor.h <= box.right && anchor.v >= box.bottom && anchor.v <= box.top;
       case kAlways: break;
@@ -215,11 +205,11 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     *largestDepth = -sdk::kRealMax;
   }
 
-  const Real len = Distance(c[0], c[3]);
+  const Real len = PointDistance(c[0], c[3]);
   const Real tinyLimit = std::min(1.0, len / 100);
   const Real tolerance = rules.step.At(len);
 
-  if (Equal(c[1], c[0]) && Equal(c[2], c[3])) {
+  if (PointsEqual(c[1], c[0]) && PointsEqual(c[2], c[3])) {
     const RealPoint third{(c[3].h - c[0].h) / 3, (c[3].v - c[0].v) / 3};
     if (rules.straight.Allows(c[0])) c[1] = {c[0].h + third.h, c[0].v + third.v};
     if (rules.straight.Allows(c[3])) c[2] = {c[3].h - third.h, c[3].v - third.v};
@@ -277,14 +267,14 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   // of an end outside the area): most curves are settled by their handles before it is needed.
   Real d03 = -1;
   const auto chord = [&] {
-    if (d03 < 0) d03 = Distance(m[kP0], m[kP3]);
+    if (d03 < 0) d03 = PointDistance(m[kP0], m[kP3]);
     return d03;
   };
   // Rebuild each handle along the mapped tangent sample, keeping its mapped length.
   auto restoreTangent = [&](RealPoint anchor, RealPoint sample, RealPoint& handle,
                             bool allOutside) -> Real {
     if (!Mapper::k3D && allOutside) return chord();
-    const Real length = Distance(anchor, handle);
+    const Real length = PointDistance(anchor, handle);
     if (Mapper::k3D && !(std::fabs(sample.h - anchor.h) > kTangentSampleEpsilon ||
                          std::fabs(sample.v - anchor.v) > kTangentSampleEpsilon)) {
       handle = anchor;

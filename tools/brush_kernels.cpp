@@ -18,22 +18,12 @@ constexpr double kRoughSubdivisionLength = 72;
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
-// The host's point distance and equality, taken here: the rough tool runs them several times for
-// every piece of every path a step works on.
-double Distance(RealPoint a, RealPoint b) {
-  const double dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
-  if (squared < 1e300 && squared > 1e-300) return std::sqrt(squared);
-  return std::hypot(dx, dy);
-}
-bool Equal(RealPoint a, RealPoint b) {
-  return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
-}
 
 // The unit vector at the host's angle from `from` to `to`: (1, 0) where they coincide.
 RealPoint Direction(RealPoint from, RealPoint to) {
   const double dx = to.h - from.h, dy = to.v - from.v;
   if (dx == 0 && dy == 0) return {1, 0};
-  const double r = Distance(from, to);
+  const double r = PointDistance(from, to);
   return {dx / r, dy / r};
 }
 
@@ -43,7 +33,7 @@ RealPoint Direction(RealPoint from, RealPoint to) {
 RealPoint HalfDirection(RealPoint from, RealPoint to) {
   const double x = to.h - from.h, y = to.v - from.v;
   if (x == 0 && y == 0) return {1, 0};
-  const double r = Distance(from, to);
+  const double r = PointDistance(from, to);
   if (x >= 0) return {r + x, y};
   return std::signbit(y) ? RealPoint{-y, x - r} : RealPoint{y, r - x};
 }
@@ -178,39 +168,39 @@ sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[
   const double s = std::fabs(rough.size);
   if (s == 0 || !std::isfinite(s)) return sdk::kNoError;
   const RealPoint a = pair[0].p, b = pair[1].p;
-  if (!(Distance(a, rough.press) < radius) && !(Distance(b, rough.press) < radius)) return sdk::kNoError;
-  const double chord = Distance(a, b);
+  if (!(PointDistance(a, rough.press) < radius) && !(PointDistance(b, rough.press) < radius)) return sdk::kNoError;
+  const double chord = PointDistance(a, b);
   const double third = chord / 3;
   const RealPoint out = pair[0].out;
   const auto towards = [&](RealPoint from, RealPoint to) {
-    const double norm = Distance(from, to);
+    const double norm = PointDistance(from, to);
     if (norm == 0) return RealPoint{from.h + third, from.v};
     return RealPoint{from.h + third * (to.h - from.h) / norm, from.v + third * (to.v - from.v) / norm};
   };
-  if (Equal(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
-  if (Equal(pair[1].in, b)) pair[1].in = towards(b, out);
+  if (PointsEqual(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
+  if (PointsEqual(pair[1].in, b)) pair[1].in = towards(b, out);
   return chord > std::max(1.0, kRoughSubdivisionLength / s) ? kSegmentSplitWanted : sdk::kNoError;
 }
 
 sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius) {
   const RealPoint a = segment.p;
-  if (!(Distance(a, rough.press) < radius)) return kPointOutsideArea;
+  if (!(PointDistance(a, rough.press) < radius)) return kPointOutsideArea;
   const double u = sRandom->randomReal();
   // Across the path: a quarter turn from the one handle off the anchor, else halfway between the
   // angles of the two handles. Taken as unit vectors rather than angles: the arc tangents and the
   // sine and cosine were most of a step.
   RealPoint across;
-  if (Equal(segment.in, a)) {
+  if (PointsEqual(segment.in, a)) {
     const RealPoint out = Direction(a, segment.out);
     across = {-out.v, out.h};
-  } else if (Equal(segment.out, a)) {
+  } else if (PointsEqual(segment.out, a)) {
     const RealPoint in = Direction(a, segment.in);
     across = {in.v, -in.h};
   } else {
     // The product of the half-angle vectors as complex numbers points at the sum of the halves.
     const RealPoint out = HalfDirection(a, segment.out), in = HalfDirection(a, segment.in);
     const RealPoint sum{out.h * in.h - out.v * in.v, out.v * in.h + out.h * in.v};
-    const double length = Distance({0, 0}, sum);
+    const double length = PointDistance({0, 0}, sum);
     across = {sum.h / length, sum.v / length};
   }
   // A negative draw pushes the other way.
