@@ -455,22 +455,14 @@ BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchm
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectThreePaths)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// kaleidon-host runs with its heap in huge pages (it starts itself again so): the documents here
-// are opened and made in the same heap, unless the caller chose its own allocator settings.
-void RunAsTheHostRuns(char** argv) {
-#if !defined(__SANITIZE_ADDRESS__)
-  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
-  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
-  execv("/proc/self/exe", argv);
-#endif
-}
 
 }  // namespace
 }  // namespace kaleidon::bench
 
 int main(int argc, char** argv) {
   using namespace kaleidon::bench;
-  RunAsTheHostRuns(argv);
+  // The documents here are opened and made in the heap kaleidon-host runs in.
+  host::useHugePagesForTheHeap(argv);
   auto* border = benchmark::RegisterBenchmark("BM_BorderScenario", BM_BorderScenario);
   border->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
   for (int i = 1; i < argc; ++i)

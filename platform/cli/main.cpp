@@ -163,23 +163,6 @@ int run(const Options& options, const char* argv0) {
   return ok ? 0 : 1;
 }
 
-// A large document touches hundreds of megabytes of fresh heap, and faulting it in page by page
-// costs more than building the art. glibc backs the heap with huge pages only when told so at
-// start-up, so the host starts itself once more with that setting (unless the caller chose its
-// own allocator settings). Should that fail, it runs as it is.
-// Under AddressSanitizer the heap is the sanitizer's own, and starting twice only costs time.
-void useHugePagesForTheHeap(char** argv) {
-#if defined(__SANITIZE_ADDRESS__)
-  return;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return;
-#endif
-#endif
-  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
-  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
-  execv("/proc/self/exe", argv);
-}
 
 }  // namespace
 
@@ -199,7 +182,7 @@ int main(int argc, char** argv) {
     std::cout << "kaleidon-host " << KALEIDON_VERSION << "\n";
     return 0;
   }
-  useHugePagesForTheHeap(argv);
+  host::useHugePagesForTheHeap(argv);
   try {
     return run(options, argv[0]);
   } catch (const std::exception& e) {

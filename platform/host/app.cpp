@@ -1,6 +1,9 @@
 #include "platform/host/app.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -332,6 +335,19 @@ nlohmann::json HostApp::dumpJson() const {
       {"panels", panels_.toJson()},
       {"preferences", preferences_.toJson()},
   };
+}
+
+void useHugePagesForTheHeap(char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+  return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return;
+#endif
+#endif
+  if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  execv("/proc/self/exe", argv);
 }
 
 }  // namespace host

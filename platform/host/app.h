@@ -251,4 +251,11 @@ class HostApp {
   std::vector<sdk::SymbolHandle> symbolSelection_;
 };
 
+// A large document touches hundreds of megabytes of fresh heap, and faulting it in page by page
+// costs more than building the art. glibc backs the heap with huge pages only when told so at
+// start-up, so a program that holds documents starts itself once more with that setting (unless
+// the caller chose its own allocator settings); should that fail, it runs as it is. Under
+// AddressSanitizer the heap is the sanitizer's own, and starting twice only costs time.
+void useHugePagesForTheHeap(char** argv);
+
 }  // namespace host
