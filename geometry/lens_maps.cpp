@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "geometry/fast_trig.h"
 #include "geometry/path_utilities.h"
@@ -64,99 +65,214 @@ const LensConstants& ConstantsFor(RealPoint size, Real amount) {
   return WorkOutConstants(size, amount);
 }
 
-// A point's offset from the lens centre in the lens's circle: vertical offsets stretched by w / h.
-struct InCircle {
-  const LensConstants& k;
-  RealPoint v;
-  Real squared;  // |v|^2
+// The same value in every lane of T.
+template <class T>
+T Uniform(Real v) {
+  if constexpr (std::is_same_v<T, Pack>) return EachHalf([&](int) { return Broadcast(v); });
+  else return v;
+}
 
-  InCircle(RealPoint p, const LensConstants& constants) : k(constants) {
-    v = {p.h - gLensCentre.h, (p.v - gLensCentre.v) * k.stretch};
-    squared = v.h * v.h + v.v * v.v;
-  }
-  // On or outside the rim; an offset too large to square is outside too.
-  bool Outside() const { return !(k.radiusSquared > squared); }
+// Whether a comparison holds in some lane.
+bool AnyLane(const PackBits& a) {
+  PackHalfBits any = a.h[0];
+  for (int k = 1; k < kPackHalves; ++k) any |= a.h[k];
+  return (any[0] | any[1]) != 0;
+}
+bool LaneHolds(const PackBits& a, int l) { return a.h[l / 2][l % 2] != 0; }
+
+// Points' offsets from the lens centre in the lens's circle (vertical offsets stretched by w / h),
+// for one point (T = double) or a pack of them.
+template <class T>
+struct InCircle {
+  T h, v;
+  T squared;  // |v|^2
+
+  InCircle(const T& x, const T& y, const LensConstants& k)
+      : h(x - gLensCentre.h), v((y - gLensCentre.v) * k.stretch), squared(h * h + v * v) {}
+  // Strictly inside the rim; an offset too large to square is outside.
+  auto Inside(const LensConstants& k) const { return k.radiusSquared > squared; }
   // |v|, also where its square is too small for a double.
-  Real Distance() const { return squared > 1e-300 ? std::sqrt(squared) : std::hypot(v.h, v.v); }
-  // The offset `u` in the circle, back in the document.
-  RealPoint Back(RealPoint u) const { return {gLensCentre.h + u.h, gLensCentre.v + u.v * k.squash}; }
-  // The offset scaled by f along its own direction.
-  RealPoint Scaled(Real f) const { return Back({v.h * f, v.v * f}); }
-  RealPoint Rotated(Real angle) const {
-    Real s, c;
+  T Distance() const {
+    if constexpr (std::is_same_v<T, Pack>) {
+      if (All(squared > 1e-300)) return Sqrt(squared);
+      return EachLane([&](int l) {
+        return Lane(squared, l) > 1e-300 ? std::sqrt(Lane(squared, l)) : std::hypot(Lane(h, l), Lane(v, l));
+      });
+    } else {
+      return squared > 1e-300 ? std::sqrt(squared) : std::hypot(h, v);
+    }
+  }
+  // The offsets scaled by f along their own direction, back in the document.
+  void Scaled(const T& f, const LensConstants& k, T& x, T& y) const {
+    x = gLensCentre.h + h * f;
+    y = gLensCentre.v + v * f * k.squash;
+  }
+  void Rotated(const T& angle, const LensConstants& k, T& x, T& y) const {
+    T s, c;
     SineCosine(angle, s, c);
-    return Back({v.h * c - v.v * s, v.h * s + v.v * c});
+    x = gLensCentre.h + (h * c - v * s);
+    y = gLensCentre.v + (h * s + v * c) * k.squash;
   }
 };
 
-}  // namespace
+// The maps' shapes: each moves the points inside the lens, given as offsets `c`, to (x, y); lanes
+// outside the lens (not `inside`) are computed too and dropped, so their values are held where they
+// would reach the slow paths of a square root or a sine. `Idle`: every point stays and answers 0;
+// `Still`: the points inside stay.
 
 // The fish-eye moves a point at distance d to m(d) along its direction; the maps scale the offset
 // by m(d) / d, written so that no division by d is left.
-sdk::ErrorCode LensBulgePoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
-  if (amount == 0) return sdk::kNoError;
-  const LensConstants& k = ConstantsFor(size, amount);
-  const InCircle c(p, k);
-  if (c.Outside()) return kPointOutsideArea;
-  // The angle lambda = atan2(d, R) enters only through sin = d / H and cos = R / H, H = |(d, R)|.
-  const Real hSquared = c.squared + k.radiusSquared;
-  if (amount >= 1) {
-    // m = 2 R sin cos = 2 R^2 d / H^2.
-    p = c.Scaled(2 * k.radiusSquared / hSquared);
-    return sdk::kNoError;
+struct Bulge {
+  static bool Idle(Real amount) { return amount == 0; }
+  // A thickness too small to have a sphere leaves the points where they are.
+  static bool Still(const LensConstants& k, Real amount) { return !(amount >= 1) && !k.sphere; }
+  template <class T, class Mask>
+  static void Map(const InCircle<T>& c, const Mask&, const LensConstants& k, Real amount, int16_t, T& x, T& y) {
+    // The angle lambda = atan2(d, R) enters only through sin = d / H and cos = R / H, H = |(d, R)|.
+    const T hSquared = c.squared + k.radiusSquared;
+    if (amount >= 1) {
+      // m = 2 R sin cos = 2 R^2 d / H^2.
+      c.Scaled(2 * k.radiusSquared / hSquared, k, x, y);
+      return;
+    }
+    // m = (sqrt(1 - beta^2) sin + beta cos) u with beta = (R - s) sin / u.
+    const T inverseH = 1.0 / Sqrt(hSquared);
+    const T beta = Clamp(k.slope * c.Distance() * inverseH, -1.0, 1.0);
+    c.Scaled((Sqrt(1.0 - beta * beta) + k.slope * k.radius * inverseH) * k.u * inverseH, k, x, y);
   }
-  // A thickness too small to have a sphere leaves the point where it is.
-  if (!k.sphere) return sdk::kNoError;
-  // m = (sqrt(1 - beta^2) sin + beta cos) u with beta = (R - s) sin / u.
-  const Real inverseH = 1 / std::sqrt(hSquared);
-  const Real beta = std::clamp(k.slope * c.Distance() * inverseH, -1.0, 1.0);
-  p = c.Scaled((std::sqrt(1 - beta * beta) + k.slope * k.radius * inverseH) * k.u * inverseH);
-  return sdk::kNoError;
-}
+};
 
-sdk::ErrorCode LensPinchPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
-  if (amount == 0) return sdk::kNoError;
-  const LensConstants& k = ConstantsFor(size, amount);
-  const InCircle c(p, k);
-  if (c.Outside()) return kPointOutsideArea;
-  if (amount <= -1) {
-    // m = d / (1 + sqrt(1 - (d / R)^2)).
-    p = c.Scaled(1 / (1 + std::sqrt(1 - c.squared * (k.inverseRadius * k.inverseRadius))));
-    return sdk::kNoError;
+struct Pinch {
+  static bool Idle(Real amount) { return amount == 0; }
+  static bool Still(const LensConstants& k, Real amount) { return !(amount <= -1) && !k.sphere; }
+  template <class T, class Mask>
+  static void Map(const InCircle<T>& c, const Mask& inside, const LensConstants& k, Real amount, int16_t, T& x,
+                  T& y) {
+    if (amount <= -1) {
+      // m = d / (1 + sqrt(1 - (d / R)^2)).
+      const T rest = 1.0 - c.squared * (k.inverseRadius * k.inverseRadius);
+      c.Scaled(1.0 / (1.0 + Sqrt(Select(inside, rest, T{}))), k, x, y);
+      return;
+    }
+    // m = d R / l with l = sqrt(u^2 - d^2) + R + s (the root 0 where d reaches u).
+    const T rest = k.u * k.u - c.squared;
+    c.Scaled(k.radius / (Sqrt(Select(rest > 0.0, rest, T{})) + k.radius + k.s), k, x, y);
   }
-  if (!k.sphere) return sdk::kNoError;
-  // m = d R / l with l = sqrt(u^2 - d^2) + R + s (the root 0 where d reaches u).
-  const Real rest = k.u * k.u - c.squared;
-  p = c.Scaled(k.radius / ((rest > 0 ? std::sqrt(rest) : 0) + k.radius + k.s));
-  return sdk::kNoError;
-}
+};
 
-sdk::ErrorCode LensMagnifyPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+struct Magnify {
+  static bool Idle(Real) { return false; }
+  static bool Still(const LensConstants&, Real) { return false; }
+  template <class T, class Mask>
+  static void Map(const InCircle<T>& c, const Mask&, const LensConstants& k, Real, int16_t, T& x, T& y) {
+    // Points that would leave the circle land on its rim.
+    c.Scaled(Select(c.squared > k.magnifiedRimSquared, k.radius / c.Distance(), Uniform<T>(k.magnification)), k, x,
+             y);
+  }
+};
+
+struct Twirl {
+  static bool Idle(Real) { return false; }
+  static bool Still(const LensConstants&, Real) { return false; }
+  template <class T, class Mask>
+  static void Map(const InCircle<T>& c, const Mask& inside, const LensConstants& k, Real amount, int16_t, T& x,
+                  T& y) {
+    const T angle = -(amount * Abs(1.0 - c.Distance() * k.inverseRadius));
+    c.Rotated(Select(inside, angle, T{}), k, x, y);
+  }
+};
+
+struct WaveTwirl {
+  static bool Idle(Real) { return false; }
+  static bool Still(const LensConstants&, Real) { return false; }
+  template <class T, class Mask>
+  static void Map(const InCircle<T>& c, const Mask& inside, const LensConstants& k, Real amount, int16_t option,
+                  T& x, T& y) {
+    const T q = Select(inside, c.Distance() * k.inverseRadius, T{});
+    const T e = amount * q * 0.5;
+    const T wave = Cosine(option * kPi * q);
+    c.Rotated(option % 2 != 0 ? -(wave * e) - e : wave * e - e, k, x, y);
+  }
+};
+
+template <class Shape>
+sdk::ErrorCode MapOnePoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  if (Shape::Idle(amount)) return sdk::kNoError;
   const LensConstants& k = ConstantsFor(size, amount);
-  const InCircle c(p, k);
-  if (c.Outside()) return kPointOutsideArea;
-  // Points that would leave the circle land on its rim.
-  p = c.Scaled(c.squared > k.magnifiedRimSquared ? k.radius / c.Distance() : k.magnification);
+  const InCircle<Real> c(p.h, p.v, k);
+  if (!c.Inside(k)) return kPointOutsideArea;
+  if (Shape::Still(k, amount)) return sdk::kNoError;
+  Shape::Map(c, true, k, amount, option, p.h, p.v);
   return sdk::kNoError;
 }
 
-sdk::ErrorCode LensTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t) {
+// A pack at a time, everything inlined so that the packs stay in registers; a pack wholly outside
+// the lens, as most of a drawing is, ends at the rim test.
+template <class Shape>
+[[gnu::flatten]] void MapManyPoints(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size,
+                                    Real amount, int16_t option) {
+  if (Shape::Idle(amount)) {
+    std::fill(results, results + count, sdk::kNoError);
+    return;
+  }
   const LensConstants& k = ConstantsFor(size, amount);
-  const InCircle c(p, k);
-  if (c.Outside()) return kPointOutsideArea;
-  p = c.Rotated(-(amount * std::fabs(1 - c.Distance() * k.inverseRadius)));
-  return sdk::kNoError;
+  const bool still = Shape::Still(k, amount);
+  int32_t i = 0;
+  for (; i + kPackLanes <= count; i += kPackLanes) {
+    RealPoint* p = points + i;
+    Pack x, y;
+    for (int l = 0; l < kPackLanes; ++l) {
+      SetLane(x, l, p[l].h);
+      SetLane(y, l, p[l].v);
+    }
+    const InCircle<Pack> c(x, y, k);
+    const PackBits inside = c.Inside(k);
+    for (int l = 0; l < kPackLanes; ++l) results[i + l] = LaneHolds(inside, l) ? sdk::kNoError : kPointOutsideArea;
+    if (still || !AnyLane(inside)) continue;
+    Shape::Map(c, inside, k, amount, option, x, y);
+    for (int l = 0; l < kPackLanes; ++l)
+      if (LaneHolds(inside, l)) p[l] = {Lane(x, l), Lane(y, l)};
+  }
+  for (; i < count; ++i) results[i] = MapOnePoint<Shape>(points[i], size, amount, option);
 }
 
+}  // namespace
+
+sdk::ErrorCode LensBulgePoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  return MapOnePoint<Bulge>(p, size, amount, option);
+}
+sdk::ErrorCode LensPinchPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  return MapOnePoint<Pinch>(p, size, amount, option);
+}
+sdk::ErrorCode LensMagnifyPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  return MapOnePoint<Magnify>(p, size, amount, option);
+}
+sdk::ErrorCode LensTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
+  return MapOnePoint<Twirl>(p, size, amount, option);
+}
 sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option) {
-  const LensConstants& k = ConstantsFor(size, amount);
-  const InCircle c(p, k);
-  if (c.Outside()) return kPointOutsideArea;
-  const Real q = c.Distance() * k.inverseRadius;
-  const Real e = amount * q * 0.5;
-  const Real wave = Cosine(option * kPi * q);
-  p = c.Rotated(option % 2 != 0 ? -(wave * e) - e : wave * e - e);
-  return sdk::kNoError;
+  return MapOnePoint<WaveTwirl>(p, size, amount, option);
+}
+
+void LensBulgeMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option) {
+  MapManyPoints<Bulge>(points, count, results, size, amount, option);
+}
+void LensPinchMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option) {
+  MapManyPoints<Pinch>(points, count, results, size, amount, option);
+}
+void LensMagnifyMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                     int16_t option) {
+  MapManyPoints<Magnify>(points, count, results, size, amount, option);
+}
+void LensTwirlMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option) {
+  MapManyPoints<Twirl>(points, count, results, size, amount, option);
+}
+void LensWaveTwirlMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                       int16_t option) {
+  MapManyPoints<WaveTwirl>(points, count, results, size, amount, option);
 }
 
 RealPoint ClampLensSize(RealPoint size) {
@@ -175,6 +291,7 @@ LensSetup SetUpLens(const LensAmounts& amounts) {
       const Real thickness = held(amounts.thickness, -1, 1, 0);
       if (thickness == 0) return setup;
       setup.map = thickness > 0 ? LensBulgePoint : LensPinchPoint;
+      setup.mapMany = thickness > 0 ? LensBulgeMany : LensPinchMany;
       setup.amount = thickness;
       return setup;
     }
@@ -182,6 +299,7 @@ LensSetup SetUpLens(const LensAmounts& amounts) {
       const Real magnification = held(amounts.magnification, 1, kMaxMagnification, 1);
       if (magnification == 1) return setup;
       setup.map = LensMagnifyPoint;
+      setup.mapMany = LensMagnifyMany;
       setup.amount = magnification;
       return setup;
     }
@@ -190,6 +308,7 @@ LensSetup SetUpLens(const LensAmounts& amounts) {
       if (angle == 0) return setup;
       const int16_t cycle = std::clamp<int16_t>(amounts.cycle, 1, kMaxTwirlCycle);
       setup.map = cycle == 1 ? LensTwirlPoint : LensWaveTwirlPoint;
+      setup.mapMany = cycle == 1 ? LensTwirlMany : LensWaveTwirlMany;
       setup.amount = angle;
       setup.option = cycle;
       return setup;
@@ -222,7 +341,7 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   MappedAnchors anchors;
   const auto deform = [&](PathSegment pair[2], bool subdivide) {
     return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option,
-                             &anchors);
+                             &anchors, setup.mapMany);
   };
 
   int32_t j = 0, i = 0;

@@ -9,6 +9,7 @@
 
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
+#include "geometry/segment_deformer.h"
 
 namespace kaleidon {
 
@@ -36,6 +37,17 @@ sdk::ErrorCode LensPinchPoint(RealPoint& p, RealPoint size, Real amount, int16_t
 sdk::ErrorCode LensMagnifyPoint(RealPoint& p, RealPoint size, Real amount, int16_t option);
 sdk::ErrorCode LensTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option);
 sdk::ErrorCode LensWaveTwirlPoint(RealPoint& p, RealPoint size, Real amount, int16_t option);
+// The same maps over many points at once (see LensManyMapFn).
+void LensBulgeMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option);
+void LensPinchMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option);
+void LensMagnifyMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                     int16_t option);
+void LensTwirlMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                   int16_t option);
+void LensWaveTwirlMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                       int16_t option);
 
 // The lens amounts of a record or an effect dictionary.
 struct LensAmounts {
@@ -47,11 +59,13 @@ struct LensAmounts {
   RealPoint size{100, 100};
 };
 
-// The map, amount and option of the lens types 0..2, the amounts held to their ranges (a value
-// that is not a number counts as neutral); `map` is null for neutral amounts and other types.
+// The map (one point and many), amount and option of the lens types 0..2, the amounts held to their
+// ranges (a value that is not a number counts as neutral); `map` is null for neutral amounts and
+// other types.
 struct LensSetup {
   int16_t type = kLensFishEye;
   LensPointMapFn map = nullptr;
+  LensManyMapFn mapMany = nullptr;
   Real amount = 0;
   int16_t option = 0;
   RealPoint size{100, 100};

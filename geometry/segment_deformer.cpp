@@ -355,7 +355,7 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                             PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
-                            int16_t option, MappedAnchors* anchors) {
+                            int16_t option, MappedAnchors* anchors, LensManyMapFn mapMany) {
   VariantRules rules;
   rules.step = lensKind == 2 ? StepRule{false, static_cast<Real>(option), 0.01, 0.1}
                              : StepRule{true, 1, 0.01, 0.1};
@@ -363,8 +363,7 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
   const RealPoint corner = drag.currentPoint;  // the box's right-bottom corner
   rules.straight.box = {corner.h - size.h, corner.v + size.v, corner.h, corner.v};
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<ManyPointMapFn<RealPoint, Real, int16_t>, RealPoint, Real, int16_t>{
-                         map, {size, amount, option}},
+  return DeformCurve(rules, PointMapper2D<LensManyMapFn, RealPoint, Real, int16_t>{map, {size, amount, option}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 

@@ -42,6 +42,8 @@ using WaveManyMapFn = ManyPointMapFn<Real, RealPoint, Real>;
 // The same for a map that may answer kPointOutsideArea: each point's answer goes into `results`.
 using CraftManyMapFn = void (*)(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
                                 RealPoint dragVector);
+using LensManyMapFn = void (*)(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
+                               int16_t option);
 // 3D: the record's point map over `count` points (x, y, z) at once, in place; a point the one-point
 // map fails on comes out not finite.
 using Many3DMapFn = void (*)(_3DTFilterParams& params, double (*points)[3], int32_t count);
@@ -56,14 +58,15 @@ sdk::ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], do
 
 // Craft and lens also read the drag state: the craft reference point (current or mouse-down point
 // by `incrementalMove`) and the lens box's right-bottom corner (`currentPoint`).
-// Craft maps a curve's points with one call of `mapMany` where it is given.
+// Craft and lens map a curve's points with one call of `mapMany` where it is given.
 sdk::ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map,
                                   PathSegment pair[2], bool subdivide, Real amount,
                                   RealPoint dragVector, MappedAnchors* anchors = nullptr,
                                   CraftManyMapFn mapMany = nullptr);
 sdk::ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                                  PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
-                                 int16_t option, MappedAnchors* anchors = nullptr);
+                                 int16_t option, MappedAnchors* anchors = nullptr,
+                                 LensManyMapFn mapMany = nullptr);
 // Warp and wave map a curve's points with one call of `mapMany` where it is given (the map's own
 // form over many points), else point by point with `map`.
 sdk::ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2],

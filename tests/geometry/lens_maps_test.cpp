@@ -3,6 +3,8 @@
 // within the deformer's tolerance of the distorted path. Also the rim and centre rules, the
 // pre-split of curves that cross the lens, the tone lens's factors and hostile amounts.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -187,6 +189,40 @@ TEST_F(LensMaps, TheMapsKeepTheRimAndCentreAndMatchTheirClosedForms) {
   RealPoint near{0.01, 0};
   twirl.map(near, twirl.size, twirl.amount, twirl.option);
   EXPECT_NEAR(std::atan2(near.v, near.h), -kLensPi * (1 - 0.01 / 50), 1e-9);
+}
+
+// The deformer maps a curve's points all at once through the map's form over many points: every
+// point gets the answer and the very bits of the one-point map, inside the lens, on and beyond its
+// rim, at its centre and far away, in a pack or in the remainder after the last one.
+TEST_F(LensMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
+  std::vector<RealPoint> points;
+  for (int i = 0; i < 37; ++i) points.push_back({-63 + i * 3.7, 58 - i * 3.3});
+  for (const RealPoint p : {RealPoint{0, 0}, RealPoint{1e-160, 0}, RealPoint{50, 0}, RealPoint{0, -25},
+                            RealPoint{49.9999, 0}, RealPoint{1e300, -1e300}, RealPoint{0, NAN}})
+    points.push_back(p);
+  const LensAmounts lenses[] = {
+      Amounts(0, 1),      Amounts(0, 0.5),         Amounts(0, 1e-17),         Amounts(0, -0.5),
+      Amounts(0, -1),     Amounts(0, -1e-17),      Amounts(1, 4),             Amounts(1, 200),
+      Amounts(2, kLensPi), Amounts(2, 600, 4000),  Amounts(2, 2 * kLensPi, 3), Amounts(0, 1, 1, {100, 50}),
+      Amounts(2, kLensPi, 2, {60, 120}),
+  };
+  for (const LensAmounts& a : lenses) {
+    SCOPED_TRACE(::testing::Message() << "type " << a.type << ", " << a.thickness << " " << a.magnification << " "
+                                      << a.twirlAngle << ", cycle " << a.cycle << ", " << a.size.h << "x" << a.size.v);
+    const LensSetup setup = kaleidon::SetUpLens(a);
+    ASSERT_NE(setup.mapMany, nullptr);
+    // LensSegments sets the lens centre the maps read.
+    Distort(Lens({0, 0}, a.size), a, {Corner(-1, 0), Corner(1, 0)});
+    std::vector<RealPoint> many = points;
+    std::vector<sdk::ErrorCode> results(points.size(), -1);
+    setup.mapMany(many.data(), int32_t(many.size()), results.data(), setup.size, setup.amount, setup.option);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      RealPoint one = points[i];
+      EXPECT_EQ(results[i], setup.map(one, setup.size, setup.amount, setup.option)) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(many[i].h), std::bit_cast<uint64_t>(one.h)) << i;
+      EXPECT_EQ(std::bit_cast<uint64_t>(many[i].v), std::bit_cast<uint64_t>(one.v)) << i;
+    }
+  }
 }
 
 // A straight segment that crosses the lens with both anchors outside gets an anchor inside it and
