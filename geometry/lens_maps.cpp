@@ -329,6 +329,26 @@ bool InBox(RealPoint p, const sdk::RealRect& box) {
 
 RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
 
+// Whether the curve from `from` to `end` lies wholly on one side of `reach` (the lens box and the
+// lens's own box together), all four control points finite: then no point of it, nor any sample the
+// deformer takes, is inside either. The margin, far above the rounding of the samples, grows with
+// the largest coordinate met.
+bool ClearOf(const sdk::RealRect& reach, const PathSegment& from, const PathSegment& end) {
+  const RealPoint q[4] = {from.p, from.out, end.in, end.p};
+  Real largest = std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
+                           std::fabs(reach.bottom)});
+  for (const RealPoint p : q) {
+    if (!Finite(p)) return false;
+    largest = std::max({largest, std::fabs(p.h), std::fabs(p.v)});
+  }
+  const Real margin = 1e-9 * largest;
+  const auto all = [&](auto side) { return side(q[0]) && side(q[1]) && side(q[2]) && side(q[3]); };
+  return all([&](RealPoint p) { return p.h < reach.left - margin; }) ||
+         all([&](RealPoint p) { return p.h > reach.right + margin; }) ||
+         all([&](RealPoint p) { return p.v < reach.bottom - margin; }) ||
+         all([&](RealPoint p) { return p.v > reach.top + margin; });
+}
+
 }  // namespace
 
 sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, const PathSegment* segments,
@@ -338,6 +358,9 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   gLensCentre = drag.toolCentre;
   const RealPoint corner = drag.currentPoint;  // the lens box's right-bottom corner
   const sdk::RealRect box{corner.h - setup.size.h, corner.v + setup.size.v, corner.h, corner.v};
+  const RealPoint centre = drag.toolCentre, half{setup.size.h / 2, setup.size.v / 2};
+  const sdk::RealRect reach{std::min(box.left, centre.h - half.h), std::max(box.top, centre.v + half.v),
+                            std::max(box.right, centre.h + half.h), std::min(box.bottom, centre.v - half.v)};
   MappedAnchors anchors;
   const auto deform = [&](PathSegment pair[2], bool subdivide) {
     return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option,
@@ -356,6 +379,16 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
     PathSegment& from = buffer[j];
+    if (ClearOf(reach, from, end)) {
+      // What the deformer makes of a curve no sample of which reaches the lens: the curve as it was
+      // (with a zero's sign dropped, as the deformer's adding of its offset drops it).
+      from.p = {from.p.h + 0.0, from.p.v + 0.0};
+      from.out = {from.out.h + 0.0, from.out.v + 0.0};
+      buffer[++j] = end;
+      buffer[j].in = {end.in.h + 0.0, end.in.v + 0.0};
+      buffer[j].p = {end.p.h + 0.0, end.p.v + 0.0};
+      return sdk::kNoError;
+    }
     if (!InBox(from.p, box) && !InBox(end.p, box)) {
       // A straight curve crossing the lens gets its handles at the thirds first (the same line):
       // its pieces then run evenly, so that the deformer's test points spread over the part inside.

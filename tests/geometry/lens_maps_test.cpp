@@ -225,6 +225,43 @@ TEST_F(LensMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
   }
 }
 
+// The path driver hands a curve that cannot reach the lens back without mapping it: each curve near
+// the lens box, clear of it by a hair or touching it, at a corner or with a zero of either sign,
+// comes out with the very bits the deformer itself gives it.
+TEST_F(LensMaps, ACurveOutsideTheLensComesOutAsTheDeformerGivesIt) {
+  const RealPoint centre{20, -10};
+  std::vector<std::vector<PathSegment>> curves;
+  for (const double gap : {-1e-3, 0.0, 1e-12, 1e-7, 3.0}) {
+    const double right = 70 + gap, left = -30 - gap, top = 40 + gap, bottom = -60 - gap;
+    curves.push_back({Corner(right, -20), Corner(right + 5, 10)});
+    curves.push_back({Corner(left, 0), Corner(left - 8, 30)});
+    curves.push_back({Corner(0, top), Corner(-0.0, top + 4)});
+    curves.push_back({Corner(-0.0, bottom), Corner(45, bottom - 1)});
+    curves.push_back({Corner(right, top), Corner(right + 2, top + 3)});
+  }
+  for (const LensAmounts& a : {Amounts(0, 1), Amounts(1, 4), Amounts(2, kLensPi, 3)}) {
+    const LensSetup setup = kaleidon::SetUpLens(a);
+    const ToolDragState drag = Lens(centre, a.size);
+    for (const std::vector<PathSegment>& curve : curves) {
+      SCOPED_TRACE(::testing::Message() << "type " << a.type << ", curve from " << curve[0].p.h << ", " << curve[0].p.v);
+      const std::vector<PathSegment> driven = Distort(drag, a, curve);
+      PathSegment pair[2] = {curve[0], curve[1]};
+      if (kaleidon::DeformSegmentLens(drag, setup.type, setup.map, pair, true, setup.size, setup.amount, setup.option,
+                                      nullptr, setup.mapMany) != kaleidon::kSegmentAccepted || driven.size() != 2)
+        continue;
+      pair[0].in = pair[0].p;
+      pair[1].out = pair[1].p;
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(driven[k].corner, pair[k].corner);
+        for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
+          EXPECT_EQ(std::bit_cast<uint64_t>((driven[k].*member).h), std::bit_cast<uint64_t>((pair[k].*member).h));
+          EXPECT_EQ(std::bit_cast<uint64_t>((driven[k].*member).v), std::bit_cast<uint64_t>((pair[k].*member).v));
+        }
+      }
+    }
+  }
+}
+
 // A straight segment that crosses the lens with both anchors outside gets an anchor inside it and
 // bends; the open path's end handles stay on their anchors; a closed path's closing curve is
 // distorted too.
