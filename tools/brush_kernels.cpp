@@ -119,25 +119,47 @@ void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real r
   for (int32_t i = 0; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
 }
 
-// The rotation takes its sines and cosines a pack at a time, each lane the one-point map's.
-void CraftRotateMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
-  const RealPoint centre = gBrushMapParams.centre;
+// Below this magnitude the sine's argument reduction leaves an angle as it is, in the first quadrant
+// (|a| 2 / pi rounds to 0): the kernels alone then give the very bits of the full sine and cosine.
+constexpr double kUnreducedAngle = 0.78;
+
+// The sine and cosine of the rotation's angles, which a drag mostly keeps within that range: the
+// reduction and the choice of kernels by quadrant were most of what turning cost beyond moving.
+void TurnSineCosine(const Pack& angle, Pack& sine, Pack& cosine) {
+  if (All(Abs(angle) < kUnreducedAngle)) {
+    sine = fast_trig_detail::SinKernel(angle);
+    cosine = fast_trig_detail::CosKernel(angle);
+    return;
+  }
+  SineCosine(angle, sine, cosine);
+}
+
+// The rotation a pack at a time, each lane given the one-point map's bits: the weights, sines and
+// cosines of eight points at once, everything inlined so that the packs stay in registers.
+[[gnu::flatten]] void CraftRotateMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
+                                      RealPoint dragVector) {
+  const BrushMapParams& params = gBrushMapParams;
+  const RealPoint centre = params.centre;
+  const int exponent = std::clamp<int>(params.resistance, 1, 4);
   int32_t i = 0;
-  for (; i + kPackLanes <= count; i += kPackLanes) {
-    double angles[kPackLanes];
+  // An area that is no number or not positive takes no point: the one-point map says so.
+  for (; std::isfinite(radius) && radius > 0 && i + kPackLanes <= count; i += kPackLanes) {
+    RealPoint* p = points + i;
+    const Pack dx = EachHalf([&](int k) { return PackHalf{p[2 * k].h - centre.h, p[2 * k + 1].h - centre.h}; });
+    const Pack dy = EachHalf([&](int k) { return PackHalf{p[2 * k].v - centre.v, p[2 * k + 1].v - centre.v}; });
+    const Pack d = Sqrt(dx * dx + dy * dy);
+    const PackBits inside = d < radius;
+    const Pack t = Abs(1.0 - d / radius);
+    Pack w = t;
+    for (int e = 1; e < exponent; ++e) w = w * t;
+    // Lanes outside turn by nothing, far from the sine's slow path.
+    Pack sine, cosine;
+    TurnSineCosine(Select(inside, w * params.angle, Pack{}), sine, cosine);
+    const Pack h = centre.h + cosine * dx - sine * dy, v = centre.v + sine * dx + cosine * dy;
     for (int l = 0; l < kPackLanes; ++l) {
-      double w = 0;
-      results[i + l] = WeightAt(points[i + l], radius, w) ? sdk::kNoError : kPointOutsideArea;
-      angles[l] = w * gBrushMapParams.angle;
-    }
-    Pack angle, sine, cosine;
-    for (int k = 0; k < kPackHalves; ++k) angle.h[k] = PackHalf{angles[2 * k], angles[2 * k + 1]};
-    SineCosine(angle, sine, cosine);
-    for (int l = 0; l < kPackLanes; ++l) {
-      if (results[i + l] != sdk::kNoError) continue;
-      RealPoint& p = points[i + l];
-      const double s = Lane(sine, l), c = Lane(cosine, l), x = p.h - centre.h, y = p.v - centre.v;
-      p = {centre.h + c * x - s * y, centre.v + s * x + c * y};
+      const bool in = inside.h[l / 2][l % 2] != 0;
+      results[i + l] = in ? sdk::kNoError : kPointOutsideArea;
+      if (in) p[l] = {Lane(h, l), Lane(v, l)};
     }
   }
   for (; i < count; ++i) results[i] = CraftRotatePoint(points[i], radius, dragVector);

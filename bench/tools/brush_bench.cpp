@@ -68,18 +68,25 @@ BENCHMARK(BM_RoughDragStep_Host)
     ->ArgNames({"paths", "line"})
     ->Unit(benchmark::kMillisecond);
 
-// The craft kernel alone: every path moved by the falloff of an area spanning the drawing.
+// The craft kernel alone in each mode (arguments: paths, mode): every path moved, scaled or turned
+// by the falloff of an area spanning the drawing, with the amounts of a drag like the host's above.
 void BM_CraftKernel(benchmark::State& state) {
   InstallHostTables();
   const std::vector<Path> paths = RowBlobs(state.range(0));
   ToolDragState drag;
   drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = {500, 20 + state.range(0) / 80 * 40.0};
   drag.currentPoint = {drag.mouseDownPoint.h + 30, drag.mouseDownPoint.v + 20};
+  drag.scaleAccumulator = 0.2;
+  drag.angleAccumulator = 0.2;
+  const auto mode = static_cast<int16_t>(state.range(1));
   TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
-    CraftSegments(drag, kBrushMove, 2, 16383, path.segments.data(), 30, true, buffer, count);
+    CraftSegments(drag, mode, 2, 16383, path.segments.data(), 30, true, buffer, count);
   });
 }
-BENCHMARK(BM_CraftKernel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CraftKernel)
+    ->ArgsProduct({{1000, 10000}, {kBrushMove, kBrushSweep, kBrushScale, kBrushRotate}})
+    ->ArgNames({"paths", "mode"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

@@ -129,12 +129,11 @@ TEST_F(BrushKernels, CraftFollowsTheExactlyMappedCurve) {
 }
 
 // A curve's points in one call of a mode's many-point map come out as point by point: the same
-// answer and bits for curves inside, across and outside the area.
+// answer and bits for curves inside, across and outside the area, at every resistance.
 TEST_F(BrushKernels, CraftManyPointMapsGiveTheOnePointMapsCurves) {
   const RealPoint press{50, 40};
   ToolDragState drag;
   drag.mouseDownPoint = drag.currentPoint = press;
-  kaleidon::gBrushMapParams = {press, 2, kPi / 3};
   const PathSegment curves[][2] = {
       {Smooth(40, 30, 30, 20, 60, 35), Smooth(70, 50, 60, 45, 90, 60)},
       {Corner(-20, 40), Corner(120, 40)},
@@ -142,23 +141,26 @@ TEST_F(BrushKernels, CraftManyPointMapsGiveTheOnePointMapsCurves) {
       {Corner(400, 400), Corner(500, 420)},
       {Corner(45, 45), Corner(1e300, -1e300)},  // an end far outside
   };
-  for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate})
-    for (const auto& curve : curves)
-      for (const bool subdivide : {true, false}) {
-        PathSegment pairs[2][2] = {{curve[0], curve[1]}, {curve[0], curve[1]}};
-        sdk::ErrorCode results[2];
-        for (int many = 0; many < 2; ++many)
-          results[many] = kaleidon::DeformSegmentCraft(drag, kaleidon::CraftMapOfMode(mode), pairs[many], subdivide,
-                                                       60, {20, 15}, nullptr,
-                                                       many ? kaleidon::CraftManyMapOfMode(mode) : nullptr);
-        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", curve from " << curve[0].p.h);
-        EXPECT_EQ(results[1], results[0]);
-        for (int k = 0; k < 2; ++k)
-          for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
-            EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).h), std::bit_cast<uint64_t>((pairs[0][k].*member).h));
-            EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).v), std::bit_cast<uint64_t>((pairs[0][k].*member).v));
-          }
-      }
+  for (const int16_t resistance : {0, 2, 4})
+    for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate})
+      for (const auto& curve : curves)
+        for (const bool subdivide : {true, false}) {
+          kaleidon::gBrushMapParams = {press, resistance, kPi / 3};
+          PathSegment pairs[2][2] = {{curve[0], curve[1]}, {curve[0], curve[1]}};
+          sdk::ErrorCode results[2];
+          for (int many = 0; many < 2; ++many)
+            results[many] = kaleidon::DeformSegmentCraft(drag, kaleidon::CraftMapOfMode(mode), pairs[many], subdivide,
+                                                         60, {20, 15}, nullptr,
+                                                         many ? kaleidon::CraftManyMapOfMode(mode) : nullptr);
+          SCOPED_TRACE(::testing::Message() << "mode " << mode << ", resistance " << resistance << ", curve from "
+                                            << curve[0].p.h);
+          EXPECT_EQ(results[1], results[0]);
+          for (int k = 0; k < 2; ++k)
+            for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
+              EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).h), std::bit_cast<uint64_t>((pairs[0][k].*member).h));
+              EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).v), std::bit_cast<uint64_t>((pairs[0][k].*member).v));
+            }
+        }
 }
 
 // A side crossing the area with both corners outside is split at the middle of its inside part,
