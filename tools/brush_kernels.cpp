@@ -1,5 +1,7 @@
 #include "tools/brush_kernels.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -113,12 +115,6 @@ CraftPointMapFn CraftMapOfMode(int16_t mode) {
 
 namespace {
 
-// The points one after another in one call: no point waits on the call and checks of the one before.
-template <CraftPointMapFn kMap>
-void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
-  for (int32_t i = 0; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
-}
-
 // Below this magnitude the sine's argument reduction leaves an angle as it is, in the first quadrant
 // (|a| 2 / pi rounds to 0): the kernels alone then give the very bits of the full sine and cosine.
 constexpr double kUnreducedAngle = 0.78;
@@ -127,51 +123,69 @@ constexpr double kUnreducedAngle = 0.78;
 // reduction and the choice of kernels by quadrant were most of what turning cost beyond moving.
 void TurnSineCosine(const Pack& angle, Pack& sine, Pack& cosine) {
   if (All(Abs(angle) < kUnreducedAngle)) {
-    sine = fast_trig_detail::SinKernel(angle);
-    cosine = fast_trig_detail::CosKernel(angle);
+    for (int k = 0; k < kPackHalves; ++k) {
+      sine.h[k] = fast_trig_detail::SinKernel(angle.h[k]);
+      cosine.h[k] = fast_trig_detail::CosKernel(angle.h[k]);
+    }
     return;
   }
   SineCosine(angle, sine, cosine);
 }
 
-// The rotation a pack at a time, each lane given the one-point map's bits: the weights, sines and
-// cosines of eight points at once, everything inlined so that the packs stay in registers.
-[[gnu::flatten]] void CraftRotateMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
-                                      RealPoint dragVector) {
+// A mode's map a pack at a time, each lane given the one-point map's bits: the weights, and the
+// rotation's sines and cosines, of eight points at once, everything inlined so that the packs stay
+// in registers.
+template <int16_t kMode, CraftPointMapFn kMap>
+[[gnu::flatten]] void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
+                                RealPoint dragVector) {
   const BrushMapParams& params = gBrushMapParams;
   const RealPoint centre = params.centre;
   const int exponent = std::clamp<int>(params.resistance, 1, 4);
   int32_t i = 0;
-  // An area that is no number or not positive takes no point: the one-point map says so.
+  // An area that is no number or not positive takes no point: the one-point maps say so.
   for (; std::isfinite(radius) && radius > 0 && i + kPackLanes <= count; i += kPackLanes) {
     RealPoint* p = points + i;
     const Pack dx = EachHalf([&](int k) { return PackHalf{p[2 * k].h - centre.h, p[2 * k + 1].h - centre.h}; });
     const Pack dy = EachHalf([&](int k) { return PackHalf{p[2 * k].v - centre.v, p[2 * k + 1].v - centre.v}; });
-    const Pack d = Sqrt(dx * dx + dy * dy);
+    const Pack squared = dx * dx + dy * dy;
+    // The processor's square root of two values at once, each correctly rounded as std::sqrt's.
+    const Pack d = EachHalf([&](int k) { return PackHalf(_mm_sqrt_pd(squared.h[k])); });
     const PackBits inside = d < radius;
     const Pack t = Abs(1.0 - d / radius);
     Pack w = t;
     for (int e = 1; e < exponent; ++e) w = w * t;
-    // Lanes outside turn by nothing, far from the sine's slow path.
-    Pack sine, cosine;
-    TurnSineCosine(Select(inside, w * params.angle, Pack{}), sine, cosine);
-    const Pack h = centre.h + cosine * dx - sine * dy, v = centre.v + sine * dx + cosine * dy;
+    Pack h, v;
+    if constexpr (kMode == kBrushScale) {
+      const Pack f = 1.0 + w * dragVector.h;
+      const Pack factor = Select(0.0 < f, f, Pack{});
+      h = centre.h + factor * dx;
+      v = centre.v + factor * dy;
+    } else if constexpr (kMode == kBrushRotate) {
+      // Lanes outside turn by nothing, far from the sine's slow path.
+      Pack sine, cosine;
+      TurnSineCosine(Select(inside, w * params.angle, Pack{}), sine, cosine);
+      h = centre.h + cosine * dx - sine * dy;
+      v = centre.v + sine * dx + cosine * dy;
+    } else {
+      h = EachHalf([&](int k) { return PackHalf{p[2 * k].h, p[2 * k + 1].h}; }) + w * dragVector.h;
+      v = EachHalf([&](int k) { return PackHalf{p[2 * k].v, p[2 * k + 1].v}; }) + w * dragVector.v;
+    }
     for (int l = 0; l < kPackLanes; ++l) {
       const bool in = inside.h[l / 2][l % 2] != 0;
       results[i + l] = in ? sdk::kNoError : kPointOutsideArea;
       if (in) p[l] = {Lane(h, l), Lane(v, l)};
     }
   }
-  for (; i < count; ++i) results[i] = CraftRotatePoint(points[i], radius, dragVector);
+  for (; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
 }
 
 }  // namespace
 
 CraftManyMapFn CraftManyMapOfMode(int16_t mode) {
   switch (mode) {
-    case kBrushScale: return CraftMany<CraftScalePoint>;
-    case kBrushRotate: return CraftRotateMany;
-    default: return CraftMany<CraftMovePoint>;
+    case kBrushScale: return CraftMany<kBrushScale, CraftScalePoint>;
+    case kBrushRotate: return CraftMany<kBrushRotate, CraftRotatePoint>;
+    default: return CraftMany<kBrushMove, CraftMovePoint>;
   }
 }
 
