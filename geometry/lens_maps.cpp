@@ -1,7 +1,9 @@
 #include "geometry/lens_maps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <type_traits>
@@ -322,6 +324,18 @@ namespace {
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
+bool SameBits(RealPoint a, RealPoint b) {
+  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
+         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
+}
+bool SameBits(const PathSegment* a, const PathSegment* b, int32_t n) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!SameBits(a[k].p, b[k].p) || !SameBits(a[k].in, b[k].in) || !SameBits(a[k].out, b[k].out) ||
+        a[k].corner != b[k].corner)
+      return false;
+  return true;
+}
+
 // The host's point-in-rectangle test (edges inside), taken here: it runs for every curve.
 bool InBox(RealPoint p, const sdk::RealRect& box) {
   return p.h >= box.left && p.h <= box.right && p.v >= box.bottom && p.v <= box.top;
@@ -329,25 +343,35 @@ bool InBox(RealPoint p, const sdk::RealRect& box) {
 
 RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
 
-// Whether the curve from `from` to `end` lies wholly on one side of `reach` (the lens box and the
-// lens's own box together), all four control points finite: then no point of it, nor any sample the
-// deformer takes, is inside either. The margin, far above the rounding of the samples, grows with
-// the largest coordinate met.
-bool ClearOf(const sdk::RealRect& reach, const PathSegment& from, const PathSegment& end) {
-  const RealPoint q[4] = {from.p, from.out, end.in, end.p};
-  Real largest = std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
-                           std::fabs(reach.bottom)});
-  for (const RealPoint p : q) {
-    if (!Finite(p)) return false;
-    largest = std::max({largest, std::fabs(p.h), std::fabs(p.v)});
+// The box around some points, and whether all of them are finite.
+struct PointBox {
+  Real left = std::numeric_limits<Real>::infinity(), right = -left, bottom = left, top = -left;
+  bool finite = true;
+
+  void Add(RealPoint p) {
+    finite = finite && Finite(p);
+    left = std::min(left, p.h);
+    right = std::max(right, p.h);
+    bottom = std::min(bottom, p.v);
+    top = std::max(top, p.v);
   }
-  const Real margin = 1e-9 * largest;
-  const auto all = [&](auto side) { return side(q[0]) && side(q[1]) && side(q[2]) && side(q[3]); };
-  return all([&](RealPoint p) { return p.h < reach.left - margin; }) ||
-         all([&](RealPoint p) { return p.h > reach.right + margin; }) ||
-         all([&](RealPoint p) { return p.v < reach.bottom - margin; }) ||
-         all([&](RealPoint p) { return p.v > reach.top + margin; });
-}
+  // Whether the points, all finite, lie on one side of `reach` (the lens box and the lens's own box
+  // together): then no point of a curve they control, nor any sample the deformer takes of it, is
+  // inside either. The margin, far above the rounding of the samples, grows with the largest
+  // coordinate met.
+  bool ClearOf(const sdk::RealRect& reach) const {
+    if (!finite) return false;
+    const Real margin = 1e-9 * std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
+                                         std::fabs(reach.bottom), std::fabs(left), std::fabs(right),
+                                         std::fabs(bottom), std::fabs(top)});
+    return right < reach.left - margin || left > reach.right + margin || top < reach.bottom - margin ||
+           bottom > reach.top + margin;
+  }
+};
+
+// A point as the deformer writes a point it leaves where it was: its offset added back drops the
+// sign of a zero.
+RealPoint Unmoved(RealPoint p) { return {p.h + 0.0, p.v + 0.0}; }
 
 }  // namespace
 
@@ -361,6 +385,21 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   const RealPoint centre = drag.toolCentre, half{setup.size.h / 2, setup.size.v / 2};
   const sdk::RealRect reach{std::min(box.left, centre.h - half.h), std::max(box.top, centre.v + half.v),
                             std::max(box.right, centre.h + half.h), std::min(box.bottom, centre.v - half.v)};
+  // A path clear of the lens as a whole, as most of a drawing is, comes out in one pass as its
+  // curves would one by one.
+  PointBox all;
+  for (int32_t k = 0; k < n; ++k)
+    for (const RealPoint p : {segments[k].p, segments[k].in, segments[k].out}) all.Add(p);
+  if (n < kSubdivisionLimit && all.ClearOf(reach)) {
+    for (int32_t k = 0; k < n; ++k)
+      buffer[k] = {Unmoved(segments[k].p), Unmoved(segments[k].in), Unmoved(segments[k].out), segments[k].corner};
+    if (!closed) {
+      buffer[0].in = buffer[0].p;
+      buffer[n - 1].out = buffer[n - 1].p;
+    }
+    count = n;
+    return sdk::kNoError;
+  }
   MappedAnchors anchors;
   const auto deform = [&](PathSegment pair[2], bool subdivide) {
     return DeformSegmentLens(drag, setup.type, setup.map, pair, subdivide, setup.size, setup.amount, setup.option,
@@ -379,14 +418,15 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
     PathSegment& from = buffer[j];
-    if (ClearOf(reach, from, end)) {
-      // What the deformer makes of a curve no sample of which reaches the lens: the curve as it was
-      // (with a zero's sign dropped, as the deformer's adding of its offset drops it).
-      from.p = {from.p.h + 0.0, from.p.v + 0.0};
-      from.out = {from.out.h + 0.0, from.out.v + 0.0};
+    PointBox controls;
+    for (const RealPoint p : {from.p, from.out, end.in, end.p}) controls.Add(p);
+    if (controls.ClearOf(reach)) {
+      // What the deformer makes of a curve no sample of which reaches the lens.
+      from.p = Unmoved(from.p);
+      from.out = Unmoved(from.out);
       buffer[++j] = end;
-      buffer[j].in = {end.in.h + 0.0, end.in.v + 0.0};
-      buffer[j].p = {end.p.h + 0.0, end.p.v + 0.0};
+      buffer[j].in = Unmoved(end.in);
+      buffer[j].p = Unmoved(end.p);
       return sdk::kNoError;
     }
     if (!InBox(from.p, box) && !InBox(end.p, box)) {
@@ -469,6 +509,10 @@ sdk::ErrorCode LensDeformPath(const ToolDragState& drag, sdk::ArtHandle path, co
   if (const sdk::ErrorCode error = LensSegments(drag, setup, input.get(), n, closed, drag.segmentBuffer, count))
     return error;
   if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
+  // A path the lens left as it was, as most of a drawing is, is not written again (nor taken back
+  // by the next step); it is selected whole as a written one is.
+  if (count == n && SameBits(input.get(), drag.segmentBuffer, n))
+    return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
   return WritePath(path, drag.segmentBuffer, count, n);
 }
 
