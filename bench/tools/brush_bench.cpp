@@ -68,8 +68,9 @@ BENCHMARK(BM_RoughDragStep_Host)
     ->ArgNames({"paths", "line"})
     ->Unit(benchmark::kMillisecond);
 
-// The craft kernel alone in each mode (arguments: paths, mode): every path moved, scaled or turned
-// by the falloff of an area spanning the drawing, with the amounts of a drag like the host's above.
+// The craft kernel alone in each mode over 1,000 paths and in the first over 10,000 (arguments:
+// paths, mode): every path moved, scaled or turned by the falloff of an area spanning the drawing,
+// with the amounts of a drag like the host's above.
 void BM_CraftKernel(benchmark::State& state) {
   InstallHostTables();
   const std::vector<Path> paths = RowBlobs(state.range(0));
@@ -84,7 +85,8 @@ void BM_CraftKernel(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_CraftKernel)
-    ->ArgsProduct({{1000, 10000}, {kBrushMove, kBrushSweep, kBrushScale, kBrushRotate}})
+    ->ArgsProduct({{1000}, {kBrushMove, kBrushSweep, kBrushScale, kBrushRotate}})
+    ->Args({10000, kBrushMove})
     ->ArgNames({"paths", "mode"})
     ->Unit(benchmark::kMillisecond);
 
