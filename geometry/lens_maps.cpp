@@ -117,10 +117,10 @@ struct InCircle {
   }
 };
 
-// The maps' shapes: each moves the points inside the lens, given as offsets `c`, to (x, y); lanes
-// outside the lens (not `inside`) are computed too and dropped, so their values are held where they
-// would reach the slow paths of a square root or a sine. `Idle`: every point stays and answers 0;
-// `Still`: the points inside stay.
+// The maps' shapes: each moves the points inside the lens, given as offsets `c`, to (x, y). Lanes
+// outside the lens (not `inside`) are worked out too and dropped; where their values would reach
+// the slow path of a square root or a sine, they are held to zero. `Idle`: every point stays and
+// answers 0; `Still`: the points inside stay.
 
 // The fish-eye moves a point at distance d to m(d) along its direction; the maps scale the offset
 // by m(d) / d, written so that no division by d is left.
