@@ -142,7 +142,7 @@ BENCHMARK(BM_LensKernel_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 // One drag step of the tool `title` as the host sends it, in the middle of a drag over every path
 // of the document (arguments: paths, style or lens type): the wave dragged up and down from the
-// page's middle, the lens (300 pt) moved across the middle with the record's default lens (a 100 pt
+// page's middle, the lens (300 pt) moved to and fro across the middle with the record's default lens (a 100 pt
 // fish-eye of thickness 1).
 template <class Record>
 void DragStep(benchmark::State& state, const char* title, bool lens) {
@@ -154,9 +154,13 @@ void DragStep(benchmark::State& state, const char* title, bool lens) {
   else
     ToolParamsAs<Record>()->style = static_cast<int16_t>(state.range(1));
   const sdk::RealRect b = app.document()->artboard();
+  const sdk::RealPoint press{500, (b.top + b.bottom) / 2};
+  // Back and forth between two places, so that every step does the same work however many run.
   TimeDragSteps(
-      state, app, tool, {500, (b.top + b.bottom) / 2},
-      [&](int step, sdk::RealPoint& cursor) { (lens ? cursor.h : cursor.v) += step % 2 ? 30 : -10; },
+      state, app, tool, press,
+      [&](int step, sdk::RealPoint& cursor) {
+        (lens ? cursor.h : cursor.v) = (lens ? press.h : press.v) + (step % 2 ? 30 : 10);
+      },
       DocumentChanged(app));
   state.counters["paths"] = static_cast<double>(state.range(0));
   app.shutdown();
