@@ -8,7 +8,6 @@
 #include <numbers>
 #include <map>
 #include <optional>
-#include <span>
 #include <unordered_map>
 
 #include "platform/host/doc/geometry.h"
@@ -49,12 +48,17 @@ bool isOneOf(std::string_view name, const char* const (&names)[N]) {
 class Attribute {
  public:
   Attribute() = default;
-  explicit Attribute(const xml::Attribute* attribute) : attribute_(attribute) {}
-  explicit operator bool() const { return attribute_ != nullptr; }
-  std::string_view value() const { return attribute_ ? attribute_->value : std::string_view(); }
+  explicit Attribute(std::string_view value) : value_(value), given_(true) {}
+  explicit operator bool() const { return given_; }
+  std::string_view value() const { return value_; }
 
  private:
-  const xml::Attribute* attribute_ = nullptr;
+  std::string_view value_;
+  bool given_ = false;
+};
+
+struct NamedValue {
+  std::string_view name, value;
 };
 
 // An element of the scanned file, or none.
@@ -66,16 +70,12 @@ class Node {
   bool operator==(const Node& other) const { return index_ == other.index_; }
   uint32_t index() const { return index_; }
 
-  std::string_view name() const { return element().name; }
-  std::span<const xml::Attribute> attributes() const {
-    return {document_->attributes.data() + element().firstAttribute, element().attributeCount};
-  }
+  std::string_view name() const { return document_->view(element().name); }
+  // The attributes in the file's order.
+  class Attributes;
+  Attributes attributes() const;
   // The first attribute of the name: a file may repeat one.
-  Attribute attribute(std::string_view name) const {
-    for (const xml::Attribute& attribute : attributes())
-      if (attribute.name == name) return Attribute(&attribute);
-    return Attribute();
-  }
+  Attribute attribute(std::string_view name) const;
   Node parent() const { return {document_, element().parent}; }
   Node firstChild() const { return {document_, element().firstChild}; }
   Node nextSibling() const { return {document_, element().nextSibling}; }
@@ -122,6 +122,42 @@ class Node::Children {
 };
 
 Node::Children Node::children(std::string_view only) const { return {firstChild(), only}; }
+
+class Node::Attributes {
+ public:
+  class Iterator {
+   public:
+    Iterator(const xml::Document* document, const xml::Attribute* at) : document_(document), at_(at) {}
+    NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const xml::Document* document_;
+    const xml::Attribute* at_;
+  };
+  Attributes(const xml::Document* document, const xml::Element& element)
+      : document_(document), first_(document->attributes.data() + element.firstAttribute),
+        end_(first_ + element.attributeCount) {}
+  Iterator begin() const { return {document_, first_}; }
+  Iterator end() const { return {document_, end_}; }
+
+ private:
+  const xml::Document* document_;
+  const xml::Attribute* first_;
+  const xml::Attribute* end_;
+};
+
+Node::Attributes Node::attributes() const { return {document_, element()}; }
+
+Attribute Node::attribute(std::string_view name) const {
+  for (const NamedValue attribute : attributes())
+    if (attribute.name == name) return Attribute(attribute.value);
+  return Attribute();
+}
 Node Node::child(std::string_view name) const { return *children(name).begin(); }
 
 std::string_view trim(std::string_view s) {
@@ -359,7 +395,7 @@ struct Derived {
   bool derivedFor(Node node) const {
     if (element.empty() || element != node.name()) return false;
     auto known = attributes.begin();
-    for (const xml::Attribute& attribute : node.attributes()) {
+    for (const NamedValue attribute : node.attributes()) {
       if (isGeometryOrId(attribute.name)) continue;
       if (known == attributes.end() || known->first != attribute.name || known->second != attribute.value) return false;
       ++known;
@@ -408,7 +444,7 @@ class SvgReader {
 
  private:
   [[noreturn]] void error(Node node, const std::string& message) const {
-    throw FileError(source_, lineOf_(xml_.offset(node.index(), text_.bytes.get())), message);
+    throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
   // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
@@ -666,7 +702,7 @@ class SvgReader {
   Declared declared(Node node) const {
     Declared d;
     std::string_view style;
-    for (const xml::Attribute& attribute : node.attributes()) {
+    for (const NamedValue attribute : node.attributes()) {
       if (attribute.name == "style") style = attribute.value;
       else if (auto p = propertyNamed(attribute.name); p && !d.has(*p)) d.set(*p, trim(attribute.value));
     }
@@ -1163,7 +1199,7 @@ class SvgReader {
     if (!siblings.derivedFor(node)) {
       siblings.element = {};
       siblings.attributes.clear();
-      for (const xml::Attribute& attribute : node.attributes())
+      for (const NamedValue attribute : node.attributes())
         if (!isGeometryOrId(attribute.name)) siblings.attributes.emplace_back(attribute.name, attribute.value);
       siblings.declared = declared(node);
       siblings.context = derive(node, siblings.declared, parent);

@@ -1,5 +1,6 @@
 #include "platform/host/io/xml_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -37,12 +38,16 @@ bool plain(const char* from, const char* to) {
   return special == 0;
 }
 
-// How many times `c` occurs from `from` to `to`.
+// How many times `c` occurs from `from` to `to`. Counted in blocks of 255 bytes, where a byte
+// holds the count, so that the compiler counts many bytes in one instruction.
 std::size_t occurrences(const char* from, const char* to, char c) {
   std::size_t count = 0;
-  for (const void* at; from != to && (at = std::memchr(from, c, static_cast<std::size_t>(to - from)));) {
-    ++count;
-    from = static_cast<const char*>(at) + 1;
+  while (from != to) {
+    const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(to - from), 255);
+    unsigned char block = 0;
+    for (std::size_t i = 0; i < size; ++i) block = static_cast<unsigned char>(block + (from[i] == c));
+    count += block;
+    from += size;
   }
   return count;
 }
@@ -112,9 +117,12 @@ const char* reference(const char* at, const char* end, char*& out) {
 
 class Scanner {
  public:
-  Scanner(char* bytes, std::size_t size) : begin_(bytes), p_(bytes), end_(bytes + size) {}
+  Scanner(char* bytes, std::size_t size) : begin_(bytes), p_(bytes), end_(bytes + size) { document_.bytes = bytes; }
 
   Document run() {
+    // Offsets and sizes are kept in 32 bits.
+    if (end_ - begin_ >= static_cast<std::ptrdiff_t>(UINT32_MAX))
+      throw Error(0, "the file is 4 GB or larger: more than the reader takes");
     const std::size_t size = static_cast<std::size_t>(end_ - p_);
     const auto byte = [&](std::size_t i) { return i < size ? static_cast<unsigned char>(p_[i]) : 0x100u; };
     if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) p_ += 3;
@@ -131,7 +139,7 @@ class Scanner {
       markup();
     }
     if (!open_.empty())
-      fail(end_, "the file ends inside <" + shown(document_.elements[open_.back().element].name) + ">");
+      fail(end_, "the file ends inside <" + shown(document_.view(document_.elements[open_.back().element].name)) + ">");
     if (document_.elements.empty()) fail(end_, "no root element");
     return std::move(document_);
   }
@@ -163,6 +171,11 @@ class Scanner {
   void skipBlanks() {
     while (p_ != end_ && is(*p_, kBlank)) ++p_;
   }
+
+  Span span(const char* from, std::size_t size) const {
+    return {static_cast<uint32_t>(from - begin_), static_cast<uint32_t>(size)};
+  }
+  Span span(std::string_view view) const { return span(view.data(), view.size()); }
 
   // The name at the reading position; empty where none starts there.
   std::string_view name() {
@@ -228,7 +241,7 @@ class Scanner {
     const std::string_view tag = name();
     if (tag.empty()) fail(start, "a name expected after '<'");
     Element element;
-    element.name = tag;
+    element.name = span(tag);
     element.firstAttribute = static_cast<uint32_t>(document_.attributes.size());
     const uint32_t index = static_cast<uint32_t>(document_.elements.size());
     if (!open_.empty()) {
@@ -264,8 +277,8 @@ class Scanner {
       char* const close = static_cast<char*>(std::memchr(value, *p_, static_cast<std::size_t>(end_ - value)));
       if (!close) fail(p_, "the value of " + shown(attribute) + " is not closed");
       push(document_.attributes, value,
-           {attribute, plain(value, close) ? std::string_view(value, static_cast<std::size_t>(close - value))
-                                           : decode(value, close, true)});
+           {span(attribute), span(plain(value, close) ? std::string_view(value, static_cast<std::size_t>(close - value))
+                                                      : decode(value, close, true))});
       ++element.attributeCount;
       p_ = close + 1;
     }
@@ -281,7 +294,7 @@ class Scanner {
     if (p_ == end_ || *p_ != '>') fail(p_, "'>' expected to end </" + shown(tag) + ">");
     ++p_;
     if (open_.empty()) fail(start, "</" + shown(tag) + "> closes no element");
-    const std::string_view opened = document_.elements[open_.back().element].name;
+    const std::string_view opened = document_.view(document_.elements[open_.back().element].name);
     if (opened != tag) fail(start, "</" + shown(tag) + "> closes <" + shown(opened) + ">");
     open_.pop_back();
   }
@@ -296,7 +309,7 @@ class Scanner {
     }
     if (solid == to && !cdata) return;
     Open& parent = open_.back();
-    const uint32_t index = push(document_.texts, from, {cdata ? newlines(from, to) : decode(from, to, false)});
+    const uint32_t index = push(document_.texts, from, {span(cdata ? newlines(from, to) : decode(from, to, false))});
     (parent.lastText == kNone ? document_.elements[parent.element].firstText : document_.texts[parent.lastText].next) =
         index;
     parent.lastText = index;
@@ -350,7 +363,7 @@ class Scanner {
 
 std::string Document::text(uint32_t element) const {
   std::string all;
-  for (uint32_t t = elements[element].firstText; t != kNone; t = texts[t].next) all += texts[t].value;
+  for (uint32_t t = elements[element].firstText; t != kNone; t = texts[t].next) all += view(texts[t].value);
   return all;
 }
 

@@ -18,34 +18,40 @@ namespace host::io::xml {
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
+// Names, values and text are kept as offsets and sizes in the bytes scanned: a large file's
+// elements take half the memory of views.
+struct Span {
+  uint32_t at = 0, size = 0;
+};
+
 struct Attribute {
-  std::string_view name, value;
+  Span name, value;
 };
 
 struct Element {
-  std::string_view name;
+  Span name;
   uint32_t firstAttribute = 0, attributeCount = 0;  // in Document::attributes
   uint32_t parent = kNone, firstChild = kNone, nextSibling = kNone;
   uint32_t firstText = kNone;  // the first of its text pieces (character data and CDATA)
 };
 
 struct Text {
-  std::string_view value;
+  Span value;
   uint32_t next = kNone;  // the element's next text piece
 };
 
 // The elements in the file's order: the root element first.
 struct Document {
+  const char* bytes = nullptr;  // the bytes scanned
   std::vector<Element> elements;
   std::vector<Attribute> attributes;
   std::vector<Text> texts;  // only pieces that are not all blanks
 
+  std::string_view view(Span span) const { return {bytes + span.at, span.size}; }
   // The element's text pieces one after the other.
   std::string text(uint32_t element) const;
   // Where the element's start tag begins in the bytes scanned.
-  std::size_t offset(uint32_t element, const char* bytes) const {
-    return static_cast<std::size_t>(elements[element].name.data() - 1 - bytes);
-  }
+  std::size_t offset(uint32_t element) const { return elements[element].name.at - 1; }
 };
 
 // Malformed XML, at `offset` in the bytes.
@@ -55,8 +61,8 @@ class Error : public std::runtime_error {
   std::size_t offset;
 };
 
-// Scans `size` bytes at `bytes`, which it changes (references and line breaks decoded); the views
-// of the answer point into them. Throws Error.
+// Scans `size` bytes at `bytes`, which it changes (references and line breaks decoded) and the
+// answer refers to. Throws Error, also for 4 GB or more.
 Document scan(char* bytes, std::size_t size);
 
 }  // namespace host::io::xml
