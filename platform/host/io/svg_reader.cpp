@@ -373,13 +373,20 @@ struct Context {
 
 // The attributes that place an element's geometry or name it, and play no part in its context.
 bool isGeometryOrId(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"d",  "id", "x",  "y",  "width", "height", "rx", "ry",
-                                                "cx", "cy", "r",  "x1", "y1",    "x2",     "y2", "points"};
-  // Asked for every attribute of every element: the paint and style ones, which begin otherwise,
-  // are told at their first letter.
-  return !name.empty() && name.size() <= 6 &&
-         std::string_view("dixywhrcp").find(name.front()) != std::string_view::npos &&
-         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  // Asked for every attribute of every element: told by the length first, against constants.
+  switch (name.size()) {
+    case 1:
+      return name == "d" || name == "x" || name == "y" || name == "r";
+    case 2:
+      return name == "id" || name == "rx" || name == "ry" || name == "cx" || name == "cy" || name == "x1" ||
+             name == "y1" || name == "x2" || name == "y2";
+    case 5:
+      return name == "width";
+    case 6:
+      return name == "height" || name == "points";
+    default:
+      return false;
+  }
 }
 
 // What an element derives from its parent's context, kept by the reading of the parent's children:
@@ -427,7 +434,7 @@ class SvgReader {
     }
     const Node root(&xml_, 0);
     if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
-    collectIds(root);
+    collectIds();
     collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
@@ -447,18 +454,13 @@ class SvgReader {
     throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
-  // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
-  void collectIds(Node root) {
-    for (Node node = root.firstChild(); node && node != root;) {
+  void collectIds() {
+    // The scanner keeps the elements in the file's order, the root's first.
+    for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
+      const Node node(&xml_, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
       if (node.name() == "style") addSheet(node);
       if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
-      if (node.firstChild()) {
-        node = node.firstChild();
-        continue;
-      }
-      while (node != root && !node.nextSibling()) node = node.parent();
-      if (node != root) node = node.nextSibling();
     }
   }
 
