@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numbers>
 #include <map>
@@ -57,6 +56,7 @@ class Attribute {
   bool given_ = false;
 };
 
+// An attribute's name and value, as views into the text.
 struct NamedValue {
   std::string_view name, value;
 };
