@@ -406,7 +406,30 @@ TEST(SvgReader, BadInputNamesTheLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"<svg>\n<rect>\n</svg>", 3, "malformed XML"},
+      {"<svg>\n<rect>\n</svg>", 3, "malformed XML: </svg> closes <rect>"},
+      // The XML itself, refused on the line where it goes wrong.
+      {"", 1, "malformed XML: no root element"},
+      {"<svg>\n<path/>", 2, "malformed XML: the file ends inside <svg>"},
+      {"<svg>\n<path\n", 2, "malformed XML: the tag <path> is not closed"},
+      {"<svg>\n<!-- x ->\n</svg>", 2, "malformed XML: a comment is not closed"},
+      {"<svg>\n<?pi x\n</svg>", 2, "malformed XML: a processing instruction is not closed"},
+      {"<svg>\n<![CDATA[ x ]>\n</svg>", 2, "malformed XML: a CDATA section is not closed"},
+      {"<![CDATA[x]]>\n<svg/>", 1, "malformed XML: a CDATA section outside the root element"},
+      {"<!DOCTYPE svg [\n<!ENTITY e \"]>\">\n<svg/>", 1, "malformed XML: the DOCTYPE is not closed"},
+      {"<svg>\n<!DOCTYPE svg>\n</svg>", 2, "malformed XML: a DOCTYPE after the root element starts"},
+      {"<svg>\n<!ELEMENT x>\n</svg>", 2, "malformed XML: unknown markup"},
+      {"<svg>\n< path/>\n</svg>", 2, "malformed XML: a name expected after '<'"},
+      {"<svg>\n</ svg>", 2, "malformed XML: a name expected after '</'"},
+      {"<svg>\n</svg >\n</svg>", 3, "malformed XML: </svg> closes no element"},
+      {"<svg>\n<path d=M0/>\n</svg>", 2, "malformed XML: the value of d must be quoted"},
+      {"<svg>\n<path d>\n</svg>", 2, "malformed XML: '=' expected after the attribute d"},
+      {"<svg>\n<path d=\"M0 0/>\n</svg>", 2, "malformed XML: the value of d is not closed"},
+      {"<svg>\n<path id=\"a\"d=\"M0 0\"/>\n</svg>", 2, "malformed XML: a blank expected before an attribute of <path>"},
+      {"<svg>\n<path =\"a\"/>\n</svg>", 2, "malformed XML: an attribute name expected in <path>"},
+      {"<svg>\n<path/ >\n</svg>", 2, "malformed XML: '>' expected after '/' in <path>"},
+      {"<svg/>\n<svg/>", 2, "malformed XML: a second root element"},
+      {"<svg/>\n\ntext", 3, "malformed XML: text outside the root element"},
+      {std::string("\xFF\xFE<\0s\0", 6), 1, "malformed XML: the file is in UTF-16 or UTF-32"},
       {"<html/>", 1, "not an SVG"},
       {svg("<rect/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 3, "unknown colour \"blurple\""},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
@@ -471,6 +494,48 @@ TEST(SvgReader, BadInputNamesTheLine) {
     }
   }
   std::filesystem::remove(file);
+}
+
+// What real files hold around and inside their elements is read: a byte order mark, the XML
+// declaration, comments, processing instructions, a DOCTYPE with an internal subset (its entities
+// are not expanded), CDATA, references, either quote and line breaks inside values.
+TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
+  struct Case {
+    std::string text;
+    std::string name;  // of the one path the file draws
+  };
+  const auto path = [](const std::string& id) { return "<path id=" + id + " d=\"M0 0L1 1\"/>"; };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- made by hand -->\n" + svg(path("\"a\"")), "a"},
+      {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
+           svg(path("\"a\"")),
+       "a"},
+      {"<!DOCTYPE svg [\n<!ENTITY ns \"]>'\">\n<!-- ]> -->\n<?pi ]>?>\n]>\n" + svg(path("\"&ns;\"")), "&ns;"},
+      {svg("<?pi in the root?><!-- <path id=\"no\"/> -->" + path("\"a\"")), "a"},
+      {svg(path("\"&lt;&gt;&amp;&quot;&apos;\"")), "<>&\"'"},
+      {svg(path("\"&#65;&#x42;&#X43;&#x20AC;&#128512;\"")), "AB&#X43;\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      // What is no character stays as written.
+      {svg(path("\"&#0;&#xD800;&#x110000;&#;&#x;&amp\"")), "&#0;&#xD800;&#x110000;&#;&#x;&amp"},
+      {svg(path("'single \"quoted\"'")), "single \"quoted\""},
+      {svg(path("\"tab\tline\nreturn\r\nend\r\"")), "tab line return end "},
+      {svg("<path id = \"a\"\n d = 'M0 0\r\n L1 1' />"), "a"},
+      {svg("<g><title>A &amp; B</title><desc><![CDATA[<path id=\"no\"/>]]></desc>" + path("\"a\"") + "</g >"), "a"},
+  };
+  for (const Case& c : cases) {
+    try {
+      auto d = parseSvg(c.text, "forms.svg");
+      EXPECT_EQ(d->name(named(*d, c.name)), c.name) << c.text;
+      EXPECT_EQ(d->segmentCount(named(*d, c.name)), 2u) << c.text;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << c.text;
+    }
+  }
+  // A sheet in CDATA sections and character data, with references in the latter.
+  auto d = parseSvg(svg("<style>.a { fill: &#x23;00f }<![CDATA[ .b > .c {} .b { fill: #0f0 } ]]></style>"
+                        "<rect id=\"a\" class=\"a\" width=\"1\" height=\"1\"/><rect id=\"b\" class=\"b\" width=\"1\" height=\"1\"/>"),
+                    "sheet.svg");
+  EXPECT_EQ(d->pathStyle(named(*d, "a")).fill.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_EQ(d->pathStyle(named(*d, "b")).fill.color, doc::Color(doc::ThreeColor{0, 1, 0}));
 }
 
 // Saving refuses what would not open again: numbers that are not finite, negative dash lengths and

@@ -24,20 +24,17 @@ RealPoint lerp(RealPoint a, RealPoint b, double t) { return add(a, scale(sub(b, 
 
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  explicit Scanner(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
   void skipSeparators() {
-    while (pos_ < text_.size() && (isSpace(text_[pos_]) || text_[pos_] == ',')) ++pos_;
-  }
-  void skipSpaces() {
-    while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+    while (p_ != end_ && (isSpace(*p_) || *p_ == ',')) ++p_;
   }
   bool atEnd() {
     skipSeparators();
-    return pos_ >= text_.size();
+    return p_ == end_;
   }
-  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
-  char take() { return text_[pos_++]; }
+  char peek() const { return p_ != end_ ? *p_ : '\0'; }
+  char take() { return *p_++; }
   bool nextIsNumber() {
     skipSeparators();
     char c = peek();
@@ -45,17 +42,12 @@ class Scanner {
   }
   double number() {
     skipSeparators();
-    std::size_t start = pos_;
-    if (peek() == '+') ++pos_;
+    const char* const start = p_;
+    const char* const first = p_ != end_ && *p_ == '+' ? p_ + 1 : p_;
     double value = 0;
-    const char* first = text_.data() + pos_;
-    const char* last = text_.data() + text_.size();
-    auto [ptr, ec] = readDouble(first, last, value);
-    if (ec != std::errc() || ptr == first || (*first == '-' && pos_ != start)) {
-      pos_ = start;
-      error("a number expected");
-    }
-    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    auto [ptr, ec] = readDouble(first, end_, value);
+    if (ec != std::errc() || ptr == first || (first != start && *first == '-')) error("a number expected");
+    p_ = ptr;
     if (!std::isfinite(value)) error("number out of range");
     return value;
   }
@@ -64,17 +56,22 @@ class Scanner {
     skipSeparators();
     char c = peek();
     if (c != '0' && c != '1') error("an arc flag (0 or 1) expected");
-    ++pos_;
+    ++p_;
     return c == '1';
   }
   [[noreturn]] void error(const std::string& what) const {
-    throw GeometryError(what + " at character " + std::to_string(pos_ + 1));
+    throw GeometryError(what + " at character " + std::to_string(p_ - begin_ + 1));
   }
 
  private:
-  static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  static bool isSpace(char c) {
+    constexpr uint64_t kSpaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '\f';
+    const auto u = static_cast<unsigned char>(c);
+    return u <= ' ' && (kSpaces >> u & 1) != 0;
+  }
+  const char* const begin_;
+  const char* p_;
+  const char* const end_;
 };
 
 // Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at

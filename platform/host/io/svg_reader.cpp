@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numbers>
 #include <map>
 #include <optional>
 #include <unordered_map>
-
-#include <pugixml.hpp>
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
@@ -18,6 +15,7 @@
 #include "platform/host/io/files.h"
 #include "platform/host/io/svg_format.h"
 #include "platform/host/io/svg_geometry.h"
+#include "platform/host/io/xml_scanner.h"
 
 namespace host::io {
 
@@ -37,13 +35,130 @@ constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
-bool isOneOf(const char* name, std::initializer_list<const char*> names) {
-  return std::any_of(names.begin(), names.end(), [&](const char* n) { return std::strcmp(name, n) == 0; });
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 template <std::size_t N>
-bool isOneOf(const char* name, const char* const (&names)[N]) {
-  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return std::strcmp(name, n) == 0; });
+bool isOneOf(std::string_view name, const char* const (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
+
+// An attribute of the scanned file, or none.
+class Attribute {
+ public:
+  Attribute() = default;
+  explicit Attribute(std::string_view value) : value_(value), given_(true) {}
+  explicit operator bool() const { return given_; }
+  std::string_view value() const { return value_; }
+
+ private:
+  std::string_view value_;
+  bool given_ = false;
+};
+
+// An attribute's name and value, as views into the text.
+struct NamedValue {
+  std::string_view name, value;
+};
+
+// An element of the scanned file, or none.
+class Node {
+ public:
+  Node() = default;
+  Node(const xml::Document* document, uint32_t index) : document_(document), index_(index) {}
+  explicit operator bool() const { return index_ != xml::kNone; }
+  bool operator==(const Node& other) const { return index_ == other.index_; }
+  uint32_t index() const { return index_; }
+
+  std::string_view name() const { return document_->view(element().name); }
+  // The attributes in the file's order.
+  class Attributes;
+  Attributes attributes() const;
+  // The first attribute of the name: a file may repeat one.
+  Attribute attribute(std::string_view name) const;
+  Node parent() const { return {document_, element().parent}; }
+  Node firstChild() const { return {document_, element().firstChild}; }
+  Node nextSibling() const { return {document_, element().nextSibling}; }
+
+  // The child elements, or those of one name.
+  class Children;
+  Children children(std::string_view only = {}) const;
+  Node child(std::string_view name) const;
+
+ private:
+  const xml::Element& element() const { return document_->elements[index_]; }
+  const xml::Document* document_ = nullptr;
+  uint32_t index_ = xml::kNone;
+};
+
+class Node::Children {
+ public:
+  class Iterator {
+   public:
+    Iterator(Node node, std::string_view only) : node_(node), only_(only) { skip(); }
+    Node operator*() const { return node_; }
+    Iterator& operator++() {
+      node_ = node_.nextSibling();
+      skip();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return !(node_ == other.node_); }
+
+   private:
+    void skip() {
+      if (!only_.empty())
+        while (node_ && node_.name() != only_) node_ = node_.nextSibling();
+    }
+    Node node_;
+    std::string_view only_;
+  };
+  Children(Node first, std::string_view only) : first_(first), only_(only) {}
+  Iterator begin() const { return {first_, only_}; }
+  Iterator end() const { return {Node(), only_}; }
+
+ private:
+  Node first_;
+  std::string_view only_;
+};
+
+Node::Children Node::children(std::string_view only) const { return {firstChild(), only}; }
+
+class Node::Attributes {
+ public:
+  class Iterator {
+   public:
+    Iterator(const xml::Document* document, const xml::Attribute* at) : document_(document), at_(at) {}
+    NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    const xml::Document* document_;
+    const xml::Attribute* at_;
+  };
+  Attributes(const xml::Document* document, const xml::Element& element)
+      : document_(document), first_(document->attributes.data() + element.firstAttribute),
+        end_(first_ + element.attributeCount) {}
+  Iterator begin() const { return {document_, first_}; }
+  Iterator end() const { return {document_, end_}; }
+
+ private:
+  const xml::Document* document_;
+  const xml::Attribute* first_;
+  const xml::Attribute* end_;
+};
+
+Node::Attributes Node::attributes() const { return {document_, element()}; }
+
+Attribute Node::attribute(std::string_view name) const {
+  for (const NamedValue attribute : attributes())
+    if (attribute.name == name) return Attribute(attribute.value);
+  return Attribute();
+}
+Node Node::child(std::string_view name) const { return *children(name).begin(); }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -147,7 +262,7 @@ class StyleSheet {
 
   // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
   // equals the later rule.
-  std::optional<std::string_view> value(pugi::xml_node node, std::string_view name) const {
+  std::optional<std::string_view> value(Node node, std::string_view name) const {
     std::optional<std::size_t> best;
     std::string_view classes = node.attribute("class").value();
     while (!(classes = trim(classes)).empty()) {
@@ -258,32 +373,38 @@ struct Context {
 
 // The attributes that place an element's geometry or name it, and play no part in its context.
 bool isGeometryOrId(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"d",  "id", "x",  "y",  "width", "height", "rx", "ry",
-                                                "cx", "cy", "r",  "x1", "y1",    "x2",     "y2", "points"};
-  // Asked for every attribute of every element: the paint and style ones, which begin otherwise,
-  // are told at their first letter.
-  return !name.empty() && name.size() <= 6 &&
-         std::string_view("dixywhrcp").find(name.front()) != std::string_view::npos &&
-         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  // Asked for every attribute of every element: told by the length first, against constants.
+  switch (name.size()) {
+    case 1:
+      return name == "d" || name == "x" || name == "y" || name == "r";
+    case 2:
+      return name == "id" || name == "rx" || name == "ry" || name == "cx" || name == "cy" || name == "x1" ||
+             name == "y1" || name == "x2" || name == "y2";
+    case 5:
+      return name == "width";
+    case 6:
+      return name == "height" || name == "points";
+    default:
+      return false;
+  }
 }
 
 // What an element derives from its parent's context, kept by the reading of the parent's children:
 // siblings styled alike (the same element and attributes but for their geometry and id, as the
 // many paths of a drawing are) derive it once.
 struct Derived {
-  const char* element = nullptr;  // none until derived
+  std::string_view element;  // empty until derived
   std::vector<std::pair<std::string_view, std::string_view>> attributes;  // but for geometry and id
   Declared declared;
   Context context;
   std::optional<doc::PathStyle> pathStyle;  // made for the first path that asks
 
-  bool derivedFor(pugi::xml_node node) const {
-    if (!element || std::strcmp(element, node.name()) != 0) return false;
+  bool derivedFor(Node node) const {
+    if (element.empty() || element != node.name()) return false;
     auto known = attributes.begin();
-    for (pugi::xml_attribute attribute : node.attributes()) {
-      const std::string_view name = attribute.name();
-      if (isGeometryOrId(name)) continue;
-      if (known == attributes.end() || known->first != name || known->second != attribute.value()) return false;
+    for (const NamedValue attribute : node.attributes()) {
+      if (isGeometryOrId(attribute.name)) continue;
+      if (known == attributes.end() || known->first != attribute.name || known->second != attribute.value) return false;
       ++known;
     }
     return known == attributes.end();
@@ -306,13 +427,14 @@ class SvgReader {
       : text_(std::move(text)), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
-    pugi::xml_parse_result parsed = xml_.load_buffer_inplace(text_.bytes.get(), text_.size);
-    if (!parsed)
-      throw FileError(source_, lineOf_(static_cast<std::size_t>(std::max<ptrdiff_t>(parsed.offset, 0))),
-                      std::string("malformed XML: ") + parsed.description());
-    pugi::xml_node root = xml_.document_element();
-    if (std::strcmp(root.name(), "svg") != 0) error(root, "the document is not an SVG image (no <svg> root)");
-    collectIds(root);
+    try {
+      xml_ = xml::scan(text_.bytes.get(), text_.size);
+    } catch (const xml::Error& e) {
+      throw FileError(source_, lineOf_(e.offset), e.what());
+    }
+    const Node root(&xml_, 0);
+    if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
+    collectIds();
     collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
@@ -328,64 +450,57 @@ class SvgReader {
   }
 
  private:
-  [[noreturn]] void error(pugi::xml_node node, const std::string& message) const {
-    throw FileError(source_, lineOf_(static_cast<std::size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0))), message);
+  [[noreturn]] void error(Node node, const std::string& message) const {
+    throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
-  // Walks the whole tree without recursion: elements that draw nothing may nest without bound.
-  void collectIds(pugi::xml_node root) {
-    for (pugi::xml_node node = root.first_child(); node && node != root;) {
-      if (node.type() == pugi::node_element) {
-        if (const char* id = node.attribute("id").value(); *id) ids_.emplace(id, node);
-        if (std::strcmp(node.name(), "style") == 0) addSheet(node);
-        if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
-      }
-      if (node.first_child()) {
-        node = node.first_child();
-        continue;
-      }
-      while (node != root && !node.next_sibling()) node = node.parent();
-      if (node != root) node = node.next_sibling();
+  void collectIds() {
+    // The scanner keeps the elements in the file's order, the root's first.
+    for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
+      const Node node(&xml_, index);
+      if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
+      if (node.name() == "style") addSheet(node);
+      if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
     }
   }
 
   // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
   // could show only the first.
-  void collectSymbols(pugi::xml_node root) {
-    std::unordered_map<std::string_view, pugi::xml_node> byId;
-    for (pugi::xml_node node = root.first_child(); node && node != root;) {
-      const bool isSymbol = node.type() == pugi::node_element && std::strcmp(node.name(), "symbol") == 0;
+  void collectSymbols(Node root) {
+    std::unordered_map<std::string_view, Node> byId;
+    for (Node node = root.firstChild(); node && node != root;) {
+      const bool isSymbol = node.name() == "symbol";
       if (isSymbol) {
         const std::string_view id = node.attribute("id").value();
         if (!id.empty() && !byId.emplace(id, node).second)
           error(node, "a second <symbol> with the id \"" + std::string(id) + "\"");
         symbolNodes_.push_back(node);
       }
-      if (node.first_child() && !isSymbol) {
-        node = node.first_child();
+      if (node.firstChild() && !isSymbol) {
+        node = node.firstChild();
         continue;
       }
-      while (node != root && !node.next_sibling()) node = node.parent();
-      if (node != root) node = node.next_sibling();
+      while (node != root && !node.nextSibling()) node = node.parent();
+      if (node != root) node = node.nextSibling();
     }
   }
 
   // The symbols no <use> showed are kept too, with the style the file gives them.
   void readUnusedSymbols(const Inherited& rootStyle) {
-    for (pugi::xml_node node : symbolNodes_)
-      if (variants_[node.internal_object()].empty()) readSymbol(node, rootStyle, node);
+    for (Node node : symbolNodes_)
+      if (variants_[node.index()].empty()) readSymbol(node, rootStyle, node);
   }
 
   // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
   // for each style the file shows the element with, named by its id (with a number after the first).
-  const SymbolVariant& symbolVariant(pugi::xml_node use, pugi::xml_node node, const Inherited& style) {
-    for (const SymbolVariant& known : variants_[node.internal_object()])
+  const SymbolVariant& symbolVariant(Node use, Node node, const Inherited& style) {
+    for (const SymbolVariant& known : variants_[node.index()])
       if (known.style == style) return known;
     return readSymbol(node, style, use);
   }
 
-  const SymbolVariant& readSymbol(pugi::xml_node node, const Inherited& style, pugi::xml_node from) {
-    std::vector<SymbolVariant>& known = variants_[node.internal_object()];
+  const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from) {
+    std::vector<SymbolVariant>& known = variants_[node.index()];
     const bool repeat = !known.empty();  // a further variant repeats the symbol's art
     Showing showing(*this, from, node, repeat);
     if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
@@ -396,8 +511,8 @@ class SvgReader {
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(node, style);
     Derived siblings;
-    for (pugi::xml_node child : node.children()) readElement(child, context, scratch, 1, siblings);
-    std::string name = node.attribute("id").value();
+    for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
+    std::string name(node.attribute("id").value());
     if (repeat) name += "-" + std::to_string(known.size() + 1);
     const sdk::SymbolHandle symbol = document_->newSymbol(std::move(name));
     const ArtHandle art = document_->symbolArt(symbol);
@@ -417,7 +532,7 @@ class SvgReader {
   // refused, as it would show itself without end.
   class Showing {
    public:
-    Showing(SvgReader& reader, pugi::xml_node use, pugi::xml_node shown, bool repeat) : reader_(reader), repeat_(repeat) {
+    Showing(SvgReader& reader, Node use, Node shown, bool repeat) : reader_(reader), repeat_(repeat) {
       if (std::find(reader.showing_.begin(), reader.showing_.end(), shown) != reader.showing_.end())
         reader.error(use, "<use> shows an element that holds it (\"#" + std::string(shown.attribute("id").value()) + "\")");
       reader.showing_.push_back(shown);
@@ -437,7 +552,7 @@ class SvgReader {
 
   // Anchor points drawn again through <use>; refused past kMaxExpandedAnchors, so that a small file
   // cannot make the drawing, the bounds or the saving of its art run for ever.
-  void expand(pugi::xml_node node, uint64_t anchors) {
+  void expand(Node node, uint64_t anchors) {
     if (anchors > kMaxExpandedAnchors - expanded_)
       error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
                       " anchor points through <use> elements");
@@ -447,10 +562,10 @@ class SvgReader {
   // The anchor points that reading an element would draw, found before it is read so that an
   // expansion past the limit is refused before it is made. Counted once for each element; what the
   // reading would refuse counts nothing.
-  uint64_t anchorsOf(pugi::xml_node node, int depth) {
-    if (depth > kMaxNestingDepth || node.type() != pugi::node_element) return 0;
-    if (auto known = anchors_.find(node.internal_object()); known != anchors_.end()) return known->second;
-    anchors_[node.internal_object()] = 0;  // while it is counted: a <use> of it shows itself
+  uint64_t anchorsOf(Node node, int depth) {
+    if (depth > kMaxNestingDepth) return 0;
+    if (auto known = anchors_.find(node.index()); known != anchors_.end()) return known->second;
+    anchors_[node.index()] = 0;  // while it is counted: a <use> of it shows itself
     uint64_t count = 0;
     auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
     const std::string_view name = node.name();
@@ -464,31 +579,31 @@ class SvgReader {
       } else if (name == "use") {
         std::string_view href = trim(node.attribute("href").value());
         if (href.empty()) href = trim(node.attribute("xlink:href").value());
-        if (auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end(); found != ids_.end())
+        if (auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end(); found != ids_.end())
           add(anchorsOf(found->second, depth + 1));
       } else if (name == "g" || name == "a" || name == "symbol") {
-        for (pugi::xml_node child : node.children()) add(anchorsOf(child, depth + 1));
+        for (Node child : node.children()) add(anchorsOf(child, depth + 1));
       }
     } catch (const svg::GeometryError&) {
       count = 0;
     }
-    anchors_[node.internal_object()] = count;
+    anchors_[node.index()] = count;
     return count;
   }
 
   // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
   // placed where the file draws it. The content inherits the <use>'s style.
-  ArtHandle readUse(pugi::xml_node node, const Context& context, ArtHandle container, int level) {
+  ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level) {
     std::string_view href = trim(node.attribute("href").value());
     if (href.empty()) href = trim(node.attribute("xlink:href").value());
     if (href.empty()) return nullptr;  // it shows nothing
     if (!href.starts_with("#")) error(node, "<use> of another file (\"" + std::string(href) + "\") is not supported");
-    const auto found = ids_.find(std::string(href.substr(1)));
+    const auto found = ids_.find(href.substr(1));
     if (found == ids_.end()) error(node, "<use> refers to \"" + std::string(href) + "\", which the file does not have");
-    const pugi::xml_node target = found->second;
+    const Node target = found->second;
     const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
     const Context placed{combined(node, offset, context.ctm), context.style};
-    if (std::strcmp(target.name(), "symbol") == 0) return placeSymbol(node, target, placed, container);
+    if (target.name() == "symbol") return placeSymbol(node, target, placed, container);
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
     Showing showing(*this, node, target, true);
     if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
@@ -500,7 +615,7 @@ class SvgReader {
   // An instance of the symbol in its viewport: the <use>'s width and height (else the symbol's,
   // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
   // is drawn, as common renderers draw it.
-  ArtHandle placeSymbol(pugi::xml_node use, pugi::xml_node symbol, const Context& context, ArtHandle container) {
+  ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container) {
     auto size = [&](const char* name, double whole) {
       if (use.attribute(name)) return lengthAttribute(use, name, 0, whole);
       return lengthAttribute(symbol, name, whole, whole);
@@ -522,8 +637,8 @@ class SvgReader {
   }
 
   // The four numbers of a viewBox attribute, if it has one.
-  std::optional<std::array<double, 4>> viewBox(pugi::xml_node node) const {
-    pugi::xml_attribute attribute = node.attribute("viewBox");
+  std::optional<std::array<double, 4>> viewBox(Node node) const {
+    Attribute attribute = node.attribute("viewBox");
     if (!attribute) return std::nullopt;
     std::vector<double> box;
     try {
@@ -538,7 +653,7 @@ class SvgReader {
   }
 
   // The viewBox fitted into a viewport of the size given, as its preserveAspectRatio says.
-  RealMatrix fitted(pugi::xml_node node, const std::array<double, 4>& box, double width, double height) const {
+  RealMatrix fitted(Node node, const std::array<double, 4>& box, double width, double height) const {
     std::string_view text = trim(node.attribute("preserveAspectRatio").value());
     if (text.starts_with("defer")) text = trim(text.substr(5));
     std::string_view align = text.substr(0, text.find_first_of(" \t\r\n"));
@@ -566,22 +681,19 @@ class SvgReader {
 
   // Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1), which also bounds
   // the recursion of the reading.
-  void checkLevel(pugi::xml_node node, int level) const {
+  void checkLevel(Node node, int level) const {
     if (level > kMaxNestingDepth)
       error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
   }
 
   // A sheet in another language than CSS is left aside, as a browser does.
-  void addSheet(pugi::xml_node style) {
-    if (pugi::xml_attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
-    std::string css;
-    for (pugi::xml_node part : style.children())
-      if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) css += part.value();
-    sheet_.add(css);
+  void addSheet(Node style) {
+    if (Attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
+    sheet_.add(xml_.text(style.index()));
   }
 
   // A number the reading computed (a length in other units, a scaled stroke width) that overflowed.
-  double finite(pugi::xml_node node, double value, std::string_view what) const {
+  double finite(Node node, double value, std::string_view what) const {
     if (!std::isfinite(value)) error(node, std::string(what) + ": out of range");
     return value;
   }
@@ -589,13 +701,12 @@ class SvgReader {
   // ---- Properties: a declaration in "style" wins over the sheets' rules, and those over the
   // attribute of the same name.
   // Gathered in one pass over the attributes, as every element asks for most of them.
-  Declared declared(pugi::xml_node node) const {
+  Declared declared(Node node) const {
     Declared d;
     std::string_view style;
-    for (pugi::xml_attribute attribute : node.attributes()) {
-      const std::string_view name = attribute.name();
-      if (name == "style") style = attribute.value();
-      else if (auto p = propertyNamed(name); p && !d.has(*p)) d.set(*p, trim(attribute.value()));
+    for (const NamedValue attribute : node.attributes()) {
+      if (attribute.name == "style") style = attribute.value;
+      else if (auto p = propertyNamed(attribute.name); p && !d.has(*p)) d.set(*p, trim(attribute.value));
     }
     if (!sheet_.empty())
       for (std::size_t i = 0; i < kPropertyCount; ++i)
@@ -612,14 +723,14 @@ class SvgReader {
     return value && *value != "inherit" ? value : std::nullopt;
   }
 
-  double number(pugi::xml_node node, std::string_view text, std::string_view what) const {
+  double number(Node node, std::string_view text, std::string_view what) const {
     auto value = parseNumber(trim(text));
     if (!value) error(node, std::string(what) + ": \"" + std::string(text) + "\" is not a number");
     return *value;
   }
 
   // A number or a percentage, held to 0..1.
-  double opacity(pugi::xml_node node, std::string_view text, std::string_view what) const {
+  double opacity(Node node, std::string_view text, std::string_view what) const {
     text = trim(text);
     const double value = text.ends_with("%") ? number(node, text.substr(0, text.size() - 1), what) / 100
                                              : number(node, text, what);
@@ -627,7 +738,7 @@ class SvgReader {
   }
 
   // A length in user units; absolute units are converted at 96 user units to the inch.
-  double length(pugi::xml_node node, std::string_view text, std::string_view what) const {
+  double length(Node node, std::string_view text, std::string_view what) const {
     static constexpr std::pair<std::string_view, double> kUnits[] = {
         {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     text = trim(text);
@@ -639,16 +750,16 @@ class SvgReader {
   }
 
   // A percentage is of `whole`, where one is given.
-  double lengthAttribute(pugi::xml_node node, const char* name, double fallback = 0,
+  double lengthAttribute(Node node, const char* name, double fallback = 0,
                          std::optional<double> whole = std::nullopt) const {
-    pugi::xml_attribute attribute = node.attribute(name);
+    Attribute attribute = node.attribute(name);
     if (!attribute) return fallback;
     std::string_view text = trim(attribute.value());
     if (whole && text.ends_with("%")) return finite(node, number(node, text.substr(0, text.size() - 1), name) / 100 * *whole, name);
     return length(node, text, name);
   }
 
-  doc::Color paint(pugi::xml_node node, std::string_view text, const Inherited& style, const char* what,
+  doc::Color paint(Node node, std::string_view text, const Inherited& style, const char* what,
                    bool& inBox) const {
     inBox = false;
     if (text == "none" || text == "transparent") return doc::NoColor{};
@@ -663,43 +774,43 @@ class SvgReader {
   // names; the chain is followed a bounded number of links.
   static constexpr int kMaxGradientLinks = 32;
 
-  pugi::xml_node linked(pugi::xml_node node) const {
-    const char* href = node.attribute("href").value();
-    if (!*href) href = node.attribute("xlink:href").value();
-    if (*href != '#') return {};
-    auto it = ids_.find(href + 1);
+  Node linked(Node node) const {
+    std::string_view href = node.attribute("href").value();
+    if (href.empty()) href = node.attribute("xlink:href").value();
+    if (!href.starts_with('#')) return {};
+    auto it = ids_.find(href.substr(1));
     if (it == ids_.end() || !isOneOf(it->second.name(), {"linearGradient", "radialGradient"})) return {};
     return it->second;
   }
 
   // The attribute on the gradient or the first element of its chain that has it.
-  pugi::xml_attribute gradientAttribute(pugi::xml_node node, const char* name) const {
+  Attribute gradientAttribute(Node node, const char* name) const {
     for (int link = 0; node && link < kMaxGradientLinks; ++link, node = linked(node))
-      if (pugi::xml_attribute a = node.attribute(name)) return a;
+      if (Attribute a = node.attribute(name)) return a;
     return {};
   }
 
   // The element of the chain that holds the stops; the gradient itself when none does.
-  pugi::xml_node stopsElement(pugi::xml_node node) const {
-    pugi::xml_node n = node;
+  Node stopsElement(Node node) const {
+    Node n = node;
     for (int link = 0; n && link < kMaxGradientLinks; ++link, n = linked(n))
       if (n.child("stop")) return n;
     return node;
   }
 
   // A coordinate of a gradient: a number or, in bounding-box units, a percentage.
-  double gradientCoordinate(pugi::xml_node gradient, const char* name, double fallback, bool inBox) const {
-    pugi::xml_attribute a = gradientAttribute(gradient, name);
+  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox) const {
+    Attribute a = gradientAttribute(gradient, name);
     if (!a) return fallback;
     std::string_view text = trim(a.value());
     if (inBox && text.ends_with("%")) return number(gradient, text.substr(0, text.size() - 1), name) / 100;
     return length(gradient, text, name);
   }
 
-  std::vector<doc::GradientStop> readStops(pugi::xml_node holder) const {
+  std::vector<doc::GradientStop> readStops(Node holder) const {
     std::vector<doc::GradientStop> stops;
     double previous = 0;
-    for (pugi::xml_node stop : holder.children("stop")) {
+    for (Node stop : holder.children("stop")) {
       std::string_view offsetText = trim(stop.attribute("offset").value());
       double offset = 0;
       if (offsetText.ends_with("%")) offset = number(stop, offsetText.substr(0, offsetText.size() - 1), "offset") / 100;
@@ -724,20 +835,20 @@ class SvgReader {
   // Every gradient element with stops of its own is a gradient of the document, in the file's
   // order, whether the art uses it or not (one stop is a colour, not a gradient).
   void readRamps() {
-    for (pugi::xml_node ramp : ramps_) {
+    for (Node ramp : ramps_) {
       std::vector<doc::GradientStop> stops = readStops(ramp);
-      const bool radial = std::strcmp(ramp.name(), "radialGradient") == 0;
+      const bool radial = ramp.name() == "radialGradient";
       if (stops.size() > 1) documentGradient(ramp, radial ? doc::GradientType::kRadial : doc::GradientType::kLinear, std::move(stops));
     }
   }
 
   // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
   // after the element's label, else its id.
-  uint64_t documentGradient(pugi::xml_node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
-    auto key = std::make_pair(holder.internal_object(), type);
+  uint64_t documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
+    auto key = std::make_pair(holder.index(), type);
     if (auto known = gradients_.find(key); known != gradients_.end()) return known->second;
-    const char* label = holder.attribute(kLayerLabelAttribute).value();
-    doc::Gradient gradient{document_->newGradientName(*label ? label : holder.attribute("id").value()), type,
+    const std::string_view label = holder.attribute(kLayerLabelAttribute).value();
+    doc::Gradient gradient{document_->newGradientName(label.empty() ? holder.attribute("id").value() : label), type,
                            std::move(stops)};
     const uint64_t id = document_->addGradient(std::move(gradient));
     gradients_.emplace(key, id);
@@ -748,25 +859,25 @@ class SvgReader {
 
   // Gradient paint in the gradient's user space; the caller places it with the painted element's
   // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
-  doc::Color gradientPaint(pugi::xml_node node, std::string_view text, const char* what, bool& inBox) const {
+  doc::Color gradientPaint(Node node, std::string_view text, const char* what, bool& inBox) const {
     std::string id = std::string(trim(text.substr(4)));
     if (!id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
     id = std::string(trim(std::string_view(id).substr(0, id.size() - 1)));
     if (!id.starts_with("#")) error(node, std::string(what) + ": \"url(#id)\" expected");
     auto it = ids_.find(id.substr(1));
     if (it == ids_.end()) error(node, std::string(what) + ": no element \"" + id.substr(1) + "\"");
-    pugi::xml_node gradient = it->second;
-    const bool radial = std::strcmp(gradient.name(), "radialGradient") == 0;
-    if (!radial && std::strcmp(gradient.name(), "linearGradient") != 0)
+    Node gradient = it->second;
+    const bool radial = gradient.name() == "radialGradient";
+    if (!radial && gradient.name() != "linearGradient")
       error(node, std::string(what) + ": only linear and radial gradients are supported");
-    pugi::xml_node holder = stopsElement(gradient);
+    Node holder = stopsElement(gradient);
     std::vector<doc::GradientStop> stops = readStops(holder);
     if (stops.empty()) return doc::NoColor{};
     if (stops.size() == 1) return stops.front().color;
     const doc::Color last = stops.back().color;
-    if (pugi::xml_attribute spread = gradientAttribute(gradient, "spreadMethod"); spread && trim(spread.value()) != "pad")
+    if (Attribute spread = gradientAttribute(gradient, "spreadMethod"); spread && trim(spread.value()) != "pad")
       ++leftOut_["gradients that reflect or repeat"];
-    pugi::xml_attribute units = gradientAttribute(gradient, "gradientUnits");
+    Attribute units = gradientAttribute(gradient, "gradientUnits");
     inBox = !units || std::string_view(units.value()) != "userSpaceOnUse";
     doc::GradientRef paint;
     paint.id = documentGradient(holder, radial ? doc::GradientType::kRadial : doc::GradientType::kLinear, std::move(stops));
@@ -804,7 +915,7 @@ class SvgReader {
   // Puts a gradient paint into the artwork: after its own transform, the box of the shape (in
   // bounding-box units) and the element's transform. A shape without area in box units paints
   // nothing, as SVG has it.
-  doc::Color placedPaint(pugi::xml_node node, doc::Color color, bool inBox, const RealMatrix& ctm,
+  doc::Color placedPaint(Node node, doc::Color color, bool inBox, const RealMatrix& ctm,
                          const std::optional<sdk::RealRect>& box) const {
     auto* paint = std::get_if<doc::GradientRef>(&color);
     if (!paint) return color;
@@ -818,21 +929,21 @@ class SvgReader {
   }
 
   template <typename Enum, std::size_t N>
-  Enum keyword(pugi::xml_node node, std::string_view text, const std::pair<const char*, Enum> (&table)[N],
+  Enum keyword(Node node, std::string_view text, const std::pair<const char*, Enum> (&table)[N],
                const char* what) const {
     for (const auto& [word, value] : table)
       if (text == word) return value;
     error(node, std::string(what) + ": unknown value \"" + std::string(text) + "\"");
   }
 
-  bool fillRule(pugi::xml_node node, std::string_view text, const char* what) const {
+  bool fillRule(Node node, std::string_view text, const char* what) const {
     static constexpr std::pair<const char*, bool> kRules[] = {{"nonzero", false}, {"evenodd", true}};
     return keyword(node, text, kRules, what);
   }
 
-  Inherited inherit(pugi::xml_node node, Inherited style) const { return inherit(node, declared(node), std::move(style)); }
+  Inherited inherit(Node node, Inherited style) const { return inherit(node, declared(node), std::move(style)); }
 
-  Inherited inherit(pugi::xml_node node, const Declared& declared, Inherited style) const {
+  Inherited inherit(Node node, const Declared& declared, Inherited style) const {
     static constexpr std::pair<const char*, doc::LineCap> kCaps[] = {
         {"butt", doc::LineCap::kButt}, {"round", doc::LineCap::kRound}, {"square", doc::LineCap::kProjecting}};
     static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
@@ -862,7 +973,7 @@ class SvgReader {
     return style;
   }
 
-  std::vector<double> dashList(pugi::xml_node node, std::string_view text) const {
+  std::vector<double> dashList(Node node, std::string_view text) const {
     std::vector<double> values;
     std::string item;
     for (char c : std::string(text) + ",") {
@@ -880,7 +991,7 @@ class SvgReader {
     return values;
   }
 
-  RealMatrix transformOf(pugi::xml_node node, const char* attribute = "transform") const {
+  RealMatrix transformOf(Node node, const char* attribute = "transform") const {
     RealMatrix result;
     std::string_view text = node.attribute(attribute).value();
     while (!(text = trim(text)).empty()) {
@@ -941,13 +1052,13 @@ class SvgReader {
   }
 
   // ---- Layers and the artboard
-  static bool isLayer(pugi::xml_node node) {
-    return std::strcmp(node.name(), "g") == 0 && std::strcmp(node.attribute(kLayerModeAttribute).value(), "layer") == 0;
+  static bool isLayer(Node node) {
+    return node.name() == "g" && node.attribute(kLayerModeAttribute).value() == "layer";
   }
 
   // A layer holds no opacity, clipping or effect: a group marked as a layer that has one is read
   // as a group.
-  bool isPlainLayer(pugi::xml_node node) const {
+  bool isPlainLayer(Node node) const {
     const Declared d = declared(node);
     for (Property p : {Property::kOpacity, Property::kClipPath, Property::kFilter, Property::kMask})
       if (auto value = given(d, p); value && *value != "none" && *value != "1") return false;
@@ -981,13 +1092,12 @@ class SvgReader {
 
   // A top-level layer group starts a layer; other top-level art goes into the layer before it, or
   // into the document's first layer when no layer came before.
-  void readLayers(pugi::xml_node root, const Context& context) {
+  void readLayers(Node root, const Context& context) {
     ArtHandle defaultLayer = document_->layers().front();
     ArtHandle layer = defaultLayer;
     bool defaultUsed = false;
     Derived topSiblings;
-    for (pugi::xml_node child : root.children()) {
-      if (child.type() != pugi::node_element) continue;
+    for (Node child : root.children()) {
       if (isLayer(child) && isPlainLayer(child)) {
         doc::LayerInfo info;
         info.name = child.attribute(kLayerLabelAttribute).value();
@@ -998,7 +1108,7 @@ class SvgReader {
         layer = document_->newLayer(info, PaintOrder::kAbove, document_->layers().front());
         Context inner = derive(child, declared, context);
         Derived siblings;
-        for (pugi::xml_node grandchild : child.children()) readElement(grandchild, inner, layer, 1, siblings);
+        for (Node grandchild : child.children()) readElement(grandchild, inner, layer, 1, siblings);
         continue;
       }
       bool made = readElement(child, context, layer, 1, topSiblings);
@@ -1011,8 +1121,8 @@ class SvgReader {
   // The artboard and the viewport that percentages refer to: the viewBox, else the width and height.
   // A viewBox fitted whole into a width and height of another shape leaves room beside it that the
   // image shows too: the artboard takes it in.
-  void setArtboard(pugi::xml_node root) {
-    std::string width = root.attribute("width").value(), height = root.attribute("height").value();
+  void setArtboard(Node root) {
+    std::string_view width = root.attribute("width").value(), height = root.attribute("height").value();
     const bool sized = !width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%");
     const auto size = [&] {
       const double w = length(root, width, "width"), h = length(root, height, "height");
@@ -1059,12 +1169,12 @@ class SvgReader {
   }
 
   // ---- Elements
-  Context derive(pugi::xml_node node, const Declared& declared, const Context& parent) const {
+  Context derive(Node node, const Declared& declared, const Context& parent) const {
     return Context{combined(node, transformOf(node), parent.ctm), inherit(node, declared, parent.style)};
   }
 
   // `m` applied before `ctm`; transforms that multiply to overflow are refused here.
-  RealMatrix combined(pugi::xml_node node, const RealMatrix& m, const RealMatrix& ctm) const {
+  RealMatrix combined(Node node, const RealMatrix& m, const RealMatrix& ctm) const {
     RealMatrix result = doc::concatMatrices(m, ctm);
     for (double v : {result.a, result.b, result.c, result.d, result.tx, result.ty})
       finite(node, v, "transform");
@@ -1074,8 +1184,7 @@ class SvgReader {
   // Reads one element into `container` (on top) as art at `level`; answers whether it made art.
   // `siblings` is what the element before it derived from `parent`. What the document refuses to
   // hold is refused on the element's line.
-  bool readElement(pugi::xml_node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
-    if (node.type() != pugi::node_element) return false;
+  bool readElement(Node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
     try {
       return readElementAs(node, parent, container, level, siblings);
     } catch (const doc::DocError& e) {
@@ -1083,17 +1192,17 @@ class SvgReader {
     }
   }
 
-  bool readElementAs(pugi::xml_node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
-    const char* name = node.name();
+  bool readElementAs(Node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
+    const std::string_view name = node.name();
     if (!isOneOf(name, kShapeElements)) {
-      if (std::strchr(name, ':') || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
-      if (isOneOf(name, kUnsupportedElements)) error(node, std::string("<") + name + "> is not supported");
+      if (name.find(':') != std::string_view::npos || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
+      if (isOneOf(name, kUnsupportedElements)) error(node, "<" + std::string(name) + "> is not supported");
     }
     if (!siblings.derivedFor(node)) {
-      siblings.element = nullptr;
+      siblings.element = {};
       siblings.attributes.clear();
-      for (pugi::xml_attribute attribute : node.attributes())
-        if (!isGeometryOrId(attribute.name())) siblings.attributes.emplace_back(attribute.name(), attribute.value());
+      for (const NamedValue attribute : node.attributes())
+        if (!isGeometryOrId(attribute.name)) siblings.attributes.emplace_back(attribute.name, attribute.value);
       siblings.declared = declared(node);
       siblings.context = derive(node, siblings.declared, parent);
       siblings.pathStyle.reset();
@@ -1106,8 +1215,8 @@ class SvgReader {
       checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       Derived children;
-      for (pugi::xml_node child : node.children()) readElement(child, context, art, level + 1, children);
-    } else if (std::strcmp(name, "use") == 0) {
+      for (Node child : node.children()) readElement(child, context, art, level + 1, children);
+    } else if (name == "use") {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
     } else if (shapeGeometry(node, subpaths_)) {
@@ -1116,11 +1225,11 @@ class SvgReader {
       art = makePathArt(node, subpaths_, context.ctm, *siblings.pathStyle, container);
       if (art) placeGradients(node, art, context);
     } else {
-      error(node, std::string("unknown element <") + name + ">");
+      error(node, "unknown element <" + std::string(name) + ">");
     }
     if (!art) return false;
     // Copies take no names: the elements they copy have them.
-    if (const char* id = node.attribute("id").value(); *id && !repeating_) document_->setName(art, id);
+    if (const std::string_view id = node.attribute("id").value(); !id.empty() && !repeating_) document_->setName(art, std::string(id));
     if (!context.style.visible && document_->type(art) != ArtType::kGroup)
       document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
     noteLeftOut(declared);
@@ -1132,7 +1241,7 @@ class SvgReader {
 
   // The subpaths of a basic shape or path in its user space, into `subpaths`: none for a shape that
   // draws nothing (a zero radius or size). False for an element that is no shape.
-  bool shapeGeometry(pugi::xml_node node, std::vector<svg::Subpath>& subpaths) const {
+  bool shapeGeometry(Node node, std::vector<svg::Subpath>& subpaths) const {
     const auto one = [&](svg::Subpath subpath) {
       subpaths.assign(1, std::move(subpath));
       return true;
@@ -1151,7 +1260,7 @@ class SvgReader {
       subpaths.clear();
       if (name == "rect") {
         double w = nonNegative(attr("width"), "width"), h = nonNegative(attr("height"), "height");
-        pugi::xml_attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
+        Attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
         double rx = nonNegative(rxA ? attr("rx") : (ryA ? attr("ry") : 0), "rx");
         double ry = nonNegative(ryA ? attr("ry") : rx, "ry");
         return w == 0 || h == 0 || one(svg::rectangle(attr("x"), attr("y"), w, h, rx, ry));
@@ -1168,7 +1277,7 @@ class SvgReader {
         return points.empty() || one(svg::polyline(points, name == "polygon"));
       }
     } catch (const svg::GeometryError& e) {
-      error(node, std::string("<") + node.name() + ">: " + e.what());
+      error(node, "<" + std::string(node.name()) + ">: " + e.what());
     }
     return false;
   }
@@ -1180,7 +1289,7 @@ class SvgReader {
     return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
   }
 
-  doc::PathStyle pathStyle(pugi::xml_node node, const Context& context) const {
+  doc::PathStyle pathStyle(Node node, const Context& context) const {
     const Inherited& s = context.style;
     double scale = scaleOf(context.ctm);
     doc::PathStyle style;
@@ -1202,7 +1311,7 @@ class SvgReader {
 
   // Gradient paint follows the element's transform; in bounding-box units also its shape's box, in
   // the element's user space (the exact box of the art mapped back through the transform).
-  void placeGradients(pugi::xml_node node, ArtHandle art, const Context& context) {
+  void placeGradients(Node node, ArtHandle art, const Context& context) {
     const Inherited& s = context.style;
     if (!std::holds_alternative<doc::GradientRef>(s.fill) && !std::holds_alternative<doc::GradientRef>(s.stroke)) return;
     std::optional<sdk::RealRect> box;
@@ -1226,7 +1335,7 @@ class SvgReader {
 
   // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
   // makes an empty path only for a path element without data.
-  ArtHandle makePathArt(pugi::xml_node node, const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm,
+  ArtHandle makePathArt(Node node, const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm,
                         const doc::PathStyle& style, ArtHandle container) {
     if (subpaths.size() == 1) {
       ArtHandle path = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
@@ -1240,7 +1349,7 @@ class SvgReader {
     return compound;
   }
 
-  void fillPath(pugi::xml_node node, ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm,
+  void fillPath(Node node, ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm,
                 const doc::PathStyle& style) {
     toSegments(subpath, ctm, segments_);
     for (const sdk::PathSegment& s : segments_)
@@ -1284,18 +1393,18 @@ class SvgReader {
   }
 
   // ---- Clipping
-  void addClip(pugi::xml_node node, std::string_view reference, const Context& context, ArtHandle art, int level) {
+  void addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level) {
     std::string_view id = trim(reference);
     if (!id.starts_with("url(") || !id.ends_with(")")) error(node, "clip-path: \"url(#id)\" expected");
     id = trim(id.substr(4, id.size() - 5));
     if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
       id = id.substr(1, id.size() - 2);
     if (!id.starts_with("#")) error(node, "clip-path: \"url(#id)\" expected");
-    auto it = ids_.find(std::string(id.substr(1)));
-    if (it == ids_.end() || std::strcmp(it->second.name(), "clipPath") != 0)
+    auto it = ids_.find(id.substr(1));
+    if (it == ids_.end() || it->second.name() != "clipPath")
       error(node, "clip-path: no <clipPath> with the id \"" + std::string(id.substr(1)) + "\"");
-    pugi::xml_node clipPath = it->second;
-    if (std::strcmp(clipPath.attribute("clipPathUnits").value(), "objectBoundingBox") == 0)
+    Node clipPath = it->second;
+    if (clipPath.attribute("clipPathUnits").value() == "objectBoundingBox")
       error(clipPath, "clipPathUnits=\"objectBoundingBox\" is not supported");
 
     ArtHandle group = art;
@@ -1308,21 +1417,21 @@ class SvgReader {
     document_->setClipGroup(group, true);
 
     Context clipContext{combined(clipPath, transformOf(clipPath), context.ctm), inherit(clipPath, context.style)};
-    std::vector<std::pair<pugi::xml_node, std::vector<svg::Subpath>>> shapes;
+    std::vector<std::pair<Node, std::vector<svg::Subpath>>> shapes;
     Context shapeContext = clipContext;
-    for (pugi::xml_node child : clipPath.children()) {
-      if (child.type() != pugi::node_element || std::strchr(child.name(), ':') ||
+    for (Node child : clipPath.children()) {
+      if (child.name().find(':') != std::string_view::npos ||
           isOneOf(child.name(), {"title", "desc"}))
         continue;
       std::vector<svg::Subpath> geometry;
       shapeContext = derive(child, declared(child), clipContext);
       // A <use> there shows a shape or path of the file, placed by its x, y and transform.
-      pugi::xml_node shape = child;
+      Node shape = child;
       RealMatrix placement = transformOf(child);
-      if (std::strcmp(child.name(), "use") == 0) {
+      if (child.name() == "use") {
         std::string_view href = trim(child.attribute("href").value());
         if (href.empty()) href = trim(child.attribute("xlink:href").value());
-        auto found = href.starts_with("#") ? ids_.find(std::string(href.substr(1))) : ids_.end();
+        auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
         if (found == ids_.end()) error(child, "<use> in a <clipPath> must show a shape or path of the file");
         shape = found->second;
         const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
@@ -1330,7 +1439,7 @@ class SvgReader {
         shapeContext.style = inherit(shape, shapeContext.style);
       }
       if (!shapeGeometry(shape, geometry))
-        error(child, std::string("<") + shape.name() + "> cannot clip; use shapes or paths");
+        error(child, "<" + std::string(shape.name()) + "> cannot clip; use shapes or paths");
       std::vector<svg::Subpath> mapped;
       for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
@@ -1348,7 +1457,7 @@ class SvgReader {
       clip = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
       document_->setPathStyle(clip, style);
     }
-    if (shapes.size() == 1) document_->setName(clip, shapes.front().first.attribute("id").value());
+    if (shapes.size() == 1) document_->setName(clip, std::string(shapes.front().first.attribute("id").value()));
   }
 
   static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m) {
@@ -1364,21 +1473,21 @@ class SvgReader {
   FileBytes text_;
   std::string source_;
   std::function<int(std::size_t)> lineOf_;
-  pugi::xml_document xml_;
-  std::unordered_map<std::string, pugi::xml_node> ids_;
-  std::unordered_map<const void*, uint64_t> anchors_;  // what reading an element would draw
-  std::vector<pugi::xml_node> ramps_;  // the gradient elements with stops, in the file's order
-  std::vector<pugi::xml_node> symbolNodes_;
-  std::unordered_map<const void*, std::vector<SymbolVariant>> variants_;  // by <symbol> element
-  std::vector<pugi::xml_node> showing_;  // the elements being read through a <use>, outermost first
+  xml::Document xml_;
+  std::unordered_map<std::string_view, Node> ids_;  // views into the text
+  std::unordered_map<uint32_t, uint64_t> anchors_;  // what reading an element would draw
+  std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
+  std::vector<Node> symbolNodes_;
+  std::unordered_map<uint32_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element
+  std::vector<Node> showing_;  // the elements being read through a <use>, outermost first
   int repeating_ = 0;                    // how many of them repeat art
-  pugi::xml_node expanding_;             // the outermost <use> that repeats art
+  Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
   sdk::RealPoint viewport_{100, 100};    // the whole image's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
   mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
-  mutable std::map<std::pair<const void*, doc::GradientType>, uint64_t> gradients_;
+  mutable std::map<std::pair<uint32_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
   std::vector<svg::Subpath> subpaths_;  // the shape being read, its room kept from one to the next
