@@ -27,20 +27,24 @@ namespace host::doc {
 
 // A move kept for later: its matrix and the moves made before it. The many copies a filter places
 // each hold a move of their own, so a move keeps only what it needs: the moves before it when there
-// are any, and four numbers instead of six when it turns, scales evenly and shifts (c = -b, d = a)
-// or only scales evenly and shifts (c = b = 0, d = a), which give back the same matrix bit for bit.
+// are any, and fewer numbers than six where the others follow: four when c = -b and d = a (it
+// turns, scales evenly and shifts) or c = b and d = a (it scales evenly and shifts: b = c = 0), two
+// when it only shifts; they give back the same matrix bit for bit.
 class PendingMove : public Counted {
  public:
   static Shared<const PendingMove> make(const sdk::RealMatrix& m, Shared<const PendingMove> before) {
-    const Form form = !sameBits(m.d, m.a)     ? Form::kAny
-                      : sameBits(m.c, -m.b) ? Form::kTurn
-                      : sameBits(m.c, m.b)  ? Form::kMirror
-                                            : Form::kAny;
+    const sdk::RealMatrix shift{1, 0, 0, 1, m.tx, m.ty};
+    const Form form = std::memcmp(&m, &shift, sizeof m) == 0 ? Form::kShift
+                      : !sameBits(m.d, m.a)                 ? Form::kAny
+                      : sameBits(m.c, -m.b)                 ? Form::kTurn
+                      : sameBits(m.c, m.b)                  ? Form::kMirror
+                                                            : Form::kAny;
     const uint16_t depth = static_cast<uint16_t>(before ? before->depth_ + 1 : 1);
     auto* move = ::new (pool(form, depth).allocate()) PendingMove(form, depth);
     if (before) ::new (move->tail()) Shared<const PendingMove>(std::move(before));
     double* n = move->numbers();
     if (form == Form::kAny) n[0] = m.a, n[1] = m.b, n[2] = m.c, n[3] = m.d, n[4] = m.tx, n[5] = m.ty;
+    else if (form == Form::kShift) n[0] = m.tx, n[1] = m.ty;
     else n[0] = m.a, n[1] = m.b, n[2] = m.tx, n[3] = m.ty;
     return Shared<const PendingMove>::adopt(move);
   }
@@ -60,13 +64,14 @@ class PendingMove : public Counted {
     switch (form_) {
       case Form::kTurn: return {n[0], n[1], -n[1], n[0], n[2], n[3]};
       case Form::kMirror: return {n[0], n[1], n[1], n[0], n[2], n[3]};
+      case Form::kShift: return {1, 0, 0, 1, n[0], n[1]};
       default: return {n[0], n[1], n[2], n[3], n[4], n[5]};
     }
   }
 
  private:
-  // How c and d follow from a and b: c = -b or c = b with d = a, or kept as they are.
-  enum class Form : uint8_t { kAny, kTurn, kMirror };
+  // Which numbers follow from the others: c = -b or c = b with d = a, all but the shift, or none.
+  enum class Form : uint8_t { kAny, kTurn, kMirror, kShift };
 
   PendingMove(Form form, uint16_t depth) : depth_(depth), form_(form) {}
   static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -75,14 +80,15 @@ class PendingMove : public Counted {
   double* numbers() const {
     return reinterpret_cast<double*>(tail() + (depth_ > 1 ? sizeof(Shared<const PendingMove>) : 0));
   }
-  // Blocks of the four sizes a move takes.
+  // Blocks of the sizes a move takes.
   static BlockPool& pool(Form form, uint16_t depth) {
     static constexpr auto bytes = [](bool before, int numbers) {
       return sizeof(PendingMove) + (before ? sizeof(Shared<const PendingMove>) : 0) + numbers * sizeof(double);
     };
-    static BlockPool pools[2][2] = {{BlockPool(bytes(false, 4)), BlockPool(bytes(false, 6))},
-                                    {BlockPool(bytes(true, 4)), BlockPool(bytes(true, 6))}};
-    return pools[depth > 1][form == Form::kAny];
+    static BlockPool pools[2][3] = {
+        {BlockPool(bytes(false, 2)), BlockPool(bytes(false, 4)), BlockPool(bytes(false, 6))},
+        {BlockPool(bytes(true, 2)), BlockPool(bytes(true, 4)), BlockPool(bytes(true, 6))}};
+    return pools[depth > 1][form == Form::kShift ? 0 : form == Form::kAny ? 2 : 1];
   }
 
   uint16_t depth_;
