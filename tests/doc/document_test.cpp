@@ -444,9 +444,11 @@ TEST(Transform, MatricesConcatenateInTheOrderTheyCome) {
 // any reader sees must be the points moved one matrix after the other, to the last bit, however
 // many moves came (more than a copy keeps as matrices included), and the source must not move.
 TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
+  // Turns, even scales and shifts among them (kept in fewer numbers), signed zeros included.
   const std::vector<sdk::RealMatrix> moves{{0.995, 0.0998, -0.0998, 0.995, 0.3, -0.7}, {1.5, 0, 0, 0.25, 10, 3},
                                            {0.3, -1.1, 0.7, 0.2, -4, 8},          {1, 0, 0, 1, 1e-7, 0},
-                                           {-1, 0, 0, 1, 5, 5},                   {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}};
+                                           {-1, 0, 0, 1, 5, 5},                   {0.1, 0.2, 0.3, 0.4, 0.5, 0.6},
+                                           {2, -0.0, 0.0, 2, 0.25, -0.5},         {0.5, 0.3, 0.3, 0.5, 1, 2}};
   Document d;
   const ArtHandle layer = d.layers().front();
   const ArtHandle source = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, layer);
@@ -459,30 +461,34 @@ TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
              x.out.v == y.out.v && x.corner == y.corner;
     });
   };
-  for (std::size_t count = 1; count <= moves.size(); ++count) {
-    SCOPED_TRACE(count);
-    std::vector<sdk::PathSegment> expected = original;
-    d.beginTransaction();
-    const ArtHandle copy = d.duplicate(source, PaintOrder::kAbove, source);
-    for (std::size_t k = 0; k < count; ++k) {
-      d.transform(copy, moves[k]);
-      for (auto& s : expected) s = {transformPoint(moves[k], s.p), transformPoint(moves[k], s.in),
-                                    transformPoint(moves[k], s.out), s.corner};
+  // Each kind of move comes first in one of the runs, and later after others.
+  for (std::size_t first : {0, 3, 6}) {
+    for (std::size_t count = 1; count <= moves.size(); ++count) {
+      SCOPED_TRACE(testing::Message() << first << " " << count);
+      std::vector<sdk::PathSegment> expected = original;
+      d.beginTransaction();
+      const ArtHandle copy = d.duplicate(source, PaintOrder::kAbove, source);
+      for (std::size_t k = 0; k < count; ++k) {
+        const sdk::RealMatrix& m = moves[(first + k) % moves.size()];
+        d.transform(copy, m);
+        for (auto& s : expected)
+          s = {transformPoint(m, s.p), transformPoint(m, s.in), transformPoint(m, s.out), s.corner};
+      }
+      EXPECT_TRUE(same(d.segments(copy), expected));
+      std::vector<sdk::PathSegment> tail(2);
+      d.getSegments(copy, 1, tail);
+      EXPECT_TRUE(same(tail, {expected[1], expected[2]}));
+      BoundsBuilder bounds;
+      addPathCurves(bounds, expected, false, sdk::RealMatrix{});
+      EXPECT_EQ(d.bounds(copy)->left, bounds.rect()->left);
+      EXPECT_EQ(d.bounds(copy)->top, bounds.rect()->top);
+      // A write to a moved copy starts from its moved points.
+      d.setSegments(copy, 3, std::vector<sdk::PathSegment>{original[0]});
+      expected.push_back(original[0]);
+      EXPECT_TRUE(same(d.segments(copy), expected));
+      EXPECT_TRUE(same(d.segments(source), original));
+      d.endTransaction();
     }
-    EXPECT_TRUE(same(d.segments(copy), expected));
-    std::vector<sdk::PathSegment> tail(2);
-    d.getSegments(copy, 1, tail);
-    EXPECT_TRUE(same(tail, {expected[1], expected[2]}));
-    BoundsBuilder bounds;
-    addPathCurves(bounds, expected, false, sdk::RealMatrix{});
-    EXPECT_EQ(d.bounds(copy)->left, bounds.rect()->left);
-    EXPECT_EQ(d.bounds(copy)->top, bounds.rect()->top);
-    // A write to a moved copy starts from its moved points.
-    d.setSegments(copy, 3, std::vector<sdk::PathSegment>{original[0]});
-    expected.push_back(original[0]);
-    EXPECT_TRUE(same(d.segments(copy), expected));
-    EXPECT_TRUE(same(d.segments(source), original));
-    d.endTransaction();
   }
   // Undo takes the copies away and leaves the source as it was; a moved source then takes its
   // copy's matrices no more than the copy takes its.
@@ -585,6 +591,36 @@ TEST(IdMap, WritesAfterACopyLeaveTheOtherSideAlone) {
   EXPECT_EQ(moved.find(701)->value, 701);
   EXPECT_EQ(moved.find(6)->value, -6);
   EXPECT_EQ(assigned.find(701), nullptr);
+}
+
+// A set of ids keeps a bit for each, in blocks of neighbouring ids: ids on either side of a block's
+// and a word's edge, far apart or repeated, come back in order; a copy taken before keeps every
+// id, and a block emptied takes ids again.
+TEST(IdSet, KeepsEachIdOnceAndCopiesStayWhole) {
+  const std::vector<uint64_t> ids{0, 1, 63, 64, 4095, 4096, 4097, 262143, 262144, 1u << 30, (1ull << 40) + 5};
+  IdSet set;
+  for (uint64_t id : ids) set.insert(id);
+  set.insert(64);  // already there
+  EXPECT_EQ(set.size(), ids.size());
+  const IdSet copy = set;
+  for (uint64_t id : ids) set.erase(id);
+  set.erase(65);  // absent: nothing changes
+  EXPECT_EQ(set.size(), 0u);
+  std::vector<uint64_t> listed;
+  copy.forEachId([&](uint64_t id) { listed.push_back(id); });
+  EXPECT_EQ(listed, ids);
+  for (uint64_t id : ids) {
+    EXPECT_FALSE(set.contains(id)) << id;
+    EXPECT_TRUE(copy.contains(id)) << id;
+  }
+  EXPECT_FALSE(copy.contains(2));
+  set.insert(4095);
+  IdSet other = set;
+  other.insert(4094);
+  listed.clear();
+  set.forEachId([&](uint64_t id) { listed.push_back(id); });
+  EXPECT_EQ(listed, std::vector<uint64_t>{4095});
+  EXPECT_EQ(other.size(), 2u);
 }
 
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {

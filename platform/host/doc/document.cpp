@@ -220,22 +220,15 @@ struct SymbolRecord {
   Id art = 0;
 };
 
-// A mark in a table of art; every table holds the one.
-struct Mark : Counted {};
-const Shared<const Mark>& mark() {
-  static const auto shared = Shared<const Mark>::make();
-  return shared;
-}
-
 // Everything undo restores. The art table and its records are shared between the document and its
 // undo snapshots and copied on the first write, so a snapshot costs nothing per art.
 struct State {
   IdMap<ArtRecord> arts;
   // Every art whose record has kArtSelected (shown or not), so that a click need not walk the
   // document.
-  IdMap<const Mark> selected;
+  IdSet selected;
   std::size_t pluginArtCount = 0;  // none: no edit can concern plug-in art
-  IdMap<const Mark> withEffects;  // every art with live effects, so that an undo need not walk the document
+  IdSet withEffects;  // every art with live effects, so that an undo need not walk the document
   std::vector<LayerRecord> layers;  // top first
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
@@ -593,9 +586,9 @@ struct Document::Impl {
       own.editGroup = own.resultGroup = own.liveResult = 0;
     }
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
-    if (!record->extras.get().effects.empty()) state.withEffects.insert(id, mark());
+    if (!record->extras.get().effects.empty()) state.withEffects.insert(id);
     // The copy keeps the source's attributes: a selected one joins the table of selected art.
-    if (record->attributes & kArtSelected) state.selected.insert(id, mark());
+    if (record->attributes & kArtSelected) state.selected.insert(id);
     state.arts.insert(id, std::move(record));
     changed();
     return id;
@@ -603,7 +596,7 @@ struct Document::Impl {
 
   void setEffects(Id id, std::vector<EffectInstance> effects) {
     const bool had = !get(id).extras.get().effects.empty(), has = !effects.empty();
-    if (has && !had) state.withEffects.insert(id, mark());
+    if (has && !had) state.withEffects.insert(id);
     if (had && !has) state.withEffects.erase(id);
     edit(id).extras.forWrite().effects = std::move(effects);
   }
@@ -760,11 +753,8 @@ struct Document::Impl {
   void setSelectedBit(Id id, bool selected) {
     ArtRecord& record = edit(id);
     record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
-    if (selected) {
-      state.selected.insert(id, mark());
-    } else {
-      state.selected.erase(id);
-    }
+    if (selected) state.selected.insert(id);
+    else state.selected.erase(id);
   }
   // Whether `id` is in a layer's tree: each step up a child of its parent (not a plug-in art's
   // edit or result group, nor a live result) and the top a layer group.

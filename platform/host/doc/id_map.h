@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -339,6 +340,75 @@ class IdMap {
   int height_ = 0;
   std::size_t size_ = 0;
   mutable Recent recent_;
+};
+
+// A set of ids at a bit each (the selected art, the art with effects: millions of copies a
+// filter makes join the selection with their source), copied in constant time as IdMap is. The
+// bits of 4096 neighbouring ids make one shared block, copied on the first write a copy of the set
+// also holds; a block left empty is dropped.
+class IdSet {
+ public:
+  using Id = uint64_t;
+
+  std::size_t size() const { return size_; }
+
+  bool contains(Id id) const {
+    const Bits* bits = blocks_.find(id >> kBlockBits);
+    return bits && (bits->words[wordAt(id)] & bitAt(id));
+  }
+
+  void insert(Id id) {
+    const Id key = id >> kBlockBits;
+    Shared<Bits>* slot = blocks_.findForWrite(key);
+    if (!slot) {
+      blocks_.insert(key, Shared<Bits>::make());
+      slot = blocks_.findForWrite(key);
+    } else if ((*slot)->words[wordAt(id)] & bitAt(id)) {
+      return;
+    }
+    ownBlock(*slot).words[wordAt(id)] |= bitAt(id);
+    ++size_;
+  }
+
+  void erase(Id id) {
+    if (!contains(id)) return;
+    const Id key = id >> kBlockBits;
+    Bits& bits = ownBlock(*blocks_.findForWrite(key));
+    bits.words[wordAt(id)] &= ~bitAt(id);
+    --size_;
+    if (std::all_of(bits.words.begin(), bits.words.end(), [](uint64_t word) { return word == 0; })) blocks_.erase(key);
+  }
+
+  // Calls `visit(id)` for each id in the set, in increasing order.
+  template <typename Visit>
+  void forEachId(const Visit& visit) const {
+    blocks_.forEachId([&](Id key) {
+      const Bits& bits = *blocks_.find(key);
+      for (std::size_t w = 0; w < kWords; ++w)
+        for (uint64_t word = bits.words[w]; word; word &= word - 1)
+          visit(key << kBlockBits | Id{w} << kWordBits | static_cast<Id>(std::countr_zero(word)));
+    });
+  }
+
+ private:
+  static constexpr int kWordBits = 6;
+  static constexpr int kBlockBits = 12;
+  static constexpr std::size_t kWords = std::size_t{1} << (kBlockBits - kWordBits);
+
+  struct Bits : Counted {
+    std::array<uint64_t, kWords> words{};
+  };
+
+  static std::size_t wordAt(Id id) { return static_cast<std::size_t>(id >> kWordBits) & (kWords - 1); }
+  static uint64_t bitAt(Id id) { return uint64_t{1} << (id & 63); }
+  // The block in `slot`, copied first when a copy of the set also holds it.
+  static Bits& ownBlock(Shared<Bits>& slot) {
+    if (slot.useCount() > 1) slot = Shared<Bits>::make(*slot);
+    return *slot;
+  }
+
+  IdMap<Bits> blocks_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace host::doc

@@ -25,30 +25,100 @@
 
 namespace host::doc {
 
-// A move kept for later: its matrix and the moves made before it.
-struct PendingMove : Counted, Pooled<PendingMove> {
-  PendingMove(const sdk::RealMatrix& matrix, Shared<const PendingMove> before)
-      : depth(before ? before->depth + 1 : 1), matrix(matrix), before(std::move(before)) {}
-  uint32_t depth;  // the moves in the chain, this one included
-  sdk::RealMatrix matrix;
-  Shared<const PendingMove> before;
+// A move kept for later: its matrix and the moves made before it. The many copies a filter places
+// each hold a move of their own, so a move keeps only what it needs: the moves before it when there
+// are any, and fewer numbers than six where the others follow: four when c = -b and d = a (it
+// turns, scales evenly and shifts) or c = b and d = a (it scales evenly and shifts: b = c = 0), two
+// when it only shifts; they give back the same matrix bit for bit.
+class PendingMove : public Counted {
+ public:
+  static Shared<const PendingMove> make(const sdk::RealMatrix& m, Shared<const PendingMove> before) {
+    const sdk::RealMatrix shift{1, 0, 0, 1, m.tx, m.ty};
+    const Form form = std::memcmp(&m, &shift, sizeof m) == 0 ? Form::kShift
+                      : !sameBits(m.d, m.a)                 ? Form::kAny
+                      : sameBits(m.c, -m.b)                 ? Form::kTurn
+                      : sameBits(m.c, m.b)                  ? Form::kMirror
+                                                            : Form::kAny;
+    const uint16_t depth = static_cast<uint16_t>(before ? before->depth_ + 1 : 1);
+    auto* move = ::new (pool(form, depth).allocate()) PendingMove(form, depth);
+    if (before) ::new (move->tail()) Shared<const PendingMove>(std::move(before));
+    double* n = move->numbers();
+    if (form == Form::kAny) n[0] = m.a, n[1] = m.b, n[2] = m.c, n[3] = m.d, n[4] = m.tx, n[5] = m.ty;
+    else if (form == Form::kShift) n[0] = m.tx, n[1] = m.ty;
+    else n[0] = m.a, n[1] = m.b, n[2] = m.tx, n[3] = m.ty;
+    return Shared<const PendingMove>::adopt(move);
+  }
+  static void operator delete(PendingMove* move, std::destroying_delete_t) {
+    BlockPool& from = pool(move->form_, move->depth_);
+    if (move->depth_ > 1) std::launder(reinterpret_cast<Shared<const PendingMove>*>(move->tail()))->~Shared();
+    move->~PendingMove();
+    from.release(move);
+  }
+
+  uint32_t depth() const { return depth_; }  // the moves in the chain, this one included
+  const PendingMove* before() const {
+    return depth_ > 1 ? std::launder(reinterpret_cast<const Shared<const PendingMove>*>(tail()))->get() : nullptr;
+  }
+  sdk::RealMatrix matrix() const {
+    const double* n = numbers();
+    switch (form_) {
+      case Form::kTurn: return {n[0], n[1], -n[1], n[0], n[2], n[3]};
+      case Form::kMirror: return {n[0], n[1], n[1], n[0], n[2], n[3]};
+      case Form::kShift: return {1, 0, 0, 1, n[0], n[1]};
+      default: return {n[0], n[1], n[2], n[3], n[4], n[5]};
+    }
+  }
+
+ private:
+  // Which numbers follow from the others: c = -b or c = b with d = a, all but the shift, or none.
+  enum class Form : uint8_t { kAny, kTurn, kMirror, kShift };
+
+  PendingMove(Form form, uint16_t depth) : depth_(depth), form_(form) {}
+  static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  // The block goes on after the header with the moves before (when there are any), then the numbers.
+  std::byte* tail() const { return reinterpret_cast<std::byte*>(const_cast<PendingMove*>(this) + 1); }
+  double* numbers() const {
+    return reinterpret_cast<double*>(tail() + (depth_ > 1 ? sizeof(Shared<const PendingMove>) : 0));
+  }
+  // Blocks of the sizes a move takes.
+  static BlockPool& pool(Form form, uint16_t depth) {
+    static constexpr auto bytes = [](bool before, int numbers) {
+      return sizeof(PendingMove) + (before ? sizeof(Shared<const PendingMove>) : 0) + numbers * sizeof(double);
+    };
+    static BlockPool pools[2][3] = {
+        {BlockPool(bytes(false, 2)), BlockPool(bytes(false, 4)), BlockPool(bytes(false, 6))},
+        {BlockPool(bytes(true, 2)), BlockPool(bytes(true, 4)), BlockPool(bytes(true, 6))}};
+    return pools[depth > 1][form == Form::kShift ? 0 : form == Form::kAny ? 2 : 1];
+  }
+
+  uint16_t depth_;
+  Form form_;
 };
+static_assert(sizeof(PendingMove) % alignof(double) == 0);
 
 // The moves made last, for the next path moved by the same matrix after the same moves to share.
 class RecentMoves {
  public:
   Shared<const PendingMove> after(const Shared<const PendingMove>& before, const sdk::RealMatrix& matrix) {
     // Bit for bit: a matrix equal to another but for the sign of a zero moves points differently.
-    for (const auto& known : moves_)
-      if (known && known->before.get() == before.get() && std::memcmp(&known->matrix, &matrix, sizeof matrix) == 0)
-        return known;
-    auto& slot = moves_[next_++ % moves_.size()];
-    slot = Shared<const PendingMove>::make(matrix, before);
-    return slot;
+    for (const Known& known : moves_)
+      if (known.move && known.before == before.get() && std::memcmp(&known.matrix, &matrix, sizeof matrix) == 0)
+        return known.move;
+    Known& slot = moves_[next_++ % moves_.size()];
+    slot.move = PendingMove::make(matrix, before);
+    slot.before = before.get();
+    slot.matrix = matrix;
+    return slot.move;
   }
 
  private:
-  std::array<Shared<const PendingMove>, 8> moves_;
+  // A move with what it is compared by at hand.
+  struct Known {
+    Shared<const PendingMove> move;
+    const PendingMove* before = nullptr;
+    sdk::RealMatrix matrix;
+  };
+  std::array<Known, 8> moves_;
   std::size_t next_ = 0;
 };
 
@@ -59,15 +129,14 @@ class PathPoints {
   // Segment `i` as the path has it.
   sdk::PathSegment at(std::size_t i) const {
     sdk::PathSegment s = points_->segment(i);
-    if (pending_) applyMoves(s);
+    if (pending_) pendingMoves().apply(s);
     return s;
   }
   void read(std::size_t first, std::span<sdk::PathSegment> out) const {
-    if (pending_) {
-      for (std::size_t i = 0; i < out.size(); ++i) out[i] = at(first + i);
-      return;
-    }
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = points_->segment(first + i);
+    if (!pending_) return;
+    const Moves moves = pendingMoves();
+    for (sdk::PathSegment& s : out) moves.apply(s);
   }
   // The segments, read into `scratch`.
   const std::vector<sdk::PathSegment>& view(std::vector<sdk::PathSegment>& scratch) const {
@@ -84,8 +153,10 @@ class PathPoints {
   // Whether every point moved by `m` stays finite.
   bool transformsFinite(const sdk::RealMatrix& m) const {
     const auto finite = [](sdk::RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); };
+    const Moves moves = pendingMoves();
     for (std::size_t i = 0; i < size(); ++i) {
-      const sdk::PathSegment s = at(i);
+      sdk::PathSegment s = points_->segment(i);
+      moves.apply(s);
       if (!finite(transformPoint(m, s.p)) || !finite(transformPoint(m, s.in)) || !finite(transformPoint(m, s.out)))
         return false;
     }
@@ -96,7 +167,7 @@ class PathPoints {
   // (a few at most; beyond them the path takes points of its own).
   void transform(const sdk::RealMatrix& m, RecentMoves& recent) {
     if (!points_) return;
-    if (points_.useCount() > 1 && (!pending_ || pending_->depth < kMaxPending)) {
+    if (points_.useCount() > 1 && (!pending_ || pending_->depth() < kMaxPending)) {
       pending_ = recent.after(pending_, m);
       return;
     }
@@ -193,19 +264,32 @@ class PathPoints {
     s.in = transformPoint(m, s.in);
     s.out = transformPoint(m, s.out);
   }
-  // The pending moves, the first made first.
-  void applyMoves(sdk::PathSegment& s) const {
-    std::array<const sdk::RealMatrix*, kMaxPending> order;
+  // The pending moves' matrices, the first made first.
+  struct Moves {
+    std::array<sdk::RealMatrix, kMaxPending> matrices;
     std::size_t count = 0;
-    for (const PendingMove* m = pending_.get(); m; m = m->before.get()) order[count++] = &m->matrix;
-    while (count) move(*order[--count], s);
+    void apply(sdk::PathSegment& s) const {
+      for (std::size_t i = 0; i < count; ++i) move(matrices[i], s);
+    }
+  };
+  Moves pendingMoves() const {
+    Moves moves;
+    moves.count = pending_ ? pending_->depth() : 0;
+    std::size_t i = moves.count;
+    for (const PendingMove* m = pending_.get(); m; m = m->before()) moves.matrices[--i] = m->matrix();
+    return moves;
   }
   // Makes the points this path's own, `count` of them, every pending move applied: the first `keep`
   // segments are kept (those up to `count`), the others are the caller's to write.
   void own(std::size_t count, std::size_t keep) {
     if (points_ && points_.useCount() == 1 && !pending_ && points_->count == count) return;
     Shared<Points> own = Points::make(count);
-    for (std::size_t i = 0, kept = std::min({size(), count, keep}); i < kept; ++i) own->set(i, at(i));
+    const Moves moves = pendingMoves();
+    for (std::size_t i = 0, kept = std::min({size(), count, keep}); i < kept; ++i) {
+      sdk::PathSegment s = points_->segment(i);
+      moves.apply(s);
+      own->set(i, s);
+    }
     points_ = std::move(own);
     pending_.reset();
   }
