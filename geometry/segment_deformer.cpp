@@ -47,6 +47,29 @@ RealPoint Along(RealPoint from, RealPoint towards, Real length) {
   return {from.h + length * (dx / norm), from.v + length * (dy / norm)};
 }
 
+// Both handles of a curve rebuilt at once as Along(anchor, sample, PointDistance(anchor, handle))
+// does each, lane 0 the start's and lane 1 the end's: the same correctly rounded steps, so the same
+// bits, with the two square roots and divisions of each kind in one instruction. Answers false,
+// changing nothing, where a squared distance lies outside the range its plain square root serves.
+bool RestoreBothTangents(RealPoint a0, RealPoint s0, RealPoint& h0, RealPoint a3, RealPoint s3, RealPoint& h3,
+                         Real& d01, Real& d32) {
+  using V = PackHalf;
+  const V ah{a0.h, a3.h}, av{a0.v, a3.v};
+  const V hx = V{h0.h, h3.h} - ah, hy = V{h0.v, h3.v} - av;
+  const V sx = V{s0.h, s3.h} - ah, sy = V{s0.v, s3.v} - av;
+  const V handleSquared = hx * hx + hy * hy, sampleSquared = sx * sx + sy * sy;
+  const auto inRange = (handleSquared < 1e300) & (handleSquared > 1e-300) & (sampleSquared < 1e300) &
+                       (sampleSquared > 1e-300);
+  if (!(inRange[0] & inRange[1])) return false;
+  const V length = __builtin_ia32_sqrtpd(handleSquared), norm = __builtin_ia32_sqrtpd(sampleSquared);
+  const V h = ah + length * (sx / norm), v = av + length * (sy / norm);
+  h0 = {h[0], v[0]};
+  h3 = {h[1], v[1]};
+  d01 = length[0];
+  d32 = length[1];
+  return true;
+}
+
 // The step tolerance s: clamp(base, lo, hi) with base either perLength * len / 100 or
 // 1 / divisor (a divisor of 0 counting as 1).
 struct StepRule {
@@ -283,8 +306,12 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     handle = Along(anchor, sample, length);
     return length;
   };
-  const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
-  const Real d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
+  Real d01, d32;
+  if (Mapper::k3D || startOutside || endOutside ||
+      !RestoreBothTangents(m[kP0], m[kS0], m[kP1], m[kP3], m[kS1], m[kP2], d01, d32)) {
+    d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
+    d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
+  }
 
   bool testAccuracy = subdivide && !(d01 < tinyLimit && d32 < tinyLimit && chord() < tinyLimit);
   if (!Mapper::k3D && startOutside && endOutside) {
