@@ -27,12 +27,25 @@ constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,    
 // A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
 constexpr double kTangentSampleEpsilon = 1e-4;
 
-RealPoint Weighted(const RealPoint c[4], const double w[4]) {
-  return {w[0] * c[0].h + w[1] * c[1].h + w[2] * c[2].h + w[3] * c[3].h,
-          w[0] * c[0].v + w[1] * c[1].v + w[2] * c[2].v + w[3] * c[3].v};
+RealPoint Weighted(const RealPoint& p0, const RealPoint& p1, const RealPoint& p2, const RealPoint& p3,
+                   const double w[4]) {
+  return {w[0] * p0.h + w[1] * p1.h + w[2] * p2.h + w[3] * p3.h, w[0] * p0.v + w[1] * p1.v + w[2] * p2.v + w[3] * p3.v};
 }
+RealPoint Weighted(const RealPoint c[4], const double w[4]) { return Weighted(c[0], c[1], c[2], c[3], w); }
 
 bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+// Whether every coordinate of the points is finite, two at a time and with one branch: a multiple
+// of 0 is 0 only for a finite number, and a sum of them NaN once one is NaN.
+bool AllFinite(const RealPoint* points, int32_t count) {
+  PackHalf sum{};
+  for (int32_t i = 0; i < count; ++i) {
+    PackHalf p;
+    std::memcpy(&p, &points[i], sizeof p);
+    sum += p * 0.0;
+  }
+  return sum[0] == 0 && sum[1] == 0;
+}
 
 Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
 
@@ -138,6 +151,8 @@ struct PointMapper2D {
     } else {
       std::apply([&](Values... v) { many(points, count, v...); }, values);
     }
+    // A map that answers nothing fails only where a point left the range of reals.
+    if constexpr (!kManyAnswers) return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
     for (int32_t i = 0; i < count; ++i) {
       if (results[i] == kPointOutsideArea) {
         points[i] = original[i];
@@ -320,8 +335,8 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     testAccuracy = false;
   }
   if (testAccuracy) {
-    const RealPoint mapped[4] = {m[kP0], m[kP1], m[kP2], m[kP3]};
-    const RealPoint curve1 = Weighted(mapped, kFirstThird), curve2 = Weighted(mapped, kSecondThird);
+    const RealPoint curve1 = Weighted(m[kP0], m[kP1], m[kP2], m[kP3], kFirstThird);
+    const RealPoint curve2 = Weighted(m[kP0], m[kP1], m[kP2], m[kP3], kSecondThird);
     if (std::fabs(curve1.h - m[kT1].h) > tolerance || std::fabs(curve1.v - m[kT1].v) > tolerance ||
         std::fabs(curve2.h - m[kT2].h) > tolerance || std::fabs(curve2.v - m[kT2].v) > tolerance)
       return kSegmentSplitWanted;
