@@ -65,8 +65,7 @@ KALEIDON_PACK_INLINE void StorePoints(RealPoint* p, const BasicPack<V>& x, const
 // Many points, a pack of type P at a time; everything the map calls is inlined, so that the packs
 // stay in registers.
 template <class P, class Shape, bool kVertical, typename Extra>
-[[gnu::always_inline]] inline void MapPacksAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag,
-                                                     Extra extra) {
+KALEIDON_PACK_INLINE void MapPacksAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
     RealPoint* p = points + i;
@@ -84,32 +83,13 @@ template <class Shape, bool kVertical, typename Extra>
   MapPacksAlongAxis<Pack, Shape, kVertical>(points, count, w, drag, extra);
 }
 
-// ... and in wide packs, on processors with AVX2. Without FMA: a fused multiply-add rounds once
-// where the one-point map rounds twice, and the lanes would no longer give its bits.
+// ... and in wide packs, on processors with AVX2 (a driver takes one or the other by ManyMapForm).
+// Without FMA: a fused multiply-add rounds once where the one-point map rounds twice, and the lanes
+// would no longer give its bits.
 template <class Shape, bool kVertical, typename Extra>
 [[gnu::target("avx2"), gnu::flatten]] void MapManyAlongAxisWide(RealPoint* points, int32_t count, Real w,
                                                                  RealPoint drag, Extra extra) {
   MapPacksAlongAxis<WidePack, Shape, kVertical>(points, count, w, drag, extra);
-}
-
-// Whether the many-point maps run in wide packs: from the start wherever the processor has AVX2. A
-// test turns them off to check the narrow form; without AVX2 they stay off.
-namespace axis_maps_detail {
-inline bool& WidePacksOn() {
-  static bool on = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return on;
-}
-}  // namespace axis_maps_detail
-inline bool WidePacks() { return axis_maps_detail::WidePacksOn(); }
-inline void SetWidePacks(bool on) {
-  __builtin_cpu_init();
-  axis_maps_detail::WidePacksOn() = on && __builtin_cpu_supports("avx2");
-}
-
-// The many-point form a driver sets up.
-template <class Fn>
-Fn ManyMapForm(Fn narrow, Fn wide) {
-  return WidePacks() ? wide : narrow;
 }
 
 }  // namespace kaleidon

@@ -379,4 +379,24 @@ KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
 }
 
+// Whether the many-point maps run in wide packs, built for AVX2: from the start wherever the
+// processor has it. A test turns them off to check the narrow form; without AVX2 they stay off.
+namespace fast_trig_detail {
+inline bool& WidePacksOn() {
+  static bool on = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return on;
+}
+}  // namespace fast_trig_detail
+inline bool WidePacks() { return fast_trig_detail::WidePacksOn(); }
+inline void SetWidePacks(bool on) {
+  __builtin_cpu_init();
+  fast_trig_detail::WidePacksOn() = on && __builtin_cpu_supports("avx2");
+}
+
+// The form of a many-point map a driver sets up.
+template <class Fn>
+Fn ManyMapForm(Fn narrow, Fn wide) {
+  return WidePacks() ? wide : narrow;
+}
+
 }  // namespace kaleidon

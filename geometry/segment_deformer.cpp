@@ -27,9 +27,16 @@ constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,    
 // A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
 constexpr double kTangentSampleEpsilon = 1e-4;
 
+// Both coordinates at once, each summed in the order w0 P0 + w1 P1 + w2 P2 + w3 P3.
 RealPoint Weighted(const RealPoint& p0, const RealPoint& p1, const RealPoint& p2, const RealPoint& p3,
                    const double w[4]) {
-  return {w[0] * p0.h + w[1] * p1.h + w[2] * p2.h + w[3] * p3.h, w[0] * p0.v + w[1] * p1.v + w[2] * p2.v + w[3] * p3.v};
+  const auto lanes = [](const RealPoint& p) {
+    PackHalf v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+  };
+  const PackHalf sum = w[0] * lanes(p0) + w[1] * lanes(p1) + w[2] * lanes(p2) + w[3] * lanes(p3);
+  return {sum[0], sum[1]};
 }
 RealPoint Weighted(const RealPoint c[4], const double w[4]) { return Weighted(c[0], c[1], c[2], c[3], w); }
 

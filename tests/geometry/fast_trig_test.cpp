@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/axis_maps.h"
 #include "geometry/fast_trig.h"
 
 namespace {
