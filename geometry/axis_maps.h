@@ -5,8 +5,10 @@
 // Pack for several (see fast_trig.h).
 
 #include <cstdint>
+#include <cstring>
 
 #include "geometry/fast_trig.h"
+#include "geometry/path_segment.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -19,27 +21,75 @@ sdk::ErrorCode MapOneAlongAxis(RealPoint& p, Real w, RealPoint drag, Extra extra
   return sdk::kNoError;
 }
 
-// Many points, a pack at a time; everything the map calls is inlined, so that the packs stay in
-// registers.
-template <class Shape, bool kVertical, typename Extra>
-[[gnu::flatten]] void MapManyAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
-  const auto along = [](RealPoint& p) -> Real& { return kVertical ? p.v : p.h; };
-  const auto across = [](RealPoint& p) -> Real& { return kVertical ? p.h : p.v; };
+// A pack's points move between memory and the lanes one whole point at a time, as the callers
+// wrote them and read them back: a wider access over points stored one by one would wait for the
+// stores to reach the cache rather than take their values on the way.
+template <class V>
+KALEIDON_PACK_INLINE void LoadPoints(const RealPoint* p, BasicPack<V>& x, BasicPack<V>& y) {
+  constexpr int n = BasicPack<V>::kHalfLanes;
+  for (int k = 0; k < BasicPack<V>::kHalves; ++k) {
+    PackHalf a[n];
+    for (int j = 0; j < n; ++j) std::memcpy(&a[j], &p[k * n + j], sizeof(PackHalf));
+    if constexpr (n == 2) {
+      x.h[k] = __builtin_shufflevector(a[0], a[1], 0, 2);
+      y.h[k] = __builtin_shufflevector(a[0], a[1], 1, 3);
+    } else {
+      // Points 0 and 2 side by side, and 1 and 3.
+      const V even = __builtin_shufflevector(a[0], a[2], 0, 1, 2, 3);
+      const V odd = __builtin_shufflevector(a[1], a[3], 0, 1, 2, 3);
+      x.h[k] = __builtin_shufflevector(even, odd, 0, 4, 2, 6);
+      y.h[k] = __builtin_shufflevector(even, odd, 1, 5, 3, 7);
+    }
+  }
+}
+template <class V>
+KALEIDON_PACK_INLINE void StorePoints(RealPoint* p, const BasicPack<V>& x, const BasicPack<V>& y) {
+  constexpr int n = BasicPack<V>::kHalfLanes;
+  for (int k = 0; k < BasicPack<V>::kHalves; ++k) {
+    PackHalf a[n];
+    if constexpr (n == 2) {
+      a[0] = __builtin_shufflevector(x.h[k], y.h[k], 0, 2);
+      a[1] = __builtin_shufflevector(x.h[k], y.h[k], 1, 3);
+    } else {
+      const V even = __builtin_shufflevector(x.h[k], y.h[k], 0, 4, 2, 6);
+      const V odd = __builtin_shufflevector(x.h[k], y.h[k], 1, 5, 3, 7);
+      a[0] = __builtin_shufflevector(even, even, 0, 1);
+      a[1] = __builtin_shufflevector(odd, odd, 0, 1);
+      a[2] = __builtin_shufflevector(even, even, 2, 3);
+      a[3] = __builtin_shufflevector(odd, odd, 2, 3);
+    }
+    for (int j = 0; j < n; ++j) std::memcpy(static_cast<void*>(&p[k * n + j]), &a[j], sizeof(PackHalf));
+  }
+}
+
+// Many points, a pack of type P at a time; everything the map calls is inlined, so that the packs
+// stay in registers.
+template <class P, class Shape, bool kVertical, typename Extra>
+KALEIDON_PACK_INLINE void MapPacksAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
     RealPoint* p = points + i;
-    Pack x, y;
-    for (int l = 0; l < kPackLanes; ++l) {
-      SetLane(x, l, along(p[l]));
-      SetLane(y, l, across(p[l]));
-    }
+    P x, y;
+    LoadPoints(p, kVertical ? y : x, kVertical ? x : y);
     Shape::Map(x, y, w, kVertical ? drag.h : drag.v, extra);
-    for (int l = 0; l < kPackLanes; ++l) {
-      along(p[l]) = Lane(x, l);
-      across(p[l]) = Lane(y, l);
-    }
+    StorePoints(p, kVertical ? y : x, kVertical ? x : y);
   }
   for (; i < count; ++i) MapOneAlongAxis<Shape, kVertical>(points[i], w, drag, extra);
+}
+
+// The many-point form in packs of two-lane halves, which every x86-64 processor runs...
+template <class Shape, bool kVertical, typename Extra>
+[[gnu::flatten]] void MapManyAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
+  MapPacksAlongAxis<Pack, Shape, kVertical>(points, count, w, drag, extra);
+}
+
+// ... and in wide packs, on processors with AVX2 (a driver takes one or the other by ManyMapForm).
+// Without FMA: a fused multiply-add rounds once where the one-point map rounds twice, and the lanes
+// would no longer give its bits.
+template <class Shape, bool kVertical, typename Extra>
+[[gnu::target("avx2"), gnu::flatten]] void MapManyAlongAxisWide(RealPoint* points, int32_t count, Real w,
+                                                                 RealPoint drag, Extra extra) {
+  MapPacksAlongAxis<WidePack, Shape, kVertical>(points, count, w, drag, extra);
 }
 
 }  // namespace kaleidon

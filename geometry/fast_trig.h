@@ -16,105 +16,188 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
+
+// A wide pack's halves pass between its operations by value; these are inlined into code built for
+// AVX2 (axis_maps.h), so the ABI of an out-of-line call, which the compiler warns of (at the end of
+// the translation unit, where it emits the instantiations), never comes into play.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kaleidon {
+
+// Whatever works on packs is inlined where it is used, also into code built for another instruction
+// set (the wide maps'), where the compiler inlines only functions marked so.
+#define KALEIDON_PACK_INLINE [[gnu::always_inline]] inline
+#define KALEIDON_PACK_LAMBDA __attribute__((always_inline))
 
 // A curve's eight samples fill one pack.
 constexpr int kPackLanes = 8;
 
-// Halves of two lanes each, the width every x86-64 processor handles in one instruction.
+// A pack's lanes sit in vector halves of two lanes, the width every x86-64 processor handles in one
+// instruction; a wide pack's halves hold four lanes, for processors with AVX2 (see axis_maps.h).
 using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
 using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
-constexpr int kPackHalves = kPackLanes / 2;
-struct Pack {
-  PackHalf h[kPackHalves];
+using WidePackHalf = double __attribute__((vector_size(4 * sizeof(double))));
+using WidePackHalfBits = int64_t __attribute__((vector_size(4 * sizeof(int64_t))));
+
+template <class V>
+struct HalfBitsOf;
+template <>
+struct HalfBitsOf<PackHalf> {
+  using type = PackHalfBits;
 };
-// Bits per lane: a comparison's mask (all set where it holds) or small integers.
-struct PackBits {
-  PackHalfBits h[kPackHalves];
+template <>
+struct HalfBitsOf<WidePackHalf> {
+  using type = WidePackHalfBits;
 };
 
-inline double Lane(const Pack& a, int l) { return a.h[l / 2][l % 2]; }
-inline void SetLane(Pack& a, int l, double v) { a.h[l / 2][l % 2] = v; }
-inline PackHalf Broadcast(double a) { return PackHalf{a, a}; }
-inline const PackHalf& Half(const Pack& a, int k) { return a.h[k]; }
-inline PackHalf Half(double a, int) { return Broadcast(a); }
-template <class F>
-inline Pack EachHalf(F f) {
-  Pack r;
-  for (int k = 0; k < kPackHalves; ++k) r.h[k] = f(k);
+template <class V>
+struct BasicPack {
+  using Half = V;
+  using HalfBits = typename HalfBitsOf<V>::type;
+  static constexpr int kHalfLanes = sizeof(V) / sizeof(double);
+  static constexpr int kHalves = kPackLanes / kHalfLanes;
+  V h[kHalves];
+};
+// Bits per lane: a comparison's mask (all set where it holds) or small integers.
+template <class V>
+struct BasicPackBits {
+  typename HalfBitsOf<V>::type h[BasicPack<V>::kHalves];
+};
+using Pack = BasicPack<PackHalf>;
+using PackBits = BasicPackBits<PackHalf>;
+using WidePack = BasicPack<WidePackHalf>;
+constexpr int kPackHalves = Pack::kHalves;
+
+template <class T>
+constexpr bool kIsPack = false;
+template <class V>
+constexpr bool kIsPack<BasicPack<V>> = true;
+
+template <class V>
+KALEIDON_PACK_INLINE double Lane(const BasicPack<V>& a, int l) { return a.h[l / BasicPack<V>::kHalfLanes][l % BasicPack<V>::kHalfLanes]; }
+template <class V>
+KALEIDON_PACK_INLINE void SetLane(BasicPack<V>& a, int l, double v) { a.h[l / BasicPack<V>::kHalfLanes][l % BasicPack<V>::kHalfLanes] = v; }
+template <class V = PackHalf>
+KALEIDON_PACK_INLINE V Broadcast(double a) {
+  V r;
+  for (int j = 0; j < BasicPack<V>::kHalfLanes; ++j) r[j] = a;
   return r;
 }
-template <class F>
-inline PackBits EachHalfBits(F f) {
-  PackBits r;
-  for (int k = 0; k < kPackHalves; ++k) r.h[k] = f(k);
+template <class V>
+KALEIDON_PACK_INLINE const V& Half(const BasicPack<V>& a, int k) { return a.h[k]; }
+// A value stands for every lane: a vector operation takes it as it is.
+inline double Half(double a, int) { return a; }
+template <class P = Pack, class F>
+KALEIDON_PACK_INLINE P EachHalf(F f) {
+  P r;
+  for (int k = 0; k < P::kHalves; ++k) r.h[k] = f(k);
   return r;
 }
-template <class F>
-inline Pack EachLane(F f) {
-  Pack r;
+template <class P = Pack, class F>
+KALEIDON_PACK_INLINE BasicPackBits<typename P::Half> EachHalfBits(F f) {
+  BasicPackBits<typename P::Half> r;
+  for (int k = 0; k < P::kHalves; ++k) r.h[k] = f(k);
+  return r;
+}
+template <class P = Pack, class F>
+KALEIDON_PACK_INLINE P EachLane(F f) {
+  P r;
   for (int l = 0; l < kPackLanes; ++l) SetLane(r, l, f(l));
   return r;
 }
 
 template <class A, class B>
-concept PackOperands = (std::same_as<A, Pack> && (std::same_as<B, Pack> || std::same_as<B, double>)) ||
-                       (std::same_as<A, double> && std::same_as<B, Pack>);
+concept PackOperands = (kIsPack<A> && (std::same_as<B, A> || std::same_as<B, double>)) ||
+                       (std::same_as<A, double> && kIsPack<B>);
+template <class A, class B>
+using PackOf = std::conditional_t<kIsPack<A>, A, B>;
 #define KALEIDON_PACK_OPERATOR(op)                                                   \
   template <class A, class B>                                                      \
     requires PackOperands<A, B>                                                    \
-  inline Pack operator op(const A& a, const B& b) {                                \
-    return EachHalf([&](int k) { return Half(a, k) op Half(b, k); });              \
+  KALEIDON_PACK_INLINE PackOf<A, B> operator op(const A& a, const B& b) {                        \
+    return EachHalf<PackOf<A, B>>([&](int k) KALEIDON_PACK_LAMBDA { return Half(a, k) op Half(b, k); }); \
   }
 KALEIDON_PACK_OPERATOR(+)
 KALEIDON_PACK_OPERATOR(-)
 KALEIDON_PACK_OPERATOR(*)
 KALEIDON_PACK_OPERATOR(/)
 #undef KALEIDON_PACK_OPERATOR
-#define KALEIDON_PACK_COMPARISON(op)                                                 \
-  template <class A, class B>                                                      \
-    requires PackOperands<A, B>                                                    \
-  inline PackBits operator op(const A& a, const B& b) {                            \
-    return EachHalfBits([&](int k) { return Half(a, k) op Half(b, k); });          \
+#define KALEIDON_PACK_COMPARISON(op)                                                      \
+  template <class A, class B>                                                           \
+    requires PackOperands<A, B>                                                         \
+  KALEIDON_PACK_INLINE auto operator op(const A& a, const B& b) {                                     \
+    return EachHalfBits<PackOf<A, B>>([&](int k) KALEIDON_PACK_LAMBDA { return Half(a, k) op Half(b, k); }); \
   }
 KALEIDON_PACK_COMPARISON(<)
 KALEIDON_PACK_COMPARISON(>)
 #undef KALEIDON_PACK_COMPARISON
-inline Pack operator-(const Pack& a) { return EachHalf([&](int k) { return -a.h[k]; }); }
-inline Pack& operator+=(Pack& a, const Pack& b) { return a = a + b; }
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> operator-(const BasicPack<V>& a) {
+  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return -a.h[k]; });
+}
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V>& operator+=(BasicPack<V>& a, const BasicPack<V>& b) { return a = a + b; }
 
 // The same steps on one value or a pack: the choice of a or b where `take` holds, |a|, std::min,
 // std::clamp and the square root.
 inline double Select(bool take, double a, double b) { return take ? a : b; }
-inline PackHalf Select(PackHalfBits take, PackHalf a, PackHalf b) {
-  return reinterpret_cast<PackHalf>((reinterpret_cast<PackHalfBits>(a) & take) | (reinterpret_cast<PackHalfBits>(b) & ~take));
+template <class V>
+KALEIDON_PACK_INLINE V Select(const typename HalfBitsOf<V>::type& take, const V& a, const V& b) {
+  using Bits = typename HalfBitsOf<V>::type;
+  return reinterpret_cast<V>((reinterpret_cast<Bits>(a) & take) | (reinterpret_cast<Bits>(b) & ~take));
 }
-template <class A>
-  requires std::same_as<A, Pack> || std::same_as<A, double>
-inline Pack Select(const PackBits& take, const A& a, const Pack& b) {
-  return EachHalf([&](int k) { return Select(take.h[k], Half(a, k), b.h[k]); });
+template <class V, class A>
+  requires std::same_as<A, BasicPack<V>> || std::same_as<A, double>
+inline BasicPack<V> Select(const BasicPackBits<V>& take, const A& a, const BasicPack<V>& b) {
+  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
+    if constexpr (std::same_as<A, double>) return Select<V>(take.h[k], Broadcast<V>(a), b.h[k]);
+    else return Select<V>(take.h[k], a.h[k], b.h[k]);
+  });
 }
-inline Pack Select(const PackBits& take, double a, double b) {
-  return EachHalf([&](int k) { return Select(take.h[k], Broadcast(a), Broadcast(b)); });
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Select(const BasicPackBits<V>& take, double a, double b) {
+  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return Select<V>(take.h[k], Broadcast<V>(a), Broadcast<V>(b)); });
 }
 // Whether a comparison holds in every lane.
-inline bool All(const PackBits& a) {
-  PackHalfBits all = a.h[0];
-  for (int k = 1; k < kPackHalves; ++k) all &= a.h[k];
-  return (all[0] & all[1]) != 0;
+template <class V>
+KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
+  auto all = a.h[0];
+  for (int k = 1; k < BasicPack<V>::kHalves; ++k) all &= a.h[k];
+  for (int j = 0; j < BasicPack<V>::kHalfLanes; ++j)
+    if (all[j] == 0) return false;
+  return true;
 }
 inline double Abs(double a) { return std::fabs(a); }
-inline Pack Abs(const Pack& a) {
-  const PackHalfBits noSign{INT64_MAX, INT64_MAX};
-  return EachHalf([&](int k) { return reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(a.h[k]) & noSign); });
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Abs(const BasicPack<V>& a) {
+  using Bits = typename HalfBitsOf<V>::type;
+  return EachHalf<BasicPack<V>>(
+      [&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<V>(reinterpret_cast<Bits>(a.h[k]) & (Bits{} + INT64_MAX)); });
 }
 inline double Min(double a, double b) { return std::min(a, b); }
-inline Pack Min(const Pack& a, double b) { return Select(b < a, b, a); }
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Min(const BasicPack<V>& a, double b) { return Select(b < a, b, a); }
 inline double Clamp(double v, double lo, double hi) { return std::clamp(v, lo, hi); }
-inline Pack Clamp(const Pack& v, double lo, double hi) { return Select(v < lo, lo, Select(hi < v, hi, v)); }
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Clamp(const BasicPack<V>& v, double lo, double hi) {
+  return Select(v < lo, lo, Select(hi < v, hi, v));
+}
 inline double Sqrt(double a) { return std::sqrt(a); }
-inline Pack Sqrt(const Pack& a) { return EachLane([&](int l) { return std::sqrt(Lane(a, l)); }); }
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Sqrt(const BasicPack<V>& a) {
+  // The processor's square root on two lanes at a time, the width whose instruction every x86-64
+  // compiler names.
+  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
+    if constexpr (BasicPack<V>::kHalfLanes == 2) {
+      return __builtin_ia32_sqrtpd(a.h[k]);
+    } else {
+      const PackHalf low = __builtin_ia32_sqrtpd(__builtin_shufflevector(a.h[k], a.h[k], 0, 1));
+      const PackHalf high = __builtin_ia32_sqrtpd(__builtin_shufflevector(a.h[k], a.h[k], 2, 3));
+      return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+    }
+  });
+}
 
 namespace fast_trig_detail {
 
@@ -128,7 +211,7 @@ constexpr double kReducedLimit = 8.23549e5;  // about 2^19 pi/2
 constexpr double kRoundingShift = 6755399441055744.0;
 
 template <class T>
-inline T SinKernel(T r) {
+KALEIDON_PACK_INLINE T SinKernel(const T& r) {
   const T z = r * r;
   const T p = 8.33333333332248946124e-03 +
                    z * (-1.98412698298579493134e-04 +
@@ -137,7 +220,7 @@ inline T SinKernel(T r) {
 }
 
 template <class T>
-inline T CosKernel(T r) {
+KALEIDON_PACK_INLINE T CosKernel(const T& r) {
   const T z = r * r;
   const T p =
       z * (4.16666666666666019037e-02 +
@@ -165,33 +248,40 @@ constexpr double kHalfPiHi = 1.57079632679489655800e+00;
 constexpr double kHalfPiLo = 6.12323399573676603587e-17;
 
 // Lanes whose argument lies beyond the reduction, or is no number, go one by one.
-inline bool AllReducible(const Pack& x) { return All(Abs(x) < kReducedLimit); }
+template <class V>
+KALEIDON_PACK_INLINE bool AllReducible(const BasicPack<V>& x) { return All(Abs(x) < kReducedLimit); }
 
-inline Pack Reduce(const Pack& x, PackBits& quadrant) {
-  const Pack n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-  quadrant = EachHalfBits([&](int k) { return __builtin_convertvector(n.h[k], PackHalfBits) & 3; });
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Reduce(const BasicPack<V>& x, BasicPackBits<V>& quadrant) {
+  using P = BasicPack<V>;
+  const P n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
+  quadrant = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return __builtin_convertvector(n.h[k], typename P::HalfBits) & 3; });
   return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
 }
 
 // Per lane the kernel and sign the one-value sine (cosine: a quarter turn on) takes.
-inline PackHalf SelectKernel(PackHalf s, PackHalf c, PackHalfBits quadrant) {
-  const PackHalfBits takeCosine = PackHalfBits{0, 0} - (quadrant & 1);
-  const PackHalfBits negate = (quadrant & 2) << 62;
-  return reinterpret_cast<PackHalf>(((reinterpret_cast<PackHalfBits>(c) & takeCosine) |
-                                     (reinterpret_cast<PackHalfBits>(s) & ~takeCosine)) ^ negate);
+template <class V, class Bits>
+KALEIDON_PACK_INLINE V SelectKernel(const V& s, const V& c, const Bits& quadrant) {
+  const Bits takeCosine = Bits{} - (quadrant & 1);
+  const Bits negate = (quadrant & 2) << 62;
+  return reinterpret_cast<V>(((reinterpret_cast<Bits>(c) & takeCosine) | (reinterpret_cast<Bits>(s) & ~takeCosine)) ^
+                             negate);
 }
-inline Pack SelectKernel(const Pack& r, const PackBits& quadrant, bool cosine) {
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> SelectKernel(const BasicPack<V>& r, const BasicPackBits<V>& quadrant, bool cosine) {
+  using P = BasicPack<V>;
   const int64_t turn = cosine ? 1 : 0;
   // Near points, as a curve's samples are, mostly share their quadrant: one kernel does then.
   const int64_t q = quadrant.h[0][0];
   bool shared = true;
-  for (int k = 0; k < kPackHalves; ++k) shared = shared && quadrant.h[k][0] == q && quadrant.h[k][1] == q;
+  for (int k = 0; k < P::kHalves; ++k)
+    for (int j = 0; j < P::kHalfLanes; ++j) shared = shared && quadrant.h[k][j] == q;
   if (shared) {
-    const Pack v = (q + turn) & 1 ? CosKernel(r) : SinKernel(r);
+    const P v = (q + turn) & 1 ? CosKernel(r) : SinKernel(r);
     return (q + turn) & 2 ? -v : v;
   }
-  const Pack s = SinKernel(r), c = CosKernel(r);
-  return EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + turn); });
+  const P s = SinKernel(r), c = CosKernel(r);
+  return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + turn); });
 }
 
 }  // namespace fast_trig_detail
@@ -232,15 +322,17 @@ inline double Cosine(double x) {
   return (quadrant + 1) & 2 ? -v : v;
 }
 
-inline Pack Sine(const Pack& x) {
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Sine(const BasicPack<V>& x) {
   using namespace fast_trig_detail;
-  if (!AllReducible(x)) return EachLane([&](int l) { return Sine(Lane(x, l)); });
-  PackBits quadrant;
-  const Pack r = Reduce(x, quadrant);
+  if (!AllReducible(x)) return EachLane<BasicPack<V>>([&](int l) KALEIDON_PACK_LAMBDA { return Sine(Lane(x, l)); });
+  BasicPackBits<V> quadrant;
+  const BasicPack<V> r = Reduce(x, quadrant);
   return SelectKernel(r, quadrant, false);
 }
 
-inline void SineCosine(const Pack& x, Pack& sine, Pack& cosine) {
+template <class V>
+KALEIDON_PACK_INLINE void SineCosine(const BasicPack<V>& x, BasicPack<V>& sine, BasicPack<V>& cosine) {
   using namespace fast_trig_detail;
   if (!AllReducible(x)) {
     for (int l = 0; l < kPackLanes; ++l) {
@@ -251,24 +343,25 @@ inline void SineCosine(const Pack& x, Pack& sine, Pack& cosine) {
     }
     return;
   }
-  PackBits quadrant;
-  const Pack r = Reduce(x, quadrant);
+  BasicPackBits<V> quadrant;
+  const BasicPack<V> r = Reduce(x, quadrant);
   sine = SelectKernel(r, quadrant, false);
   cosine = SelectKernel(r, quadrant, true);
 }
 
-inline Pack Cosine(const Pack& x) {
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> Cosine(const BasicPack<V>& x) {
   using namespace fast_trig_detail;
-  if (!AllReducible(x)) return EachLane([&](int l) { return Cosine(Lane(x, l)); });
-  PackBits quadrant;
-  const Pack r = Reduce(x, quadrant);
+  if (!AllReducible(x)) return EachLane<BasicPack<V>>([&](int l) KALEIDON_PACK_LAMBDA { return Cosine(Lane(x, l)); });
+  BasicPackBits<V> quadrant;
+  const BasicPack<V> r = Reduce(x, quadrant);
   return SelectKernel(r, quadrant, true);
 }
 
 // Arc sine on [-1, 1] within a few ulps of the exact value (outside it no number, as the standard
 // library's): a rational kernel, one evaluation for either half of the range.
 template <class T>
-inline T Asin(T x) {
+KALEIDON_PACK_INLINE T Asin(const T& x) {
   using namespace fast_trig_detail;
   const T a = Abs(x);
   const auto near = a < 0.5;
@@ -282,8 +375,28 @@ inline T Asin(T x) {
 }
 
 template <class T>
-inline T Acos(T x) {
+KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
+}
+
+// Whether the many-point maps run in wide packs, built for AVX2: from the start wherever the
+// processor has it. A test turns them off to check the narrow form; without AVX2 they stay off.
+namespace fast_trig_detail {
+inline bool& WidePacksOn() {
+  static bool on = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return on;
+}
+}  // namespace fast_trig_detail
+inline bool WidePacks() { return fast_trig_detail::WidePacksOn(); }
+inline void SetWidePacks(bool on) {
+  __builtin_cpu_init();
+  fast_trig_detail::WidePacksOn() = on && __builtin_cpu_supports("avx2");
+}
+
+// The form of a many-point map a driver sets up.
+template <class Fn>
+Fn ManyMapForm(Fn narrow, Fn wide) {
+  return WidePacks() ? wide : narrow;
 }
 
 }  // namespace kaleidon

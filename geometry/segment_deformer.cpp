@@ -27,12 +27,32 @@ constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,    
 // A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
 constexpr double kTangentSampleEpsilon = 1e-4;
 
-RealPoint Weighted(const RealPoint c[4], const double w[4]) {
-  return {w[0] * c[0].h + w[1] * c[1].h + w[2] * c[2].h + w[3] * c[3].h,
-          w[0] * c[0].v + w[1] * c[1].v + w[2] * c[2].v + w[3] * c[3].v};
+// Both coordinates at once, each summed in the order w0 P0 + w1 P1 + w2 P2 + w3 P3.
+RealPoint Weighted(const RealPoint& p0, const RealPoint& p1, const RealPoint& p2, const RealPoint& p3,
+                   const double w[4]) {
+  const auto lanes = [](const RealPoint& p) {
+    PackHalf v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+  };
+  const PackHalf sum = w[0] * lanes(p0) + w[1] * lanes(p1) + w[2] * lanes(p2) + w[3] * lanes(p3);
+  return {sum[0], sum[1]};
 }
+RealPoint Weighted(const RealPoint c[4], const double w[4]) { return Weighted(c[0], c[1], c[2], c[3], w); }
 
 bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
+// Whether every coordinate of the points is finite, two at a time and with one branch: a multiple
+// of 0 is 0 only for a finite number, and a sum of them NaN once one is NaN.
+bool AllFinite(const RealPoint* points, int32_t count) {
+  PackHalf sum{};
+  for (int32_t i = 0; i < count; ++i) {
+    PackHalf p;
+    std::memcpy(&p, &points[i], sizeof p);
+    sum += p * 0.0;
+  }
+  return sum[0] == 0 && sum[1] == 0;
+}
 
 Real Clamp(Real v, Real lo, Real hi) { return v < lo ? lo : std::min(hi, v); }
 
@@ -45,6 +65,29 @@ RealPoint Along(RealPoint from, RealPoint towards, Real length) {
   const Real norm = PointDistance(from, towards);
   if (norm == 0) return {from.h + length, from.v};
   return {from.h + length * (dx / norm), from.v + length * (dy / norm)};
+}
+
+// Both handles of a curve rebuilt at once as Along(anchor, sample, PointDistance(anchor, handle))
+// does each, lane 0 the start's and lane 1 the end's: the same correctly rounded steps, so the same
+// bits, with the two square roots and divisions of each kind in one instruction. Answers false,
+// changing nothing, where a squared distance lies outside the range its plain square root serves.
+bool RestoreBothTangents(RealPoint a0, RealPoint s0, RealPoint& h0, RealPoint a3, RealPoint s3, RealPoint& h3,
+                         Real& d01, Real& d32) {
+  using V = PackHalf;
+  const V ah{a0.h, a3.h}, av{a0.v, a3.v};
+  const V hx = V{h0.h, h3.h} - ah, hy = V{h0.v, h3.v} - av;
+  const V sx = V{s0.h, s3.h} - ah, sy = V{s0.v, s3.v} - av;
+  const V handleSquared = hx * hx + hy * hy, sampleSquared = sx * sx + sy * sy;
+  const auto inRange = (handleSquared < 1e300) & (handleSquared > 1e-300) & (sampleSquared < 1e300) &
+                       (sampleSquared > 1e-300);
+  if (!(inRange[0] & inRange[1])) return false;
+  const V length = __builtin_ia32_sqrtpd(handleSquared), norm = __builtin_ia32_sqrtpd(sampleSquared);
+  const V h = ah + length * (sx / norm), v = av + length * (sy / norm);
+  h0 = {h[0], v[0]};
+  h3 = {h[1], v[1]};
+  d01 = length[0];
+  d32 = length[1];
+  return true;
 }
 
 // The step tolerance s: clamp(base, lo, hi) with base either perLength * len / 100 or
@@ -115,6 +158,8 @@ struct PointMapper2D {
     } else {
       std::apply([&](Values... v) { many(points, count, v...); }, values);
     }
+    // A map that answers nothing fails only where a point left the range of reals.
+    if constexpr (!kManyAnswers) return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
     for (int32_t i = 0; i < count; ++i) {
       if (results[i] == kPointOutsideArea) {
         points[i] = original[i];
@@ -283,8 +328,12 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     handle = Along(anchor, sample, length);
     return length;
   };
-  const Real d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
-  const Real d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
+  Real d01, d32;
+  if (Mapper::k3D || startOutside || endOutside ||
+      !RestoreBothTangents(m[kP0], m[kS0], m[kP1], m[kP3], m[kS1], m[kP2], d01, d32)) {
+    d01 = restoreTangent(m[kP0], m[kS0], m[kP1], startOutside);
+    d32 = restoreTangent(m[kP3], m[kS1], m[kP2], endOutside);
+  }
 
   bool testAccuracy = subdivide && !(d01 < tinyLimit && d32 < tinyLimit && chord() < tinyLimit);
   if (!Mapper::k3D && startOutside && endOutside) {
@@ -293,8 +342,8 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
     testAccuracy = false;
   }
   if (testAccuracy) {
-    const RealPoint mapped[4] = {m[kP0], m[kP1], m[kP2], m[kP3]};
-    const RealPoint curve1 = Weighted(mapped, kFirstThird), curve2 = Weighted(mapped, kSecondThird);
+    const RealPoint curve1 = Weighted(m[kP0], m[kP1], m[kP2], m[kP3], kFirstThird);
+    const RealPoint curve2 = Weighted(m[kP0], m[kP1], m[kP2], m[kP3], kSecondThird);
     if (std::fabs(curve1.h - m[kT1].h) > tolerance || std::fabs(curve1.v - m[kT1].v) > tolerance ||
         std::fabs(curve2.h - m[kT2].h) > tolerance || std::fabs(curve2.v - m[kT2].v) > tolerance)
       return kSegmentSplitWanted;

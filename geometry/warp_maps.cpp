@@ -26,14 +26,14 @@ constexpr Real kHalfPi = std::numbers::pi / 2;
 // The profile coordinate of a point: min(|x - X0| / W, 1). Each point multiplies by 1 / W, which a
 // pack divides for once: divisions were most of a simple map's work.
 template <class T>
-T Profile(T x, Real w) { return Min(Abs(x - gWarpMapParams.profileCentre) * (1.0 / w), 1.0); }
+KALEIDON_PACK_INLINE T Profile(const T& x, Real w) { return Min(Abs(x - gWarpMapParams.profileCentre) * (1.0 / w), 1.0); }
 
 // The perspective push: c = Kp * dy' held to 0..1.
 Real PerspectivePush(Real dy) { return std::clamp(gWarpMapParams.perspective * dy, 0.0, 1.0); }
 
 // x moves to distance s from the profile centre, keeping its side.
 template <class T>
-void MoveTo(T& x, T s) {
+KALEIDON_PACK_INLINE void MoveTo(T& x, const T& s) {
   const Real x0 = gWarpMapParams.profileCentre;
   x = Select(x > x0, x0 + s, x0 - s);
 }
@@ -41,7 +41,7 @@ void MoveTo(T& x, T s) {
 // The three "edges" maps share their steps; `shape` is the profile at u' and `push` the
 // perspective move of u.
 template <class T, class Move, class Shape>
-void EdgesMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
+KALEIDON_PACK_INLINE void EdgesMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
   Real f = 1;
   if (persp != 0) {
     const T u = Profile(x, w);
@@ -59,32 +59,32 @@ void EdgesMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape
 }
 
 template <class T, class Move, class Shape>
-void CentreMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
+KALEIDON_PACK_INLINE void CentreMap(T& x, T& y, Real w, Real dy, int32_t persp, Move push, Shape shape) {
   if (persp != 0) MoveTo(x, w * push(Profile(x, w), PerspectivePush(dy)));
   y += gWarpMapParams.bend * dy * (y - gWarpMapParams.referenceLine) * shape(Profile(x, w));
 }
 
 struct ArcEdges {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     EdgesMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (1.0 - Cosine(kPi * u)) / 2.0; },
-        [](auto u) { return 1.0 - Sqrt(Abs(1.0 - u * u)); });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (1.0 - Cosine(kPi * u)) / 2.0; },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return 1.0 - Sqrt(Abs(1.0 - u * u)); });
   }
 };
 
 struct ArcCentre {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     CentreMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (Sine(kHalfPi * u) - u); },
-        [](auto u) { return Sqrt(1.0 - u * u); });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (Sine(kHalfPi * u) - u); },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return Sqrt(1.0 - u * u); });
   }
 };
 
 struct ArcShift {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     if (persp != 0) MoveTo(x, w * Sine(kHalfPi * Profile(x, w)));
     const T u = Profile(x, w);
     y += gWarpMapParams.bend * dy * Sqrt(1.0 - u * u);
@@ -93,34 +93,34 @@ struct ArcShift {
 
 struct CosEdges {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     EdgesMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * Asin(u) / kHalfPi; },
-        [](auto u) { return 1.0 - Cosine(kPi * u); });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * Asin(u) / kHalfPi; },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return 1.0 - Cosine(kPi * u); });
   }
 };
 
 struct CosCentre {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     CentreMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (Acos(1.0 - u) / kHalfPi - u); },
-        [](auto u) { return Cosine(kPi * u) + 1.0; });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (Acos(1.0 - u) / kHalfPi - u); },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return Cosine(kPi * u) + 1.0; });
   }
 };
 
 struct CosShift {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t) {
     y += gWarpMapParams.bend * dy * (Cosine(kPi * Profile(x, w)) + 1.0);
   }
 };
 
 struct Skew {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     const Real x0 = gWarpMapParams.profileCentre;
-    const auto signedProfile = [&](const T& at) { return Clamp((at - x0) * (1.0 / w), -1.0, 1.0); };
+    const auto signedProfile = [&](const T& at) KALEIDON_PACK_LAMBDA { return Clamp((at - x0) * (1.0 / w), -1.0, 1.0); };
     if (persp != 0) x = x0 + w * Sine(signedProfile(x) * kHalfPi);
     y += Asin(signedProfile(x)) * gWarpMapParams.bend * dy;
   }
@@ -128,25 +128,25 @@ struct Skew {
 
 struct LinearEdges {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     EdgesMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * u * u; },
-        [](auto u) { return 1.0 - Abs(1.0 - u); });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * u * u; },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return 1.0 - Abs(1.0 - u); });
   }
 };
 
 struct LinearCentre {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     CentreMap(
-        x, y, w, dy, persp, [](auto u, Real c) { return u + c * (1.0 - (u - 1.0) * (u - 1.0) - u); },
-        [](auto u) { return Abs(1.0 - u); });
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (1.0 - (u - 1.0) * (u - 1.0) - u); },
+        [](const auto& u) KALEIDON_PACK_LAMBDA { return Abs(1.0 - u); });
   }
 };
 
 struct LinearShift {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, int32_t) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t) {
     y += gWarpMapParams.bend * dy * Abs(1.0 - Profile(x, w));
   }
 };
@@ -179,9 +179,9 @@ enum class Guard { kPositive, kNegative, kNever, kNonZero };
 
 struct WarpStyle {
   WarpPointMapFn horizontal;
-  WarpManyMapFn horizontalMany;
+  WarpManyMapFn horizontalMany, horizontalManyWide;
   WarpPointMapFn vertical;
-  WarpManyMapFn verticalMany;
+  WarpManyMapFn verticalMany, verticalManyWide;
   Centre centre;
   Line line;
   Strength strength;
@@ -189,7 +189,9 @@ struct WarpStyle {
   Guard guard;
 };
 
-#define KALEIDON_WARP_MAP(name) WarpMap##name, MapManyAlongAxis<name, false>, WarpMap##name##V, MapManyAlongAxis<name, true>
+#define KALEIDON_WARP_MAP(name)                                                                      \
+  WarpMap##name, MapManyAlongAxis<name, false>, MapManyAlongAxisWide<name, false>, WarpMap##name##V, \
+      MapManyAlongAxis<name, true>, MapManyAlongAxisWide<name, true>
 constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kMid, Strength::kTwoK, 1, Guard::kPositive},
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kBottom, Strength::kK, 1, Guard::kPositive},
@@ -281,7 +283,8 @@ WarpSetup SetUpWarp(const ToolDragState& drag, int16_t style, Real marginRatio, 
   setup.dragVector = vertical ? RealPoint{component, 0} : RealPoint{0, component};
   setup.amount = w;
   setup.map = vertical ? row.vertical : row.horizontal;
-  setup.mapMany = vertical ? row.verticalMany : row.horizontalMany;
+  setup.mapMany = vertical ? ManyMapForm(row.verticalMany, row.verticalManyWide)
+                           : ManyMapForm(row.horizontalMany, row.horizontalManyWide);
   setup.perspectiveFlag = perspective ? 1 : 0;
   setup.leaveAlone = false;
   return setup;

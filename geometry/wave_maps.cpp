@@ -25,25 +25,25 @@ constexpr Real kPi = std::numbers::pi;
 
 // The unsigned phase of x: |x - X0| pi n / W, multiplied out of a factor a pack works out once.
 template <class T>
-T Phase(T x, Real w, Real cycles) { return Abs(x - gWaveMapParams.origin) * (kPi * cycles / w); }
+KALEIDON_PACK_INLINE T Phase(const T& x, Real w, Real cycles) { return Abs(x - gWaveMapParams.origin) * (kPi * cycles / w); }
 
 struct Proportional {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
     y += gWaveMapParams.amplitude * dy * (y - gWaveMapParams.referenceLine) * (Cosine(Phase(x, w, cycles)) + 1.0);
   }
 };
 
 struct Uniform {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
     y += gWaveMapParams.amplitude * dy * Cosine(Phase(x, w, cycles));
   }
 };
 
 struct Curl {
   template <class T>
-  static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
+  KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, Real cycles) {
     const WaveMapParams& m = gWaveMapParams;
     const T signedPhase = (x - m.origin) * (kPi * cycles / w);
     const Real cursorPhase = (m.cursor - m.origin) / w * kPi;
@@ -67,14 +67,16 @@ enum class Line { kMid, kLow, kHigh };
 
 struct WaveStyle {
   WavePointMapFn horizontal;
-  WaveManyMapFn horizontalMany;
+  WaveManyMapFn horizontalMany, horizontalManyWide;
   WavePointMapFn vertical;
-  WaveManyMapFn verticalMany;
+  WaveManyMapFn verticalMany, verticalManyWide;
   Line line;
   int sign;  // of the drag component passed to the map
 };
 
-#define KALEIDON_WAVE_MAP(name) WaveMap##name, MapManyAlongAxis<name, false>, WaveMap##name##V, MapManyAlongAxis<name, true>
+#define KALEIDON_WAVE_MAP(name)                                                                      \
+  WaveMap##name, MapManyAlongAxis<name, false>, MapManyAlongAxisWide<name, false>, WaveMap##name##V, \
+      MapManyAlongAxis<name, true>, MapManyAlongAxisWide<name, true>
 constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
     {KALEIDON_WAVE_MAP(Proportional), Line::kMid, 1},
     {KALEIDON_WAVE_MAP(Proportional), Line::kLow, 1},
@@ -141,7 +143,8 @@ WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool 
   setup.amount = w;
   setup.cycles = cycles;
   setup.map = vertical ? row.vertical : row.horizontal;
-  setup.mapMany = vertical ? row.verticalMany : row.horizontalMany;
+  setup.mapMany = vertical ? ManyMapForm(row.verticalMany, row.verticalManyWide)
+                           : ManyMapForm(row.horizontalMany, row.horizontalManyWide);
   setup.leaveAlone = false;
   return setup;
 }

@@ -4,6 +4,7 @@
 // ulps of the standard library's. Every one of them on a pack gives each lane the bits of the
 // one-value form.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -21,6 +22,7 @@ using kaleidon::Lane;
 using kaleidon::Pack;
 using kaleidon::Sine;
 using kaleidon::SineCosine;
+using kaleidon::WidePack;
 
 TEST(FastTrig, SineAndCosineLieWithinAnUlpOfTheStandardLibrarys) {
   constexpr double kPi = std::numbers::pi;
@@ -69,30 +71,45 @@ TEST(FastTrig, ArcSineAndCosineLieWithinAFewUlpsOfTheStandardLibrarys) {
     EXPECT_TRUE(std::isnan(Asin(x))) << x;
 }
 
-// Lanes of one quadrant and of several, beyond the reduction and no number, side by side.
+// The four pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them.
+template <class P>
+KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[4]) {
+  forms[0] = Sine(x);
+  forms[1] = Cosine(x);
+  forms[2] = Asin(x);
+  forms[3] = Acos(x);
+}
+[[gnu::target("avx2")]] void WidePackForms(const WidePack& x, WidePack forms[4]) { PackForms(x, forms); }
+
+// Lanes of one quadrant and of several, beyond the reduction and no number, side by side, in
+// narrow packs and, where the processor has AVX2, in wide ones.
 TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
-  const auto expectLanes = [](const Pack& x, auto packed, auto one) {
-    const Pack y = packed(x);
-    for (int l = 0; l < kaleidon::kPackLanes; ++l) {
-      const double expected = one(Lane(x, l));
-      if (std::isnan(expected)) EXPECT_TRUE(std::isnan(Lane(y, l))) << Lane(x, l);
-      else EXPECT_EQ(Lane(y, l), expected) << Lane(x, l);
-    }
+  const auto expectLanes = [](const auto& x, const auto forms[4]) {
+    double (*const one[4])(double) = {Sine, Cosine, [](double v) { return Asin(v); }, [](double v) { return Acos(v); }};
+    for (int f = 0; f < 4; ++f)
+      for (int l = 0; l < kaleidon::kPackLanes; ++l) {
+        const double expected = one[f](Lane(x, l));
+        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(Lane(forms[f], l))) << f << " " << Lane(x, l);
+        else EXPECT_EQ(Lane(forms[f], l), expected) << f << " " << Lane(x, l);
+      }
   };
-  // Lane l of the pack `at(l)`.
-  const auto pack = [](auto at) { return kaleidon::EachLane([&](int l) { return double(at(l)); }); };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  std::vector<Pack> packs = {pack([](int l) { return 0.1 + l * 1e-3; }), pack([](int l) { return l * 0.8 - 0.0; }),
-                             pack([&](int l) { return l == 2 ? 1e6 : l == 5 ? nan : l * -1.3; })};
-  for (double a = -40; a < 40; a += 0.37) packs.push_back(pack([&](int l) { return a * (1 + l * 0.01) - l * 0.2; }));
-  for (const Pack& x : packs) {
-    expectLanes(x, [](const Pack& p) { return Sine(p); }, [](double v) { return Sine(v); });
-    expectLanes(x, [](const Pack& p) { return Cosine(p); }, [](double v) { return Cosine(v); });
-  }
-  for (double a = -1; a <= 1; a += 0.013) {
-    const Pack x = pack([&](int l) { return l % 2 ? a * (1 - l * 0.1) : 1 - a * a * (l + 1) / 8; });
-    expectLanes(x, [](const Pack& p) { return Asin(p); }, [](double v) { return Asin(v); });
-    expectLanes(x, [](const Pack& p) { return Acos(p); }, [](double v) { return Acos(v); });
+  std::vector<std::function<double(int)>> lanes = {[](int l) { return 0.1 + l * 1e-3; },
+                                                   [](int l) { return l * 0.8 - 0.0; },
+                                                   [&](int l) { return l == 2 ? 1e6 : l == 5 ? nan : l * -1.3; }};
+  for (double a = -40; a < 40; a += 0.37) lanes.push_back([=](int l) { return a * (1 + l * 0.01) - l * 0.2; });
+  for (double a = -1; a <= 1; a += 0.013)
+    lanes.push_back([=](int l) { return l % 2 ? a * (1 - l * 0.1) : 1 - a * a * (l + 1) / 8; });
+  for (const auto& at : lanes) {
+    const Pack x = kaleidon::EachLane([&](int l) { return at(l); });
+    Pack forms[4];
+    PackForms(x, forms);
+    expectLanes(x, forms);
+    if (!kaleidon::WidePacks()) continue;
+    const WidePack wide = kaleidon::EachLane<WidePack>([&](int l) { return at(l); });
+    WidePack wideForms[4];
+    WidePackForms(wide, wideForms);
+    expectLanes(wide, wideForms);
   }
 }
 

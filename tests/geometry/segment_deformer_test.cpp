@@ -118,6 +118,18 @@ TEST_F(SegmentDeformerTest, MapFailureIsReturnedAndThePairIsNotWritten) {
   EXPECT_TRUE(SamePair(pair, original));
   EXPECT_EQ(DeformSegmentLens(drag_, 1, NaNMap, pair, false, {10, 10}, 1, 0), kMapOverflow);
   EXPECT_TRUE(SamePair(pair, original));
+  // So does a many-point map where one point alone, whichever, is no number or infinite.
+  static int gBadPoint;
+  static double gBadValue;
+  constexpr kaleidon::WarpManyMapFn kOneBad = [](RealPoint* points, int32_t count, Real, RealPoint, int32_t) {
+    if (gBadPoint < count) points[gBadPoint].v = gBadValue;
+  };
+  for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    for (gBadPoint = 0; gBadPoint < 8; ++gBadPoint) {
+      gBadValue = bad;
+      EXPECT_EQ(DeformSegmentWarp(1, FailingMap, pair, true, 5, {1, 0}, 0, nullptr, kOneBad), kMapOverflow) << gBadPoint;
+      EXPECT_TRUE(SamePair(pair, original));
+    }
 }
 
 // ---- Shapes ----

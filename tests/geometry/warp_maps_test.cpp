@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/axis_maps.h"
 #include "geometry/warp_maps.h"
 #include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
@@ -167,32 +168,38 @@ TEST_F(WarpMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 
 // The deformer maps a curve's points all at once through the map's form over many points: it must
 // give every point the very bits the one-point map gives, across the box, at the profile centre and
-// beyond the margin, in a pack or in the remainder after the last one.
+// beyond the margin, in a pack or in the remainder after the last one; in wide packs where the
+// processor has them, and in narrow ones.
 TEST_F(WarpMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
   const Box box{0, 80, 100, 0};
   std::vector<RealPoint> points;
   for (int i = 0; i < 27; ++i) points.push_back({-20 + i * 5.3, 90 - i * 3.7});
-  for (int style = 0; style < 22; ++style)
-    for (const bool persp : {true, false})
-      for (const bool vertical : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "style " << style << (persp ? " with" : " without") << " perspective"
-                                          << (vertical ? ", vertical" : ""));
-        const double x = kStyles[style].mirror ? 100 : 30;
-        const RealPoint cur{x, kStyles[style].sign > 0 ? 64.0 : 16.0};
-        const WarpSetup setup = kaleidon::SetUpWarp(Drag(box, {x, 40}, vertical ? Swapped(cur) : cur),
-                                                    static_cast<int16_t>(style), kMargin, persp, vertical);
-        if (setup.leaveAlone) continue;
-        points.push_back({setup.params.profileCentre, setup.params.profileCentre});
-        std::vector<RealPoint> many = points;
-        setup.mapMany(many.data(), int32_t(many.size()), setup.amount, setup.dragVector, setup.perspectiveFlag);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          RealPoint one = points[i];
-          setup.map(one, setup.amount, setup.dragVector, setup.perspectiveFlag);
-          EXPECT_EQ(many[i].h, one.h) << i;
-          EXPECT_EQ(many[i].v, one.v) << i;
+  for (const bool wide : {true, false}) {
+    kaleidon::SetWidePacks(wide);
+    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+    for (int style = 0; style < 22; ++style)
+      for (const bool persp : {true, false})
+        for (const bool vertical : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "style " << style << (persp ? " with" : " without") << " perspective"
+                                            << (vertical ? ", vertical" : "") << (wide ? ", wide packs" : ""));
+          const double x = kStyles[style].mirror ? 100 : 30;
+          const RealPoint cur{x, kStyles[style].sign > 0 ? 64.0 : 16.0};
+          const WarpSetup setup = kaleidon::SetUpWarp(Drag(box, {x, 40}, vertical ? Swapped(cur) : cur),
+                                                      static_cast<int16_t>(style), kMargin, persp, vertical);
+          if (setup.leaveAlone) continue;
+          points.push_back({setup.params.profileCentre, setup.params.profileCentre});
+          std::vector<RealPoint> many = points;
+          setup.mapMany(many.data(), int32_t(many.size()), setup.amount, setup.dragVector, setup.perspectiveFlag);
+          for (std::size_t i = 0; i < points.size(); ++i) {
+            RealPoint one = points[i];
+            setup.map(one, setup.amount, setup.dragVector, setup.perspectiveFlag);
+            EXPECT_EQ(many[i].h, one.h) << i;
+            EXPECT_EQ(many[i].v, one.v) << i;
+          }
+          points.pop_back();
         }
-        points.pop_back();
-      }
+  }
+  kaleidon::SetWidePacks(true);
 }
 
 // The vertical maps are the horizontal ones with x and y exchanged.

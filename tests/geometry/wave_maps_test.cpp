@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/axis_maps.h"
 #include "geometry/wave_maps.h"
 #include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
@@ -111,29 +112,34 @@ TEST_F(WaveMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 
 // The deformer maps a curve's points all at once through the map's form over many points: it must
 // give every point the very bits the one-point map gives, over many cycles, in a pack or in the
-// remainder after the last one.
+// remainder after the last one; in wide packs where the processor has them, and in narrow ones.
 TEST_F(WaveMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
   const WaveBox box{0, 80, 100, 0};
   std::vector<RealPoint> points;
   for (int i = 0; i < 31; ++i) points.push_back({-20 + i * 4.9, 90 - i * 3.1});
-  for (int style = 0; style < 5; ++style)
-    for (const double cycles : {1.0, 7.5, 4000.0})
-      for (const bool vertical : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "style " << style << ", " << cycles << " cycles"
-                                          << (vertical ? ", vertical" : ""));
-        const WaveSetup setup =
-            kaleidon::SetUpWave(Drag(box, {30, 40}, vertical ? RealPoint{55, 43} : RealPoint{43, 55}),
-                                static_cast<int16_t>(style), cycles, vertical);
-        ASSERT_FALSE(setup.leaveAlone);
-        std::vector<RealPoint> many = points;
-        setup.mapMany(many.data(), int32_t(many.size()), setup.amount, setup.dragVector, setup.cycles);
-        for (std::size_t i = 0; i < points.size(); ++i) {
-          RealPoint one = points[i];
-          setup.map(one, setup.amount, setup.dragVector, setup.cycles);
-          EXPECT_EQ(many[i].h, one.h) << i;
-          EXPECT_EQ(many[i].v, one.v) << i;
+  for (const bool wide : {true, false}) {
+    kaleidon::SetWidePacks(wide);
+    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+    for (int style = 0; style < 5; ++style)
+      for (const double cycles : {1.0, 7.5, 4000.0})
+        for (const bool vertical : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << "style " << style << ", " << cycles << " cycles"
+                                            << (vertical ? ", vertical" : "") << (wide ? ", wide packs" : ""));
+          const WaveSetup setup =
+              kaleidon::SetUpWave(Drag(box, {30, 40}, vertical ? RealPoint{55, 43} : RealPoint{43, 55}),
+                                  static_cast<int16_t>(style), cycles, vertical);
+          ASSERT_FALSE(setup.leaveAlone);
+          std::vector<RealPoint> many = points;
+          setup.mapMany(many.data(), int32_t(many.size()), setup.amount, setup.dragVector, setup.cycles);
+          for (std::size_t i = 0; i < points.size(); ++i) {
+            RealPoint one = points[i];
+            setup.map(one, setup.amount, setup.dragVector, setup.cycles);
+            EXPECT_EQ(many[i].h, one.h) << i;
+            EXPECT_EQ(many[i].v, one.v) << i;
+          }
         }
-      }
+  }
+  kaleidon::SetWidePacks(true);
 }
 
 TEST_F(WaveMaps, TheVerticalDriverIsTheHorizontalOneWithTheAxesExchanged) {
