@@ -29,8 +29,6 @@ enum { X, Y, Z };
 // an ulp).
 const sdk::RealMathSuite& Math() { return *sRealMath; }
 Real Rad(Real degrees) { return Math().degreesToRadians(degrees); }
-Real SquareRoot(Real a) { return a > 0 ? std::sqrt(a) : 0; }
-Pack SquareRoot(const Pack& a) { return Select(a > 0.0, Sqrt(a), Pack{}); }
 
 // A guarded multiplication or division step: false once the result reaches the host's largest
 // real (or is no number at all), where the host's saturated result would. A pack fails where any
@@ -41,16 +39,39 @@ bool Guarded(Real v, Real& out) {
 }
 bool Guarded(const Pack& v, Pack& out) {
   out = v;
-  return All(v < kRealMax) && All(v > -kRealMax);
+  return All(Abs(v) < kRealMax);
 }
 
 // Whether s^2 (s a sine) leaves a point on the circle of its radius: a pack only where every lane
-// does, the others going one by one.
-bool OnCircle(Real squared) { return squared >= 0 && squared < 1; }
-bool OnCircle(const Pack& squared) {
-  for (int l = 0; l < kPackLanes; ++l)
-    if (!OnCircle(Lane(squared, l))) return false;
-  return true;
+// does, the others going one by one. A square below 1 does; 1 and no number do not.
+bool OnCircle(Real squared) { return squared < 1; }
+bool OnCircle(const Pack& squared) { return All(squared < 1.0); }
+
+// The sine and cosine of an angle together. The pack form gives fast_trig.h's very bits, but reads
+// the quadrant from the rounded multiple's last bits and picks the kernels by masks, where the
+// general form converts each lane to an integer and branches on whether the lanes share a quadrant,
+// scalar work that took most of a map with two angles a point. (Where only one of the two is
+// wanted, that branch spares the other kernel.)
+void SinCos(double x, double& sine, double& cosine) { SineCosine(x, sine, cosine); }
+
+// x = r + n pi/2 as fast_trig's reduction, with n's last two bits in `quadrant`: 1.5 * 2^52 + n
+// holds n in its last bits (two's complement below zero) for every reducible x.
+Pack ReduceByBits(const Pack& x, PackBits& quadrant) {
+  using namespace fast_trig_detail;
+  const Pack shifted = x * kTwoOverPi + kRoundingShift;
+  quadrant = EachHalfBits([&](int k) { return reinterpret_cast<PackHalfBits>(shifted.h[k]) & 3; });
+  const Pack n = shifted - kRoundingShift;
+  return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
+}
+
+void SinCos(const Pack& x, Pack& sine, Pack& cosine) {
+  using namespace fast_trig_detail;
+  if (!AllReducible(x)) return SineCosine(x, sine, cosine);
+  PackBits quadrant;
+  const Pack r = ReduceByBits(x, quadrant);
+  const Pack s = SinKernel(r), c = CosKernel(r);
+  sine = EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k]); });
+  cosine = EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + 1); });
 }
 
 // The point maps are written once over a number type: a double for one point, or a Pack of eight
@@ -67,7 +88,7 @@ void Apply(const double m[3][3], T p[3]) {
 template <class T>
 void TurnAboutX(T p[3], T e) {
   T s, c;
-  SineCosine(e, s, c);
+  SinCos(e, s, c);
   const T y = p[Y], z = p[Z];
   p[Y] = c * y - s * z;
   p[Z] = s * y + c * z;
@@ -77,7 +98,7 @@ void TurnAboutX(T p[3], T e) {
 template <class T>
 void TurnInPlane(T p[3], T t) {
   T s, c;
-  SineCosine(t, s, c);
+  SinCos(t, s, c);
   const T x = p[X], y = p[Y];
   p[X] = c * x - s * y;
   p[Y] = s * x + c * y;
@@ -133,7 +154,7 @@ ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
   if (K(params)[2] != 0) r = r + theta / kTwoPi * K(params)[2];
   phi = kHalfPi - theta;
   T sine, cosine;
-  SineCosine(phi, sine, cosine);
+  SinCos(phi, sine, cosine);
   p[X] = cosine * r;
   p[Y] = sine * r;
   return kNoError;
@@ -143,7 +164,7 @@ ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
 template <class T>
 ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
   T x, y, sine, cosine;
-  SineCosine(lambda, sine, cosine);
+  SinCos(lambda, sine, cosine);
   if (!Guarded(T(cosine * radius), x) || !Guarded(T(sine * radius), y)) return kMapOverflow;
   p[X] = x;
   p[Y] = y;
@@ -337,13 +358,14 @@ struct Sphere3D {
       T lambda{};
       if (k[5] != 0) lambda = x1 * k[3];
       const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
-      T s{};
+      // The latitude's cosine is the circle's share of the radius: taken with its sine, it waits
+      // for no square root.
+      T s{}, c{};
       if (radius != 0) {
-        s = Sine(T(y1 * k[3]));
+        SinCos(T(y1 * k[3]), s, c);
         q[Z] = q[Z] + s * k[6];
       }
-      const T squared = s * s;
-      if (OnCircle(squared)) return PlaceOnCircle(q, lambda, T(SquareRoot(T(1.0 - squared)) * radius));
+      if (OnCircle(T(s * s))) return PlaceOnCircle(q, lambda, T(Abs(c) * radius));
       if constexpr (std::is_same_v<T, Pack>) {
         return kMapOverflow;
       } else {
@@ -379,22 +401,24 @@ struct Ring3D {
       if (k[5] != 0) lambda = x1 * k[0];
       const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
       const auto inner = InnerHalf(Abs(y1), outerLimit, innerLimit);
-      T s{};
+      // The tube angle's sine and cosine: the height on the tube and, with no square root, the
+      // tube's share of the distance from the ring.
+      T s{}, c{};
       if (rx != 0) {
-        s = Sine(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])));
+        SinCos(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])), s, c);
         q[Z] = q[Z] + s * (kSpiral ? rx : k[6]);
       }
       if (kSpiral && k[5] != 0) q[Z] = q[Z] - x1 / k[5] * k[6];
       const T squared = s * s;
       if (OnCircle(squared)) {
-        const T tube = rx * SquareRoot(T(1.0 - squared));
+        const T tube = rx * Abs(c);
         return PlaceOnCircle(q, lambda, Select(inner, T(ry - tube), T(ry + tube)));
       }
       if constexpr (std::is_same_v<T, Pack>) {
         return kMapOverflow;
       } else if (squared == 1) {
         Real sine, cosine;
-        SineCosine(lambda, sine, cosine);
+        SinCos(lambda, sine, cosine);
         q[X] = cosine * ry;
         q[Y] = sine * ry;
       } else {
@@ -415,7 +439,7 @@ struct Cylinder3D {
       const T phi = kHalfPi - theta, y = q[Y];
       const Real scale = K(params)[2];
       T sine, cosine;
-      SineCosine(phi, sine, cosine);
+      SinCos(phi, sine, cosine);
       q[X] = cosine * y;
       q[Y] = sine * y;
       if (scale != 1) q[Y] = q[Y] * scale;

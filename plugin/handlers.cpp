@@ -504,16 +504,25 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     const PathInfo3D& path = paths.resultPaths[i];
     const int32_t count = std::min(path.segmentCount, kOutlineSegmentLimit);
     const int32_t pieces = path.closed != 0 ? count : count - 1;
+    if (pieces <= 0) continue;
+    // Each anchor goes to the view once: a piece's end is the next one's start.
+    sdk::IntPoint first;
+    const bool firstShown = ToView(message, path.segments[0].p, first);
+    sdk::IntPoint p0 = first;
+    bool p0Shown = firstShown;
     for (int32_t s = 0; s < pieces; ++s) {
+      const int32_t next = (s + 1) % count;
       const sdk::PathSegment& from = path.segments[s];
-      const sdk::PathSegment& to = path.segments[(s + 1) % count];
-      sdk::IntPoint p0, p1, p2, p3;
+      const sdk::PathSegment& to = path.segments[next];
+      sdk::IntPoint p1, p2, p3 = first;
+      const bool p3Shown = next == 0 ? firstShown : ToView(message, to.p, p3);
       // A piece the view cannot show is left out.
-      if (!ToView(message, from.p, p0) || !ToView(message, from.out, p1) || !ToView(message, to.in, p2) ||
-          !ToView(message, to.p, p3))
-        continue;
-      sdk::check(sAnnotatorDrawer->drawBezier(message.drawer, &p0, &p1, &p2, &p3));
-      for (const sdk::IntPoint& p : {p0, p1, p2, p3}) cover(p);
+      if (p0Shown && p3Shown && ToView(message, from.out, p1) && ToView(message, to.in, p2)) {
+        sdk::check(sAnnotatorDrawer->drawBezier(message.drawer, &p0, &p1, &p2, &p3));
+        for (const sdk::IntPoint& p : {p0, p1, p2, p3}) cover(p);
+      }
+      p0 = p3;
+      p0Shown = p3Shown;
     }
   }
   if (const sdk::ErrorCode error = DrawToolAnnotation(message)) return error;

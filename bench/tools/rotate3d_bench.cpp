@@ -1,10 +1,12 @@
 // The live 3D rotate tool at the sizes users meet: one drag step over a live 3D path object whose
 // source holds 1,000 paths of 30 segments in every style and 10,000 in the rotation and the sphere,
-// as the host sends it: the angles turned and every path of the working set mapped again
-// (arguments: paths, whether the annotator then draws the preview outline, the style). The press
-// (the object's source read into the working set) and the release (the object rebuilt) happen once
-// per run, outside the timing.
+// each with and without the preview outline, as the host sends it: the angles turned and every path
+// of the working set mapped again (arguments: paths, whether the annotator then draws the preview
+// outline, the style). The press (the object's source read into the working set) and the release
+// (the object rebuilt) happen once per run, outside the timing.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "bench/tools/tool_bench_support.h"
 #include "core/pg_filters.h"
@@ -13,6 +15,15 @@
 
 namespace kaleidon::bench {
 namespace {
+
+// Whether the annotator's last drawing holds curves: the outline was drawn.
+bool DrewCurves(host::HostApp& app) {
+  const host::AnnotationDrawing* drawing = app.annotators().lastDrawing();
+  if (drawing == nullptr) return false;
+  return std::any_of(drawing->calls().begin(), drawing->calls().end(), [](const host::AnnotationDrawing::Call& call) {
+    return call.kind == host::AnnotationDrawing::Kind::kBezier;
+  });
+}
 
 void BM_Rotate3DDragStep_Host(benchmark::State& state) {
   host::HostApp app{host::HostOptions{}};
@@ -38,17 +49,18 @@ void BM_Rotate3DDragStep_Host(benchmark::State& state) {
         if (outline && step > 1) host::drawAnnotations(app);
         cursor.v += step % 2 ? 6 : -4;
       },
-      [](const PathsDigest&) {
+      [&](const PathsDigest&) -> int64_t {
         const PathsInfo3D& preview = gGlobals->paths3D;
+        // The outline of the last step, drawn here as after every step before it.
+        if (outline && (host::drawAnnotations(app) != sdk::kNoError || !DrewCurves(app))) return -1;
         return AnyPathTransformed(preview) ? ResultSegmentCount(preview) : -1;
       });
   state.counters["paths"] = static_cast<double>(state.range(0));
   app.shutdown();
 }
 BENCHMARK(BM_Rotate3DDragStep_Host)
-    ->ArgsProduct({{1000}, {0}, benchmark::CreateDenseRange(0, k3DStyleCount - 1, 1)})
-    ->ArgsProduct({{10000}, {0}, {0, 8}})
-    ->ArgsProduct({{1000, 10000}, {1}, {0, 8}})
+    ->ArgsProduct({{1000}, {0, 1}, benchmark::CreateDenseRange(0, k3DStyleCount - 1, 1)})
+    ->ArgsProduct({{10000}, {0, 1}, {0, 8}})
     ->ArgNames({"paths", "outline", "style"})
     ->Unit(benchmark::kMillisecond);
 

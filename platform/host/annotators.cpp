@@ -2,10 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,59 @@ nlohmann::json Annotators::toJson() const {
   nlohmann::json annotators = nlohmann::json::array();
   for (const AnnotatorRecord& record : records_) annotators.push_back({{"name", record.name}, {"active", record.active}});
   return annotators;
+}
+
+sdk::DrawerHandle Annotators::newDrawing() {
+  AnnotationDrawing next;
+  if (AnnotationDrawing* last = findDrawing(lastDrawing_)) {
+    std::swap(next, *last);
+    next.clear();
+  }
+  return lastDrawing_ = drawings_.add(std::move(next));
+}
+
+void AnnotationDrawing::add(Kind kind, std::initializer_list<int32_t> numbers) {
+  Call& call = calls_.emplace_back(Call{kind, {}});
+  std::copy(numbers.begin(), numbers.end(), call.numbers);
+}
+
+void AnnotationDrawing::addLineWidth(double width) {
+  add(Kind::kLineWidth, {static_cast<int32_t>(widths_.size())});
+  widths_.push_back(width);
+}
+
+void AnnotationDrawing::addText(const sdk::IntRect& rect, std::string_view text) {
+  const auto start = static_cast<int32_t>(texts_.size());
+  texts_ += text;
+  add(Kind::kText, {rect.left, rect.top, rect.right, rect.bottom, start, static_cast<int32_t>(texts_.size())});
+}
+
+std::string_view AnnotationDrawing::text(const Call& call) const {
+  return std::string_view(texts_).substr(static_cast<std::size_t>(call.numbers[4]),
+                                         static_cast<std::size_t>(call.numbers[5] - call.numbers[4]));
+}
+
+void AnnotationDrawing::clear() {
+  calls_.clear();
+  widths_.clear();
+  texts_.clear();
+}
+
+std::vector<std::string> AnnotationDrawing::lines() const {
+  std::vector<std::string> lines;
+  lines.reserve(calls_.size());
+  for (const Call& call : calls_) {
+    static constexpr std::pair<const char*, int> kWords[] = {{"color", 3}, {"lineWidth", 0}, {"textBounds", 4},
+                                                             {"fill", 4},  {"textStyle", 1}, {"text", 4},
+                                                             {"bezier", 8}};
+    const auto [word, numbers] = kWords[static_cast<int>(call.kind)];
+    std::string line = word;
+    for (int i = 0; i < numbers; ++i) (line += ' ') += std::to_string(call.numbers[i]);
+    if (call.kind == Kind::kLineWidth) (line += ' ') += std::to_string(lineWidth(call));
+    if (call.kind == Kind::kText) (line += ' ') += text(call);
+    lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 namespace {
@@ -44,43 +98,41 @@ cairo_status_t writePng(void* closure, const unsigned char* data, unsigned int l
   return CAIRO_STATUS_SUCCESS;
 }
 
-// Replays the logged drawing calls.
+// Replays the recorded drawing calls.
 void drawCalls(cairo_t* cr, const AnnotationDrawing& drawing) {
+  using Kind = AnnotationDrawing::Kind;
   cairo_set_line_width(cr, 1);
-  for (const std::string& call : drawing.calls) {
-    std::istringstream in(call);
-    std::string kind;
-    in >> kind;
-    if (kind == "color") {
-      double r = 0, g = 0, b = 0;
-      in >> r >> g >> b;
-      cairo_set_source_rgb(cr, r / 65535, g / 65535, b / 65535);
-    } else if (kind == "lineWidth") {
-      double width = 1;
-      in >> width;
-      cairo_set_line_width(cr, width);
-    } else if (kind == "fill") {
-      double l = 0, t = 0, r = 0, b = 0;
-      in >> l >> t >> r >> b;
-      cairo_rectangle(cr, l, t, r - l, b - t);
-      cairo_fill(cr);
-    } else if (kind == "text") {
-      double l = 0, t = 0, r = 0, b = 0;
-      in >> l >> t >> r >> b;
-      std::string text;
-      std::getline(in >> std::ws, text);
-      cairo_save(cr);
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_set_font_size(cr, 10);
-      cairo_move_to(cr, l, b - 2);
-      cairo_show_text(cr, text.c_str());
-      cairo_restore(cr);
-    } else if (kind == "bezier") {
-      double p[8] = {};
-      for (double& v : p) in >> v;
-      cairo_move_to(cr, p[0], p[1]);
-      cairo_curve_to(cr, p[2], p[3], p[4], p[5], p[6], p[7]);
-      cairo_stroke(cr);
+  for (const AnnotationDrawing::Call& call : drawing.calls()) {
+    const int32_t* n = call.numbers;
+    switch (call.kind) {
+      case Kind::kColor:
+        cairo_set_source_rgb(cr, n[0] / 65535.0, n[1] / 65535.0, n[2] / 65535.0);
+        break;
+      case Kind::kLineWidth:
+        cairo_set_line_width(cr, drawing.lineWidth(call));
+        break;
+      case Kind::kFill:
+        cairo_rectangle(cr, n[0], n[1], n[2] - n[0], n[3] - n[1]);
+        cairo_fill(cr);
+        break;
+      case Kind::kText: {
+        const std::string text(drawing.text(call));
+        cairo_save(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_set_font_size(cr, 10);
+        cairo_move_to(cr, n[0], n[3] - 2);
+        cairo_show_text(cr, text.c_str());
+        cairo_restore(cr);
+        break;
+      }
+      case Kind::kBezier:
+        cairo_move_to(cr, n[0], n[1]);
+        cairo_curve_to(cr, n[2], n[3], n[4], n[5], n[6], n[7]);
+        cairo_stroke(cr);
+        break;
+      case Kind::kTextBounds:
+      case Kind::kTextStyle:
+        break;
     }
   }
 }

@@ -328,7 +328,7 @@ nlohmann::json HostApp::dumpJson() const {
         {"actions", actions_.toJson()}}},
       {"undo", undo},
       {"alerts", alerts},
-      {"lastAnnotation", annotators_.lastDrawing() != nullptr ? nlohmann::json(annotators_.lastDrawing()->calls)
+      {"lastAnnotation", annotators_.lastDrawing() != nullptr ? nlohmann::json(annotators_.lastDrawing()->lines())
                                                               : nlohmann::json()},
       {"shell", shell},
       {"blocks", blocks_.allocatedNames()},

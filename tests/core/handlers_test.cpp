@@ -99,7 +99,7 @@ TEST_F(Handlers, TheAnnotatorDrawsNothingWithoutAToolAndInvalidatesItsLastRectan
   sdk::AnnotatorMessage message;
   message.drawer = app->annotators().newDrawing();
   EXPECT_EQ(app->send("AI Annotation", "AI Draw", message), sdk::kNoError);
-  EXPECT_EQ(app->annotators().lastDrawing()->calls, std::vector<std::string>{});
+  EXPECT_EQ(app->annotators().lastDrawing()->lines(), std::vector<std::string>{});
   EXPECT_EQ(app->send("AI Annotation", "AI Invalidate", message), sdk::kNoError);
   EXPECT_EQ(app->annotators().invalidations().size(), 1u);
   win::clearDebugOutput();

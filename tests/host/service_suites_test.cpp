@@ -1,11 +1,16 @@
 // The smaller host services the plug-in calls: transforming art, effect dictionaries, view
-// coordinates and host command ids, each driven as the plug-in drives it.
+// coordinates, an annotator's drawing and host command ids, each driven as the plug-in drives it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/suites/annotator_drawer.h"
 #include "platform/host/suites/command_manager.h"
 #include "platform/host/suites/dictionary.h"
 #include "platform/host/suites/document_view.h"
@@ -87,8 +92,52 @@ TEST_F(ServiceSuites, ViewPointsCountDownwardsFromTheArtboardsTopLeft) {
   ASSERT_EQ(view.artworkPointToViewPoint(nullptr, &artwork, &pixel), sdk::kNoError);
   EXPECT_EQ(pixel.h, 10);
   EXPECT_EQ(pixel.v, 21);
+  // Halves round away from zero; a point that rounds beyond the view's 32-bit pixels has none.
+  struct Case {
+    double h;
+    sdk::ErrorCode result;
+    int32_t pixel;
+  };
+  for (const Case& c : {Case{0.5, sdk::kNoError, 1}, Case{-0.5, sdk::kNoError, -1}, Case{-2.5, sdk::kNoError, -3},
+                        Case{0.49999999999999994, sdk::kNoError, 0}, Case{-7.25, sdk::kNoError, -7},
+                        Case{2147483647.49, sdk::kNoError, INT32_MAX}, Case{2147483647.5, sdk::kBadParameter, 0},
+                        Case{-2147483648.49, sdk::kNoError, INT32_MIN}, Case{-2147483648.5, sdk::kBadParameter, 0}}) {
+    const sdk::RealPoint at{artboard.left + c.h, artboard.top};
+    pixel = {};
+    EXPECT_EQ(view.artworkPointToViewPoint(nullptr, &at, &pixel), c.result) << c.h;
+    EXPECT_EQ(pixel.h, c.pixel) << c.h;
+  }
   app.setDocument(nullptr);
   EXPECT_EQ(view.artworkPointToViewPoint(nullptr, &artwork, &pixel), sdk::kNoDocument);
+}
+
+TEST_F(ServiceSuites, DrawerCallsReadBackAsTextLinesAndOnlyTheLastDrawingIsKept) {
+  const sdk::AnnotatorDrawerSuite& drawer = host::annotatorDrawerSuiteTable();
+  const sdk::DrawerHandle first = app.annotators().newDrawing();
+  const sdk::RGBColor16 colour{65535, 0, 7};
+  const sdk::IntRect rect{10, 20, 60, 32};
+  const sdk::IntPoint at{10, 20}, p0{-1, 2}, p1{3, 4}, p2{5, 6}, p3{2147483647, -2147483647 - 1};
+  const sdk::HostStringHandle text = app.strings().make("x: 1°, y: 2°");
+  sdk::IntRect bounds;
+  ASSERT_EQ(drawer.setColor(first, &colour), sdk::kNoError);
+  ASSERT_EQ(drawer.setLineWidth(first, 1.5), sdk::kNoError);
+  ASSERT_EQ(drawer.getTextBounds(first, text, &at, &bounds), sdk::kNoError);
+  ASSERT_EQ(drawer.fillRect(first, &rect), sdk::kNoError);
+  ASSERT_EQ(drawer.setTextStyle(first, 2), sdk::kNoError);
+  ASSERT_EQ(drawer.drawTextInRect(first, text, &rect), sdk::kNoError);
+  ASSERT_EQ(drawer.drawBezier(first, &p0, &p1, &p2, &p3), sdk::kNoError);
+  EXPECT_EQ(app.annotators().lastDrawing()->lines(),
+            (std::vector<std::string>{"color 65535 0 7", "lineWidth 1.500000", "textBounds 10 20 94 32",
+                                      "fill 10 20 60 32", "textStyle 2", "text 10 20 60 32 x: 1°, y: 2°",
+                                      "bezier -1 2 3 4 5 6 2147483647 -2147483648"}));
+  EXPECT_EQ(app.dumpJson()["lastAnnotation"].size(), 7u);
+  // A drag draws at every step: the drawing before the last is let go.
+  const sdk::DrawerHandle second = app.annotators().newDrawing();
+  ASSERT_EQ(drawer.fillRect(second, &rect), sdk::kNoError);
+  EXPECT_EQ(app.annotators().lastDrawing()->lines(), std::vector<std::string>{"fill 10 20 60 32"});
+  EXPECT_TRUE(app.annotators().findDrawing(first)->calls().empty());
+  int notADrawer = 0;
+  EXPECT_EQ(drawer.fillRect(reinterpret_cast<sdk::DrawerHandle>(&notADrawer), &rect), sdk::kBadHandle);
 }
 
 TEST_F(ServiceSuites, CommandIdsAreFoundByName) {

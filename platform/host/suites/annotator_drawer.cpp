@@ -1,7 +1,5 @@
 #include "platform/host/suites/annotator_drawer.h"
 
-#include <charconv>
-#include <initializer_list>
 #include <string>
 
 #include "platform/host/app.h"
@@ -14,26 +12,20 @@ namespace {
 constexpr int32_t kCharWidth = 7;
 constexpr int32_t kLineHeight = 12;
 
-std::string rectText(const sdk::IntRect& r) {
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-         std::to_string(r.bottom);
-}
+using Kind = AnnotationDrawing::Kind;
 
-// Appends " n" for each number: an outline logs one call per curve, so no temporary strings.
-void appendNumbers(std::string& text, std::initializer_list<int32_t> numbers) {
-  char digits[12];
-  for (const int32_t n : numbers) {
-    text += ' ';
-    text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-  }
-}
-
-// Logs one drawing call of the drawer.
-sdk::ErrorCode log(sdk::DrawerHandle drawer, std::string call) {
+// The drawing of a drawer the host handed out, else null.
+AnnotationDrawing* drawingOf(sdk::DrawerHandle drawer) {
   HostApp* app = HostApp::current();
-  AnnotationDrawing* drawing = app == nullptr ? nullptr : app->annotators().findDrawing(drawer);
+  return app == nullptr ? nullptr : app->annotators().findDrawing(drawer);
+}
+
+// Records one drawing call of the drawer.
+template <class Record>
+sdk::ErrorCode record(sdk::DrawerHandle drawer, Record&& add) {
+  AnnotationDrawing* drawing = drawingOf(drawer);
   if (drawing == nullptr) return sdk::kBadHandle;
-  drawing->calls.push_back(std::move(call));
+  add(*drawing);
   return sdk::kNoError;
 }
 
@@ -44,12 +36,11 @@ const std::string* textOf(sdk::HostStringHandle text) {
 
 sdk::ErrorCode setColor(sdk::DrawerHandle drawer, const sdk::RGBColor16* colour) {
   if (colour == nullptr) return sdk::kBadParameter;
-  return log(drawer, "color " + std::to_string(colour->red) + " " + std::to_string(colour->green) + " " +
-                         std::to_string(colour->blue));
+  return record(drawer, [&](AnnotationDrawing& d) { d.add(Kind::kColor, {colour->red, colour->green, colour->blue}); });
 }
 
 sdk::ErrorCode setLineWidth(sdk::DrawerHandle drawer, double width) {
-  return log(drawer, "lineWidth " + std::to_string(width));
+  return record(drawer, [&](AnnotationDrawing& d) { d.addLineWidth(width); });
 }
 
 sdk::ErrorCode getTextBounds(sdk::DrawerHandle drawer, sdk::HostStringHandle text, const sdk::IntPoint* at,
@@ -59,33 +50,33 @@ sdk::ErrorCode getTextBounds(sdk::DrawerHandle drawer, sdk::HostStringHandle tex
   if (at == nullptr || bounds == nullptr) return sdk::kBadParameter;
   const auto width = static_cast<int32_t>(utf8ToUtf16(*utf8).value_or(u"").size()) * kCharWidth;
   *bounds = {at->h, at->v, at->h + width, at->v + kLineHeight};
-  return log(drawer, "textBounds " + rectText(*bounds));
+  return record(drawer, [&](AnnotationDrawing& d) {
+    d.add(Kind::kTextBounds, {bounds->left, bounds->top, bounds->right, bounds->bottom});
+  });
 }
 
 sdk::ErrorCode fillRect(sdk::DrawerHandle drawer, const sdk::IntRect* rect) {
   if (rect == nullptr) return sdk::kBadParameter;
-  return log(drawer, "fill " + rectText(*rect));
+  return record(drawer, [&](AnnotationDrawing& d) { d.add(Kind::kFill, {rect->left, rect->top, rect->right, rect->bottom}); });
 }
 
 sdk::ErrorCode setTextStyle(sdk::DrawerHandle drawer, int32_t style) {
-  return log(drawer, "textStyle " + std::to_string(style));
+  return record(drawer, [&](AnnotationDrawing& d) { d.add(Kind::kTextStyle, {style}); });
 }
 
 sdk::ErrorCode drawTextInRect(sdk::DrawerHandle drawer, sdk::HostStringHandle text, const sdk::IntRect* rect) {
   const std::string* utf8 = textOf(text);
   if (utf8 == nullptr) return sdk::kBadHandle;
   if (rect == nullptr) return sdk::kBadParameter;
-  return log(drawer, "text " + rectText(*rect) + " " + *utf8);
+  return record(drawer, [&](AnnotationDrawing& d) { d.addText(*rect, *utf8); });
 }
 
 sdk::ErrorCode drawBezier(sdk::DrawerHandle drawer, const sdk::IntPoint* p0, const sdk::IntPoint* p1,
                           const sdk::IntPoint* p2, const sdk::IntPoint* p3) {
   if (p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr) return sdk::kBadParameter;
-  std::string call;
-  call.reserve(96);
-  call = "bezier";
-  appendNumbers(call, {p0->h, p0->v, p1->h, p1->v, p2->h, p2->v, p3->h, p3->v});
-  return log(drawer, std::move(call));
+  return record(drawer, [&](AnnotationDrawing& d) {
+    d.add(Kind::kBezier, {p0->h, p0->v, p1->h, p1->v, p2->h, p2->v, p3->h, p3->v});
+  });
 }
 
 constexpr sdk::AnnotatorDrawerSuite kTable{setColor,     setLineWidth,   getTextBounds, fillRect,

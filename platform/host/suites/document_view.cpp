@@ -1,6 +1,5 @@
 #include "platform/host/suites/document_view.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "platform/host/suites/document_access.h"
@@ -9,17 +8,25 @@
 namespace host {
 namespace {
 
+// `a` rounded half away from zero, as std::round, for an `a` that rounds into the int32 range: a
+// library call was most of the conversion, which an outline makes four times a curve.
+int32_t rounded(double a) {
+  const auto whole = static_cast<int64_t>(a);
+  const double rest = a - static_cast<double>(whole);
+  return static_cast<int32_t>(whole + (rest >= 0.5) - (rest <= -0.5));
+}
+
 // The one view shows the artboard at 100 %, its top left corner at the view's origin.
 sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoint* artwork, sdk::IntPoint* viewPoint) {
   if (artwork == nullptr || viewPoint == nullptr) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
     const sdk::RealRect artboard = d.artboard();
-    const double h = std::round(artwork->h - artboard.left), v = std::round(artboard.top - artwork->v);
-    // A point the view cannot show (NaN included) has no view point.
-    constexpr double kLowest = INT32_MIN, kHighest = INT32_MAX;
-    if (!(h >= kLowest && h <= kHighest && v >= kLowest && v <= kHighest)) return sdk::kBadParameter;
-    viewPoint->h = static_cast<int32_t>(h);
-    viewPoint->v = static_cast<int32_t>(v);
+    const double h = artwork->h - artboard.left, v = artboard.top - artwork->v;
+    // A point the view cannot show (NaN included) has no view point: one that rounds out of range.
+    constexpr double kLowest = INT32_MIN - 0.5, kHighest = INT32_MAX + 0.5;
+    if (!(h > kLowest && h < kHighest && v > kLowest && v < kHighest)) return sdk::kBadParameter;
+    viewPoint->h = rounded(h);
+    viewPoint->v = rounded(v);
     return sdk::kNoError;
   });
 }
