@@ -429,7 +429,8 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg>\n<path/ >\n</svg>", 2, "malformed XML: '>' expected after '/' in <path>"},
       {"<svg/>\n<svg/>", 2, "malformed XML: a second root element"},
       {"<svg/>\n\ntext", 3, "malformed XML: text outside the root element"},
-      {std::string("\xFF\xFE<\0s\0", 6), 1, "malformed XML: the file is in UTF-16 or UTF-32"},
+      {std::string("\xFF\xFE\0\0<\0\0\0", 8), 1, "malformed XML: the file is in UTF-32"},
+      {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
       {svg("<rect/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 3, "unknown colour \"blurple\""},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
@@ -499,6 +500,21 @@ TEST(SvgReader, BadInputNamesTheLine) {
 // What real files hold around and inside their elements is read: a byte order mark, the XML
 // declaration, comments, processing instructions, a DOCTYPE with an internal subset (its entities
 // are not expanded), CDATA, references, either quote and line breaks inside values.
+// `text` in UTF-16, little or big end first.
+std::string utf16(std::u16string_view text, bool bigEnd) {
+  std::string bytes;
+  for (const char16_t u : text) {
+    const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+    bytes += bigEnd ? high : low;
+    bytes += bigEnd ? low : high;
+  }
+  return bytes;
+}
+
+std::u16string svg16(std::u16string_view body) {
+  return u"<svg xmlns=\"http://www.w3.org/2000/svg\">" + std::u16string(body) + u"</svg>";
+}
+
 TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
   struct Case {
     std::string text;
@@ -520,6 +536,11 @@ TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
       {svg(path("\"tab\tline\nreturn\r\nend\r\"")), "tab line return end "},
       {svg("<path id = \"a\"\n d = 'M0 0\r\n L1 1' />"), "a"},
       {svg("<g><title>A &amp; B</title><desc><![CDATA[<path id=\"no\"/>]]></desc>" + path("\"a\"") + "</g >"), "a"},
+      // Other encodings are read as their text in UTF-8.
+      {utf16(u"\uFEFF" + svg16(u"<path id=\"\u00E9\u20AC\" d=\"M0 0L1 1\"/>"), false), "\u00E9\u20AC"},
+      {utf16(u"\uFEFF" + svg16(u"<path id=\"\u00E9\u20AC\" d=\"M0 0L1 1\"/>"), true), "\u00E9\u20AC"},
+      {utf16(svg16(u"<path id=\"a\" d=\"M0 0L1 1\"/>"), false), "a"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + svg(path("\"caf\xE9\"")), "caf\u00E9"},
   };
   for (const Case& c : cases) {
     try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -16,6 +17,7 @@
 #include "platform/host/io/svg_format.h"
 #include "platform/host/io/svg_geometry.h"
 #include "platform/host/io/xml_scanner.h"
+#include "platform/host/utf.h"
 
 namespace host::io {
 
@@ -1496,15 +1498,70 @@ class SvgReader {
 
 }  // namespace
 
-std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
+namespace {
+
+// The text of a file in UTF-16 (as its byte order mark, or its first '<', shows) or declared as
+// ISO-8859-1, in UTF-8: the scanner reads UTF-8 alone. Nothing for a file that needs no change.
+std::optional<std::string> textInUtf8(std::string_view bytes, const std::string& source) {
+  const auto at = [&](std::size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
+  const bool little = (at(0) == 0xFF && at(1) == 0xFE && !(at(2) == 0 && at(3) == 0)) || (at(0) == '<' && at(1) == 0 && at(2) != 0);
+  const bool big = (at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0 && at(1) == '<');
+  if (little || big) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+      units[i] = static_cast<char16_t>(little ? at(2 * i) | at(2 * i + 1) << 8 : at(2 * i) << 8 | at(2 * i + 1));
+    std::optional<std::string> text = utf16ToUtf8(units);
+    if (!text) throw FileError(source, 0, "malformed XML: the file's UTF-16 text holds an unpaired surrogate");
+    return text;
+  }
+  // The declaration names the encoding: <?xml version="1.0" encoding="ISO-8859-1"?>.
+  if (!bytes.starts_with("<?xml")) return std::nullopt;
+  std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+  const std::size_t name = declaration.find("encoding");
+  if (name == std::string_view::npos) return std::nullopt;
+  declaration.remove_prefix(name);
+  const std::size_t open = declaration.find_first_of("\"'");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::string_view encoding = declaration.substr(open + 1, declaration.find(declaration[open], open + 1) - open - 1);
+  const auto named = [&](std::string_view want) {
+    return std::ranges::equal(encoding, want, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (!named("iso-8859-1") && !named("latin1") && !named("latin-1")) return std::nullopt;
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | u >> 6);
+      text += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return text;
+}
+
+// The text, already in UTF-8, copied to be parsed in place.
+std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut) {
   FileBytes copy{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
   std::copy(text.begin(), text.end(), copy.bytes.get());
   return SvgReader(std::move(copy), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); }).read(leftOut);
 }
 
-// The file's bytes are parsed where they were read, without a copy.
+}  // namespace
+
+std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
+  if (std::optional<std::string> utf8 = textInUtf8(text, sourceName)) return parseUtf8(*utf8, sourceName, leftOut);
+  return parseUtf8(text, sourceName, leftOut);
+}
+
+// The file's bytes are parsed where they were read, without a copy; a file in another encoding is
+// read as its UTF-8 text, whose lines are the file's.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
-  return SvgReader(readFileBytes(file), file.string(), [file](std::size_t at) { return lineInFile(file, at); })
+  FileBytes bytes = readFileBytes(file);
+  if (std::optional<std::string> utf8 = textInUtf8({bytes.bytes.get(), bytes.size}, file.string()))
+    return parseUtf8(*utf8, file.string(), leftOut);
+  return SvgReader(std::move(bytes), file.string(), [file](std::size_t at) { return lineInFile(file, at); })
       .read(leftOut);
 }
 

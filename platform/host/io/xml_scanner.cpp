@@ -128,7 +128,7 @@ class Scanner {
     if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) p_ += 3;
     else if ((byte(0) == 0xFE && byte(1) == 0xFF) || (byte(0) == 0xFF && byte(1) == 0xFE) || byte(0) == 0 ||
              (byte(0) == '<' && byte(1) == 0))
-      fail(p_, "the file is in UTF-16 or UTF-32; only UTF-8 is read");
+      fail(p_, "the file is in UTF-32, which is not read");
     reserve();
     for (;;) {
       char* const lt = p_ == end_ ? nullptr : static_cast<char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
