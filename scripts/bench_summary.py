@@ -7,6 +7,7 @@ Each benchmark family run at two sizes ten times apart (a filter's regeneration,
 a tool's drag step, a document's open or save) shows its time at both and how it grew, and every
 tool's drag step over 1,000 paths its time; a growth past 11x, or a drag step past 4 ms of CPU, is
 marked as a missed goal and makes the exit status 1. A benchmark that failed its own check of the work it timed is listed as failed.
+A peer library's benchmark (its name ends in the peer's name) is shown beside ours but held to no goal.
 """
 import json
 import pathlib
@@ -16,6 +17,7 @@ import sys
 MAX_GROWTH_FOR_10X = 11.0
 MAX_DRAG_STEP_MS = 4.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+PEERS = ("_Lib2geom",)
 
 
 def runs(results_dir):
@@ -49,7 +51,8 @@ def main():
         goals = []
         if "DragStep" not in family and large == small:
             continue
-        if large == 10 * small:
+        peer = family.split("/")[0].endswith(PEERS)
+        if large == 10 * small and not peer:
             ok = growth <= MAX_GROWTH_FOR_10X
             goals.append(f"growth <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
             if not ok:
