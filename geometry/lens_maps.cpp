@@ -494,7 +494,8 @@ LensPathExtent LensPathExtentOf(const PathSegment* segments, int32_t n, bool clo
       same = same && keeps(p);
     }
   }
-  if (same && !closed) same = SameBits(segments[0].in, segments[0].p) && SameBits(segments[n - 1].out, segments[n - 1].p);
+  if (same && !closed)
+    same = SameBits(segments[0].in, segments[0].p) && SameBits(segments[n - 1].out, segments[n - 1].p);
   extent.staysWhenClear = same;
   return extent;
 }

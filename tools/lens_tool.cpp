@@ -31,8 +31,8 @@ constexpr Real kEllipseHandle = 0.55229;
 // fish-eye, magnifier and twirl, both for the tone lens's factors).
 std::vector<RealPoint> gEntryValues;
 
-// Each drag target's points as they were at the press (by its index among the targets): every step
-// starts from them again, the previous step taken back, so that a step passes by, unread, each path
+// What the press measured of each drag target's points (by its index among the targets): every step
+// starts from those points again, the previous step taken back, so that a step passes by, unread, each path
 // the lens cannot reach, and the paths it reached before are put back by that taking back alone.
 std::vector<LensPathExtent> gTargetExtents;
 

@@ -1,10 +1,11 @@
 // What the live effect benchmarks share: the plug-in started in a host as installed (its default
 // settings beside it, a fresh user profile) on a document of 1,000 or 10,000 paths of 30 segments
-// in one group, laid out as a square block at either size, opened as a user opens it (the plug-in readied by the document's notifier, which
-// finds its presets), and the real Go Live of an effect, timed through the host's message: of one
-// instance on the group, or of one instance on each path (the host then sends a message for every
-// path). Each live result is renewed as a fresh copy of its art, which the plug-in deforms in
-// place. A run whose result leaves a path as it was fails: it timed nothing.
+// in one group, laid out as a square block at either size, opened as a user opens it (the plug-in
+// readied by the document's notifier, which finds its presets), and the real Go Live of an effect,
+// timed through the host's message: of one instance on the group, or of one instance on each path
+// (the host then sends a message for every path). Each live result is renewed as a fresh copy of its
+// art, which the plug-in deforms in place. A run whose result leaves a path as it was fails: it
+// timed nothing.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -79,7 +80,8 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     fs::remove_all(profile);
     return;
   }
-  host::openDocument(app, host::io::parseSvg(RowBlobsSvg(state.range(0), "all", SquareBlockColumns(state.range(0))), "blobs.svg"));
+  const std::string svg = RowBlobsSvg(state.range(0), "all", SquareBlockColumns(state.range(0)));
+  host::openDocument(app, host::io::parseSvg(svg, "blobs.svg"));
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.findArtByName("all").front();
   if (gGlobals->initialised == 0) {

@@ -1,6 +1,6 @@
 // What the tool and live effect benchmarks share: the drawing they work on, paths of 30 segments in
-// rows of 40 (or another count) on a page 25 pt a cell, as paths and as the SVG the host opens; and the plug-in started
-// in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
+// rows of 40 (or another count) on a page 25 pt a cell, as paths and as the SVG the host opens; and
+// the plug-in started in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
 // which fails unless it changed the paths it was timed on.
 #pragma once
 
