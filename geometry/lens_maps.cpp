@@ -343,31 +343,34 @@ bool InBox(RealPoint p, const sdk::RealRect& box) {
 
 RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
 
-// The box around some points, and whether all of them are finite.
-struct PointBox {
-  Real left = std::numeric_limits<Real>::infinity(), right = -left, bottom = left, top = -left;
-  bool finite = true;
+}  // namespace
 
-  void Add(RealPoint p) {
-    finite = finite && Finite(p);
-    left = std::min(left, p.h);
-    right = std::max(right, p.h);
-    bottom = std::min(bottom, p.v);
-    top = std::max(top, p.v);
-  }
-  // Whether the points, all finite, lie on one side of `reach` (the lens box and the lens's own box
-  // together): then no point of a curve they control, nor any sample the deformer takes of it, is
-  // inside either. The margin, far above the rounding of the samples, grows with the largest
-  // coordinate met.
-  bool ClearOf(const sdk::RealRect& reach) const {
-    if (!finite) return false;
-    const Real margin = 1e-9 * std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
-                                         std::fabs(reach.bottom), std::fabs(left), std::fabs(right),
-                                         std::fabs(bottom), std::fabs(top)});
-    return right < reach.left - margin || left > reach.right + margin || top < reach.bottom - margin ||
-           bottom > reach.top + margin;
-  }
-};
+void LensPointBox::Add(RealPoint p) {
+  finite = finite && Finite(p);
+  left = std::min(left, p.h);
+  right = std::max(right, p.h);
+  bottom = std::min(bottom, p.v);
+  top = std::max(top, p.v);
+}
+
+bool LensPointBox::ClearOf(const sdk::RealRect& reach) const {
+  if (!finite) return false;
+  const Real margin = 1e-9 * std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
+                                       std::fabs(reach.bottom), std::fabs(left), std::fabs(right), std::fabs(bottom),
+                                       std::fabs(top)});
+  return right < reach.left - margin || left > reach.right + margin || top < reach.bottom - margin ||
+         bottom > reach.top + margin;
+}
+
+namespace {
+
+// The lens box (its right-bottom corner the drag's current point) and the lens's own box about the
+// tool centre together: what the deformer may sample of a curve near the lens.
+sdk::RealRect LensReach(const ToolDragState& drag, RealPoint size) {
+  const RealPoint corner = drag.currentPoint, centre = drag.toolCentre, half{size.h / 2, size.v / 2};
+  return {std::min(corner.h - size.h, centre.h - half.h), std::max(corner.v + size.v, centre.v + half.v),
+          std::max(corner.h, centre.h + half.h), std::min(corner.v, centre.v - half.v)};
+}
 
 // A point as the deformer writes a point it leaves where it was: its offset added back drops the
 // sign of a zero.
@@ -382,12 +385,10 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   gLensCentre = drag.toolCentre;
   const RealPoint corner = drag.currentPoint;  // the lens box's right-bottom corner
   const sdk::RealRect box{corner.h - setup.size.h, corner.v + setup.size.v, corner.h, corner.v};
-  const RealPoint centre = drag.toolCentre, half{setup.size.h / 2, setup.size.v / 2};
-  const sdk::RealRect reach{std::min(box.left, centre.h - half.h), std::max(box.top, centre.v + half.v),
-                            std::max(box.right, centre.h + half.h), std::min(box.bottom, centre.v - half.v)};
+  const sdk::RealRect reach = LensReach(drag, setup.size);
   // A path clear of the lens as a whole, as most of a drawing is, comes out in one pass as its
   // curves would one by one.
-  PointBox all;
+  LensPointBox all;
   for (int32_t k = 0; k < n; ++k)
     for (const RealPoint p : {segments[k].p, segments[k].in, segments[k].out}) all.Add(p);
   if (n < kSubdivisionLimit && all.ClearOf(reach)) {
@@ -418,7 +419,7 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
     PathSegment& from = buffer[j];
-    PointBox controls;
+    LensPointBox controls;
     for (const RealPoint p : {from.p, from.out, end.in, end.p}) controls.Add(p);
     if (controls.ClearOf(reach)) {
       // What the deformer makes of a curve no sample of which reaches the lens.
@@ -480,6 +481,28 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     count = j + 1;
   }
   return sdk::kNoError;
+}
+
+LensPathExtent LensPathExtentOf(const PathSegment* segments, int32_t n, bool closed) {
+  LensPathExtent extent;
+  bool same = n >= 2 && n < kSubdivisionLimit;
+  const auto keeps = [](RealPoint p) { return SameBits(Unmoved(p), p); };
+  for (int32_t k = 0; k < n; ++k) {
+    const PathSegment& s = segments[k];
+    for (const RealPoint p : {s.p, s.in, s.out}) {
+      extent.box.Add(p);
+      same = same && keeps(p);
+    }
+  }
+  if (same && !closed)
+    same = SameBits(segments[0].in, segments[0].p) && SameBits(segments[n - 1].out, segments[n - 1].p);
+  extent.staysWhenClear = same;
+  return extent;
+}
+
+bool LensPassesBy(const ToolDragState& drag, const LensSetup& setup, const LensPathExtent& extent) {
+  return setup.map != nullptr && extent.staysWhenClear && Finite(drag.toolCentre) && Finite(drag.currentPoint) &&
+         extent.box.ClearOf(LensReach(drag, setup.size));
 }
 
 bool ToneLensFactors(RealPoint lensCentre, RealPoint size, RealPoint minSize, RealPoint objectCentre,

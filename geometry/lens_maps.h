@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
@@ -73,6 +74,32 @@ struct LensSetup {
 LensSetup SetUpLens(const LensAmounts& amounts);
 // The lens size held to 1..16383 on each axis.
 RealPoint ClampLensSize(RealPoint size);
+
+// The box around some points and whether all of them are finite.
+struct LensPointBox {
+  Real left = std::numeric_limits<Real>::infinity(), right = -left, bottom = left, top = -left;
+  bool finite = true;
+
+  void Add(RealPoint p);
+  // Whether the points, all finite, lie on one side of `reach` (the lens box and the lens's own box
+  // together): then no point of a curve they control, nor any sample the deformer takes of it, is
+  // inside either. The margin, far above the rounding of the samples, grows with the largest
+  // coordinate met.
+  bool ClearOf(const sdk::RealRect& reach) const;
+};
+
+// What a drag needs to know of a path's points as they were at its start to pass the path by
+// unread: their box, and whether a lens clear of them gives the path back bit for bit (no
+// coordinate a negative zero, an open path's end handles on its ends, fewer segments than the
+// buffer's limit).
+struct LensPathExtent {
+  LensPointBox box;
+  bool staysWhenClear = false;
+};
+LensPathExtent LensPathExtentOf(const PathSegment* segments, int32_t n, bool closed);
+// Whether LensSegments, with the drag state's lens, gives the path of `extent` back as it was
+// without mapping a point of it.
+bool LensPassesBy(const ToolDragState& drag, const LensSetup& setup, const LensPathExtent& extent);
 
 // Maps the n >= 2 segments of one path into `buffer` (kSegmentBufferSlots slots) with the drag
 // state's tool centre and current point (the lens box's right-bottom corner). A curve whose two

@@ -31,6 +31,28 @@ constexpr Real kEllipseHandle = 0.55229;
 // fish-eye, magnifier and twirl, both for the tone lens's factors).
 std::vector<RealPoint> gEntryValues;
 
+// What the press measured of each drag target's points (by its index among the targets): every step
+// starts from those points again, the previous step taken back, so that a step passes by, unread, each path
+// the lens cannot reach, and the paths it reached before are put back by that taking back alone.
+std::vector<LensPathExtent> gTargetExtents;
+
+// Measures the targets' paths once at the press; a path that cannot be read is left to the steps,
+// which read it and answer its error.
+void MeasureTargets() {
+  const ToolDragState& drag = gGlobals->dragState;
+  gTargetExtents.assign(static_cast<std::size_t>(std::max(drag.selectedArtCount, 0)), LensPathExtent{});
+  std::vector<PathSegment> segments;
+  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+    const sdk::ArtHandle art = drag.selectedArt[i];
+    bool closed = false;
+    if (ArtTypeOf(art) != sdk::kArtPath || ReadPathSegments(art, segments) != sdk::kNoError ||
+        sPath->getPathClosed(art, &closed) != sdk::kNoError)
+      continue;
+    gTargetExtents[static_cast<std::size_t>(i)] =
+        LensPathExtentOf(segments.data(), static_cast<int32_t>(segments.size()), closed);
+  }
+}
+
 LensToolParams* Record() { return ToolParamsAs<LensToolParams>(); }
 
 double TraceInterval(const LensToolParams& record) {
@@ -266,6 +288,7 @@ sdk::ErrorCode LensCollectTargets(sdk::ToolMessage& message) {
   if (const sdk::ErrorCode error = CollectDragTargets()) return error;
   ToolDragState& drag = gGlobals->dragState;
   gEntryValues.clear();
+  MeasureTargets();
   drag.feedbackArt = nullptr;
   const LensToolParams* record = Record();
   if (drag.cursorId == kAltResizeCursorId || record == nullptr) {
@@ -333,10 +356,15 @@ sdk::ErrorCode LensToolMouseDrag(sdk::ToolMessage& message) {
     result = ToneWalk(*record, deformed);
   } else {
     const LensAmounts amounts = LensAmountsOf(*record);
+    const LensSetup setup = SetUpLens(amounts);
+    const bool measured = gTargetExtents.size() == static_cast<std::size_t>(drag.selectedArtCount);
     for (int32_t i = 0; i < drag.selectedArtCount && result == sdk::kNoError; ++i) {
       const sdk::ArtHandle art = drag.selectedArt[i];
       if (ArtTypeOf(art) != sdk::kArtPath) continue;
-      result = LensDeformPath(drag, art, amounts);
+      // A path out of the lens's reach is selected whole, as a deformed one is.
+      result = measured && LensPassesBy(drag, setup, gTargetExtents[static_cast<std::size_t>(i)])
+                   ? sArt->setArtUserAttributes(art, sdk::kArtSelected, sdk::kArtSelected)
+                   : LensDeformPath(drag, art, amounts);
       deformed = true;
     }
   }
@@ -365,6 +393,7 @@ sdk::ErrorCode LensToolMouseUp(sdk::ToolMessage& message) {
   }
   EndRelease();
   gEntryValues.clear();
+  gTargetExtents = {};
   if (drag.notifyAtMouseUp != 0) {
     drag.notifyAtMouseUp = 0;
     sNotifier->notify(kInternalNotifier, const_cast<char*>(kToolSendData));

@@ -1,14 +1,16 @@
 // What the live effect benchmarks share: the plug-in started in a host as installed (its default
 // settings beside it, a fresh user profile) on a document of 1,000 or 10,000 paths of 30 segments
-// in one group, opened as a user opens it (the plug-in readied by the document's notifier, which
-// finds its presets), and the real Go Live of an effect, timed through the host's message: of one
-// instance on the group, or of one instance on each path (the host then sends a message for every
-// path). Each live result is renewed as a fresh copy of its art, which the plug-in deforms in
-// place. A run whose result leaves a path as it was fails: it timed nothing.
+// in one group, laid out as a square block at either size, opened as a user opens it (the plug-in
+// readied by the document's notifier, which finds its presets), and the real Go Live of an effect,
+// timed through the host's message: of one instance on the group, or of one instance on each path
+// (the host then sends a message for every path). Each live result is renewed as a fresh copy of its
+// art, which the plug-in deforms in place. A run whose result leaves a path as it was fails: it
+// timed nothing.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,16 @@ inline std::vector<sdk::ArtHandle> PathsUnder(const host::doc::Document& documen
   }
   return paths;
 }
+
+// The columns that lay `count` blobs (cells 25 pt wide, 40 pt high) out as a square block: 40 for
+// 1,000 (1,000 pt a side), 126 for 10,000 (3,150 by 3,200 pt). An effect on the group takes its
+// drag or lens from the group's bounds, its bend a share of the box's height and its curve across
+// the box's width; a block of one shape at both sizes gives it the same map scaled, under which
+// each path's curves stay as few as they were, so that the larger size measures ten times the same
+// work per path. Rows of 40 would make the larger block ten times as tall as it is wide: the
+// warp's bend, half the height, would then sweep across each path's width ten times as steeply
+// and make every path more segments, a different piece of work.
+inline long SquareBlockColumns(long count) { return std::lround(std::sqrt(1.6 * static_cast<double>(count))); }
 
 inline bool SameSegments(const std::vector<sdk::PathSegment>& a, const std::vector<sdk::PathSegment>& b) {
   if (a.size() != b.size()) return false;
@@ -68,7 +80,8 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     fs::remove_all(profile);
     return;
   }
-  host::openDocument(app, host::io::parseSvg(RowBlobsSvg(state.range(0), "all"), "blobs.svg"));
+  const std::string svg = RowBlobsSvg(state.range(0), "all", SquareBlockColumns(state.range(0)));
+  host::openDocument(app, host::io::parseSvg(svg, "blobs.svg"));
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.findArtByName("all").front();
   if (gGlobals->initialised == 0) {

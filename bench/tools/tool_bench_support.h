@@ -1,6 +1,6 @@
 // What the tool and live effect benchmarks share: the drawing they work on, paths of 30 segments in
-// rows of 40 on a page 25 pt a cell, as paths and as the SVG the host opens; and the plug-in started
-// in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
+// rows of 40 (or another count) on a page 25 pt a cell, as paths and as the SVG the host opens; and
+// the plug-in started in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
 // which fails unless it changed the paths it was timed on.
 #pragma once
 
@@ -24,9 +24,10 @@ extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, v
 
 namespace kaleidon::bench {
 
-inline std::vector<Path> RowBlobs(long count) {
+inline std::vector<Path> RowBlobs(long count, long columns = 40) {
   std::vector<Path> paths;
-  for (long k = 0; k < count; ++k) paths.push_back(Blob(12.5 + (k % 40) * 25, 20 + (k / 40) * 40.0, 11, 30));
+  for (long k = 0; k < count; ++k)
+    paths.push_back(Blob(12.5 + (k % columns) * 25, 20 + (k / columns) * 40.0, 11, 30));
   return paths;
 }
 
@@ -41,11 +42,11 @@ inline sdk::RealRect BoundsOf(const std::vector<Path>& paths) {
 }
 
 // The blobs as SVG, in a group of id `group` unless that is empty.
-inline std::string RowBlobsSvg(long count, const std::string& group = "") {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" +
-                    std::to_string(40 * (count / 40 + 1)) + "\">\n";
+inline std::string RowBlobsSvg(long count, const std::string& group = "", long columns = 40) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(25 * columns) +
+                    "\" height=\"" + std::to_string(40 * (count / columns + 1)) + "\">\n";
   if (!group.empty()) svg += "<g id=\"" + group + "\">\n";
-  for (const Path& path : RowBlobs(count)) {
+  for (const Path& path : RowBlobs(count, columns)) {
     const auto& s = path.segments;
     svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
     for (std::size_t k = 0; k < s.size(); ++k) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -260,6 +261,57 @@ TEST_F(LensMaps, ACurveOutsideTheLensComesOutAsTheDeformerGivesIt) {
       }
     }
   }
+}
+
+// A drag passes by, unread, a path whose points it measured at the press only where the driver
+// would give that path back with its very bits: clear of the lens's reach (by a hair too), no
+// negative zero, an open path's end handles on its ends, every point finite.
+TEST_F(LensMaps, APathTheLensPassesByIsOneTheDriverGivesBackBitForBit) {
+  const RealPoint centre{20, -10};
+  struct Case {
+    const char* name;
+    std::vector<PathSegment> path;
+    bool closed, passed;
+  };
+  PathSegment handled = Corner(120, 5);
+  handled.in = {118, 2};
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<Case> cases = {
+      {"clear, closed", {Corner(80, 0), Corner(90, 10), Corner(85, 20)}, true, true},
+      {"clear by a hair", {Corner(70 + 1e-7, 0), Corner(90, 10)}, false, true},
+      {"touching the lens box", {Corner(70, 0), Corner(90, 10)}, false, false},
+      {"across the lens", {Corner(-80, 0), Corner(80, 10)}, false, false},
+      {"a negative zero", {Corner(-0.0, 60), Corner(10, 70)}, true, false},
+      {"an open end's handle off its anchor", {handled, Corner(130, 10)}, false, false},
+      {"the same handle, closed", {handled, Corner(130, 10)}, true, true},
+      {"a point at infinity", {Corner(inf, 60), Corner(10, 70)}, true, false},
+      {"one anchor", {Corner(200, 0)}, true, false},
+  };
+  for (const LensAmounts& a : {Amounts(0, 1), Amounts(1, 4), Amounts(2, kLensPi, 3)}) {
+    const LensSetup setup = kaleidon::SetUpLens(a);
+    const ToolDragState drag = Lens(centre, a.size);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "type " << a.type << ", " << c.name);
+      const auto n = static_cast<int32_t>(c.path.size());
+      const bool passed = kaleidon::LensPassesBy(drag, setup, kaleidon::LensPathExtentOf(c.path.data(), n, c.closed));
+      EXPECT_EQ(passed, c.passed);
+      if (!passed) continue;
+      const std::vector<PathSegment> driven = Distort(drag, a, c.path, c.closed);
+      ASSERT_EQ(driven.size(), c.path.size());
+      for (std::size_t k = 0; k < driven.size(); ++k) {
+        EXPECT_EQ(driven[k].corner, c.path[k].corner);
+        for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
+          EXPECT_EQ(std::bit_cast<uint64_t>((driven[k].*member).h), std::bit_cast<uint64_t>((c.path[k].*member).h));
+          EXPECT_EQ(std::bit_cast<uint64_t>((driven[k].*member).v), std::bit_cast<uint64_t>((c.path[k].*member).v));
+        }
+      }
+    }
+  }
+  // A neutral lens, or one placed out of the range of reals, passes by nothing: the driver decides.
+  const std::vector<PathSegment> clear = {Corner(80, 0), Corner(90, 10)};
+  const kaleidon::LensPathExtent extent = kaleidon::LensPathExtentOf(clear.data(), 2, true);
+  EXPECT_FALSE(kaleidon::LensPassesBy(Lens(centre, {100, 100}), kaleidon::SetUpLens(Amounts(0, 0)), extent));
+  EXPECT_FALSE(kaleidon::LensPassesBy(Lens({inf, 0}, {100, 100}), kaleidon::SetUpLens(Amounts(0, 1)), extent));
 }
 
 // A straight segment that crosses the lens with both anchors outside gets an anchor inside it and

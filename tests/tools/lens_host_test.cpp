@@ -1,8 +1,9 @@
 // The lens tool in the loaded KALEIDON.aip, driven by kaleidon-host as a user drives it: drags on
 // a path, a group, a compound path and a clip group, each one undo step with the lens outline gone
-// at the release; neutral amounts; the Alt (+Shift) resize and the size it leaves in the panel;
-// trace copies at the lens's hops and with stepped amounts; the tone lens per group or per path;
-// the option panel's fields and rows; hostile documents and drags.
+// at the release; a lens moved on puts back what it left; neutral amounts; the Alt (+Shift) resize
+// and the size it leaves in the panel; trace copies at the lens's hops and with stepped amounts;
+// the tone lens per group or per path; the option panel's fields and rows; hostile documents and
+// drags.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,6 +74,17 @@ TEST_F(LensToolInHost, EachDragOnEveryKindOfSelectionIsOneUndoStepWithoutItsOutl
     EXPECT_EQ(TopArt(document("undone.json")), TopArt(before));
     EXPECT_EQ(TopArt(document("redone.json")), TopArt(after));
   }
+}
+
+// Every step starts from the art as it was at the press: a lens dragged over the path and on to the
+// group leaves the path exactly as it was and the group as a drag straight to the group leaves it.
+TEST_F(LensToolInHost, ALensMovedOnPutsBackWhatItLeft) {
+  runLens("select all\nsave before.json\ndrag 185 -80 195 -90\nsave direct.json\nundo\n"
+          "drag 80 -80 90 -90 190 -85 195 -90\nsave passing.json\n");
+  const json before = document("before.json"), direct = document("direct.json"), passing = document("passing.json");
+  EXPECT_EQ(*Named(passing, "path"), *Named(before, "path"));
+  EXPECT_NE(*Named(passing, "group"), *Named(before, "group"));
+  EXPECT_EQ(TopArt(passing), TopArt(direct));
 }
 
 // A drag with a neutral amount (thickness 0, magnification 100 %, twirl 0) changes nothing and,
