@@ -233,8 +233,14 @@ Real DistanceFromCentre(const double p[3]) {
   const Real squared = p[X] * p[X] + p[Y] * p[Y];
   return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(p[X], p[Y]);
 }
+// A pack takes the square roots together where every square lies in the plain root's range, else
+// goes lane by lane.
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> DistanceFromCentre(const BasicPack<V> p[3]) {
+  const BasicPack<V> squared = p[X] * p[X] + p[Y] * p[Y];
+  const BasicPackBits<V> below = squared < 1e300, above = 1e-300 < squared;
+  if (All(EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return below.h[k] & above.h[k]; })))
+    return Sqrt(squared);
   return EachLane<BasicPack<V>>([&](int l) KALEIDON_PACK_LAMBDA {
     const double q[2] = {Lane(p[X], l), Lane(p[Y], l)};
     return DistanceFromCentre(q);

@@ -188,7 +188,10 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
   }
   records.push_back(DefaultParams3D(kTwist3D));
   records.back().stage = 0;
-  const double coordinates[] = {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8};
+  // Packs with extreme lanes, which go point by point in parts, and packs of plain points.
+  const std::vector<double> coordinateSets[] = {
+      {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8},
+      {3, -17.5, 42, 0.5, -80, 61, 9.25, -33, 100, -2, 75.5, 12, -64, 28, 1.5, -9, 55}};
   for (const bool wide : {true, false}) {
     SetWidePacks(wide);
     if (WidePacks() != wide) continue;  // a processor without AVX2
@@ -198,24 +201,27 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
       const Many3DMapFn many = Many3DMapOf(params.pointMap);
       if (many == nullptr) continue;
       ++withManyForm;
-      constexpr int kCount = static_cast<int>(std::size(coordinates));
-      double points[kCount][3];
-      for (int i = 0; i < kCount; ++i) {
-        points[i][0] = coordinates[i];
-        points[i][1] = coordinates[(i + 5) % kCount];
-        points[i][2] = 0;
-      }
-      many(params, points, kCount);
-      for (int i = 0; i < kCount; ++i) {
-        double one[3] = {coordinates[i], coordinates[(i + 5) % kCount], 0};
-        if (params.pointMap(params, one) != sdk::kNoError) {
-          EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
-              << params.style << " point " << i << (wide ? ", wide packs" : "");
-          continue;
+      for (const std::vector<double>& coordinates : coordinateSets) {
+        const int count = static_cast<int>(coordinates.size());
+        double points[24][3];
+        ASSERT_LE(count, 24);
+        for (int i = 0; i < count; ++i) {
+          points[i][0] = coordinates[i];
+          points[i][1] = coordinates[(i + 5) % count];
+          points[i][2] = 0;
         }
-        for (int axis = 0; axis < 3; ++axis)
-          EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
-              << params.style << " point " << i << " axis " << axis << (wide ? ", wide packs" : "");
+        many(params, points, count);
+        for (int i = 0; i < count; ++i) {
+          double one[3] = {coordinates[i], coordinates[(i + 5) % count], 0};
+          if (params.pointMap(params, one) != sdk::kNoError) {
+            EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
+                << params.style << " point " << i << (wide ? ", wide packs" : "");
+            continue;
+          }
+          for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
+                << params.style << " point " << i << " axis " << axis << (wide ? ", wide packs" : "");
+        }
       }
     }
     EXPECT_GE(withManyForm, 12);
