@@ -1,8 +1,6 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
 #include <limits>
-#include <type_traits>
-#include <utility>
 
 #include "geometry/fast_trig.h"
 #include "geometry/path_engine_3d.h"

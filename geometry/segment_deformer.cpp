@@ -217,7 +217,7 @@ struct PointMapper3D {
     return sdk::kNoError;
   }
 
-  // Project on eight points at once, each lane the same steps: false, writing nothing, where a
+  // Project over eight points at once, each lane the same steps: false, writing nothing, where a
   // point is not finite (the caller then goes point by point to the first one).
   bool ProjectPack(const double q[kPackLanes][3], RealPoint* points) const {
     Pack x, y, z;
