@@ -1,8 +1,6 @@
 // The twelve mapping types of the 3D path engine: their set-ups and point maps.
 #include <cmath>
 #include <limits>
-#include <type_traits>
-#include <utility>
 
 #include "geometry/fast_trig.h"
 #include "geometry/path_engine_3d.h"
@@ -37,7 +35,8 @@ bool Guarded(Real v, Real& out) {
   out = v;
   return v < kRealMax && v > -kRealMax;
 }
-bool Guarded(const Pack& v, Pack& out) {
+template <class V>
+KALEIDON_PACK_INLINE bool Guarded(const BasicPack<V>& v, BasicPack<V>& out) {
   out = v;
   return All(Abs(v) < kRealMax);
 }
@@ -45,7 +44,8 @@ bool Guarded(const Pack& v, Pack& out) {
 // Whether s^2 (s a sine) leaves a point on the circle of its radius: a pack only where every lane
 // does, the others going one by one. A square below 1 does; 1 and no number do not.
 bool OnCircle(Real squared) { return squared < 1; }
-bool OnCircle(const Pack& squared) { return All(squared < 1.0); }
+template <class V>
+KALEIDON_PACK_INLINE bool OnCircle(const BasicPack<V>& squared) { return All(squared < 1.0); }
 
 // The sine and cosine of an angle together. The pack form gives fast_trig.h's very bits, but reads
 // the quadrant from the rounded multiple's last bits and picks the kernels by masks, where the
@@ -56,28 +56,34 @@ void SinCos(double x, double& sine, double& cosine) { SineCosine(x, sine, cosine
 
 // x = r + n pi/2 as fast_trig's reduction, with n's last two bits in `quadrant`: 1.5 * 2^52 + n
 // holds n in its last bits (two's complement below zero) for every reducible x.
-Pack ReduceByBits(const Pack& x, PackBits& quadrant) {
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> ReduceByBits(const BasicPack<V>& x, BasicPackBits<V>& quadrant) {
   using namespace fast_trig_detail;
-  const Pack shifted = x * kTwoOverPi + kRoundingShift;
-  quadrant = EachHalfBits([&](int k) { return reinterpret_cast<PackHalfBits>(shifted.h[k]) & 3; });
-  const Pack n = shifted - kRoundingShift;
+  using P = BasicPack<V>;
+  const P shifted = x * kTwoOverPi + kRoundingShift;
+  quadrant = EachHalfBits<P>(
+      [&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<typename P::HalfBits>(shifted.h[k]) & 3; });
+  const P n = shifted - kRoundingShift;
   return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
 }
 
-void SinCos(const Pack& x, Pack& sine, Pack& cosine) {
+template <class V>
+KALEIDON_PACK_INLINE void SinCos(const BasicPack<V>& x, BasicPack<V>& sine, BasicPack<V>& cosine) {
   using namespace fast_trig_detail;
+  using P = BasicPack<V>;
   if (!AllReducible(x)) return SineCosine(x, sine, cosine);
-  PackBits quadrant;
-  const Pack r = ReduceByBits(x, quadrant);
-  const Pack s = SinKernel(r), c = CosKernel(r);
-  sine = EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k]); });
-  cosine = EachHalf([&](int k) { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + 1); });
+  BasicPackBits<V> quadrant;
+  const P r = ReduceByBits(x, quadrant);
+  const P s = SinKernel(r), c = CosKernel(r);
+  sine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k]); });
+  cosine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + 1); });
 }
 
-// The point maps are written once over a number type: a double for one point, or a Pack of eight
-// (fast_trig.h) for a curve's samples at once, every lane the very bits of the one-point map.
+// The point maps are written once over a number type: a double for one point, or a pack of eight
+// (fast_trig.h, narrow or wide) for a curve's samples at once, every lane the very bits of the
+// one-point map. Whatever a map calls is inlined, also into the wide form built for AVX2.
 template <class T>
-void Apply(const double m[3][3], T p[3]) {
+KALEIDON_PACK_INLINE void Apply(const double m[3][3], T p[3]) {
   const T x = p[X], y = p[Y], z = p[Z];
   p[X] = m[0][0] * x + m[0][1] * y + m[0][2] * z;
   p[Y] = m[1][0] * x + m[1][1] * y + m[1][2] * z;
@@ -86,7 +92,7 @@ void Apply(const double m[3][3], T p[3]) {
 
 // p := Rx(e) * p.
 template <class T>
-void TurnAboutX(T p[3], T e) {
+KALEIDON_PACK_INLINE void TurnAboutX(T p[3], T e) {
   T s, c;
   SinCos(e, s, c);
   const T y = p[Y], z = p[Z];
@@ -96,7 +102,7 @@ void TurnAboutX(T p[3], T e) {
 
 // Turns (x, y) by t, counter-clockwise with y up (the host's rotation matrix).
 template <class T>
-void TurnInPlane(T p[3], T t) {
+KALEIDON_PACK_INLINE void TurnInPlane(T p[3], T t) {
   T s, c;
   SinCos(t, s, c);
   const T x = p[X], y = p[Y];
@@ -109,13 +115,14 @@ ErrorCode Finished(const double p[3]) {
                                                                           : kMapOverflow;
 }
 // A pack's points are checked by the caller of the many-point form.
-ErrorCode Finished(const Pack*) { return kNoError; }
+template <class V>
+KALEIDON_PACK_INLINE ErrorCode Finished(const BasicPack<V>*) { return kNoError; }
 
 // The common frame of every type but rotate: rotate by the input matrix about the deformation
 // origin, apply the type's own step, rotate by the output matrix. `beforeInput` runs in the
 // origin's frame before the input rotation (the screw's twist).
 template <class T, class Step, class BeforeInput>
-ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step, BeforeInput beforeInput) {
+KALEIDON_PACK_INLINE ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step, BeforeInput beforeInput) {
   const sdk::RealPoint offset = params.originOffset;
   p[X] = p[X] + offset.h;
   p[Y] = p[Y] + offset.v;
@@ -129,25 +136,25 @@ ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step, BeforeInput 
 }
 
 template <class T, class Step>
-ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step) {
-  return Framed(params, p, step, [](T*) {});
+KALEIDON_PACK_INLINE ErrorCode Framed(const _3DTFilterParams& params, T p[3], Step step) {
+  return Framed(params, p, step, [](T*) KALEIDON_PACK_LAMBDA {});
 }
 
-const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
+KALEIDON_PACK_INLINE const double* K(const _3DTFilterParams& params) { return params.typeConstants; }
 
 // Twist about the horizontal axis growing with x: Rx((x / width + 0.5) * angle), as
 // Rx(x * slope + offset) with the two from SetTwistFactors.
 template <class T>
-void Twist(T p[3], Real slope, Real offset) { TurnAboutX(p, T(p[X] * slope + offset)); }
+KALEIDON_PACK_INLINE void Twist(T p[3], Real slope, Real offset) { TurnAboutX(p, T(p[X] * slope + offset)); }
 
 // The polar bend of the arc, screw and cylinder: theta = K1 * x / width as x * K3, guarded (a zero
 // width makes K3 no finite number, and every bend fails).
 template <class T>
-bool BendAngle(const _3DTFilterParams& params, const T& x, T& theta) { return Guarded(T(x * K(params)[3]), theta); }
+KALEIDON_PACK_INLINE bool BendAngle(const _3DTFilterParams& params, const T& x, T& theta) { return Guarded(T(x * K(params)[3]), theta); }
 
 // Arc and screw: radius y growing by K2 per turn, laid around the angle pi/2 - theta.
 template <class T>
-ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
+KALEIDON_PACK_INLINE ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
   T theta;
   if (!BendAngle(params, p[X], theta)) return kMapOverflow;
   T r = p[Y];
@@ -162,7 +169,7 @@ ErrorCode PolarBend(const _3DTFilterParams& params, T p[3], T& phi) {
 
 // Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
 template <class T>
-ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
+KALEIDON_PACK_INLINE ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
   T x, y, sine, cosine;
   SinCos(lambda, sine, cosine);
   if (!Guarded(T(cosine * radius), x) || !Guarded(T(sine * radius), y)) return kMapOverflow;
@@ -176,7 +183,7 @@ ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
 // A map with a many-point form is a type whose Map takes either number type.
 struct Rotate3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
     Apply(params.inputMatrix, p);
     return Finished(p);
   }
@@ -184,8 +191,8 @@ struct Rotate3D {
 
 struct Twist3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       if (K(params)[0] != 0) Twist(q, K(params)[1], K(params)[2]);
       return kNoError;
     });
@@ -194,8 +201,8 @@ struct Twist3D {
 
 struct Arc3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       T phi;
       return PolarBend(params, q, phi);
     });
@@ -204,16 +211,16 @@ struct Arc3D {
 
 struct Screw3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
     return Framed(
         params, p,
-        [&](T* q) {
+        [&](T* q) KALEIDON_PACK_LAMBDA {
           T phi;
           if (const ErrorCode result = PolarBend(params, q, phi)) return result;
           q[Z] = q[Z] - phi / kTwoPi * K(params)[4];
           return kNoError;
         },
-        [&](T* q) {
+        [&](T* q) KALEIDON_PACK_LAMBDA {
           if (K(params)[6] != 0) Twist(q, params.extraTypeConstants[0], params.extraTypeConstants[1]);
         });
   }
@@ -224,8 +231,15 @@ Real DistanceFromCentre(const double p[3]) {
   const Real squared = p[X] * p[X] + p[Y] * p[Y];
   return squared < 1e300 && squared > 1e-300 ? std::sqrt(squared) : std::hypot(p[X], p[Y]);
 }
-Pack DistanceFromCentre(const Pack p[3]) {
-  return EachLane([&](int l) {
+// A pack takes the square roots together where every square lies in the plain root's range, else
+// goes lane by lane.
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> DistanceFromCentre(const BasicPack<V> p[3]) {
+  const BasicPack<V> squared = p[X] * p[X] + p[Y] * p[Y];
+  const BasicPackBits<V> below = squared < 1e300, above = 1e-300 < squared;
+  if (All(EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return below.h[k] & above.h[k]; })))
+    return Sqrt(squared);
+  return EachLane<BasicPack<V>>([&](int l) KALEIDON_PACK_LAMBDA {
     const double q[2] = {Lane(p[X], l), Lane(p[Y], l)};
     return DistanceFromCentre(q);
   });
@@ -233,8 +247,8 @@ Pack DistanceFromCentre(const Pack p[3]) {
 
 struct Twirl3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const Real k0 = K(params)[0];
       T turn{};
       if (params.halfDiagonal != 0) turn = DistanceFromCentre(q) * K(params)[1];
@@ -253,8 +267,8 @@ bool RoundsToOdd(Real a) {
 
 struct WaveTwirl3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const double* k = K(params);
       T u{};
       if (params.halfDiagonal != 0) u = Cosine(T(DistanceFromCentre(q) * k[1])) * k[2];
@@ -268,11 +282,11 @@ struct WaveTwirl3D {
 // as K2 * sin(x * K1), the horizontal one along y, K4 / 2 * sin(a4 2 pi y / height) as
 // K6 * sin(y * K5).
 template <class T>
-T WaveAlongX(const _3DTFilterParams& params, const T& x) {
+KALEIDON_PACK_INLINE T WaveAlongX(const _3DTFilterParams& params, const T& x) {
   return params.boundsWidth != 0 ? T(K(params)[2] * Sine(T(x * K(params)[1]))) : T{};
 }
 template <class T>
-T WaveAlongY(const _3DTFilterParams& params, const T& y) {
+KALEIDON_PACK_INLINE T WaveAlongY(const _3DTFilterParams& params, const T& y) {
   return params.boundsHeight != 0 ? T(K(params)[6] * Sine(T(y * K(params)[5]))) : T{};
 }
 
@@ -282,8 +296,8 @@ enum WaveAxes { kAlongX = 1, kAlongY = 2 };
 template <int kAxes>
 struct WaveHV3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const T y = q[Y];
       if (kAxes & kAlongX) q[Y] = q[Y] + WaveAlongX(params, q[X]);
       if (kAxes & kAlongY) q[X] = q[X] - WaveAlongY(params, y);
@@ -295,8 +309,8 @@ struct WaveHV3D {
 template <int kAxes>
 struct WaveZ3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       if (kAxes & kAlongX) q[Z] = q[Z] + WaveAlongX(params, q[X]);
       if (kAxes & kAlongY) q[Z] = q[Z] + WaveAlongY(params, q[Y]);
       return kNoError;
@@ -306,9 +320,9 @@ struct WaveZ3D {
 
 struct WaveR3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
     const T rho = DistanceFromCentre(p);
-    return Framed(params, p, [&](T* q) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const double* k = K(params);
       if (k[1] != 0) q[Z] = q[Z] + k[3] * Cosine(T(rho * k[2] - k[4]));
       return kNoError;
@@ -316,7 +330,7 @@ struct WaveR3D {
   }
 };
 
-// The one-point form of a map type, and its many-point form: packs of eight, the rest one by one,
+// The one-point form of a map type, and its many-point forms: packs of eight, the rest one by one,
 // as are the points of a pack that fails.
 template <class M>
 ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
@@ -324,18 +338,23 @@ ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
 }
 // A point the map fails on is left no number.
 template <class M>
-void MapOrMark(_3DTFilterParams& params, double p[3]) {
+KALEIDON_PACK_INLINE void MapOrMark(_3DTFilterParams& params, double p[3]) {
   if (M::Map(params, p) != kNoError) p[X] = std::numeric_limits<double>::quiet_NaN();
 }
-template <class M>
-[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+template <class P, class M>
+KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+  constexpr int n = P::kHalfLanes;
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
     double(*p)[3] = points + i;
-    // Whole halves from the points: lanes stored one by one and read back two at a time stall.
-    Pack q[3];
+    // Whole halves from the points: lanes stored one by one and read back together stall.
+    P q[3];
     for (int axis = X; axis <= Z; ++axis)
-      for (int k = 0; k < kPackHalves; ++k) q[axis].h[k] = PackHalf{p[2 * k][axis], p[2 * k + 1][axis]};
+      q[axis] = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+        const double(*half)[3] = p + n * k;
+        if constexpr (n == 2) return typename P::Half{half[0][axis], half[1][axis]};
+        else return typename P::Half{half[0][axis], half[1][axis], half[2][axis], half[3][axis]};
+      });
     if (M::Map(params, q) != kNoError) {
       for (int l = 0; l < kPackLanes; ++l) MapOrMark<M>(params, p[l]);
       continue;
@@ -346,12 +365,25 @@ template <class M>
   for (; i < count; ++i) MapOrMark<M>(params, points[i]);
 }
 
+// The many-point form in packs of two-lane halves, which every x86-64 processor runs...
+template <class M>
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+  MapPacks<Pack, M>(params, points, count);
+}
+
+// ... and in wide packs on processors with AVX2 (Many3DMapOf takes one or the other by
+// ManyMapForm). Without FMA: a fused multiply-add rounds once where the one-point map rounds twice.
+template <class M>
+[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double (*points)[3], int32_t count) {
+  MapPacks<WidePack, M>(params, points, count);
+}
+
 
 // A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
 struct Sphere3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const double* k = K(params);
       const Real radius = k[1];
       const T x1 = q[X] * params.extraTypeConstants[0];
@@ -366,7 +398,7 @@ struct Sphere3D {
         q[Z] = q[Z] + s * k[6];
       }
       if (OnCircle(T(s * s))) return PlaceOnCircle(q, lambda, T(Abs(c) * radius));
-      if constexpr (std::is_same_v<T, Pack>) {
+      if constexpr (kIsPack<T>) {
         return kMapOverflow;
       } else {
         q[X] = 0;
@@ -380,9 +412,10 @@ struct Sphere3D {
 // |y1| within the tube's inner half: a lane that is no number falls on either side, but its sine
 // is then no number either, and the pack goes point by point.
 bool InnerHalf(Real a, Real lo, Real hi) { return a >= lo && a <= hi; }
-PackBits InnerHalf(const Pack& a, Real lo, Real hi) {
-  const PackBits below = a < lo, above = a > hi;
-  return EachHalfBits([&](int k) { return ~(below.h[k] | above.h[k]); });
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> InnerHalf(const BasicPack<V>& a, Real lo, Real hi) {
+  const BasicPackBits<V> below = a < lo, above = a > hi;
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return ~(below.h[k] | above.h[k]); });
 }
 
 // Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3), the angles around
@@ -391,8 +424,8 @@ PackBits InnerHalf(const Pack& a, Real lo, Real hi) {
 template <bool kSpiral>
 struct Ring3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       const double* k = K(params);
       const Real ry = k[1], rx = k[3];
       const T x1 = q[X] * params.extraTypeConstants[0];
@@ -414,7 +447,7 @@ struct Ring3D {
         const T tube = rx * Abs(c);
         return PlaceOnCircle(q, lambda, Select(inner, T(ry - tube), T(ry + tube)));
       }
-      if constexpr (std::is_same_v<T, Pack>) {
+      if constexpr (kIsPack<T>) {
         return kMapOverflow;
       } else if (squared == 1) {
         Real sine, cosine;
@@ -432,8 +465,8 @@ struct Ring3D {
 
 struct Cylinder3D {
   template <class T>
-  static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
-    return Framed(params, p, [&](T* q) {
+  KALEIDON_PACK_INLINE static ErrorCode Map(_3DTFilterParams& params, T p[3]) {
+    return Framed(params, p, [&](T* q) KALEIDON_PACK_LAMBDA {
       T theta;
       if (!BendAngle(params, q[X], theta)) return kMapOverflow;
       const T phi = kHalfPi - theta, y = q[Y];
@@ -649,9 +682,14 @@ constexpr Mapping3DSetupFn kSetups[k3DStyleCount] = {
     WaveZ3DSetup,  WaveR3DSetup,  Sphere3DSetup, Torus3DSetup,  Spiral3DSetup, Cylinder3DSetup,
 };
 
+// A map type's one-point form and its narrow and wide many-point forms.
+struct ManyForms {
+  PointMap3DFn one;
+  Many3DMapFn narrow, wide;
+};
 template <class M>
-constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForm{MapPoint<M>, MapMany<M>};
-constexpr std::pair<PointMap3DFn, Many3DMapFn> kManyForms[] = {
+constexpr ManyForms kManyForm{MapPoint<M>, MapMany<M>, MapManyWide<M>};
+constexpr ManyForms kManyForms[] = {
     kManyForm<Rotate3D>,          kManyForm<Twist3D>,           kManyForm<Twirl3D>,
     kManyForm<WaveTwirl3D>,       kManyForm<WaveHV3D<kAlongX>>, kManyForm<WaveHV3D<kAlongY>>,
     kManyForm<WaveHV3D<kAlongX | kAlongY>>, kManyForm<WaveZ3D<kAlongX>>, kManyForm<WaveZ3D<kAlongY>>,
@@ -667,8 +705,8 @@ Mapping3DSetupFn Mapping3DSetupOf(int16_t type) {
 }
 
 Many3DMapFn Many3DMapOf(PointMap3DFn map) {
-  for (const auto& [one, many] : kManyForms)
-    if (one == map) return many;
+  for (const ManyForms& forms : kManyForms)
+    if (forms.one == map) return ManyMapForm(forms.narrow, forms.wide);
   return nullptr;
 }
 

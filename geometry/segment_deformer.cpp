@@ -205,12 +205,48 @@ struct PointMapper3D {
       q[i][2] = 0;
     }
     many(params, q, count);
+    if (count == kPackLanes && ProjectPack(q, points)) {
+      *largestDepth = std::max(std::max(*largestDepth, q[0][2]), q[3][2]);
+      return sdk::kNoError;
+    }
     for (int32_t i = 0; i < count; ++i) {
       double z;
       if (const ErrorCode result = Project(q[i], points[i], z)) return result;
       if (i == 0 || i == 3) *largestDepth = std::max(*largestDepth, z);
     }
     return sdk::kNoError;
+  }
+
+  // Project over eight points at once, each lane the same steps: false, writing nothing, where a
+  // point is not finite (the caller then goes point by point to the first one).
+  bool ProjectPack(const double q[kPackLanes][3], RealPoint* points) const {
+    Pack x, y, z;
+    for (int k = 0; k < kPackHalves; ++k) {
+      x.h[k] = PackHalf{q[2 * k][0], q[2 * k + 1][0]};
+      y.h[k] = PackHalf{q[2 * k][1], q[2 * k + 1][1]};
+      z.h[k] = PackHalf{q[2 * k][2], q[2 * k + 1][2]};
+    }
+    // A multiple of 0 is 0 only for a finite number, and a sum of them NaN once one is NaN.
+    PackHalf zeros{};
+    for (int k = 0; k < kPackHalves; ++k) zeros += x.h[k] * 0.0 + y.h[k] * 0.0 + z.h[k] * 0.0;
+    if (!(zeros[0] == 0 && zeros[1] == 0)) return false;
+    Pack px = x, py = y;
+    const Real distance = params.viewerDistance;
+    if (std::fabs(distance) < sdk::kRealMax) {
+      const Pack w = distance / (distance - z);
+      const Pack wx = w * x, wy = w * y;
+      const PackBits wIn = Abs(w) < sdk::kRealMax, xIn = Abs(wx) < sdk::kRealMax, yIn = Abs(wy) < sdk::kRealMax;
+      const PackBits keep = EachHalfBits([&](int k) { return wIn.h[k] & xIn.h[k] & yIn.h[k]; });
+      px = Select(keep, wx, x);
+      py = Select(keep, wy, y);
+    }
+    for (int k = 0; k < kPackHalves; ++k) {
+      const PackHalf first = __builtin_shufflevector(px.h[k], py.h[k], 0, 2);
+      const PackHalf second = __builtin_shufflevector(px.h[k], py.h[k], 1, 3);
+      std::memcpy(static_cast<void*>(&points[2 * k]), &first, sizeof first);
+      std::memcpy(static_cast<void*>(&points[2 * k + 1]), &second, sizeof second);
+    }
+    return true;
   }
 
   // The mapped point (x, y, z) seen from the viewer distance.

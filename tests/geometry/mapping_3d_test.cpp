@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/fast_trig.h"
 #include "geometry_test_support.h"
 #include "paths_3d_builder.h"
 
@@ -171,7 +172,8 @@ TEST_F(Mapping3DTest, WavesMoveOnlyAlongTheirAxes) {
 }
 
 // The many-point form a curve's samples go through: every point the very bits of the one-point map,
-// in whole packs and the rest, also where an argument leaves the sine's reduction or the map fails.
+// in whole packs and the rest, also where an argument leaves the sine's reduction or the map fails;
+// in wide packs where the processor has them, and in narrow ones.
 TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
   std::vector<_3DTFilterParams> records;
   for (int style = 0; style < 12; ++style) {
@@ -186,34 +188,45 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
   }
   records.push_back(DefaultParams3D(kTwist3D));
   records.back().stage = 0;
-  const double coordinates[] = {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8};
-  int withManyForm = 0;
-  for (_3DTFilterParams& params : records) {
-    ASSERT_EQ(SetUpMap(params), sdk::kNoError) << params.style;
-    const Many3DMapFn many = Many3DMapOf(params.pointMap);
-    if (many == nullptr) continue;
-    ++withManyForm;
-    constexpr int kCount = static_cast<int>(std::size(coordinates));
-    double points[kCount][3];
-    for (int i = 0; i < kCount; ++i) {
-      points[i][0] = coordinates[i];
-      points[i][1] = coordinates[(i + 5) % kCount];
-      points[i][2] = 0;
-    }
-    many(params, points, kCount);
-    for (int i = 0; i < kCount; ++i) {
-      double one[3] = {coordinates[i], coordinates[(i + 5) % kCount], 0};
-      if (params.pointMap(params, one) != sdk::kNoError) {
-        EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
-            << params.style << " point " << i;
-        continue;
+  // Packs with extreme lanes, which go point by point in parts, and packs of plain points.
+  const std::vector<double> coordinateSets[] = {
+      {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8},
+      {3, -17.5, 42, 0.5, -80, 61, 9.25, -33, 100, -2, 75.5, 12, -64, 28, 1.5, -9, 55}};
+  for (const bool wide : {true, false}) {
+    SetWidePacks(wide);
+    if (WidePacks() != wide) continue;  // a processor without AVX2
+    int withManyForm = 0;
+    for (_3DTFilterParams& params : records) {
+      ASSERT_EQ(SetUpMap(params), sdk::kNoError) << params.style;
+      const Many3DMapFn many = Many3DMapOf(params.pointMap);
+      if (many == nullptr) continue;
+      ++withManyForm;
+      for (const std::vector<double>& coordinates : coordinateSets) {
+        const int count = static_cast<int>(coordinates.size());
+        double points[24][3];
+        ASSERT_LE(count, 24);
+        for (int i = 0; i < count; ++i) {
+          points[i][0] = coordinates[i];
+          points[i][1] = coordinates[(i + 5) % count];
+          points[i][2] = 0;
+        }
+        many(params, points, count);
+        for (int i = 0; i < count; ++i) {
+          double one[3] = {coordinates[i], coordinates[(i + 5) % count], 0};
+          if (params.pointMap(params, one) != sdk::kNoError) {
+            EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
+                << params.style << " point " << i << (wide ? ", wide packs" : "");
+            continue;
+          }
+          for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
+                << params.style << " point " << i << " axis " << axis << (wide ? ", wide packs" : "");
+        }
       }
-      for (int axis = 0; axis < 3; ++axis)
-        EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
-            << params.style << " point " << i << " axis " << axis;
     }
+    EXPECT_GE(withManyForm, 12);
   }
-  EXPECT_GE(withManyForm, 12);
+  SetWidePacks(true);
 }
 
 TEST_F(Mapping3DTest, SphereTorusAndCylinderLandOnTheirSurfaces) {

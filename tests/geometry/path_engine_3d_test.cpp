@@ -2,6 +2,7 @@
 // buffer limits, closed and open paths, allocation failures and the working set's life cycle.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/segment_deformer.h"
@@ -280,6 +281,56 @@ TEST_F(PathEngine3DTest, EachDragStepMatchesAFreshTransform) {
   // The steps made fewer segments than the first and at last more than any before.
   EXPECT_LT(*std::min_element(counts.begin(), counts.end()), counts.front());
   EXPECT_GT(counts.back(), *std::max_element(counts.begin(), counts.end() - 1));
+}
+
+// A curve's eight points mapped and projected together come out as mapped and projected one by
+// one, with the same depths: in every style, with and without perspective, and where a projection
+// leaves the range of reals (a point at the eye keeps its unprojected place).
+TEST_F(PathEngine3DTest, CurvesMappedManyAtOnceMatchThoseMappedPointByPoint) {
+  ASSERT_EQ(BuildPaths3D({kSquare, kWave}, set_), sdk::kNoError);
+  const sdk::PathSegment curves[][2] = {
+      {Corner(0, 0), Corner(100, 0)},
+      {Smooth(0, 0, 0, 0, 30, 60), Smooth(100, 0, 70, -60, 130, 60)},
+      {Corner(100, 100), Smooth(10, 90, 60, 140, -20, 40)},
+  };
+  const auto deformBoth = [&](_3DTFilterParams& params, const sdk::PathSegment curve[2], const char* what) {
+    SCOPED_TRACE(::testing::Message() << what << ", style " << params.style << ", curve at " << curve[0].p.h << ", "
+                                      << curve[0].p.v);
+    sdk::PathSegment pairs[2][2] = {{curve[0], curve[1]}, {curve[0], curve[1]}};
+    double depths[2] = {0, 0};
+    sdk::ErrorCode results[2];
+    for (int many = 0; many < 2; ++many)
+      results[many] = DeformSegment3D(params, pairs[many], depths[many], true, nullptr,
+                                      many ? Many3DMapOf(params.pointMap) : nullptr);
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(depths[1], depths[0]);
+    for (int k = 0; k < 2; ++k)
+      for (const auto& [a, b] : {std::pair{pairs[1][k].p, pairs[0][k].p}, std::pair{pairs[1][k].in, pairs[0][k].in},
+                                 std::pair{pairs[1][k].out, pairs[0][k].out}}) {
+        EXPECT_EQ(a.h, b.h) << k;
+        EXPECT_EQ(a.v, b.v) << k;
+      }
+  };
+  for (int style = 0; style < k3DStyleCount; ++style)
+    for (double perspective : {0.0, 40.0}) {
+      _3DTFilterParams params = DefaultParams3D(style);
+      params.inputAngles[0] = 30;
+      params.outputAngles[1] = -20;
+      params.perspective = perspective;
+      Setup3DTransform(params, set_);
+      Mapping3DSetupOf(params.style)(params);
+      ASSERT_NE(Many3DMapOf(params.pointMap), nullptr);
+      for (const auto& curve : curves) deformBoth(params, curve, "perspective");
+    }
+  _3DTFilterParams eye = DefaultParams3D(kRotate3D);
+  eye.inputAngles[0] = 90;
+  Setup3DTransform(eye, set_);
+  Mapping3DSetupOf(eye.style)(eye);
+  const sdk::PathSegment& start = curves[2][0];
+  double atEye[3] = {start.p.h - eye.mappingCentre.h, start.p.v - eye.mappingCentre.v, 0};
+  ASSERT_EQ(eye.pointMap(eye, atEye), sdk::kNoError);
+  eye.viewerDistance = atEye[2];
+  deformBoth(eye, curves[2], "at the eye");
 }
 
 TEST_F(PathEngine3DTest, NoWorkingSetTransformsNothing) {
