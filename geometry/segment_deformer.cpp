@@ -27,16 +27,22 @@ constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,    
 // A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
 constexpr double kTangentSampleEpsilon = 1e-4;
 
+// A point's two coordinates as the lanes of a vector, and back, each moved whole.
+PackHalf Lanes(const RealPoint& p) {
+  PackHalf v;
+  std::memcpy(&v, &p, sizeof v);
+  return v;
+}
+RealPoint Point(PackHalf v) {
+  RealPoint p;
+  std::memcpy(static_cast<void*>(&p), &v, sizeof p);
+  return p;
+}
+
 // Both coordinates at once, each summed in the order w0 P0 + w1 P1 + w2 P2 + w3 P3.
 RealPoint Weighted(const RealPoint& p0, const RealPoint& p1, const RealPoint& p2, const RealPoint& p3,
                    const double w[4]) {
-  const auto lanes = [](const RealPoint& p) {
-    PackHalf v;
-    std::memcpy(&v, &p, sizeof v);
-    return v;
-  };
-  const PackHalf sum = w[0] * lanes(p0) + w[1] * lanes(p1) + w[2] * lanes(p2) + w[3] * lanes(p3);
-  return {sum[0], sum[1]};
+  return Point(w[0] * Lanes(p0) + w[1] * Lanes(p1) + w[2] * Lanes(p2) + w[3] * Lanes(p3));
 }
 
 bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
@@ -252,18 +258,21 @@ struct CurvePoints {
 };
 
 // The points of the curve p0 .. p3 (relative to the mapping centre). A straight curve takes its
-// handles at a third of the chord where the rules allow. The points are taken where the caller
-// holds them, so that each is read whole.
-CurvePoints CurveSamples(const VariantRules& rules, const RealPoint& p0, const RealPoint& handle0,
-                         const RealPoint& handle3, const RealPoint& p3) {
-  RealPoint p1 = handle0, p2 = handle3;
-  if (PointsEqual(p1, p0) && PointsEqual(p2, p3)) {
-    const RealPoint third{(p3.h - p0.h) / 3, (p3.v - p0.v) / 3};
-    if (rules.straight.Allows(p0)) p1 = {p0.h + third.h, p0.v + third.v};
-    if (rules.straight.Allows(p3)) p2 = {p3.h - third.h, p3.v - third.v};
+// handles at a third of the chord where the rules allow. Each point is read whole where the caller
+// holds it and worked on as one vector, both coordinates in the steps Weighted takes: a point put
+// together from its coordinates would wait for them to reach memory.
+CurvePoints CurveSamples(const VariantRules& rules, const RealPoint& a0, const RealPoint& h0, const RealPoint& h3,
+                         const RealPoint& a3) {
+  const PackHalf p0 = Lanes(a0), p3 = Lanes(a3);
+  PackHalf p1 = Lanes(h0), p2 = Lanes(h3);
+  if (PointsEqual(h0, a0) && PointsEqual(h3, a3)) {
+    const PackHalf third = (p3 - p0) / 3.0;
+    if (rules.straight.Allows(a0)) p1 = p0 + third;
+    if (rules.straight.Allows(a3)) p2 = p3 - third;
   }
-  return {{p0, Weighted(p0, p1, p2, p3, kNearStart), p1, p3, Weighted(p0, p1, p2, p3, kNearEnd), p2,
-           Weighted(p0, p1, p2, p3, kFirstThird), Weighted(p0, p1, p2, p3, kSecondThird)}};
+  const auto weighted = [&](const double w[4]) { return Point(w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3); };
+  return {{a0, weighted(kNearStart), Point(p1), a3, weighted(kNearEnd), Point(p2), weighted(kFirstThird),
+           weighted(kSecondThird)}};
 }
 
 // A mapper whose points can be mapped ahead, several curves at once, and settled curve by curve.
