@@ -254,8 +254,11 @@ KALEIDON_PACK_INLINE bool AllReducible(const BasicPack<V>& x) { return All(Abs(x
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Reduce(const BasicPack<V>& x, BasicPackBits<V>& quadrant) {
   using P = BasicPack<V>;
-  const P n = (x * kTwoOverPi + kRoundingShift) - kRoundingShift;
-  quadrant = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return __builtin_convertvector(n.h[k], typename P::HalfBits) & 3; });
+  const P shifted = x * kTwoOverPi + kRoundingShift;
+  const P n = shifted - kRoundingShift;
+  // The shifted sum holds n in the last bits of its mantissa, two's complement: its last two bits
+  // are the quadrant, without converting lane by lane where the processor has no instruction to.
+  quadrant = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<typename P::HalfBits>(shifted.h[k]) & 3; });
   return ((x - n * kPio2Head) - n * kPio2Mid) - n * kPio2Tail;
 }
 

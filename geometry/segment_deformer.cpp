@@ -27,18 +27,23 @@ constexpr double kSecondThird[4] = {0.03703703692592593, 0.2222222218888889,    
 // A sample this close to its mapped anchor gives the 3D engine no direction: the handle collapses.
 constexpr double kTangentSampleEpsilon = 1e-4;
 
+// A point's two coordinates as the lanes of a vector, and back, each moved whole.
+PackHalf Lanes(const RealPoint& p) {
+  PackHalf v;
+  std::memcpy(&v, &p, sizeof v);
+  return v;
+}
+RealPoint Point(PackHalf v) {
+  RealPoint p;
+  std::memcpy(static_cast<void*>(&p), &v, sizeof p);
+  return p;
+}
+
 // Both coordinates at once, each summed in the order w0 P0 + w1 P1 + w2 P2 + w3 P3.
 RealPoint Weighted(const RealPoint& p0, const RealPoint& p1, const RealPoint& p2, const RealPoint& p3,
                    const double w[4]) {
-  const auto lanes = [](const RealPoint& p) {
-    PackHalf v;
-    std::memcpy(&v, &p, sizeof v);
-    return v;
-  };
-  const PackHalf sum = w[0] * lanes(p0) + w[1] * lanes(p1) + w[2] * lanes(p2) + w[3] * lanes(p3);
-  return {sum[0], sum[1]};
+  return Point(w[0] * Lanes(p0) + w[1] * Lanes(p1) + w[2] * Lanes(p2) + w[3] * Lanes(p3));
 }
-RealPoint Weighted(const RealPoint c[4], const double w[4]) { return Weighted(c[0], c[1], c[2], c[3], w); }
 
 bool IsFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
@@ -149,28 +154,41 @@ struct PointMapper2D {
 
   // Every point through `many`, seen as the one-point maps are in their order: `outside` counts
   // the points answered as outside (by threes: start, end, test points).
-  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/, int* outside) const {
-    ErrorCode results[kPackLanes] = {};
-    RealPoint original[kPackLanes];
-    if constexpr (kManyAnswers) {
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth, int* outside) const {
+    if constexpr (!kManyAnswers) {
+      MapAhead(points, count);
+      return Settle(points, count, largestDepth, outside);
+    } else {
+      ErrorCode results[kPackLanes] = {};
+      RealPoint original[kPackLanes];
       std::copy(points, points + count, original);
       std::apply([&](Values... v) { many(points, count, results, v...); }, values);
-    } else {
-      std::apply([&](Values... v) { many(points, count, v...); }, values);
-    }
-    // A map that answers nothing fails only where a point left the range of reals.
-    if constexpr (!kManyAnswers) return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
-    for (int32_t i = 0; i < count; ++i) {
-      if (results[i] == kPointOutsideArea) {
-        points[i] = original[i];
-        ++outside[i / 3];
-      } else if (results[i] != sdk::kNoError) {
-        return results[i];
-      } else if (!IsFinite(points[i])) {
-        return kMapOverflow;
+      for (int32_t i = 0; i < count; ++i) {
+        if (results[i] == kPointOutsideArea) {
+          points[i] = original[i];
+          ++outside[i / 3];
+        } else if (results[i] != sdk::kNoError) {
+          return results[i];
+        } else if (!IsFinite(points[i])) {
+          return kMapOverflow;
+        }
       }
+      return sdk::kNoError;
     }
-    return sdk::kNoError;
+  }
+
+  // MapAll in two steps, for a map that answers nothing: the points of several curves through
+  // `many` at once, then each curve's points seen as MapAll sees them, curve after curve. Such a
+  // map fails only where a point left the range of reals.
+  void MapAhead(RealPoint* points, int32_t count) const
+    requires(!kManyAnswers)
+  {
+    std::apply([&](Values... v) { many(points, count, v...); }, values);
+  }
+  static ErrorCode Settle(const RealPoint* points, int32_t count, double* /*largestDepth*/, int* /*outside*/)
+    requires(!kManyAnswers)
+  {
+    return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
   }
 
   ErrorCode operator()(RealPoint& p, double& /*z*/) const {
@@ -268,15 +286,122 @@ struct PointMapper3D {
   }
 };
 
-// The one deformer algorithm; `rules` and `mapper` carry the variant.
+// The points the deformer maps for a curve, in this order; the first three belong to the start,
+// the last three to the end. Built whole, as a local array of points would first be cleared.
+enum { kP0, kS0, kP1, kP3, kS1, kP2, kT1, kT2, kPointCount };
+struct CurvePoints {
+  RealPoint at[kPointCount];
+};
+
+// The points of the curve p0 .. p3 (relative to the mapping centre). A straight curve takes its
+// handles at a third of the chord where the rules allow. Each point is read whole where the caller
+// holds it and worked on as one vector, both coordinates in the steps Weighted takes: a point put
+// together from its coordinates would wait for them to reach memory.
+CurvePoints CurveSamples(const VariantRules& rules, const RealPoint& a0, const RealPoint& h0, const RealPoint& h3,
+                         const RealPoint& a3) {
+  const PackHalf p0 = Lanes(a0), p3 = Lanes(a3);
+  PackHalf p1 = Lanes(h0), p2 = Lanes(h3);
+  if (PointsEqual(h0, a0) && PointsEqual(h3, a3)) {
+    const PackHalf third = (p3 - p0) / 3.0;
+    if (rules.straight.Allows(a0)) p1 = p0 + third;
+    if (rules.straight.Allows(a3)) p2 = p3 - third;
+  }
+  const auto weighted = [&](const double w[4]) { return Point(w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3); };
+  return {{a0, weighted(kNearStart), Point(p1), a3, weighted(kNearEnd), Point(p2), weighted(kFirstThird),
+           weighted(kSecondThird)}};
+}
+
+// A mapper whose points can be mapped ahead, several curves at once, and settled curve by curve.
+template <class Mapper>
+constexpr bool kMapsAhead = requires(const Mapper& mapper, RealPoint* points, int32_t count, double* depth,
+                                     int* outside) {
+  mapper.MapAhead(points, count);
+  mapper.Settle(points, count, depth, outside);
+};
+
+// The samples of a 2D path's source curves, mapped ahead several curves at a time by a map's
+// MapAhead: the anchor two curves share once, and everything in full packs, where mapping curve by
+// curve maps every anchor twice. A deformer call for the next source curve takes that curve's
+// points from here; a piece split off a curve maps its own. A map is a pure function of its point,
+// so a point has the very bits it would have had mapped with its curve alone, and the deformer
+// settles each curve's points (finds its failures) when it comes to the curve, in the curves' order.
+class CurvesAhead {
+ public:
+  CurvesAhead(const PathSegment* segments, int32_t n, bool closed)
+      : segments_(segments), n_(n), curves_(closed ? n : n - 1) {}
+
+  // Whether `c` (a pair's control points) is the next source curve, whose points Take then gives;
+  // the curves from it are mapped first where none is left.
+  template <class Mapper>
+  bool Next(const VariantRules& rules, const Mapper& mapper, const RealPoint c[4]) {
+    if (next_ == end_) {
+      if (next_ == curves_ || !IsSource(next_, c)) return false;
+      MapFrom(next_, rules, mapper);
+      return true;
+    }
+    return IsSource(next_, c);
+  }
+  CurvePoints Take() {
+    const RealPoint* p = points_ + kPerCurve * (next_++ - first_);
+    return {{p[0], p[1], p[2], p[7], p[3], p[4], p[5], p[6]}};
+  }
+
+ private:
+  // A curve's points in the batch: all but its end anchor, which starts the next curve.
+  static constexpr int32_t kPerCurve = kPointCount - 1;
+  // Nine curves fill eight packs.
+  static constexpr int32_t kCurves = 9;
+  static constexpr int32_t kPoints = kPerCurve * kCurves + 1;
+  static_assert(kPoints % kPackLanes == 0);
+
+  const PathSegment& Start(int32_t s) const { return segments_[s]; }
+  const PathSegment& End(int32_t s) const { return segments_[s + 1 == n_ ? 0 : s + 1]; }
+  bool IsSource(int32_t s, const RealPoint c[4]) const {
+    return SameBits(c[0], Start(s).p) && SameBits(c[1], Start(s).out) && SameBits(c[2], End(s).in) &&
+           SameBits(c[3], End(s).p);
+  }
+
+  // Maps source curves s .. s + kCurves - 1 (those there are); the last pack is filled up with
+  // copies of the last anchor.
+  template <class Mapper>
+  void MapFrom(int32_t s, const VariantRules& rules, const Mapper& mapper) {
+    first_ = s;
+    end_ = std::min(s + kCurves, curves_);
+    for (int32_t k = s; k < end_; ++k) {
+      const CurvePoints m = CurveSamples(rules, Start(k).p, Start(k).out, End(k).in, End(k).p);
+      RealPoint* p = points_ + kPerCurve * (k - s);
+      p[0] = m.at[kP0];
+      p[1] = m.at[kS0];
+      p[2] = m.at[kP1];
+      p[3] = m.at[kS1];
+      p[4] = m.at[kP2];
+      p[5] = m.at[kT1];
+      p[6] = m.at[kT2];
+      p[7] = m.at[kP3];
+    }
+    const int32_t count = kPerCurve * (end_ - s) + 1;
+    const int32_t packed = (count + kPackLanes - 1) / kPackLanes * kPackLanes;
+    std::fill(points_ + count, points_ + packed, points_[count - 1]);
+    mapper.MapAhead(points_, packed);
+  }
+
+  const PathSegment* segments_;
+  int32_t n_, curves_;
+  int32_t first_ = 0, end_ = 0, next_ = 0;  // the curves in `points_`, and the next one a call takes
+  RealPoint points_[kPoints];
+};
+
+// The one deformer algorithm; `rules` and `mapper` carry the variant. With `ahead` (the path's
+// curves mapped ahead, for a mapper with MapAhead) a source curve's points come from there.
 template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
-                      bool subdivide, double* largestDepth, MappedAnchors* anchors) {
+                      bool subdivide, double* largestDepth, MappedAnchors* anchors,
+                      CurvesAhead* ahead = nullptr) {
   if (rules.nothingToDo) return kSegmentAccepted;
   if (anchors == nullptr) {
     // Entries for this call alone, set up only where a caller keeps none.
     MappedAnchors scratch;
-    return DeformCurve(rules, mapper, pair, subdivide, largestDepth, &scratch);
+    return DeformCurve(rules, mapper, pair, subdivide, largestDepth, &scratch, ahead);
   }
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
@@ -290,25 +415,21 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   const Real tinyLimit = std::min(1.0, len / 100);
   const Real tolerance = rules.step.At(len);
 
-  if (PointsEqual(c[1], c[0]) && PointsEqual(c[2], c[3])) {
-    const RealPoint third{(c[3].h - c[0].h) / 3, (c[3].v - c[0].v) / 3};
-    if (rules.straight.Allows(c[0])) c[1] = {c[0].h + third.h, c[0].v + third.v};
-    if (rules.straight.Allows(c[3])) c[2] = {c[3].h - third.h, c[3].v - third.v};
-  }
-
-  // Mapped in this order; the first three belong to the start, the last three to the end.
-  enum { kP0, kS0, kP1, kP3, kS1, kP2, kT1, kT2, kPointCount };
-  RealPoint m[kPointCount] = {c[0], Weighted(c, kNearStart), c[1], c[3], Weighted(c, kNearEnd),
-                              c[2], Weighted(c, kFirstThird), Weighted(c, kSecondThird)};
+  bool mapped = false;
+  if constexpr (kMapsAhead<Mapper>) mapped = ahead != nullptr && ahead->Next(rules, mapper, c);
+  CurvePoints points = mapped ? ahead->Take() : CurveSamples(rules, c[0], c[1], c[2], c[3]);
+  RealPoint* const m = points.at;
   int outside[3] = {0, 0, 0};  // start, end, test points
+  if constexpr (kMapsAhead<Mapper>)
+    if (mapped)
+      if (const ErrorCode result = mapper.Settle(m, kPointCount, largestDepth, outside)) return result;
   // The anchors go through the caller's kept entries: P0 into `start`, P3 into `end`, each taken
   // from either entry where its source was mapped before. Every entry, also one left by a failure,
   // holds what the map answers for its source.
   MappedAnchors& kept = *anchors;
-  bool mapped = false;
   // All at once: the anchors are mapped again rather than taken from the kept entries, at no cost
   // where the eight points fill the map's packs.
-  if (mapper.many != nullptr) {
+  if (!mapped && mapper.many != nullptr) {
     static_assert(kP0 == 0 && kP3 == 3 && kPointCount == kPackLanes);
     if (const ErrorCode result = mapper.MapAll(m, kPointCount, largestDepth, outside)) return result;
     mapped = true;
@@ -452,24 +573,67 @@ ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPoi
                      pair, subdivide, nullptr, anchors);
 }
 
-ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
-                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors,
-                            WarpManyMapFn mapMany) {
+namespace {
+
+VariantRules WarpRules(int16_t style, Real amount, RealPoint dragVector) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = style >= 15 && style <= 20 ? StepRule{true, 1, 0.01, 0.1} : StepRule{true, 1, 0.1, 1};
-  return DeformCurve(rules, PointMapper2D<WarpManyMapFn, Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
+  return rules;
+}
+
+VariantRules WaveRules(int16_t style, Real amount, RealPoint dragVector, Real cycles) {
+  VariantRules rules;
+  rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
+  rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
+  return rules;
+}
+
+// A whole path through one set of rules and one mapper, made once for the path; with the map's
+// many-point form the source curves are mapped ahead.
+template <class Mapper>
+ErrorCode DeformPath(const VariantRules& rules, const Mapper& mapper, const PathSegment* segments, int32_t n,
+                     bool closed, PathSegment* buffer, int32_t& count) {
+  MappedAnchors anchors;
+  CurvesAhead ahead(segments, n, closed);
+  CurvesAhead* const curvesAhead = mapper.many != nullptr ? &ahead : nullptr;
+  return DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+    return DeformCurve(rules, mapper, pair, subdivide, nullptr, &anchors, curvesAhead);
+  });
+}
+
+}  // namespace
+
+ErrorCode DeformSegmentWarp(int16_t style, WarpPointMapFn map, PathSegment pair[2], bool subdivide,
+                            Real amount, RealPoint dragVector, int32_t option, MappedAnchors* anchors,
+                            WarpManyMapFn mapMany) {
+  return DeformCurve(WarpRules(style, amount, dragVector),
+                     PointMapper2D<WarpManyMapFn, Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
                      pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment pair[2], bool subdivide,
                             Real amount, RealPoint dragVector, Real cycles, MappedAnchors* anchors,
                             WaveManyMapFn mapMany) {
-  VariantRules rules;
-  rules.nothingToDo = IsZero(dragVector) || amount == 0 || cycles == 0;
-  rules.step = style == 4 ? StepRule{false, cycles, 0.01, 0.1} : StepRule{false, cycles, 0.05, 0.5};
-  return DeformCurve(rules, PointMapper2D<WaveManyMapFn, Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
+  return DeformCurve(WaveRules(style, amount, dragVector, cycles),
+                     PointMapper2D<WaveManyMapFn, Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
                      pair, subdivide, nullptr, anchors);
+}
+
+ErrorCode DeformPathWarp(int16_t style, WarpPointMapFn map, WarpManyMapFn mapMany, Real amount,
+                         RealPoint dragVector, int32_t option, const PathSegment* segments, int32_t n, bool closed,
+                         PathSegment* buffer, int32_t& count) {
+  return DeformPath(WarpRules(style, amount, dragVector),
+                    PointMapper2D<WarpManyMapFn, Real, RealPoint, int32_t>{map, {amount, dragVector, option}, mapMany},
+                    segments, n, closed, buffer, count);
+}
+
+ErrorCode DeformPathWave(int16_t style, WavePointMapFn map, WaveManyMapFn mapMany, Real amount,
+                         RealPoint dragVector, Real cycles, const PathSegment* segments, int32_t n, bool closed,
+                         PathSegment* buffer, int32_t& count) {
+  return DeformPath(WaveRules(style, amount, dragVector, cycles),
+                    PointMapper2D<WaveManyMapFn, Real, RealPoint, Real>{map, {amount, dragVector, cycles}, mapMany},
+                    segments, n, closed, buffer, count);
 }
 
 namespace {

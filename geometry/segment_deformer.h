@@ -76,6 +76,16 @@ sdk::ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment 
                                  bool subdivide, Real amount, RealPoint dragVector, Real cycles,
                                  MappedAnchors* anchors = nullptr, WaveManyMapFn mapMany = nullptr);
 
+// A whole path of n >= 2 segments through DeformSegmentWarp (DeformSegmentWave) into `buffer` by
+// DeformPathInBuffer, with the same result; with `mapMany` the curves' points go through it several
+// curves at a time, each anchor once.
+sdk::ErrorCode DeformPathWarp(int16_t style, WarpPointMapFn map, WarpManyMapFn mapMany, Real amount,
+                              RealPoint dragVector, int32_t option, const PathSegment* segments, int32_t n,
+                              bool closed, PathSegment* buffer, int32_t& count);
+sdk::ErrorCode DeformPathWave(int16_t style, WavePointMapFn map, WaveManyMapFn mapMany, Real amount,
+                              RealPoint dragVector, Real cycles, const PathSegment* segments, int32_t n,
+                              bool closed, PathSegment* buffer, int32_t& count);
+
 // De Casteljau at t = 0.5 of the curve from `start` to `end`: gives both the outer handles of
 // their halves and answers the new smooth anchor between them.
 PathSegment SplitCurveAtMidpoint(PathSegment& start, PathSegment& end);

@@ -295,12 +295,8 @@ sdk::ErrorCode WarpSegments(const WarpSetup& setup, int16_t style, const PathSeg
   count = 0;
   if (setup.leaveAlone || n < 2) return sdk::kNoError;
   gWarpMapParams = setup.params;
-  MappedAnchors anchors;
-  const sdk::ErrorCode result =
-      DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-        return DeformSegmentWarp(style, setup.map, pair, subdivide, setup.amount, setup.dragVector,
-                                 setup.perspectiveFlag, &anchors, setup.mapMany);
-      });
+  const sdk::ErrorCode result = DeformPathWarp(style, setup.map, setup.mapMany, setup.amount, setup.dragVector,
+                                                setup.perspectiveFlag, segments, n, closed, buffer, count);
   // A drag so large that a point leaves the range of reals leaves the path as it was.
   if (result == kMapOverflow) {
     count = 0;

@@ -165,12 +165,8 @@ sdk::ErrorCode WaveSegments(const WaveSetup& setup, int16_t style, const PathSeg
   count = 0;
   if (setup.leaveAlone || n < 2) return sdk::kNoError;
   gWaveMapParams = setup.params;
-  MappedAnchors anchors;
-  const sdk::ErrorCode result =
-      DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-        return DeformSegmentWave(style, setup.map, pair, subdivide, setup.amount, setup.dragVector, setup.cycles,
-                                 &anchors, setup.mapMany);
-      });
+  const sdk::ErrorCode result = DeformPathWave(style, setup.map, setup.mapMany, setup.amount, setup.dragVector,
+                                                setup.cycles, segments, n, closed, buffer, count);
   // An amplitude so large that a point leaves the range of reals leaves the path as it was.
   if (result == kMapOverflow) {
     count = 0;

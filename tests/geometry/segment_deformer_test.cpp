@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "geometry/segment_deformer.h"
@@ -500,6 +501,84 @@ TEST_F(SegmentDeformerTest, KeptAnchorsMapEachCurveStartOnceAndChangeNoBit) {
     EXPECT_EQ(depths[1], depths[0]);
     EXPECT_EQ(mapCalls[0] - mapCalls[1], static_cast<size_t>(deformCalls - 1));
   }
+}
+
+// The many-point forms of the test maps, point after point.
+template <ErrorCode (*kMap)(RealPoint&, Real, RealPoint, int32_t)>
+void WarpMany(RealPoint* points, int32_t count, Real amount, RealPoint drag, int32_t option) {
+  for (int32_t i = 0; i < count; ++i) kMap(points[i], amount, drag, option);
+}
+template <ErrorCode (*kMap)(RealPoint&, Real, RealPoint, Real)>
+void WaveMany(RealPoint* points, int32_t count, Real amount, RealPoint drag, Real cycles) {
+  for (int32_t i = 0; i < count; ++i) kMap(points[i], amount, drag, cycles);
+}
+// The bend, which leaves no number beyond x = 300.
+template <class... V>
+ErrorCode BendToNaN(RealPoint& p, V... v) {
+  BendMap(p, v...);
+  if (p.h > 300) p.v = std::numeric_limits<double>::quiet_NaN();
+  return 0;
+}
+
+TEST_F(SegmentDeformerTest, PathDriversMapCurvesAheadAndGiveTheBitsOfTheCurveByCurveDriver) {
+  // The warp and wave path drivers map a path's curves several at a time through the many-point
+  // form, each shared anchor once: every path comes out bit for bit as curve by curve through the
+  // one-point map, with the pieces of split curves, straight curves, open and closed paths longer
+  // than one batch, and a point leaving the reals in a late curve failing the path as it did.
+  std::vector<PathSegment> zigzag;
+  for (int k = 0; k < 23; ++k)
+    zigzag.push_back(k % 3 == 0 ? Corner(k * 14.0, k % 2 * 30.0)
+                                : Smooth(k * 14.0, k % 2 * 30.0, k * 14.0 - 5, 8, k * 14.0 + 5, -8));
+  struct Case {
+    const char* name;
+    bool closed;
+    std::vector<PathSegment> path;
+  };
+  const Case cases[] = {
+      {"closed, splits", true, {Smooth(0, 0, -30, 40, 30, -40), Corner(200, 0), Smooth(200, 150, 260, 100, 140, 200)}},
+      {"open zigzag, three batches", false, zigzag},
+      {"closed zigzag, a late point leaves the reals", true, zigzag},
+      {"two straight curves", false, {Corner(0, 0), Corner(60, 10), Corner(90, -40)}},
+  };
+  for (const Case& c : cases)
+    for (bool wave : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (wave ? ", wave" : ", warp"));
+      const auto n = static_cast<int32_t>(c.path.size());
+      const bool toNaN = std::string(c.name).find("reals") != std::string::npos;
+      std::vector<PathSegment> buffers[2] = {std::vector<PathSegment>(kSegmentBufferSlots),
+                                             std::vector<PathSegment>(kSegmentBufferSlots)};
+      int32_t counts[2] = {0, 0};
+      ErrorCode results[2];
+      const WarpPointMapFn warpMap = toNaN ? WarpPointMapFn{BendToNaN} : WarpPointMapFn{BendMap};
+      const WavePointMapFn waveMap = toNaN ? WavePointMapFn{BendToNaN} : WavePointMapFn{BendMap};
+      const WarpManyMapFn warpMany = toNaN ? WarpManyMapFn{WarpMany<BendToNaN>} : WarpManyMapFn{WarpMany<BendMap>};
+      const WaveManyMapFn waveMany = toNaN ? WaveManyMapFn{WaveMany<BendToNaN>} : WaveManyMapFn{WaveMany<BendMap>};
+      int deformCalls = 0;
+      MappedAnchors anchors;
+      results[0] = DeformPathInBuffer(c.path.data(), n, c.closed, buffers[0].data(), counts[0],
+                                      [&](PathSegment pair[2], bool subdivide) {
+                                        ++deformCalls;
+                                        if (wave)
+                                          return DeformSegmentWave(1, waveMap, pair, subdivide, 1, {0, 1}, 2, &anchors);
+                                        return DeformSegmentWarp(1, warpMap, pair, subdivide, 1, {0, 1}, 0, &anchors);
+                                      });
+      gCalls.clear();
+      results[1] = wave ? DeformPathWave(1, waveMap, waveMany, 1, {0, 1}, 2, c.path.data(), n, c.closed,
+                                         buffers[1].data(), counts[1])
+                        : DeformPathWarp(1, warpMap, warpMany, 1, {0, 1}, 0, c.path.data(), n, c.closed,
+                                         buffers[1].data(), counts[1]);
+      EXPECT_EQ(results[1], results[0]);
+      EXPECT_EQ(results[0], toNaN ? kMapOverflow : sdk::kNoError);
+      EXPECT_EQ(counts[1], counts[0]);
+      // The very pieces over the whole path, or those of the curves before the one that failed.
+      const int32_t written = toNaN ? n - 2 : counts[0];
+      ASSERT_GT(written, 0);
+      for (int32_t k = 0; k < written; ++k) EXPECT_TRUE(SamePair(&buffers[1][k], &buffers[0][k])) << k;
+      // A path longer than a batch maps fewer points than eight per deformer call.
+      if (n > 9) {
+        EXPECT_LT(gCalls.size(), static_cast<size_t>(8 * deformCalls));
+      }
+    }
 }
 
 TEST_F(SegmentDeformerTest, ManyPointMapGivesThe3DCurvesAndDepthsOfOnePointMaps) {
