@@ -520,9 +520,14 @@ struct Document::Impl {
   }
 
   Id create(ArtType type, Id parent, Id before) {
-    Id id = newId();
     auto record = Shared<ArtRecord>::make(type);
     if (type == ArtType::kPath) record->style().set(state.currentStyle);
+    return create(std::move(record), parent, before);
+  }
+  // The same for a record already made.
+  Id create(Shared<ArtRecord> record, Id parent, Id before) {
+    const ArtType type = record->type;
+    Id id = newId();
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -1080,6 +1085,20 @@ ArtHandle Document::newArt(ArtType type, PaintOrder order, ArtHandle reference) 
   if (type == ArtType::kSymbolInstance) fail(sdk::kBadParameter, "a symbol instance needs its symbol");
   Impl::Place place = impl_->placement(type, order, reference);
   Id id = impl_->create(type, place.parent, place.before);
+  impl_->notifyEdit(id);
+  return toHandle<ArtHandle>(id);
+}
+
+ArtHandle Document::newPath(PaintOrder order, ArtHandle reference, std::span<const sdk::PathSegment> segments,
+                            bool closed, const PathStyle& style) {
+  if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  requireFinite(isFinite(segments), "segment coordinates");
+  Impl::Place place = impl_->placement(ArtType::kPath, order, reference);
+  auto record = Shared<ArtRecord>::make(ArtType::kPath);
+  record->style().set(impl_->recentStyles.share(style, requireFiniteStyle));
+  record->segments().assign(segments);
+  record->closed = closed;
+  Id id = impl_->create(std::move(record), place.parent, place.before);
   impl_->notifyEdit(id);
   return toHandle<ArtHandle>(id);
 }

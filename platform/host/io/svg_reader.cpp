@@ -1345,28 +1345,21 @@ class SvgReader {
   // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
   // makes an empty path only for a path element without data.
   ArtHandle makePathArt(Node node, const svg::PathSegments& path, const doc::PathStyle& style, ArtHandle container) {
-    if (path.size() == 1) {
-      ArtHandle art = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
-      fillPath(node, art, path, 0, style);
-      return art;
-    }
+    if (path.size() == 1) return makePath(node, path, 0, style, PaintOrder::kInsideOnTop, container);
     if (path.size() == 0) return nullptr;
     ArtHandle compound = document_->newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, container);
-    for (std::size_t i = 0; i < path.size(); ++i)
-      fillPath(node, document_->newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, compound), path, i, style);
+    for (std::size_t i = 0; i < path.size(); ++i) makePath(node, path, i, style, PaintOrder::kInsideOnBottom, compound);
     return compound;
   }
 
-  void fillPath(Node node, ArtHandle art, const svg::PathSegments& path, std::size_t subpath,
-                const doc::PathStyle& style) {
+  ArtHandle makePath(Node node, const svg::PathSegments& path, std::size_t subpath, const doc::PathStyle& style,
+                     PaintOrder order, ArtHandle container) {
     const std::span<const sdk::PathSegment> segments = path.segments(subpath);
     for (const sdk::PathSegment& s : segments)
       for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
     drawn_ += segments.size();
     if (repeating_) expand(expanding_, segments.size());
-    document_->setSegments(art, 0, segments);  // the new path's whole
-    document_->setClosed(art, path.closed(subpath));
-    document_->setPathStyle(art, style);
+    return document_->newPath(order, container, segments, path.closed(subpath), style);
   }
 
   // ---- Clipping
