@@ -110,13 +110,18 @@ class RecentStyles {
   // first by throwing. Every style kept passed it, so an equal one needs no check.
   template <typename Check>
   Shared<const CountedStyle> share(const PathStyle& style, const Check& check) {
+    // A reader gives many paths in a row the same style: the one shared last is asked first.
+    if (const Known& last = styles_[last_]; last.style && last.style->style == style) return last.style;
     const std::size_t hash = paintHash(style);
-    for (const Known& known : styles_)
-      if (known.style && known.hash == hash && known.style->style == style) return known.style;
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+      if (styles_[i].style && styles_[i].hash == hash && styles_[i].style->style == style) {
+        last_ = i;
+        return styles_[i].style;
+      }
     check(style);
-    Known& slot = styles_[next_++ % styles_.size()];
-    slot = {hash, Shared<const CountedStyle>::make(style)};
-    return slot.style;
+    last_ = next_++ % styles_.size();
+    styles_[last_] = {hash, Shared<const CountedStyle>::make(style)};
+    return styles_[last_].style;
   }
 
  private:
@@ -147,6 +152,7 @@ class RecentStyles {
 
   std::array<Known, 64> styles_;
   std::size_t next_ = 0;
+  std::size_t last_ = 0;  // the slot of the style shared last
 };
 
 struct ArtRecord : Counted, Pooled<ArtRecord> {
