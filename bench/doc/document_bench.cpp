@@ -226,7 +226,7 @@ void BM_OpenSvg(benchmark::State& state) {
 }
 
 // The floor of the document itself: the same paths made through it from segments and styles
-// already in memory, as any reader must at least.
+// already in memory, as any reader must at least (in one call a path, as the readers make them).
 void BM_BuildPaths(benchmark::State& state) {
   const long paths = state.range(0);
   struct Path {
@@ -243,12 +243,8 @@ void BM_BuildPaths(benchmark::State& state) {
   for (auto _ : state) {
     auto document = std::make_unique<doc::Document>();
     const doc::ArtHandle layer = document->currentLayer();
-    for (const Path& path : model) {
-      const doc::ArtHandle art = document->newArt(doc::ArtType::kPath, doc::PaintOrder::kInsideOnBottom, layer);
-      document->setSegments(art, 0, path.segments);
-      document->setClosed(art, path.closed);
-      document->setPathStyle(art, path.style);
-    }
+    for (const Path& path : model)
+      document->newPath(doc::PaintOrder::kInsideOnBottom, layer, path.segments, path.closed, path.style);
     state.PauseTiming();
     if (PathsOf(*document, kSegmentsPerPath) != paths) return state.SkipWithError("the paths were not made");
     document.reset();

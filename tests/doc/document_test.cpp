@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
+#include <limits>
 #include <random>
+#include <tuple>
 
 #include "platform/host/doc/document.h"
 #include "platform/host/doc/geometry.h"
@@ -684,6 +685,42 @@ TEST(Paths, WritesKeepEverySegmentWithItsCornerAndLeaveTheSourceAlone) {
       }
     }
   }
+}
+
+// A path made in one call is the path the four calls make; one it refuses is not made at all.
+TEST(Paths, APathMadeInOneCallIsThePathOfFourCalls) {
+  const std::vector<sdk::PathSegment> segments{{{1, 2}, {0, 3}, {2, 1}, true}, {{5, 7}, {4, 8}, {6, 6}, false}};
+  PathStyle style;
+  style.fillPaint = true;
+  style.fill.color = ThreeColor{1, 0.5, 0};
+  Document d;
+  const ArtHandle layer = d.currentLayer();
+  const ArtHandle bottom = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, layer);
+  d.setSegments(bottom, segments);
+  d.setClosed(bottom, true);
+  d.setPathStyle(bottom, style);
+  const ArtHandle top = d.newPath(PaintOrder::kInsideOnTop, layer, segments, true, style);
+  EXPECT_EQ(d.firstChild(layer), top);
+  EXPECT_EQ(d.nextSibling(top), bottom);
+  EXPECT_EQ(d.segments(top).size(), segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const sdk::PathSegment a = d.segments(top)[i], b = d.segments(bottom)[i];
+    EXPECT_TRUE(a.p.h == b.p.h && a.p.v == b.p.v && a.in.h == b.in.h && a.in.v == b.in.v && a.out.h == b.out.h &&
+                a.out.v == b.out.v && a.corner == b.corner) << i;
+  }
+  EXPECT_TRUE(d.closed(top));
+  EXPECT_EQ(d.pathStyle(top), d.pathStyle(bottom));
+
+  std::vector<sdk::PathSegment> infinite = segments;
+  infinite[1].out.h = std::numeric_limits<double>::infinity();
+  PathStyle nan = style;
+  nan.stroke.width = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(d.newPath(PaintOrder::kInsideOnTop, layer, infinite, false, style), DocError);
+  EXPECT_THROW(d.newPath(PaintOrder::kInsideOnTop, layer, std::vector<sdk::PathSegment>(kMaxPathSegments + 1), false, style),
+               DocError);
+  EXPECT_THROW(d.newPath(PaintOrder::kInsideOnTop, layer, segments, false, nan), DocError);
+  EXPECT_THROW(d.newPath(PaintOrder::kInsideOnTop, top, segments, false, style), DocError);  // not a group
+  EXPECT_EQ(d.children(layer).size(), 2u);
 }
 
 TEST(Paths, CompoundPathStyleIsItsPathsStyle) {

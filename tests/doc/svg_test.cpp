@@ -137,21 +137,28 @@ TEST(Numbers, ShortestTextThatReadsBack) {
       {0.5, "0.5"},       {-2.25, "-2.25"},     {99999.5, "99999.5"}, {1e-7, "1e-07"},  {2147483648.0, "2147483648"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(formatNumber(value), text) << value;
 }
-// Numbers read in files take what std::from_chars takes and give what it gives, bit for bit, the
-// short ones made from their digits included: fixed cases at the edges of that, then random ones.
+// Numbers read in files take what std::from_chars takes and give what it gives, bit for bit, those
+// made from their digits and a power of ten included: fixed cases at the edges of that, then random
+// ones.
 TEST(Numbers, ReadAsFromCharsReadsThem) {
   std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", "-5.", ".5", "-.5", "-", "", "+1", "1e5", "1e",
                                     "2E-3x", "inf", "-nan", "0x1p3", "00012.50", "1.5abc", "123456789012345",
                                     "1234567890123456", "99999999999999.9", "0.000000000000001", "0.1", "0.3",
-                                    "9007199254740993", "-123456789.012345", "1e400", "1e-400", "7 8", "3,5"};
+                                    "9007199254740993", "-123456789.012345", "1e400", "1e-400", "7 8", "3,5",
+                                    "1e22", "1e23", "-4.5e-22", "4.5e-23", "9007199254740992e22", "9007199254740993e-3",
+                                    "123.456e-20", "1e+", "1e-x", "1E+05", "1e0005", "1e-0022", ".e5", "1.e2", ".5e1",
+                                    "1234567890123456789", "12345678901234567890", "0.0000000000000000001",
+                                    "1.7976931348623157e308", "4.9e-324", "0e999", "-0e-5", "2.5e3.5"};
   std::mt19937_64 random(7);
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 40000; ++i) {
     std::string text = random() % 2 ? "-" : "";
-    const int digits = 1 + static_cast<int>(random() % 17), point = static_cast<int>(random() % (digits + 1));
+    const int digits = 1 + static_cast<int>(random() % 21), point = static_cast<int>(random() % (digits + 1));
     for (int d = 0; d < digits; ++d) {
       if (d == point && d) text += '.';
       text += static_cast<char>('0' + random() % 10);
     }
+    // Half with an exponent, within the powers of ten made exactly and past them.
+    if (random() % 2) text += std::string(random() % 2 ? "e" : "E+") + std::to_string(static_cast<int>(random() % 61) - 30);
     texts.push_back(text);
   }
   for (const std::string& text : texts) {

@@ -110,13 +110,18 @@ class RecentStyles {
   // first by throwing. Every style kept passed it, so an equal one needs no check.
   template <typename Check>
   Shared<const CountedStyle> share(const PathStyle& style, const Check& check) {
+    // A reader gives many paths in a row the same style: the one shared last is asked first.
+    if (const Known& last = styles_[last_]; last.style && last.style->style == style) return last.style;
     const std::size_t hash = paintHash(style);
-    for (const Known& known : styles_)
-      if (known.style && known.hash == hash && known.style->style == style) return known.style;
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+      if (styles_[i].style && styles_[i].hash == hash && styles_[i].style->style == style) {
+        last_ = i;
+        return styles_[i].style;
+      }
     check(style);
-    Known& slot = styles_[next_++ % styles_.size()];
-    slot = {hash, Shared<const CountedStyle>::make(style)};
-    return slot.style;
+    last_ = next_++ % styles_.size();
+    styles_[last_] = {hash, Shared<const CountedStyle>::make(style)};
+    return styles_[last_].style;
   }
 
  private:
@@ -147,6 +152,7 @@ class RecentStyles {
 
   std::array<Known, 64> styles_;
   std::size_t next_ = 0;
+  std::size_t last_ = 0;  // the slot of the style shared last
 };
 
 struct ArtRecord : Counted, Pooled<ArtRecord> {
@@ -520,9 +526,14 @@ struct Document::Impl {
   }
 
   Id create(ArtType type, Id parent, Id before) {
-    Id id = newId();
     auto record = Shared<ArtRecord>::make(type);
     if (type == ArtType::kPath) record->style().set(state.currentStyle);
+    return create(std::move(record), parent, before);
+  }
+  // The same for a record already made.
+  Id create(Shared<ArtRecord> record, Id parent, Id before) {
+    const ArtType type = record->type;
+    Id id = newId();
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
@@ -1080,6 +1091,20 @@ ArtHandle Document::newArt(ArtType type, PaintOrder order, ArtHandle reference) 
   if (type == ArtType::kSymbolInstance) fail(sdk::kBadParameter, "a symbol instance needs its symbol");
   Impl::Place place = impl_->placement(type, order, reference);
   Id id = impl_->create(type, place.parent, place.before);
+  impl_->notifyEdit(id);
+  return toHandle<ArtHandle>(id);
+}
+
+ArtHandle Document::newPath(PaintOrder order, ArtHandle reference, std::span<const sdk::PathSegment> segments,
+                            bool closed, const PathStyle& style) {
+  if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
+  requireFinite(isFinite(segments), "segment coordinates");
+  Impl::Place place = impl_->placement(ArtType::kPath, order, reference);
+  auto record = Shared<ArtRecord>::make(ArtType::kPath);
+  record->style().set(impl_->recentStyles.share(style, requireFiniteStyle));
+  record->segments().assign(segments);
+  record->closed = closed;
+  Id id = impl_->create(std::move(record), place.parent, place.before);
   impl_->notifyEdit(id);
   return toHandle<ArtHandle>(id);
 }

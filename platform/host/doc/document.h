@@ -149,6 +149,10 @@ class Document {
   // New empty art of a type (not a symbol instance). Plug-in art comes with its edit and result
   // groups. Paths start with no segments and the current path style.
   ArtHandle newArt(ArtType type, PaintOrder order, ArtHandle reference);
+  // A new path with its segments, closing and style: what newArt, setSegments, setClosed and
+  // setPathStyle make, in one call for readers that make many paths, and nothing when one fails.
+  ArtHandle newPath(PaintOrder order, ArtHandle reference, std::span<const sdk::PathSegment> segments, bool closed,
+                    const PathStyle& style);
   // A copy of the art and everything in it, with the same attributes, placed like new art.
   ArtHandle duplicate(ArtHandle art, PaintOrder order, ArtHandle reference);
   // Moves the art (with its contents); it keeps its attributes, selection included.

@@ -133,27 +133,47 @@ inline void appendNumber(OutputBuffer& out, double value) {
 // Throws FileError (without a file name) for a number that is not finite: written into a document
 // file, no reader would take it back. `where` names what holds it ("the path \"star\"").
 void requireFinite(double value, std::string_view where);
-// std::from_chars for a double, with the same result. Most numbers in files have at most 15
-// digits and no exponent: those are made from their digits, exact as an integer and as a power of
-// ten, by one division, which rounds as the full reading does.
+// std::from_chars for a double, with the same result. Most numbers in files have at most 19
+// digits, below 2^53 as an integer, and a power of ten within 1e22: both are exact as doubles and
+// one multiplication or division rounds them as the full reading does (Clinger's fast path). The
+// rest go to from_chars.
 inline std::from_chars_result readDouble(const char* first, const char* last, double& value) {
+  const auto isDigit = [&](const char* at) { return at != last && static_cast<unsigned char>(*at - '0') < 10; };
   const char* p = first;
   const bool negative = p != last && *p == '-';
   if (negative) ++p;
   uint64_t digits = 0;
-  int count = 0, fraction = 0;
-  const char* whole = p;
-  for (; p != last && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-  if (p != whole && p != last && *p == '.') {
-    const char* decimals = ++p;
-    for (; p != last && *p >= '0' && *p <= '9'; ++p, ++count) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    fraction = static_cast<int>(p - decimals);
-    if (!fraction) count = 16;  // "5." is left to the full reading
+  const char* const whole = p;
+  for (; isDigit(p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+  long count = p - whole;
+  int exponent = 0;
+  if (p != last && *p == '.') {
+    const char* const decimals = ++p;
+    for (; isDigit(p); ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    exponent = -static_cast<int>(p - decimals);
+    count += p - decimals;
   }
-  if (p == whole || count > 15 || (p != last && (*p == 'e' || *p == 'E'))) return std::from_chars(first, last, value);
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+  if (count == 0 || count > 19) return std::from_chars(first, last, value);
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    // An exponent without digits is no part of the number.
+    const char* q = p + 1;
+    const bool minus = q != last && *q == '-';
+    if (q != last && (*q == '-' || *q == '+')) ++q;
+    if (isDigit(q)) {
+      int power = 0;
+      for (const char* const powerStart = q; isDigit(q); ++q) {
+        if (q - powerStart == 4) return std::from_chars(first, last, value);
+        power = power * 10 + (*q - '0');
+      }
+      exponent += minus ? -power : power;
+      p = q;
+    }
+  }
+  if (digits > uint64_t{1} << 53 || exponent < -22 || exponent > 22) return std::from_chars(first, last, value);
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double mantissa = static_cast<double>(digits);
+  const double magnitude = exponent < 0 ? mantissa / kPowers[-exponent] : mantissa * kPowers[exponent];
   value = negative ? -magnitude : magnitude;
   return {p, std::errc()};
 }

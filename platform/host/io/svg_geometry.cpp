@@ -148,65 +148,53 @@ bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-}  // namespace
-
-std::vector<Subpath> parsePathData(std::string_view data) {
-  std::vector<Subpath> subpaths;
-  parsePathData(data, subpaths);
-  return subpaths;
+// Both handles out and pointing in opposite directions along one line. Handles on one line
+// exactly (as most are) need not be measured.
+bool isSmooth(const sdk::PathSegment& s) {
+  double ix = s.p.h - s.in.h, iy = s.p.v - s.in.v, ox = s.out.h - s.p.h, oy = s.out.v - s.p.v;
+  if (!(ix * ox + iy * oy > 0)) return false;  // a handle not out among them
+  const double cross = ix * oy - iy * ox;
+  return cross == 0 || std::fabs(cross) <= 1e-9 * std::hypot(ix, iy) * std::hypot(ox, oy);
 }
 
-void parsePathData(std::string_view data, std::vector<Subpath>& result) {
-  // The subpaths `result` held before are made again in place, so that their curves keep their
-  // room from one path to the next; those left over go at the end.
-  std::size_t used = 0;
-  auto begin = [&](RealPoint at) {
-    if (used == result.size()) {
-      result.emplace_back();
-      result.back().curves.reserve(8);  // most subpaths at once, rather than one curve at a time
-    }
-    Subpath& subpath = result[used++];
-    subpath.start = at;
-    subpath.curves.clear();
-    subpath.closed = false;
-  };
-  struct Trim {
-    std::vector<Subpath>& result;
-    const std::size_t& used;
-    ~Trim() { result.resize(used); }
-  } trim{result, used};
+// Path data into `out`, which takes move(start), curve(c1, c2, end) and close() in order.
+template <typename Out>
+void parseInto(std::string_view data, Out& out) {
   Scanner in(data);
   RealPoint current, start;
   RealPoint lastControl;  // reflected by S and T
+  bool begun = false;     // a subpath was begun
+  bool open = false;      // and not closed since
   char previous = 0;
   char command = 0;
-  auto curves = [&]() -> std::vector<Cubic>& {
-    if (used == 0 || result[used - 1].closed) {
+  std::vector<Cubic> arc;
+  // Sums and reflections of finite numbers can still overflow: each curve is checked.
+  const auto curve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
+    if (!isFinite(c1) || !isFinite(c2) || !isFinite(end)) in.error("coordinates out of range");
+    if (!open) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
-      begin(start);
+      out.move(start);
+      open = true;
     }
-    return result[used - 1].curves;
+    out.curve(c1, c2, end);
   };
-  auto lineTo = [&](RealPoint p) {
-    curves().push_back({current, p, p});
+  const auto lineTo = [&](RealPoint p) {
+    curve(current, p, p);
     current = p;
   };
   while (!in.atEnd()) {
     char c = in.peek();
     if (isLetter(c)) {
       command = in.take();
-      if (used == 0 && command != 'M' && command != 'm') in.error("a path must begin with a move");
+      if (!begun && command != 'M' && command != 'm') in.error("a path must begin with a move");
     } else if (!command) {
       in.error("a path must begin with a move");
     } else if (command == 'Z' || command == 'z') {
       in.error("a command expected");
     }
-    // Sums and reflections of finite numbers can still overflow: what this command adds is checked.
-    const std::size_t subpathsBefore = used;
-    const std::size_t curvesBefore = used == 0 ? 0 : result[used - 1].curves.size();
-    bool relative = (command >= 'a' && command <= 'z');
-    RealPoint base = relative ? current : RealPoint{};
-    auto point = [&] {
+    const bool relative = (command >= 'a' && command <= 'z');
+    const RealPoint base = relative ? current : RealPoint{};
+    const auto point = [&] {
       double x = in.number();
       double y = in.number();
       RealPoint p = add(base, RealPoint{x, y});
@@ -216,7 +204,8 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
     switch (upper(command)) {
       case 'M':
         current = start = point();
-        begin(start);
+        out.move(start);
+        begun = open = true;
         command = relative ? 'l' : 'L';  // further pairs are lines
         previous = 'M';
         continue;
@@ -231,7 +220,7 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
         break;
       case 'C': {
         RealPoint c1 = point(), c2 = point(), end = point();
-        curves().push_back({c1, c2, end});
+        curve(c1, c2, end);
         lastControl = c2;
         current = end;
         break;
@@ -240,7 +229,7 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
         bool follows = previous == 'C' || previous == 'S';
         RealPoint c1 = follows ? sub(scale(current, 2), lastControl) : current;
         RealPoint c2 = point(), end = point();
-        curves().push_back({c1, c2, end});
+        curve(c1, c2, end);
         lastControl = c2;
         current = end;
         break;
@@ -251,7 +240,7 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
         bool follows = previous == 'Q' || previous == 'T';
         RealPoint q = smooth ? (follows ? sub(scale(current, 2), lastControl) : current) : point();
         RealPoint end = point();
-        curves().push_back({lerp(current, q, 2.0 / 3), lerp(end, q, 2.0 / 3), end});
+        curve(lerp(current, q, 2.0 / 3), lerp(end, q, 2.0 / 3), end);
         lastControl = q;
         current = end;
         break;
@@ -260,32 +249,80 @@ void parsePathData(std::string_view data, std::vector<Subpath>& result) {
         double rx = in.number(), ry = in.number(), rotation = in.number();
         bool largeArc = in.flag(), sweep = in.flag();
         RealPoint end = point();
+        arc.clear();
         try {
-          appendArc(curves(), current, rx, ry, rotation, largeArc, sweep, end);
+          appendArc(arc, current, rx, ry, rotation, largeArc, sweep, end);
         } catch (const GeometryError& e) {
           in.error(e.what());
         }
+        for (const Cubic& piece : arc) curve(piece.c1, piece.c2, piece.end);
         current = end;
         break;
       }
       case 'Z':
-        if (used != 0) result[used - 1].closed = true;
+        if (begun && open) {
+          out.close();
+          open = false;
+        }
         current = start;
         break;
       default:
         in.error(std::string("unknown path command '") + command + "'");
-    }
-    if (used != 0) {
-      const auto& added = result[used - 1].curves;
-      for (std::size_t i = used == subpathsBefore ? curvesBefore : 0; i < added.size(); ++i)
-        if (!isFinite(added[i].c1) || !isFinite(added[i].c2) || !isFinite(added[i].end))
-          in.error("coordinates out of range");
     }
     previous = upper(command);
     if (previous != 'Z' && !in.nextIsNumber() && !in.atEnd() &&
         !isLetter(in.peek()))
       in.error("a number or command expected");
   }
+}
+
+// Path data as subpaths of cubics.
+struct SubpathsOut {
+  std::vector<Subpath> subpaths;
+  void move(RealPoint start) { subpaths.push_back({start, {}, false}); }
+  void curve(RealPoint c1, RealPoint c2, RealPoint end) { subpaths.back().curves.push_back({c1, c2, end}); }
+  void close() { subpaths.back().closed = true; }
+};
+
+}  // namespace
+
+std::vector<Subpath> parsePathData(std::string_view data) {
+  SubpathsOut out;
+  parseInto(data, out);
+  return std::move(out.subpaths);
+}
+
+// Flattened: the points the parser makes, passed to functions, went through memory in halves.
+[[gnu::flatten]] void parsePathData(std::string_view data, PathSegments& out) {
+  parseInto(data, out);
+  out.finish();
+}
+
+void PathSegments::start(const sdk::RealMatrix& m) {
+  m_ = m;
+  segments_.clear();
+  pieces_.clear();
+  finished_ = true;
+}
+
+void PathSegments::add(const Subpath& subpath) {
+  move(subpath.start);
+  for (const Cubic& c : subpath.curves) curve(c.c1, c.c2, c.end);
+  if (subpath.closed) close();
+  finish();
+}
+
+void PathSegments::finish() {
+  if (finished_) return;
+  finished_ = true;
+  Piece& piece = pieces_.back();
+  sdk::PathSegment& first = segments_[piece.first];
+  if (piece.closed && piece.count > 1 && segments_.back().p.h == first.p.h && segments_.back().p.v == first.p.v) {
+    first.in = segments_.back().in;
+    segments_.pop_back();
+    --piece.count;
+  }
+  for (std::size_t i = piece.first; i < segments_.size(); ++i) segments_[i].corner = !isSmooth(segments_[i]);
 }
 
 std::vector<double> parseNumberList(std::string_view list) {

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <map>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/host/doc/geometry.h"
@@ -1221,10 +1223,10 @@ class SvgReader {
     } else if (name == "use") {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
-    } else if (shapeGeometry(node, subpaths_)) {
-      checkLevel(node, level + (subpaths_.size() > 1 ? 1 : 0));
+    } else if (path_.start(context.ctm); shapeGeometry(node, path_)) {
+      checkLevel(node, level + (path_.size() > 1 ? 1 : 0));
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
-      art = makePathArt(node, subpaths_, context.ctm, *siblings.pathStyle, container);
+      art = makePathArt(node, path_, *siblings.pathStyle, container);
       if (art) placeGradients(node, art, context);
     } else {
       error(node, "unknown element <" + std::string(name) + ">");
@@ -1241,11 +1243,15 @@ class SvgReader {
     return true;
   }
 
-  // The subpaths of a basic shape or path in its user space, into `subpaths`: none for a shape that
-  // draws nothing (a zero radius or size). False for an element that is no shape.
-  bool shapeGeometry(Node node, std::vector<svg::Subpath>& subpaths) const {
+  // The subpaths of a basic shape or path, into `out`: a list in the user space, or segments after
+  // what they hold, mapped by their matrix (a path's data parsed straight into them). None for a
+  // shape that draws nothing (a zero radius or size). False for an element that is no shape.
+  template <typename Out>
+  bool shapeGeometry(Node node, Out& out) const {
+    constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
     const auto one = [&](svg::Subpath subpath) {
-      subpaths.assign(1, std::move(subpath));
+      if constexpr (kSegments) out.add(subpath);
+      else out.assign(1, std::move(subpath));
       return true;
     };
     std::string_view name = node.name();
@@ -1256,10 +1262,11 @@ class SvgReader {
     };
     try {
       if (name == "path") {
-        svg::parsePathData(node.attribute("d").value(), subpaths);  // in the subpaths of the path before
+        if constexpr (kSegments) svg::parsePathData(node.attribute("d").value(), out);
+        else out = svg::parsePathData(node.attribute("d").value());
         return true;
       }
-      subpaths.clear();
+      if constexpr (!kSegments) out.clear();
       if (name == "rect") {
         double w = nonNegative(attr("width"), "width"), h = nonNegative(attr("height"), "height");
         Attribute rxA = node.attribute("rx"), ryA = node.attribute("ry");
@@ -1337,61 +1344,22 @@ class SvgReader {
 
   // Path art from subpaths: one subpath makes a path, several a compound path; nothing to draw
   // makes an empty path only for a path element without data.
-  ArtHandle makePathArt(Node node, const std::vector<svg::Subpath>& subpaths, const RealMatrix& ctm,
-                        const doc::PathStyle& style, ArtHandle container) {
-    if (subpaths.size() == 1) {
-      ArtHandle path = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
-      fillPath(node, path, subpaths.front(), ctm, style);
-      return path;
-    }
-    if (subpaths.empty()) return nullptr;
+  ArtHandle makePathArt(Node node, const svg::PathSegments& path, const doc::PathStyle& style, ArtHandle container) {
+    if (path.size() == 1) return makePath(node, path, 0, style, PaintOrder::kInsideOnTop, container);
+    if (path.size() == 0) return nullptr;
     ArtHandle compound = document_->newArt(ArtType::kCompoundPath, PaintOrder::kInsideOnTop, container);
-    for (const auto& subpath : subpaths)
-      fillPath(node, document_->newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, compound), subpath, ctm, style);
+    for (std::size_t i = 0; i < path.size(); ++i) makePath(node, path, i, style, PaintOrder::kInsideOnBottom, compound);
     return compound;
   }
 
-  void fillPath(Node node, ArtHandle path, const svg::Subpath& subpath, const RealMatrix& ctm,
-                const doc::PathStyle& style) {
-    toSegments(subpath, ctm, segments_);
-    for (const sdk::PathSegment& s : segments_)
+  ArtHandle makePath(Node node, const svg::PathSegments& path, std::size_t subpath, const doc::PathStyle& style,
+                     PaintOrder order, ArtHandle container) {
+    const std::span<const sdk::PathSegment> segments = path.segments(subpath);
+    for (const sdk::PathSegment& s : segments)
       for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
-    drawn_ += segments_.size();
-    if (repeating_) expand(expanding_, segments_.size());
-    document_->setSegments(path, 0, segments_);  // the new path's whole
-    document_->setClosed(path, subpath.closed);
-    document_->setPathStyle(path, style);
-  }
-
-  // Anchors with their handles, into `segments`; a closed subpath whose last curve ends on its start
-  // shares that anchor. Artwork coordinates are normalised so that no -0 appears.
-  static void toSegments(const svg::Subpath& subpath, const RealMatrix& ctm, std::vector<sdk::PathSegment>& segments) {
-    auto map = [&](sdk::RealPoint p) {
-      sdk::RealPoint q = doc::transformPoint(ctm, p);
-      return sdk::RealPoint{q.h + 0.0, q.v + 0.0};
-    };
-    segments.clear();
-    sdk::RealPoint start = map(subpath.start);
-    segments.push_back({start, start, start, true});
-    for (const auto& curve : subpath.curves) {
-      segments.back().out = map(curve.c1);
-      sdk::RealPoint end = map(curve.end);
-      segments.push_back({end, map(curve.c2), end, true});
-    }
-    if (subpath.closed && segments.size() > 1 && segments.back().p.h == start.h && segments.back().p.v == start.v) {
-      segments.front().in = segments.back().in;
-      segments.pop_back();
-    }
-    for (auto& s : segments) s.corner = !isSmooth(s);
-  }
-
-  // Both handles out and pointing in opposite directions along one line. Handles on one line
-  // exactly (as most are) need not be measured.
-  static bool isSmooth(const sdk::PathSegment& s) {
-    double ix = s.p.h - s.in.h, iy = s.p.v - s.in.v, ox = s.out.h - s.p.h, oy = s.out.v - s.p.v;
-    if (!(ix * ox + iy * oy > 0)) return false;  // a handle not out among them
-    const double cross = ix * oy - iy * ox;
-    return cross == 0 || std::fabs(cross) <= 1e-9 * std::hypot(ix, iy) * std::hypot(ox, oy);
+    drawn_ += segments.size();
+    if (repeating_) expand(expanding_, segments.size());
+    return document_->newPath(order, container, segments, path.closed(subpath), style);
   }
 
   // ---- Clipping
@@ -1450,10 +1418,12 @@ class SvgReader {
     doc::PathStyle style;
     style.clip = true;
     style.evenOdd = shapeContext.style.clipEvenOdd;
-    std::vector<svg::Subpath> all;
-    for (const auto& [child, subpaths] : shapes) all.insert(all.end(), subpaths.begin(), subpaths.end());
+    svg::PathSegments all;
+    all.start(clipContext.ctm);
+    for (const auto& [child, subpaths] : shapes)
+      for (const svg::Subpath& subpath : subpaths) all.add(subpath);
     checkLevel(clipPath, level + (all.size() > 1 ? 2 : 1));  // the clip group stands at the art's level
-    ArtHandle clip = makePathArt(clipPath, all, clipContext.ctm, style, group);
+    ArtHandle clip = makePathArt(clipPath, all, style, group);
     if (!clip) {
       // Shapes of no size clip everything away; an empty clipping path does the same.
       clip = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
@@ -1492,8 +1462,7 @@ class SvgReader {
   mutable std::map<std::pair<uint32_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
-  std::vector<svg::Subpath> subpaths_;  // the shape being read, its room kept from one to the next
-  std::vector<sdk::PathSegment> segments_;  // the path being made, the same
+  svg::PathSegments path_;  // the shape being read, its room kept from one to the next
 };
 
 }  // namespace
