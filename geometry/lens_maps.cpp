@@ -343,27 +343,6 @@ bool InBox(RealPoint p, const sdk::RealRect& box) {
 
 RealPoint Lerp(RealPoint a, RealPoint b, Real t) { return {a.h + (b.h - a.h) * t, a.v + (b.v - a.v) * t}; }
 
-}  // namespace
-
-void LensPointBox::Add(RealPoint p) {
-  finite = finite && Finite(p);
-  left = std::min(left, p.h);
-  right = std::max(right, p.h);
-  bottom = std::min(bottom, p.v);
-  top = std::max(top, p.v);
-}
-
-bool LensPointBox::ClearOf(const sdk::RealRect& reach) const {
-  if (!finite) return false;
-  const Real margin = 1e-9 * std::max({1.0, std::fabs(reach.left), std::fabs(reach.right), std::fabs(reach.top),
-                                       std::fabs(reach.bottom), std::fabs(left), std::fabs(right), std::fabs(bottom),
-                                       std::fabs(top)});
-  return right < reach.left - margin || left > reach.right + margin || top < reach.bottom - margin ||
-         bottom > reach.top + margin;
-}
-
-namespace {
-
 // The lens box (its right-bottom corner the drag's current point) and the lens's own box about the
 // tool centre together: what the deformer may sample of a curve near the lens.
 sdk::RealRect LensReach(const ToolDragState& drag, RealPoint size) {
@@ -388,7 +367,7 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
   const sdk::RealRect reach = LensReach(drag, setup.size);
   // A path clear of the lens as a whole, as most of a drawing is, comes out in one pass as its
   // curves would one by one.
-  LensPointBox all;
+  PointBox all;
   for (int32_t k = 0; k < n; ++k)
     for (const RealPoint p : {segments[k].p, segments[k].in, segments[k].out}) all.Add(p);
   if (n < kSubdivisionLimit && all.ClearOf(reach)) {
@@ -419,7 +398,7 @@ sdk::ErrorCode LensSegments(const ToolDragState& drag, const LensSetup& setup, c
     buffer[j] = segments[start];
     if (start > 0) buffer[j].in = mappedIn;
     PathSegment& from = buffer[j];
-    LensPointBox controls;
+    PointBox controls;
     for (const RealPoint p : {from.p, from.out, end.in, end.p}) controls.Add(p);
     if (controls.ClearOf(reach)) {
       // What the deformer makes of a curve no sample of which reaches the lens.

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 #include "geometry/drag_state.h"
 #include "geometry/path_segment.h"
+#include "geometry/point_box.h"
 #include "geometry/segment_deformer.h"
 
 namespace kaleidon {
@@ -75,25 +75,12 @@ LensSetup SetUpLens(const LensAmounts& amounts);
 // The lens size held to 1..16383 on each axis.
 RealPoint ClampLensSize(RealPoint size);
 
-// The box around some points and whether all of them are finite.
-struct LensPointBox {
-  Real left = std::numeric_limits<Real>::infinity(), right = -left, bottom = left, top = -left;
-  bool finite = true;
-
-  void Add(RealPoint p);
-  // Whether the points, all finite, lie on one side of `reach` (the lens box and the lens's own box
-  // together): then no point of a curve they control, nor any sample the deformer takes of it, is
-  // inside either. The margin, far above the rounding of the samples, grows with the largest
-  // coordinate met.
-  bool ClearOf(const sdk::RealRect& reach) const;
-};
-
 // What a drag needs to know of a path's points as they were at its start to pass the path by
 // unread: their box, and whether a lens clear of them gives the path back bit for bit (no
 // coordinate a negative zero, an open path's end handles on its ends, fewer segments than the
 // buffer's limit).
 struct LensPathExtent {
-  LensPointBox box;
+  PointBox box;
   bool staysWhenClear = false;
 };
 LensPathExtent LensPathExtentOf(const PathSegment* segments, int32_t n, bool closed);

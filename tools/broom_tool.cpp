@@ -23,7 +23,8 @@ constexpr BrushToolTraits kBroomTraits{.deformCursor = 16068,
                                        .clickMakesNoCopies = true,
                                        .copiesNeedBuffer = false,
                                        .copiesNeedApplied = true,
-                                       .altShiftMakesNoCopies = false};
+                                       .altShiftMakesNoCopies = false,
+                                       .measuresPaths = false};
 
 BroomToolParams* Record() { return ToolParamsAs<BroomToolParams>(); }
 
@@ -48,6 +49,27 @@ sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, BrushPathCo
   });
 }
 
+// The centre of target i's bounds, the reference it moves by; kept while the target is as at the
+// press, as the steps that take the previous one back find it.
+bool TargetCentre(int32_t i, sdk::ArtHandle art, RealPoint& centre) {
+  BrushTarget* target = BrushTargetAt(i);
+  if (target != nullptr && target->asPressed && target->hasCentre) {
+    centre = target->centre;
+    return true;
+  }
+  if (!BoundsCentre(art, centre)) return false;
+  if (target != nullptr && target->asPressed) {
+    target->centre = centre;
+    target->hasCentre = true;
+  }
+  return true;
+}
+
+// Target i was written (or may have been, by a failed write): its kept centre no longer holds.
+void Moved(int32_t i) {
+  if (BrushTarget* target = BrushTargetAt(i)) target->asPressed = false;
+}
+
 }  // namespace
 
 KALEIDON4PanelCtrlr* CreateBroomToolCtrlr() {
@@ -70,8 +92,6 @@ sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPa
   if (record == nullptr) return sdk::kNoError;
   const BrushSettings s = BrushSettingsOf(*record);
   const ToolDragState& drag = gGlobals->dragState;
-  if (const sdk::ErrorCode error = source.Read(path, "buffer 1 for segments")) return error;
-  if (source.count < 2) return sdk::kNoError;
   gBrushMapParams = {s.mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, s.resistance,
                      drag.angleAccumulator};
   RealPoint moved = reference;
@@ -81,6 +101,9 @@ sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPa
   if (!BroomMovePoint(moved, s.radius, s.mode, vector, drag.scaleAccumulator)) return sdk::kNoError;
   const double dx = moved.h - reference.h, dy = moved.v - reference.v;
   if (dx == 0 && dy == 0) return sdk::kNoError;
+  // Only a path that moves is read.
+  if (const sdk::ErrorCode error = source.Read(path, "buffer 1 for segments")) return error;
+  if (source.count < 2) return sdk::kNoError;
   for (int32_t k = 0; k < source.count; ++k) {
     PathSegment& segment = source.segments[k];
     for (RealPoint* p : {&segment.p, &segment.in, &segment.out}) *p = {p->h + dx, p->v + dy};
@@ -95,7 +118,7 @@ sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPa
 
 sdk::ErrorCode BroomToolMouseDown(sdk::ToolMessage& message) {
   const BroomToolParams* record = Record();
-  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+  return BrushMouseDown(message, kBroomTraits, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
 }
 
 sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
@@ -110,19 +133,25 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
       const sdk::ArtHandle art = drag.selectedArt[i];
       const int16_t type = ArtTypeOf(art);
       RealPoint centre;
+      bool moved = false;
+      sdk::ErrorCode error = sdk::kNoError;
+      const int32_t entry = i;
       if (perGroup && IsContainerType(type)) {
         // Only a fully selected group is one unit; a partly selected one lists its selected
         // paths as entries of their own.
-        if (!IsSelectedArt(art) || !BoundsCentre(art, centre)) continue;
-        if (const sdk::ErrorCode error = MoveAllPaths(art, centre, source, changed)) return error;
+        if (!IsSelectedArt(art) || !TargetCentre(i, art, centre)) continue;
+        error = MoveAllPaths(art, centre, source, moved);
         // Its descendants follow it in the list; they are not moved twice.
-        while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) ++i;
-      } else if (type == sdk::kArtPath && BoundsCentre(art, centre)) {
-        bool moved = false;
-        const sdk::ErrorCode error = BroomDeformPath(art, centre, source, moved);
-        changed = changed || moved;
-        if (error) return error;
+        while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) {
+          ++i;
+          if (moved || error) Moved(i);
+        }
+      } else if (type == sdk::kArtPath && TargetCentre(i, art, centre)) {
+        error = BroomDeformPath(art, centre, source, moved);
       }
+      changed = changed || moved;
+      if (moved || error) Moved(entry);
+      if (error) return error;
     }
     return sdk::kNoError;
   });

@@ -20,6 +20,16 @@ constexpr double kRoughSubdivisionLength = 72;
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
+// The craft maps' centre: the current point while sweeping, else the press point.
+RealPoint CraftMapCentre(const ToolDragState& drag, int16_t mode) {
+  return mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint;
+}
+
+// The squares of half side `radius` about two points together.
+sdk::RealRect SquaresAbout(RealPoint a, RealPoint b, double radius) {
+  return {std::min(a.h, b.h) - radius, std::max(a.v, b.v) + radius, std::max(a.h, b.h) + radius,
+          std::min(a.v, b.v) - radius};
+}
 
 // The unit vector at the host's angle from `from` to `to`: (1, 0) where they coincide.
 RealPoint Direction(RealPoint from, RealPoint to) {
@@ -250,6 +260,14 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
   return sdk::kNoError;
 }
 
+sdk::RealRect CraftReach(const ToolDragState& drag, int16_t mode, double radius) {
+  return SquaresAbout(CraftMapCentre(drag, mode), drag.toolCentre, radius);
+}
+
+sdk::RealRect RoughReach(const RoughParams& rough, RealPoint toolCentre, double radius) {
+  return SquaresAbout(rough.press, toolCentre, radius);
+}
+
 sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
                              const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count) {
   count = 0;
@@ -264,7 +282,7 @@ sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t re
     default: vector = {drag.currentPoint.h - drag.mouseDownPoint.h, drag.currentPoint.v - drag.mouseDownPoint.v}; break;
   }
   if (!Finite(vector)) return sdk::kNoError;
-  gBrushMapParams = {mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint, resistance, drag.angleAccumulator};
+  gBrushMapParams = {CraftMapCentre(drag, mode), resistance, drag.angleAccumulator};
   const CraftPointMapFn map = CraftMapOfMode(mode);
   const CraftManyMapFn mapMany = CraftManyMapOfMode(mode);
   const RealPoint c = drag.toolCentre;

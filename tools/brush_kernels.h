@@ -79,6 +79,12 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
 sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t resistance, double radius,
                              const PathSegment* segments, int32_t n, bool closed, PathSegment* buffer, int32_t& count);
 
+// What a craft step in `mode` may touch of the drawing: the area about its map's centre and the box
+// about the tool centre in which the walk below splits the curves passing through.
+sdk::RealRect CraftReach(const ToolDragState& drag, int16_t mode, double radius);
+// The same of a rough step: the area about the press point and the box about the tool centre.
+sdk::RealRect RoughReach(const RoughParams& rough, RealPoint toolCentre, double radius);
+
 // The host's point-in-rectangle test, taken here: the walk below makes it twice for every curve.
 inline bool InsideBox(RealPoint p, const sdk::RealRect& r) {
   return p.h >= r.left && p.h <= r.right && p.v >= r.bottom && p.v <= r.top;

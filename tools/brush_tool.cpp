@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/art_access.h"
 #include "core/globals.h"
@@ -36,6 +37,24 @@ struct BrushDrag {
 };
 BrushDrag gBrushDrag;
 
+std::vector<BrushTarget> gBrushTargets;
+
+// Measures the targets' paths at the press; a path that cannot be read is left to the steps, which
+// read it and answer its error.
+void MeasureTargets() {
+  const ToolDragState& drag = gGlobals->dragState;
+  BrushPathCopy source;
+  for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
+    if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath || source.Read(drag.selectedArt[i], "buffer 2 for segments") ||
+        source.count < 2)
+      continue;
+    BrushTarget& target = gBrushTargets[static_cast<std::size_t>(i)];
+    for (int32_t k = 0; k < source.count; ++k)
+      for (const RealPoint p : {source.segments[k].p, source.segments[k].in, source.segments[k].out}) target.box.Add(p);
+    target.measured = true;
+  }
+}
+
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 void DisposeFeedback() {
@@ -48,6 +67,7 @@ void DisposeFeedback() {
 void RevertSincePress() {
   sUndo->undoChanges();
   gGlobals->dragState.feedbackArt = nullptr;
+  for (BrushTarget& target : gBrushTargets) target.asPressed = true;
 }
 
 void FreeSamples() {
@@ -215,8 +235,17 @@ void MakeAreaCircle(sdk::ArtHandle& slot, RealPoint c, double r) {
   slot = path;
 }
 
-sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius) {
+BrushTarget* BrushTargetAt(int32_t i) {
+  const ToolDragState& drag = gGlobals->dragState;
+  if (gBrushTargets.size() != static_cast<std::size_t>(std::max(drag.selectedArtCount, 0)) || i < 0 ||
+      i >= drag.selectedArtCount)
+    return nullptr;
+  return &gBrushTargets[static_cast<std::size_t>(i)];
+}
+
+sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, const BrushToolTraits& traits, double radius) {
   ToolDragState& drag = gGlobals->dragState;
+  gBrushTargets = {};
   // Whatever an earlier drag left behind was disposed or taken back with it.
   drag.feedbackArt = nullptr;
   drag.resizeFeedback = 0;
@@ -231,6 +260,8 @@ sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius) {
   if ((message.modifiers & sdk::kModifierAlt) != 0)
     return drag.cursorId == kAddAnchorCursorId ? InsertAnchorAtPress(message.cursor) : sdk::kNoError;
   if (const sdk::ErrorCode error = CollectDragTargets()) return error;
+  gBrushTargets.assign(static_cast<std::size_t>(drag.selectedArtCount), BrushTarget{});
+  if (traits.measuresPaths) MeasureTargets();
   MakeAreaCircle(drag.feedbackArt, message.cursor, radius);
   return sdk::kNoError;
 }
@@ -300,15 +331,19 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTra
 }
 
 sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, BrushPathCopy& source, bool& written),
-                                   bool& changed) {
+                                   const sdk::RealRect& reach, bool& changed) {
   const ToolDragState& drag = gGlobals->dragState;
   if (const sdk::ErrorCode error = EnsureSegmentBuffer()) return error;
   BrushPathCopy source;
   for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
     if (ArtTypeOf(drag.selectedArt[i]) != sdk::kArtPath) continue;
+    BrushTarget* target = BrushTargetAt(i);
+    if (target != nullptr && target->asPressed && target->measured && target->box.ClearOf(reach)) continue;
     bool written = false;
     const sdk::ErrorCode error = deform(drag.selectedArt[i], source, written);
     changed = changed || written;
+    // A failed write may have left part of its path.
+    if (target != nullptr && (written || error)) target->asPressed = false;
     if (error) return error;
   }
   if (!changed) FreeSegmentBuffer();
@@ -409,6 +444,7 @@ sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTrai
   }
   SendToolDataWhenAsked();
   FreeSamples();
+  gBrushTargets = {};
   EndRelease();
   drag.resizeFeedback = 0;
   return result;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "geometry/point_box.h"
 #include "platform/sdk/messages.h"
 #include "tools/brush_kernels.h"
 #include "tools/tool_ctrlr.h"
@@ -63,6 +64,7 @@ struct BrushToolTraits {
   bool copiesNeedBuffer;     // craft and rough: the last step changed a path
   bool copiesNeedApplied;    // craft and broom: the pending flag is clear
   bool altShiftMakesNoCopies;  // craft
+  bool measuresPaths;          // craft and rough: the press measures the targets' paths
 };
 
 // One path's segments, copied into a named host block that lives as long as the object. A later
@@ -92,9 +94,26 @@ bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t
 // stays empty when the host refuses.
 void MakeAreaCircle(sdk::ArtHandle& slot, RealPoint centre, double radius);
 
-// Press: the targets ('!sel' without), the circle at the press point and the drag's amounts
-// reset; with Alt only the centre of a resize. Alt+Shift takes no targets.
-sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, double radius);
+// What a drag keeps of each target (by its index among the targets) while the target is as it was
+// at the press, so that a step passes by, unread, a path it cannot reach (craft and rough: the box
+// of the path's points, measured at the press) or takes a path's reference without asking the host
+// for its bounds (broom: the bounds centre, kept at its first use).
+struct BrushTarget {
+  PointBox box;
+  bool measured = false;
+  RealPoint centre;
+  bool hasCentre = false;
+  // No step wrote the target since the document was last as at the press; a step that takes the
+  // previous one back makes every target so again.
+  bool asPressed = true;
+};
+// The drag's entry of target i; null where the drag keeps none.
+BrushTarget* BrushTargetAt(int32_t i);
+
+// Press: the targets ('!sel' without), measured when the tool does so, the circle at the press
+// point and the drag's amounts reset; with Alt only the centre of a resize. Alt+Shift takes no
+// targets.
+sdk::ErrorCode BrushMouseDown(const sdk::ToolMessage& message, const BrushToolTraits& traits, double radius);
 
 // One drag step. `radius` is the record's field (a resize writes it). `deform` deforms the
 // targets with the drag state and tells whether some path changed.
@@ -103,9 +122,11 @@ sdk::ErrorCode BrushDragStep(const sdk::ToolMessage& message, const BrushToolTra
 
 // A deforming step's work: `deform(path, source, written)` on each selected path, reading it into
 // the step's one `source` copy, in the drag's segment buffer; `changed` is set when one was written.
-// Without a change the buffer goes, so that the release knows the last step changed nothing.
+// A path as at the press and clear of `reach` (what the step's map and walk may touch) is passed by
+// unread: the deformer would give it back as it is. Without a change the buffer goes, so that the
+// release knows the last step changed nothing.
 sdk::ErrorCode DeformSelectedPaths(sdk::ErrorCode (*deform)(sdk::ArtHandle path, BrushPathCopy& source, bool& written),
-                                   bool& changed);
+                                   const sdk::RealRect& reach, bool& changed);
 
 // Sets the drag state to trace entry `entry` (craft and broom) before its copy is deformed.
 void SetBrushSample(int16_t mode, int32_t entry);

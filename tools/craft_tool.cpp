@@ -20,7 +20,8 @@ constexpr BrushToolTraits kCraftTraits{.deformCursor = 16055,
                                        .clickMakesNoCopies = true,
                                        .copiesNeedBuffer = true,
                                        .copiesNeedApplied = true,
-                                       .altShiftMakesNoCopies = true};
+                                       .altShiftMakesNoCopies = true,
+                                       .measuresPaths = true};
 
 CraftToolParams* Record() { return ToolParamsAs<CraftToolParams>(); }
 
@@ -60,14 +61,16 @@ sdk::ErrorCode CraftDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool&
 
 sdk::ErrorCode CraftToolMouseDown(sdk::ToolMessage& message) {
   const CraftToolParams* record = Record();
-  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+  return BrushMouseDown(message, kCraftTraits, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
 }
 
 sdk::ErrorCode CraftToolMouseDrag(sdk::ToolMessage& message) {
   CraftToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
-  return BrushDragStep(message, kCraftTraits, BrushSettingsOf(*record), record->areaRadius,
-                       [](bool& changed) { return DeformSelectedPaths(CraftDeformPath, changed); });
+  const BrushSettings s = BrushSettingsOf(*record);
+  return BrushDragStep(message, kCraftTraits, s, record->areaRadius, [&s](bool& changed) {
+    return DeformSelectedPaths(CraftDeformPath, CraftReach(gGlobals->dragState, s.mode, s.radius), changed);
+  });
 }
 
 sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {

@@ -23,7 +23,8 @@ constexpr BrushToolTraits kRoughTraits{.deformCursor = 16056,
                                        .clickMakesNoCopies = false,
                                        .copiesNeedBuffer = true,
                                        .copiesNeedApplied = false,
-                                       .altShiftMakesNoCopies = false};
+                                       .altShiftMakesNoCopies = false,
+                                       .measuresPaths = true};
 
 constexpr double kSizeRate = 0.1;
 constexpr double kAmountRate = 0.5;
@@ -124,14 +125,14 @@ sdk::ErrorCode RoughDeformPath(sdk::ArtHandle path, BrushPathCopy& source, bool&
 
 sdk::ErrorCode RoughToolMouseDown(sdk::ToolMessage& message) {
   const RoughToolParams* record = Record();
-  return BrushMouseDown(message, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
+  return BrushMouseDown(message, kRoughTraits, record != nullptr ? ClampAreaRadius(record->areaRadius) : 100);
 }
 
 sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
   RoughToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const bool shift = (message.modifiers & sdk::kModifierShift) != 0;
-  return BrushDragStep(message, kRoughTraits, Settings(*record), record->areaRadius, [shift](bool& changed) {
+  return BrushDragStep(message, kRoughTraits, Settings(*record), record->areaRadius, [shift, record](bool& changed) {
     ToolDragState& drag = gGlobals->dragState;
     const double size = drag.roughSize + (drag.currentPoint.h - drag.previousPoint.h) * kSizeRate;
     const double amount = drag.roughAmount + (drag.currentPoint.v - drag.previousPoint.v) * kAmountRate;
@@ -140,7 +141,8 @@ sdk::ErrorCode RoughToolMouseDrag(sdk::ToolMessage& message) {
     if (shift) drag.roughCounter = static_cast<int32_t>(win::tickCount() & 0x7FFFFFFFu);
     // Every step draws the same pattern again.
     sRandom->setRandomSeed(drag.roughCounter);
-    return DeformSelectedPaths(RoughDeformPath, changed);
+    return DeformSelectedPaths(RoughDeformPath,
+                               RoughReach(DragRough(), drag.toolCentre, ClampAreaRadius(record->areaRadius)), changed);
   });
 }
 

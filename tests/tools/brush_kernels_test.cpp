@@ -13,6 +13,7 @@
 #include "platform/host/suites/random.h"
 #include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
+#include "geometry/point_box.h"
 #include "tools/brush_kernels.h"
 #include "tools/rough_tool.h"
 
@@ -240,6 +241,71 @@ TEST_F(BrushKernels, RoughIsReproducibleForItsSeedAndBoundedByTheBuffer) {
   EXPECT_TRUE(full.out.empty());
   // A size and an amount of 0 leave the path.
   EXPECT_TRUE(Roughen(buffer_, {{30, 30}, 0, 0}, 0, square, 7).out.empty());
+}
+
+// A path clear of a step's reach (the area about the map's centre and the box about the tool
+// centre in which the walk splits curves) comes out of the driver as it went in, so that a drag
+// passes it by unread; one inside the area about the map's centre is changed, in every mode and
+// for the rough tool with its tool centre away from the press.
+TEST_F(BrushKernels, APathClearOfTheStepsReachComesOutAsItWentIn) {
+  constexpr double kRadius = 60;
+  const auto blob = [](RealPoint at) {
+    return std::vector<PathSegment>{Smooth(at.h, at.v, at.h - 4, at.v + 2, at.h + 4, at.v - 2), Corner(at.h + 10, at.v),
+                                    Smooth(at.h + 10, at.v + 10, at.h + 12, at.v + 6, at.h + 8, at.v + 14),
+                                    Corner(at.h, at.v + 10)};
+  };
+  const auto comesBack = [&](const std::vector<PathSegment>& source, int32_t count) {
+    return count == 0 || (count == int32_t(source.size()) && Same(source, {buffer_.begin(), buffer_.begin() + count}));
+  };
+  const auto boxOf = [](const std::vector<PathSegment>& path) {
+    kaleidon::PointBox box;
+    for (const PathSegment& s : path)
+      for (const RealPoint p : {s.p, s.in, s.out}) box.Add(p);
+    return box;
+  };
+  // Blobs (their points from -4 to 12 across, -2 to 14 up from where they are put) 1 pt beyond each
+  // side of the reach, and one about the map's centre.
+  const auto check = [&](const sdk::RealRect& reach, RealPoint centre, const auto& deform) {
+    const RealPoint beyond[] = {{reach.left - 13, centre.v}, {reach.right + 5, centre.v},
+                                {centre.h, reach.top + 3}, {centre.h, reach.bottom - 15}};
+    for (const RealPoint at : beyond) {
+      SCOPED_TRACE(::testing::Message() << "at " << at.h << ", " << at.v);
+      const std::vector<PathSegment> path = blob(at);
+      EXPECT_TRUE(boxOf(path).ClearOf(reach));
+      EXPECT_TRUE(comesBack(path, deform(path)));
+    }
+    const std::vector<PathSegment> inside = blob({centre.h + kRadius / 3, centre.v});
+    EXPECT_FALSE(boxOf(inside).ClearOf(reach));
+    EXPECT_FALSE(comesBack(inside, deform(inside)));
+  };
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.toolCentre = {0, 0};
+  drag.previousPoint = {150, 20};
+  drag.currentPoint = {160, 30};
+  drag.scaleAccumulator = 0.5;
+  drag.angleAccumulator = 0.4;
+  for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushSweep, kaleidon::kBrushScale, kaleidon::kBrushRotate}) {
+    SCOPED_TRACE(mode);
+    drag.incrementalMove = mode == kaleidon::kBrushSweep ? 1 : 0;
+    check(kaleidon::CraftReach(drag, mode, kRadius), mode == kaleidon::kBrushSweep ? drag.currentPoint : drag.mouseDownPoint,
+          [&](const std::vector<PathSegment>& path) {
+            int32_t count = 0;
+            EXPECT_EQ(kaleidon::CraftSegments(drag, mode, 2, kRadius, path.data(), int32_t(path.size()), true,
+                                              buffer_.data(), count),
+                      sdk::kNoError);
+            return count;
+          });
+  }
+  const kaleidon::RoughParams rough{{0, 0}, 3, 12};
+  const RealPoint toolCentre{100, -40};
+  check(kaleidon::RoughReach(rough, toolCentre, kRadius), rough.press, [&](const std::vector<PathSegment>& path) {
+    kaleidon::sRandom->setRandomSeed(7);
+    int32_t count = 0;
+    EXPECT_EQ(kaleidon::RoughSegments(rough, 1, toolCentre, kRadius, path.data(), int32_t(path.size()), true,
+                                      buffer_.data(), count),
+              sdk::kNoError);
+    return count;
+  });
 }
 
 // The push goes across the path at the angle the handles give: a quarter turn from the one handle
