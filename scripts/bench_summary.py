@@ -41,7 +41,10 @@ def main():
             continue
         family = match.group(1) + (match.group(3) or "")
         ms = run["cpu_time"] * TO_MS[run.get("time_unit", "ns")]
-        families.setdefault(family, {})[int(match.group(2))] = ms
+        # Of a benchmark run several times (--benchmark_repetitions), the least disturbed run counts.
+        sizes = families.setdefault(family, {})
+        size = int(match.group(2))
+        sizes[size] = min(ms, sizes.get(size, ms))
 
     missed = list(failed)
     print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7}  goal")

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,16 +36,6 @@ inline std::vector<sdk::ArtHandle> PathsUnder(const host::doc::Document& documen
   }
   return paths;
 }
-
-// The columns that lay `count` blobs (cells 25 pt wide, 40 pt high) out as a square block: 40 for
-// 1,000 (1,000 pt a side), 126 for 10,000 (3,150 by 3,200 pt). An effect on the group takes its
-// drag or lens from the group's bounds, its bend a share of the box's height and its curve across
-// the box's width; a block of one shape at both sizes gives it the same map scaled, under which
-// each path's curves stay as few as they were, so that the larger size measures ten times the same
-// work per path. Rows of 40 would make the larger block ten times as tall as it is wide: the
-// warp's bend, half the height, would then sweep across each path's width ten times as steeply
-// and make every path more segments, a different piece of work.
-inline long SquareBlockColumns(long count) { return std::lround(std::sqrt(1.6 * static_cast<double>(count))); }
 
 inline bool SameSegments(const std::vector<sdk::PathSegment>& a, const std::vector<sdk::PathSegment>& b) {
   if (a.size() != b.size()) return false;
@@ -80,7 +69,7 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     fs::remove_all(profile);
     return;
   }
-  const std::string svg = RowBlobsSvg(state.range(0), "all", SquareBlockColumns(state.range(0)));
+  const std::string svg = RowBlobsSvg(state.range(0), "all");
   host::openDocument(app, host::io::parseSvg(svg, "blobs.svg"));
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.findArtByName("all").front();

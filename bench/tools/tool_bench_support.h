@@ -1,10 +1,11 @@
-// What the tool and live effect benchmarks share: the drawing they work on, paths of 30 segments in
-// rows of 40 (or another count) on a page 25 pt a cell, as paths and as the SVG the host opens; and
-// the plug-in started in a host on it; the loops that time a kernel over every path and a tool's drag steps, each of
-// which fails unless it changed the paths it was timed on.
+// What the tool and live effect benchmarks share: the drawing they work on, paths of 30 segments laid
+// out as a square block, 25 by 40 pt a cell, as paths and as the SVG the host opens; and the plug-in
+// started in a host on it; the loops that time a kernel over every path and a tool's drag steps, each
+// of which fails unless it changed the paths it was timed on.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +25,19 @@ extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, v
 
 namespace kaleidon::bench {
 
-inline std::vector<Path> RowBlobs(long count, long columns = 40) {
+// The columns that lay `count` blobs out as a square block: 40 for 1,000 (1,000 pt a side), 126 for
+// 10,000 (3,150 by 3,200 pt). A map taken from the drawing's bounds (an effect on the group, the 3D
+// rotate tool's sphere) is then the same map scaled at both sizes, under which each path's curves stay
+// as few as they were, so that the larger size measures ten times the same work per path. Rows of 40
+// would make the larger block ten times as tall as it is wide: a warp's bend, half the height, would
+// sweep across each path's width ten times as steeply and make every path more segments, a different
+// piece of work.
+inline long SquareBlockColumns(long count) {
+  return std::max(1L, std::lround(std::sqrt(1.6 * static_cast<double>(count))));
+}
+
+inline std::vector<Path> RowBlobs(long count) {
+  const long columns = SquareBlockColumns(count);
   std::vector<Path> paths;
   for (long k = 0; k < count; ++k)
     paths.push_back(Blob(12.5 + (k % columns) * 25, 20 + (k / columns) * 40.0, 11, 30));
@@ -42,11 +55,12 @@ inline sdk::RealRect BoundsOf(const std::vector<Path>& paths) {
 }
 
 // The blobs as SVG, in a group of id `group` unless that is empty.
-inline std::string RowBlobsSvg(long count, const std::string& group = "", long columns = 40) {
+inline std::string RowBlobsSvg(long count, const std::string& group = "") {
+  const long columns = SquareBlockColumns(count);
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(25 * columns) +
                     "\" height=\"" + std::to_string(40 * (count / columns + 1)) + "\">\n";
   if (!group.empty()) svg += "<g id=\"" + group + "\">\n";
-  for (const Path& path : RowBlobs(count, columns)) {
+  for (const Path& path : RowBlobs(count)) {
     const auto& s = path.segments;
     svg += "<path fill=\"#ffcc00\" stroke=\"#000000\" d=\"M" + std::to_string(s[0].p.h) + " " + std::to_string(s[0].p.v);
     for (std::size_t k = 0; k < s.size(); ++k) {
