@@ -47,6 +47,15 @@ bool isOneOf(std::string_view name, const char* const (&names)[N]) {
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
+// Whether two names or values are equal. Those compared for every element are a few bytes long:
+// a loop costs less there than a call to compare them.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // An attribute of the scanned file, or none.
 class Attribute {
  public:
@@ -159,7 +168,7 @@ Node::Attributes Node::attributes() const { return {document_, element()}; }
 
 Attribute Node::attribute(std::string_view name) const {
   for (const NamedValue attribute : attributes())
-    if (attribute.name == name) return Attribute(attribute.value);
+    if (same(attribute.name, name)) return Attribute(attribute.value);
   return Attribute();
 }
 Node Node::child(std::string_view name) const { return *children(name).begin(); }
@@ -402,13 +411,17 @@ struct Derived {
   Declared declared;
   Context context;
   std::optional<doc::PathStyle> pathStyle;  // made for the first path that asks
+  // The declarations ask nothing of the art but its style and name: no opacity, hiding, clipping
+  // or anything left out. Known once the first of the siblings made art.
+  std::optional<bool> plain;
 
   bool derivedFor(Node node) const {
-    if (element.empty() || element != node.name()) return false;
+    if (element.empty() || !same(element, node.name())) return false;
     auto known = attributes.begin();
     for (const NamedValue attribute : node.attributes()) {
       if (isGeometryOrId(attribute.name)) continue;
-      if (known == attributes.end() || known->first != attribute.name || known->second != attribute.value) return false;
+      if (known == attributes.end() || !same(known->first, attribute.name) || !same(known->second, attribute.value))
+        return false;
       ++known;
     }
     return known == attributes.end();
@@ -1069,18 +1082,25 @@ class SvgReader {
     return true;
   }
 
-  // Filters, masks and markers, which the document cannot hold, are reported.
-  void noteLeftOut(const Declared& d) {
+  // Filters, masks and markers, which the document cannot hold, are reported; answers whether
+  // the declarations use any.
+  bool noteLeftOut(const Declared& d) {
     auto used = [&](Property p) {
       auto value = given(d, p);
       return value && *value != "none";
     };
-    if (used(Property::kFilter)) ++leftOut_["filters"];
-    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") ++leftOut_["blend modes"];
-    if (used(Property::kMask)) ++leftOut_["masks"];
+    bool any = false;
+    const auto note = [&](const char* what) {
+      ++leftOut_[what];
+      any = true;
+    };
+    if (used(Property::kFilter)) note("filters");
+    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") note("blend modes");
+    if (used(Property::kMask)) note("masks");
     if (used(Property::kMarker) || used(Property::kMarkerStart) || used(Property::kMarkerMid) ||
         used(Property::kMarkerEnd))
-      ++leftOut_["markers"];
+      note("markers");
+    return any;
   }
 
   // One line for the file, empty when nothing was left out.
@@ -1210,6 +1230,7 @@ class SvgReader {
       siblings.declared = declared(node);
       siblings.context = derive(node, siblings.declared, parent);
       siblings.pathStyle.reset();
+      siblings.plain.reset();
       siblings.element = name;
     }
     const Declared& declared = siblings.declared;
@@ -1236,10 +1257,16 @@ class SvgReader {
     if (const std::string_view id = node.attribute("id").value(); !id.empty() && !repeating_) document_->setName(art, std::string(id));
     if (!context.style.visible && document_->type(art) != ArtType::kGroup)
       document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    noteLeftOut(declared);
-    if (auto value = given(declared, Property::kOpacity)) document_->setOpacity(art, opacity(node, *value, "opacity"));
-    if (declared[Property::kDisplay] == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    if (auto clip = declared[Property::kClipPath]; clip && *clip != "none") addClip(node, *clip, context, art, level);
+    if (siblings.plain == true) return true;
+    const bool leftOut = noteLeftOut(declared);
+    const auto opacityValue = given(declared, Property::kOpacity);
+    if (opacityValue) document_->setOpacity(art, opacity(node, *opacityValue, "opacity"));
+    const bool hidden = declared[Property::kDisplay] == "none";
+    if (hidden) document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
+    const auto clip = declared[Property::kClipPath];
+    const bool clipped = clip && *clip != "none";
+    if (clipped) addClip(node, *clip, context, art, level);
+    siblings.plain = !leftOut && !opacityValue && !hidden && !clipped;
     return true;
   }
 
