@@ -585,6 +585,13 @@ TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
       {svg(path("\"&#0;&#xD800;&#x110000;&#;&#x;&amp\"")), "&#0;&#xD800;&#x110000;&#;&#x;&amp"},
       {svg(path("'single \"quoted\"'")), "single \"quoted\""},
       {svg(path("\"tab\tline\nreturn\r\nend\r\"")), "tab line return end "},
+      // Past the first sixteen bytes of a value, and bytes of other letters, which are no references
+      // or line breaks.
+      {svg(path("\"sixteen bytes on: &lt;-&#65;\tand\r\n\x08\x0E\"")), "sixteen bytes on: <-A and \x08\x0E"},
+      {svg(path("\"sixteen bytes on:\x08\x0E a tab\tthen &amp;\"")), "sixteen bytes on:\x08\x0E a tab then &"},
+      {svg(path("\"sixteen bytes on: a break\rthen &amp;\"")), "sixteen bytes on: a break then &"},
+      {svg(path("\"caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &amp;\"")),
+       "caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &"},
       {svg("<path id = \"a\"\n d = 'M0 0\r\n L1 1' />"), "a"},
       {svg("<g><title>A &amp; B</title><desc><![CDATA[<path id=\"no\"/>]]></desc>" + path("\"a\"") + "</g >"), "a"},
       // Other encodings are read as their text in UTF-8.

@@ -39,14 +39,6 @@ constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-template <std::size_t N>
-bool isOneOf(std::string_view name, const char* const (&names)[N]) {
-  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
-}
-
 // Whether two names or values are equal. Those compared for every element are a few bytes long:
 // a loop costs less there than a call to compare them.
 bool same(std::string_view a, std::string_view b) {
@@ -54,6 +46,14 @@ bool same(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return same(name, n); });
+}
+template <std::size_t N>
+bool isOneOf(std::string_view name, const char* const (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return same(name, n); });
 }
 
 // An attribute of the scanned file, or none.
@@ -389,14 +389,14 @@ bool isGeometryOrId(std::string_view name) {
   // Asked for every attribute of every element: told by the length first, against constants.
   switch (name.size()) {
     case 1:
-      return name == "d" || name == "x" || name == "y" || name == "r";
+      return same(name, "d") || same(name, "x") || same(name, "y") || same(name, "r");
     case 2:
-      return name == "id" || name == "rx" || name == "ry" || name == "cx" || name == "cy" || name == "x1" ||
-             name == "y1" || name == "x2" || name == "y2";
+      return same(name, "id") || same(name, "rx") || same(name, "ry") || same(name, "cx") || same(name, "cy") ||
+             same(name, "x1") || same(name, "y1") || same(name, "x2") || same(name, "y2");
     case 5:
-      return name == "width";
+      return same(name, "width");
     case 6:
-      return name == "height" || name == "points";
+      return same(name, "height") || same(name, "points");
     default:
       return false;
   }
@@ -476,7 +476,7 @@ class SvgReader {
     for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
       const Node node(&xml_, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (node.name() == "style") addSheet(node);
+      if (same(node.name(), "style")) addSheet(node);
       if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
     }
   }
@@ -1241,7 +1241,7 @@ class SvgReader {
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       Derived children;
       for (Node child : node.children()) readElement(child, context, art, level + 1, children);
-    } else if (name == "use") {
+    } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
     } else if (path_.start(context.ctm); shapeGeometry(node, path_)) {
@@ -1288,7 +1288,7 @@ class SvgReader {
       return value;
     };
     try {
-      if (name == "path") {
+      if (same(name, "path")) {
         if constexpr (kSegments) svg::parsePathData(node.attribute("d").value(), out);
         else out = svg::parsePathData(node.attribute("d").value());
         return true;
