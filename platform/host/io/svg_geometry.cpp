@@ -37,7 +37,8 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
 }();
 uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // Kept out of line and out of the parsing loop: a call there that takes the scanner would keep its
 // reading position in memory.
@@ -70,7 +71,8 @@ class Scanner {
     p += negative;
     uint64_t digits = 0;
     const char* const whole = p;
-    for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p) digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p)
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
     long count = p - whole;
     long decimals = 0;
     if (p != end_ && *p == '.') {
@@ -82,10 +84,12 @@ class Scanner {
     }
     // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
     if (count == 0 || count > 15 || (p != end_ && (*p == 'e' || *p == 'E'))) return anyNumber();
-    const double magnitude = decimals ? static_cast<double>(digits) / kPowersOfTen[decimals] : static_cast<double>(digits);
+    const double magnitude =
+        decimals ? static_cast<double>(digits) / kPowersOfTen[decimals] : static_cast<double>(digits);
     p_ = p;
     return negative ? -magnitude : magnitude;
   }
+  // Any number readDouble takes, a leading '+' too.
   double anyNumber() {
     const char* const start = p_;
     const char* const first = p_ != end_ && *p_ == '+' ? p_ + 1 : p_;
@@ -115,8 +119,9 @@ class Scanner {
 // Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at
 // most a quarter turn each. The centre and angles are found on the unit circle the ellipse maps to,
 // so that radii far smaller or larger than the chord neither overflow nor vanish.
-[[gnu::noinline]] void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees, bool largeArc,
-               bool sweep, RealPoint to) {
+// Out of line: arcs are rare, and the parsing loop stays small without them.
+[[gnu::noinline]] void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees,
+                                 bool largeArc, bool sweep, RealPoint to) {
   if (from.h == to.h && from.v == to.v) return;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
