@@ -173,6 +173,50 @@ TEST(Numbers, ReadAsFromCharsReadsThem) {
   }
 }
 
+// Numbers in path data and number lists are the doubles std::from_chars makes of them, bit for bit,
+// read in every form: plain decimals (the common form, read without readDouble), at the edges of
+// the digits and decimals an exact reading takes, with exponents, signs and no separator at all.
+TEST(Numbers, PathDataReadsNumbersAsFromChars) {
+  std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", "-5.", ".5", "-.5", "+1", "+.5", "1e5", "1E+05",
+                                    "00012.50", "123456789012345", "1234567890123456", "999999999999999",
+                                    "0.123456789012345", "0.1234567890123456", "99999999999999.9", "0.000000000000001",
+                                    "0.0000000000000001", "0.1", "0.3", "9007199254740993", "-123456789.012345",
+                                    "4.9e-324", "12345678901234567890", "-0.30000000000000004"};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 18), point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 4 == 0) text += "e" + std::to_string(static_cast<int>(random() % 41) - 20);
+    texts.push_back(text);
+  }
+  // One after the other, a blank or a comma between them, or nothing before a sign.
+  std::string list;
+  std::vector<double> expected;
+  for (const std::string& text : texts) {
+    const bool joins = text[0] == '-' || text[0] == '+';
+    list += joins ? "" : (random() % 2 ? " " : ",");
+    list += text;
+    double value = 0;
+    const char* first = text.data() + (text[0] == '+');
+    ASSERT_EQ(std::from_chars(first, text.data() + text.size(), value).ptr, text.data() + text.size()) << text;
+    expected.push_back(value);
+  }
+  const std::vector<double> read = svg::parseNumberList(list);
+  ASSERT_EQ(read.size(), expected.size());
+  for (std::size_t i = 0; i < read.size(); ++i)
+    EXPECT_EQ(std::bit_cast<uint64_t>(read[i]), std::bit_cast<uint64_t>(expected[i])) << texts[i];
+  // The same through path data, where a pair is a point (an absolute one with no -0).
+  for (std::size_t i = 0; i + 1 < texts.size(); i += 2) {
+    const svg::Subpath path = svg::parsePathData("M" + texts[i] + " " + texts[i + 1]).front();
+    EXPECT_EQ(std::bit_cast<uint64_t>(path.start.h), std::bit_cast<uint64_t>(expected[i] + 0.0)) << texts[i];
+    EXPECT_EQ(std::bit_cast<uint64_t>(path.start.v), std::bit_cast<uint64_t>(expected[i + 1] + 0.0)) << texts[i + 1];
+  }
+}
+
 TEST(SvgReader, ShapesBecomePathsInArtworkCoordinates) {
   auto d = parseSvg(svg(R"svg(<rect id="r" x="10" y="20" width="30" height="40"/>
 <line id="l" x1="0" y1="0" x2="5" y2="5"/>
@@ -541,6 +585,13 @@ TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
       {svg(path("\"&#0;&#xD800;&#x110000;&#;&#x;&amp\"")), "&#0;&#xD800;&#x110000;&#;&#x;&amp"},
       {svg(path("'single \"quoted\"'")), "single \"quoted\""},
       {svg(path("\"tab\tline\nreturn\r\nend\r\"")), "tab line return end "},
+      // Past the first sixteen bytes of a value, and bytes of other letters, which are no references
+      // or line breaks.
+      {svg(path("\"sixteen bytes on: &lt;-&#65;\tand\r\n\x08\x0E\"")), "sixteen bytes on: <-A and \x08\x0E"},
+      {svg(path("\"sixteen bytes on:\x08\x0E a tab\tthen &amp;\"")), "sixteen bytes on:\x08\x0E a tab then &"},
+      {svg(path("\"sixteen bytes on: a break\rthen &amp;\"")), "sixteen bytes on: a break then &"},
+      {svg(path("\"caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &amp;\"")),
+       "caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &"},
       {svg("<path id = \"a\"\n d = 'M0 0\r\n L1 1' />"), "a"},
       {svg("<g><title>A &amp; B</title><desc><![CDATA[<path id=\"no\"/>]]></desc>" + path("\"a\"") + "</g >"), "a"},
       // Other encodings are read as their text in UTF-8.

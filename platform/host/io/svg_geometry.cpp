@@ -1,6 +1,7 @@
 #include "platform/host/io/svg_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -22,12 +23,35 @@ RealPoint sub(RealPoint a, RealPoint b) { return {a.h - b.h, a.v - b.v}; }
 RealPoint scale(RealPoint a, double s) { return {a.h * s, a.v * s}; }
 RealPoint lerp(RealPoint a, RealPoint b, double t) { return add(a, scale(sub(b, a), t)); }
 
+// Character classes of path data and number lists, one lookup for each character read.
+enum : uint8_t { kSeparator = 1, kNumberStart = 2, kLetter = 4 };
+constexpr std::array<uint8_t, 256> kClasses = [] {
+  std::array<uint8_t, 256> c{};
+  for (int ch : {' ', '\t', '\n', '\r', '\f', ','}) c[ch] = kSeparator;
+  for (int ch = '0'; ch <= '9'; ++ch) c[ch] = kNumberStart;
+  for (int ch : {'-', '+', '.'}) c[ch] = kNumberStart;
+  // Path commands are ASCII letters, whatever the locale.
+  for (int ch = 'a'; ch <= 'z'; ++ch) c[ch] = kLetter;
+  for (int ch = 'A'; ch <= 'Z'; ++ch) c[ch] = kLetter;
+  return c;
+}();
+uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Kept out of line and out of the parsing loop: a call there that takes the scanner would keep its
+// reading position in memory.
+[[noreturn, gnu::noinline, gnu::cold]] void fail(const char* begin, const char* at, const std::string& what) {
+  throw GeometryError(what + " at character " + std::to_string(at - begin + 1));
+}
+
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
   void skipSeparators() {
-    while (p_ != end_ && (isSpace(*p_) || *p_ == ',')) ++p_;
+    while (p_ != end_ && classOf(*p_) == kSeparator) ++p_;
   }
   bool atEnd() {
     skipSeparators();
@@ -37,11 +61,36 @@ class Scanner {
   char take() { return *p_++; }
   bool nextIsNumber() {
     skipSeparators();
-    char c = peek();
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+    return p_ != end_ && classOf(*p_) == kNumberStart;
   }
+  // Plain decimals, as most numbers in path data are, read here; the rest by readDouble.
   double number() {
     skipSeparators();
+    const char* p = p_;
+    const bool negative = p != end_ && *p == '-';
+    p += negative;
+    uint64_t digits = 0;
+    const char* const whole = p;
+    for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p)
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    long count = p - whole;
+    long decimals = 0;
+    if (p != end_ && *p == '.') {
+      const char* const first = ++p;
+      for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      decimals = p - first;
+      count += decimals;
+    }
+    // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
+    if (count == 0 || count > 15 || (p != end_ && (*p == 'e' || *p == 'E'))) return anyNumber();
+    const double magnitude =
+        decimals ? static_cast<double>(digits) / kPowersOfTen[decimals] : static_cast<double>(digits);
+    p_ = p;
+    return negative ? -magnitude : magnitude;
+  }
+  // Any number readDouble takes, a leading '+' too.
+  double anyNumber() {
     const char* const start = p_;
     const char* const first = p_ != end_ && *p_ == '+' ? p_ + 1 : p_;
     double value = 0;
@@ -59,16 +108,9 @@ class Scanner {
     ++p_;
     return c == '1';
   }
-  [[noreturn]] void error(const std::string& what) const {
-    throw GeometryError(what + " at character " + std::to_string(p_ - begin_ + 1));
-  }
+  [[noreturn]] void error(const std::string& what) const { fail(begin_, p_, what); }
 
  private:
-  static bool isSpace(char c) {
-    constexpr uint64_t kSpaces = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\r' | 1ull << '\f';
-    const auto u = static_cast<unsigned char>(c);
-    return u <= ' ' && (kSpaces >> u & 1) != 0;
-  }
   const char* const begin_;
   const char* p_;
   const char* const end_;
@@ -77,8 +119,9 @@ class Scanner {
 // Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at
 // most a quarter turn each. The centre and angles are found on the unit circle the ellipse maps to,
 // so that radii far smaller or larger than the chord neither overflow nor vanish.
-void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees, bool largeArc,
-               bool sweep, RealPoint to) {
+// Out of line: arcs are rare, and the parsing loop stays small without them.
+[[gnu::noinline]] void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees,
+                                 bool largeArc, bool sweep, RealPoint to) {
   if (from.h == to.h && from.v == to.v) return;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
@@ -143,9 +186,13 @@ void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, do
 }
 
 bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+// All finite: a difference of a number from itself is 0 for every finite one and NaN otherwise,
+// so one comparison checks them all.
+bool areFinite(RealPoint a, RealPoint b, RealPoint c) {
+  return (a.h - a.h) + (a.v - a.v) + (b.h - b.h) + (b.v - b.v) + (c.h - c.h) + (c.v - c.v) == 0;
+}
 
-// Path commands are ASCII letters, whatever the locale.
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(char c) { return classOf(c) == kLetter; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Both handles out and pointing in opposite directions along one line. Handles on one line
@@ -170,7 +217,7 @@ void parseInto(std::string_view data, Out& out) {
   std::vector<Cubic> arc;
   // Sums and reflections of finite numbers can still overflow: each curve is checked.
   const auto curve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
-    if (!isFinite(c1) || !isFinite(c2) || !isFinite(end)) in.error("coordinates out of range");
+    if (!areFinite(c1, c2, end)) in.error("coordinates out of range");
     if (!open) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
       out.move(start);

@@ -45,9 +45,10 @@ class PathSegments {
     finished_ = false;
   }
   void curve(sdk::RealPoint c1, sdk::RealPoint c2, sdk::RealPoint end) {
-    segments_.back().out = map(c1);
-    const sdk::RealPoint p = map(end);
-    segments_.push_back({p, map(c2), p, true});
+    // Mapped before anything is stored: a store of a coordinate would make the matrix read again.
+    const sdk::RealPoint out = map(c1), in = map(c2), p = map(end);
+    segments_.back().out = out;
+    segments_.push_back({p, in, p, true});
     ++pieces_.back().count;
   }
   void close() { pieces_.back().closed = true; }

@@ -39,12 +39,21 @@ constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
+// Whether two names or values are equal. Those compared for every element are a few bytes long:
+// a loop costs less there than a call to compare them.
+bool same(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+  return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return same(name, n); });
 }
 template <std::size_t N>
 bool isOneOf(std::string_view name, const char* const (&names)[N]) {
-  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return same(name, n); });
 }
 
 // An attribute of the scanned file, or none.
@@ -159,7 +168,7 @@ Node::Attributes Node::attributes() const { return {document_, element()}; }
 
 Attribute Node::attribute(std::string_view name) const {
   for (const NamedValue attribute : attributes())
-    if (attribute.name == name) return Attribute(attribute.value);
+    if (same(attribute.name, name)) return Attribute(attribute.value);
   return Attribute();
 }
 Node Node::child(std::string_view name) const { return *children(name).begin(); }
@@ -380,14 +389,14 @@ bool isGeometryOrId(std::string_view name) {
   // Asked for every attribute of every element: told by the length first, against constants.
   switch (name.size()) {
     case 1:
-      return name == "d" || name == "x" || name == "y" || name == "r";
+      return same(name, "d") || same(name, "x") || same(name, "y") || same(name, "r");
     case 2:
-      return name == "id" || name == "rx" || name == "ry" || name == "cx" || name == "cy" || name == "x1" ||
-             name == "y1" || name == "x2" || name == "y2";
+      return same(name, "id") || same(name, "rx") || same(name, "ry") || same(name, "cx") || same(name, "cy") ||
+             same(name, "x1") || same(name, "y1") || same(name, "x2") || same(name, "y2");
     case 5:
-      return name == "width";
+      return same(name, "width");
     case 6:
-      return name == "height" || name == "points";
+      return same(name, "height") || same(name, "points");
     default:
       return false;
   }
@@ -402,13 +411,17 @@ struct Derived {
   Declared declared;
   Context context;
   std::optional<doc::PathStyle> pathStyle;  // made for the first path that asks
+  // The declarations ask nothing of the art but its style and name: no opacity, hiding, clipping
+  // or anything left out. Known once the first of the siblings made art.
+  std::optional<bool> plain;
 
   bool derivedFor(Node node) const {
-    if (element.empty() || element != node.name()) return false;
+    if (element.empty() || !same(element, node.name())) return false;
     auto known = attributes.begin();
     for (const NamedValue attribute : node.attributes()) {
       if (isGeometryOrId(attribute.name)) continue;
-      if (known == attributes.end() || known->first != attribute.name || known->second != attribute.value) return false;
+      if (known == attributes.end() || !same(known->first, attribute.name) || !same(known->second, attribute.value))
+        return false;
       ++known;
     }
     return known == attributes.end();
@@ -463,7 +476,7 @@ class SvgReader {
     for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
       const Node node(&xml_, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (node.name() == "style") addSheet(node);
+      if (same(node.name(), "style")) addSheet(node);
       if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
     }
   }
@@ -1069,18 +1082,25 @@ class SvgReader {
     return true;
   }
 
-  // Filters, masks and markers, which the document cannot hold, are reported.
-  void noteLeftOut(const Declared& d) {
+  // Filters, masks and markers, which the document cannot hold, are reported; answers whether
+  // the declarations use any.
+  bool noteLeftOut(const Declared& d) {
     auto used = [&](Property p) {
       auto value = given(d, p);
       return value && *value != "none";
     };
-    if (used(Property::kFilter)) ++leftOut_["filters"];
-    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") ++leftOut_["blend modes"];
-    if (used(Property::kMask)) ++leftOut_["masks"];
+    bool any = false;
+    const auto note = [&](const char* what) {
+      ++leftOut_[what];
+      any = true;
+    };
+    if (used(Property::kFilter)) note("filters");
+    if (auto mode = given(d, Property::kMixBlendMode); mode && *mode != "normal") note("blend modes");
+    if (used(Property::kMask)) note("masks");
     if (used(Property::kMarker) || used(Property::kMarkerStart) || used(Property::kMarkerMid) ||
         used(Property::kMarkerEnd))
-      ++leftOut_["markers"];
+      note("markers");
+    return any;
   }
 
   // One line for the file, empty when nothing was left out.
@@ -1210,6 +1230,7 @@ class SvgReader {
       siblings.declared = declared(node);
       siblings.context = derive(node, siblings.declared, parent);
       siblings.pathStyle.reset();
+      siblings.plain.reset();
       siblings.element = name;
     }
     const Declared& declared = siblings.declared;
@@ -1220,7 +1241,7 @@ class SvgReader {
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       Derived children;
       for (Node child : node.children()) readElement(child, context, art, level + 1, children);
-    } else if (name == "use") {
+    } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
     } else if (path_.start(context.ctm); shapeGeometry(node, path_)) {
@@ -1236,10 +1257,16 @@ class SvgReader {
     if (const std::string_view id = node.attribute("id").value(); !id.empty() && !repeating_) document_->setName(art, std::string(id));
     if (!context.style.visible && document_->type(art) != ArtType::kGroup)
       document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    noteLeftOut(declared);
-    if (auto value = given(declared, Property::kOpacity)) document_->setOpacity(art, opacity(node, *value, "opacity"));
-    if (declared[Property::kDisplay] == "none") document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
-    if (auto clip = declared[Property::kClipPath]; clip && *clip != "none") addClip(node, *clip, context, art, level);
+    if (siblings.plain == true) return true;
+    const bool leftOut = noteLeftOut(declared);
+    const auto opacityValue = given(declared, Property::kOpacity);
+    if (opacityValue) document_->setOpacity(art, opacity(node, *opacityValue, "opacity"));
+    const bool hidden = declared[Property::kDisplay] == "none";
+    if (hidden) document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
+    const auto clip = declared[Property::kClipPath];
+    const bool clipped = clip && *clip != "none";
+    if (clipped) addClip(node, *clip, context, art, level);
+    siblings.plain = !leftOut && !opacityValue && !hidden && !clipped;
     return true;
   }
 
@@ -1261,7 +1288,7 @@ class SvgReader {
       return value;
     };
     try {
-      if (name == "path") {
+      if (same(name, "path")) {
         if constexpr (kSegments) svg::parsePathData(node.attribute("d").value(), out);
         else out = svg::parsePathData(node.attribute("d").value());
         return true;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace host::io::xml {
 
@@ -24,32 +29,46 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
 
 bool is(char c, uint8_t kind) { return (kClasses[static_cast<unsigned char>(c)] & kind) != 0; }
 
-// Whether an attribute value holds nothing to decode: no reference, line break or tab (the range
-// of control characters around them counts too). Written so that the compiler checks many bytes
-// at once.
-bool plain(const char* from, const char* to) {
-  const std::size_t size = static_cast<std::size_t>(to - from);
-  unsigned char special = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto c = static_cast<unsigned char>(from[i]);
-    special |= static_cast<unsigned char>(c == '&');
-    special |= static_cast<unsigned char>(c > 8 && c < 14);
+// The first byte from `from` that is `quote`, '&' or a control character from tab to carriage
+// return (the range around them), `end` where none is: where an attribute value ends, when it
+// holds nothing to decode, found in one pass over it, sixteen bytes at a time where the processor
+// has them.
+char* firstSpecial(char* from, char* end, char quote) {
+#if defined(__SSE2__)
+  const __m128i quotes = _mm_set1_epi8(quote), ampersands = _mm_set1_epi8('&');
+  // Bytes 9 to 13 moved to the lowest signed bytes, -128 to -124, and none other there.
+  const __m128i shift = _mm_set1_epi8(119), limit = _mm_set1_epi8(-123);
+  for (; end - from >= 16; from += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quotes), _mm_cmpeq_epi8(bytes, ampersands)),
+                                      _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), limit));
+    if (const int mask = _mm_movemask_epi8(hits)) return from + __builtin_ctz(static_cast<unsigned>(mask));
   }
-  return special == 0;
+#endif
+  for (; from != end; ++from) {
+    const auto c = static_cast<unsigned char>(*from);
+    if (c == static_cast<unsigned char>(quote) || c == '&' || (c > 8 && c < 14)) return from;
+  }
+  return end;
 }
 
-// How many times `c` occurs from `from` to `to`. Counted in blocks of 255 bytes, where a byte
-// holds the count, so that the compiler counts many bytes in one instruction.
-std::size_t occurrences(const char* from, const char* to, char c) {
-  std::size_t count = 0;
+// How many times `a` and `b` occur from `from` to `to`, in one pass over the bytes. Counted in
+// blocks of 255 bytes, where a byte holds a count, so that the compiler counts many bytes in one
+// instruction.
+std::pair<std::size_t, std::size_t> occurrences(const char* from, const char* to, char a, char b) {
+  std::size_t countA = 0, countB = 0;
   while (from != to) {
     const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(to - from), 255);
-    unsigned char block = 0;
-    for (std::size_t i = 0; i < size; ++i) block = static_cast<unsigned char>(block + (from[i] == c));
-    count += block;
+    unsigned char blockA = 0, blockB = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      blockA = static_cast<unsigned char>(blockA + (from[i] == a));
+      blockB = static_cast<unsigned char>(blockB + (from[i] == b));
+    }
+    countA += blockA;
+    countB += blockB;
     from += size;
   }
-  return count;
+  return {countA, countB};
 }
 
 // A name as a message shows it: a hostile one may be long.
@@ -148,8 +167,9 @@ class Scanner {
   // Room for the elements and attributes the text can hold at most, so that the arrays do not grow
   // (and move) while a large file is scanned.
   void reserve() {
-    document_.elements.reserve(occurrences(p_, end_, '<'));
-    document_.attributes.reserve(occurrences(p_, end_, '='));
+    const auto [tags, equals] = occurrences(p_, end_, '<', '=');
+    document_.elements.reserve(tags);
+    document_.attributes.reserve(equals);
   }
 
   [[noreturn]] void fail(const char* at, const std::string& what) const {
@@ -168,8 +188,11 @@ class Scanner {
     p_ = const_cast<char*>(from) + at + close.size();
   }
 
+  // The loops here read through a local pointer: one through p_ would store it at every byte.
   void skipBlanks() {
-    while (p_ != end_ && is(*p_, kBlank)) ++p_;
+    const char* p = p_;
+    while (p != end_ && is(*p, kBlank)) ++p;
+    p_ = const_cast<char*>(p);
   }
 
   Span span(const char* from, std::size_t size) const {
@@ -179,10 +202,12 @@ class Scanner {
 
   // The name at the reading position; empty where none starts there.
   std::string_view name() {
-    const char* start = p_;
+    const char* const start = p_;
     if (p_ == end_ || !is(*p_, kNameStart)) return {};
-    for (++p_; p_ != end_ && is(*p_, kNameChar);) ++p_;
-    return {start, static_cast<std::size_t>(p_ - start)};
+    const char* p = start + 1;
+    while (p != end_ && is(*p, kNameChar)) ++p;
+    p_ = const_cast<char*>(p);
+    return {start, static_cast<std::size_t>(p - start)};
   }
 
   // The markup at '<'.
@@ -274,11 +299,13 @@ class Scanner {
       skipBlanks();
       if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) fail(p_, "the value of " + shown(attribute) + " must be quoted");
       char* const value = p_ + 1;
-      char* const close = static_cast<char*>(std::memchr(value, *p_, static_cast<std::size_t>(end_ - value)));
+      char* close = firstSpecial(value, end_, *p_);
+      const bool plain = close != end_ && *close == *p_;
+      if (!plain) close = static_cast<char*>(std::memchr(close, *p_, static_cast<std::size_t>(end_ - close)));
       if (!close) fail(p_, "the value of " + shown(attribute) + " is not closed");
       push(document_.attributes, value,
-           {span(attribute), span(plain(value, close) ? std::string_view(value, static_cast<std::size_t>(close - value))
-                                                      : decode(value, close, true))});
+           {span(attribute), span(plain ? std::string_view(value, static_cast<std::size_t>(close - value))
+                                        : decode(value, close, true))});
       ++element.attributeCount;
       p_ = close + 1;
     }
