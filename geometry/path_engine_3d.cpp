@@ -151,18 +151,9 @@ ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& source
   const int32_t n = source.segmentCount;
   double largest = -sdk::kRealMax;
   int32_t count = 0;
-  if (n >= 2) {
-    // A map failure leaves its piece unmapped; the path goes on.
-    MappedAnchors anchors;
-    const Many3DMapFn mapMany = Many3DMapOf(params.pointMap);
-    DeformPathInBuffer(source.segments, n, source.closed, workBuffer, count,
-                       [&](sdk::PathSegment pair[2], bool subdivide) {
-                         double depth = -sdk::kRealMax;
-                         const ErrorCode deformed = DeformSegment3D(params, pair, depth, subdivide, &anchors, mapMany);
-                         largest = std::max(largest, depth);
-                         return deformed == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
-                       });
-  }
+  if (n >= 2)
+    DeformPath3D(params, Many3DMapOf(params.pointMap), source.segments, n, source.closed != 0, workBuffer, count,
+                 largest);
   // A path that does not fit keeps its source segments.
   if (count == 0 || count >= kLastBufferSlot) {
     if (mappedBefore) {

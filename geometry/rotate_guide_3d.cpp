@@ -54,6 +54,13 @@ void Pick3DGuideColor(sdk::ArtHandle target, sdk::RGBColor16& outline) {
   outline = GuideColorForLayer(colour);
 }
 
+ArtworkToView::ArtworkToView(sdk::ViewHandle view)
+    : view_(view), known_(sDocumentView->getDocumentViewMatrix(view, &m_) == sdk::kNoError) {}
+
+bool ArtworkToView::PerPoint(const sdk::RealPoint& artwork, sdk::IntPoint& pixel) const {
+  return sDocumentView->artworkPointToViewPoint(view_, &artwork, &pixel) == sdk::kNoError;
+}
+
 void Build3DRotateGuide(sdk::ArtHandle target, sdk::RealPoint point, sdk::ArtHandle& guide) {
   guide = nullptr;
   sdk::RealRect view;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 
@@ -536,6 +537,184 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
   }
 }
 
+// Lane-wise logic on comparison masks.
+PackBits Both(const PackBits& a, const PackBits& b) {
+  return EachHalfBits([&](int k) { return a.h[k] & b.h[k]; });
+}
+PackBits Either(const PackBits& a, const PackBits& b) {
+  return EachHalfBits([&](int k) { return a.h[k] | b.h[k]; });
+}
+PackBits Not(const PackBits& a) {
+  return EachHalfBits([&](int k) { return ~a.h[k]; });
+}
+PackBits Neither(const PackBits& a, const PackBits& b) { return Not(Either(a, b)); }
+bool Holds(const PackBits& a, int lane) { return a.h[lane / 2][lane % 2] != 0; }
+// Where a squared distance lies in the range PointDistance takes its plain square root for.
+PackBits RootRange(const Pack& squared) { return Both(squared < 1e300, 1e-300 < squared); }
+
+// A 3D path's source curves answered ahead, eight at a time, each curve a lane of the packs: their
+// points mapped together by the map's many-point form, then DeformCurve's projection, handles and
+// accuracy test taken on the packs, each lane the very steps DeformCurve takes for its curve at its
+// first try, so the very answer. The lanes do not wait for each other as curve after curve would.
+// A call for the next source curve at its first try takes its answer from here; a piece split off
+// a curve, and a curve whose lane went where DeformCurve takes other steps (a point not finite, a
+// distance outside the plain square root's range), go through DeformCurve.
+class CurvesSettled3D {
+ public:
+  CurvesSettled3D(const VariantRules& rules, const PointMapper3D& mapper, const PathSegment* segments, int32_t n,
+                  bool closed)
+      : rules_(rules), mapper_(mapper), segments_(segments), n_(n), curves_(closed ? n : n - 1) {}
+
+  // Whether the call for `pair` has its answer here: `result` and `depth` as DeformCurve gives
+  // them, the pair written where the curve is accepted.
+  bool Take(PathSegment pair[2], bool subdivide, ErrorCode& result, double& depth) {
+    if (!subdivide || next_ == curves_) return false;
+    const RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
+    if (!IsSource(next_, c)) return false;
+    if (next_ == end_) SettleFrom(next_);
+    const int lane = next_++ - first_;
+    if (!Holds(settled_, lane)) return false;
+    depth = Lane(depth_, lane);
+    if (Holds(split_, lane)) {
+      result = kSegmentSplitWanted;
+      return true;
+    }
+    result = kSegmentAccepted;
+    pair[0].p = {Lane(outX_[0], lane), Lane(outY_[0], lane)};
+    pair[0].out = {Lane(outX_[1], lane), Lane(outY_[1], lane)};
+    pair[1].in = {Lane(outX_[2], lane), Lane(outY_[2], lane)};
+    pair[1].p = {Lane(outX_[3], lane), Lane(outY_[3], lane)};
+    pair[0].corner = true;
+    pair[1].corner = true;
+    return true;
+  }
+
+ private:
+  static constexpr int kCurves = kPackLanes;
+
+  const PathSegment& Start(int32_t s) const { return segments_[s]; }
+  const PathSegment& End(int32_t s) const { return segments_[s + 1 == n_ ? 0 : s + 1]; }
+  bool IsSource(int32_t s, const RealPoint c[4]) const {
+    return SameBits(c[0], Start(s).p) && SameBits(c[1], Start(s).out) && SameBits(c[2], End(s).in) &&
+           SameBits(c[3], End(s).p);
+  }
+
+  // Answers source curves s .. s + kCurves - 1 (those there are; the lanes past them repeat the
+  // last curve).
+  void SettleFrom(int32_t s) {
+    first_ = s;
+    end_ = std::min(s + kCurves, curves_);
+    const RealPoint centre = mapper_.params.mappingCentre;
+    const auto relative = [&](const RealPoint& q) { return RealPoint{q.h - centre.h, q.v - centre.v}; };
+    // Point k of lane l at k * kCurves + l: each pack of the map holds one point of every curve.
+    double q[kPointCount * kCurves][3];
+    Pack len;
+    for (int l = 0; l < kCurves; ++l) {
+      const int32_t k = std::min(s + l, end_ - 1);
+      const RealPoint c0 = relative(Start(k).p), c3 = relative(End(k).p);
+      const CurvePoints m = CurveSamples(rules_, c0, relative(Start(k).out), relative(End(k).in), c3);
+      for (int point = 0; point < kPointCount; ++point) {
+        q[point * kCurves + l][0] = m.at[point].h;
+        q[point * kCurves + l][1] = m.at[point].v;
+        q[point * kCurves + l][2] = 0;
+      }
+      SetLane(len, l, (c3.h - c0.h) * (c3.h - c0.h) + (c3.v - c0.v) * (c3.v - c0.v));
+    }
+    PackBits settled = RootRange(len);
+    len = Sqrt(len);
+    mapper_.many(mapper_.params, q, kPointCount * kCurves);
+
+    Pack x[kPointCount], y[kPointCount], z[kPointCount];
+    PackHalf zeros{};
+    for (int point = 0; point < kPointCount; ++point) {
+      for (int k = 0; k < kPackHalves; ++k) {
+        const double(*half)[3] = q + point * kCurves + 2 * k;
+        x[point].h[k] = PackHalf{half[0][0], half[1][0]};
+        y[point].h[k] = PackHalf{half[0][1], half[1][1]};
+        z[point].h[k] = PackHalf{half[0][2], half[1][2]};
+        zeros += x[point].h[k] * 0.0 + y[point].h[k] * 0.0 + z[point].h[k] * 0.0;
+      }
+    }
+    // A point that is not finite stops a curve in DeformCurve's own order: every lane goes there.
+    if (!(zeros[0] == 0 && zeros[1] == 0)) {
+      settled_ = PackBits{};
+      return;
+    }
+    // PointMapper3D::ProjectPack on each point.
+    const Real distance = mapper_.params.viewerDistance;
+    if (std::fabs(distance) < sdk::kRealMax) {
+      for (int point = 0; point < kPointCount; ++point) {
+        const Pack w = distance / (distance - z[point]);
+        const Pack wx = w * x[point], wy = w * y[point];
+        const PackBits keep =
+            Both(Both(Abs(w) < sdk::kRealMax, Abs(wx) < sdk::kRealMax), Abs(wy) < sdk::kRealMax);
+        x[point] = Select(keep, wx, x[point]);
+        y[point] = Select(keep, wy, y[point]);
+      }
+    }
+    depth_ = Select(z[kP0] > -sdk::kRealMax, z[kP0], Pack{} - sdk::kRealMax);
+    depth_ = Select(depth_ < z[kP3], z[kP3], depth_);
+
+    // DeformCurve's restoreTangent: the handle along its sample at its mapped length, or on its
+    // anchor where the sample lies within kTangentSampleEpsilon of the anchor.
+    const auto restore = [&](int anchor, int sample, int handle, Pack& length) {
+      const Pack hx = x[handle] - x[anchor], hy = y[handle] - y[anchor];
+      const Pack handleSquared = hx * hx + hy * hy;
+      const Pack sx = x[sample] - x[anchor], sy = y[sample] - y[anchor];
+      const PackBits collapse = Neither(Abs(sx) > kTangentSampleEpsilon, Abs(sy) > kTangentSampleEpsilon);
+      const Pack sampleSquared = sx * sx + sy * sy;
+      settled = Both(settled, Both(RootRange(handleSquared), Either(collapse, RootRange(sampleSquared))));
+      length = Sqrt(handleSquared);
+      const Pack norm = Sqrt(sampleSquared);
+      x[handle] = Select(collapse, x[anchor], x[anchor] + length * (sx / norm));
+      y[handle] = Select(collapse, y[anchor], y[anchor] + length * (sy / norm));
+    };
+    Pack d01, d32;
+    restore(kP0, kS0, kP1, d01);
+    restore(kP3, kS1, kP2, d32);
+
+    const Pack lenPart = len / 100.0;
+    const Pack tinyLimit = Select(lenPart < 1.0, lenPart, Pack{} + 1.0);
+    const StepRule& step = rules_.step;
+    const Pack base = step.byLength ? step.factor * len / 100.0 : Pack{} + 1 / (step.factor == 0 ? 1 : step.factor);
+    const Pack tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, Pack{} + step.hi));
+    const Pack cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
+    const Pack chordSquared = cx * cx + cy * cy;
+    const PackBits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
+    // The chord decides only for a curve whose handles are both tiny.
+    settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
+    const PackBits untested = Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
+    const auto weighted = [&](const Pack* v, const double w[4]) {
+      return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
+    };
+    const PackBits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
+                                       Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
+                                Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
+                                       Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
+    split_ = Both(Not(untested), off);
+
+    // An accepted curve whose points leave the range of reals goes to DeformCurve for its failure.
+    const int kOut[4] = {kP0, kP1, kP2, kP3};
+    for (int i = 0; i < 4; ++i) {
+      outX_[i] = x[kOut[i]] + centre.h;
+      outY_[i] = y[kOut[i]] + centre.v;
+    }
+    PackBits finite = Not(PackBits{});
+    for (int i = 0; i < 4; ++i)
+      finite = Both(finite, Both(Abs(outX_[i]) < std::numeric_limits<double>::infinity(),
+                                 Abs(outY_[i]) < std::numeric_limits<double>::infinity()));
+    settled_ = Both(settled, Either(split_, finite));
+  }
+
+  const VariantRules& rules_;
+  const PointMapper3D& mapper_;
+  const PathSegment* segments_;
+  int32_t n_, curves_;
+  int32_t first_ = 0, end_ = 0, next_ = 0;  // the curves answered, and the next one a call takes
+  PackBits settled_, split_;
+  Pack depth_, outX_[4], outY_[4];
+};
+
 }  // namespace
 
 ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double& largestDepth,
@@ -543,6 +722,25 @@ ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], double&
   VariantRules rules;
   rules.step = StepRule3D(params);
   return DeformCurve(rules, PointMapper3D{params, mapMany}, pair, subdivide, &largestDepth, anchors);
+}
+
+void DeformPath3D(_3DTFilterParams& params, Many3DMapFn mapMany, const PathSegment* segments, int32_t n, bool closed,
+                  PathSegment* buffer, int32_t& count, double& largestDepth) {
+  VariantRules rules;
+  rules.step = StepRule3D(params);
+  const PointMapper3D mapper{params, mapMany};
+  MappedAnchors anchors;
+  CurvesSettled3D settled(rules, mapper, segments, n, closed);
+  largestDepth = -sdk::kRealMax;
+  DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
+    double depth = -sdk::kRealMax;
+    ErrorCode result;
+    if (mapMany == nullptr || !settled.Take(pair, subdivide, result, depth))
+      result = DeformCurve(rules, mapper, pair, subdivide, &depth, &anchors);
+    largestDepth = std::max(largestDepth, depth);
+    // A map failure leaves its piece unmapped; the path goes on.
+    return result == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
+  });
 }
 
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],

@@ -56,6 +56,13 @@ sdk::ErrorCode DeformSegment3D(_3DTFilterParams& params, PathSegment pair[2], do
                                bool subdivide, MappedAnchors* anchors = nullptr,
                                Many3DMapFn mapMany = nullptr);
 
+// 3D: a whole path of n >= 2 segments into `buffer` by DeformPathInBuffer, each call as
+// DeformSegment3D with one MappedAnchors for the path, with the same result; a curve the map fails on
+// is left unmapped and the path goes on. `largestDepth` receives the largest depth a call gave
+// (-kRealMax where none). With `mapMany` the source curves are answered ahead, several at a time.
+void DeformPath3D(_3DTFilterParams& params, Many3DMapFn mapMany, const PathSegment* segments, int32_t n,
+                  bool closed, PathSegment* buffer, int32_t& count, double& largestDepth);
+
 // Craft and lens also read the drag state: the craft reference point (current or mouse-down point
 // by `incrementalMove`) and the lens box's right-bottom corner (`currentPoint`).
 // Craft and lens map a curve's points with one call of `mapMany` where it is given.

@@ -16,6 +16,7 @@
 #include "effects/fractalize_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_view_controller.h"
+#include "geometry/rotate_guide_3d.h"
 #include "platform/win/machine.h"
 #include "presets/preset_loading.h"
 #include "tools/tool_registration.h"
@@ -500,6 +501,8 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
                std::max(outline.bottom, p.v)};
     any = true;
   };
+  // The view's mapping, asked once for every point of the outline.
+  const ArtworkToView toView(message.view);
   for (int32_t i = 0; paths.resultPaths != nullptr && i < paths.pathCount; ++i) {
     const PathInfo3D& path = paths.resultPaths[i];
     const int32_t count = std::min(path.segmentCount, kOutlineSegmentLimit);
@@ -507,7 +510,7 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     if (pieces <= 0) continue;
     // Each anchor goes to the view once: a piece's end is the next one's start.
     sdk::IntPoint first;
-    const bool firstShown = ToView(message, path.segments[0].p, first);
+    const bool firstShown = toView(path.segments[0].p, first);
     sdk::IntPoint p0 = first;
     bool p0Shown = firstShown;
     for (int32_t s = 0; s < pieces; ++s) {
@@ -515,9 +518,9 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
       const sdk::PathSegment& from = path.segments[s];
       const sdk::PathSegment& to = path.segments[next];
       sdk::IntPoint p1, p2, p3 = first;
-      const bool p3Shown = next == 0 ? firstShown : ToView(message, to.p, p3);
+      const bool p3Shown = next == 0 ? firstShown : toView(to.p, p3);
       // A piece the view cannot show is left out.
-      if (p0Shown && p3Shown && ToView(message, from.out, p1) && ToView(message, to.in, p2)) {
+      if (p0Shown && p3Shown && toView(from.out, p1) && toView(to.in, p2)) {
         sdk::check(sAnnotatorDrawer->drawBezier(message.drawer, &p0, &p1, &p2, &p3));
         for (const sdk::IntPoint& p : {p0, p1, p2, p3}) cover(p);
       }

@@ -45,9 +45,11 @@ void BM_Rotate3DDragStep_Host(benchmark::State& state) {
   TimeDragSteps(
       state, app, tool, {(b.left + b.right) / 2, (b.top + b.bottom) / 2},
       [&](int step, sdk::RealPoint& cursor) {
-        // The outline is drawn after each step; the move before the next one.
+        // The outline is drawn after each step; the move before the next one. Twelve steps down
+        // and twelve back turn the art about x from 0 to -180 degrees and back: every run of steps
+        // averages the same angles, however many the timing takes.
         if (outline && step > 1) host::drawAnnotations(app);
-        cursor.v += step % 2 ? 6 : -4;
+        cursor.v += (step - 1) % 24 < 12 ? 30 : -30;
       },
       [&](const PathsDigest&) -> int64_t {
         const PathsInfo3D& preview = gGlobals->paths3D;

@@ -1,7 +1,9 @@
 // The 3D engine's driver: rotation matrices, bounds and origin, the per-path transform with its
 // buffer limits, closed and open paths, allocation failures and the working set's life cycle.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -331,6 +333,79 @@ TEST_F(PathEngine3DTest, CurvesMappedManyAtOnceMatchThoseMappedPointByPoint) {
   ASSERT_EQ(eye.pointMap(eye, atEye), sdk::kNoError);
   eye.viewerDistance = atEye[2];
   deformBoth(eye, curves[2], "at the eye");
+}
+
+// A path mapped with its source curves answered ahead, eight at a time, comes out as the deformer
+// gives it curve by curve: segments, corners and depth bit for bit, in every style, where curves
+// split, where a batch is cut short, and where a lane cannot be answered ahead (anchors on each
+// other, coordinates whose squares leave the range of reals, points the map fails on).
+TEST_F(PathEngine3DTest, PathsAnsweredAheadMatchThePathMappedCurveByCurve) {
+  std::vector<SourcePath> paths = {kSquare, kWave};
+  SourcePath ring{{}, true};
+  for (int k = 0; k < 19; ++k) {
+    const double a = k * 0.33, r = 60 + 25 * std::sin(3 * a);
+    ring.segments.push_back(Smooth(100 + r * std::cos(a), 50 + r * std::sin(a), 100 + r * std::cos(a - 0.1),
+                                   50 + r * std::sin(a - 0.1), 100 + r * std::cos(a + 0.1), 50 + r * std::sin(a + 0.1)));
+  }
+  paths.push_back(ring);
+  paths.push_back({{Corner(0, 0), Corner(0, 0), Smooth(50, 50, 50, 50, 80, 20), Corner(1e-160, 0), Corner(200, 100),
+                    Smooth(150, 1e-170, 150, 1e-170, 150, 1e-170)},
+                   false});
+  ASSERT_EQ(BuildPaths3D(paths, set_), sdk::kNoError);
+  std::vector<sdk::PathSegment> answered(kSegmentBufferSlots), curveByCurve(kSegmentBufferSlots);
+  int compared = 0;
+  const auto compare = [&](_3DTFilterParams& params) {
+    const Many3DMapFn many = Many3DMapOf(params.pointMap);
+    ASSERT_NE(many, nullptr);
+    for (int32_t p = 0; p < set_.pathCount; ++p) {
+      SCOPED_TRACE(::testing::Message() << "style " << params.style << ", angle " << params.inputAngles[0]
+                                        << ", perspective " << params.perspective << ", path " << p);
+      const PathInfo3D& source = set_.sourcePaths[p];
+      int32_t counts[2] = {0, 0};
+      double depths[2] = {0, -sdk::kRealMax};
+      DeformPath3D(params, many, source.segments, source.segmentCount, source.closed != 0, answered.data(), counts[0],
+                   depths[0]);
+      MappedAnchors anchors;
+      DeformPathInBuffer(source.segments, source.segmentCount, source.closed != 0, curveByCurve.data(), counts[1],
+                         [&](sdk::PathSegment pair[2], bool subdivide) {
+                           double depth = -sdk::kRealMax;
+                           const sdk::ErrorCode result = DeformSegment3D(params, pair, depth, subdivide, &anchors, many);
+                           depths[1] = std::max(depths[1], depth);
+                           return result == kSegmentSplitWanted ? kSegmentSplitWanted : kSegmentAccepted;
+                         });
+      ASSERT_EQ(counts[0], counts[1]);
+      EXPECT_EQ(std::bit_cast<uint64_t>(depths[0]), std::bit_cast<uint64_t>(depths[1]));
+      for (int32_t k = 0; k < counts[1]; ++k) {
+        const sdk::PathSegment &a = answered[k], &b = curveByCurve[k];
+        for (const auto& [x, y] : {std::pair{a.p, b.p}, std::pair{a.in, b.in}, std::pair{a.out, b.out}})
+          ASSERT_TRUE(std::bit_cast<uint64_t>(x.h) == std::bit_cast<uint64_t>(y.h) &&
+                      std::bit_cast<uint64_t>(x.v) == std::bit_cast<uint64_t>(y.v))
+              << "segment " << k;
+        ASSERT_EQ(a.corner, b.corner) << "segment " << k;
+      }
+      compared += counts[1];
+    }
+  };
+  // Flat and without perspective, and turned with it.
+  const std::pair<double, double> views[] = {{0, 0}, {35, 30}};
+  for (int style = 0; style < k3DStyleCount; ++style)
+    for (const auto& [angle, perspective] : views) {
+      _3DTFilterParams params = DefaultParams3D(style);
+      params.inputAngles[0] = angle;
+      params.inputAngles[1] = angle / 3;
+      params.outputAngles[2] = -20;
+      params.perspective = perspective;
+      Setup3DTransform(params, set_);
+      Mapping3DSetupOf(params.style)(params);
+      compare(params);
+    }
+  // An arc across no width: every bend fails, and each curve is left unmapped.
+  _3DTFilterParams flat = DefaultParams3D(kArc3D);
+  Setup3DTransform(flat, set_);
+  flat.boundsWidth = 0;
+  Mapping3DSetupOf(flat.style)(flat);
+  compare(flat);
+  EXPECT_GT(compared, 1000);
 }
 
 TEST_F(PathEngine3DTest, NoWorkingSetTransformsNothing) {

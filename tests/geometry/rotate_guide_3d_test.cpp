@@ -1,5 +1,7 @@
 // The live 3D rotate tool's geometry: the origin a drag moves, the outline colour taken from the
-// target's layer and the guide cross through the origin.
+// target's layer, the view pixels of the outline and the guide cross through the origin.
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "document_test_support.h"
@@ -124,6 +126,41 @@ TEST_F(RotateGuideTest, TheOutlineTakesItsColourFromTheTargetsLayer) {
   EXPECT_EQ(outline.red, 0xFFFF);
   EXPECT_EQ(outline.green, 0);
   EXPECT_EQ(outline.blue, 0);
+}
+
+TEST_F(RotateGuideTest, TheOutlinesViewPointsAreTheHostsPerPointViewPoints) {
+  constexpr double kInf = std::numeric_limits<double>::infinity(), kNaN = std::numeric_limits<double>::quiet_NaN();
+  // Offsets from the artboard's top left: halves, the last pixels either way, huge and no numbers.
+  const double offsets[] = {0,     0.5,   -0.5,         2.5,          -2.5,          0.49999999999999994,
+                            10.4,  -7.25, 1e-300,       -0.0,         123456.5,      2147483647.49,
+                            2147483647.5,  -2147483648.49, -2147483648.5, 1e300, -1e300, kInf, -kInf, kNaN};
+  const sdk::RealRect artboards[] = {document().artboard(), {-300.25, 1000.5, 700, -20}, {1e9, 3e9 + 0.5, 2e9, 1e9},
+                                     {-0.1, 0.3, 0.7, -0.9}};
+  // The host's table, and one whose view gives no matrix: the converter then asks point by point.
+  const sdk::DocumentViewSuite& host = host::documentViewSuiteTable();
+  sdk::DocumentViewSuite withoutMatrix = host;
+  withoutMatrix.getDocumentViewMatrix = [](sdk::ViewHandle, sdk::RealMatrix*) { return sdk::kBadParameter; };
+  int shown = 0, hidden = 0;
+  for (const sdk::RealRect& artboard : artboards) {
+    document().setArtboard(artboard);
+    for (const sdk::DocumentViewSuite* suite : {&host, static_cast<const sdk::DocumentViewSuite*>(&withoutMatrix)}) {
+      sDocumentView = suite;
+      const ArtworkToView toView(nullptr);
+      for (const double h : offsets)
+        for (const double v : offsets) {
+          const sdk::RealPoint artwork{artboard.left + h, artboard.top - v};
+          sdk::IntPoint expected{-1, -1}, pixel{-1, -1};
+          const bool hostShows = host.artworkPointToViewPoint(nullptr, &artwork, &expected) == sdk::kNoError;
+          EXPECT_EQ(toView(artwork, pixel), hostShows) << artwork.h << ", " << artwork.v;
+          EXPECT_EQ(pixel.h, expected.h) << artwork.h << ", " << artwork.v;
+          EXPECT_EQ(pixel.v, expected.v) << artwork.h << ", " << artwork.v;
+          ++(hostShows ? shown : hidden);
+        }
+    }
+  }
+  EXPECT_GT(shown, 500);
+  EXPECT_GT(hidden, 500);
+  sDocumentView = &host;
 }
 
 TEST_F(RotateGuideTest, TheGuideCrossesTheViewThroughThePointOnTopOfTheTargetsLayer) {

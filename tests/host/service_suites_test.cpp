@@ -107,8 +107,15 @@ TEST_F(ServiceSuites, ViewPointsCountDownwardsFromTheArtboardsTopLeft) {
     EXPECT_EQ(view.artworkPointToViewPoint(nullptr, &at, &pixel), c.result) << c.h;
     EXPECT_EQ(pixel.h, c.pixel) << c.h;
   }
+  // The view's matrix gives the same pixels before their rounding.
+  sdk::RealMatrix matrix;
+  ASSERT_EQ(view.getDocumentViewMatrix(nullptr, &matrix), sdk::kNoError);
+  EXPECT_DOUBLE_EQ(matrix.a * artwork.h + matrix.c * artwork.v + matrix.tx, 10.4);
+  EXPECT_DOUBLE_EQ(matrix.b * artwork.h + matrix.d * artwork.v + matrix.ty, 20.6);
+  EXPECT_EQ(view.getDocumentViewMatrix(nullptr, nullptr), sdk::kBadParameter);
   app.setDocument(nullptr);
   EXPECT_EQ(view.artworkPointToViewPoint(nullptr, &artwork, &pixel), sdk::kNoDocument);
+  EXPECT_EQ(view.getDocumentViewMatrix(nullptr, &matrix), sdk::kNoDocument);
 }
 
 TEST_F(ServiceSuites, DrawerCallsReadBackAsTextLinesAndOnlyTheLastDrawingIsKept) {

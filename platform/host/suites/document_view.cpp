@@ -17,11 +17,16 @@ int32_t rounded(double a) {
 }
 
 // The one view shows the artboard at 100 %, its top left corner at the view's origin.
+sdk::RealMatrix viewMatrix(const doc::Document& d) {
+  const sdk::RealRect artboard = d.artboard();
+  return {1, 0, 0, -1, -artboard.left, artboard.top};
+}
+
 sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoint* artwork, sdk::IntPoint* viewPoint) {
   if (artwork == nullptr || viewPoint == nullptr) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
-    const sdk::RealRect artboard = d.artboard();
-    const double h = artwork->h - artboard.left, v = artboard.top - artwork->v;
+    const sdk::RealMatrix m = viewMatrix(d);
+    const double h = m.a * artwork->h + m.c * artwork->v + m.tx, v = m.b * artwork->h + m.d * artwork->v + m.ty;
     // A point the view cannot show (NaN included) has no view point: one that rounds out of range.
     constexpr double kLowest = INT32_MIN - 0.5, kHighest = INT32_MAX + 0.5;
     if (!(h > kLowest && h < kHighest && v > kLowest && v < kHighest)) return sdk::kBadParameter;
@@ -29,6 +34,11 @@ sdk::ErrorCode artworkPointToViewPoint(sdk::ViewHandle view, const sdk::RealPoin
     viewPoint->v = rounded(v);
     return sdk::kNoError;
   });
+}
+
+sdk::ErrorCode getDocumentViewMatrix(sdk::ViewHandle view, sdk::RealMatrix* matrix) {
+  if (matrix == nullptr) return sdk::kBadParameter;
+  return withDocument([&](doc::Document& d) { *matrix = viewMatrix(d); });
 }
 
 sdk::ErrorCode getDocumentViewBounds(sdk::ViewHandle view, sdk::RealRect* bounds) {
@@ -68,7 +78,7 @@ sdk::ErrorCode redrawDocument() {
 
 constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides,
                                          getDocumentViewBounds, getDocumentViewStyle, setDocumentViewStyle,
-                                         getShowEdges, setShowEdges, redrawDocument};
+                                         getShowEdges, setShowEdges, redrawDocument, getDocumentViewMatrix};
 
 }  // namespace
 

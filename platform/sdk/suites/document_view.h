@@ -35,6 +35,10 @@ struct DocumentViewSuite {
   ErrorCode (*setShowEdges)(ViewHandle view, bool show);
   // Asks every view of the current document to redraw.
   ErrorCode (*redrawDocument)();
+  // The matrix that takes artwork points to the pixels of the view (null: the current view) before
+  // rounding: h = a x + c y + tx, v = b x + d y + ty. artworkPointToViewPoint rounds both halves away
+  // from zero and shows no point a coordinate of which does not round into 32-bit pixels.
+  ErrorCode (*getDocumentViewMatrix)(ViewHandle view, RealMatrix* matrix);
 };
 
 }  // namespace sdk
