@@ -179,60 +179,43 @@ class IdMap {
   std::size_t size() const { return size_; }
 
   const Record* find(Id id) const {
-    if (const Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)].get();
+    if (const Leaf* leaf = recentLeaf(id, false)) return leaf->records[indexAt(id, 0)].get();
     if (!root_ || id >= capacity()) return nullptr;
     const void* node = root_.get();
     for (int level = height_; level > 0; --level) {
       node = static_cast<const Inner*>(node)->children[indexAt(id, level)].get();
       if (!node) return nullptr;
     }
-    return static_cast<const Leaf*>(node)->records[indexAt(id, 0)].get();
+    return remember(const_cast<void*>(node), id, false).records[indexAt(id, 0)].get();
   }
 
-  // The slot of `id`, every node above it made this map's own. The slot may be empty.
-  Slot& slotForWrite(Id id) {
-    if (Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)];
-    while (id >= capacity()) grow();
-    std::shared_ptr<void>* node = &root_;
-    for (int level = height_; level > 0; --level) {
-      ownNode<Inner>(*node);
-      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
-    }
-    ownNode<Leaf>(*node);
-    return remember(node->get(), id).records[indexAt(id, 0)];
-  }
+  // The slot of `id`, every node above it made this map's own. The slot may be empty; a record is
+  // put in an empty slot by insert.
+  Slot& slotForWrite(Id id) { return leafForWrite(id, true)->records[indexAt(id, 0)]; }
 
   // The slot of `id` when it holds a record, the nodes above it made this map's own on the way
   // down (a copy for an id that turns out absent changes nothing a reader sees); else null. One
   // walk where find and slotForWrite would take two.
   Slot* findForWrite(Id id) {
-    if (Leaf* leaf = recentLeaf(id)) {
-      Slot& slot = leaf->records[indexAt(id, 0)];
-      return slot ? &slot : nullptr;
-    }
-    if (!root_ || id >= capacity()) return nullptr;
-    std::shared_ptr<void>* node = &root_;
-    for (int level = height_; level > 0; --level) {
-      ownNode<Inner>(*node);
-      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
-      if (!*node) return nullptr;
-    }
-    ownNode<Leaf>(*node);
-    Slot& slot = remember(node->get(), id).records[indexAt(id, 0)];
+    Leaf* leaf = leafForWrite(id, false);
+    if (!leaf) return nullptr;
+    Slot& slot = leaf->records[indexAt(id, 0)];
     return slot ? &slot : nullptr;
   }
 
   void insert(Id id, Slot record) {
-    Slot& slot = slotForWrite(id);
-    if (!slot) ++size_;
+    Leaf& leaf = *leafForWrite(id, true);
+    Slot& slot = leaf.records[indexAt(id, 0)];
+    if (!slot) ++size_, ++leaf.count;
     slot = std::move(record);
   }
 
   void erase(Id id) {
-    if (!find(id)) return;
-    slotForWrite(id).reset();
+    Leaf* leaf = leafForWrite(id, false);
+    if (!leaf || !leaf->records[indexAt(id, 0)]) return;
+    leaf->records[indexAt(id, 0)].reset();
     --size_;
-    prune(id);
+    if (--leaf->count == 0) prune(id);
   }
 
   // Calls `visit(id)` for each id that has a record, in increasing order; empty parts of the tree
@@ -251,16 +234,39 @@ class IdMap {
   // Level 0 holds records, the levels above hold nodes; both are typed by their level.
   struct Leaf {
     std::array<Slot, kFanout> records;
+    uint32_t count = 0;  // the slots that hold a record, so that an erase knows when it empties the leaf
   };
   struct Inner {
     std::array<std::shared_ptr<void>, kFanout> children;
   };
 
-  // Makes `node` this map's own: new when empty, copied when a snapshot shares it.
+  // Makes `node` this map's own: new when empty, copied when a snapshot shares it. A copy leaves the
+  // leaves remembered for reading behind, so they are forgotten.
   template <typename Node>
-  static void ownNode(std::shared_ptr<void>& node) {
-    if (!node) node = std::make_shared<Node>();
-    else if (node.use_count() > 1) node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
+  void ownNode(std::shared_ptr<void>& node) {
+    if (!node) {
+      node = std::make_shared<Node>();
+    } else if (node.use_count() > 1) {
+      node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
+      forget();
+    }
+  }
+
+  // The leaf of `id` made this map's own with every node above it, and remembered; when `create`
+  // is false, null where the map has no leaf for it.
+  Leaf* leafForWrite(Id id, bool create) {
+    if (Leaf* leaf = recentLeaf(id, true)) return leaf;
+    if (!create && (!root_ || id >= capacity())) return nullptr;
+    while (id >= capacity()) grow();
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      if (!create && !*node) return nullptr;
+      ownNode<Inner>(*node);
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+    }
+    if (!create && !*node) return nullptr;
+    ownNode<Leaf>(*node);
+    return &remember(node->get(), id, true);
   }
 
   template <typename Visit>
@@ -276,8 +282,8 @@ class IdMap {
       if (children[i]) visitNode(children[i].get(), level - 1, base | (Id{i} << (level * kBits)), visit);
   }
 
-  // Drops the nodes on the path of `id` that hold nothing any more, so that a map whose ids come and
-  // go (the selection) costs what it holds. The path is this map's own after slotForWrite.
+  // Drops the emptied leaf of `id` and the nodes above it left empty, so that a map whose ids come
+  // and go (the selection) costs what it holds. The path is this map's own after leafForWrite.
   void prune(Id id) {
     std::array<std::shared_ptr<void>*, kMaxHeight + 1> path{};
     std::shared_ptr<void>* node = &root_;
@@ -286,8 +292,6 @@ class IdMap {
       node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
     }
     path[0] = node;
-    const auto& records = static_cast<const Leaf*>(node->get())->records;
-    if (std::any_of(records.begin(), records.end(), [](const Slot& slot) { return bool(slot); })) return;
     forget();
     node->reset();
     for (int level = 1; level <= height_; ++level) {
@@ -309,30 +313,28 @@ class IdMap {
     ++height_;
   }
 
-  // The two leaves written last, for the ids beside them: art is made and edited one id after
-  // another, next to its container, so most lookups skip the walk. Only leaves this map owns with
-  // every node above them are remembered; a copy shares them again, so copying forgets them on both
-  // sides.
-  struct Recent {
-    Leaf* leaves[2] = {nullptr, nullptr};
-    Id bases[2] = {0, 0};
-    unsigned replace = 0;  // the one used less recently
+  // The leaves used last, for the ids beside them: art is made and edited one id after another,
+  // next to its container, and a filter reads its source in the order it was made while it writes
+  // its copies, so most lookups skip the walk. A leaf found by a read may be shared with a copy of
+  // the map and serves reads only; one found for writing is this map's own with every node above it
+  // and serves both. Copying the map, or replacing or dropping one of its nodes, forgets them all.
+  // A leaf's place among them follows from its ids, so a lookup asks one place and neighbouring
+  // leaves take neighbouring places.
+  static constexpr std::size_t kRecent = 16;
+  struct Remembered {
+    Leaf* leaf = nullptr;
+    Id base = 0;  // the leaf's ids shifted by kBits
+    bool writable = false;
   };
-  Leaf* recentLeaf(Id id) const {
-    const Id base = id >> kBits;
-    for (unsigned i = 0; i < 2; ++i)
-      if (recent_.leaves[i] && recent_.bases[i] == base) {
-        recent_.replace = 1 - i;
-        return recent_.leaves[i];
-      }
-    return nullptr;
+  using Recent = std::array<Remembered, kRecent>;
+  // The remembered leaf of `id` (only a writable one when `forWrite`), or null.
+  Leaf* recentLeaf(Id id, bool forWrite) const {
+    const Remembered& entry = recent_[(id >> kBits) % kRecent];
+    return entry.leaf && entry.base == id >> kBits && (entry.writable || !forWrite) ? entry.leaf : nullptr;
   }
-  Leaf& remember(void* leaf, Id id) {
-    const unsigned i = recent_.replace;
-    recent_.leaves[i] = static_cast<Leaf*>(leaf);
-    recent_.bases[i] = id >> kBits;
-    recent_.replace = 1 - i;
-    return *recent_.leaves[i];
+  Leaf& remember(void* leaf, Id id, bool writable) const {
+    recent_[(id >> kBits) % kRecent] = {static_cast<Leaf*>(leaf), id >> kBits, writable};
+    return *static_cast<Leaf*>(leaf);
   }
   void forget() const { recent_ = Recent{}; }
 
