@@ -87,6 +87,8 @@ class BlockPool {
     if (free_) {
       Free* block = free_;
       free_ = block->next;
+      // The block given out next was freed long ago, as a rule: it is fetched while this one is used.
+      if (free_) __builtin_prefetch(free_, 1);
       idleBytes_ -= size_;
       return block;
     }
@@ -187,6 +189,16 @@ class IdMap {
       if (!node) return nullptr;
     }
     return remember(const_cast<void*>(node), id, false).records[indexAt(id, 0)].get();
+  }
+
+  // Starts fetching the record of `id` into the cache when its leaf is remembered, for a walk that
+  // knows the next record it reads before it is done with this one.
+  void prefetch(Id id) const {
+    if (const Leaf* leaf = recentLeaf(id, false))
+      if (const Record* record = leaf->records[indexAt(id, 0)].get()) {
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const std::byte*>(record) + sizeof(Record) - 1);
+      }
   }
 
   // The slot of `id`, every node above it made this map's own. The slot may be empty; a record is
