@@ -252,16 +252,13 @@ class IdMap {
     std::array<std::shared_ptr<void>, kFanout> children;
   };
 
-  // Makes `node` this map's own: new when empty, copied when a snapshot shares it. A copy leaves the
-  // leaves remembered for reading behind, so they are forgotten.
+  // Makes `node` this map's own: new when empty, copied when a snapshot shares it. (A leaf copied
+  // here is remembered next in the place of the one it replaces; a copied inner node holds the same
+  // leaves.)
   template <typename Node>
-  void ownNode(std::shared_ptr<void>& node) {
-    if (!node) {
-      node = std::make_shared<Node>();
-    } else if (node.use_count() > 1) {
-      node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
-      forget();
-    }
+  static void ownNode(std::shared_ptr<void>& node) {
+    if (!node) node = std::make_shared<Node>();
+    else if (node.use_count() > 1) node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
   }
 
   // The leaf of `id` made this map's own with every node above it, and remembered; when `create`
@@ -329,7 +326,7 @@ class IdMap {
   // next to its container, and a filter reads its source in the order it was made while it writes
   // its copies, so most lookups skip the walk. A leaf found by a read may be shared with a copy of
   // the map and serves reads only; one found for writing is this map's own with every node above it
-  // and serves both. Copying the map, or replacing or dropping one of its nodes, forgets them all.
+  // and serves both. Copying the map, or dropping one of its nodes, forgets them all.
   // A leaf's place among them follows from its ids, so a lookup asks one place and neighbouring
   // leaves take neighbouring places.
   static constexpr std::size_t kRecent = 16;
