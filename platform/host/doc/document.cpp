@@ -625,7 +625,7 @@ struct Document::Impl {
       while (child) {
         const ArtRecord& record = get(child);
         const Id before = record.prev;
-        state.arts.prefetch(before);
+        prefetchSibling(child, before, 4);
         if (record.isContainer() || record.extras.has()) pending.push_back(child);
         else eraseRecord(child, record);
         child = before;
@@ -650,6 +650,16 @@ struct Document::Impl {
     if (record.extras.has() && !record.extras.get().effects.empty()) state.withEffects.erase(id);
     if (record.attributes & kArtSelected) state.selected.erase(id);
     state.arts.erase(id);
+  }
+
+  // A walk from `from` to its sibling `to` reads that record next and most likely those after it in
+  // the same direction: siblings made one after another have ids one apart, so the next are guessed
+  // at steps as far on. The `ahead` records after `to` are fetched while the caller is busy with
+  // `from`; a walk that does little for each record looks further ahead.
+  [[gnu::always_inline]] void prefetchSibling(Id from, Id to, int ahead) const {
+    if (!to) return;
+    const Id step = to - from;
+    for (int i = 0; i <= ahead; ++i) state.arts.prefetch(to + step * static_cast<Id>(i));
   }
 
   // ---- Walks (pre-order, a container before its contents; iterative)
@@ -1181,10 +1191,26 @@ void Document::dispose(ArtHandle art) {
 
 ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
 ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
-ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild()); }
-ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild()); }
-ArtHandle Document::nextSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).next); }
-ArtHandle Document::previousSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).prev); }
+ArtHandle Document::firstChild(ArtHandle art) const {
+  const Id first = impl_->get(art).firstChild();
+  impl_->state.arts.prefetch(first);
+  return toHandle<ArtHandle>(first);
+}
+ArtHandle Document::lastChild(ArtHandle art) const {
+  const Id last = impl_->get(art).lastChild();
+  impl_->state.arts.prefetch(last);
+  return toHandle<ArtHandle>(last);
+}
+ArtHandle Document::nextSibling(ArtHandle art) const {
+  const Id next = impl_->get(art).next;
+  impl_->prefetchSibling(toId(art), next, 4);
+  return toHandle<ArtHandle>(next);
+}
+ArtHandle Document::previousSibling(ArtHandle art) const {
+  const Id prev = impl_->get(art).prev;
+  impl_->prefetchSibling(toId(art), prev, 1);
+  return toHandle<ArtHandle>(prev);
+}
 
 std::vector<ArtHandle> Document::children(ArtHandle art) const {
   std::vector<ArtHandle> result;

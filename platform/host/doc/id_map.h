@@ -157,8 +157,7 @@ class IdMap {
   IdMap() = default;
   // A copy shares every node, so neither side owns the leaf it remembers any more.
   IdMap(const IdMap& other) : root_(other.root_), height_(other.height_), size_(other.size_) { other.forget(); }
-  IdMap(IdMap&& other) noexcept
-      : root_(std::move(other.root_)), height_(other.height_), size_(other.size_), recent_(other.recent_) {
+  IdMap(IdMap&& other) noexcept : root_(std::move(other.root_)), height_(other.height_), size_(other.size_) {
     other.forget();
   }
   IdMap& operator=(const IdMap& other) {
@@ -173,7 +172,7 @@ class IdMap {
     root_ = std::move(other.root_);
     height_ = other.height_;
     size_ = other.size_;
-    recent_ = other.recent_;
+    forget();
     other.forget();
     return *this;
   }
@@ -192,8 +191,9 @@ class IdMap {
   }
 
   // Starts fetching the record of `id` into the cache when its leaf is remembered, for a walk that
-  // knows the next record it reads before it is done with this one.
-  void prefetch(Id id) const {
+  // knows the next record it reads before it is done with this one. (Always inline: a call to a
+  // function that only prefetches counts as one without effect, and the compiler drops it.)
+  [[gnu::always_inline]] void prefetch(Id id) const {
     if (const Leaf* leaf = recentLeaf(id, false))
       if (const Record* record = leaf->records[indexAt(id, 0)].get()) {
         __builtin_prefetch(record);
@@ -327,25 +327,59 @@ class IdMap {
   // its copies, so most lookups skip the walk. A leaf found by a read may be shared with a copy of
   // the map and serves reads only; one found for writing is this map's own with every node above it
   // and serves both. Copying the map, or dropping one of its nodes, forgets them all.
-  // A leaf's place among them follows from its ids, so a lookup asks one place and neighbouring
-  // leaves take neighbouring places.
-  static constexpr std::size_t kRecent = 16;
+  // A leaf's pair of places among them follows from its ids, so a lookup asks two places, and
+  // neighbouring leaves take neighbouring pairs; of a pair, the one used longer ago gives way.
+  static constexpr std::size_t kSets = 8;
   struct Remembered {
-    Leaf* leaf = nullptr;
-    Id base = 0;  // the leaf's ids shifted by kBits
-    bool writable = false;
+    Leaf* leaf;
+    Id base;  // the leaf's ids shifted by kBits
+    bool writable;
   };
-  using Recent = std::array<Remembered, kRecent>;
+  // The places in use, a bit each: only those are read, so that a new map (every undo step makes
+  // one) or forgetting writes one word rather than the places.
+  struct Recent {
+    uint32_t used = 0;
+    std::array<uint8_t, kSets> older;  // of each pair, the one to give way; read when both are used
+    std::array<Remembered, 2 * kSets> entries;
+  };
+  static_assert(2 * kSets <= 32);
   // The remembered leaf of `id` (only a writable one when `forWrite`), or null.
   Leaf* recentLeaf(Id id, bool forWrite) const {
-    const Remembered& entry = recent_[(id >> kBits) % kRecent];
-    return entry.leaf && entry.base == id >> kBits && (entry.writable || !forWrite) ? entry.leaf : nullptr;
+    const Id base = id >> kBits;
+    const std::size_t set = base % kSets;
+    for (std::size_t way = 0; way < 2; ++way) {
+      const std::size_t place = 2 * set + way;
+      const Remembered& entry = recent_.entries[place];
+      if ((recent_.used >> place & 1) && entry.base == base) {
+        if (forWrite && !entry.writable) return nullptr;
+        recent_.older[set] = static_cast<uint8_t>(1 - way);
+        return entry.leaf;
+      }
+    }
+    return nullptr;
   }
+  // Remembers `leaf` in the place of the one for its ids when there is one, else in a free place of
+  // its pair, else in the one used longer ago.
   Leaf& remember(void* leaf, Id id, bool writable) const {
-    recent_[(id >> kBits) % kRecent] = {static_cast<Leaf*>(leaf), id >> kBits, writable};
+    const Id base = id >> kBits;
+    const std::size_t set = base % kSets;
+    const auto holds = [&](std::size_t way) {
+      const std::size_t place = 2 * set + way;
+      return (recent_.used >> place & 1) && recent_.entries[place].base == base;
+    };
+    const auto isUsed = [&](std::size_t way) { return (recent_.used >> (2 * set + way) & 1) != 0; };
+    const std::size_t way = holds(0)    ? 0
+                            : holds(1)  ? 1
+                            : !isUsed(0) ? 0
+                            : !isUsed(1) ? 1
+                                         : recent_.older[set];
+    const std::size_t place = 2 * set + way;
+    recent_.entries[place] = {static_cast<Leaf*>(leaf), base, writable};
+    recent_.used |= uint32_t{1} << place;
+    recent_.older[set] = static_cast<uint8_t>(1 - way);
     return *static_cast<Leaf*>(leaf);
   }
-  void forget() const { recent_ = Recent{}; }
+  void forget() const { recent_.used = 0; }
 
   std::shared_ptr<void> root_;
   int height_ = 0;
