@@ -594,6 +594,37 @@ TEST(IdMap, WritesAfterACopyLeaveTheOtherSideAlone) {
   EXPECT_EQ(assigned.find(701), nullptr);
 }
 
+// Leaves the map remembered for reading (shared with a copy taken after, or taken over by a leaf of
+// ids that come to the same place) never answer for a leaf that a write or an erase replaced.
+TEST(IdMap, LeavesRememberedForReadingFollowWritesOnEitherSide) {
+  struct Entry : Counted {
+    explicit Entry(int value) : value(value) {}
+    int value;
+  };
+  const auto entry = [](int value) { return Shared<Entry>::make(value); };
+  IdMap<Entry> map;
+  const std::vector<int> ids{5, 70, 100, 1029, 1030};  // 1029 is 5 sixteen leaves on
+  for (int id : ids) map.insert(id, entry(id));
+  for (int id : ids) EXPECT_EQ(map.find(id)->value, id);
+  IdMap<Entry> copy = map;
+  for (int id : ids) EXPECT_EQ(copy.find(id)->value, id);
+  map.slotForWrite(5) = entry(-5);
+  copy.slotForWrite(70) = entry(-70);
+  map.erase(100);
+  copy.find(1029);
+  copy.erase(1030);
+  for (const auto& [id, inMap, inCopy] : {std::tuple{5, -5, 5}, std::tuple{70, 70, -70}, std::tuple{100, 0, 100},
+                                          std::tuple{1029, 1029, 1029}, std::tuple{1030, 1030, 0}}) {
+    const Entry* found = map.find(id);
+    EXPECT_EQ(found ? found->value : 0, inMap) << id;
+    found = copy.find(id);
+    EXPECT_EQ(found ? found->value : 0, inCopy) << id;
+  }
+  map.insert(100, entry(-100));
+  EXPECT_EQ(map.find(100)->value, -100);
+  EXPECT_EQ(copy.find(100)->value, 100);
+}
+
 // A set of ids keeps a bit for each, in blocks of neighbouring ids: ids on either side of a block's
 // and a word's edge, far apart or repeated, come back in order; a copy taken before keeps every
 // id, and a block emptied takes ids again.
@@ -893,6 +924,56 @@ TEST(Scale, DeepNestingIsWalkedCopiedAndRemovedWithoutRecursion) {
   d.endTransaction();
   d.undo();
   EXPECT_EQ(d.findArtByName("bottom").size(), 1u);
+}
+
+// Disposing a tree takes everything inside it (plain and named art, nested groups, plug-in art with
+// its groups, art with effects and its live result, selected art) out of the document and out of
+// its tables of selected art and art with effects; undoing gives back each of them in place.
+TEST(Scale, DisposingATreeTakesAllInsideItAndUndoGivesItBack) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle tree = addGroup(d, layer, "tree");
+  std::vector<ArtHandle> inside;
+  const auto plain = [&](ArtHandle container, double x) {
+    const ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnBottom, container);
+    d.setSegments(path, {{{x, 0}, {x, 0}, {x, 0}, true}, {{x + 1, 1}, {x + 1, 1}, {x + 1, 1}, true}});
+    inside.push_back(path);
+    return path;
+  };
+  for (int i = 0; i < 3; ++i) plain(tree, i);
+  inside.push_back(addPolygon(d, tree, {{0, 0}, {1, 1}}, "named"));
+  const ArtHandle nested = addGroup(d, tree, "nested");
+  inside.push_back(nested);
+  select(d, plain(nested, 5));
+  plain(nested, 6);
+  const ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, tree);
+  inside.push_back(live);
+  plain(d.editGroup(live), 7);
+  plain(d.resultGroup(live), 8);
+  const ArtHandle styled = plain(tree, 9);
+  d.setEffects(styled, {EffectInstance{"warp", {}}});
+  inside.push_back(d.renewLiveResult(styled));
+  plain(tree, 10);
+  const ArtHandle outside = plain(layer, 11);
+  inside.pop_back();
+  const std::vector<ArtHandle> selectedBefore = d.selectedArt();
+  ASSERT_EQ(selectedBefore.size(), 2u);
+  ASSERT_EQ(d.artWithEffects(), std::vector<ArtHandle>{styled});
+  const std::string before = io::writeSvg(d);
+
+  d.beginTransaction();
+  d.dispose(tree);
+  EXPECT_FALSE(d.isValid(tree));
+  for (ArtHandle art : inside) EXPECT_FALSE(d.isValid(art));
+  EXPECT_TRUE(d.selectedArt().empty());
+  EXPECT_TRUE(d.artWithEffects().empty());
+  EXPECT_EQ(d.children(layer), std::vector<ArtHandle>{outside});
+  d.undoCurrentTransaction();
+  for (ArtHandle art : inside) EXPECT_TRUE(d.isValid(art));
+  EXPECT_EQ(d.selectedArt(), selectedBefore);
+  EXPECT_EQ(d.artWithEffects(), std::vector<ArtHandle>{styled});
+  EXPECT_TRUE(io::writeSvg(d) == before);
+  d.endTransaction();
 }
 
 TEST(Scale, UndoAndRedoOfAnActionOnAHundredThousandPathsGiveBackEachState) {

@@ -69,12 +69,12 @@ struct ArtExtras : Counted {
 
 // A record's extras, absent until written. Copies of a record share them until one is written,
 // so that the many copies of a named path hold its name once.
+const ArtExtras kNoExtras;
+
 class ExtrasSlot {
  public:
-  const ArtExtras& get() const {
-    static const ArtExtras kNone;
-    return extras_ ? *extras_ : kNone;
-  }
+  const ArtExtras& get() const { return extras_ ? *extras_ : kNoExtras; }
+  bool has() const { return bool(extras_); }
   ArtExtras& forWrite() {
     if (!extras_) extras_ = Shared<ArtExtras>::make();
     else if (extras_.useCount() > 1) extras_ = Shared<ArtExtras>::make(*extras_);
@@ -612,23 +612,54 @@ struct Document::Impl {
     edit(id).extras.forWrite().effects = std::move(effects);
   }
 
-  // Removes `id` and everything inside it from the table (the links to it are the caller's).
+  // Removes `id` and everything inside it from the table (the links to it are the caller's). Each
+  // record is read once: a container's children are taken from the last to the first, the art
+  // without contents erased as it is passed (so that the blocks freed give new records out in the
+  // children's order again), the rest kept to be opened after.
   void erase(Id id) {
     std::vector<Id> pending{id};
     while (!pending.empty()) {
-      const Id next = pending.back();
+      const Id container = pending.back();
       pending.pop_back();
-      const ArtRecord& record = get(next);
-      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
-      if (record.editGroup()) pending.push_back(record.editGroup());
-      if (record.resultGroup()) pending.push_back(record.resultGroup());
-      if (Id result = record.extras.get().liveResult) pending.push_back(result);
-      if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
-      if (!record.extras.get().effects.empty()) state.withEffects.erase(next);
-      if (record.attributes & kArtSelected) state.selected.erase(next);
-      state.arts.erase(next);
+      Id child = eraseOne(container, pending);
+      while (child) {
+        const ArtRecord& record = get(child);
+        const Id before = record.prev;
+        prefetchSibling(child, before, 4);
+        if (record.isContainer() || record.extras.has()) pending.push_back(child);
+        else eraseRecord(child, record);
+        child = before;
+      }
     }
     changed();
+  }
+  // Erases `id`, putting the parts it holds beside its children in `pending`; answers its last child.
+  Id eraseOne(Id id, std::vector<Id>& pending) {
+    const ArtRecord& record = get(id);
+    const Id last = record.lastChild();
+    if (record.extras.has()) {
+      const ArtExtras& extras = record.extras.get();
+      for (Id part : {extras.editGroup, extras.resultGroup, extras.liveResult})
+        if (part) pending.push_back(part);
+    }
+    eraseRecord(id, record);
+    return last;
+  }
+  void eraseRecord(Id id, const ArtRecord& record) {
+    if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+    if (record.extras.has() && !record.extras.get().effects.empty()) state.withEffects.erase(id);
+    if (record.attributes & kArtSelected) state.selected.erase(id);
+    state.arts.erase(id);
+  }
+
+  // A walk from `from` to its sibling `to` reads that record next and most likely those after it in
+  // the same direction: siblings made one after another have ids one apart, so the next are guessed
+  // at steps as far on. The `ahead` records after `to` are fetched while the caller is busy with
+  // `from`; a walk that does little for each record looks further ahead.
+  [[gnu::always_inline]] void prefetchSibling(Id from, Id to, int ahead) const {
+    if (!to) return;
+    const Id step = to - from;
+    for (int i = 0; i <= ahead; ++i) state.arts.prefetch(to + step * static_cast<Id>(i));
   }
 
   // ---- Walks (pre-order, a container before its contents; iterative)
@@ -1160,10 +1191,26 @@ void Document::dispose(ArtHandle art) {
 
 ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
 ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
-ArtHandle Document::firstChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).firstChild()); }
-ArtHandle Document::lastChild(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).lastChild()); }
-ArtHandle Document::nextSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).next); }
-ArtHandle Document::previousSibling(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).prev); }
+ArtHandle Document::firstChild(ArtHandle art) const {
+  const Id first = impl_->get(art).firstChild();
+  impl_->state.arts.prefetch(first);
+  return toHandle<ArtHandle>(first);
+}
+ArtHandle Document::lastChild(ArtHandle art) const {
+  const Id last = impl_->get(art).lastChild();
+  impl_->state.arts.prefetch(last);
+  return toHandle<ArtHandle>(last);
+}
+ArtHandle Document::nextSibling(ArtHandle art) const {
+  const Id next = impl_->get(art).next;
+  impl_->prefetchSibling(toId(art), next, 4);
+  return toHandle<ArtHandle>(next);
+}
+ArtHandle Document::previousSibling(ArtHandle art) const {
+  const Id prev = impl_->get(art).prev;
+  impl_->prefetchSibling(toId(art), prev, 1);
+  return toHandle<ArtHandle>(prev);
+}
 
 std::vector<ArtHandle> Document::children(ArtHandle art) const {
   std::vector<ArtHandle> result;

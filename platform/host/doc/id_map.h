@@ -87,6 +87,8 @@ class BlockPool {
     if (free_) {
       Free* block = free_;
       free_ = block->next;
+      // The block given out next was freed long ago, as a rule: it is fetched while this one is used.
+      if (free_) __builtin_prefetch(free_, 1);
       idleBytes_ -= size_;
       return block;
     }
@@ -155,8 +157,7 @@ class IdMap {
   IdMap() = default;
   // A copy shares every node, so neither side owns the leaf it remembers any more.
   IdMap(const IdMap& other) : root_(other.root_), height_(other.height_), size_(other.size_) { other.forget(); }
-  IdMap(IdMap&& other) noexcept
-      : root_(std::move(other.root_)), height_(other.height_), size_(other.size_), recent_(other.recent_) {
+  IdMap(IdMap&& other) noexcept : root_(std::move(other.root_)), height_(other.height_), size_(other.size_) {
     other.forget();
   }
   IdMap& operator=(const IdMap& other) {
@@ -171,7 +172,7 @@ class IdMap {
     root_ = std::move(other.root_);
     height_ = other.height_;
     size_ = other.size_;
-    recent_ = other.recent_;
+    forget();
     other.forget();
     return *this;
   }
@@ -179,60 +180,54 @@ class IdMap {
   std::size_t size() const { return size_; }
 
   const Record* find(Id id) const {
-    if (const Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)].get();
+    if (const Leaf* leaf = recentLeaf(id, false)) return leaf->records[indexAt(id, 0)].get();
     if (!root_ || id >= capacity()) return nullptr;
     const void* node = root_.get();
     for (int level = height_; level > 0; --level) {
       node = static_cast<const Inner*>(node)->children[indexAt(id, level)].get();
       if (!node) return nullptr;
     }
-    return static_cast<const Leaf*>(node)->records[indexAt(id, 0)].get();
+    return remember(const_cast<void*>(node), id, false).records[indexAt(id, 0)].get();
   }
 
-  // The slot of `id`, every node above it made this map's own. The slot may be empty.
-  Slot& slotForWrite(Id id) {
-    if (Leaf* leaf = recentLeaf(id)) return leaf->records[indexAt(id, 0)];
-    while (id >= capacity()) grow();
-    std::shared_ptr<void>* node = &root_;
-    for (int level = height_; level > 0; --level) {
-      ownNode<Inner>(*node);
-      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
-    }
-    ownNode<Leaf>(*node);
-    return remember(node->get(), id).records[indexAt(id, 0)];
+  // Starts fetching the record of `id` into the cache when its leaf is remembered, for a walk that
+  // knows the next record it reads before it is done with this one. (Always inline: a call to a
+  // function that only prefetches counts as one without effect, and the compiler drops it.)
+  [[gnu::always_inline]] void prefetch(Id id) const {
+    if (const Leaf* leaf = recentLeaf(id, false))
+      if (const Record* record = leaf->records[indexAt(id, 0)].get()) {
+        __builtin_prefetch(record);
+        __builtin_prefetch(reinterpret_cast<const std::byte*>(record) + sizeof(Record) - 1);
+      }
   }
+
+  // The slot of `id`, every node above it made this map's own. The slot may be empty; a record is
+  // put in an empty slot by insert.
+  Slot& slotForWrite(Id id) { return leafForWrite(id, true)->records[indexAt(id, 0)]; }
 
   // The slot of `id` when it holds a record, the nodes above it made this map's own on the way
   // down (a copy for an id that turns out absent changes nothing a reader sees); else null. One
   // walk where find and slotForWrite would take two.
   Slot* findForWrite(Id id) {
-    if (Leaf* leaf = recentLeaf(id)) {
-      Slot& slot = leaf->records[indexAt(id, 0)];
-      return slot ? &slot : nullptr;
-    }
-    if (!root_ || id >= capacity()) return nullptr;
-    std::shared_ptr<void>* node = &root_;
-    for (int level = height_; level > 0; --level) {
-      ownNode<Inner>(*node);
-      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
-      if (!*node) return nullptr;
-    }
-    ownNode<Leaf>(*node);
-    Slot& slot = remember(node->get(), id).records[indexAt(id, 0)];
+    Leaf* leaf = leafForWrite(id, false);
+    if (!leaf) return nullptr;
+    Slot& slot = leaf->records[indexAt(id, 0)];
     return slot ? &slot : nullptr;
   }
 
   void insert(Id id, Slot record) {
-    Slot& slot = slotForWrite(id);
-    if (!slot) ++size_;
+    Leaf& leaf = *leafForWrite(id, true);
+    Slot& slot = leaf.records[indexAt(id, 0)];
+    if (!slot) ++size_, ++leaf.count;
     slot = std::move(record);
   }
 
   void erase(Id id) {
-    if (!find(id)) return;
-    slotForWrite(id).reset();
+    Leaf* leaf = leafForWrite(id, false);
+    if (!leaf || !leaf->records[indexAt(id, 0)]) return;
+    leaf->records[indexAt(id, 0)].reset();
     --size_;
-    prune(id);
+    if (--leaf->count == 0) prune(id);
   }
 
   // Calls `visit(id)` for each id that has a record, in increasing order; empty parts of the tree
@@ -251,16 +246,36 @@ class IdMap {
   // Level 0 holds records, the levels above hold nodes; both are typed by their level.
   struct Leaf {
     std::array<Slot, kFanout> records;
+    uint32_t count = 0;  // the slots that hold a record, so that an erase knows when it empties the leaf
   };
   struct Inner {
     std::array<std::shared_ptr<void>, kFanout> children;
   };
 
-  // Makes `node` this map's own: new when empty, copied when a snapshot shares it.
+  // Makes `node` this map's own: new when empty, copied when a snapshot shares it. (A leaf copied
+  // here is remembered next in the place of the one it replaces; a copied inner node holds the same
+  // leaves.)
   template <typename Node>
   static void ownNode(std::shared_ptr<void>& node) {
     if (!node) node = std::make_shared<Node>();
     else if (node.use_count() > 1) node = std::make_shared<Node>(*static_cast<const Node*>(node.get()));
+  }
+
+  // The leaf of `id` made this map's own with every node above it, and remembered; when `create`
+  // is false, null where the map has no leaf for it.
+  Leaf* leafForWrite(Id id, bool create) {
+    if (Leaf* leaf = recentLeaf(id, true)) return leaf;
+    if (!create && (!root_ || id >= capacity())) return nullptr;
+    while (id >= capacity()) grow();
+    std::shared_ptr<void>* node = &root_;
+    for (int level = height_; level > 0; --level) {
+      if (!create && !*node) return nullptr;
+      ownNode<Inner>(*node);
+      node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
+    }
+    if (!create && !*node) return nullptr;
+    ownNode<Leaf>(*node);
+    return &remember(node->get(), id, true);
   }
 
   template <typename Visit>
@@ -276,8 +291,8 @@ class IdMap {
       if (children[i]) visitNode(children[i].get(), level - 1, base | (Id{i} << (level * kBits)), visit);
   }
 
-  // Drops the nodes on the path of `id` that hold nothing any more, so that a map whose ids come and
-  // go (the selection) costs what it holds. The path is this map's own after slotForWrite.
+  // Drops the emptied leaf of `id` and the nodes above it left empty, so that a map whose ids come
+  // and go (the selection) costs what it holds. The path is this map's own after leafForWrite.
   void prune(Id id) {
     std::array<std::shared_ptr<void>*, kMaxHeight + 1> path{};
     std::shared_ptr<void>* node = &root_;
@@ -286,8 +301,6 @@ class IdMap {
       node = &static_cast<Inner*>(node->get())->children[indexAt(id, level)];
     }
     path[0] = node;
-    const auto& records = static_cast<const Leaf*>(node->get())->records;
-    if (std::any_of(records.begin(), records.end(), [](const Slot& slot) { return bool(slot); })) return;
     forget();
     node->reset();
     for (int level = 1; level <= height_; ++level) {
@@ -309,32 +322,64 @@ class IdMap {
     ++height_;
   }
 
-  // The two leaves written last, for the ids beside them: art is made and edited one id after
-  // another, next to its container, so most lookups skip the walk. Only leaves this map owns with
-  // every node above them are remembered; a copy shares them again, so copying forgets them on both
-  // sides.
-  struct Recent {
-    Leaf* leaves[2] = {nullptr, nullptr};
-    Id bases[2] = {0, 0};
-    unsigned replace = 0;  // the one used less recently
+  // The leaves used last, for the ids beside them: art is made and edited one id after another,
+  // next to its container, and a filter reads its source in the order it was made while it writes
+  // its copies, so most lookups skip the walk. A leaf found by a read may be shared with a copy of
+  // the map and serves reads only; one found for writing is this map's own with every node above it
+  // and serves both. Copying the map, or dropping one of its nodes, forgets them all.
+  // A leaf's pair of places among them follows from its ids, so a lookup asks two places, and
+  // neighbouring leaves take neighbouring pairs; of a pair, the one used longer ago gives way.
+  static constexpr std::size_t kSets = 8;
+  struct Remembered {
+    Leaf* leaf;
+    Id base;  // the leaf's ids shifted by kBits
+    bool writable;
   };
-  Leaf* recentLeaf(Id id) const {
+  // The places in use, a bit each: only those are read, so that a new map (every undo step makes
+  // one) or forgetting writes one word rather than the places.
+  struct Recent {
+    uint32_t used = 0;
+    std::array<uint8_t, kSets> older;  // of each pair, the one to give way; read when both are used
+    std::array<Remembered, 2 * kSets> entries;
+  };
+  static_assert(2 * kSets <= 32);
+  // The remembered leaf of `id` (only a writable one when `forWrite`), or null.
+  Leaf* recentLeaf(Id id, bool forWrite) const {
     const Id base = id >> kBits;
-    for (unsigned i = 0; i < 2; ++i)
-      if (recent_.leaves[i] && recent_.bases[i] == base) {
-        recent_.replace = 1 - i;
-        return recent_.leaves[i];
+    const std::size_t set = base % kSets;
+    for (std::size_t way = 0; way < 2; ++way) {
+      const std::size_t place = 2 * set + way;
+      const Remembered& entry = recent_.entries[place];
+      if ((recent_.used >> place & 1) && entry.base == base) {
+        if (forWrite && !entry.writable) return nullptr;
+        recent_.older[set] = static_cast<uint8_t>(1 - way);
+        return entry.leaf;
       }
+    }
     return nullptr;
   }
-  Leaf& remember(void* leaf, Id id) {
-    const unsigned i = recent_.replace;
-    recent_.leaves[i] = static_cast<Leaf*>(leaf);
-    recent_.bases[i] = id >> kBits;
-    recent_.replace = 1 - i;
-    return *recent_.leaves[i];
+  // Remembers `leaf` in the place of the one for its ids when there is one, else in a free place of
+  // its pair, else in the one used longer ago.
+  Leaf& remember(void* leaf, Id id, bool writable) const {
+    const Id base = id >> kBits;
+    const std::size_t set = base % kSets;
+    const auto holds = [&](std::size_t way) {
+      const std::size_t place = 2 * set + way;
+      return (recent_.used >> place & 1) && recent_.entries[place].base == base;
+    };
+    const auto isUsed = [&](std::size_t way) { return (recent_.used >> (2 * set + way) & 1) != 0; };
+    const std::size_t way = holds(0)    ? 0
+                            : holds(1)  ? 1
+                            : !isUsed(0) ? 0
+                            : !isUsed(1) ? 1
+                                         : recent_.older[set];
+    const std::size_t place = 2 * set + way;
+    recent_.entries[place] = {static_cast<Leaf*>(leaf), base, writable};
+    recent_.used |= uint32_t{1} << place;
+    recent_.older[set] = static_cast<uint8_t>(1 - way);
+    return *static_cast<Leaf*>(leaf);
   }
-  void forget() const { recent_ = Recent{}; }
+  void forget() const { recent_.used = 0; }
 
   std::shared_ptr<void> root_;
   int height_ = 0;

@@ -13,8 +13,10 @@ namespace {
 // Patterns, custom colours and gradients are named by their document ids.
 void* objectOf(uint64_t id) { return reinterpret_cast<void*>(static_cast<uintptr_t>(id)); }
 
-sdk::Color toSdk(const doc::Color& color) {
-  sdk::Color out;
+// Styles are read by the million (a filter reads each copy's), so each is written straight into the
+// caller's struct, every field once.
+void toSdk(const doc::Color& color, sdk::Color& out) {
+  out = sdk::Color{};
   out.kind = static_cast<int16_t>(color.index());
   std::visit(
       [&](const auto& c) {
@@ -42,33 +44,31 @@ sdk::Color toSdk(const doc::Color& color) {
         }
       },
       color);
-  return out;
 }
 
-sdk::PathStyle toSdk(const doc::PathStyle& style) {
-  sdk::PathStyle out;
+void toSdk(const doc::PathStyle& style, sdk::PathStyle& out) {
   out.fillPaint = style.fillPaint;
-  out.fill.color = toSdk(style.fill.color);
+  toSdk(style.fill.color, out.fill.color);
   out.fill.overprint = style.fill.overprint;
   out.strokePaint = style.strokePaint;
-  out.stroke.color = toSdk(style.stroke.color);
+  toSdk(style.stroke.color, out.stroke.color);
   out.stroke.overprint = style.stroke.overprint;
   out.stroke.width = style.stroke.width;
   out.stroke.dashCount =
       static_cast<int16_t>(std::min<std::size_t>(style.stroke.dash.size(), sdk::kMaxDashComponents));
-  std::copy_n(style.stroke.dash.begin(), out.stroke.dashCount, out.stroke.dash);
+  std::fill(std::copy_n(style.stroke.dash.begin(), out.stroke.dashCount, out.stroke.dash),
+            std::end(out.stroke.dash), 0.0);
   out.stroke.dashOffset = style.stroke.dashOffset;
   out.stroke.cap = static_cast<int16_t>(style.stroke.cap);
   out.stroke.join = static_cast<int16_t>(style.stroke.join);
   out.stroke.miterLimit = style.stroke.miterLimit;
   out.clip = style.clip;
   out.evenOdd = style.evenOdd;
-  return out;
 }
 
 sdk::ErrorCode getPathStyle(sdk::ArtHandle art, sdk::PathStyle* style) {
   if (style == nullptr) return sdk::kBadParameter;
-  return withDocument([&](doc::Document& d) { *style = toSdk(d.pathStyle(art)); });
+  return withDocument([&](doc::Document& d) { toSdk(d.pathStyle(art), *style); });
 }
 
 uint64_t idOf(const void* object) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object)); }
@@ -127,15 +127,16 @@ sdk::ErrorCode setPathStyle(sdk::ArtHandle art, const sdk::PathStyle* style) {
   // The suite's style has no paint opacity: the art keeps its own.
   return withDocument([&](doc::Document& d) {
     doc::PathStyle kept = *converted;
-    kept.fill.opacity = d.pathStyle(art).fill.opacity;
-    kept.stroke.opacity = d.pathStyle(art).stroke.opacity;
+    const doc::PathStyle& before = d.pathStyle(art);
+    kept.fill.opacity = before.fill.opacity;
+    kept.stroke.opacity = before.stroke.opacity;
     d.setPathStyle(art, kept);
   });
 }
 
 sdk::ErrorCode getCurrentPathStyle(sdk::PathStyle* style) {
   if (style == nullptr) return sdk::kBadParameter;
-  return withDocument([&](doc::Document& d) { *style = toSdk(d.currentPathStyle()); });
+  return withDocument([&](doc::Document& d) { toSdk(d.currentPathStyle(), *style); });
 }
 
 constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle, getCurrentPathStyle};
@@ -144,7 +145,11 @@ constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle, getCurrentPathS
 
 const sdk::PathStyleSuite& pathStyleSuiteTable() { return kTable; }
 
-sdk::Color colorToSdk(const doc::Color& color) { return toSdk(color); }
+sdk::Color colorToSdk(const doc::Color& color) {
+  sdk::Color out;
+  toSdk(color, out);
+  return out;
+}
 std::optional<doc::Color> colorFromSdk(const sdk::Color& color) { return fromSdk(color); }
 
 }  // namespace host
