@@ -1,4 +1,4 @@
-// Fractalize on a group of 1,000 and of 10,000 small curved paths at several levels, as the live
+// Fractalize on a group of 10,000 and of 100,000 small curved paths at several levels, as the live
 // effect's result is made from its art: the cost per output segment, and that it grows linearly.
 #include <benchmark/benchmark.h>
 
@@ -47,12 +47,13 @@ void BM_FractalizeArt(benchmark::State& state) {
   state.counters["paths"] = paths;
   state.counters["segments"] = segments;
   state.counters["per segment"] = PerUnit(segments);
+  plugin.reportHeap(state);
   // Every piece of a path becomes several: a count that did not grow timed nothing.
   if (segmentsOut <= segmentsIn) state.SkipWithError("the fractal made no segments");
 }
 
 BENCHMARK(BM_FractalizeArt)
-    ->ArgsProduct({{1000, 10000}, {1, 2, 3}})
+    ->ArgsProduct({{10000, 100000}, {1, 2, 3}})
     ->ArgNames({"paths", "level"})
     ->Unit(benchmark::kMillisecond);
 
