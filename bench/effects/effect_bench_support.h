@@ -82,11 +82,17 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     app.userAction([&] {
       for (const sdk::ArtHandle target : targets) document.setEffects(target, {{effect, parameters}});
     });
+    // Two Go Lives first, untimed and in the timed loop's action: every size is timed in the
+    // steady state of repeated Go Lives, not with the first results' fresh pages (at 100,000 paths
+    // the loop may run once, at 10,000 it runs many times).
+    const auto goLive = [&] {
+      for (const sdk::ArtHandle target : targets)
+        if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
+    };
     app.userAction([&] {
-      for (auto _ : state) {
-        for (const sdk::ArtHandle target : targets)
-          if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
-      }
+      goLive();
+      goLive();
+      for (auto _ : state) goLive();
     });
     std::vector<sdk::ArtHandle> results;
     for (const sdk::ArtHandle target : targets) {

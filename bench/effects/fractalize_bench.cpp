@@ -34,13 +34,21 @@ void BM_FractalizeArt(benchmark::State& state) {
   std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
   ParseGeneratorShape(params, generator.data(), pieces);
 
+  const auto restore = [&] {
+    for (std::size_t i = 0; i < sources.size(); ++i) document.setSegments(sources[i], original[i]);
+  };
+  const auto fractalize = [&] {
+    if (FractalizeArtTree(params, generator.data(), pieces, group) != sdk::kNoError)
+      state.SkipWithError("the fractal failed");
+  };
+  // One fractal first, untimed: every size is timed with the heap as a repeated edit finds it, not
+  // with the first fractal's fresh pages (at 100,000 paths the loop may run once).
+  fractalize();
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::size_t i = 0; i < sources.size(); ++i) document.setSegments(sources[i], original[i]);
+    restore();
     state.ResumeTiming();
-    if (FractalizeArtTree(params, generator.data(), pieces, group) != sdk::kNoError) {
-      state.SkipWithError("the fractal failed");
-    }
+    fractalize();
   }
   const int64_t segmentsOut = CountOutput(document, group).segments;
   const auto segments = static_cast<double>(segmentsOut);

@@ -91,11 +91,15 @@ class LoadedPlugin {
   }
 
   // Regenerates `live` in the benchmark's loop, as the host asks for it after every edit, and
-  // reports the heap the document then holds.
+  // reports the heap the document then holds. One regeneration first, untimed: every size is timed
+  // with the heap as the user's edits find it, not with the first regeneration's fresh pages (at
+  // 100,000 paths the loop may run once, where at 10,000 it runs many times).
   void regenerate(benchmark::State& state, PGIndex index, sdk::ArtHandle live) {
     sdk::PluginGroupMessage update;
     update.group = gGlobals->groupHandles[index];
     update.art = live;
+    if (app_.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
+      state.SkipWithError("the regeneration failed");
     const uint64_t revision = document().revision();
     for (auto _ : state) {
       if (app_.send("AI Plugin Group", "AI Update", update) != sdk::kNoError)
