@@ -499,6 +499,10 @@ sdk::ErrorCode TrailStepStrokeGradient(sdk::PathStyle& style, const TrailStep& s
 // ---- Stepped gradients
 
 void CollectPaintGradients(sdk::ArtHandle art, std::vector<sdk::GradientHandle>& gradients) {
+  // Nothing paints with a gradient in a document that has none: a regeneration's old result, however
+  // large, is then not read a second time only to find that out.
+  int32_t count = 0;
+  if (sGradient->countGradients(&count) == sdk::kNoError && count == 0) return;
   std::vector<sdk::ArtHandle> pending{art};
   while (!pending.empty()) {
     const sdk::ArtHandle next = pending.back();

@@ -4,9 +4,11 @@
 usage: bench_summary.py RESULTS_DIR
 
 Each benchmark family run at two sizes ten times apart (a filter's regeneration, an effect's Go Live,
-a tool's drag step, a document's open or save) shows its time at both and how it grew, and every
-tool's drag step over 1,000 paths its time; a growth past 11x, or a drag step past 4 ms of CPU, is
-marked as a missed goal and makes the exit status 1. A benchmark that failed its own check of the work it timed is listed as failed.
+a tool's drag step, a document's open or save) shows its time at both and how it grew, and, where it
+reports the heap its document holds ("heap_bytes"), how that grew; every tool's drag step over 1,000
+paths shows its time. A growth of time or heap past 11x, or a drag step past 4 ms of CPU, is marked
+as a missed goal and makes the exit status 1. A benchmark that failed its own check of the work it
+timed is listed as failed.
 A peer library's benchmark (its name ends in the peer's name) is shown beside ours but held to no goal.
 """
 import json
@@ -30,7 +32,7 @@ def runs(results_dir):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    families, failed = {}, []
+    families, heaps, failed = {}, {}, []
     for run in runs(sys.argv[1]):
         if run.get("error_occurred"):
             failed.append(f"{run['name']}: {run.get('error_message', 'failed')}")
@@ -45,9 +47,12 @@ def main():
         sizes = families.setdefault(family, {})
         size = int(match.group(2))
         sizes[size] = min(ms, sizes.get(size, ms))
+        if "heap_bytes" in run:
+            heap = heaps.setdefault(family, {})
+            heap[size] = min(run["heap_bytes"], heap.get(size, run["heap_bytes"]))
 
     missed = list(failed)
-    print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7}  goal")
+    print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7} {'heap':>7}  goal")
     for family, sizes in sorted(families.items()):
         small, large = min(sizes), max(sizes)
         growth = sizes[large] / sizes[small] if sizes[small] > 0 else float("inf")
@@ -60,16 +65,24 @@ def main():
             goals.append(f"growth <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
             if not ok:
                 missed.append(f"{family}: grew {growth:.1f}x")
+        heap = heaps.get(family, {})
+        heap_growth = heap[large] / heap[small] if small in heap and large in heap and heap[small] > 0 else None
+        if heap_growth is not None and large == 10 * small and not peer:
+            ok = heap_growth <= MAX_GROWTH_FOR_10X
+            goals.append(f"heap <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
+            if not ok:
+                missed.append(f"{family}: heap grew {heap_growth:.1f}x")
         if "DragStep" in family and 1000 in sizes:
             ok = sizes[1000] <= MAX_DRAG_STEP_MS
             goals.append(f"step <= {MAX_DRAG_STEP_MS:g} ms {'ok' if ok else 'MISSED'}")
             if not ok:
                 missed.append(f"{family}: {sizes[1000]:.2f} ms a step over 1,000 paths")
         if large == small:
-            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {'':>7} {'':>10} {'':>7}  {'; '.join(goals)}")
+            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {'':>7} {'':>10} {'':>7} {'':>7}  {'; '.join(goals)}")
         else:
-            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {large:>7} {sizes[large]:>10.2f} {growth:>6.1f}x  "
-                  f"{'; '.join(goals)}")
+            heap_column = f"{heap_growth:>6.1f}x" if heap_growth is not None else f"{'':>7}"
+            print(f"{family:52} {small:>7} {sizes[small]:>10.2f} {large:>7} {sizes[large]:>10.2f} {growth:>6.1f}x "
+                  f"{heap_column}  {'; '.join(goals)}")
     if missed:
         print("\nmissed or failed:")
         for line in missed:

@@ -1,11 +1,11 @@
 // What the live effect benchmarks share: the plug-in started in a host as installed (its default
-// settings beside it, a fresh user profile) on a document of 1,000 or 10,000 paths of 30 segments
+// settings beside it, a fresh user profile) on a document of 10,000 or 100,000 paths of 30 segments
 // in one group, laid out as a square block at either size, opened as a user opens it (the plug-in
 // readied by the document's notifier, which finds its presets), and the real Go Live of an effect,
 // timed through the host's message: of one instance on the group, or of one instance on each path
 // (the host then sends a message for every path). Each live result is renewed as a fresh copy of its
 // art, which the plug-in deforms in place. A run whose result leaves a path as it was fails: it
-// timed nothing.
+// timed nothing. The heap the document then holds is reported beside the time.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/filters/filter_bench_support.h"
 #include "bench/tools/tool_bench_support.h"
 #include "core/globals.h"
 #include "platform/host/doc/document.h"
@@ -50,7 +51,7 @@ inline bool SameSegments(const std::vector<sdk::PathSegment>& a, const std::vect
 
 // Times Go Live of the effect registered as `effect` with `parameters` on state.range(0) blobs: an
 // instance on their group, or with state.range(1) set one on each blob. Reports the segments of the
-// results (and the time per output segment), and fails unless the plug-in was readied and every
+// results (and the time per output segment) and the heap the document holds, and fails unless the plug-in was readied and every
 // path of the results differs from its source.
 inline void TimeGoLive(benchmark::State& state, const char* effect, const host::doc::Dictionary& parameters) {
   namespace fs = std::filesystem;
@@ -69,8 +70,8 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     fs::remove_all(profile);
     return;
   }
-  const std::string svg = RowBlobsSvg(state.range(0), "all");
-  host::openDocument(app, host::io::parseSvg(svg, "blobs.svg"));
+  const std::size_t heapAtStart = HeapInUse();
+  host::openDocument(app, host::io::parseSvg(RowBlobsSvg(state.range(0), "all"), "blobs.svg"));
   host::doc::Document& document = *app.document();
   const sdk::ArtHandle group = document.findArtByName("all").front();
   if (gGlobals->initialised == 0) {
@@ -81,11 +82,17 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     app.userAction([&] {
       for (const sdk::ArtHandle target : targets) document.setEffects(target, {{effect, parameters}});
     });
+    // Two Go Lives first, untimed and in the timed loop's action: every size is timed in the
+    // steady state of repeated Go Lives, not with the first results' fresh pages (at 100,000 paths
+    // the loop may run once, at 10,000 it runs many times).
+    const auto goLive = [&] {
+      for (const sdk::ArtHandle target : targets)
+        if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
+    };
     app.userAction([&] {
-      for (auto _ : state) {
-        for (const sdk::ArtHandle target : targets)
-          if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
-      }
+      goLive();
+      goLive();
+      for (auto _ : state) goLive();
     });
     std::vector<sdk::ArtHandle> results;
     for (const sdk::ArtHandle target : targets) {
@@ -99,6 +106,7 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
       if (k < sources.size() && !SameSegments(result, document.segments(sources[k]))) ++changed;
     }
     ReportOutput(state, out);
+    ReportHeap(state, heapAtStart);
     state.counters["paths"] = static_cast<double>(sources.size());
     if (results.size() != sources.size() || changed != static_cast<int64_t>(sources.size()))
       state.SkipWithError("the live result left paths as they were: Go Live did not run");

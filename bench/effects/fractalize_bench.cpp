@@ -1,4 +1,4 @@
-// Fractalize on a group of 1,000 and of 10,000 small curved paths at several levels, as the live
+// Fractalize on a group of 10,000 and of 100,000 small curved paths at several levels, as the live
 // effect's result is made from its art: the cost per output segment, and that it grows linearly.
 #include <benchmark/benchmark.h>
 
@@ -34,25 +34,34 @@ void BM_FractalizeArt(benchmark::State& state) {
   std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
   ParseGeneratorShape(params, generator.data(), pieces);
 
+  const auto restore = [&] {
+    for (std::size_t i = 0; i < sources.size(); ++i) document.setSegments(sources[i], original[i]);
+  };
+  const auto fractalize = [&] {
+    if (FractalizeArtTree(params, generator.data(), pieces, group) != sdk::kNoError)
+      state.SkipWithError("the fractal failed");
+  };
+  // One fractal first, untimed: every size is timed with the heap as a repeated edit finds it, not
+  // with the first fractal's fresh pages (at 100,000 paths the loop may run once).
+  fractalize();
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::size_t i = 0; i < sources.size(); ++i) document.setSegments(sources[i], original[i]);
+    restore();
     state.ResumeTiming();
-    if (FractalizeArtTree(params, generator.data(), pieces, group) != sdk::kNoError) {
-      state.SkipWithError("the fractal failed");
-    }
+    fractalize();
   }
   const int64_t segmentsOut = CountOutput(document, group).segments;
   const auto segments = static_cast<double>(segmentsOut);
   state.counters["paths"] = paths;
   state.counters["segments"] = segments;
   state.counters["per segment"] = PerUnit(segments);
+  plugin.reportHeap(state);
   // Every piece of a path becomes several: a count that did not grow timed nothing.
   if (segmentsOut <= segmentsIn) state.SkipWithError("the fractal made no segments");
 }
 
 BENCHMARK(BM_FractalizeArt)
-    ->ArgsProduct({{1000, 10000}, {1, 2, 3}})
+    ->ArgsProduct({{10000, 100000}, {1, 2, 3}})
     ->ArgNames({"paths", "level"})
     ->Unit(benchmark::kMillisecond);
 

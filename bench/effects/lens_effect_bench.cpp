@@ -1,4 +1,4 @@
-// The lens live effect at the sizes users meet: the real Go Live of the effect on 1,000 and 10,000
+// The lens live effect at the sizes users meet: the real Go Live of the effect on 10,000 and 100,000
 // paths of 30 segments, one instance on their group or one on each, through the host's message
 // (the art copied, then every path of the copy read, deformed and written), in microseconds per
 // output segment.
@@ -28,7 +28,7 @@ void BM_LensEffectGoLive_Host(benchmark::State& state) {
   TimeGoLive(state, "KALEIDON5_Lens", parameters);
 }
 BENCHMARK(BM_LensEffectGoLive_Host)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->ArgNames({"paths", "instance_per_path"})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
 // The multi-wave live effect at the sizes users meet: the real Go Live of the effect at its
-// defaults on 1,000 and 10,000 paths of 30 segments, one instance on their group or one on each,
+// defaults on 10,000 and 100,000 paths of 30 segments, one instance on their group or one on each,
 // through the host's message (the art copied, then every path of the copy read, waved and
 // written), in microseconds per output segment.
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@ void BM_WaveEffectGoLive_Host(benchmark::State& state) {
   TimeGoLive(state, "KALEIDON5_Wave", parameters);
 }
 BENCHMARK(BM_WaveEffectGoLive_Host)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
     ->ArgNames({"paths", "instance_per_path"})
     ->Unit(benchmark::kMillisecond);
 

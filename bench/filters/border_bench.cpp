@@ -1,6 +1,6 @@
-// Regenerating a border live object whose source is a group of many stroked paths, as the host
-// asks for it after every edit of the source or the parameters, and one star at up to the largest
-// step count a record holds.
+// Regenerating a border live object whose source is a group of 10,000 and of 100,000 stroked drops,
+// as the host asks for it after every edit of the source or the parameters, and one star at up to
+// the largest step count a record holds.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -20,7 +20,7 @@ void BM_BorderRegenerate(benchmark::State& state, int32_t style) {
   doc::Document& document = plugin.document();
   Border().style = style;
   // Red strokes of 3 on yellow.
-  Rows rows{.perRow = 40, .style = FilledAndStroked({1, 1, 0}, {1, 0, 0})};
+  Rows rows{.perRow = 40, .shape = Drop, .style = FilledAndStroked({1, 1, 0}, {1, 0, 0})};
   rows.style->stroke.width = 3;
   const sdk::ArtHandle live = plugin.apply(kPGBorder, CurvedPaths(document, static_cast<int>(state.range(0)), rows));
   plugin.regenerate(state, kPGBorder, live);
@@ -52,8 +52,8 @@ void BM_BorderStepsOfOneStar(benchmark::State& state) {
   state.counters["generated"] = static_cast<double>(CountOutput(document, document.resultGroup(live)).objects);
 }
 
-BENCHMARK_CAPTURE(BM_BorderRegenerate, outside, 0)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BorderRegenerate, inside, 1)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BorderRegenerate, outside, 0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BorderRegenerate, inside, 1)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BorderStepsOfOneStar)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace

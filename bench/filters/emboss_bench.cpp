@@ -1,5 +1,5 @@
-// Regenerating a emboss live object whose source is a group of 1,000 or 10,000 filled paths, as the
-// host asks for it after every edit of the source or the parameters, with the panel's first
+// Regenerating a emboss live object whose source is a group of 10,000 or 100,000 filled drops, as
+// the host asks for it after every edit of the source or the parameters, with the panel's first
 // settings.
 #include <benchmark/benchmark.h>
 
@@ -15,9 +15,10 @@ void BM_EmbossRegenerate(benchmark::State& state) {
   if (!plugin.started()) return;
   doc::Document& document = plugin.document();
   SetDefaultEmbossParams(*PGParamsAs<EmbossPGParams>());
-  // A group of small closed curved paths in rows, filled blue.
+  // A group of drops in rows, filled blue.
   const int paths = static_cast<int>(state.range(0));
-  const sdk::ArtHandle live = plugin.apply(kPGEmboss, CurvedPaths(document, paths, {.style = Filled({0.2, 0.4, 0.9})}));
+  const sdk::ArtHandle live =
+      plugin.apply(kPGEmboss, CurvedPaths(document, paths, {.shape = Drop, .style = Filled({0.2, 0.4, 0.9})}));
   plugin.regenerate(state, kPGEmboss, live);
   const Output output = CountOutput(document, document.resultGroup(live));
   state.counters["paths"] = paths;
@@ -26,7 +27,7 @@ void BM_EmbossRegenerate(benchmark::State& state) {
   state.counters["per segment"] = PerUnit(static_cast<double>(output.segments));
 }
 
-BENCHMARK(BM_EmbossRegenerate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbossRegenerate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

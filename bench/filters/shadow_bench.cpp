@@ -1,5 +1,5 @@
-// Regenerating a shadow live object whose source is a group of 1,000 and of 10,000 painted paths, as
-// the host asks for it after every edit of the source or the parameters: the shadow and the art's
+// Regenerating a shadow live object whose source is a group of 10,000 and of 100,000 painted drops,
+// as the host asks for it after every edit of the source or the parameters: the shadow and the art's
 // copy, and with a transparency the see-through copy and its clipping path as well.
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ void BM_ShadowRegenerate(benchmark::State& state, double transparency) {
   PGParamsAs<ShadowPGParams>()->transparency = transparency;
   // Red strokes on yellow.
   const sdk::ArtHandle source = CurvedPaths(document, static_cast<int>(state.range(0)),
-                                            {.perRow = 40, .style = FilledAndStroked({1, 1, 0}, {1, 0, 0})});
+                                            {.perRow = 40, .shape = Drop, .style = FilledAndStroked({1, 1, 0}, {1, 0, 0})});
   const sdk::ArtHandle live = plugin.apply(kPGShadow, source);
   plugin.regenerate(state, kPGShadow, live);
   const auto generated = static_cast<double>(CountOutput(document, document.resultGroup(live)).objects);
@@ -26,8 +26,8 @@ void BM_ShadowRegenerate(benchmark::State& state, double transparency) {
   state.counters["per object"] = PerUnit(generated);
 }
 
-BENCHMARK_CAPTURE(BM_ShadowRegenerate, opaque, 0.0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ShadowRegenerate, see_through, 0.5)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadowRegenerate, opaque, 0.0)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShadowRegenerate, see_through, 0.5)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

@@ -1,6 +1,6 @@
 // Regenerating a symbol path live object as the host asks for it after every edit: instances of a
 // 10-point symbol along long curved paths (10,000 and 100,000 instances, at most 32,767 a path), and
-// along the outlines of 1,000 and 10,000 small source paths.
+// along the outlines of 10,000 and 100,000 small source paths.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -70,7 +70,7 @@ void BM_SymbolPathSourcePaths(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SymbolPathInstances)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SymbolPathSourcePaths)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymbolPathSourcePaths)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench
