@@ -27,6 +27,18 @@ constexpr std::size_t kMinSpareBlockSize = 4096;
 
 BlockStore::~BlockStore() { freeAll(); }
 
+BlockStore::Name BlockStore::holdName(const char* name) {
+  const std::string_view text = name ? name : "";
+  auto it = names_.find(text);
+  if (it == names_.end()) it = names_.emplace(text, 0).first;
+  ++it->second;
+  return &*it;
+}
+
+void BlockStore::dropName(Name name) {
+  if (--name->second == 0) names_.erase(name->first);
+}
+
 sdk::ErrorCode BlockStore::allocate(std::size_t size, const char* name, void** block) {
   if (block == nullptr) return sdk::kBadParameter;
   auto spare = std::find_if(spare_.begin(), spare_.end(), [&](const auto& entry) { return entry.first == size; });
@@ -38,7 +50,7 @@ sdk::ErrorCode BlockStore::allocate(std::size_t size, const char* name, void** b
   }
   if (*block == nullptr) return sdk::kOutOfMemory;
   if (kSanitized) std::memset(*block, kFreshBlockByte, size);
-  blocks_.emplace(*block, Block{name ? name : "", size, nextSerial_++});
+  blocks_.emplace(*block, Block{holdName(name), size, nextSerial_++});
   return sdk::kNoError;
 }
 
@@ -47,8 +59,11 @@ sdk::ErrorCode BlockStore::free(void* block) {
   auto it = blocks_.find(block);
   if (it == blocks_.end()) return sdk::kBadParameter;
   ++freedCount_;
-  if (recentlyFreed_.size() == kRecentlyFreedKept) recentlyFreed_.pop_front();
-  recentlyFreed_.push_back(std::move(it->second.name));
+  if (recentlyFreed_.size() == kRecentlyFreedKept) {
+    dropName(recentlyFreed_.front());
+    recentlyFreed_.pop_front();
+  }
+  recentlyFreed_.push_back(it->second.name);
   const std::size_t size = it->second.size;
   blocks_.erase(it);
   if (kKeepSpareBlocks && size >= kMinSpareBlockSize && spare_.size() < kMaxSpareBlocks) spare_.emplace_back(size, block);
@@ -58,7 +73,10 @@ sdk::ErrorCode BlockStore::free(void* block) {
 
 std::vector<std::string> BlockStore::freeAll() {
   std::vector<std::string> names = allocatedNames();
-  for (const auto& [pointer, block] : blocks_) std::free(const_cast<void*>(pointer));
+  for (const auto& [pointer, block] : blocks_) {
+    std::free(const_cast<void*>(pointer));
+    dropName(block.name);
+  }
   blocks_.clear();
   for (const auto& [size, pointer] : spare_) std::free(pointer);
   spare_.clear();
@@ -70,7 +88,13 @@ std::vector<std::string> BlockStore::allocatedNames() const {
   for (const auto& entry : blocks_) live.push_back(&entry.second);
   std::sort(live.begin(), live.end(), [](const Block* a, const Block* b) { return a->serial < b->serial; });
   std::vector<std::string> names;
-  for (const Block* block : live) names.push_back(block->name);
+  for (const Block* block : live) names.push_back(block->name->first);
+  return names;
+}
+
+std::vector<std::string> BlockStore::recentlyFreed() const {
+  std::vector<std::string> names;
+  for (const Name name : recentlyFreed_) names.push_back(name->first);
   return names;
 }
 

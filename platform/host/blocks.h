@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <deque>
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,18 +36,32 @@ class BlockStore {
   // kRecentlyFreedKept), in the order it freed them: a long session keeps no more than that.
   static constexpr std::size_t kRecentlyFreedKept = 256;
   unsigned long long freedCount() const { return freedCount_; }
-  std::vector<std::string> recentlyFreed() const { return {recentlyFreed_.begin(), recentlyFreed_.end()}; }
+  std::vector<std::string> recentlyFreed() const;
 
  private:
+  // A block's name is kept once however many blocks bear it (the plug-in names every segment
+  // buffer alike, and a document's 3D paths hold one each), counted by its holders: the blocks and
+  // the entries of the recently freed. A name no one holds goes.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  using Names = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+  using Name = Names::value_type*;  // stays put while the name is held
+  Name holdName(const char* name);
+  void dropName(Name name);
+
   struct Block {
-    std::string name;
+    Name name;
     std::size_t size;
     unsigned long long serial;  // allocation order
   };
-  std::map<const void*, Block> blocks_;
+  Names names_;
+  // Looked up by address in constant time: a document may hold a block for each of its paths.
+  std::unordered_map<const void*, Block> blocks_;
   unsigned long long nextSerial_ = 0;
   unsigned long long freedCount_ = 0;
-  std::deque<std::string> recentlyFreed_;
+  std::deque<Name> recentlyFreed_;
   // Freed blocks kept for the next request of the same size: the plug-in allocates and frees a
   // work block around every live-object read and write, and a fresh malloc of it each time lands
   // in a heap fragmented by the art made in between.
