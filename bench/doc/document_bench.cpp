@@ -6,7 +6,6 @@
 // given --border-1m (it needs several gigabytes). The program runs in the heap kaleidon-host runs
 // in. Pin it to one core (taskset -c N).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,13 +23,13 @@
 #include <vector>
 
 #include "bench/doc/paths_svg.h"
+#include "bench/host_heap.h"
 #include "core/globals.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/doc/id_map.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 
@@ -195,12 +194,6 @@ long PathsOf(const doc::Document& document, std::size_t segments) {
 std::unique_ptr<doc::Document> OpenPaths(long paths) { return host::io::openDocument(PathsFile(paths)); }
 
 // ---- Open and save
-
-// Bytes the heap holds for live objects: not those the document's pools keep for reuse.
-std::size_t HeapInUse() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd - doc::BlockPool::idleBytes();
-}
 
 // Each scale path has four segments.
 constexpr std::size_t kSegmentsPerPath = 4;

@@ -4,20 +4,19 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "bench/host_heap.h"
 #include "core/globals.h"
 #include "core/pg_filters.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
-#include "platform/host/doc/id_map.h"
 #include "platform/sdk/messages.h"
 
 extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, void* message);
@@ -40,12 +39,6 @@ inline Output CountOutput(const doc::Document& document, sdk::ArtHandle art) {
   Output output;
   Count(document, art, output);
   return output;
-}
-
-// Bytes the heap holds for live objects: not those the document's pools keep for reuse.
-inline std::size_t HeapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd - doc::BlockPool::idleBytes();
 }
 
 // Reports as "heap_bytes" what the heap holds past `start`: the document's footprint (its source
