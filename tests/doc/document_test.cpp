@@ -754,6 +754,27 @@ TEST(Paths, APathMadeInOneCallIsThePathOfFourCalls) {
   EXPECT_EQ(d.children(layer).size(), 2u);
 }
 
+// The one sum that checks a path's coordinates: any coordinate of any segment that is infinite or
+// NaN is found, and the largest, smallest and signed-zero finite ones pass.
+TEST(Paths, EveryCoordinateOfEverySegmentIsCheckedFinite) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<sdk::PathSegment> finite = {
+      {{std::numeric_limits<double>::max(), -0.0}, {std::numeric_limits<double>::lowest(), 1}, {2, 3}, true},
+      {{std::numeric_limits<double>::denorm_min(), 0}, {-1e308, 1e308}, {4, 5}, false},
+      {{6, 7}, {8, 9}, {10, 11}, true}};
+  EXPECT_TRUE(areFinite(finite));
+  EXPECT_TRUE(areFinite({}));
+  for (double bad : {kInf, -kInf, std::numeric_limits<double>::quiet_NaN()})
+    for (std::size_t segment = 0; segment < finite.size(); ++segment)
+      for (int coordinate = 0; coordinate < 6; ++coordinate) {
+        std::vector<sdk::PathSegment> segments = finite;
+        sdk::PathSegment& s = segments[segment];
+        double* const coordinates[] = {&s.p.h, &s.p.v, &s.in.h, &s.in.v, &s.out.h, &s.out.v};
+        *coordinates[coordinate] = bad;
+        EXPECT_FALSE(areFinite(segments)) << bad << " in segment " << segment << ", coordinate " << coordinate;
+      }
+}
+
 TEST(Paths, CompoundPathStyleIsItsPathsStyle) {
   SampleDocument s;
   PathStyle style;

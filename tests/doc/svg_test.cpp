@@ -106,7 +106,8 @@ TEST(PathData, RejectsMalformedData) {
     EXPECT_THROW(svg::parsePathData(d), svg::GeometryError) << d;
   // Finite numbers whose sums or reflections overflow.
   for (const char* d : {"m1e308 0 l1e308 0", "M0 0 h1e308 h1e308", "M-1e308 0 C0 0 0 0 1e308 0 S0 0 0 0",
-                        "M-1e308 0 Q1e308 0 0 0", "M-1e308 0 A1e308 1e308 0 0 1 1e308 0"}) {
+                        "M-1e308 0 Q1e308 0 0 0", "M-1e308 0 A1e308 1e308 0 0 1 1e308 0", "M0 0 v1e308 v1e308",
+                        "M0 1e308 Q0 0 0 1e308 T0 0", "M1e308 0 L-1e308 0 l-1e308 0"}) {
     try {
       svg::parsePathData(d);
       ADD_FAILURE() << d;
@@ -506,6 +507,7 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<rect width=\"1e308mm\" height=\"1\"/>"), 2, "width: out of range"},
       {svg("<g transform=\"translate(1e308)\">\n<rect x=\"1e308\" width=\"1\" height=\"1\"/></g>"), 3,
        "coordinates: out of range"},
+      {svg("<g transform=\"scale(1e300)\">\n<path d=\"M0 0 L1 1 1e10 1\"/></g>"), 3, "coordinates: out of range"},
       {svg("<rect width=\"1\" height=\"1\" stroke-width=\"1e300\" transform=\"scale(1e300)\"/>"), 2,
        "stroke-width: out of range"},
       {svg("<g transform=\"matrix(1e200 0 0 1e200 0 0)\">\n<g transform=\"rotate(45) scale(1e200)\"/></g>"), 3,

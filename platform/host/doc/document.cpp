@@ -256,7 +256,6 @@ struct UndoStep {
 // A number the document holds is finite: a file saved with NaN or infinity does not open again,
 // so a caller's overflow is refused here, where it shows, rather than in the user's file.
 bool isFinite(sdk::RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-bool isFinite(const sdk::PathSegment& s) { return isFinite(s.p) && isFinite(s.in) && isFinite(s.out); }
 bool isFinite(const sdk::RealMatrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -295,9 +294,6 @@ bool isFinite(const DictionaryValue& value) {
 }
 bool isFinite(const Dictionary& dictionary) {
   return std::all_of(dictionary.begin(), dictionary.end(), [](const auto& entry) { return isFinite(entry.second); });
-}
-bool isFinite(std::span<const sdk::PathSegment> segments) {
-  return std::all_of(segments.begin(), segments.end(), [](const sdk::PathSegment& s) { return isFinite(s); });
 }
 
 // Refuses a value that is not finite with a parameter error.
@@ -1129,7 +1125,7 @@ ArtHandle Document::newArt(ArtType type, PaintOrder order, ArtHandle reference) 
 ArtHandle Document::newPath(PaintOrder order, ArtHandle reference, std::span<const sdk::PathSegment> segments,
                             bool closed, const PathStyle& style) {
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  requireFinite(isFinite(segments), "segment coordinates");
+  requireFinite(areFinite(segments), "segment coordinates");
   Impl::Place place = impl_->placement(ArtType::kPath, order, reference);
   auto record = Shared<ArtRecord>::make(ArtType::kPath);
   record->style().set(impl_->recentStyles.share(style, requireFiniteStyle));
@@ -1335,7 +1331,7 @@ void Document::getSegments(ArtHandle path, std::size_t first, std::span<sdk::Pat
 void Document::setSegments(ArtHandle path, std::vector<sdk::PathSegment> segments) {
   Shared<ArtRecord>& slot = impl_->slotOf(path, ArtType::kPath);
   if (segments.size() > kMaxPathSegments) fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  requireFinite(isFinite(segments), "segment coordinates");
+  requireFinite(areFinite(segments), "segment coordinates");
   impl_->own(slot).segments().assign(segments);
   impl_->notifyEdit(toId(path));
 }
@@ -1345,7 +1341,7 @@ void Document::setSegments(ArtHandle path, std::size_t first, std::span<const sd
   if (first > slot->segments().size()) fail(sdk::kBadParameter, "segments written past the end of the path");
   if (segments.size() > kMaxPathSegments - std::min(first, kMaxPathSegments))
     fail(sdk::kBadParameter, "a path holds at most 32000 segments");
-  requireFinite(isFinite(segments), "segment coordinates");
+  requireFinite(areFinite(segments), "segment coordinates");
   impl_->own(slot).segments().write(first, segments);
   impl_->notifyEdit(toId(path));
 }

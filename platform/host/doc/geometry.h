@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/sdk/types.h"
@@ -14,6 +15,15 @@ struct StrokeStyle;
 // Inline: every point read, written or moved goes through it.
 inline sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p) {
   return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+// Whether every coordinate of the segments is finite. A number less itself is 0 when finite and
+// NaN otherwise, and NaN stays in a sum: one comparison checks them all, without a branch for each.
+inline bool areFinite(std::span<const sdk::PathSegment> segments) {
+  double sum = 0;
+  for (const sdk::PathSegment& s : segments)
+    sum += ((s.p.h - s.p.h) + (s.p.v - s.p.v)) + (((s.in.h - s.in.h) + (s.in.v - s.in.v)) + ((s.out.h - s.out.h) + (s.out.v - s.out.v)));
+  return sum == 0;
 }
 
 // The matrix that applies `first`, then `then` (the host concatenates each new matrix after the

@@ -65,25 +65,27 @@ class Scanner {
   }
   // Plain decimals, as most numbers in path data are, read here; the rest by readDouble.
   double number() {
-    skipSeparators();
     const char* p = p_;
+    while (p != end_ && classOf(*p) == kSeparator) ++p;
+    p_ = p;
     const bool negative = p != end_ && *p == '-';
     p += negative;
     uint64_t digits = 0;
     const char* const whole = p;
-    for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p)
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    long count = p - whole;
-    long decimals = 0;
+    for (unsigned digit; p != end_ && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+      digits = digits * 10 + digit;
+    unsigned long count = static_cast<unsigned long>(p - whole);
+    unsigned long decimals = 0;
     if (p != end_ && *p == '.') {
       const char* const first = ++p;
-      for (; p != end_ && static_cast<unsigned char>(*p - '0') < 10; ++p)
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      decimals = p - first;
+      for (unsigned digit; p != end_ && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+        digits = digits * 10 + digit;
+      decimals = static_cast<unsigned long>(p - first);
       count += decimals;
     }
     // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
-    if (count == 0 || count > 15 || (p != end_ && (*p == 'e' || *p == 'E'))) return anyNumber();
+    // One comparison tells 1 to 15 digits; a letter with 0x20 set is lower case.
+    if (count - 1 >= 15 || (p != end_ && (*p | 0x20) == 'e')) return anyNumber();
     const double magnitude =
         decimals ? static_cast<double>(digits) / kPowersOfTen[decimals] : static_cast<double>(digits);
     p_ = p;
@@ -187,9 +189,10 @@ class Scanner {
 
 bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 // All finite: a difference of a number from itself is 0 for every finite one and NaN otherwise,
-// so one comparison checks them all.
+// so one comparison checks them all. Summed as a tree, so that the additions need not wait for
+// one another.
 bool areFinite(RealPoint a, RealPoint b, RealPoint c) {
-  return (a.h - a.h) + (a.v - a.v) + (b.h - b.h) + (b.v - b.v) + (c.h - c.h) + (c.v - c.v) == 0;
+  return ((a.h - a.h) + (a.v - a.v)) + (((b.h - b.h) + (b.v - b.v)) + ((c.h - c.h) + (c.v - c.v))) == 0;
 }
 
 bool isLetter(char c) { return classOf(c) == kLetter; }
@@ -215,9 +218,9 @@ void parseInto(std::string_view data, Out& out) {
   char previous = 0;
   char command = 0;
   std::vector<Cubic> arc;
-  // Sums and reflections of finite numbers can still overflow: each curve is checked.
-  const auto curve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
-    if (!areFinite(c1, c2, end)) in.error("coordinates out of range");
+  // Points read (see `point`) are checked as they are read; sums and reflections of finite numbers
+  // can still overflow: a curve of points computed is checked whole.
+  const auto checkedCurve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
     if (!open) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
       out.move(start);
@@ -225,8 +228,14 @@ void parseInto(std::string_view data, Out& out) {
     }
     out.curve(c1, c2, end);
   };
+  const auto curve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
+    if (!areFinite(c1, c2, end)) in.error("coordinates out of range");
+    checkedCurve(c1, c2, end);
+  };
+  // From the current point, which is finite.
   const auto lineTo = [&](RealPoint p) {
-    curve(current, p, p);
+    if (!isFinite(p)) in.error("coordinates out of range");
+    checkedCurve(current, p, p);
     current = p;
   };
   while (!in.atEnd()) {
@@ -256,9 +265,12 @@ void parseInto(std::string_view data, Out& out) {
         command = relative ? 'l' : 'L';  // further pairs are lines
         previous = 'M';
         continue;
-      case 'L':
-        lineTo(point());
+      case 'L': {
+        const RealPoint p = point();
+        checkedCurve(current, p, p);
+        current = p;
         break;
+      }
       case 'H':
         lineTo({in.number() + base.h, current.v});
         break;
@@ -267,7 +279,7 @@ void parseInto(std::string_view data, Out& out) {
         break;
       case 'C': {
         RealPoint c1 = point(), c2 = point(), end = point();
-        curve(c1, c2, end);
+        checkedCurve(c1, c2, end);
         lastControl = c2;
         current = end;
         break;
@@ -276,7 +288,8 @@ void parseInto(std::string_view data, Out& out) {
         bool follows = previous == 'C' || previous == 'S';
         RealPoint c1 = follows ? sub(scale(current, 2), lastControl) : current;
         RealPoint c2 = point(), end = point();
-        curve(c1, c2, end);
+        if (!isFinite(c1)) in.error("coordinates out of range");
+        checkedCurve(c1, c2, end);
         lastControl = c2;
         current = end;
         break;

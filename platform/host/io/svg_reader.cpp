@@ -1382,8 +1382,7 @@ class SvgReader {
   ArtHandle makePath(Node node, const svg::PathSegments& path, std::size_t subpath, const doc::PathStyle& style,
                      PaintOrder order, ArtHandle container) {
     const std::span<const sdk::PathSegment> segments = path.segments(subpath);
-    for (const sdk::PathSegment& s : segments)
-      for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) finite(node, v, "coordinates");
+    if (!doc::areFinite(segments)) error(node, "coordinates: out of range");
     drawn_ += segments.size();
     if (repeating_) expand(expanding_, segments.size());
     return document_->newPath(order, container, segments, path.closed(subpath), style);
