@@ -623,32 +623,27 @@ struct Document::Impl {
 
   // Removes `id` and everything inside it from the table (the links to it are the caller's). Each
   // record is read once: a container's children are taken from the last to the first, the art
-  // without contents erased as it is passed, the rest kept to be opened after.
+  // without contents erased as it is passed (so that the blocks freed give new records out in the
+  // children's order again), the rest kept to be opened after.
   void erase(Id id) {
-    std::vector<Shared<ArtRecord>> erased;
     std::vector<Id> pending{id};
     while (!pending.empty()) {
       const Id container = pending.back();
       pending.pop_back();
-      Id child = eraseOne(container, pending, erased);
+      Id child = eraseOne(container, pending);
       while (child) {
         const ArtRecord& record = get(child);
         const Id before = record.prev;
         prefetchSibling(child, before, 4);
         if (record.isContainer() || record.extras.has()) pending.push_back(child);
-        else eraseRecord(child, record, erased);
+        else eraseRecord(child, record);
         child = before;
       }
     }
-    // The blocks go back to their pool from the highest address down, so that the records made next
-    // (most often a regeneration's, as many) are given out in address order. In the order erased,
-    // each regeneration would scatter the next one's records further through memory.
-    std::sort(erased.begin(), erased.end(), [](const auto& a, const auto& b) { return a.get() > b.get(); });
-    for (Shared<ArtRecord>& record : erased) record.reset();
     changed();
   }
   // Erases `id`, putting the parts it holds beside its children in `pending`; answers its last child.
-  Id eraseOne(Id id, std::vector<Id>& pending, std::vector<Shared<ArtRecord>>& erased) {
+  Id eraseOne(Id id, std::vector<Id>& pending) {
     const ArtRecord& record = get(id);
     const Id last = record.lastChild();
     if (record.extras.has()) {
@@ -656,15 +651,14 @@ struct Document::Impl {
       for (Id part : {extras.editGroup, extras.resultGroup, extras.liveResult})
         if (part) pending.push_back(part);
     }
-    eraseRecord(id, record, erased);
+    eraseRecord(id, record);
     return last;
   }
-  // Takes the record out of the table into `erased`, which lets it go.
-  void eraseRecord(Id id, const ArtRecord& record, std::vector<Shared<ArtRecord>>& erased) {
+  void eraseRecord(Id id, const ArtRecord& record) {
     if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
     if (record.extras.has() && !record.extras.get().effects.empty()) state.withEffects.erase(id);
     if (record.attributes & kArtSelected) state.selected.erase(id);
-    erased.push_back(state.arts.take(id));
+    state.arts.erase(id);
   }
 
   // A walk from `from` to its sibling `to` reads that record next and most likely those after it in

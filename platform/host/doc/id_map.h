@@ -87,7 +87,8 @@ class BlockPool {
     if (free_) {
       Free* block = free_;
       free_ = block->next;
-      // The block given out next was freed long ago, as a rule: it is fetched while this one is used.
+      // The block given out next was freed long ago, as a rule: it is fetched, to its last line (a
+      // record takes two), while this one is used.
       if (free_) {
         __builtin_prefetch(free_, 1);
         __builtin_prefetch(reinterpret_cast<const std::byte*>(free_) + size_ - 1, 1);
@@ -225,17 +226,12 @@ class IdMap {
     slot = std::move(record);
   }
 
-  void erase(Id id) { take(id); }
-
-  // Removes the record of `id` and gives it to the caller (empty when there is none), who may let
-  // it go later than the erase.
-  Slot take(Id id) {
+  void erase(Id id) {
     Leaf* leaf = leafForWrite(id, false);
-    if (!leaf || !leaf->records[indexAt(id, 0)]) return {};
-    Slot record = std::move(leaf->records[indexAt(id, 0)]);
+    if (!leaf || !leaf->records[indexAt(id, 0)]) return;
+    leaf->records[indexAt(id, 0)].reset();
     --size_;
     if (--leaf->count == 0) prune(id);
-    return record;
   }
 
   // Calls `visit(id)` for each id that has a record, in increasing order; empty parts of the tree
