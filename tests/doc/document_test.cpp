@@ -225,6 +225,46 @@ TEST(SelectedArt, AFewSelectedArtsComeInTheOrderOfAWalk) {
   }
 }
 
+// Art placed again and again just above the last child, as a filter places its copies above the
+// group it fills, keeps the room for the next one without rewriting the copies before it: past the
+// halvings that room would allow, a few selected arts must still come as a walk finds them, also
+// when the last child changes between runs or undo takes a run away.
+TEST(SelectedArt, ArtPlacedAgainAndAgainAboveTheLastChildComesInWalkOrder) {
+  struct Case {
+    const char* name;
+    bool newLastChildBetweenRuns;
+    bool undoSecondRun;
+  };
+  const Case cases[] = {
+      {"runs above one last child", false, false},
+      {"runs above a new last child each", true, false},
+      {"the second run undone", false, true},
+  };
+  for (const Case& c : cases) {
+    Document d;
+    const ArtHandle layer = d.layers().front();
+    const ArtHandle first = addPolygon(d, layer, {{0, 0}, {1, 1}}, "first");
+    ArtHandle last = addGroup(d, layer, "last");
+    const ArtHandle inside = addPolygon(d, last, {{0, 0}, {1, 1}}, "inside");
+    std::vector<ArtHandle> copies;
+    for (int run = 0; run < 3; ++run) {
+      d.beginTransaction();
+      std::vector<ArtHandle> made;
+      for (int i = 0; i < 200; ++i) made.push_back(addPolygon(d, last, {{0, 0}, {1, 1}}, "copy", PaintOrder::kAbove));
+      d.endTransaction();
+      if (c.undoSecondRun && run == 1) d.undo();
+      else copies.insert(copies.end(), made.begin(), made.end());
+      if (c.newLastChildBetweenRuns) last = addGroup(d, layer, "new last");
+    }
+    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{150}, copies.size() / 2, copies.size() - 1})
+      select(d, copies[i]);
+    select(d, first);
+    select(d, inside);
+    select(d, last);
+    EXPECT_EQ(d.selectedArt(), selectedByWalk(d)) << c.name;
+  }
+}
+
 TEST(PaintOrder, PlacesNewDuplicatedAndMovedArt) {
   struct Case {
     PaintOrder order;

@@ -430,7 +430,16 @@ struct Document::Impl {
     if (below) below->prev = id;
     else holder->setLastChild(id);
     // The neighbours' orders bound the art's: 0 and the largest stand for none.
-    placeInOrder(record, id, above ? above->order : 0, below ? below->order : UINT64_MAX);
+    const uint64_t low = above ? above->order : 0;
+    // Art placed again and again just above the last child (a filter's copies above the group it
+    // fills) would halve the room there each time and soon respread its old siblings, cold in a
+    // large document; the last child, written here anyway, moves up instead.
+    if (below && !below->next && below->order - low < 2 * kOrderStep && low < UINT64_MAX - 2 * kOrderStep) {
+      record.order = low + kOrderStep;
+      below->order = low + 2 * kOrderStep;
+      return;
+    }
+    placeInOrder(record, id, low, below ? below->order : UINT64_MAX);
   }
 
   // ---- Sibling order, so that the document order of a few arts comes from their ancestors

@@ -87,8 +87,12 @@ class BlockPool {
     if (free_) {
       Free* block = free_;
       free_ = block->next;
-      // The block given out next was freed long ago, as a rule: it is fetched while this one is used.
-      if (free_) __builtin_prefetch(free_, 1);
+      // The block given out next was freed long ago, as a rule: it is fetched, to its last line (a
+      // record takes two), while this one is used.
+      if (free_) {
+        __builtin_prefetch(free_, 1);
+        __builtin_prefetch(reinterpret_cast<const std::byte*>(free_) + size_ - 1, 1);
+      }
       idleBytes_ -= size_;
       return block;
     }
