@@ -568,6 +568,7 @@ constexpr int SettleIndex(int point, int lane) {
   if (point == kP3) return lane + 1 < kPackLanes ? SettleIndex(kP0, lane + 1) : kSettleP3;
   return (point < kP3 ? point : point - 1) * kPackLanes + lane;
 }
+static_assert(SettleIndex(kP0, 0) == 0 && (kSettlePoints - 1) % kPackLanes == 0);
 
 // What DeformCurve answers for each of eight source curves at its first try (see CurvesSettled3D),
 // lane by lane: whether the lane is answered here, whether it wants a split, its depth and, where
@@ -577,26 +578,32 @@ struct SettledLanes {
   double depth[kPackLanes], outX[4][kPackLanes], outY[4][kPackLanes];
 };
 
-// The steps for eight curves at once on packs of type P. `len` holds each curve's squared chord.
+// The steps for eight curves at once on packs of type P; `lenSquared` holds each curve's squared chord.
 template <class P>
 KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, RealPoint centre,
                                       const double (*q)[3], const double* lenSquared, SettledLanes& out) {
   using V = typename P::Half;
   using Bits = BasicPackBits<V>;
   constexpr int n = P::kHalfLanes;
+  // Values stored one by one just before are read one by one.
   const auto load = [&](const double* from) KALEIDON_PACK_LAMBDA {
     return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
-      V v;
-      std::memcpy(&v, from + n * k, sizeof v);
-      return v;
+      const double* at = from + n * k;
+      if constexpr (n == 2) return V{at[0], at[1]};
+      else return V{at[0], at[1], at[2], at[3]};
     });
   };
   const auto store = [&](const auto& from, auto* to) KALEIDON_PACK_LAMBDA {
     for (int k = 0; k < P::kHalves; ++k) std::memcpy(to + n * k, &from.h[k], sizeof from.h[k]);
   };
-  // Point `point` of every lane; the end anchors are the start anchors one lane on.
+  // Point `point` of every lane; the end anchors are the start anchors one lane on. Whole halves
+  // from the points: lanes stored one by one and read back together stall.
   const auto axisOf = [&](int point, int axis) KALEIDON_PACK_LAMBDA {
-    return EachLane<P>([&](int l) KALEIDON_PACK_LAMBDA { return q[SettleIndex(point, l)][axis]; });
+    return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+      const auto at = [&](int j) KALEIDON_PACK_LAMBDA { return q[SettleIndex(point, n * k + j)][axis]; };
+      if constexpr (n == 2) return V{at(0), at(1)};
+      else return V{at(0), at(1), at(2), at(3)};
+    });
   };
   P x[kPointCount], y[kPointCount], z[kPointCount];
   V zeros{};
@@ -746,9 +753,12 @@ class CurvesSettled3D {
            SameBits(c[3], End(s).p);
   }
 
-  // Answers source curves s .. s + kCurves - 1 (those there are). A curve's end anchor is the next curve's start anchor, the same source point, so
-  // the map answers it once.
+  // Answers source curves s .. s + kCurves - 1 (those there are). A curve's end anchor is the
+  // next curve's start anchor, the same source point, so the map answers it once: the first
+  // anchor of a batch that follows another is the last one the batch before mapped, and every
+  // batch but a path's first is seven whole packs.
   [[gnu::flatten]] void SettleFrom(int32_t s) {
+    const bool follows = s > 0 && s == end_;
     first_ = s;
     end_ = std::min(s + kCurves, curves_);
     const RealPoint centre = mapper_.params.mappingCentre;
@@ -775,7 +785,13 @@ class CurvesSettled3D {
         if (point != kP3 || l + 1 == kCurves) put(SettleIndex(point, l), m.at[point]);
       lenSquared[l] = (c3.h - c0.h) * (c3.h - c0.h) + (c3.v - c0.v) * (c3.v - c0.v);
     }
-    mapper_.many(mapper_.params, q, kSettlePoints);
+    if (follows) {
+      std::copy(std::begin(lastAnchor_), std::end(lastAnchor_), q[SettleIndex(kP0, 0)]);
+      mapper_.many(mapper_.params, q + 1, kSettlePoints - 1);
+    } else {
+      mapper_.many(mapper_.params, q, kSettlePoints);
+    }
+    std::copy(std::begin(q[kSettleP3]), std::end(q[kSettleP3]), lastAnchor_);
     settle_(rules_.step, mapper_.params.viewerDistance, centre, q, lenSquared, lanes_);
   }
 
@@ -786,6 +802,7 @@ class CurvesSettled3D {
   int32_t n_, curves_;
   int32_t first_ = 0, end_ = 0, next_ = 0;  // the curves answered, and the next one a call takes
   SettledLanes lanes_;
+  double lastAnchor_[3] = {};  // the mapped end anchor of the last batch
 };
 
 }  // namespace
