@@ -16,6 +16,7 @@
 #include "effects/fractalize_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_view_controller.h"
+#include "geometry/path_engine_3d.h"
 #include "geometry/rotate_guide_3d.h"
 #include "platform/win/machine.h"
 #include "presets/preset_loading.h"
@@ -513,6 +514,9 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
   };
   for (int32_t i = 0; paths.resultPaths != nullptr && i < paths.pathCount; ++i) {
     const PathInfo3D& path = paths.resultPaths[i];
+    // Each path's segments are a block of their own: the next path's are fetched while this one
+    // is drawn.
+    if (i + 1 < paths.pathCount) PrefetchSegments(paths.resultPaths[i + 1]);
     const int32_t count = std::min(path.segmentCount, kOutlineSegmentLimit);
     const int32_t pieces = path.closed != 0 ? count : count - 1;
     if (pieces <= 0) continue;
