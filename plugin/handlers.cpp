@@ -528,7 +528,7 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     sdk::IntPoint p0 = first;
     bool p0Shown = firstShown;
     for (int32_t s = 0; s < pieces; ++s) {
-      const int32_t next = (s + 1) % count;
+      const int32_t next = s + 1 == count ? 0 : s + 1;  // no division a curve
       const sdk::PathSegment& from = path.segments[s];
       const sdk::PathSegment& to = path.segments[next];
       sdk::IntPoint* curve = batch + 4 * batched;
