@@ -187,6 +187,10 @@ ErrorCode Transform3DByType(_3DTFilterParams& params, PathsInfo3D& paths, int16_
   if (const ErrorCode error = work.Allocate(kSegmentBufferSlots, "transform sgs")) return error;
   int64_t output = 0;
   for (int32_t p = 0; p < paths.pathCount; ++p) {
+    if (p + 1 < paths.pathCount) {
+      PrefetchSegments(paths.sourcePaths[p + 1]);
+      PrefetchSegments(paths.resultPaths[p + 1]);
+    }
     if (const ErrorCode error = Transform3DSegments(params, paths.sourcePaths[p], paths.resultPaths[p], work.get()))
       return error;
     output += paths.resultPaths[p].segmentCount;

@@ -62,6 +62,14 @@ sdk::ErrorCode Transform3DSegments(_3DTFilterParams& params, const PathInfo3D& s
 // Frees every block of the working set and clears it.
 void Free3DPathsInfo(PathsInfo3D& paths);
 
+// Asks the processor for a path's segments ahead of their use: each path of a working set is a
+// block of its own, whose first reads would otherwise wait for memory.
+inline void PrefetchSegments(const PathInfo3D& path) {
+  const auto* at = reinterpret_cast<const char*>(path.segments);
+  const auto* const end = at + sizeof(sdk::PathSegment) * static_cast<size_t>(path.segmentCount > 0 ? path.segmentCount : 0);
+  for (; at < end; at += 64) __builtin_prefetch(at);
+}
+
 // Allocates a named host block of `bytes` (kNoMemoryBlock when the host gives none).
 sdk::ErrorCode AllocateNamedBlock(size_t bytes, const char* name, void** block);
 // Allocates `count` segments as a named host block.

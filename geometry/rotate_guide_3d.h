@@ -3,6 +3,8 @@
 // pixels the outline is drawn at, and the guide cross drawn through the origin while the tool works.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "platform/sdk/types.h"
@@ -33,25 +35,32 @@ class ArtworkToView {
   // a point the view cannot show (a coordinate that does not round into 32-bit pixels, or NaN).
   bool operator()(const sdk::RealPoint& artwork, sdk::IntPoint& pixel) const {
     if (!known_) return PerPoint(artwork, pixel);
-    const double h = m_.a * artwork.h + m_.c * artwork.v + m_.tx, v = m_.b * artwork.h + m_.d * artwork.v + m_.ty;
-    constexpr double kLowest = INT32_MIN - 0.5, kHighest = INT32_MAX + 0.5;
-    if (!(h > kLowest && h < kHighest && v > kLowest && v < kHighest)) return false;
-    pixel = {Rounded(h), Rounded(v)};
+    // Both coordinates at once, each in the steps of a * x + c * y + tx, and the pixel stored
+    // whole: an outline reads its points back whole.
+    const __m128d at = _mm_add_pd(
+        _mm_add_pd(_mm_mul_pd(byH_, _mm_set1_pd(artwork.h)), _mm_mul_pd(byV_, _mm_set1_pd(artwork.v))), shift_);
+    const __m128d inRange = _mm_and_pd(_mm_cmpgt_pd(at, _mm_set1_pd(INT32_MIN - 0.5)),
+                                       _mm_cmplt_pd(at, _mm_set1_pd(INT32_MAX + 0.5)));
+    if (_mm_movemask_pd(inRange) != 3) return false;
+    // Half away from zero: the whole part (which fits 32 bits in this range), one more where the
+    // rest is at least a half, one less where it is at most minus a half.
+    const __m128i whole = _mm_cvttpd_epi32(at);
+    const __m128d rest = _mm_sub_pd(at, _mm_cvtepi32_pd(whole));
+    const __m128i up = _mm_castpd_si128(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)));
+    const __m128i down = _mm_castpd_si128(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)));
+    // The masks' lanes (all ones where they hold) narrowed to the whole part's two 32-bit lanes.
+    const __m128i step = _mm_shuffle_epi32(_mm_sub_epi32(down, up), _MM_SHUFFLE(2, 0, 2, 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixel), _mm_add_epi32(whole, step));
     return true;
   }
 
  private:
-  // `a` rounded half away from zero, for an `a` that rounds into the int32 range.
-  static int32_t Rounded(double a) {
-    const auto whole = static_cast<int64_t>(a);
-    const double rest = a - static_cast<double>(whole);
-    return static_cast<int32_t>(whole + (rest >= 0.5) - (rest <= -0.5));
-  }
   bool PerPoint(const sdk::RealPoint& artwork, sdk::IntPoint& pixel) const;
 
   sdk::ViewHandle view_;
   sdk::RealMatrix m_;
   bool known_;
+  __m128d byH_, byV_, shift_;  // (a, b), (c, d) and (tx, ty)
 };
 
 // A cross of two black hairlines through `point` across the current view, the horizontal one on

@@ -537,20 +537,169 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
   }
 }
 
-// Lane-wise logic on comparison masks.
-PackBits Both(const PackBits& a, const PackBits& b) {
-  return EachHalfBits([&](int k) { return a.h[k] & b.h[k]; });
+// Lane-wise logic on comparison masks, narrow or wide.
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Both(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] & b.h[k]; });
 }
-PackBits Either(const PackBits& a, const PackBits& b) {
-  return EachHalfBits([&](int k) { return a.h[k] | b.h[k]; });
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Either(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] | b.h[k]; });
 }
-PackBits Not(const PackBits& a) {
-  return EachHalfBits([&](int k) { return ~a.h[k]; });
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Not(const BasicPackBits<V>& a) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return ~a.h[k]; });
 }
-PackBits Neither(const PackBits& a, const PackBits& b) { return Not(Either(a, b)); }
-bool Holds(const PackBits& a, int lane) { return a.h[lane / 2][lane % 2] != 0; }
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return Not(Either(a, b));
+}
 // Where a squared distance lies in the range PointDistance takes its plain square root for.
-PackBits RootRange(const Pack& squared) { return Both(squared < 1e300, 1e-300 < squared); }
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> RootRange(const BasicPack<V>& squared) {
+  return Both(squared < 1e300, 1e-300 < squared);
+}
+
+// Eight source curves' points as the map answered them, point k of lane l at k * kPackLanes + l,
+// with the anchors shared: each lane's end anchor is the next lane's start anchor, and the last
+// lane's comes after the curves' other points.
+enum { kSettleP3 = kPointCount * kPackLanes - kPackLanes, kSettlePoints = kSettleP3 + 1 };
+constexpr int SettleIndex(int point, int lane) {
+  if (point == kP3) return lane + 1 < kPackLanes ? SettleIndex(kP0, lane + 1) : kSettleP3;
+  return (point < kP3 ? point : point - 1) * kPackLanes + lane;
+}
+static_assert(SettleIndex(kP0, 0) == 0 && (kSettlePoints - 1) % kPackLanes == 0);
+
+// What DeformCurve answers for each of eight source curves at its first try (see CurvesSettled3D),
+// lane by lane: whether the lane is answered here, whether it wants a split, its depth and, where
+// accepted, its four mapped points.
+struct SettledLanes {
+  int64_t settled[kPackLanes], split[kPackLanes];
+  double depth[kPackLanes], outX[4][kPackLanes], outY[4][kPackLanes];
+};
+
+// The steps for eight curves at once on packs of type P; `lenSquared` holds each curve's squared chord.
+template <class P>
+KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, RealPoint centre,
+                                      const double (*q)[3], const double* lenSquared, SettledLanes& out) {
+  using V = typename P::Half;
+  using Bits = BasicPackBits<V>;
+  constexpr int n = P::kHalfLanes;
+  // Values stored one by one just before are read one by one.
+  const auto load = [&](const double* from) KALEIDON_PACK_LAMBDA {
+    return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+      const double* at = from + n * k;
+      if constexpr (n == 2) return V{at[0], at[1]};
+      else return V{at[0], at[1], at[2], at[3]};
+    });
+  };
+  const auto store = [&](const auto& from, auto* to) KALEIDON_PACK_LAMBDA {
+    for (int k = 0; k < P::kHalves; ++k) std::memcpy(to + n * k, &from.h[k], sizeof from.h[k]);
+  };
+  // Point `point` of every lane; the end anchors are the start anchors one lane on. Whole halves
+  // from the points: lanes stored one by one and read back together stall.
+  const auto axisOf = [&](int point, int axis) KALEIDON_PACK_LAMBDA {
+    return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+      const auto at = [&](int j) KALEIDON_PACK_LAMBDA { return q[SettleIndex(point, n * k + j)][axis]; };
+      if constexpr (n == 2) return V{at(0), at(1)};
+      else return V{at(0), at(1), at(2), at(3)};
+    });
+  };
+  P x[kPointCount], y[kPointCount], z[kPointCount];
+  V zeros{};
+  for (int point = 0; point < kPointCount; ++point) {
+    x[point] = axisOf(point, 0);
+    y[point] = axisOf(point, 1);
+    z[point] = axisOf(point, 2);
+    for (int k = 0; k < P::kHalves; ++k) zeros += x[point].h[k] * 0.0 + y[point].h[k] * 0.0 + z[point].h[k] * 0.0;
+  }
+  // A point that is not finite stops a curve in DeformCurve's own order: every lane goes there.
+  bool finitePoints = true;
+  for (int j = 0; j < n; ++j) finitePoints = finitePoints && zeros[j] == 0;
+  if (!finitePoints) {
+    std::fill(std::begin(out.settled), std::end(out.settled), 0);
+    return;
+  }
+  const P len2 = load(lenSquared);
+  Bits settled = RootRange(len2);
+  const P len = Sqrt(len2);
+  // PointMapper3D::ProjectPack on each point.
+  if (std::fabs(distance) < sdk::kRealMax) {
+    for (int point = 0; point < kPointCount; ++point) {
+      const P w = distance / (distance - z[point]);
+      const P wx = w * x[point], wy = w * y[point];
+      const Bits keep = Both(Both(Abs(w) < sdk::kRealMax, Abs(wx) < sdk::kRealMax), Abs(wy) < sdk::kRealMax);
+      x[point] = Select(keep, wx, x[point]);
+      y[point] = Select(keep, wy, y[point]);
+    }
+  }
+  P depth = Select(z[kP0] > -sdk::kRealMax, z[kP0], P{} - sdk::kRealMax);
+  depth = Select(depth < z[kP3], z[kP3], depth);
+  store(depth, out.depth);
+
+  // DeformCurve's restoreTangent: the handle along its sample at its mapped length, or on its
+  // anchor where the sample lies within kTangentSampleEpsilon of the anchor.
+  const auto restore = [&](int anchor, int sample, int handle, P& length) KALEIDON_PACK_LAMBDA {
+    const P hx = x[handle] - x[anchor], hy = y[handle] - y[anchor];
+    const P handleSquared = hx * hx + hy * hy;
+    const P sx = x[sample] - x[anchor], sy = y[sample] - y[anchor];
+    const Bits collapse = Neither(Abs(sx) > kTangentSampleEpsilon, Abs(sy) > kTangentSampleEpsilon);
+    const P sampleSquared = sx * sx + sy * sy;
+    settled = Both(settled, Both(RootRange(handleSquared), Either(collapse, RootRange(sampleSquared))));
+    length = Sqrt(handleSquared);
+    const P norm = Sqrt(sampleSquared);
+    x[handle] = Select(collapse, x[anchor], x[anchor] + length * (sx / norm));
+    y[handle] = Select(collapse, y[anchor], y[anchor] + length * (sy / norm));
+  };
+  P d01, d32;
+  restore(kP0, kS0, kP1, d01);
+  restore(kP3, kS1, kP2, d32);
+
+  const P lenPart = len / 100.0;
+  const P tinyLimit = Select(lenPart < 1.0, lenPart, P{} + 1.0);
+  const P base = step.byLength ? step.factor * len / 100.0 : P{} + 1 / (step.factor == 0 ? 1 : step.factor);
+  const P tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, P{} + step.hi));
+  const P cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
+  const P chordSquared = cx * cx + cy * cy;
+  const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
+  // The chord decides only for a curve whose handles are both tiny.
+  settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
+  const Bits untested = Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
+  const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
+    return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
+  };
+  const Bits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
+                                 Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
+                          Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
+                                 Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
+  const Bits split = Both(Not(untested), off);
+
+  // An accepted curve whose points leave the range of reals goes to DeformCurve for its failure.
+  const int kOut[4] = {kP0, kP1, kP2, kP3};
+  Bits finite = Not(Bits{});
+  for (int i = 0; i < 4; ++i) {
+    const P outX = x[kOut[i]] + centre.h, outY = y[kOut[i]] + centre.v;
+    store(outX, out.outX[i]);
+    store(outY, out.outY[i]);
+    finite = Both(finite, Both(Abs(outX) < std::numeric_limits<double>::infinity(),
+                               Abs(outY) < std::numeric_limits<double>::infinity()));
+  }
+  store(split, out.split);
+  store(Both(settled, Either(split, finite)), out.settled);
+}
+
+using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint centre, const double (*q)[3],
+                                const double* lenSquared, SettledLanes& out);
+// In packs of two-lane halves, and in wide packs on processors with AVX2 (without FMA, as the maps).
+[[gnu::flatten]] void SettleCurvesNarrow(const StepRule& step, Real distance, RealPoint centre, const double (*q)[3],
+                                         const double* lenSquared, SettledLanes& out) {
+  SettleCurves<Pack>(step, distance, centre, q, lenSquared, out);
+}
+[[gnu::target("avx2"), gnu::flatten]] void SettleCurvesWide(const StepRule& step, Real distance, RealPoint centre,
+                                                             const double (*q)[3], const double* lenSquared,
+                                                             SettledLanes& out) {
+  SettleCurves<WidePack>(step, distance, centre, q, lenSquared, out);
+}
 
 // A 3D path's source curves answered ahead, eight at a time, each curve a lane of the packs: their
 // points mapped together by the map's many-point form, then DeformCurve's projection, handles and
@@ -563,7 +712,12 @@ class CurvesSettled3D {
  public:
   CurvesSettled3D(const VariantRules& rules, const PointMapper3D& mapper, const PathSegment* segments, int32_t n,
                   bool closed)
-      : rules_(rules), mapper_(mapper), segments_(segments), n_(n), curves_(closed ? n : n - 1) {}
+      : rules_(rules),
+        mapper_(mapper),
+        settle_(ManyMapForm<SettleCurvesFn>(SettleCurvesNarrow, SettleCurvesWide)),
+        segments_(segments),
+        n_(n),
+        curves_(closed ? n : n - 1) {}
 
   // Whether the call for `pair` has its answer here: `result` and `depth` as DeformCurve gives
   // them, the pair written where the curve is accepted.
@@ -573,17 +727,17 @@ class CurvesSettled3D {
     if (!IsSource(next_, c)) return false;
     if (next_ == end_) SettleFrom(next_);
     const int lane = next_++ - first_;
-    if (!Holds(settled_, lane)) return false;
-    depth = Lane(depth_, lane);
-    if (Holds(split_, lane)) {
+    if (lanes_.settled[lane] == 0) return false;
+    depth = lanes_.depth[lane];
+    if (lanes_.split[lane] != 0) {
       result = kSegmentSplitWanted;
       return true;
     }
     result = kSegmentAccepted;
-    pair[0].p = {Lane(outX_[0], lane), Lane(outY_[0], lane)};
-    pair[0].out = {Lane(outX_[1], lane), Lane(outY_[1], lane)};
-    pair[1].in = {Lane(outX_[2], lane), Lane(outY_[2], lane)};
-    pair[1].p = {Lane(outX_[3], lane), Lane(outY_[3], lane)};
+    pair[0].p = {lanes_.outX[0][lane], lanes_.outY[0][lane]};
+    pair[0].out = {lanes_.outX[1][lane], lanes_.outY[1][lane]};
+    pair[1].in = {lanes_.outX[2][lane], lanes_.outY[2][lane]};
+    pair[1].p = {lanes_.outX[3][lane], lanes_.outY[3][lane]};
     pair[0].corner = true;
     pair[1].corner = true;
     return true;
@@ -599,120 +753,56 @@ class CurvesSettled3D {
            SameBits(c[3], End(s).p);
   }
 
-  // Answers source curves s .. s + kCurves - 1 (those there are; the lanes past them repeat the
-  // last curve).
-  void SettleFrom(int32_t s) {
+  // Answers source curves s .. s + kCurves - 1 (those there are). A curve's end anchor is the
+  // next curve's start anchor, the same source point, so the map answers it once: the first
+  // anchor of a batch that follows another is the last one the batch before mapped, and every
+  // batch but a path's first is seven whole packs.
+  [[gnu::flatten]] void SettleFrom(int32_t s) {
+    const bool follows = s > 0 && s == end_;
     first_ = s;
     end_ = std::min(s + kCurves, curves_);
     const RealPoint centre = mapper_.params.mappingCentre;
     const auto relative = [&](const RealPoint& q) { return RealPoint{q.h - centre.h, q.v - centre.v}; };
-    // Point k of lane l at k * kCurves + l: each pack of the map holds one point of every curve.
-    double q[kPointCount * kCurves][3];
-    Pack len;
+    double q[kSettlePoints][3];
+    alignas(32) double lenSquared[kCurves];
+    const auto put = [&](int index, RealPoint p) {
+      q[index][0] = p.h;
+      q[index][1] = p.v;
+      q[index][2] = 0;
+    };
     for (int l = 0; l < kCurves; ++l) {
-      const int32_t k = std::min(s + l, end_ - 1);
-      const RealPoint c0 = relative(Start(k).p), c3 = relative(End(k).p);
-      const CurvePoints m = CurveSamples(rules_, c0, relative(Start(k).out), relative(End(k).in), c3);
-      for (int point = 0; point < kPointCount; ++point) {
-        q[point * kCurves + l][0] = m.at[point].h;
-        q[point * kCurves + l][1] = m.at[point].v;
-        q[point * kCurves + l][2] = 0;
+      if (s + l >= end_) {
+        // A lane past the curves holds the last curve's end anchor alone, which is then the end
+        // anchor of the lane before it.
+        const RealPoint last = relative(End(end_ - 1).p);
+        for (int point = 0; point < kPointCount; ++point) put(SettleIndex(point, l), last);
+        lenSquared[l] = 0;
+        continue;
       }
-      SetLane(len, l, (c3.h - c0.h) * (c3.h - c0.h) + (c3.v - c0.v) * (c3.v - c0.v));
+      const RealPoint c0 = relative(Start(s + l).p), c3 = relative(End(s + l).p);
+      const CurvePoints m = CurveSamples(rules_, c0, relative(Start(s + l).out), relative(End(s + l).in), c3);
+      for (int point = 0; point < kPointCount; ++point)
+        if (point != kP3 || l + 1 == kCurves) put(SettleIndex(point, l), m.at[point]);
+      lenSquared[l] = (c3.h - c0.h) * (c3.h - c0.h) + (c3.v - c0.v) * (c3.v - c0.v);
     }
-    PackBits settled = RootRange(len);
-    len = Sqrt(len);
-    mapper_.many(mapper_.params, q, kPointCount * kCurves);
-
-    Pack x[kPointCount], y[kPointCount], z[kPointCount];
-    PackHalf zeros{};
-    for (int point = 0; point < kPointCount; ++point) {
-      for (int k = 0; k < kPackHalves; ++k) {
-        const double(*half)[3] = q + point * kCurves + 2 * k;
-        x[point].h[k] = PackHalf{half[0][0], half[1][0]};
-        y[point].h[k] = PackHalf{half[0][1], half[1][1]};
-        z[point].h[k] = PackHalf{half[0][2], half[1][2]};
-        zeros += x[point].h[k] * 0.0 + y[point].h[k] * 0.0 + z[point].h[k] * 0.0;
-      }
+    if (follows) {
+      std::copy(std::begin(lastAnchor_), std::end(lastAnchor_), q[SettleIndex(kP0, 0)]);
+      mapper_.many(mapper_.params, q + 1, kSettlePoints - 1);
+    } else {
+      mapper_.many(mapper_.params, q, kSettlePoints);
     }
-    // A point that is not finite stops a curve in DeformCurve's own order: every lane goes there.
-    if (!(zeros[0] == 0 && zeros[1] == 0)) {
-      settled_ = PackBits{};
-      return;
-    }
-    // PointMapper3D::ProjectPack on each point.
-    const Real distance = mapper_.params.viewerDistance;
-    if (std::fabs(distance) < sdk::kRealMax) {
-      for (int point = 0; point < kPointCount; ++point) {
-        const Pack w = distance / (distance - z[point]);
-        const Pack wx = w * x[point], wy = w * y[point];
-        const PackBits keep =
-            Both(Both(Abs(w) < sdk::kRealMax, Abs(wx) < sdk::kRealMax), Abs(wy) < sdk::kRealMax);
-        x[point] = Select(keep, wx, x[point]);
-        y[point] = Select(keep, wy, y[point]);
-      }
-    }
-    depth_ = Select(z[kP0] > -sdk::kRealMax, z[kP0], Pack{} - sdk::kRealMax);
-    depth_ = Select(depth_ < z[kP3], z[kP3], depth_);
-
-    // DeformCurve's restoreTangent: the handle along its sample at its mapped length, or on its
-    // anchor where the sample lies within kTangentSampleEpsilon of the anchor.
-    const auto restore = [&](int anchor, int sample, int handle, Pack& length) {
-      const Pack hx = x[handle] - x[anchor], hy = y[handle] - y[anchor];
-      const Pack handleSquared = hx * hx + hy * hy;
-      const Pack sx = x[sample] - x[anchor], sy = y[sample] - y[anchor];
-      const PackBits collapse = Neither(Abs(sx) > kTangentSampleEpsilon, Abs(sy) > kTangentSampleEpsilon);
-      const Pack sampleSquared = sx * sx + sy * sy;
-      settled = Both(settled, Both(RootRange(handleSquared), Either(collapse, RootRange(sampleSquared))));
-      length = Sqrt(handleSquared);
-      const Pack norm = Sqrt(sampleSquared);
-      x[handle] = Select(collapse, x[anchor], x[anchor] + length * (sx / norm));
-      y[handle] = Select(collapse, y[anchor], y[anchor] + length * (sy / norm));
-    };
-    Pack d01, d32;
-    restore(kP0, kS0, kP1, d01);
-    restore(kP3, kS1, kP2, d32);
-
-    const Pack lenPart = len / 100.0;
-    const Pack tinyLimit = Select(lenPart < 1.0, lenPart, Pack{} + 1.0);
-    const StepRule& step = rules_.step;
-    const Pack base = step.byLength ? step.factor * len / 100.0 : Pack{} + 1 / (step.factor == 0 ? 1 : step.factor);
-    const Pack tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, Pack{} + step.hi));
-    const Pack cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
-    const Pack chordSquared = cx * cx + cy * cy;
-    const PackBits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
-    // The chord decides only for a curve whose handles are both tiny.
-    settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
-    const PackBits untested = Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
-    const auto weighted = [&](const Pack* v, const double w[4]) {
-      return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
-    };
-    const PackBits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
-                                       Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
-                                Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
-                                       Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
-    split_ = Both(Not(untested), off);
-
-    // An accepted curve whose points leave the range of reals goes to DeformCurve for its failure.
-    const int kOut[4] = {kP0, kP1, kP2, kP3};
-    for (int i = 0; i < 4; ++i) {
-      outX_[i] = x[kOut[i]] + centre.h;
-      outY_[i] = y[kOut[i]] + centre.v;
-    }
-    PackBits finite = Not(PackBits{});
-    for (int i = 0; i < 4; ++i)
-      finite = Both(finite, Both(Abs(outX_[i]) < std::numeric_limits<double>::infinity(),
-                                 Abs(outY_[i]) < std::numeric_limits<double>::infinity()));
-    settled_ = Both(settled, Either(split_, finite));
+    std::copy(std::begin(q[kSettleP3]), std::end(q[kSettleP3]), lastAnchor_);
+    settle_(rules_.step, mapper_.params.viewerDistance, centre, q, lenSquared, lanes_);
   }
 
   const VariantRules& rules_;
   const PointMapper3D& mapper_;
+  const SettleCurvesFn settle_;
   const PathSegment* segments_;
   int32_t n_, curves_;
   int32_t first_ = 0, end_ = 0, next_ = 0;  // the curves answered, and the next one a call takes
-  PackBits settled_, split_;
-  Pack depth_, outX_[4], outY_[4];
+  SettledLanes lanes_;
+  double lastAnchor_[3] = {};  // the mapped end anchor of the last batch
 };
 
 }  // namespace

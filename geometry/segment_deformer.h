@@ -114,17 +114,29 @@ void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i
 // as a stack at the buffer's far end, nearest on top, so that a split moves nothing; the pieces in
 // path order occupy slots 0 .. i, and i never passes kLastBufferSlot. On success slot j is the
 // curve's mapped end; a failure of `deform` is returned at once with slot j the last piece mapped.
+// A segment copied member by member. A copy of the whole struct reads the corner flag together with
+// its padding as one word, which waits for the flag's one-byte store just before it (a deformer
+// marks its corners) to leave the store buffer: a third of the buffer protocol's time.
+inline void CopySegment(PathSegment& to, const PathSegment& from) {
+  to.p = from.p;
+  to.in = from.in;
+  to.out = from.out;
+  to.corner = from.corner;
+}
+
 template <class Deform>
 sdk::ErrorCode DeformCurveInBuffer(PathSegment* buffer, int32_t& j, int32_t& i,
                                    const PathSegment& end, Deform deform) {
   PathSegment* const stackBase = buffer + kSegmentBufferSlots;
   int32_t pending = 1;
-  stackBase[-1] = end;
+  CopySegment(stackBase[-1], end);
   i = j + 1;
   bool subdivide = true;
   for (;;) {
     PathSegment& pieceEnd = stackBase[-pending];
-    PathSegment pair[2] = {buffer[j], pieceEnd};
+    PathSegment pair[2];
+    CopySegment(pair[0], buffer[j]);
+    CopySegment(pair[1], pieceEnd);
     const sdk::ErrorCode result = deform(pair, subdivide);
     if (result == kSegmentSplitWanted) {
       if (i < kLastBufferSlot) {
@@ -139,12 +151,12 @@ sdk::ErrorCode DeformCurveInBuffer(PathSegment* buffer, int32_t& j, int32_t& i,
       continue;
     }
     if (result != kSegmentAccepted) return result;
-    buffer[j++] = pair[0];
+    CopySegment(buffer[j++], pair[0]);
     if (pending == 1) {
-      buffer[j] = pair[1];
+      CopySegment(buffer[j], pair[1]);
       return kSegmentAccepted;
     }
-    buffer[j] = pieceEnd;
+    CopySegment(buffer[j], pieceEnd);
     buffer[j].in = pair[1].in;
     --pending;
   }
@@ -161,12 +173,12 @@ sdk::ErrorCode DeformPathInBuffer(const PathSegment* segments, int32_t n, bool c
                                   PathSegment* buffer, int32_t& count, Deform deform) {
   int32_t j = 0, i = 0;
   count = 0;
-  buffer[0] = segments[0];
+  CopySegment(buffer[0], segments[0]);
   auto deformCurve = [&](int32_t start, const PathSegment& end, bool& fits) {
     fits = j < kSubdivisionLimit;
     if (!fits) return sdk::kNoError;
     const RealPoint mappedIn = buffer[j].in;
-    buffer[j] = segments[start];
+    CopySegment(buffer[j], segments[start]);
     if (start > 0) buffer[j].in = mappedIn;
     return DeformCurveInBuffer(buffer, j, i, end, deform);
   };
@@ -180,7 +192,7 @@ sdk::ErrorCode DeformPathInBuffer(const PathSegment* segments, int32_t n, bool c
     first.out = buffer[0].out;
     if (const sdk::ErrorCode result = deformCurve(n - 1, first, fits)) return result;
     if (!fits) return sdk::kNoError;
-    buffer[0] = buffer[j];
+    CopySegment(buffer[0], buffer[j]);
     count = j;
   } else {
     buffer[0].in = buffer[0].p;

@@ -16,6 +16,7 @@
 #include "effects/fractalize_ctrlr.h"
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_view_controller.h"
+#include "geometry/path_engine_3d.h"
 #include "geometry/rotate_guide_3d.h"
 #include "platform/win/machine.h"
 #include "presets/preset_loading.h"
@@ -503,31 +504,54 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
   };
   // The view's mapping, asked once for every point of the outline.
   const ArtworkToView toView(message.view);
+  // The curves go to the host a batch at a time: one call for many, with no heap.
+  constexpr int32_t kBatchCurves = 256;
+  sdk::IntPoint batch[4 * kBatchCurves];
+  int32_t batched = 0;
+  const auto flush = [&] {
+    if (batched > 0) sdk::check(sAnnotatorDrawer->drawBeziers(message.drawer, batch, batched));
+    batched = 0;
+  };
   for (int32_t i = 0; paths.resultPaths != nullptr && i < paths.pathCount; ++i) {
     const PathInfo3D& path = paths.resultPaths[i];
+    // Each path's segments are a block of their own: the next path's are fetched while this one
+    // is drawn.
+    if (i + 1 < paths.pathCount) PrefetchSegments(paths.resultPaths[i + 1]);
     const int32_t count = std::min(path.segmentCount, kOutlineSegmentLimit);
     const int32_t pieces = path.closed != 0 ? count : count - 1;
     if (pieces <= 0) continue;
-    // Each anchor goes to the view once: a piece's end is the next one's start.
+    // Each anchor goes to the view once: a piece's end is the next one's start. The points go
+    // straight into the batch, and are read back a coordinate at a time: a point read whole right
+    // after its coordinates were stored one by one waits for the stores.
     sdk::IntPoint first;
     const bool firstShown = toView(path.segments[0].p, first);
     sdk::IntPoint p0 = first;
     bool p0Shown = firstShown;
     for (int32_t s = 0; s < pieces; ++s) {
-      const int32_t next = (s + 1) % count;
+      const int32_t next = s + 1 == count ? 0 : s + 1;  // no division a curve
       const sdk::PathSegment& from = path.segments[s];
       const sdk::PathSegment& to = path.segments[next];
-      sdk::IntPoint p1, p2, p3 = first;
-      const bool p3Shown = next == 0 ? firstShown : toView(to.p, p3);
-      // A piece the view cannot show is left out.
-      if (p0Shown && p3Shown && toView(from.out, p1) && toView(to.in, p2)) {
-        sdk::check(sAnnotatorDrawer->drawBezier(message.drawer, &p0, &p1, &p2, &p3));
-        for (const sdk::IntPoint& p : {p0, p1, p2, p3}) cover(p);
+      sdk::IntPoint* curve = batch + 4 * batched;
+      curve[0].h = p0.h;
+      curve[0].v = p0.v;
+      if (next == 0) {
+        curve[3].h = first.h;
+        curve[3].v = first.v;
       }
-      p0 = p3;
+      const bool p3Shown = next == 0 ? firstShown : toView(to.p, curve[3]);
+      if (p3Shown) {
+        p0.h = curve[3].h;
+        p0.v = curve[3].v;
+      }
+      // A piece the view cannot show is left out.
+      const bool shown = p0Shown && p3Shown && toView(from.out, curve[1]) && toView(to.in, curve[2]);
       p0Shown = p3Shown;
+      if (!shown) continue;
+      for (int k = 0; k < 4; ++k) cover(curve[k]);
+      if (++batched == kBatchCurves) flush();
     }
   }
+  flush();
   if (const sdk::ErrorCode error = DrawToolAnnotation(message)) return error;
   if (any) {
     annotationRect = {std::min(annotationRect.left, outline.left - kOutlineMargin),

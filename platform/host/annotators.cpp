@@ -50,6 +50,13 @@ void AnnotationDrawing::addText(const sdk::IntRect& rect, std::string_view text)
   add(Kind::kText, {rect.left, rect.top, rect.right, rect.bottom, start, static_cast<int32_t>(texts_.size())});
 }
 
+void AnnotationDrawing::addBeziers(const sdk::IntPoint* points, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const sdk::IntPoint* p = points + 4 * static_cast<std::ptrdiff_t>(i);
+    calls_.push_back(Call{Kind::kBezier, {p[0].h, p[0].v, p[1].h, p[1].v, p[2].h, p[2].v, p[3].h, p[3].v}});
+  }
+}
+
 std::string_view AnnotationDrawing::text(const Call& call) const {
   return std::string_view(texts_).substr(static_cast<std::size_t>(call.numbers[4]),
                                          static_cast<std::size_t>(call.numbers[5] - call.numbers[4]));

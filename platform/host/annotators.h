@@ -34,6 +34,8 @@ class AnnotationDrawing {
   void add(Kind kind, std::initializer_list<int32_t> numbers);
   void addLineWidth(double width);
   void addText(const sdk::IntRect& rect, std::string_view text);
+  // `count` Beziers of four points each.
+  void addBeziers(const sdk::IntPoint* points, int32_t count);
 
   const std::vector<Call>& calls() const { return calls_; }
   double lineWidth(const Call& call) const { return widths_[static_cast<std::size_t>(call.numbers[0])]; }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/fast_trig.h"
 #include "geometry/segment_deformer.h"
 #include "geometry_test_support.h"
 #include "paths_3d_builder.h"
@@ -386,19 +387,24 @@ TEST_F(PathEngine3DTest, PathsAnsweredAheadMatchThePathMappedCurveByCurve) {
       compared += counts[1];
     }
   };
-  // Flat and without perspective, and turned with it.
+  // Flat and without perspective, and turned with it; in wide packs and in narrow ones.
   const std::pair<double, double> views[] = {{0, 0}, {35, 30}};
-  for (int style = 0; style < k3DStyleCount; ++style)
-    for (const auto& [angle, perspective] : views) {
-      _3DTFilterParams params = DefaultParams3D(style);
-      params.inputAngles[0] = angle;
-      params.inputAngles[1] = angle / 3;
-      params.outputAngles[2] = -20;
-      params.perspective = perspective;
-      Setup3DTransform(params, set_);
-      Mapping3DSetupOf(params.style)(params);
-      compare(params);
-    }
+  for (const bool wide : {false, true}) {
+    SetWidePacks(wide);
+    for (int style = 0; style < k3DStyleCount; ++style)
+      for (const auto& [angle, perspective] : views) {
+        SCOPED_TRACE(::testing::Message() << (WidePacks() ? "wide" : "narrow"));
+        _3DTFilterParams params = DefaultParams3D(style);
+        params.inputAngles[0] = angle;
+        params.inputAngles[1] = angle / 3;
+        params.outputAngles[2] = -20;
+        params.perspective = perspective;
+        Setup3DTransform(params, set_);
+        Mapping3DSetupOf(params.style)(params);
+        compare(params);
+      }
+  }
+  SetWidePacks(true);
   // An arc across no width: every bend fails, and each curve is left unmapped.
   _3DTFilterParams flat = DefaultParams3D(kArc3D);
   Setup3DTransform(flat, set_);

@@ -147,6 +147,33 @@ TEST_F(ServiceSuites, DrawerCallsReadBackAsTextLinesAndOnlyTheLastDrawingIsKept)
   EXPECT_EQ(drawer.fillRect(reinterpret_cast<sdk::DrawerHandle>(&notADrawer), &rect), sdk::kBadHandle);
 }
 
+TEST_F(ServiceSuites, ManyBeziersInOneCallDrawWhatACallForEachDraws) {
+  const sdk::AnnotatorDrawerSuite& drawer = host::annotatorDrawerSuiteTable();
+  const sdk::IntPoint points[8] = {{-1, 2}, {3, 4}, {5, 6}, {7, 8}, {7, 8}, {9, 10}, {11, 12}, {2147483647, -2147483647 - 1}};
+  const sdk::DrawerHandle each = app.annotators().newDrawing();
+  for (const sdk::IntPoint* p : {points, points + 4})
+    ASSERT_EQ(drawer.drawBezier(each, &p[0], &p[1], &p[2], &p[3]), sdk::kNoError);
+  const std::vector<std::string> expected = app.annotators().lastDrawing()->lines();
+  ASSERT_EQ(expected.size(), 2u);
+
+  const sdk::DrawerHandle many = app.annotators().newDrawing();
+  ASSERT_EQ(drawer.drawBeziers(many, points, 2), sdk::kNoError);
+  ASSERT_EQ(drawer.drawBeziers(many, nullptr, 0), sdk::kNoError);
+  EXPECT_EQ(app.annotators().lastDrawing()->lines(), expected);
+  // Bad input draws nothing.
+  int notADrawer = 0;
+  const struct {
+    sdk::DrawerHandle drawer;
+    const sdk::IntPoint* points;
+    int32_t count;
+    sdk::ErrorCode error;
+  } kBad[] = {{many, nullptr, 1, sdk::kBadParameter},
+              {many, points, -1, sdk::kBadParameter},
+              {reinterpret_cast<sdk::DrawerHandle>(&notADrawer), points, 2, sdk::kBadHandle}};
+  for (const auto& bad : kBad) EXPECT_EQ(drawer.drawBeziers(bad.drawer, bad.points, bad.count), bad.error);
+  EXPECT_EQ(app.annotators().lastDrawing()->lines(), expected);
+}
+
 TEST_F(ServiceSuites, CommandIdsAreFoundByName) {
   const sdk::CommandManagerSuite& commands = host::commandManagerSuiteTable();
   int32_t id = 0;

@@ -79,8 +79,13 @@ sdk::ErrorCode drawBezier(sdk::DrawerHandle drawer, const sdk::IntPoint* p0, con
   });
 }
 
+sdk::ErrorCode drawBeziers(sdk::DrawerHandle drawer, const sdk::IntPoint* points, int32_t count) {
+  if (count < 0 || (points == nullptr && count > 0)) return sdk::kBadParameter;
+  return record(drawer, [&](AnnotationDrawing& d) { d.addBeziers(points, count); });
+}
+
 constexpr sdk::AnnotatorDrawerSuite kTable{setColor,     setLineWidth,   getTextBounds, fillRect,
-                                           setTextStyle, drawTextInRect, drawBezier};
+                                           setTextStyle, drawTextInRect, drawBezier,    drawBeziers};
 
 }  // namespace
 

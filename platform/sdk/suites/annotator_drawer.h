@@ -23,6 +23,9 @@ struct AnnotatorDrawerSuite {
   // One cubic Bezier segment from p0 to p3 with the control points p1 and p2.
   ErrorCode (*drawBezier)(DrawerHandle drawer, const IntPoint* p0, const IntPoint* p1, const IntPoint* p2,
                           const IntPoint* p3);
+  // `count` cubic Bezier segments, each four points of `points` in drawBezier's order: what
+  // `count` calls of drawBezier draw, in one call.
+  ErrorCode (*drawBeziers)(DrawerHandle drawer, const IntPoint* points, int32_t count);
 };
 
 }  // namespace sdk
