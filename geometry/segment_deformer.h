@@ -107,13 +107,6 @@ void SplitSegmentAtMidpoint(PathSegment* buffer, int32_t i, int32_t last);
 void SplitSegmentAt(const sdk::RealBezier& curve, PathSegment* buffer, int32_t i, int32_t last,
                     Real t);
 
-// The deformers' caller protocol for one curve of a kSegmentBufferSlots-slot buffer: maps the
-// curve from slot j to `end` with `deform(pair, subdivide)` (one of the deformers, bound to its
-// map and values), halving the first unmapped piece whenever the deformer asks and the buffer has
-// room, and accepting without the test once it has none. The ends of the pieces still to map wait
-// as a stack at the buffer's far end, nearest on top, so that a split moves nothing; the pieces in
-// path order occupy slots 0 .. i, and i never passes kLastBufferSlot. On success slot j is the
-// curve's mapped end; a failure of `deform` is returned at once with slot j the last piece mapped.
 // A segment copied member by member. A copy of the whole struct reads the corner flag together with
 // its padding as one word, which waits for the flag's one-byte store just before it (a deformer
 // marks its corners) to leave the store buffer: a third of the buffer protocol's time.
@@ -124,6 +117,13 @@ inline void CopySegment(PathSegment& to, const PathSegment& from) {
   to.corner = from.corner;
 }
 
+// The deformers' caller protocol for one curve of a kSegmentBufferSlots-slot buffer: maps the
+// curve from slot j to `end` with `deform(pair, subdivide)` (one of the deformers, bound to its
+// map and values), halving the first unmapped piece whenever the deformer asks and the buffer has
+// room, and accepting without the test once it has none. The ends of the pieces still to map wait
+// as a stack at the buffer's far end, nearest on top, so that a split moves nothing; the pieces in
+// path order occupy slots 0 .. i, and i never passes kLastBufferSlot. On success slot j is the
+// curve's mapped end; a failure of `deform` is returned at once with slot j the last piece mapped.
 template <class Deform>
 sdk::ErrorCode DeformCurveInBuffer(PathSegment* buffer, int32_t& j, int32_t& i,
                                    const PathSegment& end, Deform deform) {
