@@ -153,6 +153,31 @@ TEST(Gradients, NamesStayUniqueAndUndoTakesNewGradientsAway) {
   EXPECT_THROW(d.addGradient(bad), doc::DocError);
 }
 
+TEST(Gradients, UnusedOnesAreAnsweredOnceEachAndRenamingFreesTheOldName) {
+  doc::Document d;
+  const doc::Gradient ramp{"Ramp", doc::GradientType::kLinear,
+                           {{50, 0, doc::GrayColor{0}, 1}, {50, 100, doc::GrayColor{1}, 1}}};
+  const uint64_t a = d.addGradient(ramp), b = d.addGradient(ramp), c = d.addGradient(ramp);
+  doc::PathStyle painted = doc::defaultPathStyle();
+  painted.fill.color = doc::GradientRef{b, {0, 0}, 0, 10, {1, 0, 0, 1, 0, 0}, 0, 0};
+  const std::vector<sdk::PathSegment> segments{{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true}};
+  d.newPath(doc::PaintOrder::kInsideOnBottom, d.currentLayer(), segments, false, painted);
+  EXPECT_EQ(d.unusedGradients(std::vector<uint64_t>{c, a, b, c, a}), (std::vector<uint64_t>{c, a}));
+  EXPECT_EQ(d.gradientCount(), 3u);
+
+  doc::Gradient renamed = d.gradient(b);
+  d.setGradient(b, renamed);  // its own name again
+  renamed.name = "Other";
+  d.setGradient(b, renamed);
+  doc::Gradient taken = ramp;
+  taken.name = d.gradient(a).name;
+  EXPECT_THROW(d.setGradient(c, taken), doc::DocError);
+  taken.name = "Ramp 2";  // b's name before it was renamed
+  d.setGradient(c, taken);
+  EXPECT_EQ(d.gradient(c).name, "Ramp 2");
+  EXPECT_EQ(d.gradientIds(), (std::vector<uint64_t>{a, b, c}));
+}
+
 TEST(Gradients, HostileGradientElementsAreBoundedOrPaintSimply) {
   auto d = parseSvg(gradientSvg(R"svg(
 <linearGradient id="loop" href="#loop2"/><linearGradient id="loop2" href="#loop"/>

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -239,8 +240,13 @@ struct State {
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
   std::vector<std::pair<Id, CustomColor>> customColors;
-  std::map<Id, Gradient> gradients;
-  std::map<std::string, Id, std::less<>> gradientNames;
+  // Found by hash: a filter that steps a gradient makes and names a new one for each copy it makes.
+  std::unordered_map<Id, Gradient> gradients;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, Id, NameHash, std::equal_to<>> gradientNames;
   sdk::RealRect artboard{0, 0, 612, -792};
   ColorModel colorModel = ColorModel::kThree;
   Shared<const CountedStyle> currentStyle = Shared<const CountedStyle>::make(defaultPathStyle());
@@ -1647,9 +1653,13 @@ uint64_t Document::addGradient(Gradient gradient) {
   return id;
 }
 
+std::size_t Document::gradientCount() const { return impl_->state.gradients.size(); }
+
 std::vector<uint64_t> Document::gradientIds() const {
   std::vector<uint64_t> ids;
+  ids.reserve(impl_->state.gradients.size());
   for (const auto& entry : impl_->state.gradients) ids.push_back(entry.first);
+  std::sort(ids.begin(), ids.end());  // ids grow as gradients are added
   return ids;
 }
 
@@ -1667,10 +1677,12 @@ void Document::setGradient(uint64_t id, Gradient gradient) {
   if (found == state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
   checkGradient(gradient, state.customColors);
   if (gradient.name.empty()) fail(sdk::kBadParameter, "a gradient has a name");
-  if (auto named = state.gradientNames.find(gradient.name); named != state.gradientNames.end() && named->second != id)
-    fail(sdk::kBadParameter, "another gradient has the name \"" + gradient.name + "\"");
-  state.gradientNames.erase(found->second.name);
-  state.gradientNames.emplace(gradient.name, id);
+  if (gradient.name != found->second.name) {
+    if (state.gradientNames.contains(gradient.name))
+      fail(sdk::kBadParameter, "another gradient has the name \"" + gradient.name + "\"");
+    state.gradientNames.erase(found->second.name);
+    state.gradientNames.emplace(gradient.name, id);
+  }
   found->second = normalised(std::move(gradient));
   impl_->changed();
 }
@@ -1736,9 +1748,10 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
       pending.push_back(record.resultGroup());
     }
   }
+  // Each unused candidate once, in the order given: taken from the set as it is answered.
   std::vector<uint64_t> result;
   for (uint64_t id : candidates)
-    if (unused.contains(id) && std::find(result.begin(), result.end(), id) == result.end()) result.push_back(id);
+    if (unused.erase(id) != 0) result.push_back(id);
   return result;
 }
 

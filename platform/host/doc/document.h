@@ -284,6 +284,7 @@ class Document {
   // ---- Gradients. Names are unique; a gradient has at least two stops, of gray, four-colour,
   // three-colour or custom colours of the document.
   uint64_t addGradient(Gradient gradient);
+  std::size_t gradientCount() const;
   std::vector<uint64_t> gradientIds() const;  // in the order they were added
   bool isValidGradient(uint64_t id) const;
   Gradient gradient(uint64_t id) const;

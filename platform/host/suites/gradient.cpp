@@ -54,7 +54,7 @@ sdk::ErrorCode deleteGradient(sdk::GradientHandle gradient) {
 
 sdk::ErrorCode countGradients(int32_t* count) {
   if (count == nullptr) return sdk::kBadParameter;
-  return withDocument([&](doc::Document& d) { *count = static_cast<int32_t>(d.gradientIds().size()); });
+  return withDocument([&](doc::Document& d) { *count = static_cast<int32_t>(d.gradientCount()); });
 }
 
 sdk::ErrorCode getNthGradient(int32_t n, sdk::GradientHandle* gradient) {
