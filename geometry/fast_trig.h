@@ -159,6 +159,23 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Select(const BasicPackBits<V>& take, double a, double b) {
   return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return Select<V>(take.h[k], Broadcast<V>(a), Broadcast<V>(b)); });
 }
+// Lane-wise logic on comparison masks, narrow or wide.
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Both(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] & b.h[k]; });
+}
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Either(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] | b.h[k]; });
+}
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Not(const BasicPackBits<V>& a) {
+  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return ~a.h[k]; });
+}
+template <class V>
+KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
+  return Not(Either(a, b));
+}
 // Whether a comparison holds in every lane.
 template <class V>
 KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {

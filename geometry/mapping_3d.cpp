@@ -237,7 +237,7 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> DistanceFromCentre(const BasicPack<V> p[3]) {
   const BasicPack<V> squared = p[X] * p[X] + p[Y] * p[Y];
   const BasicPackBits<V> below = squared < 1e300, above = 1e-300 < squared;
-  if (All(EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return below.h[k] & above.h[k]; })))
+  if (All(Both(below, above)))
     return Sqrt(squared);
   return EachLane<BasicPack<V>>([&](int l) KALEIDON_PACK_LAMBDA {
     const double q[2] = {Lane(p[X], l), Lane(p[Y], l)};
@@ -415,7 +415,7 @@ bool InnerHalf(Real a, Real lo, Real hi) { return a >= lo && a <= hi; }
 template <class V>
 KALEIDON_PACK_INLINE BasicPackBits<V> InnerHalf(const BasicPack<V>& a, Real lo, Real hi) {
   const BasicPackBits<V> below = a < lo, above = a > hi;
-  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return ~(below.h[k] | above.h[k]); });
+  return Neither(below, above);
 }
 
 // Torus and spiral: a ring of radius Ry (K1) around a tube of radius Rx (K3), the angles around

@@ -255,7 +255,7 @@ struct PointMapper3D {
       const Pack w = distance / (distance - z);
       const Pack wx = w * x, wy = w * y;
       const PackBits wIn = Abs(w) < sdk::kRealMax, xIn = Abs(wx) < sdk::kRealMax, yIn = Abs(wy) < sdk::kRealMax;
-      const PackBits keep = EachHalfBits([&](int k) { return wIn.h[k] & xIn.h[k] & yIn.h[k]; });
+      const PackBits keep = Both(Both(wIn, xIn), yIn);
       px = Select(keep, wx, x);
       py = Select(keep, wy, y);
     }
@@ -537,23 +537,6 @@ StepRule StepRule3D(const _3DTFilterParams& params) {
   }
 }
 
-// Lane-wise logic on comparison masks, narrow or wide.
-template <class V>
-KALEIDON_PACK_INLINE BasicPackBits<V> Both(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
-  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] & b.h[k]; });
-}
-template <class V>
-KALEIDON_PACK_INLINE BasicPackBits<V> Either(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
-  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return a.h[k] | b.h[k]; });
-}
-template <class V>
-KALEIDON_PACK_INLINE BasicPackBits<V> Not(const BasicPackBits<V>& a) {
-  return EachHalfBits<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return ~a.h[k]; });
-}
-template <class V>
-KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
-  return Not(Either(a, b));
-}
 // Where a squared distance lies in the range PointDistance takes its plain square root for.
 template <class V>
 KALEIDON_PACK_INLINE BasicPackBits<V> RootRange(const BasicPack<V>& squared) {
