@@ -1,7 +1,6 @@
 #include "geometry/lens_maps.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -324,18 +323,6 @@ namespace {
 
 bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
-bool SameBits(RealPoint a, RealPoint b) {
-  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
-         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
-}
-bool SameBits(const PathSegment* a, const PathSegment* b, int32_t n) {
-  for (int32_t k = 0; k < n; ++k)
-    if (!SameBits(a[k].p, b[k].p) || !SameBits(a[k].in, b[k].in) || !SameBits(a[k].out, b[k].out) ||
-        a[k].corner != b[k].corner)
-      return false;
-  return true;
-}
-
 // The host's point-in-rectangle test (edges inside), taken here: it runs for every curve.
 bool InBox(RealPoint p, const sdk::RealRect& box) {
   return p.h >= box.left && p.h <= box.right && p.v >= box.bottom && p.v <= box.top;
@@ -503,19 +490,11 @@ sdk::ErrorCode LensDeformPath(const ToolDragState& drag, sdk::ArtHandle path, co
   const LensSetup setup = SetUpLens(amounts);
   if (setup.map == nullptr || drag.segmentBuffer == nullptr) return sdk::kNoError;
   SegmentWorkBlock input("buffer 2 for segments");
-  int32_t n = 0;
-  bool closed = false;
-  if (const sdk::ErrorCode error = ReadPath(path, input, n, closed)) return error;
-  if (n < 2) return sdk::kNoError;
-  int32_t count = 0;
-  if (const sdk::ErrorCode error = LensSegments(drag, setup, input.get(), n, closed, drag.segmentBuffer, count))
-    return error;
-  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
-  // A path the lens left as it was, as most of a drawing is, is not written again (nor taken back
-  // by the next step); it is selected whole as a written one is.
-  if (count == n && SameBits(input.get(), drag.segmentBuffer, n))
-    return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
-  return WritePath(path, drag.segmentBuffer, count, n);
+  // Most of a drawing lies outside the lens: those paths are only selected.
+  return DeformPathSegments(path, input, drag.segmentBuffer, UnchangedPath::kSelect,
+                            [&](const PathSegment* in, int32_t n, bool closed, PathSegment* out, int32_t& count) {
+                              return LensSegments(drag, setup, in, n, closed, out, count);
+                            });
 }
 
 sdk::ErrorCode LensScaleSegments(const ToolDragState& drag, sdk::ArtHandle path, const RealPoint* scaleCentre,

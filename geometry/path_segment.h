@@ -5,6 +5,7 @@
 // segment 0.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +28,19 @@ inline Real PointDistance(RealPoint a, RealPoint b) {
 }
 inline bool PointsEqual(RealPoint a, RealPoint b) {
   return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
+}
+
+// Whether a map left a point, or a run of segments, as it was to the bit (-0 and NaN included).
+inline bool SameBits(RealPoint a, RealPoint b) {
+  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
+         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
+}
+inline bool SameBits(const PathSegment* a, const PathSegment* b, int32_t n) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!SameBits(a[k].p, b[k].p) || !SameBits(a[k].in, b[k].in) || !SameBits(a[k].out, b[k].out) ||
+        a[k].corner != b[k].corner)
+      return false;
+  return true;
 }
 
 // Work buffers hold this many segments ("transform sgs", "g buffer for segments").

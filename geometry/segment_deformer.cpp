@@ -1,7 +1,6 @@
 #include "geometry/segment_deformer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -136,11 +135,6 @@ struct VariantRules {
   // the area; the others always mark both.
   bool cornersFollowArea = false;
 };
-
-bool SameBits(RealPoint a, RealPoint b) {
-  return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
-         std::bit_cast<uint64_t>(a.v) == std::bit_cast<uint64_t>(b.v);
-}
 
 // A 2D kernel's map bound to the values the deformer passes after the point. A point answered
 // as outside is put back where it was. `Many` is the map's many-point form: one that answers 0

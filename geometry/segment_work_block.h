@@ -48,4 +48,26 @@ inline sdk::ErrorCode WritePath(sdk::ArtHandle path, const PathSegment* segments
   return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
 }
 
+// What a deform does with a path it leaves as it was: writes it again anyway, or only selects it
+// whole (as a written one is), sparing the document a change the next step would take back.
+enum class UnchangedPath { kWrite, kSelect };
+
+// Reads a path into `block`, lets `deform(input, n, closed, output, count)` put its new segments in
+// `output`, and writes them over the path. A path of fewer than two segments, or one the deform
+// leaves with none or with more than the subdivision limit, stays as it was.
+template <typename Deform>
+sdk::ErrorCode DeformPathSegments(sdk::ArtHandle path, SegmentWorkBlock& block, PathSegment* output,
+                                  UnchangedPath unchanged, const Deform& deform) {
+  int32_t n = 0;
+  bool closed = false;
+  if (const sdk::ErrorCode error = ReadPath(path, block, n, closed)) return error;
+  if (n < 2) return sdk::kNoError;
+  int32_t count = 0;
+  if (const sdk::ErrorCode error = deform(block.get(), n, closed, output, count)) return error;
+  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
+  if (unchanged == UnchangedPath::kSelect && count == n && SameBits(block.get(), output, n))
+    return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+  return WritePath(path, output, count, n);
+}
+
 }  // namespace kaleidon

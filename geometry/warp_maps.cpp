@@ -312,15 +312,10 @@ sdk::ErrorCode WarpPath(const ToolDragState& drag, sdk::ArtHandle path, int16_t 
   const WarpSetup setup = SetUpWarp(drag, style, marginRatio, perspective != 0, vertical);
   if (setup.leaveAlone || drag.segmentBuffer == nullptr) return sdk::kNoError;
   SegmentWorkBlock input("buffer 2 for segments");
-  int32_t n = 0;
-  bool closed = false;
-  if (const sdk::ErrorCode error = ReadPath(path, input, n, closed)) return error;
-  if (n < 2) return sdk::kNoError;
-  int32_t count = 0;
-  if (const sdk::ErrorCode error = WarpSegments(setup, style, input.get(), n, closed, drag.segmentBuffer, count))
-    return error;
-  if (count == 0 || count > kSubdivisionLimit) return sdk::kNoError;
-  return WritePath(path, drag.segmentBuffer, count, n);
+  return DeformPathSegments(path, input, drag.segmentBuffer, UnchangedPath::kWrite,
+                            [&](const PathSegment* in, int32_t n, bool closed, PathSegment* out, int32_t& count) {
+                              return WarpSegments(setup, style, in, n, closed, out, count);
+                            });
 }
 
 }  // namespace
