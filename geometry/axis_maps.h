@@ -4,14 +4,51 @@
 // as Shape::Map(along, across, w, dragAcross, extra) over a number type: a double for one point, a
 // Pack for several (see fast_trig.h).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "geometry/drag_state.h"
 #include "geometry/fast_trig.h"
 #include "geometry/path_segment.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
+
+// The selection's box and the drag as an axis map sees them. The map's profile or phase runs along
+// the axis from `alongLow` to `alongHigh`; the moving coordinate lies across it, between `low` (the
+// bottom line; vertical: the left edge) and `high`. `cursor` is the pointer's place along the axis
+// and `d` how far it has moved across.
+struct AxisDrag {
+  Real alongLow, alongHigh, low, high, cursor, d;
+
+  Real mid() const { return low / 2 + high / 2; }
+  Real alongMid() const { return alongLow / 2 + alongHigh / 2; }
+  // How strongly a map bends across the box: the inverse of its extent, held to [0.001, 10].
+  Real boxFactor() const {
+    constexpr Real kMinBoxFactor = 0.001, kMaxBoxFactor = 10;
+    const Real extent = high - low;
+    return extent == 0 ? kMaxBoxFactor : std::clamp(1 / extent, kMinBoxFactor, kMaxBoxFactor);
+  }
+};
+
+// Reads the drag along the axis; false for one the maps leave alone: an empty box, or a box, pointer
+// or move that is no finite number.
+inline bool ReadAxisDrag(const ToolDragState& drag, bool vertical, AxisDrag& axis) {
+  const sdk::RealRect& box = drag.selectionBounds;
+  if (box.top == box.bottom && box.left == box.right) return false;
+  if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
+      !std::isfinite(box.bottom) || !Finite(drag.currentPoint) || !Finite(drag.mouseDownPoint))
+    return false;
+  axis.alongLow = vertical ? box.bottom : box.left;
+  axis.alongHigh = vertical ? box.top : box.right;
+  axis.low = vertical ? box.left : box.bottom;
+  axis.high = vertical ? box.right : box.top;
+  axis.cursor = vertical ? drag.currentPoint.v : drag.currentPoint.h;
+  axis.d = vertical ? drag.currentPoint.h - drag.mouseDownPoint.h : drag.currentPoint.v - drag.mouseDownPoint.v;
+  return std::isfinite(axis.d);
+}
 
 // One point through a map.
 template <class Shape, bool kVertical, typename Extra>

@@ -321,8 +321,6 @@ LensSetup SetUpLens(const LensAmounts& amounts) {
 
 namespace {
 
-bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-
 // The host's point-in-rectangle test (edges inside), taken here: it runs for every curve.
 bool InBox(RealPoint p, const sdk::RealRect& box) {
   return p.h >= box.left && p.h <= box.right && p.v >= box.bottom && p.v <= box.top;

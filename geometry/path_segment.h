@@ -30,6 +30,8 @@ inline bool PointsEqual(RealPoint a, RealPoint b) {
   return std::fabs(a.h - b.h) <= sdk::kRealPointTolerance && std::fabs(a.v - b.v) <= sdk::kRealPointTolerance;
 }
 
+inline bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
+
 // Whether a map left a point, or a run of segments, as it was to the bit (-0 and NaN included).
 inline bool SameBits(RealPoint a, RealPoint b) {
   return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&

@@ -218,9 +218,6 @@ constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
 };
 #undef KALEIDON_WARP_MAP
 
-constexpr Real kMinBoxFactor = 0.001;
-constexpr Real kMaxBoxFactor = 10;
-
 bool LeftAlone(Guard guard, Real d, bool perspective) {
   // Styles whose maps do nothing for a zero drag without the early exit of the deformer.
   if (guard == Guard::kNonZero || guard == Guard::kNever) {
@@ -235,32 +232,21 @@ bool LeftAlone(Guard guard, Real d, bool perspective) {
   }
 }
 
-bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-
 }  // namespace
 
 WarpSetup SetUpWarp(const ToolDragState& drag, int16_t style, Real marginRatio, bool perspective,
                     bool vertical) {
   WarpSetup setup;
   if (style < 0 || style >= kWarpStyleCount) return setup;
-  const sdk::RealRect& box = drag.selectionBounds;
-  if (box.top == box.bottom && box.left == box.right) return setup;
-  if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
-      !std::isfinite(box.bottom) || !Finite(drag.currentPoint) || !Finite(drag.mouseDownPoint))
-    return setup;
-  // The profile runs along `along`; the moving coordinate lies across it, between `low` (the
-  // bottom line; vertical: the left edge) and `high`.
-  const Real alongLow = vertical ? box.bottom : box.left, alongHigh = vertical ? box.top : box.right;
-  const Real low = vertical ? box.left : box.bottom, high = vertical ? box.right : box.top;
-  const Real cursor = vertical ? drag.currentPoint.v : drag.currentPoint.h;
-  const Real d = vertical ? drag.currentPoint.h - drag.mouseDownPoint.h : drag.currentPoint.v - drag.mouseDownPoint.v;
+  AxisDrag axis;
+  if (!ReadAxisDrag(drag, vertical, axis)) return setup;
   const WarpStyle& row = kWarpStyles[style];
-  if (!std::isfinite(d) || LeftAlone(row.guard, d, perspective)) return setup;
+  if (LeftAlone(row.guard, axis.d, perspective)) return setup;
 
-  const Real extent = high - low;
-  const Real k = extent == 0 ? kMaxBoxFactor : std::clamp(1 / extent, kMinBoxFactor, kMaxBoxFactor);
-  const Real mid = low / 2 + high / 2;
-  const Real alongMid = alongLow / 2 + alongHigh / 2;
+  const auto [alongLow, alongHigh, low, high, cursor, d] = axis;
+  const Real k = axis.boxFactor();
+  const Real mid = axis.mid();
+  const Real alongMid = axis.alongMid();
   const Real mirror = alongLow + alongHigh - cursor;
   const Real w0 = cursor < alongMid ? alongHigh - cursor : cursor - alongLow;
   const Real w = w0 * (1 + std::clamp(marginRatio, 0.0, 40.0));

@@ -86,11 +86,7 @@ constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
 };
 #undef KALEIDON_WAVE_MAP
 
-constexpr Real kMinBoxFactor = 0.001;
-constexpr Real kMaxBoxFactor = 10;
 constexpr Real kCurlAmplitude = 0.3185;
-
-bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
 
 }  // namespace
 
@@ -100,23 +96,13 @@ WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool 
   // No cycles (a damaged record, or the effect's neutral copy) would make the curl's scale and
   // amplitude infinite: the path stays as it is.
   if (!(cycles > 0) || !std::isfinite(cycles)) return setup;
-  const sdk::RealRect& box = drag.selectionBounds;
-  if (box.top == box.bottom && box.left == box.right) return setup;
-  if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
-      !std::isfinite(box.bottom) || !Finite(drag.currentPoint) || !Finite(drag.mouseDownPoint))
-    return setup;
-  // The phase runs along `along`; the moving coordinate lies across it, between `low` (the bottom
-  // line; vertical: the left edge) and `high`.
-  const Real alongLow = vertical ? box.bottom : box.left, alongHigh = vertical ? box.top : box.right;
-  const Real low = vertical ? box.left : box.bottom, high = vertical ? box.right : box.top;
-  const Real cursor = vertical ? drag.currentPoint.v : drag.currentPoint.h;
-  const Real d = vertical ? drag.currentPoint.h - drag.mouseDownPoint.h : drag.currentPoint.v - drag.mouseDownPoint.v;
-  if (!std::isfinite(d)) return setup;
+  AxisDrag axis;
+  if (!ReadAxisDrag(drag, vertical, axis)) return setup;
   const WaveStyle& row = kWaveStyles[style];
 
-  const Real extent = high - low;
-  const Real k = extent == 0 ? kMaxBoxFactor : std::clamp(1 / extent, kMinBoxFactor, kMaxBoxFactor);
-  const Real mid = low / 2 + high / 2, alongMid = alongLow / 2 + alongHigh / 2;
+  const auto [alongLow, alongHigh, low, high, cursor, d] = axis;
+  const Real k = axis.boxFactor();
+  const Real mid = axis.mid(), alongMid = axis.alongMid();
   Real w = alongHigh / 2 - alongLow / 2;
   if (!std::isfinite(w)) return setup;
 
@@ -135,6 +121,7 @@ WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool 
     const Real factor = 1 / (cycles * kPi);
     setup.preScale = true;
     setup.scale = vertical ? RealPoint{1, factor} : RealPoint{factor, 1};
+    const sdk::RealRect& box = drag.selectionBounds;
     setup.scaleCentre = {box.left / 2 + box.right / 2, box.top / 2 + box.bottom / 2};
     w *= factor;
   }

@@ -18,8 +18,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kAngleDeadZone = 0.1;
 constexpr double kRoughSubdivisionLength = 72;
 
-bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-
 // The craft maps' centre: the current point while sweeping, else the press point.
 RealPoint CraftMapCentre(const ToolDragState& drag, int16_t mode) {
   return mode == kBrushSweep ? drag.currentPoint : drag.mouseDownPoint;

@@ -55,8 +55,6 @@ void MeasureTargets() {
   }
 }
 
-bool Finite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-
 void DisposeFeedback() {
   ToolDragState& drag = gGlobals->dragState;
   if (drag.feedbackArt != nullptr && sArt->validArt(drag.feedbackArt, false)) sArt->disposeArt(drag.feedbackArt);
