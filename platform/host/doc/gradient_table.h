@@ -1,7 +1,10 @@
 // The document's gradients, found by id and by name. A trail steps a gradient of its own for each
 // copy it makes, so a document may hold tens of thousands of them: the records stand in one array
 // and two open-addressed tables of indices find them in a probe or two over memory that stays
-// together, where tables of linked nodes miss the cache at every link once they outgrow it.
+// together, where tables of linked nodes miss the cache at every link once they outgrow it. Ids
+// grow as gradients are made and a stepped gradient is named after its source with a number that
+// grows, so neighbouring ids and names are placed side by side: a run of copies makes and a
+// regeneration removes its gradients with a few cache lines of each table.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,7 @@ namespace host::doc {
 
 class GradientTable {
  public:
-  std::size_t size() const { return records_.size(); }
+  std::size_t size() const { return records_.size() - free_.size(); }
   const Gradient* find(uint64_t id) const {
     const std::size_t slot = findId(id);
     return slot == kNone ? nullptr : &records_[byId_[slot].index - 1].gradient;
@@ -26,15 +29,24 @@ class GradientTable {
   // Every id, in no particular order.
   template <typename Visit>
   void forEachId(Visit&& visit) const {
-    for (const Record& record : records_) visit(record.id);
+    for (const Record& record : records_)
+      if (record.id != 0) visit(record.id);
   }
 
   // Adds a gradient whose id and name no other has.
   void add(uint64_t id, Gradient gradient) {
-    if ((records_.size() + 1) * 4 > byId_.size() * 3) grow();
-    records_.push_back({id, std::move(gradient)});
-    place(byId_, idHash(id), records_.size());
-    place(byName_, nameHash(records_.back().gradient.name), records_.size());
+    std::size_t index = 0;  // + 1
+    if (free_.empty()) {
+      if ((records_.size() + 1) * 4 > byId_.size() * 3) grow();
+      records_.push_back({id, std::move(gradient)});
+      index = records_.size();
+    } else {
+      index = free_.back();
+      free_.pop_back();
+      records_[index - 1] = {id, std::move(gradient)};
+    }
+    place(byId_, idHash(id), index);
+    place(byName_, nameHash(records_[index - 1].gradient.name), index);
   }
   // Replaces the gradient of `id`, which exists; the new name is free or its own already.
   void replace(uint64_t id, Gradient gradient) {
@@ -46,20 +58,14 @@ class GradientTable {
     }
     held = std::move(gradient);
   }
-  // Removes the gradient of `id`, which exists; the last record takes its place in the array.
+  // Removes the gradient of `id`, which exists; its record stays free for the next one added.
   void erase(uint64_t id) {
     const std::size_t idSlot = findId(id);
     const uint32_t index = byId_[idSlot].index;
-    const std::size_t nameSlot = findName(records_[index - 1].gradient.name);
     remove(byId_, idSlot);
-    remove(byName_, nameSlot);
-    if (index != records_.size()) {
-      Record& last = records_.back();
-      byId_[findId(last.id)].index = index;
-      byName_[findName(last.gradient.name)].index = index;
-      records_[index - 1] = std::move(last);
-    }
-    records_.pop_back();
+    remove(byName_, findName(records_[index - 1].gradient.name));
+    records_[index - 1] = Record{};
+    free_.push_back(index);
   }
 
  private:
@@ -68,17 +74,29 @@ class GradientTable {
     Gradient gradient;
   };
   // A record's index + 1 (0: an empty slot) and the bits of its key's hash that place it, so that
-  // a probe reads a record only where the hash matches.
+  // a probe reads a record only where the hash matches. A free record has id 0, which no art or
+  // gradient has.
   struct Slot {
     uint32_t index = 0;
     uint32_t hash = 0;
   };
   static constexpr std::size_t kNone = SIZE_MAX;
 
-  static uint32_t idHash(uint64_t id) { return static_cast<uint32_t>((id * 0x9e3779b97f4a7c15u) >> 32); }
+  // Runs of 16 ids stay together; the runs are spread.
+  static uint32_t idHash(uint64_t id) {
+    const auto run = static_cast<uint32_t>(((id >> 4) * 0x9e3779b97f4a7c15u) >> 32);
+    return (run << 4) | static_cast<uint32_t>(id & 15);
+  }
+  // Names made after a stem ("Ramp 12", "Ramp 13") stay together the same way.
   static uint32_t nameHash(std::string_view name) {
-    const std::size_t hash = std::hash<std::string_view>{}(name);
-    return static_cast<uint32_t>(hash ^ (hash >> 32));
+    std::size_t stem = name.size();
+    while (stem > 0 && name.size() - stem < 9 && name[stem - 1] >= '0' && name[stem - 1] <= '9') --stem;
+    const std::size_t hash = std::hash<std::string_view>{}(name.substr(0, stem));
+    if (stem == name.size()) return static_cast<uint32_t>(hash ^ (hash >> 32));
+    uint32_t number = 0;
+    for (char digit : name.substr(stem)) number = number * 10 + static_cast<uint32_t>(digit - '0');
+    const auto run = static_cast<uint32_t>(((hash + (number >> 4)) * 0x9e3779b97f4a7c15u) >> 32);
+    return (run << 4) | (number & 15);
   }
 
   // The slot of the record whose key `matches`, or kNone. Tables are never full.
@@ -122,13 +140,15 @@ class GradientTable {
     byId_.assign(size, Slot{});
     byName_.assign(size, Slot{});
     for (std::size_t k = 0; k < records_.size(); ++k) {
+      if (records_[k].id == 0) continue;
       place(byId_, idHash(records_[k].id), k + 1);
       place(byName_, nameHash(records_[k].gradient.name), k + 1);
     }
   }
 
   std::vector<Record> records_;
-  std::vector<Slot> byId_, byName_;  // sizes a power of two
+  std::vector<uint32_t> free_;       // indices + 1 of free records
+  std::vector<Slot> byId_, byName_;  // sizes a power of two, at least 16
 };
 
 }  // namespace host::doc
