@@ -8,6 +8,8 @@
 #include <cmath>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -176,6 +178,66 @@ TEST(Gradients, UnusedOnesAreAnsweredOnceEachAndRenamingFreesTheOldName) {
   d.setGradient(c, taken);
   EXPECT_EQ(d.gradient(c).name, "Ramp 2");
   EXPECT_EQ(d.gradientIds(), (std::vector<uint64_t>{a, b, c}));
+}
+
+// Thousands of gradients, as a trail's copies make them: each stays found by id and by name while
+// others are removed, renamed, added again in freed places and taken back by undo.
+TEST(Gradients, ManyStayFoundByIdAndNameThroughRemovalsRenamesAndUndo) {
+  doc::Document d;
+  const doc::Gradient ramp{"Ramp", doc::GradientType::kLinear,
+                           {{50, 0, doc::GrayColor{0}, 1}, {50, 100, doc::GrayColor{1}, 1}}};
+  std::map<uint64_t, std::string> expected;
+  auto add = [&](std::string name) {
+    doc::Gradient g = ramp;
+    g.name = std::move(name);
+    const uint64_t id = d.addGradient(g);
+    expected[id] = d.gradient(id).name;
+    return id;
+  };
+  auto check = [&](const char* when) {
+    ASSERT_EQ(d.gradientCount(), expected.size()) << when;
+    std::vector<uint64_t> ids;
+    for (const auto& [id, name] : expected) {
+      ids.push_back(id);
+      ASSERT_EQ(d.gradient(id).name, name) << when;
+      ASSERT_NE(d.newGradientName(name), name) << when << ": " << name << " is taken";
+    }
+    ASSERT_EQ(d.gradientIds(), ids) << when;
+  };
+  std::vector<uint64_t> made;
+  for (int i = 0; i < 3000; ++i) made.push_back(add(i % 4 == 0 ? "Plain" : "Ramp"));  // "Ramp 2", "Plain 2"...
+  for (const char* name : {"Ramp 007", "Ramp 7", "123456789012", "0", "Ramp 4294967296"}) made.push_back(add(name));
+  check("made");
+  // Every third and a run in the middle go; their names are free again.
+  std::vector<std::string> freed;
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (i % 3 != 0 && (i < 1000 || i >= 1600)) continue;
+    freed.push_back(expected.at(made[i]));
+    d.deleteGradient(made[i]);
+    EXPECT_FALSE(d.isValidGradient(made[i]));
+    EXPECT_THROW(d.gradient(made[i]), doc::DocError);
+    expected.erase(made[i]);
+  }
+  check("removed");
+  // Renamed to freed names and to names without a number; an old name of one is free for the next.
+  auto it = expected.begin();
+  for (std::size_t k = 0; k < 200; ++k, ++it) {
+    doc::Gradient g = d.gradient(it->first);
+    g.name = k % 2 == 0 ? freed[k] : "Word" + std::string(k % 26 + 1, 'x');
+    if (k % 2 != 0 && d.newGradientName(g.name) != g.name) continue;  // that word is taken already
+    d.setGradient(it->first, g);
+    it->second = g.name;
+  }
+  check("renamed");
+  d.beginTransaction();
+  for (std::size_t k = 200; k < 800; ++k) EXPECT_EQ(d.gradient(add(freed[k])).name, freed[k]);  // in freed places
+  const std::vector<uint64_t> before = d.gradientIds();
+  for (std::size_t i = 0; i < before.size(); i += 2) d.deleteGradient(before[i]);
+  d.endTransaction();
+  EXPECT_EQ(d.gradientCount(), before.size() / 2);
+  d.undo();
+  for (std::size_t k = 200; k < 800; ++k) expected.erase(std::prev(expected.end()));
+  check("undone");
 }
 
 TEST(Gradients, HostileGradientElementsAreBoundedOrPaintSimply) {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/gradient_table.h"
 #include "platform/host/doc/id_map.h"
 #include "platform/host/doc/path_points.h"
 
@@ -240,13 +240,7 @@ struct State {
   Id currentLayer = 0;
   std::vector<SymbolRecord> symbols;
   std::vector<std::pair<Id, CustomColor>> customColors;
-  // Found by hash: a filter that steps a gradient makes and names a new one for each copy it makes.
-  std::unordered_map<Id, Gradient> gradients;
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
-  std::unordered_map<std::string, Id, NameHash, std::equal_to<>> gradientNames;
+  GradientTable gradients;
   sdk::RealRect artboard{0, 0, 612, -792};
   ColorModel colorModel = ColorModel::kThree;
   Shared<const CountedStyle> currentStyle = Shared<const CountedStyle>::make(defaultPathStyle());
@@ -1644,11 +1638,10 @@ Gradient normalised(Gradient gradient) {
 uint64_t Document::addGradient(Gradient gradient) {
   checkGradient(gradient, impl_->state.customColors);
   State& state = impl_->state;
-  if (gradient.name.empty() || state.gradientNames.contains(gradient.name))
+  if (gradient.name.empty() || state.gradients.hasName(gradient.name))
     gradient.name = newGradientName(gradient.name.empty() ? "Gradient" : gradient.name);
   Id id = newId();
-  state.gradientNames.emplace(gradient.name, id);
-  state.gradients.emplace(id, normalised(std::move(gradient)));
+  state.gradients.add(id, normalised(std::move(gradient)));
   impl_->changed();
   return id;
 }
@@ -1658,47 +1651,41 @@ std::size_t Document::gradientCount() const { return impl_->state.gradients.size
 std::vector<uint64_t> Document::gradientIds() const {
   std::vector<uint64_t> ids;
   ids.reserve(impl_->state.gradients.size());
-  for (const auto& entry : impl_->state.gradients) ids.push_back(entry.first);
+  impl_->state.gradients.forEachId([&](Id id) { ids.push_back(id); });
   std::sort(ids.begin(), ids.end());  // ids grow as gradients are added
   return ids;
 }
 
-bool Document::isValidGradient(uint64_t id) const { return impl_->state.gradients.contains(id); }
+bool Document::isValidGradient(uint64_t id) const { return impl_->state.gradients.find(id) != nullptr; }
 
 Gradient Document::gradient(uint64_t id) const {
-  auto found = impl_->state.gradients.find(id);
-  if (found == impl_->state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
-  return found->second;
+  const Gradient* found = impl_->state.gradients.find(id);
+  if (!found) fail(sdk::kBadHandle, "no such gradient");
+  return *found;
 }
 
 void Document::setGradient(uint64_t id, Gradient gradient) {
   State& state = impl_->state;
-  auto found = state.gradients.find(id);
-  if (found == state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
+  const Gradient* found = state.gradients.find(id);
+  if (!found) fail(sdk::kBadHandle, "no such gradient");
   checkGradient(gradient, state.customColors);
   if (gradient.name.empty()) fail(sdk::kBadParameter, "a gradient has a name");
-  if (gradient.name != found->second.name) {
-    if (state.gradientNames.contains(gradient.name))
-      fail(sdk::kBadParameter, "another gradient has the name \"" + gradient.name + "\"");
-    state.gradientNames.erase(found->second.name);
-    state.gradientNames.emplace(gradient.name, id);
-  }
-  found->second = normalised(std::move(gradient));
+  if (gradient.name != found->name && state.gradients.hasName(gradient.name))
+    fail(sdk::kBadParameter, "another gradient has the name \"" + gradient.name + "\"");
+  state.gradients.replace(id, normalised(std::move(gradient)));
   impl_->changed();
 }
 
 void Document::deleteGradient(uint64_t id) {
   State& state = impl_->state;
-  auto found = state.gradients.find(id);
-  if (found == state.gradients.end()) fail(sdk::kBadHandle, "no such gradient");
-  state.gradientNames.erase(found->second.name);
-  state.gradients.erase(found);
+  if (!state.gradients.find(id)) fail(sdk::kBadHandle, "no such gradient");
+  state.gradients.erase(id);
   impl_->changed();
 }
 
 std::string Document::newGradientName(std::string_view base) const {
-  const auto& names = impl_->state.gradientNames;
-  if (!base.empty() && !names.contains(base)) return std::string(base);
+  const GradientTable& gradients = impl_->state.gradients;
+  if (!base.empty() && !gradients.hasName(base)) return std::string(base);
   // "Name 12" counts on from 12; the numbers already taken after the stem are skipped in one pass.
   std::string_view stem = base;
   uint64_t number = 1;
@@ -1717,7 +1704,7 @@ std::string Document::newGradientName(std::string_view base) const {
   uint64_t& hint = impl_->nameHints[prefix];
   for (number = std::max(number + 1, hint);; ++number) {
     std::string name = prefix + std::to_string(number);
-    if (!names.contains(name)) {
+    if (!gradients.hasName(name)) {
       hint = number;
       return name;
     }
