@@ -444,14 +444,20 @@ class SvgReader {
       : text_(std::move(text)), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
+    std::vector<uint32_t> sheets, gradients;
     try {
-      xml_ = xml::scan(text_.bytes.get(), text_.size);
+      xml_ = xml::scan(text_.bytes.get(), text_.size, [&](const xml::Document& scanned, uint32_t index) {
+        collectId(Node(&scanned, index), sheets, gradients);
+      });
     } catch (const xml::Error& e) {
       throw FileError(source_, lineOf_(e.offset), e.what());
     }
     const Node root(&xml_, 0);
     if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
-    collectIds();
+    // Their text and children are known only now.
+    for (const uint32_t index : sheets) addSheet(Node(&xml_, index));
+    for (const uint32_t index : gradients)
+      if (const Node node(&xml_, index); node.child("stop")) ramps_.push_back(node);
     collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
@@ -471,14 +477,13 @@ class SvgReader {
     throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
-  void collectIds() {
-    // The scanner keeps the elements in the file's order, the root's first.
-    for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
-      const Node node(&xml_, index);
-      if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (same(node.name(), "style")) addSheet(node);
-      if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
-    }
+  // Notes the id of an element the scanner has just read (the root's aside), and whether it is a
+  // style sheet or a gradient, to be read once the file is scanned.
+  void collectId(Node node, std::vector<uint32_t>& sheets, std::vector<uint32_t>& gradients) {
+    if (node.index() == 0) return;
+    if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, Node(&xml_, node.index()));
+    if (same(node.name(), "style")) sheets.push_back(node.index());
+    if (isOneOf(node.name(), {"linearGradient", "radialGradient"})) gradients.push_back(node.index());
   }
 
   // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
