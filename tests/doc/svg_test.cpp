@@ -300,6 +300,26 @@ TEST(SvgReader, StylesInheritAndTransformsCompose) {
   EXPECT_TRUE(d->attributes(named(*d, "hidden")) & doc::kArtHidden);
 }
 
+// What an element refers to may come after it in the file: the sheets, gradients, clip paths and
+// elements shown again are all known before any art is made.
+TEST(SvgReader, ReferencesAheadOfWhatTheyName) {
+  const std::string art = R"svg(<rect id="r" class="c" width="4" height="2" fill="url(#g)" clip-path="url(#k)"/>
+<use href="#r" x="5"/>)svg";
+  const std::string targets = R"svg(<style>.c { stroke: #00f }</style>
+<linearGradient id="g"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<linearGradient id="empty"/>
+<clipPath id="k"><circle r="3"/></clipPath>)svg";
+  const auto ahead = parseSvg(svg(art + "\n" + targets), "ahead.svg");
+  const auto behind = parseSvg(svg(targets + "\n" + art), "behind.svg");
+  EXPECT_EQ(writeJson(*ahead), writeJson(*behind));
+  EXPECT_EQ(ahead->gradientIds().size(), 1u) << "a gradient without stops is none";
+  const std::string json = writeJson(*ahead);
+  EXPECT_NE(json.find("\"clip\":true"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"kind\":\"gradient\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"stroke\":{\"color\":{\"kind\":\"rgb\",\"red\":0,\"green\":0,\"blue\":1}"), std::string::npos)
+      << json;
+}
+
 // Siblings styled alike share what they derive from their parent; any difference but geometry and
 // id (a transform, a class, the element, a style, an opacity, another parent) derives anew.
 TEST(SvgReader, SiblingsStyledAlikeAndOtherwise) {
