@@ -13,6 +13,7 @@
 #include "platform/host/io/colors.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
+#include "platform/host/io/mapped_file.h"
 #include "platform/host/io/svg_geometry.h"
 #include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
@@ -300,6 +301,26 @@ TEST(SvgReader, StylesInheritAndTransformsCompose) {
   EXPECT_TRUE(d->attributes(named(*d, "hidden")) & doc::kArtHidden);
 }
 
+// What an element refers to may come after it in the file: the sheets, gradients, clip paths and
+// elements shown again are all known before any art is made.
+TEST(SvgReader, ReferencesAheadOfWhatTheyName) {
+  const std::string art = R"svg(<rect id="r" class="c" width="4" height="2" fill="url(#g)" clip-path="url(#k)"/>
+<use href="#r" x="5"/>)svg";
+  const std::string targets = R"svg(<style>.c { stroke: #00f }</style>
+<linearGradient id="g"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<linearGradient id="empty"/>
+<clipPath id="k"><circle r="3"/></clipPath>)svg";
+  const auto ahead = parseSvg(svg(art + "\n" + targets), "ahead.svg");
+  const auto behind = parseSvg(svg(targets + "\n" + art), "behind.svg");
+  EXPECT_EQ(writeJson(*ahead), writeJson(*behind));
+  EXPECT_EQ(ahead->gradientIds().size(), 1u) << "a gradient without stops is none";
+  const std::string json = writeJson(*ahead);
+  EXPECT_NE(json.find("\"clip\":true"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"kind\":\"gradient\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"stroke\":{\"color\":{\"kind\":\"rgb\",\"red\":0,\"green\":0,\"blue\":1}"), std::string::npos)
+      << json;
+}
+
 // Siblings styled alike share what they derive from their parent; any difference but geometry and
 // id (a transform, a class, the element, a style, an opacity, another parent) derives anew.
 TEST(SvgReader, SiblingsStyledAlikeAndOtherwise) {
@@ -530,7 +551,7 @@ TEST(SvgReader, BadInputNamesTheLine) {
            "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
        3, "fill: the gradient's geometry: out of range"},
   };
-  // From a text and from a file, which is parsed where it was read.
+  // From a text and from a file, which is parsed where it is mapped.
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("kaleidon-svg-test-" + std::to_string(::getpid()) + ".svg");
   for (const Case& c : cases) {
@@ -547,6 +568,46 @@ TEST(SvgReader, BadInputNamesTheLine) {
       }
     }
   }
+  std::filesystem::remove(file);
+}
+
+// A file is parsed in its mapped pages, where references and line breaks are decoded in place:
+// the file itself stays as it was.
+TEST(SvgReader, AFileParsedInPlaceStaysAsItWas) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kaleidon-svg-place-" + std::to_string(::getpid()) + ".svg");
+  const std::string text = svg("<path id=\"a&amp;b\" d=\"M0 0\r\nh5 &#118;5z\"/>");
+  writeFileAtomically(file, text);
+  const auto d = readSvg(file);
+  const ArtHandle path = named(*d, "a&b");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(d->segmentCount(path), 3u);
+  EXPECT_EQ(readFile(file), text);
+  std::filesystem::remove(file);
+}
+
+// A mapped file that another process shortens while it is read: the pages it lost read as zeros
+// and the mapping says so, where reading them would otherwise end the process.
+TEST(MappedFile, AFileShortenedMeanwhileReadsAsZerosAndSaysSo) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("kaleidon-mapped-" + std::to_string(::getpid()) + ".svg");
+  writeFileAtomically(file, std::string(std::size_t{3} << 16, 'x'));
+  {
+    const MappedFile mapped(file);
+    ASSERT_TRUE(mapped.mapped());
+    EXPECT_TRUE(mapped.intact());
+    EXPECT_EQ(mapped.bytes()[mapped.size() - 1], 'x');
+    std::filesystem::resize_file(file, 10);
+    const volatile char* const bytes = mapped.bytes();
+    EXPECT_EQ(bytes[mapped.size() - 1], 0);
+    EXPECT_FALSE(mapped.intact());
+    EXPECT_EQ(bytes[0], 'x');
+  }
+  // A mapping made since is whole again, and no file is mapped that cannot be.
+  EXPECT_TRUE(MappedFile(file).intact());
+  std::filesystem::resize_file(file, 0);
+  EXPECT_FALSE(MappedFile(file).mapped());
+  EXPECT_FALSE(MappedFile(file.parent_path()).mapped());
   std::filesystem::remove(file);
 }
 

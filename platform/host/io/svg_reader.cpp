@@ -16,6 +16,7 @@
 #include "platform/host/io/colors.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
+#include "platform/host/io/mapped_file.h"
 #include "platform/host/io/svg_format.h"
 #include "platform/host/io/svg_geometry.h"
 #include "platform/host/io/xml_scanner.h"
@@ -437,21 +438,27 @@ struct SymbolVariant {
 
 class SvgReader {
  public:
-  // The text is parsed in place: `text` is the reader's until it ends. The parsing changes the
-  // text (line breaks in attribute values become blanks): `lineOf` counts lines in the text as it
-  // was.
-  SvgReader(FileBytes text, std::string source, std::function<int(std::size_t)> lineOf)
-      : text_(std::move(text)), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
+  // The `size` bytes at `text` are parsed in place and must stay until the reader ends. The
+  // parsing changes them (line breaks in attribute values become blanks): `lineOf` counts lines in
+  // the text as it was.
+  SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf)
+      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
+    std::vector<uint32_t> sheets, gradients;
     try {
-      xml_ = xml::scan(text_.bytes.get(), text_.size);
+      xml_ = xml::scan(text_, size_, [&](const xml::Document& scanned, uint32_t index) {
+        collectId(Node(&scanned, index), sheets, gradients);
+      });
     } catch (const xml::Error& e) {
       throw FileError(source_, lineOf_(e.offset), e.what());
     }
     const Node root(&xml_, 0);
     if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
-    collectIds();
+    // Their text and children are known only now.
+    for (const uint32_t index : sheets) addSheet(Node(&xml_, index));
+    for (const uint32_t index : gradients)
+      if (const Node node(&xml_, index); node.child("stop")) ramps_.push_back(node);
     collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
@@ -471,14 +478,13 @@ class SvgReader {
     throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
-  void collectIds() {
-    // The scanner keeps the elements in the file's order, the root's first.
-    for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
-      const Node node(&xml_, index);
-      if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (same(node.name(), "style")) addSheet(node);
-      if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
-    }
+  // Notes the id of an element the scanner has just read (the root's aside), and whether it is a
+  // style sheet or a gradient, to be read once the file is scanned.
+  void collectId(Node node, std::vector<uint32_t>& sheets, std::vector<uint32_t>& gradients) {
+    if (node.index() == 0) return;
+    if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, Node(&xml_, node.index()));
+    if (same(node.name(), "style")) sheets.push_back(node.index());
+    if (isOneOf(node.name(), {"linearGradient", "radialGradient"})) gradients.push_back(node.index());
   }
 
   // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
@@ -1468,7 +1474,8 @@ class SvgReader {
     return subpath;
   }
 
-  FileBytes text_;
+  char* text_;
+  std::size_t size_;
   std::string source_;
   std::function<int(std::size_t)> lineOf_;
   xml::Document xml_;
@@ -1538,9 +1545,10 @@ std::optional<std::string> textInUtf8(std::string_view bytes, const std::string&
 
 // The text, already in UTF-8, copied to be parsed in place.
 std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut) {
-  FileBytes copy{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
-  std::copy(text.begin(), text.end(), copy.bytes.get());
-  return SvgReader(std::move(copy), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); }).read(leftOut);
+  const auto copy = std::make_unique_for_overwrite<char[]>(text.size());
+  std::copy(text.begin(), text.end(), copy.get());
+  return SvgReader(copy.get(), text.size(), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); })
+      .read(leftOut);
 }
 
 }  // namespace
@@ -1550,14 +1558,34 @@ std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string
   return parseUtf8(text, sourceName, leftOut);
 }
 
-// The file's bytes are parsed where they were read, without a copy; a file in another encoding is
-// read as its UTF-8 text, whose lines are the file's.
+// The file's bytes are parsed where they are mapped (or, where it cannot be mapped, where they
+// were read), without a copy; a file in another encoding is read as its UTF-8 text, whose lines
+// are the file's.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
-  FileBytes bytes = readFileBytes(file);
-  if (std::optional<std::string> utf8 = textInUtf8({bytes.bytes.get(), bytes.size}, file.string()))
-    return parseUtf8(*utf8, file.string(), leftOut);
-  return SvgReader(std::move(bytes), file.string(), [file](std::size_t at) { return lineInFile(file, at); })
-      .read(leftOut);
+  const auto lineOf = [file](std::size_t at) { return lineInFile(file, at); };
+  const MappedFile mapped(file);
+  if (!mapped.mapped()) {
+    FileBytes bytes = readFileBytes(file);
+    if (std::optional<std::string> utf8 = textInUtf8({bytes.bytes.get(), bytes.size}, file.string()))
+      return parseUtf8(*utf8, file.string(), leftOut);
+    return SvgReader(bytes.bytes.get(), bytes.size, file.string(), lineOf).read(leftOut);
+  }
+  // What was read from a file that another process shortened meanwhile is not the file.
+  const auto check = [&] {
+    if (!mapped.intact()) throw FileError(file.string(), 0, "the file changed while it was read");
+  };
+  try {
+    std::unique_ptr<doc::Document> document;
+    if (std::optional<std::string> utf8 = textInUtf8({mapped.bytes(), mapped.size()}, file.string()))
+      document = parseUtf8(*utf8, file.string(), leftOut);
+    else
+      document = SvgReader(mapped.bytes(), mapped.size(), file.string(), lineOf).read(leftOut);
+    check();
+    return document;
+  } catch (...) {
+    check();
+    throw;
+  }
 }
 
 }  // namespace host::io
