@@ -695,6 +695,59 @@ TEST(IdSet, KeepsEachIdOnceAndCopiesStayWhole) {
   EXPECT_EQ(other.size(), 2u);
 }
 
+// A pool gives out its lowest free block whatever order blocks come back in and whatever order its
+// slabs came in, so that art made again after an erase lies in memory in the order it is made.
+// (The tables and slabs are kept for the process's life, as a pool's are: the blocks are static.)
+TEST(SlabBlocks, GiveOutTheLowestFreeBlockAcrossSlabsInAddressOrder) {
+  constexpr std::size_t kSize = 24, kPerSlab = SlabBlocks::kPerSlab;
+  static SlabBlocks blocks(kSize);
+  EXPECT_EQ(blocks.take(), nullptr);  // no slab yet
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(3 * kSize * kPerSlab));
+  std::byte* const low = memory;
+  std::byte* const high = memory + 2 * kSize * kPerSlab;
+  std::byte* const middle = memory + kSize * kPerSlab;
+  blocks.addSlab(high);  // the higher slab comes first
+  EXPECT_EQ(blocks.take(), high);
+  EXPECT_EQ(blocks.take(), high + kSize);
+  blocks.addSlab(low);
+  EXPECT_EQ(blocks.take(), low);
+  for (std::size_t i = 1; i < kPerSlab; ++i) ASSERT_EQ(blocks.take(), low + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), high + 2 * kSize);  // the lower slab is full: on in the higher one
+  blocks.addSlab(middle);
+  EXPECT_EQ(blocks.freeBlocks(), 2 * kPerSlab - 3);
+
+  // Blocks given back in a scrambled order, across all three slabs, come out lowest first.
+  std::vector<std::byte*> given{high + kSize, low + 700 * kSize, low + 3 * kSize, middle + 64 * kSize,
+                                low + 64 * kSize, low + 63 * kSize, high};
+  for (std::size_t i = 0; i < kPerSlab; ++i) ASSERT_EQ(blocks.take(), middle + i * kSize) << i;
+  for (std::byte* block : given) blocks.give(block);
+  std::sort(given.begin(), given.end());
+  for (std::byte* expected : given) EXPECT_EQ(blocks.take(), expected);
+  EXPECT_EQ(blocks.take(), high + 3 * kSize);  // then the never-taken ones
+  EXPECT_EQ(blocks.freeBlocks(), kPerSlab - 4);
+  // A block given back below the lowest free one is the next out.
+  blocks.give(low + 5 * kSize);
+  EXPECT_EQ(blocks.take(), low + 5 * kSize);
+}
+
+// Slabs that come in any address order (more than a table's first room) stay in address order,
+// and every block is given out once before the pool runs out.
+TEST(SlabBlocks, ManySlabsInAnyOrderGiveEachBlockOnce) {
+  constexpr std::size_t kSize = 8, kPerSlab = SlabBlocks::kPerSlab, kSlabs = 150;
+  static SlabBlocks blocks(kSize);
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(kSlabs * kSize * kPerSlab));
+  std::vector<std::size_t> order(kSlabs);
+  for (std::size_t i = 0; i < kSlabs; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (std::size_t slab : order) blocks.addSlab(memory + slab * kSize * kPerSlab);
+  for (std::size_t i = 0; i < kSlabs * kPerSlab; ++i) ASSERT_EQ(blocks.take(), memory + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), nullptr);
+  for (std::size_t i = kSlabs * kPerSlab; i-- > 0;)
+    if (i % 3 == 0) blocks.give(memory + i * kSize);
+  for (std::size_t i = 0; i < kSlabs * kPerSlab; i += 3) ASSERT_EQ(blocks.take(), memory + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), nullptr);
+}
+
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {
   Document d;
   ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);

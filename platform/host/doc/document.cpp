@@ -625,8 +625,7 @@ struct Document::Impl {
 
   // Removes `id` and everything inside it from the table (the links to it are the caller's). Each
   // record is read once: a container's children are taken from the last to the first, the art
-  // without contents erased as it is passed (so that the blocks freed give new records out in the
-  // children's order again), the rest kept to be opened after.
+  // without contents erased as it is passed, the rest kept to be opened after.
   void erase(Id id) {
     std::vector<Id> pending{id};
     while (!pending.empty()) {
