@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace host::doc {
@@ -222,6 +223,7 @@ class BlockPool {
   SlabBlocks blocks_;  // its size a multiple of 8
   static inline std::size_t idleBytes_ = 0;
 };
+static_assert(std::is_trivially_destructible_v<BlockPool>);
 
 // Objects of T come from a pool of their own size.
 template <typename T>
