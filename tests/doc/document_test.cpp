@@ -316,6 +316,58 @@ TEST(PaintOrder, DuplicateKeepsAttributesAndContents) {
   EXPECT_EQ(s.d.name(members[1]), "b");
 }
 
+// A copy of nested art mirrors its source: every container's children in order, plug-in art with
+// its edit and result groups and what they hold, each copy's parent its container's copy; and the
+// copies are made in document order (a container, its children, then its plug-in parts), so their
+// handles grow in that order.
+TEST(PaintOrder, DuplicateCopiesNestedArtAndPluginPartsInDocumentOrder) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle top = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, layer);
+  addPolygon(d, top, {{0, 0}, {1, 1}}, "first");
+  const ArtHandle inner = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, top);
+  addPolygon(d, inner, {{2, 2}, {3, 3}}, "inner");
+  const ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, inner);
+  addPolygon(d, d.editGroup(live), {{4, 4}, {5, 5}}, "edited");
+  addPolygon(d, d.resultGroup(live), {{6, 6}, {7, 7}}, "made");
+  d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, top);  // empty
+  addPolygon(d, top, {{8, 8}, {9, 9}}, "last");
+
+  const ArtHandle copy = d.duplicate(top, PaintOrder::kAbove, top);
+  // The tree as names and types in document order, with the plug-in parts after the children.
+  std::vector<ArtHandle> order;
+  const auto describe = [&](ArtHandle root) {
+    std::string text;
+    std::vector<std::pair<ArtHandle, int>> pending{{root, 0}};
+    order.clear();
+    while (!pending.empty()) {
+      const auto [art, depth] = pending.back();
+      pending.pop_back();
+      order.push_back(art);
+      text += std::string(depth, ' ') + artTypeName(d.type(art)) + ":" + d.name(art) + "\n";
+      if (d.type(art) == ArtType::kPluginArt) {
+        EXPECT_EQ(d.parent(d.editGroup(art)), art);
+        EXPECT_EQ(d.parent(d.resultGroup(art)), art);
+        pending.push_back({d.resultGroup(art), depth + 1});
+        pending.push_back({d.editGroup(art), depth + 1});
+      }
+      const std::vector<ArtHandle> children = d.children(art);
+      for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        EXPECT_EQ(d.parent(*child), art);
+        pending.push_back({*child, depth + 1});
+      }
+    }
+    return text;
+  };
+  const std::string source = describe(top);
+  EXPECT_EQ(describe(copy), source);
+  EXPECT_EQ(order.size(), 11u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](ArtHandle a, ArtHandle b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  }));
+  EXPECT_EQ(d.segments(d.firstChild(d.resultGroup(order[4])))[0].p.h, 6);
+}
+
 TEST(PaintOrder, RefusesImpossiblePlacements) {
   SampleDocument s;
   auto code = [](auto&& call) {
