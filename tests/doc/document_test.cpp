@@ -316,6 +316,58 @@ TEST(PaintOrder, DuplicateKeepsAttributesAndContents) {
   EXPECT_EQ(s.d.name(members[1]), "b");
 }
 
+// A copy of nested art mirrors its source: every container's children in order, plug-in art with
+// its edit and result groups and what they hold, each copy's parent its container's copy; and the
+// copies are made in document order (a container, its children, then its plug-in parts), so their
+// handles grow in that order.
+TEST(PaintOrder, DuplicateCopiesNestedArtAndPluginPartsInDocumentOrder) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle top = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, layer);
+  addPolygon(d, top, {{0, 0}, {1, 1}}, "first");
+  const ArtHandle inner = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, top);
+  addPolygon(d, inner, {{2, 2}, {3, 3}}, "inner");
+  const ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, inner);
+  addPolygon(d, d.editGroup(live), {{4, 4}, {5, 5}}, "edited");
+  addPolygon(d, d.resultGroup(live), {{6, 6}, {7, 7}}, "made");
+  d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, top);  // empty
+  addPolygon(d, top, {{8, 8}, {9, 9}}, "last");
+
+  const ArtHandle copy = d.duplicate(top, PaintOrder::kAbove, top);
+  // The tree as names and types in document order, with the plug-in parts after the children.
+  std::vector<ArtHandle> order;
+  const auto describe = [&](ArtHandle root) {
+    std::string text;
+    std::vector<std::pair<ArtHandle, int>> pending{{root, 0}};
+    order.clear();
+    while (!pending.empty()) {
+      const auto [art, depth] = pending.back();
+      pending.pop_back();
+      order.push_back(art);
+      text += std::string(depth, ' ') + artTypeName(d.type(art)) + ":" + d.name(art) + "\n";
+      if (d.type(art) == ArtType::kPluginArt) {
+        EXPECT_EQ(d.parent(d.editGroup(art)), art);
+        EXPECT_EQ(d.parent(d.resultGroup(art)), art);
+        pending.push_back({d.resultGroup(art), depth + 1});
+        pending.push_back({d.editGroup(art), depth + 1});
+      }
+      const std::vector<ArtHandle> children = d.children(art);
+      for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        EXPECT_EQ(d.parent(*child), art);
+        pending.push_back({*child, depth + 1});
+      }
+    }
+    return text;
+  };
+  const std::string source = describe(top);
+  EXPECT_EQ(describe(copy), source);
+  EXPECT_EQ(order.size(), 11u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), [](ArtHandle a, ArtHandle b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  }));
+  EXPECT_EQ(d.segments(d.firstChild(d.resultGroup(order[4])))[0].p.h, 6);
+}
+
 TEST(PaintOrder, RefusesImpossiblePlacements) {
   SampleDocument s;
   auto code = [](auto&& call) {
@@ -693,6 +745,59 @@ TEST(IdSet, KeepsEachIdOnceAndCopiesStayWhole) {
   set.forEachId([&](uint64_t id) { listed.push_back(id); });
   EXPECT_EQ(listed, std::vector<uint64_t>{4095});
   EXPECT_EQ(other.size(), 2u);
+}
+
+// A pool gives out its lowest free block whatever order blocks come back in and whatever order its
+// slabs came in, so that art made again after an erase lies in memory in the order it is made.
+// (The tables and slabs are kept for the process's life, as a pool's are: the blocks are static.)
+TEST(SlabBlocks, GiveOutTheLowestFreeBlockAcrossSlabsInAddressOrder) {
+  constexpr std::size_t kSize = 24, kPerSlab = SlabBlocks::kPerSlab;
+  static SlabBlocks blocks(kSize);
+  EXPECT_EQ(blocks.take(), nullptr);  // no slab yet
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(3 * kSize * kPerSlab));
+  std::byte* const low = memory;
+  std::byte* const high = memory + 2 * kSize * kPerSlab;
+  std::byte* const middle = memory + kSize * kPerSlab;
+  blocks.addSlab(high);  // the higher slab comes first
+  EXPECT_EQ(blocks.take(), high);
+  EXPECT_EQ(blocks.take(), high + kSize);
+  blocks.addSlab(low);
+  EXPECT_EQ(blocks.take(), low);
+  for (std::size_t i = 1; i < kPerSlab; ++i) ASSERT_EQ(blocks.take(), low + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), high + 2 * kSize);  // the lower slab is full: on in the higher one
+  blocks.addSlab(middle);
+  EXPECT_EQ(blocks.freeBlocks(), 2 * kPerSlab - 3);
+
+  // Blocks given back in a scrambled order, across all three slabs, come out lowest first.
+  std::vector<std::byte*> given{high + kSize, low + 700 * kSize, low + 3 * kSize, middle + 64 * kSize,
+                                low + 64 * kSize, low + 63 * kSize, high};
+  for (std::size_t i = 0; i < kPerSlab; ++i) ASSERT_EQ(blocks.take(), middle + i * kSize) << i;
+  for (std::byte* block : given) blocks.give(block);
+  std::sort(given.begin(), given.end());
+  for (std::byte* expected : given) EXPECT_EQ(blocks.take(), expected);
+  EXPECT_EQ(blocks.take(), high + 3 * kSize);  // then the never-taken ones
+  EXPECT_EQ(blocks.freeBlocks(), kPerSlab - 4);
+  // A block given back below the lowest free one is the next out.
+  blocks.give(low + 5 * kSize);
+  EXPECT_EQ(blocks.take(), low + 5 * kSize);
+}
+
+// Slabs that come in any address order (more than a table's first room) stay in address order,
+// and every block is given out once before the pool runs out.
+TEST(SlabBlocks, ManySlabsInAnyOrderGiveEachBlockOnce) {
+  constexpr std::size_t kSize = 8, kPerSlab = SlabBlocks::kPerSlab, kSlabs = 150;
+  static SlabBlocks blocks(kSize);
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(kSlabs * kSize * kPerSlab));
+  std::vector<std::size_t> order(kSlabs);
+  for (std::size_t i = 0; i < kSlabs; ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  for (std::size_t slab : order) blocks.addSlab(memory + slab * kSize * kPerSlab);
+  for (std::size_t i = 0; i < kSlabs * kPerSlab; ++i) ASSERT_EQ(blocks.take(), memory + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), nullptr);
+  for (std::size_t i = kSlabs * kPerSlab; i-- > 0;)
+    if (i % 3 == 0) blocks.give(memory + i * kSize);
+  for (std::size_t i = 0; i < kSlabs * kPerSlab; i += 3) ASSERT_EQ(blocks.take(), memory + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), nullptr);
 }
 
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {

@@ -555,37 +555,45 @@ struct Document::Impl {
   }
 
   // A deep copy of `source`, linked nowhere yet (so that a copy placed inside its own source is
-  // not copied again). Iterative: documents may nest deeper than the call stack.
+  // not copied again). Iterative: documents may nest deeper than the call stack. Art is copied in
+  // document order, a container's children before its plug-in parts, each source record read once
+  // (the next sibling taken as it is copied), so a copy of a large group reads its source once.
   Id clone(Id source) {
-    enum class Role { kChild, kEditGroup, kResultGroup };
-    struct Pending {
-      Id source, owner;
-      Role role;
+    // A container being copied: the source children left to copy into `owner`, then its parts.
+    struct Level {
+      Id next, owner, editGroup, resultGroup;
     };
-    const ArtRecord& original = get(source);
-    const Id top = copyRecord(original);
-    std::vector<Pending> pending;
+    std::vector<Level> levels;
     // Source records are read, never written, while their copies are made.
-    const auto queueParts = [&](const ArtRecord& record, Id copy) {
-      if (record.editGroup()) {
-        pending.push_back({record.resultGroup(), copy, Role::kResultGroup});
-        pending.push_back({record.editGroup(), copy, Role::kEditGroup});
-      }
-      // Children last in, first out, so that each is appended after the ones above it.
-      for (Id child = record.lastChild(); child; child = get(child).prev) pending.push_back({child, copy, Role::kChild});
+    const auto enter = [&](const ArtRecord& record, Id copy) {
+      if (record.firstChild() || record.editGroup())
+        levels.push_back({record.firstChild(), copy, record.editGroup(), record.editGroup() ? record.resultGroup() : 0});
     };
-    queueParts(original, top);
-    while (!pending.empty()) {
-      const Pending next = pending.back();
-      pending.pop_back();
-      const ArtRecord& from = get(next.source);
-      const Id copy = copyRecord(from);
-      switch (next.role) {
-        case Role::kChild: link(copy, next.owner, 0); break;
-        case Role::kEditGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().editGroup = copy; break;
-        case Role::kResultGroup: edit(copy).parent = next.owner; edit(next.owner).extras.forWrite().resultGroup = copy; break;
+    const Id top = copyRecord(get(source));
+    enter(get(source), top);
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      const Id owner = level.owner;
+      if (const Id child = level.next) {
+        const ArtRecord& from = get(child);
+        level.next = from.next;
+        const Id copy = copyRecord(from);
+        link(copy, owner, 0);
+        enter(from, copy);
+        continue;
       }
-      queueParts(from, copy);
+      const bool isEdit = level.editGroup != 0;
+      const Id part = isEdit ? std::exchange(level.editGroup, 0) : std::exchange(level.resultGroup, 0);
+      if (!part) {
+        levels.pop_back();
+        continue;
+      }
+      const ArtRecord& from = get(part);
+      const Id copy = copyRecord(from);
+      edit(copy).parent = owner;
+      ArtExtras& extras = edit(owner).extras.forWrite();
+      (isEdit ? extras.editGroup : extras.resultGroup) = copy;
+      enter(from, copy);
     }
     return top;
   }
@@ -619,8 +627,7 @@ struct Document::Impl {
 
   // Removes `id` and everything inside it from the table (the links to it are the caller's). Each
   // record is read once: a container's children are taken from the last to the first, the art
-  // without contents erased as it is passed (so that the blocks freed give new records out in the
-  // children's order again), the rest kept to be opened after.
+  // without contents erased as it is passed, the rest kept to be opened after.
   void erase(Id id) {
     std::vector<Id> pending{id};
     while (!pending.empty()) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace host::doc {
@@ -71,45 +72,142 @@ class Shared {
   T* object_ = nullptr;
 };
 
-// Blocks of one size for the objects a document holds by the million (records, moves, points),
-// cut from slabs, released ones kept in a list: the general allocator's header and its rounding to 16
-// bytes would add a fifth to each. Slabs are never returned, as the general allocator keeps small
-// blocks too. Under AddressSanitizer each block is an allocation of its own, so that a use after
-// free is still caught. Single-threaded, as the document is; trivially destructible, so that
-// objects released during static destruction still find their pool.
+// The blocks of one size cut from slabs the caller gives, of which a pool always gives out the
+// lowest free one (slabs in address order, a bit per block saying it is free): the art a filter
+// makes again after erasing its last output then lies in memory in the order it is made, as it did
+// the first time, and walks over it read on through lines and pages rather than jump about the
+// heap. Its tables are kept for the process's life, as the slabs are: trivially destructible.
+class SlabBlocks {
+ public:
+  static constexpr std::size_t kPerSlab = 1024;
+
+  constexpr SlabBlocks() = default;
+  constexpr explicit SlabBlocks(std::size_t size) : size_(size) {}
+
+  std::size_t size() const { return size_; }
+  std::size_t freeBlocks() const { return freeBlocks_; }
+
+  // The lowest free block, taken; null when every block is taken.
+  std::byte* take() {
+    if (freeBlocks_ == 0) return nullptr;
+    std::size_t word = firstOpen_ / 64;
+    while (open_[word] == 0) ++word;
+    const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(open_[word]));
+    firstOpen_ = at;
+    Slab& slab = slabs_[at];
+    std::size_t w = slab.firstFree;
+    while (slab.free[w] == 0) ++w;
+    const uint64_t bits = slab.free[w];
+    slab.free[w] = bits & (bits - 1);
+    slab.firstFree = static_cast<uint32_t>(w);
+    if (--slab.freeCount == 0) open_[at / 64] &= ~(uint64_t{1} << (at % 64));
+    --freeBlocks_;
+    // The block given out next was most likely freed long ago: it is fetched, to its last line (a
+    // record takes two), while this one is used.
+    if (const uint64_t rest = slab.free[w]) {
+      const std::byte* next = bases_[at] + (w * 64 + static_cast<std::size_t>(std::countr_zero(rest))) * size_;
+      __builtin_prefetch(next, 1);
+      __builtin_prefetch(next + size_ - 1, 1);
+    }
+    return bases_[at] + (w * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * size_;
+  }
+
+  // Gives back a block taken before.
+  void give(void* block) {
+    const auto* at = static_cast<const std::byte*>(block);
+    // An erase frees its art's blocks in runs from one slab: the slab of the last block given back is
+    // asked first.
+    std::size_t s = lastGiven_;
+    if (s >= count_ || at < bases_[s] || at >= bases_[s] + size_ * kPerSlab)
+      s = static_cast<std::size_t>(std::upper_bound(bases_, bases_ + count_, at) - bases_) - 1;
+    lastGiven_ = s;
+    Slab& slab = slabs_[s];
+    const std::size_t index = static_cast<std::size_t>(at - bases_[s]) / size_;
+    slab.free[index / 64] |= uint64_t{1} << (index % 64);
+    slab.firstFree = std::min(slab.firstFree, static_cast<uint32_t>(index / 64));
+    if (slab.freeCount++ == 0) open_[s / 64] |= uint64_t{1} << (s % 64);
+    firstOpen_ = std::min(firstOpen_, s);
+    ++freeBlocks_;
+  }
+
+  // Adds a slab of kPerSlab blocks at `base`, all of them free, in its place by address. (Slabs
+  // come from the heap's top, so a new one most often goes last.)
+  void addSlab(std::byte* base) {
+    if (count_ == capacity_) grow();
+    const std::size_t at = static_cast<std::size_t>(std::upper_bound(bases_, bases_ + count_, base) - bases_);
+    std::copy_backward(bases_ + at, bases_ + count_, bases_ + count_ + 1);
+    std::copy_backward(slabs_ + at, slabs_ + count_, slabs_ + count_ + 1);
+    bases_[at] = base;
+    slabs_[at].free.fill(~uint64_t{0});
+    slabs_[at].freeCount = kPerSlab;
+    slabs_[at].firstFree = 0;
+    ++count_;
+    // The slabs after it moved up one place: their bits are set again.
+    std::fill(open_ + at / 64, open_ + capacity_ / 64, uint64_t{0});
+    for (std::size_t s = at / 64 * 64; s < count_; ++s)
+      if (slabs_[s].freeCount != 0) open_[s / 64] |= uint64_t{1} << (s % 64);
+    firstOpen_ = std::min(firstOpen_, at);
+    lastGiven_ = at;
+    freeBlocks_ += kPerSlab;
+  }
+
+ private:
+  static constexpr std::size_t kWords = kPerSlab / 64;
+  struct Slab {
+    std::array<uint64_t, kWords> free;  // a bit per block, set while it is free
+    uint32_t freeCount;
+    uint32_t firstFree;  // the words before it have no free block
+  };
+
+  // Room for twice the slabs.
+  void grow() {
+    const std::size_t capacity = capacity_ ? 2 * capacity_ : 64;
+    auto* bases = static_cast<std::byte**>(::operator new(capacity * sizeof(std::byte*)));
+    auto* slabs = static_cast<Slab*>(::operator new(capacity * sizeof(Slab)));
+    auto* open = static_cast<uint64_t*>(::operator new(capacity / 64 * sizeof(uint64_t)));
+    std::copy(bases_, bases_ + count_, bases);
+    std::copy(slabs_, slabs_ + count_, slabs);
+    std::fill(std::copy(open_, open_ + capacity_ / 64, open), open + capacity / 64, uint64_t{0});
+    ::operator delete(bases_);
+    ::operator delete(slabs_);
+    ::operator delete(open_);
+    bases_ = bases, slabs_ = slabs, open_ = open, capacity_ = capacity;
+  }
+
+  std::size_t size_ = 0;
+  std::byte** bases_ = nullptr;  // each slab's first block, in increasing order
+  Slab* slabs_ = nullptr;        // in the same order
+  uint64_t* open_ = nullptr;     // a bit per slab, set while it has a free block
+  std::size_t count_ = 0, capacity_ = 0;
+  std::size_t firstOpen_ = 0;  // the slabs before it have no free block
+  std::size_t lastGiven_ = 0;  // the slab a block was last given back to
+  std::size_t freeBlocks_ = 0;
+};
+
+// Blocks of one size for the objects a document holds by the million (records, moves, points):
+// the general allocator's header and its rounding to 16 bytes would add a fifth to each. Slabs are
+// never returned, as the general allocator keeps small blocks too. Under AddressSanitizer each
+// block is an allocation of its own, so that a use after free is still caught. Single-threaded, as
+// the document is; trivially destructible, so that objects released during static destruction
+// still find their pool.
 class BlockPool {
  public:
   constexpr BlockPool() = default;
-  constexpr explicit BlockPool(std::size_t size) : size_(size) {}
+  constexpr explicit BlockPool(std::size_t size) : blocks_(size) {}
 
   void* allocate() {
-    if (!kPooled) return ::operator new(size_);
-    if (free_) {
-      Free* block = free_;
-      free_ = block->next;
-      // The block given out next was freed long ago, as a rule: it is fetched, to its last line (a
-      // record takes two), while this one is used.
-      if (free_) {
-        __builtin_prefetch(free_, 1);
-        __builtin_prefetch(reinterpret_cast<const std::byte*>(free_) + size_ - 1, 1);
-      }
-      idleBytes_ -= size_;
-      return block;
+    if (!kPooled) return ::operator new(blocks_.size());
+    if (blocks_.freeBlocks() == 0) {
+      blocks_.addSlab(static_cast<std::byte*>(::operator new(blocks_.size() * SlabBlocks::kPerSlab)));
+      idleBytes_ += blocks_.size() * SlabBlocks::kPerSlab;
     }
-    // Fresh blocks are cut as they are asked for, so that a slab is touched once.
-    if (next_ == end_) {
-      constexpr std::size_t kPerSlab = 1024;
-      next_ = static_cast<std::byte*>(::operator new(size_ * kPerSlab));
-      end_ = next_ + size_ * kPerSlab;
-      idleBytes_ += size_ * kPerSlab;
-    }
-    idleBytes_ -= size_;
-    return std::exchange(next_, next_ + size_);
+    idleBytes_ -= blocks_.size();
+    return blocks_.take();
   }
   void release(void* block) {
     if (!kPooled) return ::operator delete(block);
-    free_ = ::new (block) Free{free_};
-    idleBytes_ += size_;
+    blocks_.give(block);
+    idleBytes_ += blocks_.size();
   }
   // Bytes every pool holds from the general allocator without giving them out, so that what the
   // heap holds for live objects can be told from it.
@@ -121,16 +219,11 @@ class BlockPool {
 #else
   static constexpr bool kPooled = true;
 #endif
-  struct Free {
-    Free* next;
-  };
 
-  std::size_t size_ = 0;  // a multiple of 8, at least a pointer's
-  Free* free_ = nullptr;
-  std::byte* next_ = nullptr;  // the current slab's blocks not yet given out
-  std::byte* end_ = nullptr;
+  SlabBlocks blocks_;  // its size a multiple of 8
   static inline std::size_t idleBytes_ = 0;
 };
+static_assert(std::is_trivially_destructible_v<BlockPool>);
 
 // Objects of T come from a pool of their own size.
 template <typename T>
