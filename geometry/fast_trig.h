@@ -304,6 +304,20 @@ KALEIDON_PACK_INLINE V SelectKernel(const V& s, const V& c, const Bits& quadrant
   return reinterpret_cast<V>(((reinterpret_cast<Bits>(c) & takeCosine) | (reinterpret_cast<Bits>(s) & ~takeCosine)) ^
                              negate);
 }
+// Both at once, sine and cosine from the same kernels: a wide half picks each by its quadrant's
+// last bit moved to the sign, which the AVX2 blend reads, where the masks take three steps a pick.
+template <class V, class Bits>
+KALEIDON_PACK_INLINE void SelectKernels(const V& s, const V& c, const Bits& quadrant, V& sine, V& cosine) {
+  if constexpr (sizeof(V) == sizeof(WidePackHalf)) {
+    const Bits odd = quadrant << 63;
+    const V sinePick = odd < 0 ? c : s, cosinePick = odd < 0 ? s : c;
+    sine = reinterpret_cast<V>(reinterpret_cast<Bits>(sinePick) ^ ((quadrant & 2) << 62));
+    cosine = reinterpret_cast<V>(reinterpret_cast<Bits>(cosinePick) ^ (((quadrant + 1) & 2) << 62));
+  } else {
+    sine = SelectKernel(s, c, quadrant);
+    cosine = SelectKernel(s, c, quadrant + 1);
+  }
+}
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> SelectKernel(const BasicPack<V>& r, const BasicPackBits<V>& quadrant, bool cosine) {
   using P = BasicPack<V>;

@@ -75,8 +75,7 @@ KALEIDON_PACK_INLINE void SinCos(const BasicPack<V>& x, BasicPack<V>& sine, Basi
   BasicPackBits<V> quadrant;
   const P r = ReduceByBits(x, quadrant);
   const P s = SinKernel(r), c = CosKernel(r);
-  sine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k]); });
-  cosine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + 1); });
+  for (int k = 0; k < P::kHalves; ++k) SelectKernels(s.h[k], c.h[k], quadrant.h[k], sine.h[k], cosine.h[k]);
 }
 
 // The point maps are written once over a number type: a double for one point, or a pack of eight
