@@ -16,6 +16,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 // A wide pack's halves pass between its operations by value; these are inlined into code built for
@@ -107,6 +108,20 @@ KALEIDON_PACK_INLINE P EachLane(F f) {
   return r;
 }
 
+// Eight consecutive values as a pack, and a pack into them.
+template <class P>
+KALEIDON_PACK_INLINE P LoadPack(const double* from) {
+  return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+    typename P::Half v;
+    std::memcpy(&v, from + P::kHalfLanes * k, sizeof v);
+    return v;
+  });
+}
+template <class V>
+KALEIDON_PACK_INLINE void StorePack(const BasicPack<V>& a, double* to) {
+  for (int k = 0; k < BasicPack<V>::kHalves; ++k) std::memcpy(to + BasicPack<V>::kHalfLanes * k, &a.h[k], sizeof a.h[k]);
+}
+
 template <class A, class B>
 concept PackOperands = (kIsPack<A> && (std::same_as<B, A> || std::same_as<B, double>)) ||
                        (std::same_as<A, double> && kIsPack<B>);
@@ -176,14 +191,16 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
   return Not(Either(a, b));
 }
-// Whether a comparison holds in every lane.
+// Whether a comparison holds in every lane: the masks folded to two lanes and their sign bits
+// read at once, where a test lane by lane would move each lane out and branch on it.
 template <class V>
 KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   auto all = a.h[0];
   for (int k = 1; k < BasicPack<V>::kHalves; ++k) all &= a.h[k];
-  for (int j = 0; j < BasicPack<V>::kHalfLanes; ++j)
-    if (all[j] == 0) return false;
-  return true;
+  PackHalfBits two;
+  if constexpr (BasicPack<V>::kHalfLanes == 2) two = all;
+  else two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
+  return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
 }
 inline double Abs(double a) { return std::fabs(a); }
 template <class V>
@@ -286,6 +303,20 @@ KALEIDON_PACK_INLINE V SelectKernel(const V& s, const V& c, const Bits& quadrant
   const Bits negate = (quadrant & 2) << 62;
   return reinterpret_cast<V>(((reinterpret_cast<Bits>(c) & takeCosine) | (reinterpret_cast<Bits>(s) & ~takeCosine)) ^
                              negate);
+}
+// Both at once, sine and cosine from the same kernels: a wide half picks each by its quadrant's
+// last bit moved to the sign, which the AVX2 blend reads, where the masks take three steps a pick.
+template <class V, class Bits>
+KALEIDON_PACK_INLINE void SelectKernels(const V& s, const V& c, const Bits& quadrant, V& sine, V& cosine) {
+  if constexpr (sizeof(V) == sizeof(WidePackHalf)) {
+    const Bits odd = quadrant << 63;
+    const V sinePick = odd < 0 ? c : s, cosinePick = odd < 0 ? s : c;
+    sine = reinterpret_cast<V>(reinterpret_cast<Bits>(sinePick) ^ ((quadrant & 2) << 62));
+    cosine = reinterpret_cast<V>(reinterpret_cast<Bits>(cosinePick) ^ (((quadrant + 1) & 2) << 62));
+  } else {
+    sine = SelectKernel(s, c, quadrant);
+    cosine = SelectKernel(s, c, quadrant + 1);
+  }
 }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> SelectKernel(const BasicPack<V>& r, const BasicPackBits<V>& quadrant, bool cosine) {

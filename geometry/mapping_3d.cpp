@@ -75,8 +75,7 @@ KALEIDON_PACK_INLINE void SinCos(const BasicPack<V>& x, BasicPack<V>& sine, Basi
   BasicPackBits<V> quadrant;
   const P r = ReduceByBits(x, quadrant);
   const P s = SinKernel(r), c = CosKernel(r);
-  sine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k]); });
-  cosine = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA { return SelectKernel(s.h[k], c.h[k], quadrant.h[k] + 1); });
+  for (int k = 0; k < P::kHalves; ++k) SelectKernels(s.h[k], c.h[k], quadrant.h[k], sine.h[k], cosine.h[k]);
 }
 
 // The point maps are written once over a number type: a double for one point, or a pack of eight
@@ -338,44 +337,41 @@ ErrorCode MapPoint(_3DTFilterParams& params, double p[3]) {
 }
 // A point the map fails on is left no number.
 template <class M>
-KALEIDON_PACK_INLINE void MapOrMark(_3DTFilterParams& params, double p[3]) {
+KALEIDON_PACK_INLINE void MapOrMark(_3DTFilterParams& params, double& x, double& y, double& z) {
+  double p[3] = {x, y, 0};
   if (M::Map(params, p) != kNoError) p[X] = std::numeric_limits<double>::quiet_NaN();
+  x = p[X];
+  y = p[Y];
+  z = p[Z];
 }
 template <class P, class M>
-KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double (*points)[3], int32_t count) {
-  constexpr int n = P::kHalfLanes;
+KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double* x, double* y, double* z, int32_t count) {
   int32_t i = 0;
   for (; i + kPackLanes <= count; i += kPackLanes) {
-    double(*p)[3] = points + i;
-    // Whole halves from the points: lanes stored one by one and read back together stall.
-    P q[3];
-    for (int axis = X; axis <= Z; ++axis)
-      q[axis] = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
-        const double(*half)[3] = p + n * k;
-        if constexpr (n == 2) return typename P::Half{half[0][axis], half[1][axis]};
-        else return typename P::Half{half[0][axis], half[1][axis], half[2][axis], half[3][axis]};
-      });
+    P q[3] = {LoadPack<P>(x + i), LoadPack<P>(y + i), P{}};
     if (M::Map(params, q) != kNoError) {
-      for (int l = 0; l < kPackLanes; ++l) MapOrMark<M>(params, p[l]);
+      for (int32_t l = i; l < i + kPackLanes; ++l) MapOrMark<M>(params, x[l], y[l], z[l]);
       continue;
     }
-    for (int l = 0; l < kPackLanes; ++l)
-      for (int axis = X; axis <= Z; ++axis) p[l][axis] = Lane(q[axis], l);
+    StorePack(q[X], x + i);
+    StorePack(q[Y], y + i);
+    StorePack(q[Z], z + i);
   }
-  for (; i < count; ++i) MapOrMark<M>(params, points[i]);
+  for (; i < count; ++i) MapOrMark<M>(params, x[i], y[i], z[i]);
 }
 
 // The many-point form in packs of two-lane halves, which every x86-64 processor runs...
 template <class M>
-[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double (*points)[3], int32_t count) {
-  MapPacks<Pack, M>(params, points, count);
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* x, double* y, double* z, int32_t count) {
+  MapPacks<Pack, M>(params, x, y, z, count);
 }
 
 // ... and in wide packs on processors with AVX2 (Many3DMapOf takes one or the other by
 // ManyMapForm). Without FMA: a fused multiply-add rounds once where the one-point map rounds twice.
 template <class M>
-[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double (*points)[3], int32_t count) {
-  MapPacks<WidePack, M>(params, points, count);
+[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* x, double* y, double* z,
+                                                        int32_t count) {
+  MapPacks<WidePack, M>(params, x, y, z, count);
 }
 
 

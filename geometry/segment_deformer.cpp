@@ -211,34 +211,29 @@ struct PointMapper3D {
   // Every point through `many`, then seen as the one-point maps are, in their order: they stop at
   // the first failure, and the depths of the anchors (points 0 and 3) mapped before it count.
   ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth, int* /*outside*/) const {
-    double q[kPackLanes][3];
+    alignas(16) double x[kPackLanes], y[kPackLanes], z[kPackLanes];
     for (int32_t i = 0; i < count; ++i) {
-      q[i][0] = points[i].h;
-      q[i][1] = points[i].v;
-      q[i][2] = 0;
+      x[i] = points[i].h;
+      y[i] = points[i].v;
     }
-    many(params, q, count);
-    if (count == kPackLanes && ProjectPack(q, points)) {
-      *largestDepth = std::max(std::max(*largestDepth, q[0][2]), q[3][2]);
+    many(params, x, y, z, count);
+    if (count == kPackLanes && ProjectPack(x, y, z, points)) {
+      *largestDepth = std::max(std::max(*largestDepth, z[0]), z[3]);
       return sdk::kNoError;
     }
     for (int32_t i = 0; i < count; ++i) {
-      double z;
-      if (const ErrorCode result = Project(q[i], points[i], z)) return result;
-      if (i == 0 || i == 3) *largestDepth = std::max(*largestDepth, z);
+      const double q[3] = {x[i], y[i], z[i]};
+      double depth;
+      if (const ErrorCode result = Project(q, points[i], depth)) return result;
+      if (i == 0 || i == 3) *largestDepth = std::max(*largestDepth, depth);
     }
     return sdk::kNoError;
   }
 
   // Project over eight points at once, each lane the same steps: false, writing nothing, where a
   // point is not finite (the caller then goes point by point to the first one).
-  bool ProjectPack(const double q[kPackLanes][3], RealPoint* points) const {
-    Pack x, y, z;
-    for (int k = 0; k < kPackHalves; ++k) {
-      x.h[k] = PackHalf{q[2 * k][0], q[2 * k + 1][0]};
-      y.h[k] = PackHalf{q[2 * k][1], q[2 * k + 1][1]};
-      z.h[k] = PackHalf{q[2 * k][2], q[2 * k + 1][2]};
-    }
+  bool ProjectPack(const double* qx, const double* qy, const double* qz, RealPoint* points) const {
+    const Pack x = LoadPack<Pack>(qx), y = LoadPack<Pack>(qy), z = LoadPack<Pack>(qz);
     // A multiple of 0 is 0 only for a finite number, and a sum of them NaN once one is NaN.
     PackHalf zeros{};
     for (int k = 0; k < kPackHalves; ++k) zeros += x.h[k] * 0.0 + y.h[k] * 0.0 + z.h[k] * 0.0;
@@ -537,15 +532,18 @@ KALEIDON_PACK_INLINE BasicPackBits<V> RootRange(const BasicPack<V>& squared) {
   return Both(squared < 1e300, 1e-300 < squared);
 }
 
-// Eight source curves' points as the map answered them, point k of lane l at k * kPackLanes + l,
-// with the anchors shared: each lane's end anchor is the next lane's start anchor, and the last
-// lane's comes after the curves' other points.
-enum { kSettleP3 = kPointCount * kPackLanes - kPackLanes, kSettlePoints = kSettleP3 + 1 };
+// Eight source curves' points as the map answered them, in three arrays of coordinates, with the
+// anchors shared: each lane's end anchor is the next lane's start anchor. The start anchors lie at
+// 0 .. 7 with the last lane's end anchor after them, so that the end anchors are 1 .. 8; point k of
+// lane l, for the other points, at 1 + 8 r + l with r its row among them (1 .. 6). The map's packs
+// from 1 on are then the rows, whose stores the steps after it read back whole.
+enum { kSettleP3 = kPackLanes, kSettlePoints = kPointCount * kPackLanes - kPackLanes + 1 };
 constexpr int SettleIndex(int point, int lane) {
-  if (point == kP3) return lane + 1 < kPackLanes ? SettleIndex(kP0, lane + 1) : kSettleP3;
-  return (point < kP3 ? point : point - 1) * kPackLanes + lane;
+  if (point == kP0) return lane;
+  if (point == kP3) return lane + 1;
+  return 1 + kPackLanes * (point < kP3 ? point : point - 1) + lane;
 }
-static_assert(SettleIndex(kP0, 0) == 0 && (kSettlePoints - 1) % kPackLanes == 0);
+static_assert(SettleIndex(kP3, kPackLanes - 1) == kSettleP3 && SettleIndex(kT2, kPackLanes - 1) + 1 == kSettlePoints);
 
 // What DeformCurve answers for each of eight source curves at its first try (see CurvesSettled3D),
 // lane by lane: whether the lane is answered here, whether it wants a split, its depth and, where
@@ -557,8 +555,8 @@ struct SettledLanes {
 
 // The steps for eight curves at once on packs of type P; `lenSquared` holds each curve's squared chord.
 template <class P>
-KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, RealPoint centre,
-                                      const double (*q)[3], const double* lenSquared, SettledLanes& out) {
+KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, RealPoint centre, const double* const q[3],
+                                      const double* lenSquared, SettledLanes& out) {
   using V = typename P::Half;
   using Bits = BasicPackBits<V>;
   constexpr int n = P::kHalfLanes;
@@ -573,13 +571,15 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
   const auto store = [&](const auto& from, auto* to) KALEIDON_PACK_LAMBDA {
     for (int k = 0; k < P::kHalves; ++k) std::memcpy(to + n * k, &from.h[k], sizeof from.h[k]);
   };
-  // Point `point` of every lane; the end anchors are the start anchors one lane on. Whole halves
-  // from the points: lanes stored one by one and read back together stall.
+  // Every point but the start anchors is a row the map stored whole; the start anchors are the end
+  // anchors one lane back, the first lane's read alone.
   const auto axisOf = [&](int point, int axis) KALEIDON_PACK_LAMBDA {
+    if (point != kP0) return LoadPack<P>(q[axis] + SettleIndex(point, 0));
+    const P ends = LoadPack<P>(q[axis] + SettleIndex(kP3, 0));
     return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
-      const auto at = [&](int j) KALEIDON_PACK_LAMBDA { return q[SettleIndex(point, n * k + j)][axis]; };
-      if constexpr (n == 2) return V{at(0), at(1)};
-      else return V{at(0), at(1), at(2), at(3)};
+      const V before = k == 0 ? Broadcast<V>(q[axis][0]) : ends.h[k - 1];
+      if constexpr (n == 2) return __builtin_shufflevector(before, ends.h[k], 1, 2);
+      else return __builtin_shufflevector(before, ends.h[k], 3, 4, 5, 6);
     });
   };
   P x[kPointCount], y[kPointCount], z[kPointCount];
@@ -665,15 +665,15 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
   store(Both(settled, Either(split, finite)), out.settled);
 }
 
-using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint centre, const double (*q)[3],
+using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint centre, const double* const q[3],
                                 const double* lenSquared, SettledLanes& out);
 // In packs of two-lane halves, and in wide packs on processors with AVX2 (without FMA, as the maps).
-[[gnu::flatten]] void SettleCurvesNarrow(const StepRule& step, Real distance, RealPoint centre, const double (*q)[3],
-                                         const double* lenSquared, SettledLanes& out) {
+[[gnu::flatten]] void SettleCurvesNarrow(const StepRule& step, Real distance, RealPoint centre,
+                                         const double* const q[3], const double* lenSquared, SettledLanes& out) {
   SettleCurves<Pack>(step, distance, centre, q, lenSquared, out);
 }
 [[gnu::target("avx2"), gnu::flatten]] void SettleCurvesWide(const StepRule& step, Real distance, RealPoint centre,
-                                                             const double (*q)[3], const double* lenSquared,
+                                                             const double* const q[3], const double* lenSquared,
                                                              SettledLanes& out) {
   SettleCurves<WidePack>(step, distance, centre, q, lenSquared, out);
 }
@@ -740,12 +740,12 @@ class CurvesSettled3D {
     end_ = std::min(s + kCurves, curves_);
     const RealPoint centre = mapper_.params.mappingCentre;
     const auto relative = [&](const RealPoint& q) { return RealPoint{q.h - centre.h, q.v - centre.v}; };
-    double q[kSettlePoints][3];
+    // The map writes every depth; nothing clears them before.
+    alignas(32) double x[kSettlePoints], y[kSettlePoints], z[kSettlePoints];
     alignas(32) double lenSquared[kCurves];
     const auto put = [&](int index, RealPoint p) {
-      q[index][0] = p.h;
-      q[index][1] = p.v;
-      q[index][2] = 0;
+      x[index] = p.h;
+      y[index] = p.v;
     };
     for (int l = 0; l < kCurves; ++l) {
       if (s + l >= end_) {
@@ -759,16 +759,22 @@ class CurvesSettled3D {
       const RealPoint c0 = relative(Start(s + l).p), c3 = relative(End(s + l).p);
       const CurvePoints m = CurveSamples(rules_, c0, relative(Start(s + l).out), relative(End(s + l).in), c3);
       for (int point = 0; point < kPointCount; ++point)
-        if (point != kP3 || l + 1 == kCurves) put(SettleIndex(point, l), m.at[point]);
+        if (point != kP0 || l == 0) put(SettleIndex(point, l), m.at[point]);
       lenSquared[l] = (c3.h - c0.h) * (c3.h - c0.h) + (c3.v - c0.v) * (c3.v - c0.v);
     }
+    // The first start anchor alone (or as the batch before mapped it), then the rows in packs.
     if (follows) {
-      std::copy(std::begin(lastAnchor_), std::end(lastAnchor_), q[SettleIndex(kP0, 0)]);
-      mapper_.many(mapper_.params, q + 1, kSettlePoints - 1);
+      x[0] = lastAnchor_[0];
+      y[0] = lastAnchor_[1];
+      z[0] = lastAnchor_[2];
     } else {
-      mapper_.many(mapper_.params, q, kSettlePoints);
+      mapper_.many(mapper_.params, x, y, z, 1);
     }
-    std::copy(std::begin(q[kSettleP3]), std::end(q[kSettleP3]), lastAnchor_);
+    mapper_.many(mapper_.params, x + 1, y + 1, z + 1, kSettlePoints - 1);
+    lastAnchor_[0] = x[kSettleP3];
+    lastAnchor_[1] = y[kSettleP3];
+    lastAnchor_[2] = z[kSettleP3];
+    const double* const q[3] = {x, y, z};
     settle_(rules_.step, mapper_.params.viewerDistance, centre, q, lenSquared, lanes_);
   }
 

@@ -44,9 +44,10 @@ using CraftManyMapFn = void (*)(RealPoint* points, int32_t count, sdk::ErrorCode
                                 RealPoint dragVector);
 using LensManyMapFn = void (*)(RealPoint* points, int32_t count, sdk::ErrorCode* results, RealPoint size, Real amount,
                                int16_t option);
-// 3D: the record's point map over `count` points (x, y, z) at once, in place; a point the one-point
-// map fails on comes out not finite.
-using Many3DMapFn = void (*)(_3DTFilterParams& params, double (*points)[3], int32_t count);
+// 3D: the record's point map over `count` points at once, each entering as (x[i], y[i], 0) and
+// leaving as (x[i], y[i], z[i]): three arrays of coordinates, which the map reads and writes eight
+// at a time as they lie. A point the one-point map fails on comes out not finite.
+using Many3DMapFn = void (*)(_3DTFilterParams& params, double* x, double* y, double* z, int32_t count);
 
 // 3D: maps through the record's point map about its mapping centre, with its perspective.
 // `largestDepth` receives the larger mapped z of the two anchors. With `mapMany` (the map's

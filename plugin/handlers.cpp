@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -494,13 +495,11 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
   SetDrawerColour(message.drawer, colour.red, colour.green, colour.blue);
   sdk::check(sAnnotatorDrawer->setLineWidth(message.drawer, kRotateOutlineWidth));
   const PathsInfo3D& paths = globals->paths3D;
-  bool any = false;
-  sdk::IntRect outline;
+  // The pixels the drawn pieces cover; empty (left past right) until one is drawn.
+  sdk::IntRect outline{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   const auto cover = [&](const sdk::IntPoint& p) {
-    if (!any) outline = {p.h, p.v, p.h, p.v};
     outline = {std::min(outline.left, p.h), std::min(outline.top, p.v), std::max(outline.right, p.h),
                std::max(outline.bottom, p.v)};
-    any = true;
   };
   // The view's mapping, asked once for every point of the outline.
   const ArtworkToView toView(message.view);
@@ -527,6 +526,8 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     const bool firstShown = toView(path.segments[0].p, first);
     sdk::IntPoint p0 = first;
     bool p0Shown = firstShown;
+    // Whether p0 is covered already, as the end of the piece drawn just before.
+    bool p0Covered = false;
     for (int32_t s = 0; s < pieces; ++s) {
       const int32_t next = s + 1 == count ? 0 : s + 1;  // no division a curve
       const sdk::PathSegment& from = path.segments[s];
@@ -546,14 +547,19 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
       // A piece the view cannot show is left out.
       const bool shown = p0Shown && p3Shown && toView(from.out, curve[1]) && toView(to.in, curve[2]);
       p0Shown = p3Shown;
-      if (!shown) continue;
-      for (int k = 0; k < 4; ++k) cover(curve[k]);
+      if (!shown) {
+        p0Covered = false;
+        continue;
+      }
+      if (!p0Covered) cover(curve[0]);
+      for (int k = 1; k < 4; ++k) cover(curve[k]);
+      p0Covered = true;
       if (++batched == kBatchCurves) flush();
     }
   }
   flush();
   if (const sdk::ErrorCode error = DrawToolAnnotation(message)) return error;
-  if (any) {
+  if (outline.left <= outline.right) {
     annotationRect = {std::min(annotationRect.left, outline.left - kOutlineMargin),
                       std::min(annotationRect.top, outline.top - kOutlineMargin),
                       std::max(annotationRect.right, outline.right + kOutlineMargin),

@@ -203,23 +203,23 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
       ++withManyForm;
       for (const std::vector<double>& coordinates : coordinateSets) {
         const int count = static_cast<int>(coordinates.size());
-        double points[24][3];
+        double points[3][24];
         ASSERT_LE(count, 24);
         for (int i = 0; i < count; ++i) {
-          points[i][0] = coordinates[i];
-          points[i][1] = coordinates[(i + 5) % count];
-          points[i][2] = 0;
+          points[0][i] = coordinates[i];
+          points[1][i] = coordinates[(i + 5) % count];
+          points[2][i] = 7;  // every point enters at depth 0, whatever the array holds
         }
-        many(params, points, count);
+        many(params, points[0], points[1], points[2], count);
         for (int i = 0; i < count; ++i) {
           double one[3] = {coordinates[i], coordinates[(i + 5) % count], 0};
           if (params.pointMap(params, one) != sdk::kNoError) {
-            EXPECT_FALSE(std::isfinite(points[i][0]) && std::isfinite(points[i][1]) && std::isfinite(points[i][2]))
+            EXPECT_FALSE(std::isfinite(points[0][i]) && std::isfinite(points[1][i]) && std::isfinite(points[2][i]))
                 << params.style << " point " << i << (wide ? ", wide packs" : "");
             continue;
           }
           for (int axis = 0; axis < 3; ++axis)
-            EXPECT_EQ(std::bit_cast<uint64_t>(points[i][axis]), std::bit_cast<uint64_t>(one[axis]))
+            EXPECT_EQ(std::bit_cast<uint64_t>(points[axis][i]), std::bit_cast<uint64_t>(one[axis]))
                 << params.style << " point " << i << " axis " << axis << (wide ? ", wide packs" : "");
         }
       }

@@ -590,9 +590,14 @@ TEST_F(SegmentDeformerTest, ManyPointMapGivesThe3DCurvesAndDepthsOfOnePointMaps)
     p[2] = (p[0] * p[0] + p[1] * p[1]) / 100;
     return 0;
   };
-  constexpr Many3DMapFn kBowlMany = [](_3DTFilterParams& params, double (*points)[3], int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-      if (kBowl(params, points[i]) != 0) points[i][0] = std::nan("");
+  constexpr Many3DMapFn kBowlMany = [](_3DTFilterParams& params, double* x, double* y, double* z, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      double p[3] = {x[i], y[i], 0};
+      if (kBowl(params, p) != 0) p[0] = std::nan("");
+      x[i] = p[0];
+      y[i] = p[1];
+      z[i] = p[2];
+    }
   };
   Map3DFixture bowl(kBowl, 400);
   const PathSegment curves[][2] = {
