@@ -445,20 +445,14 @@ class SvgReader {
       : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
-    std::vector<uint32_t> sheets, gradients;
     try {
-      xml_ = xml::scan(text_, size_, [&](const xml::Document& scanned, uint32_t index) {
-        collectId(Node(&scanned, index), sheets, gradients);
-      });
+      xml_ = xml::scan(text_, size_);
     } catch (const xml::Error& e) {
       throw FileError(source_, lineOf_(e.offset), e.what());
     }
     const Node root(&xml_, 0);
     if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
-    // Their text and children are known only now.
-    for (const uint32_t index : sheets) addSheet(Node(&xml_, index));
-    for (const uint32_t index : gradients)
-      if (const Node node(&xml_, index); node.child("stop")) ramps_.push_back(node);
+    collectIds();
     collectSymbols(root);
     document_ = std::make_unique<doc::Document>();
     Context context;
@@ -478,13 +472,14 @@ class SvgReader {
     throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
   }
 
-  // Notes the id of an element the scanner has just read (the root's aside), and whether it is a
-  // style sheet or a gradient, to be read once the file is scanned.
-  void collectId(Node node, std::vector<uint32_t>& sheets, std::vector<uint32_t>& gradients) {
-    if (node.index() == 0) return;
-    if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, Node(&xml_, node.index()));
-    if (same(node.name(), "style")) sheets.push_back(node.index());
-    if (isOneOf(node.name(), {"linearGradient", "radialGradient"})) gradients.push_back(node.index());
+  void collectIds() {
+    // The scanner keeps the elements in the file's order, the root's first.
+    for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
+      const Node node(&xml_, index);
+      if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
+      if (same(node.name(), "style")) addSheet(node);
+      if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
+    }
   }
 
   // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
@@ -1562,24 +1557,22 @@ std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string
 // were read), without a copy; a file in another encoding is read as its UTF-8 text, whose lines
 // are the file's.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
-  const auto lineOf = [file](std::size_t at) { return lineInFile(file, at); };
   const MappedFile mapped(file);
-  if (!mapped.mapped()) {
-    FileBytes bytes = readFileBytes(file);
-    if (std::optional<std::string> utf8 = textInUtf8({bytes.bytes.get(), bytes.size}, file.string()))
-      return parseUtf8(*utf8, file.string(), leftOut);
-    return SvgReader(bytes.bytes.get(), bytes.size, file.string(), lineOf).read(leftOut);
-  }
+  FileBytes read;
+  if (!mapped.mapped()) read = readFileBytes(file);
+  char* const bytes = mapped.mapped() ? mapped.bytes() : read.bytes.get();
+  const std::size_t size = mapped.mapped() ? mapped.size() : read.size;
   // What was read from a file that another process shortened meanwhile is not the file.
   const auto check = [&] {
     if (!mapped.intact()) throw FileError(file.string(), 0, "the file changed while it was read");
   };
   try {
     std::unique_ptr<doc::Document> document;
-    if (std::optional<std::string> utf8 = textInUtf8({mapped.bytes(), mapped.size()}, file.string()))
+    if (std::optional<std::string> utf8 = textInUtf8({bytes, size}, file.string()))
       document = parseUtf8(*utf8, file.string(), leftOut);
     else
-      document = SvgReader(mapped.bytes(), mapped.size(), file.string(), lineOf).read(leftOut);
+      document = SvgReader(bytes, size, file.string(), [file](std::size_t at) { return lineInFile(file, at); })
+                     .read(leftOut);
     check();
     return document;
   } catch (...) {

@@ -136,10 +136,7 @@ const char* reference(const char* at, const char* end, char*& out) {
 
 class Scanner {
  public:
-  Scanner(char* bytes, std::size_t size, const Started& started)
-      : begin_(bytes), p_(bytes), end_(bytes + size), started_(started) {
-    document_.bytes = bytes;
-  }
+  Scanner(char* bytes, std::size_t size) : begin_(bytes), p_(bytes), end_(bytes + size) { document_.bytes = bytes; }
 
   Document run() {
     // Offsets and sizes are kept in 32 bits.
@@ -313,7 +310,6 @@ class Scanner {
       p_ = close + 1;
     }
     push(document_.elements, start, element);
-    if (started_) started_(document_, index);
   }
 
   void endTag() {
@@ -386,7 +382,6 @@ class Scanner {
   char* const begin_;
   char* p_;
   char* const end_;
-  const Started& started_;
   Document document_;
   std::vector<Open> open_;  // the elements whose end tag is to come, outermost first
 };
@@ -399,6 +394,6 @@ std::string Document::text(uint32_t element) const {
   return all;
 }
 
-Document scan(char* bytes, std::size_t size, const Started& started) { return Scanner(bytes, size, started).run(); }
+Document scan(char* bytes, std::size_t size) { return Scanner(bytes, size).run(); }
 
 }  // namespace host::io::xml

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,13 +61,8 @@ class Error : public std::runtime_error {
   std::size_t offset;
 };
 
-// Called with each element (by its index) once its start tag is read, in the file's order: the
-// element's name and attributes are known, its children and text not yet. A reader that looks
-// at every element's attributes does so here, while they are still in the cache.
-using Started = std::function<void(const Document&, uint32_t)>;
-
 // Scans `size` bytes at `bytes`, which it changes (references and line breaks decoded) and the
 // answer refers to. Throws Error, also for 4 GB or more.
-Document scan(char* bytes, std::size_t size, const Started& started = {});
+Document scan(char* bytes, std::size_t size);
 
 }  // namespace host::io::xml
