@@ -416,11 +416,17 @@ struct Derived {
   // or anything left out. Known once the first of the siblings made art.
   std::optional<bool> plain;
 
-  bool derivedFor(Node node) const {
+  // Whether `node` derives what they derived. Where it does, the walk that tells it has found its
+  // first "id" and "d" (if any): a path element asks for nothing else.
+  bool derivedFor(Node node, Attribute& id, Attribute& d) const {
     if (element.empty() || !same(element, node.name())) return false;
     auto known = attributes.begin();
     for (const NamedValue attribute : node.attributes()) {
-      if (isGeometryOrId(attribute.name)) continue;
+      if (isGeometryOrId(attribute.name)) {
+        if (!id && same(attribute.name, "id")) id = Attribute(attribute.value);
+        else if (!d && same(attribute.name, "d")) d = Attribute(attribute.value);
+        continue;
+      }
       if (known == attributes.end() || !same(known->first, attribute.name) || !same(known->second, attribute.value))
         return false;
       ++known;
@@ -1223,7 +1229,10 @@ class SvgReader {
       if (name.find(':') != std::string_view::npos || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
       if (isOneOf(name, kUnsupportedElements)) error(node, "<" + std::string(name) + "> is not supported");
     }
-    if (!siblings.derivedFor(node)) {
+    Attribute id, d;
+    if (!siblings.derivedFor(node, id, d)) {
+      id = node.attribute("id");
+      d = node.attribute("d");
       siblings.element = {};
       siblings.attributes.clear();
       for (const NamedValue attribute : node.attributes())
@@ -1245,7 +1254,7 @@ class SvgReader {
     } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
-    } else if (path_.start(context.ctm); shapeGeometry(node, path_)) {
+    } else if (path_.start(context.ctm); shapeGeometry(node, d, path_)) {
       checkLevel(node, level + (path_.size() > 1 ? 1 : 0));
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
       art = makePathArt(node, path_, *siblings.pathStyle, container);
@@ -1255,7 +1264,7 @@ class SvgReader {
     }
     if (!art) return false;
     // Copies take no names: the elements they copy have them.
-    if (const std::string_view id = node.attribute("id").value(); !id.empty() && !repeating_) document_->setName(art, std::string(id));
+    if (!id.value().empty() && !repeating_) document_->setName(art, std::string(id.value()));
     if (!context.style.visible && document_->type(art) != ArtType::kGroup)
       document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
     if (siblings.plain == true) return true;
@@ -1276,6 +1285,11 @@ class SvgReader {
   // shape that draws nothing (a zero radius or size). False for an element that is no shape.
   template <typename Out>
   bool shapeGeometry(Node node, Out& out) const {
+    return shapeGeometry(node, node.attribute("d"), out);
+  }
+  // The same with the element's "d" attribute found already.
+  template <typename Out>
+  bool shapeGeometry(Node node, Attribute d, Out& out) const {
     constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
     const auto one = [&](svg::Subpath subpath) {
       if constexpr (kSegments) out.add(subpath);
@@ -1290,8 +1304,8 @@ class SvgReader {
     };
     try {
       if (same(name, "path")) {
-        if constexpr (kSegments) svg::parsePathData(node.attribute("d").value(), out);
-        else out = svg::parsePathData(node.attribute("d").value());
+        if constexpr (kSegments) svg::parsePathData(d.value(), out);
+        else out = svg::parsePathData(d.value());
         return true;
       }
       if constexpr (!kSegments) out.clear();

@@ -150,7 +150,14 @@ class Scanner {
       fail(p_, "the file is in UTF-32, which is not read");
     reserve();
     for (;;) {
-      char* const lt = p_ == end_ ? nullptr : static_cast<char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
+      // Most markup follows the markup before after a line break and indentation, which make no
+      // text: found without a search.
+      char* blank = p_;
+      while (blank != end_ && is(*blank, kBlank)) ++blank;
+      if (blank != end_ && *blank == '<') p_ = blank;
+      char* const lt = p_ == end_   ? nullptr
+                       : *p_ == '<' ? p_
+                                    : static_cast<char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
       char* const stop = lt ? lt : end_;
       if (stop != p_) text(p_, stop, false);
       if (!lt) break;
@@ -212,6 +219,8 @@ class Scanner {
 
   // The markup at '<'.
   void markup() {
+    // Most markup is a tag: told by the byte after '<' before any other form is tried.
+    if (p_ + 1 == end_ || (p_[1] != '?' && p_[1] != '!' && p_[1] != '/')) return startTag();
     if (startsWith("<?")) return skipPast(p_ + 2, "?>", "a processing instruction is not closed");
     if (startsWith("<!--")) return skipPast(p_ + 4, "-->", "a comment is not closed");
     if (startsWith("<![CDATA[")) {
