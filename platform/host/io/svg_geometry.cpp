@@ -37,6 +37,12 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
   return c;
 }();
 uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+// What may go on after a number's whole part: its decimals or exponent.
+constexpr std::array<bool, 256> kGoesOn = [] {
+  std::array<bool, 256> c{};
+  for (int ch : {'.', 'e', 'E'}) c[ch] = true;
+  return c;
+}();
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -91,16 +97,20 @@ struct Reading {
   for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) digits = digits * 10 + digit;
   unsigned long count = static_cast<unsigned long>(p - whole);
   unsigned long decimals = 0;
-  if (*p == '.') {
-    const char* const first = ++p;
-    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
-      digits = digits * 10 + digit;
-    decimals = static_cast<unsigned long>(p - first);
-    count += decimals;
+  bool exponent = false;
+  if (kGoesOn[static_cast<unsigned char>(*p)]) {
+    if (*p == '.') {
+      const char* const first = ++p;
+      for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+        digits = digits * 10 + digit;
+      decimals = static_cast<unsigned long>(p - first);
+      count += decimals;
+    }
+    exponent = (*p | 0x20) == 'e';
   }
   // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
   // One comparison tells 1 to 15 digits; a letter with 0x20 set is lower case.
-  if (count - 1 >= 15 || (*p | 0x20) == 'e') {
+  if (count - 1 >= 15 || exponent) {
     const Reading any = readAnyNumber(text, start);
     at = any.next;
     return any.value;
