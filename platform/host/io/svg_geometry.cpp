@@ -134,6 +134,7 @@ struct Reading {
 struct Arc {
   std::array<Cubic, 4> pieces;
   int count = 0;
+  bool inRange = true;  // else none: its centre or angles overflow
 };
 
 // The elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at most a
@@ -185,7 +186,10 @@ struct Arc {
   double delta = angle(ux, uy, vx, vy);
   if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
   if (sweep && delta < 0) delta += 2 * std::numbers::pi;
-  if (!std::isfinite(delta + theta1 + cx + cy + rx + ry)) throw GeometryError("the arc is out of range");
+  if (!std::isfinite(delta + theta1 + cx + cy + rx + ry)) {
+    arc.inRange = false;
+    return arc;
+  }
   // |delta| is at most a turn; the clamp keeps its rounding within the four pieces.
   int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)), 1, 4);
   double step = delta / pieces;
@@ -350,12 +354,9 @@ void parseInto(Text text, Out& out) {
           const double rx = number(), ry = number(), rotation = number();
           const bool largeArc = readFlag(p, text), sweep = readFlag(p, text);
           const RealPoint to = point(base());
-          Arc arc;
-          try {
-            arc = arcCubics(current, rx, ry, rotation, largeArc, sweep, to);
-          } catch (const GeometryError& e) {
-            fail(begin, p, e.what());
-          }
+          // Told, not thrown: a handler here would keep the reading position in memory.
+          const Arc arc = arcCubics(current, rx, ry, rotation, largeArc, sweep, to);
+          if (!arc.inRange) fail(begin, p, "the arc is out of range");
           for (int i = 0; i < arc.count; ++i) {
             const Cubic& piece = arc.pieces[i];
             if (!areFinite(piece.c1, piece.c2, piece.end)) fail(begin, p, "coordinates out of range");
