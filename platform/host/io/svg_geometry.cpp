@@ -230,8 +230,8 @@ bool isSmooth(const sdk::PathSegment& s) {
 }
 
 // Path data into `out`, which takes move(start), curve(c1, c2, end) and close() in order. Each
-// command reads its sets of arguments in a loop of its own. Flattened: the lambdas and the
-// writer's calls, called, would take the reading position and the points through memory.
+// command reads its sets of arguments in a loop of its own. The lambdas are inlined: called, they
+// would take the reading position and the points through memory.
 template <typename Out>
 void parseInto(Text text, Out& out) {
   const char* const begin = text.begin;
@@ -395,9 +395,9 @@ struct SubpathsOut {
 
 }  // namespace
 
-// Fills PathSegments through a cursor and a copy of the matrix that, a local of the parser, stay
-// in registers: held in the PathSegments, every store of a coordinate would have them read again.
-// Each anchor's corner flag is set when its outgoing handle is known.
+// Fills PathSegments through a cursor that, the writer being a local of the reader, stays in a
+// register. The matrix is read where the points are mapped: a copy held in registers left too
+// few for the reader. Each anchor's corner flag is set when its handle out is known.
 class SegmentWriter {
  public:
   explicit SegmentWriter(PathSegments& to)
@@ -476,6 +476,7 @@ std::vector<Subpath> parsePathData(std::string_view data) {
   return std::move(out.subpaths);
 }
 
+// Flattened: the reader and its writer in one function, the writer's members become locals.
 [[gnu::flatten]] void parsePathData(std::string_view data, PathSegments& out) {
   out.text_.assign(data);
   SegmentWriter writer(out);
