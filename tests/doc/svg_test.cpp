@@ -6,6 +6,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -178,6 +179,114 @@ TEST(Numbers, ReadAsFromCharsReadsThem) {
 // Numbers in path data and number lists are the doubles std::from_chars makes of them, bit for bit,
 // read in every form: plain decimals (the common form, read without readDouble), at the edges of
 // the digits and decimals an exact reading takes, with exponents, signs and no separator at all.
+TEST(PathData, ErrorsNameTheCharacterWhereReadingStopped) {
+  struct Case {
+    std::string d;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string("M0 0\0L1 1", 9), "a number expected at character 5"},  // a '\0' inside is no end
+      {"M0 0 L1 -", "a number expected at character 9"},
+      {"M0 0 L1 +-2", "a number expected at character 9"},
+      {"M0 0 L1 1e400", "a number expected at character 9"},
+      {"M0 0 L1 inf", "number out of range at character 12"},
+      {"M0 0 L1 2e", "unknown path command 'e' at character 11"},
+      {"M0 0 A1 1 0 0", "an arc flag (0 or 1) expected at character 14"},
+      {"M0 0 A1 1 0 0 2 1 1", "an arc flag (0 or 1) expected at character 15"},
+      {"M-1e308 0 A1e308 1e308 0 0 1 1e308 0", "the arc is out of range at character 37"},
+      {"M0 0 z 5", "a command expected at character 8"},
+      {"M0 0 #", "a number expected at character 6"},  // after a move, as a line's number
+      {"M0 0 L1 1 #", "a number or command expected at character 11"},
+      {"L1 1", "a path must begin with a move at character 2"},
+      {"5 5", "a path must begin with a move at character 1"},
+      {"M0 0 X1 1", "unknown path command 'X' at character 7"},
+      {"M0 0 C1 1 2 2", "a number expected at character 14"},
+      {"M0 0 s1 1 2", "a number expected at character 12"},
+      {"M0 0 t1", "a number expected at character 8"},
+      {"M0 0 l1,", "a number expected at character 9"},
+      {"M0 0 H1e308 1e308", ""},  // absolute: nothing summed
+      {"M0 0 h1e308 1e308", "coordinates out of range at character 18"},
+      {"M0 0 h1e308 h1e308", "coordinates out of range at character 19"},
+  };
+  for (const Case& c : cases) {
+    std::string asSubpaths, asSegments;
+    try {
+      svg::parsePathData(c.d);
+    } catch (const svg::GeometryError& e) {
+      asSubpaths = e.what();
+    }
+    try {
+      svg::PathSegments segments;
+      segments.start({1, 0, 0, -1, 0, 0});
+      svg::parsePathData(c.d, segments);
+    } catch (const svg::GeometryError& e) {
+      asSegments = e.what();
+    }
+    EXPECT_EQ(asSubpaths, c.message) << c.d;
+    EXPECT_EQ(asSegments, c.message) << c.d;
+  }
+}
+
+TEST(PathData, SegmentsShareTheClosingAnchorAndMarkCorners) {
+  svg::PathSegments path;
+  const auto read = [&](const std::string& d) {
+    path.start({1, 0, 0, -1, 0, 0});  // as artwork space, y up
+    svg::parsePathData(d, path);
+  };
+  // A closed round shape: four smooth anchors, the first taking the last curve's handle in.
+  read("M2 7c0 -3 2 -5 5 -5s5 2 5 5-2 5-5 5-5-2-5-5z");
+  ASSERT_EQ(path.size(), 1u);
+  EXPECT_TRUE(path.closed(0));
+  ASSERT_EQ(path.segments(0).size(), 4u);
+  for (const sdk::PathSegment& s : path.segments(0)) EXPECT_FALSE(s.corner);
+  const sdk::PathSegment first = path.segments(0)[0];
+  expectPoint(first.p, 2, -7, "start");
+  expectPoint(first.in, 2, -10, "in, from the last curve");
+  expectPoint(first.out, 2, -4, "out, from the first curve");
+  // Straight lines meet at corners; the last anchor, with no handle out, is one too.
+  read("M0 0 L10 0 L10 10 z");
+  ASSERT_EQ(path.segments(0).size(), 3u);
+  for (const sdk::PathSegment& s : path.segments(0)) EXPECT_TRUE(s.corner);
+  // No -0 where y = 0 is flipped; drawing after "z" starts again at the closed start.
+  read("M0 0 h10 v10 z l5 5");
+  ASSERT_EQ(path.size(), 2u);
+  for (const sdk::PathSegment& s : path.all())
+    for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) EXPECT_FALSE(v == 0 && std::signbit(v));
+  expectPoint(path.segments(1)[0].p, 0, 0, "the second subpath's start");
+  expectPoint(path.segments(1)[1].p, 5, -5, "and its line");
+  // A long path grows the room; one read after it into the same segments is as read alone.
+  std::string d = "M0 0";
+  for (int i = 0; i < 5000; ++i) d += " l1 0";
+  read(d);
+  ASSERT_EQ(path.all().size(), 5001u);
+  expectPoint(path.all().back().p, 5000, 0, "the long path's end");
+  read("M1 2 C3 4 5 6 7 8");
+  svg::PathSegments alone;
+  alone.start({1, 0, 0, -1, 0, 0});
+  svg::parsePathData("M1 2 C3 4 5 6 7 8", alone);
+  ASSERT_EQ(path.all().size(), alone.all().size());
+  EXPECT_EQ(std::memcmp(path.all().data(), alone.all().data(), path.all().size_bytes()), 0);
+}
+
+TEST(PathData, SegmentsAreTheSubpathsMapped) {
+  const sdk::RealMatrix m{2, 0.5, -0.25, 3, 10, -7};
+  for (const char* d : {"M2 7c0 -3 2 -5 5 -5s5 2 5 5-2 5-5 5-5-2-5-5z", "M12.5,30.25 C12.5,40.1 20,45 30.75,45 L40.5,45.25Z",
+                        "M10 80 Q52.5 10 95 80 T180 80 t85 0", "M80 80 A45 45 0 0 0 125 125 L125 80 Z a20 20 0 1 1 40 0",
+                        "M0 0 10 10 20 0 V5 H-3 z m1 1 2 2 3 3 Z", "m1 1 z z l2 2 M3 3"}) {
+    svg::PathSegments read, built;
+    read.start(m);
+    svg::parsePathData(d, read);
+    built.start(m);
+    for (const svg::Subpath& subpath : svg::parsePathData(d)) built.add(subpath);
+    ASSERT_EQ(read.size(), built.size()) << d;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(read.closed(i), built.closed(i)) << d;
+      ASSERT_EQ(read.segments(i).size(), built.segments(i).size()) << d;
+      EXPECT_EQ(std::memcmp(read.segments(i).data(), built.segments(i).data(), read.segments(i).size_bytes()), 0) << d;
+    }
+  }
+}
+
 TEST(Numbers, PathDataReadsNumbersAsFromChars) {
   std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", "-5.", ".5", "-.5", "+1", "+.5", "1e5", "1E+05",
                                     "00012.50", "123456789012345", "1234567890123456", "999999999999999",

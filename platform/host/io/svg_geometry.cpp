@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/host/doc/geometry.h"
 #include "platform/host/io/files.h"
 
 namespace host::io::svg {
@@ -36,95 +37,114 @@ constexpr std::array<uint8_t, 256> kClasses = [] {
   return c;
 }();
 uint8_t classOf(char c) { return kClasses[static_cast<unsigned char>(c)]; }
+// What may go on after a number's whole part: its decimals or exponent.
+constexpr std::array<bool, 256> kGoesOn = [] {
+  std::array<bool, 256> c{};
+  for (int ch : {'.', 'e', 'E'}) c[ch] = true;
+  return c;
+}();
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Kept out of line and out of the parsing loop: a call there that takes the scanner would keep its
-// reading position in memory.
+// Kept out of line and out of the parsing loops, which keep their reading position in a register.
 [[noreturn, gnu::noinline, gnu::cold]] void fail(const char* begin, const char* at, const std::string& what) {
   throw GeometryError(what + " at character " + std::to_string(at - begin + 1));
 }
 
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+// Text to read, copied with a '\0' after it (as a std::string holds it): no class above takes
+// that, so it ends every scan with no test of the end for each character.
+struct Text {
+  explicit Text(const std::string& copy) : begin(copy.data()), end(copy.data() + copy.size()) {}
+  const char* begin;
+  const char* end;
+};
 
-  void skipSeparators() {
-    while (p_ != end_ && classOf(*p_) == kSeparator) ++p_;
+const char* skipSeparators(const char* p) {
+  while (classOf(*p) == kSeparator) ++p;
+  return p;
+}
+
+struct Reading {
+  double value;
+  const char* next;
+};
+
+// Any number readDouble takes, a leading '+' too, from `p` (at no separator).
+[[gnu::noinline]] Reading readAnyNumber(Text text, const char* p) {
+  const char* const first = *p == '+' ? p + 1 : p;
+  double value = 0;
+  auto [next, ec] = readDouble(first, text.end, value);
+  if (ec != std::errc() || next == first || (first != p && *first == '-')) fail(text.begin, p, "a number expected");
+  if (!std::isfinite(value)) fail(text.begin, next, "number out of range");
+  return {value, next};
+}
+
+// The number after the separators at `at`, which it moves past it. Plain decimals, as most
+// numbers in path data are, are read here; the rest by readAnyNumber. Inline, so that `at` stays
+// in a register of the caller.
+[[gnu::always_inline]] inline double readNumber(const char*& at, Text text) {
+  const char* const start = skipSeparators(at);
+  const char* p = start;
+  // A branch, where a sum would make every later character's load wait for this comparison.
+  bool negative = false;
+  if (*p == '-') [[unlikely]] {
+    negative = true;
+    ++p;
   }
-  bool atEnd() {
-    skipSeparators();
-    return p_ == end_;
-  }
-  char peek() const { return p_ != end_ ? *p_ : '\0'; }
-  char take() { return *p_++; }
-  bool nextIsNumber() {
-    skipSeparators();
-    return p_ != end_ && classOf(*p_) == kNumberStart;
-  }
-  // Plain decimals, as most numbers in path data are, read here; the rest by readDouble.
-  double number() {
-    const char* p = p_;
-    while (p != end_ && classOf(*p) == kSeparator) ++p;
-    p_ = p;
-    const bool negative = p != end_ && *p == '-';
-    p += negative;
-    uint64_t digits = 0;
-    const char* const whole = p;
-    for (unsigned digit; p != end_ && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
-      digits = digits * 10 + digit;
-    unsigned long count = static_cast<unsigned long>(p - whole);
-    unsigned long decimals = 0;
-    if (p != end_ && *p == '.') {
+  uint64_t digits = 0;
+  const char* const whole = p;
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p) digits = digits * 10 + digit;
+  unsigned long count = static_cast<unsigned long>(p - whole);
+  unsigned long decimals = 0;
+  bool exponent = false;
+  if (kGoesOn[static_cast<unsigned char>(*p)]) {
+    if (*p == '.') {
       const char* const first = ++p;
-      for (unsigned digit; p != end_ && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+      for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
         digits = digits * 10 + digit;
       decimals = static_cast<unsigned long>(p - first);
       count += decimals;
     }
-    // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
-    // One comparison tells 1 to 15 digits; a letter with 0x20 set is lower case.
-    if (count - 1 >= 15 || (p != end_ && (*p | 0x20) == 'e')) return anyNumber();
-    const double magnitude =
-        decimals ? static_cast<double>(digits) / kPowersOfTen[decimals] : static_cast<double>(digits);
-    p_ = p;
-    return negative ? -magnitude : magnitude;
+    exponent = (*p | 0x20) == 'e';
   }
-  // Any number readDouble takes, a leading '+' too.
-  double anyNumber() {
-    const char* const start = p_;
-    const char* const first = p_ != end_ && *p_ == '+' ? p_ + 1 : p_;
-    double value = 0;
-    auto [ptr, ec] = readDouble(first, end_, value);
-    if (ec != std::errc() || ptr == first || (first != start && *first == '-')) error("a number expected");
-    p_ = ptr;
-    if (!std::isfinite(value)) error("number out of range");
-    return value;
+  // Digits exact as a double and a power of ten within the table: one rounding, as from_chars.
+  // One comparison tells 1 to 15 digits; a letter with 0x20 set is lower case.
+  if (count - 1 >= 15 || exponent) {
+    const Reading any = readAnyNumber(text, start);
+    at = any.next;
+    return any.value;
   }
-  // An arc flag: a single "0" or "1", which may stand without separator before the next number.
-  bool flag() {
-    skipSeparators();
-    char c = peek();
-    if (c != '0' && c != '1') error("an arc flag (0 or 1) expected");
-    ++p_;
-    return c == '1';
-  }
-  [[noreturn]] void error(const std::string& what) const { fail(begin_, p_, what); }
+  // Signed, which converts in one instruction: at most 15 digits.
+  const auto exact = static_cast<double>(static_cast<int64_t>(digits));
+  const double magnitude = decimals ? exact / kPowersOfTen[decimals] : exact;
+  at = p;
+  return negative ? -magnitude : magnitude;
+}
 
- private:
-  const char* const begin_;
-  const char* p_;
-  const char* const end_;
+// An arc flag: a single "0" or "1", which may stand without separator before the next number.
+[[gnu::always_inline]] inline bool readFlag(const char*& at, Text text) {
+  const char* const p = skipSeparators(at);
+  if (*p != '0' && *p != '1') fail(text.begin, p, "an arc flag (0 or 1) expected");
+  at = p + 1;
+  return *p == '1';
+}
+
+// An arc's cubics: at most a turn, so at most four quarter turns.
+struct Arc {
+  std::array<Cubic, 4> pieces;
+  int count = 0;
+  bool inRange = true;  // else none: its centre or angles overflow
 };
 
-// Appends the elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at
-// most a quarter turn each. The centre and angles are found on the unit circle the ellipse maps to,
-// so that radii far smaller or larger than the chord neither overflow nor vanish.
+// The elliptical arc from `from` to `to` (SVG's endpoint parameterisation) as cubics of at most a
+// quarter turn each. The centre and angles are found on the unit circle the ellipse maps to, so
+// that radii far smaller or larger than the chord neither overflow nor vanish.
 // Out of line: arcs are rare, and the parsing loop stays small without them.
-[[gnu::noinline]] void appendArc(std::vector<Cubic>& out, RealPoint from, double rx, double ry, double rotationDegrees,
-                                 bool largeArc, bool sweep, RealPoint to) {
-  if (from.h == to.h && from.v == to.v) return;
+[[gnu::noinline]] Arc arcCubics(RealPoint from, double rx, double ry, double rotationDegrees, bool largeArc, bool sweep,
+                                RealPoint to) {
+  Arc arc;
+  if (from.h == to.h && from.v == to.v) return arc;
   rx = std::fabs(rx);
   ry = std::fabs(ry);
   double phi = rotationDegrees * std::numbers::pi / 180;
@@ -140,8 +160,8 @@ class Scanner {
     ry = ry / larger * halfChord;
   }
   if (rx == 0 || ry == 0 || halfChord == 0) {
-    out.push_back({from, to, to});
-    return;
+    arc.pieces[arc.count++] = {from, to, to};
+    return arc;
   }
   double px = x1 / rx, py = y1 / ry;  // the start on the unit circle, relative to the chord's middle
   double d = std::hypot(px, py);
@@ -166,8 +186,12 @@ class Scanner {
   double delta = angle(ux, uy, vx, vy);
   if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
   if (sweep && delta < 0) delta += 2 * std::numbers::pi;
-  if (!std::isfinite(delta + theta1 + cx + cy + rx + ry)) throw GeometryError("the arc is out of range");
-  int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
+  if (!std::isfinite(delta + theta1 + cx + cy + rx + ry)) {
+    arc.inRange = false;
+    return arc;
+  }
+  // |delta| is at most a turn; the clamp keeps its rounding within the four pieces.
+  int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)), 1, 4);
   double step = delta / pieces;
   double k = 4.0 / 3.0 * std::tan(step / 4);
   auto point = [&](double t) {
@@ -182,21 +206,19 @@ class Scanner {
   for (int i = 0; i < pieces; ++i) {
     double t0 = theta1 + i * step, t1 = t0 + step;
     RealPoint end = i + 1 == pieces ? to : point(t1);
-    out.push_back({add(start, scale(derivative(t0), k)), sub(end, scale(derivative(t1), k)), end});
+    arc.pieces[arc.count++] = {add(start, scale(derivative(t0), k)), sub(end, scale(derivative(t1), k)), end};
     start = end;
   }
+  return arc;
 }
 
-bool isFinite(RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }
-// All finite: a difference of a number from itself is 0 for every finite one and NaN otherwise,
-// so one comparison checks them all. Summed as a tree, so that the additions need not wait for
+// A difference of a number from itself is 0 for every finite one and NaN otherwise.
+bool isFinite(RealPoint p) { return (p.h - p.h) + (p.v - p.v) == 0; }
+// All finite, with one comparison. Summed as a tree, so that the additions need not wait for
 // one another.
 bool areFinite(RealPoint a, RealPoint b, RealPoint c) {
   return ((a.h - a.h) + (a.v - a.v)) + (((b.h - b.h) + (b.v - b.v)) + ((c.h - c.h) + (c.v - c.v))) == 0;
 }
-
-bool isLetter(char c) { return classOf(c) == kLetter; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Both handles out and pointing in opposite directions along one line. Handles on one line
 // exactly (as most are) need not be measured.
@@ -207,20 +229,32 @@ bool isSmooth(const sdk::PathSegment& s) {
   return cross == 0 || std::fabs(cross) <= 1e-9 * std::hypot(ix, iy) * std::hypot(ox, oy);
 }
 
-// Path data into `out`, which takes move(start), curve(c1, c2, end) and close() in order.
+// Path data into `out`, which takes move(start), curve(c1, c2, end) and close() in order. Each
+// command reads its sets of arguments in a loop of its own. The lambdas are inlined: called, they
+// would take the reading position and the points through memory.
 template <typename Out>
-void parseInto(std::string_view data, Out& out) {
-  Scanner in(data);
+void parseInto(Text text, Out& out) {
+  const char* const begin = text.begin;
+  const char* const end = text.end;
+  const char* p = skipSeparators(begin);
+  if (p == end) return;
+  if (classOf(*p) != kLetter) fail(begin, p, "a path must begin with a move");
+  char command = *p++;
+  if ((command | 0x20) != 'm') fail(begin, p, "a path must begin with a move");
   RealPoint current, start;
   RealPoint lastControl;  // reflected by S and T
-  bool begun = false;     // a subpath was begun
-  bool open = false;      // and not closed since
-  char previous = 0;
-  char command = 0;
-  std::vector<Cubic> arc;
-  // Points read (see `point`) are checked as they are read; sums and reflections of finite numbers
-  // can still overflow: a curve of points computed is checked whole.
-  const auto checkedCurve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
+  bool open = false;      // a subpath was begun and not closed since
+  char previous = 0;      // the command before, in upper case
+  const auto number = [&]() __attribute__((always_inline)) { return readNumber(p, text); };
+  // Numbers read are finite; sums and reflections of them can still overflow.
+  const auto point = [&](RealPoint base) __attribute__((always_inline)) {
+    const double x = number();
+    const double y = number();
+    const RealPoint q = add(base, RealPoint{x, y});
+    if (!isFinite(q)) fail(begin, p, "coordinates out of range");
+    return q;
+  };
+  const auto draw = [&](RealPoint c1, RealPoint c2, RealPoint end) __attribute__((always_inline)) {
     if (!open) {
       // Drawing after "Z" starts a new subpath at the closed one's start.
       out.move(start);
@@ -228,111 +262,126 @@ void parseInto(std::string_view data, Out& out) {
     }
     out.curve(c1, c2, end);
   };
-  const auto curve = [&](RealPoint c1, RealPoint c2, RealPoint end) {
-    if (!areFinite(c1, c2, end)) in.error("coordinates out of range");
-    checkedCurve(c1, c2, end);
+  // After a command's arguments: whether another set follows, else a command or the end.
+  const auto repeats = [&]() __attribute__((always_inline)) {
+    p = skipSeparators(p);
+    if (p == end) return false;
+    const uint8_t next = classOf(*p);
+    if (next == kNumberStart) return true;
+    if (next != kLetter) fail(begin, p, "a number or command expected");
+    return false;
   };
-  // From the current point, which is finite.
-  const auto lineTo = [&](RealPoint p) {
-    if (!isFinite(p)) in.error("coordinates out of range");
-    checkedCurve(current, p, p);
-    current = p;
-  };
-  while (!in.atEnd()) {
-    char c = in.peek();
-    if (isLetter(c)) {
-      command = in.take();
-      if (!begun && command != 'M' && command != 'm') in.error("a path must begin with a move");
-    } else if (!command) {
-      in.error("a path must begin with a move");
-    } else if (command == 'Z' || command == 'z') {
-      in.error("a command expected");
-    }
-    const bool relative = (command >= 'a' && command <= 'z');
-    const RealPoint base = relative ? current : RealPoint{};
-    const auto point = [&] {
-      double x = in.number();
-      double y = in.number();
-      RealPoint p = add(base, RealPoint{x, y});
-      if (!isFinite(p)) in.error("coordinates out of range");
-      return p;
-    };
-    switch (upper(command)) {
-      case 'M':
-        current = start = point();
+  for (;;) {
+    const bool relative = command >= 'a';
+    // Absolute points add 0 too, which makes -0 +0.
+    const auto base = [&]() __attribute__((always_inline)) { return relative ? current : RealPoint{}; };
+    switch (command | 0x20) {
+      case 'm':
+        current = start = point(base());
         out.move(start);
-        begun = open = true;
-        command = relative ? 'l' : 'L';  // further pairs are lines
+        open = true;
         previous = 'M';
-        continue;
-      case 'L': {
-        const RealPoint p = point();
-        checkedCurve(current, p, p);
-        current = p;
-        break;
-      }
-      case 'H':
-        lineTo({in.number() + base.h, current.v});
-        break;
-      case 'V':
-        lineTo({current.h, in.number() + base.v});
-        break;
-      case 'C': {
-        RealPoint c1 = point(), c2 = point(), end = point();
-        checkedCurve(c1, c2, end);
-        lastControl = c2;
-        current = end;
-        break;
-      }
-      case 'S': {
-        bool follows = previous == 'C' || previous == 'S';
-        RealPoint c1 = follows ? sub(scale(current, 2), lastControl) : current;
-        RealPoint c2 = point(), end = point();
-        if (!isFinite(c1)) in.error("coordinates out of range");
-        checkedCurve(c1, c2, end);
-        lastControl = c2;
-        current = end;
-        break;
-      }
-      case 'Q':
-      case 'T': {
-        bool smooth = upper(command) == 'T';
-        bool follows = previous == 'Q' || previous == 'T';
-        RealPoint q = smooth ? (follows ? sub(scale(current, 2), lastControl) : current) : point();
-        RealPoint end = point();
-        curve(lerp(current, q, 2.0 / 3), lerp(end, q, 2.0 / 3), end);
-        lastControl = q;
-        current = end;
-        break;
-      }
-      case 'A': {
-        double rx = in.number(), ry = in.number(), rotation = in.number();
-        bool largeArc = in.flag(), sweep = in.flag();
-        RealPoint end = point();
-        arc.clear();
-        try {
-          appendArc(arc, current, rx, ry, rotation, largeArc, sweep, end);
-        } catch (const GeometryError& e) {
-          in.error(e.what());
+        p = skipSeparators(p);
+        // Further pairs are lines; anything else there but a command fails as a number would.
+        if (p != end && classOf(*p) != kLetter) {
+          command = relative ? 'l' : 'L';
+          continue;
         }
-        for (const Cubic& piece : arc) curve(piece.c1, piece.c2, piece.end);
-        current = end;
+        break;
+      case 'l':
+        do {
+          const RealPoint q = point(base());
+          draw(current, q, q);
+          current = q;
+        } while (repeats());
+        previous = 'L';
+        break;
+      case 'h':
+      case 'v': {
+        const bool horizontal = (command | 0x20) == 'h';
+        do {
+          const double to = number() + (horizontal ? base().h : base().v);
+          const RealPoint q = horizontal ? RealPoint{to, current.v} : RealPoint{current.h, to};
+          if (!std::isfinite(to)) fail(begin, p, "coordinates out of range");
+          draw(current, q, q);
+          current = q;
+        } while (repeats());
+        previous = horizontal ? 'H' : 'V';
         break;
       }
-      case 'Z':
-        if (begun && open) {
+      case 'c':
+        do {
+          const RealPoint c1 = point(base()), c2 = point(base()), end = point(base());
+          draw(c1, c2, end);
+          lastControl = c2;
+          current = end;
+        } while (repeats());
+        previous = 'C';
+        break;
+      case 's': {
+        bool follows = previous == 'C' || previous == 'S';
+        do {
+          const RealPoint c1 = follows ? sub(scale(current, 2), lastControl) : current;
+          const RealPoint c2 = point(base()), end = point(base());
+          if (!isFinite(c1)) fail(begin, p, "coordinates out of range");
+          draw(c1, c2, end);
+          lastControl = c2;
+          current = end;
+          follows = true;
+        } while (repeats());
+        previous = 'S';
+        break;
+      }
+      case 'q':
+      case 't': {
+        const bool smooth = (command | 0x20) == 't';
+        bool follows = previous == 'Q' || previous == 'T';
+        do {
+          const RealPoint q = smooth ? (follows ? sub(scale(current, 2), lastControl) : current) : point(base());
+          const RealPoint end = point(base());
+          const RealPoint c1 = lerp(current, q, 2.0 / 3), c2 = lerp(end, q, 2.0 / 3);
+          if (!areFinite(c1, c2, end)) fail(begin, p, "coordinates out of range");
+          draw(c1, c2, end);
+          lastControl = q;
+          current = end;
+          follows = true;
+        } while (repeats());
+        previous = smooth ? 'T' : 'Q';
+        break;
+      }
+      case 'a':
+        do {
+          const double rx = number(), ry = number(), rotation = number();
+          const bool largeArc = readFlag(p, text), sweep = readFlag(p, text);
+          const RealPoint to = point(base());
+          // Told, not thrown: a handler here would keep the reading position in memory.
+          const Arc arc = arcCubics(current, rx, ry, rotation, largeArc, sweep, to);
+          if (!arc.inRange) fail(begin, p, "the arc is out of range");
+          for (int i = 0; i < arc.count; ++i) {
+            const Cubic& piece = arc.pieces[i];
+            if (!areFinite(piece.c1, piece.c2, piece.end)) fail(begin, p, "coordinates out of range");
+            draw(piece.c1, piece.c2, piece.end);
+          }
+          current = to;
+        } while (repeats());
+        previous = 'A';
+        break;
+      case 'z':
+        if (open) {
           out.close();
           open = false;
         }
         current = start;
+        previous = 'Z';
+        p = skipSeparators(p);
+        if (p != end && classOf(*p) != kLetter) fail(begin, p, "a command expected");
         break;
       default:
-        in.error(std::string("unknown path command '") + command + "'");
+        fail(begin, p, std::string("unknown path command '") + command + "'");
     }
-    previous = upper(command);
-    if (previous != 'Z' && !in.nextIsNumber() && !in.atEnd() &&
-        !isLetter(in.peek()))
-      in.error("a number or command expected");
+    // At a command or the end.
+    if (p == end) break;
+    command = *p++;
   }
 }
 
@@ -346,59 +395,125 @@ struct SubpathsOut {
 
 }  // namespace
 
+// Fills PathSegments through a cursor that, the writer being a local of the reader, stays in a
+// register. The matrix is read where the points are mapped: a copy held in registers left too
+// few for the reader. Each anchor's corner flag is set when its handle out is known.
+class SegmentWriter {
+ public:
+  explicit SegmentWriter(PathSegments& to)
+      : to_(to), at_(to.room_.data() + to.used_), end_(to.room_.data() + to.room_.size()) {}
+
+  void move(RealPoint start) {
+    finish();
+    if (at_ == end_) grow();
+    const RealPoint p = map(start);
+    to_.pieces_.push_back({used(), 0, false});
+    at_->p = at_->in = at_->out = p;
+    at_->corner = true;
+    ++at_;
+    drawing_ = true;
+  }
+  [[gnu::always_inline]] void curve(RealPoint c1, RealPoint c2, RealPoint end) {
+    if (at_ == end_) grow();
+    // Mapped before anything is stored: a store of a coordinate would make the matrix read again.
+    const RealPoint out = map(c1), in = map(c2), p = map(end);
+    sdk::PathSegment& last = at_[-1];
+    last.out = out;
+    last.corner = !isSmooth(last);
+    // Member by member: a whole segment would be built on the stack first.
+    at_->p = p;
+    at_->in = in;
+    at_->out = p;
+    at_->corner = true;  // with no handle out
+    ++at_;
+  }
+  void close() { to_.pieces_.back().closed = true; }
+  // Ends the last subpath and leaves the segments in `to`.
+  void finish() {
+    if (drawing_) {
+      drawing_ = false;
+      PathSegments::Piece& piece = to_.pieces_.back();
+      sdk::PathSegment& first = to_.room_[piece.first];
+      const sdk::PathSegment& last = at_[-1];
+      if (piece.closed && &last != &first && last.p.h == first.p.h && last.p.v == first.p.v) {
+        first.in = last.in;
+        first.corner = !isSmooth(first);
+        --at_;
+      }
+      piece.count = used() - piece.first;
+    }
+    to_.used_ = used();
+  }
+
+ private:
+  // Inline where the parser adds points: called, the points went through memory in halves.
+  [[gnu::always_inline]] RealPoint map(RealPoint p) const {
+    const RealPoint q = doc::transformPoint(to_.m_, p);
+    return {q.h + 0.0, q.v + 0.0};
+  }
+  std::size_t used() const { return static_cast<std::size_t>(at_ - to_.room_.data()); }
+  void grow() {
+    at_ = grown(to_.room_, at_);
+    end_ = to_.room_.data() + to_.room_.size();
+  }
+  // Static, so that the writer's address is taken nowhere and its members can stay in registers.
+  [[gnu::noinline]] static sdk::PathSegment* grown(std::vector<sdk::PathSegment>& room, sdk::PathSegment* at) {
+    const auto used = static_cast<std::size_t>(at - room.data());
+    room.resize(std::max<std::size_t>(64, 2 * used));
+    return room.data() + used;
+  }
+
+  PathSegments& to_;
+  sdk::PathSegment* at_;
+  sdk::PathSegment* end_;
+  bool drawing_ = false;  // a subpath begun and not finished
+};
+
 std::vector<Subpath> parsePathData(std::string_view data) {
+  const std::string copy(data);
   SubpathsOut out;
-  parseInto(data, out);
+  parseInto(Text(copy), out);
   return std::move(out.subpaths);
 }
 
-// Flattened: the points the parser makes, passed to functions, went through memory in halves.
+// Flattened: the reader and its writer in one function, the writer's members become locals.
 [[gnu::flatten]] void parsePathData(std::string_view data, PathSegments& out) {
-  parseInto(data, out);
-  out.finish();
+  out.text_.assign(data);
+  SegmentWriter writer(out);
+  parseInto(Text(out.text_), writer);
+  writer.finish();
 }
 
 void PathSegments::start(const sdk::RealMatrix& m) {
   m_ = m;
-  segments_.clear();
+  used_ = 0;
   pieces_.clear();
-  finished_ = true;
 }
 
 void PathSegments::add(const Subpath& subpath) {
-  move(subpath.start);
-  for (const Cubic& c : subpath.curves) curve(c.c1, c.c2, c.end);
-  if (subpath.closed) close();
-  finish();
-}
-
-void PathSegments::finish() {
-  if (finished_) return;
-  finished_ = true;
-  Piece& piece = pieces_.back();
-  sdk::PathSegment& first = segments_[piece.first];
-  if (piece.closed && piece.count > 1 && segments_.back().p.h == first.p.h && segments_.back().p.v == first.p.v) {
-    first.in = segments_.back().in;
-    segments_.pop_back();
-    --piece.count;
-  }
-  for (std::size_t i = piece.first; i < segments_.size(); ++i) segments_[i].corner = !isSmooth(segments_[i]);
+  SegmentWriter writer(*this);
+  writer.move(subpath.start);
+  for (const Cubic& c : subpath.curves) writer.curve(c.c1, c.c2, c.end);
+  if (subpath.closed) writer.close();
+  writer.finish();
 }
 
 std::vector<double> parseNumberList(std::string_view list) {
-  Scanner in(list);
+  const std::string copy(list);
+  const Text text(copy);
   std::vector<double> result;
-  while (!in.atEnd()) result.push_back(in.number());
+  for (const char* p = text.begin; (p = skipSeparators(p)) != text.end;) result.push_back(readNumber(p, text));
   return result;
 }
 
 std::vector<RealPoint> parsePoints(std::string_view points) {
-  Scanner in(points);
+  const std::string copy(points);
+  const Text text(copy);
   std::vector<RealPoint> result;
-  while (!in.atEnd()) {
-    double x = in.number();
-    if (in.atEnd()) in.error("a point needs two coordinates");
-    result.push_back({x, in.number()});
+  for (const char* p = text.begin; (p = skipSeparators(p)) != text.end;) {
+    const double x = readNumber(p, text);
+    if ((p = skipSeparators(p)) == text.end) fail(text.begin, p, "a point needs two coordinates");
+    result.push_back({x, readNumber(p, text)});
   }
   return result;
 }

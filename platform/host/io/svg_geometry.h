@@ -4,10 +4,10 @@
 
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/host/doc/geometry.h"
 #include "platform/sdk/types.h"
 
 namespace host::io::svg {
@@ -30,53 +30,37 @@ class GeometryError : public std::runtime_error {
 };
 
 // Subpaths as the document holds them: anchors with their handles, each point mapped by a matrix
-// as it comes (to artwork space), with no -0. A closed subpath whose last curve ends on its start
-// shares that anchor. Its room is kept from one path to the next.
+// as it comes (to artwork space), with no -0, and each anchor's corner flag. A closed subpath
+// whose last curve ends on its start shares that anchor. Its room is kept from one path to the
+// next. After a parse that failed, it holds nothing worth reading until the next start.
 class PathSegments {
  public:
   // Empty, mapping what comes next by `m`.
   void start(const sdk::RealMatrix& m);
-  // Begins a subpath.
-  void move(sdk::RealPoint start) {
-    finish();
-    const sdk::RealPoint p = map(start);
-    pieces_.push_back({segments_.size(), 1, false});
-    segments_.push_back({p, p, p, true});
-    finished_ = false;
-  }
-  void curve(sdk::RealPoint c1, sdk::RealPoint c2, sdk::RealPoint end) {
-    // Mapped before anything is stored: a store of a coordinate would make the matrix read again.
-    const sdk::RealPoint out = map(c1), in = map(c2), p = map(end);
-    segments_.back().out = out;
-    segments_.push_back({p, in, p, true});
-    ++pieces_.back().count;
-  }
-  void close() { pieces_.back().closed = true; }
+  // Appends a subpath.
   void add(const Subpath& subpath);
-  // Ends the last subpath; before the subpaths are read.
-  void finish();
 
   std::size_t size() const { return pieces_.size(); }  // subpaths
   std::span<const sdk::PathSegment> segments(std::size_t subpath) const {
-    return std::span(segments_).subspan(pieces_[subpath].first, pieces_[subpath].count);
+    return all().subspan(pieces_[subpath].first, pieces_[subpath].count);
   }
   bool closed(std::size_t subpath) const { return pieces_[subpath].closed; }
-  std::span<const sdk::PathSegment> all() const { return segments_; }
+  std::span<const sdk::PathSegment> all() const { return std::span(room_).first(used_); }
 
  private:
-  // Inline where the parser adds points: called, the points went through memory in halves.
-  [[gnu::always_inline]] sdk::RealPoint map(sdk::RealPoint p) const {
-    const sdk::RealPoint q = doc::transformPoint(m_, p);
-    return {q.h + 0.0, q.v + 0.0};
-  }
+  friend void parsePathData(std::string_view data, PathSegments& out);
+  friend class SegmentWriter;  // which fills them
   struct Piece {
     std::size_t first = 0, count = 0;
     bool closed = false;
   };
   sdk::RealMatrix m_;
-  std::vector<sdk::PathSegment> segments_;
+  // Written through a pointer with its end checked, as a push would be, but with no size to keep
+  // in memory: the first used_ hold segments.
+  std::vector<sdk::PathSegment> room_;
+  std::size_t used_ = 0;
   std::vector<Piece> pieces_;
-  bool finished_ = true;  // the last subpath ended
+  std::string text_;  // the path data read, copied to be read with a '\0' after it
 };
 
 // Parses a "d" attribute. Throws GeometryError naming the character where parsing failed.
