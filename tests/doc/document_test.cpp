@@ -920,6 +920,71 @@ TEST(Paths, EveryCoordinateOfEverySegmentIsCheckedFinite) {
       }
 }
 
+// Styles are equal when every field compares equal as a number (0 and -0 alike) and their colours
+// are of one kind with equal values; paths made with equal styles share one.
+TEST(Paths, StylesAreEqualFieldByFieldAndEqualOnesAreShared) {
+  PathStyle base;
+  base.fillPaint = true;
+  base.fill.color = ThreeColor{1, 0.5, 0};
+  base.strokePaint = true;
+  base.stroke.color = GrayColor{0.25};
+  base.stroke.dash = {2, 1};
+  GradientRef gradient;
+  gradient.id = 7;
+  gradient.matrix = {1, 0, 0, 1, 3, 4};
+  const struct Case {
+    const char* what;
+    std::function<void(PathStyle&)> change;
+    bool equal;
+  } cases[] = {
+      {"the same", [](PathStyle&) {}, true},
+      {"a negative zero", [](PathStyle& s) { s.fill.color = ThreeColor{1, 0.5, -0.0}; }, true},
+      {"a zero dash offset made negative", [](PathStyle& s) { s.stroke.dashOffset = -0.0; }, true},
+      {"another red", [](PathStyle& s) { s.fill.color = ThreeColor{0.9, 0.5, 0}; }, false},
+      {"another kind of colour", [](PathStyle& s) { s.fill.color = GrayColor{1}; }, false},
+      {"no stroke colour", [](PathStyle& s) { s.stroke.color = NoColor{}; }, false},
+      {"a four-colour stroke", [](PathStyle& s) { s.stroke.color = FourColor{0.25, 0, 0, 0}; }, false},
+      {"a custom colour's tint", [](PathStyle& s) { s.stroke.color = CustomColorRef{3, 0.5}; }, false},
+      {"a pattern", [](PathStyle& s) { s.fill.color = PatternRef{9, {1, 0, 0, 1, 0, 0}}; }, false},
+      {"a gradient", [&](PathStyle& s) { s.fill.color = gradient; }, false},
+      {"no fill paint", [](PathStyle& s) { s.fillPaint = false; }, false},
+      {"no stroke paint", [](PathStyle& s) { s.strokePaint = false; }, false},
+      {"clipping", [](PathStyle& s) { s.clip = true; }, false},
+      {"even-odd", [](PathStyle& s) { s.evenOdd = true; }, false},
+      {"fill overprint", [](PathStyle& s) { s.fill.overprint = true; }, false},
+      {"fill opacity", [](PathStyle& s) { s.fill.opacity = 0.5; }, false},
+      {"stroke overprint", [](PathStyle& s) { s.stroke.overprint = true; }, false},
+      {"stroke width", [](PathStyle& s) { s.stroke.width = 2; }, false},
+      {"a dash more", [](PathStyle& s) { s.stroke.dash.push_back(3); }, false},
+      {"another dash", [](PathStyle& s) { s.stroke.dash[1] = 4; }, false},
+      {"dash offset", [](PathStyle& s) { s.stroke.dashOffset = 1; }, false},
+      {"cap", [](PathStyle& s) { s.stroke.cap = LineCap::kRound; }, false},
+      {"join", [](PathStyle& s) { s.stroke.join = LineJoin::kBevel; }, false},
+      {"miter limit", [](PathStyle& s) { s.stroke.miterLimit = 10; }, false},
+      {"stroke opacity", [](PathStyle& s) { s.stroke.opacity = 0; }, false},
+  };
+  const std::vector<sdk::PathSegment> segments{{{1, 2}, {1, 2}, {1, 2}, true}};
+  for (const Case& c : cases) {
+    PathStyle other = base;
+    c.change(other);
+    EXPECT_EQ(other == base, c.equal) << c.what;
+    EXPECT_EQ(base == other, c.equal) << c.what;
+    Document d;
+    const ArtHandle first = d.newPath(PaintOrder::kInsideOnBottom, nullptr, segments, false, base);
+    const ArtHandle second = d.newPath(PaintOrder::kInsideOnBottom, nullptr, segments, false, other);
+    EXPECT_EQ(&d.pathStyle(first) == &d.pathStyle(second), c.equal) << c.what;
+  }
+  // Gradients and patterns compare by every number they carry.
+  PathStyle a = base, b = base;
+  a.fill.color = gradient;
+  gradient.highlightLength = 0.5;
+  b.fill.color = gradient;
+  EXPECT_FALSE(a == b);
+  gradient.highlightLength = -0.0;
+  b.fill.color = gradient;
+  EXPECT_TRUE(a == b);
+}
+
 TEST(Paths, CompoundPathStyleIsItsPathsStyle) {
   SampleDocument s;
   PathStyle style;
