@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <tuple>
 
 #include "platform/host/doc/document.h"
@@ -797,6 +798,50 @@ TEST(SlabBlocks, ManySlabsInAnyOrderGiveEachBlockOnce) {
   for (std::size_t i = kSlabs * kPerSlab; i-- > 0;)
     if (i % 3 == 0) blocks.give(memory + i * kSize);
   for (std::size_t i = 0; i < kSlabs * kPerSlab; i += 3) ASSERT_EQ(blocks.take(), memory + i * kSize) << i;
+  EXPECT_EQ(blocks.take(), nullptr);
+}
+
+// Blocks taken in a run (a free word taken whole) and blocks given back in between, in any mix:
+// every take is the lowest free block, as a list of the free blocks says, and the count of free
+// blocks agrees, across slabs that come in any address order.
+TEST(SlabBlocks, RunsOfTakenBlocksStillGiveOutTheLowestFreeOne) {
+  constexpr std::size_t kSize = 16, kPerSlab = SlabBlocks::kPerSlab, kSlabs = 4;
+  static SlabBlocks blocks(kSize);
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(kSlabs * kSize * kPerSlab));
+  std::set<std::byte*> free;
+  const auto addSlab = [&](std::size_t slab) {
+    std::byte* const base = memory + slab * kSize * kPerSlab;
+    blocks.addSlab(base);
+    for (std::size_t i = 0; i < kPerSlab; ++i) free.insert(base + i * kSize);
+  };
+  addSlab(2);
+  std::vector<std::byte*> taken;
+  std::mt19937 random(11);
+  for (int step = 0; step < 40000; ++step) {
+    if (step == 5000) addSlab(0);  // below blocks already taken and a run under way
+    if (step == 9000) addSlab(3);
+    if (step == 20000) addSlab(1);
+    // Mostly takes in a row, with gives now and then: a give ends a run in any place of its word.
+    const bool give = !taken.empty() && (free.empty() || random() % (free.size() < 256 ? 2 : 8) == 0);
+    if (give) {
+      const std::size_t at = random() % taken.size();
+      std::byte* const block = taken[at];
+      taken[at] = taken.back();
+      taken.pop_back();
+      blocks.give(block);
+      free.insert(block);
+    } else {
+      std::byte* const block = blocks.take();
+      ASSERT_EQ(block, *free.begin()) << "step " << step;
+      free.erase(free.begin());
+      taken.push_back(block);
+    }
+    ASSERT_EQ(blocks.freeBlocks(), free.size()) << "step " << step;
+  }
+  while (!free.empty()) {
+    ASSERT_EQ(blocks.take(), *free.begin());
+    free.erase(free.begin());
+  }
   EXPECT_EQ(blocks.take(), nullptr);
 }
 
