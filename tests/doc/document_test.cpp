@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 
 #include "platform/host/doc/document.h"
@@ -384,6 +385,23 @@ TEST(PaintOrder, RefusesImpossiblePlacements) {
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPath, PaintOrder::kAbove, s.layer1); }), sdk::kBadParameter);
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, s.k); }), sdk::kBadParameter);
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.k); }), sdk::kNoError);
+}
+
+// Art made on other threads (one document at a time, each more art than a thread takes ids for at
+// once) never gets the id of other art, so a handle kept from one document reaches nothing in another.
+TEST(PaintOrder, ArtMadeOnAnyThreadHasAnIdOfItsOwn) {
+  std::vector<ArtHandle> made;
+  const auto makeArt = [&] {
+    Document d;
+    for (int i = 0; i < 5000; ++i) made.push_back(d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, nullptr));
+  };
+  makeArt();
+  std::thread(makeArt).join();
+  std::thread(makeArt).join();
+  makeArt();
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
+  EXPECT_EQ(made.size(), 20000u);
 }
 
 TEST(Undo, UndoingTheTransactionRestoresCreatedAndDeletedArt) {
