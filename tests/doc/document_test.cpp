@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
+#include <thread>
 #include <tuple>
 
 #include "platform/host/doc/document.h"
@@ -383,6 +385,23 @@ TEST(PaintOrder, RefusesImpossiblePlacements) {
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPath, PaintOrder::kAbove, s.layer1); }), sdk::kBadParameter);
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, s.k); }), sdk::kBadParameter);
   EXPECT_EQ(code([&] { s.d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, s.k); }), sdk::kNoError);
+}
+
+// Art made on other threads (one document at a time, each more art than a thread takes ids for at
+// once) never gets the id of other art, so a handle kept from one document reaches nothing in another.
+TEST(PaintOrder, ArtMadeOnAnyThreadHasAnIdOfItsOwn) {
+  std::vector<ArtHandle> made;
+  const auto makeArt = [&] {
+    Document d;
+    for (int i = 0; i < 5000; ++i) made.push_back(d.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, nullptr));
+  };
+  makeArt();
+  std::thread(makeArt).join();
+  std::thread(makeArt).join();
+  makeArt();
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end());
+  EXPECT_EQ(made.size(), 20000u);
 }
 
 TEST(Undo, UndoingTheTransactionRestoresCreatedAndDeletedArt) {
@@ -800,6 +819,50 @@ TEST(SlabBlocks, ManySlabsInAnyOrderGiveEachBlockOnce) {
   EXPECT_EQ(blocks.take(), nullptr);
 }
 
+// Blocks taken in a run (a free word taken whole) and blocks given back in between, in any mix:
+// every take is the lowest free block, as a list of the free blocks says, and the count of free
+// blocks agrees, across slabs that come in any address order.
+TEST(SlabBlocks, RunsOfTakenBlocksStillGiveOutTheLowestFreeOne) {
+  constexpr std::size_t kSize = 16, kPerSlab = SlabBlocks::kPerSlab, kSlabs = 4;
+  static SlabBlocks blocks(kSize);
+  static std::byte* const memory = static_cast<std::byte*>(::operator new(kSlabs * kSize * kPerSlab));
+  std::set<std::byte*> free;
+  const auto addSlab = [&](std::size_t slab) {
+    std::byte* const base = memory + slab * kSize * kPerSlab;
+    blocks.addSlab(base);
+    for (std::size_t i = 0; i < kPerSlab; ++i) free.insert(base + i * kSize);
+  };
+  addSlab(2);
+  std::vector<std::byte*> taken;
+  std::mt19937 random(11);
+  for (int step = 0; step < 40000; ++step) {
+    if (step == 5000) addSlab(0);  // below blocks already taken and a run under way
+    if (step == 9000) addSlab(3);
+    if (step == 20000) addSlab(1);
+    // Mostly takes in a row, with gives now and then: a give ends a run in any place of its word.
+    const bool give = !taken.empty() && (free.empty() || random() % (free.size() < 256 ? 2 : 8) == 0);
+    if (give) {
+      const std::size_t at = random() % taken.size();
+      std::byte* const block = taken[at];
+      taken[at] = taken.back();
+      taken.pop_back();
+      blocks.give(block);
+      free.insert(block);
+    } else {
+      std::byte* const block = blocks.take();
+      ASSERT_EQ(block, *free.begin()) << "step " << step;
+      free.erase(free.begin());
+      taken.push_back(block);
+    }
+    ASSERT_EQ(blocks.freeBlocks(), free.size()) << "step " << step;
+  }
+  while (!free.empty()) {
+    ASSERT_EQ(blocks.take(), *free.begin());
+    free.erase(free.begin());
+  }
+  EXPECT_EQ(blocks.take(), nullptr);
+}
+
 TEST(Paths, SegmentWritesGrowTheirPathUpToTheLimit) {
   Document d;
   ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
@@ -918,6 +981,71 @@ TEST(Paths, EveryCoordinateOfEverySegmentIsCheckedFinite) {
         *coordinates[coordinate] = bad;
         EXPECT_FALSE(areFinite(segments)) << bad << " in segment " << segment << ", coordinate " << coordinate;
       }
+}
+
+// Styles are equal when every field compares equal as a number (0 and -0 alike) and their colours
+// are of one kind with equal values; paths made with equal styles share one.
+TEST(Paths, StylesAreEqualFieldByFieldAndEqualOnesAreShared) {
+  PathStyle base;
+  base.fillPaint = true;
+  base.fill.color = ThreeColor{1, 0.5, 0};
+  base.strokePaint = true;
+  base.stroke.color = GrayColor{0.25};
+  base.stroke.dash = {2, 1};
+  GradientRef gradient;
+  gradient.id = 7;
+  gradient.matrix = {1, 0, 0, 1, 3, 4};
+  const struct Case {
+    const char* what;
+    std::function<void(PathStyle&)> change;
+    bool equal;
+  } cases[] = {
+      {"the same", [](PathStyle&) {}, true},
+      {"a negative zero", [](PathStyle& s) { s.fill.color = ThreeColor{1, 0.5, -0.0}; }, true},
+      {"a zero dash offset made negative", [](PathStyle& s) { s.stroke.dashOffset = -0.0; }, true},
+      {"another red", [](PathStyle& s) { s.fill.color = ThreeColor{0.9, 0.5, 0}; }, false},
+      {"another kind of colour", [](PathStyle& s) { s.fill.color = GrayColor{1}; }, false},
+      {"no stroke colour", [](PathStyle& s) { s.stroke.color = NoColor{}; }, false},
+      {"a four-colour stroke", [](PathStyle& s) { s.stroke.color = FourColor{0.25, 0, 0, 0}; }, false},
+      {"a custom colour's tint", [](PathStyle& s) { s.stroke.color = CustomColorRef{3, 0.5}; }, false},
+      {"a pattern", [](PathStyle& s) { s.fill.color = PatternRef{9, {1, 0, 0, 1, 0, 0}}; }, false},
+      {"a gradient", [&](PathStyle& s) { s.fill.color = gradient; }, false},
+      {"no fill paint", [](PathStyle& s) { s.fillPaint = false; }, false},
+      {"no stroke paint", [](PathStyle& s) { s.strokePaint = false; }, false},
+      {"clipping", [](PathStyle& s) { s.clip = true; }, false},
+      {"even-odd", [](PathStyle& s) { s.evenOdd = true; }, false},
+      {"fill overprint", [](PathStyle& s) { s.fill.overprint = true; }, false},
+      {"fill opacity", [](PathStyle& s) { s.fill.opacity = 0.5; }, false},
+      {"stroke overprint", [](PathStyle& s) { s.stroke.overprint = true; }, false},
+      {"stroke width", [](PathStyle& s) { s.stroke.width = 2; }, false},
+      {"a dash more", [](PathStyle& s) { s.stroke.dash.push_back(3); }, false},
+      {"another dash", [](PathStyle& s) { s.stroke.dash[1] = 4; }, false},
+      {"dash offset", [](PathStyle& s) { s.stroke.dashOffset = 1; }, false},
+      {"cap", [](PathStyle& s) { s.stroke.cap = LineCap::kRound; }, false},
+      {"join", [](PathStyle& s) { s.stroke.join = LineJoin::kBevel; }, false},
+      {"miter limit", [](PathStyle& s) { s.stroke.miterLimit = 10; }, false},
+      {"stroke opacity", [](PathStyle& s) { s.stroke.opacity = 0; }, false},
+  };
+  const std::vector<sdk::PathSegment> segments{{{1, 2}, {1, 2}, {1, 2}, true}};
+  for (const Case& c : cases) {
+    PathStyle other = base;
+    c.change(other);
+    EXPECT_EQ(other == base, c.equal) << c.what;
+    EXPECT_EQ(base == other, c.equal) << c.what;
+    Document d;
+    const ArtHandle first = d.newPath(PaintOrder::kInsideOnBottom, nullptr, segments, false, base);
+    const ArtHandle second = d.newPath(PaintOrder::kInsideOnBottom, nullptr, segments, false, other);
+    EXPECT_EQ(&d.pathStyle(first) == &d.pathStyle(second), c.equal) << c.what;
+  }
+  // Gradients and patterns compare by every number they carry.
+  PathStyle a = base, b = base;
+  a.fill.color = gradient;
+  gradient.highlightLength = 0.5;
+  b.fill.color = gradient;
+  EXPECT_FALSE(a == b);
+  gradient.highlightLength = -0.0;
+  b.fill.color = gradient;
+  EXPECT_TRUE(a == b);
 }
 
 TEST(Paths, CompoundPathStyleIsItsPathsStyle) {

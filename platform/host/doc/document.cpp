@@ -38,10 +38,17 @@ constexpr std::pair<ArtType, const char*> kArtTypeNames[] = {
 using Id = uint64_t;
 
 // Ids are never reused in a process, so a handle from a closed document or from art that undo took
-// away cannot reach other art.
+// away cannot reach other art. A thread takes them from the process's counter in batches: an atomic
+// add for each art would wait, every time, for the writes of the art made before it to reach memory.
 Id newId() {
+  static constexpr Id kBatch = 4096;
   static std::atomic<Id> next{1};
-  return next.fetch_add(1);
+  thread_local Id taken = 0, end = 0;
+  if (taken == end) {
+    taken = next.fetch_add(kBatch);
+    end = taken + kBatch;
+  }
+  return taken++;
 }
 
 template <typename Handle>
@@ -372,11 +379,12 @@ struct Document::Impl {
     if ((*slot)->type != type) fail(sdk::kBadParameter, std::string("the art is not a ") + artTypeName(type));
     return *slot;
   }
-  ArtRecord& own(Shared<ArtRecord>& slot) {
-    if (slot.useCount() > 1) slot = Shared<ArtRecord>::make(*slot);
+  [[gnu::always_inline]] ArtRecord& own(Shared<ArtRecord>& slot) {
+    if (slot.useCount() > 1) copyShared(slot);
     ++revision;
     return *slot;
   }
+  [[gnu::noinline]] static void copyShared(Shared<ArtRecord>& slot) { slot = Shared<ArtRecord>::make(*slot); }
   void changed() { ++revision; }
 
   // ---- Layers and roots
@@ -415,13 +423,14 @@ struct Document::Impl {
   }
   // Links `id` into `parent` before `before` (0: as the last child). Each record concerned is
   // looked up once: filters link copies by the million.
-  void link(Id id, Id parent, Id before) {
+  void link(Id id, Id parent, Id before) { link(id, edit(id), parent, before); }
+  // The same for art whose record, this table's own, is at hand: one just made.
+  void link(Id id, ArtRecord& record, Id parent, Id before) {
     ArtRecord* below = before ? &edit(before) : nullptr;
     ArtRecord* holder = below ? nullptr : &edit(parent);
     const Id prev = below ? below->prev : holder->lastChild();
     ArtRecord* above = prev ? &edit(prev) : nullptr;
     if (!above && !holder) holder = &edit(parent);
-    ArtRecord& record = edit(id);
     record.parent = parent;
     record.prev = prev;
     record.next = before;
@@ -538,11 +547,12 @@ struct Document::Impl {
   // The same for a record already made.
   Id create(Shared<ArtRecord> record, Id parent, Id before) {
     const ArtType type = record->type;
+    ArtRecord& made = *record;  // this table's own: nothing else holds it yet
     Id id = newId();
     state.arts.insert(id, std::move(record));
     changed();
     if (type == ArtType::kPluginArt) ++state.pluginArtCount;
-    if (parent) link(id, parent, before);
+    if (parent) link(id, made, parent, before);
     if (type == ArtType::kPluginArt) attachPluginParts(id, create(ArtType::kGroup, 0, 0), create(ArtType::kGroup, 0, 0));
     return id;
   }
@@ -1000,9 +1010,12 @@ struct Document::Impl {
     for (Id id : pluginArt)
       if (find(id)) observer(toHandle<ArtHandle>(id));
   }
-  void notifyEdit(Id id, bool includeSelf = true) const {
-    // A document without plug-in art and live effects, as one is while it is read, has no one to tell.
-    if (!state.pluginArtCount && state.withEffects.size() == 0) return;
+  // In line, as a document without plug-in art and live effects, as one is while it is read, has no
+  // one to tell.
+  [[gnu::always_inline]] void notifyEdit(Id id, bool includeSelf = true) const {
+    if (state.pluginArtCount || state.withEffects.size() != 0) notifyListeners(id, includeSelf);
+  }
+  void notifyListeners(Id id, bool includeSelf) const {
     notify(pluginArtToNotify(id, includeSelf));
     notifyEffectArt(id, includeSelf);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,11 +20,17 @@ inline sdk::RealPoint transformPoint(const sdk::RealMatrix& m, sdk::RealPoint p)
 
 // Whether every coordinate of the segments is finite. A number less itself is 0 when finite and
 // NaN otherwise, and NaN stays in a sum: one comparison checks them all, without a branch for each.
+// A point's two coordinates are taken as one pair of lanes, so that a segment costs three of each
+// operation rather than six.
 inline bool areFinite(std::span<const sdk::PathSegment> segments) {
-  double sum = 0;
-  for (const sdk::PathSegment& s : segments)
-    sum += ((s.p.h - s.p.h) + (s.p.v - s.p.v)) + (((s.in.h - s.in.h) + (s.in.v - s.in.v)) + ((s.out.h - s.out.h) + (s.out.v - s.out.v)));
-  return sum == 0;
+  using Pair = double __attribute__((vector_size(16)));
+  const auto zero = [](sdk::RealPoint p) {
+    const Pair pair = std::bit_cast<Pair>(p);
+    return pair - pair;
+  };
+  Pair sum{};
+  for (const sdk::PathSegment& s : segments) sum += (zero(s.p) + zero(s.in)) + zero(s.out);
+  return sum[0] + sum[1] == 0;
 }
 
 // The matrix that applies `first`, then `then` (the host concatenates each new matrix after the

@@ -52,10 +52,12 @@ class Shared {
     std::swap(object_, other.object_);
     return *this;
   }
-  ~Shared() { reset(); }
+  [[gnu::always_inline]] ~Shared() { reset(); }
 
-  void reset() {
-    if (object_ && --object_->holders_ == 0) delete object_;
+  // In line, as an empty or still shared pointer lets go at a test: documents drop and replace
+  // millions of them.
+  [[gnu::always_inline]] void reset() {
+    if (object_ && --object_->holders_ == 0) destroy();
     object_ = nullptr;
   }
   T* get() const { return object_; }
@@ -66,6 +68,7 @@ class Shared {
 
  private:
   explicit Shared(T* object) : object_(object) { hold(); }
+  [[gnu::noinline]] void destroy() { delete object_; }
   void hold() {
     if (object_) ++object_->holders_;
   }
@@ -87,33 +90,20 @@ class SlabBlocks {
   std::size_t size() const { return size_; }
   std::size_t freeBlocks() const { return freeBlocks_; }
 
-  // The lowest free block, taken; null when every block is taken.
-  std::byte* take() {
-    if (freeBlocks_ == 0) return nullptr;
-    std::size_t word = firstOpen_ / 64;
-    while (open_[word] == 0) ++word;
-    const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(open_[word]));
-    firstOpen_ = at;
-    Slab& slab = slabs_[at];
-    std::size_t w = slab.firstFree;
-    while (slab.free[w] == 0) ++w;
-    const uint64_t bits = slab.free[w];
-    slab.free[w] = bits & (bits - 1);
-    slab.firstFree = static_cast<uint32_t>(w);
-    if (--slab.freeCount == 0) open_[at / 64] &= ~(uint64_t{1} << (at % 64));
+  // The lowest free block, taken; null when every block is taken. Blocks taken one after the other
+  // from a free word of blocks (a document made from nothing takes little else) come from a run,
+  // in line and without the bits.
+  [[gnu::always_inline]] std::byte* take() {
+    if (run_ == runEnd_) return takeLowest();
+    std::byte* block = run_;
+    run_ += size_;
     --freeBlocks_;
-    // The block given out next was most likely freed long ago: it is fetched, to its last line (a
-    // record takes two), while this one is used.
-    if (const uint64_t rest = slab.free[w]) {
-      const std::byte* next = bases_[at] + (w * 64 + static_cast<std::size_t>(std::countr_zero(rest))) * size_;
-      __builtin_prefetch(next, 1);
-      __builtin_prefetch(next + size_ - 1, 1);
-    }
-    return bases_[at] + (w * 64 + static_cast<std::size_t>(std::countr_zero(bits))) * size_;
+    return block;
   }
 
   // Gives back a block taken before.
   void give(void* block) {
+    endRun();
     const auto* at = static_cast<const std::byte*>(block);
     // An erase frees its art's blocks in runs from one slab: the slab of the last block given back is
     // asked first.
@@ -133,6 +123,7 @@ class SlabBlocks {
   // Adds a slab of kPerSlab blocks at `base`, all of them free, in its place by address. (Slabs
   // come from the heap's top, so a new one most often goes last.)
   void addSlab(std::byte* base) {
+    endRun();
     if (count_ == capacity_) grow();
     const std::size_t at = static_cast<std::size_t>(std::upper_bound(bases_, bases_ + count_, base) - bases_);
     std::copy_backward(bases_ + at, bases_ + count_, bases_ + count_ + 1);
@@ -159,6 +150,56 @@ class SlabBlocks {
     uint32_t firstFree;  // the words before it have no free block
   };
 
+  // The lowest free block found by its bits, taken.
+  [[gnu::noinline]] std::byte* takeLowest() {
+    if (freeBlocks_ == 0) return nullptr;
+    std::size_t word = firstOpen_ / 64;
+    while (open_[word] == 0) ++word;
+    const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(open_[word]));
+    firstOpen_ = at;
+    Slab& slab = slabs_[at];
+    std::size_t w = slab.firstFree;
+    while (slab.free[w] == 0) ++w;
+    const uint64_t bits = slab.free[w];
+    std::byte* const first = bases_[at] + w * 64 * size_;
+    // A word whose blocks are all free is taken whole: its blocks after this one are the run, the
+    // lowest free blocks until one is given back (which puts the rest of the run back first).
+    const bool whole = bits == ~uint64_t{0};
+    slab.free[w] = whole ? 0 : bits & (bits - 1);
+    slab.firstFree = static_cast<uint32_t>(w);
+    slab.freeCount -= whole ? 64 : 1;
+    if (slab.freeCount == 0) open_[at / 64] &= ~(uint64_t{1} << (at % 64));
+    --freeBlocks_;
+    if (whole) {
+      run_ = first + size_;
+      runEnd_ = first + 64 * size_;
+      runSlab_ = at;
+      return first;
+    }
+    // The block given out next was most likely freed long ago: it is fetched, to its last line (a
+    // record takes two), while this one is used.
+    if (const uint64_t rest = slab.free[w]) {
+      const std::byte* next = first + static_cast<std::size_t>(std::countr_zero(rest)) * size_;
+      __builtin_prefetch(next, 1);
+      __builtin_prefetch(next + size_ - 1, 1);
+    }
+    return first + static_cast<std::size_t>(std::countr_zero(bits)) * size_;
+  }
+
+  // Puts the blocks of the run not taken yet back in their word, free (they are counted free).
+  void endRun() {
+    if (run_ == runEnd_) return;
+    Slab& slab = slabs_[runSlab_];
+    const std::size_t first = static_cast<std::size_t>(run_ - bases_[runSlab_]) / size_;
+    const std::size_t count = static_cast<std::size_t>(runEnd_ - run_) / size_;
+    slab.free[first / 64] |= ~uint64_t{0} << (first % 64);
+    slab.firstFree = std::min(slab.firstFree, static_cast<uint32_t>(first / 64));
+    if (slab.freeCount == 0) open_[runSlab_ / 64] |= uint64_t{1} << (runSlab_ % 64);
+    slab.freeCount += static_cast<uint32_t>(count);
+    firstOpen_ = std::min(firstOpen_, runSlab_);
+    run_ = runEnd_ = nullptr;
+  }
+
   // Room for twice the slabs.
   void grow() {
     const std::size_t capacity = capacity_ ? 2 * capacity_ : 64;
@@ -181,7 +222,11 @@ class SlabBlocks {
   std::size_t count_ = 0, capacity_ = 0;
   std::size_t firstOpen_ = 0;  // the slabs before it have no free block
   std::size_t lastGiven_ = 0;  // the slab a block was last given back to
-  std::size_t freeBlocks_ = 0;
+  std::size_t freeBlocks_ = 0;  // those of the run included
+  // The blocks of a word taken whole not given out yet, in the slab at `runSlab_`.
+  std::byte* run_ = nullptr;
+  std::byte* runEnd_ = nullptr;
+  std::size_t runSlab_ = 0;
 };
 
 // Blocks of one size for the objects a document holds by the million (records, moves, points):
@@ -195,12 +240,9 @@ class BlockPool {
   constexpr BlockPool() = default;
   constexpr explicit BlockPool(std::size_t size) : blocks_(size) {}
 
-  void* allocate() {
+  [[gnu::always_inline]] void* allocate() {
     if (!kPooled) return ::operator new(blocks_.size());
-    if (blocks_.freeBlocks() == 0) {
-      blocks_.addSlab(static_cast<std::byte*>(::operator new(blocks_.size() * SlabBlocks::kPerSlab)));
-      idleBytes_ += blocks_.size() * SlabBlocks::kPerSlab;
-    }
+    if (blocks_.freeBlocks() == 0) addSlab();
     idleBytes_ -= blocks_.size();
     return blocks_.take();
   }
@@ -219,6 +261,11 @@ class BlockPool {
 #else
   static constexpr bool kPooled = true;
 #endif
+
+  [[gnu::noinline]] void addSlab() {
+    blocks_.addSlab(static_cast<std::byte*>(::operator new(blocks_.size() * SlabBlocks::kPerSlab)));
+    idleBytes_ += blocks_.size() * SlabBlocks::kPerSlab;
+  }
 
   SlabBlocks blocks_;  // its size a multiple of 8
   static inline std::size_t idleBytes_ = 0;

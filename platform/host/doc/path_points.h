@@ -178,14 +178,14 @@ class PathPoints {
   void assign(std::span<const sdk::PathSegment> segments) {
     pending_.reset();
     points_ = Points::make(segments.size());
-    for (std::size_t i = 0; i < segments.size(); ++i) points_->set(i, segments[i]);
+    points_->set(0, segments);
   }
   // Writes `segments` from `first`, growing the path to hold them (`first` is at most size()).
   void write(std::size_t first, std::span<const sdk::PathSegment> segments) {
     const std::size_t end = first + segments.size();
     // Segments the write covers are not worth keeping first.
     own(std::max(size(), end), end >= size() ? first : size());
-    for (std::size_t i = 0; i < segments.size(); ++i) points_->set(first + i, segments[i]);
+    points_->set(first, segments);
   }
   // Grows with copies of the last segment (or zero segments), or shrinks.
   void resize(std::size_t count) {
@@ -232,6 +232,19 @@ class PathPoints {
     void set(std::size_t i, const sdk::PathSegment& s) {
       anchors()[i] = {s.p, s.in, s.out};
       corners()[i] = s.corner;
+    }
+    // Segments from `first` on. A segment's points lie as an anchor's do and are copied as one
+    // block: copied field by field the compiler splits the loop in three, each behind tests of
+    // overlap, which costs more than the few segments most paths have.
+    void set(std::size_t first, std::span<const sdk::PathSegment> segments) {
+      static_assert(offsetof(sdk::PathSegment, in) == offsetof(Anchor, in) &&
+                    offsetof(sdk::PathSegment, out) == offsetof(Anchor, out));
+      Anchor* anchor = anchors() + first;
+      bool* corner = corners() + first;
+      for (const sdk::PathSegment& s : segments) {
+        std::memcpy(static_cast<void*>(anchor++), &s, sizeof(Anchor));  // an anchor is plain numbers
+        *corner++ = s.corner;
+      }
     }
 
    private:

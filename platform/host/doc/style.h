@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <string>
-
-#include "platform/sdk/types.h"
 #include <variant>
 #include <vector>
+
+#include "platform/sdk/types.h"
 
 namespace host::doc {
 
@@ -69,6 +69,26 @@ using Color = std::variant<GrayColor, FourColor, PatternRef, CustomColorRef, Gra
 enum class ColorKind : int16_t { kGray = 0, kFour = 1, kPattern = 2, kCustom = 3, kGradient = 4, kThree = 5, kNone = 6 };
 inline ColorKind colorKind(const Color& color) { return static_cast<ColorKind>(color.index()); }
 
+// What the variant's == says (the same alternative, equal by its own ==), with the alternative
+// compared in line rather than through the variant's table of visits: every path a reader makes
+// has its paint compared with the last path's.
+template <typename C>
+bool sameAlternative(const Color& a, const Color& b) {
+  return *std::get_if<C>(&a) == *std::get_if<C>(&b);
+}
+inline bool sameColor(const Color& a, const Color& b) {
+  if (a.index() != b.index()) return false;
+  switch (colorKind(a)) {
+    case ColorKind::kGray: return sameAlternative<GrayColor>(a, b);
+    case ColorKind::kFour: return sameAlternative<FourColor>(a, b);
+    case ColorKind::kPattern: return sameAlternative<PatternRef>(a, b);
+    case ColorKind::kCustom: return sameAlternative<CustomColorRef>(a, b);
+    case ColorKind::kGradient: return sameAlternative<GradientRef>(a, b);
+    case ColorKind::kThree: return sameAlternative<ThreeColor>(a, b);
+    default: return true;  // no colour, or both valueless
+  }
+}
+
 // A custom colour's process definition.
 struct CustomColor {
   std::string name;
@@ -103,7 +123,9 @@ struct FillStyle {
   Color color = NoColor{};
   bool overprint = false;
   double opacity = 1;
-  bool operator==(const FillStyle&) const = default;
+  bool operator==(const FillStyle& o) const {
+    return overprint == o.overprint && opacity == o.opacity && sameColor(color, o.color);
+  }
 };
 
 struct StrokeStyle {
@@ -116,7 +138,12 @@ struct StrokeStyle {
   LineJoin join = LineJoin::kMiter;
   double miterLimit = 4;
   double opacity = 1;
-  bool operator==(const StrokeStyle&) const = default;
+  // Every field, the numbers first and the dashes last, the cheap tests before the dear ones.
+  bool operator==(const StrokeStyle& o) const {
+    return overprint == o.overprint && width == o.width && dashOffset == o.dashOffset && cap == o.cap &&
+           join == o.join && miterLimit == o.miterLimit && opacity == o.opacity && sameColor(color, o.color) &&
+           dash == o.dash;
+  }
 };
 
 struct PathStyle {
@@ -126,7 +153,10 @@ struct PathStyle {
   StrokeStyle stroke;
   bool clip = false;     // the path clips its clip group
   bool evenOdd = false;  // fill rule; nonzero otherwise
-  bool operator==(const PathStyle&) const = default;
+  bool operator==(const PathStyle& o) const {
+    return fillPaint == o.fillPaint && strokePaint == o.strokePaint && clip == o.clip && evenOdd == o.evenOdd &&
+           fill == o.fill && stroke == o.stroke;
+  }
 };
 
 // The style a new document starts with: white fill, black 1 pt stroke.
