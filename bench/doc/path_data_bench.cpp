@@ -4,6 +4,7 @@
 // segment count it made. Pin it to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/host/io/svg_geometry.h"
@@ -33,9 +34,7 @@ constexpr Form kForms[] = {
     {"subpaths", "M0 0h10v10h-10z M20 0h10v10h-10z m20 0h10v10h-10z m20 0h10v10h-10z", 16},
 };
 
-void BM_ParsePathData(benchmark::State& state) {
-  const Form& form = kForms[state.range(0)];
-  state.SetLabel(form.name);
+void ParsePathData(benchmark::State& state, const Form& form) {
   svg::PathSegments out;
   for (auto _ : state) {
     out.start(sdk::RealMatrix{1, 0, 0, -1, 0, 0});
@@ -44,7 +43,14 @@ void BM_ParsePathData(benchmark::State& state) {
   }
   if (out.all().size() != form.segments) state.SkipWithError("the segments were not made");
 }
-BENCHMARK(BM_ParsePathData)->DenseRange(0, std::size(kForms) - 1);
+
+// One benchmark a form, named by it (BM_ParsePathData/arcs): a number there would read as a size.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const Form& form : kForms)
+    benchmark::RegisterBenchmark((std::string("BM_ParsePathData/") + form.name).c_str(),
+                                 [&form](benchmark::State& state) { ParsePathData(state, form); });
+  return true;
+}();
 
 }  // namespace
 }  // namespace kaleidon::bench
