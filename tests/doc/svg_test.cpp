@@ -176,9 +176,6 @@ TEST(Numbers, ReadAsFromCharsReadsThem) {
   }
 }
 
-// Numbers in path data and number lists are the doubles std::from_chars makes of them, bit for bit,
-// read in every form: plain decimals (the common form, read without readDouble), at the edges of
-// the digits and decimals an exact reading takes, with exponents, signs and no separator at all.
 TEST(PathData, ErrorsNameTheCharacterWhereReadingStopped) {
   struct Case {
     std::string d;
@@ -287,6 +284,9 @@ TEST(PathData, SegmentsAreTheSubpathsMapped) {
   }
 }
 
+// Numbers in path data and number lists are the doubles std::from_chars makes of them, bit for bit,
+// read in every form: plain decimals (the common form, read without readDouble), at the edges of
+// the digits and decimals an exact reading takes, with exponents, signs and no separator at all.
 TEST(Numbers, PathDataReadsNumbersAsFromChars) {
   std::vector<std::string> texts = {"0", "-0", "0.0", "-0.0", "5.", "-5.", ".5", "-.5", "+1", "+.5", "1e5", "1E+05",
                                     "00012.50", "123456789012345", "1234567890123456", "999999999999999",
