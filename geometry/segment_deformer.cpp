@@ -821,6 +821,60 @@ using SettleCurves2DFn = void (*)(const StepRule& step, const RealPoint* q, cons
   SettleCurves2D<WidePack>(step, q, lenSquared, out);
 }
 
+// CurveSamples for eight curves at once, a curve a lane of packs of type P, from the rows of their
+// start anchors, out-handles, in-handles and end anchors (`source`, eight points each) into `q` as
+// SettleIndex lays it out, with each curve's squared chord as DeformCurve takes it: the same steps
+// per lane, so the same bits. False, leaving the caller to go curve by curve, where a curve among
+// the first `live` is straight (whose handles the rules may move).
+template <class P>
+KALEIDON_PACK_INLINE bool SampleCurves2D(const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
+  using V = typename P::Half;
+  using Bits = BasicPackBits<V>;
+  constexpr int n = P::kHalfLanes;
+  P x[4], y[4];
+  for (int row = 0; row < 4; ++row) LoadPoints(source + kPackLanes * row, x[row], y[row]);
+  // PointsEqual on both ends, lanes from `live` on not counted.
+  const auto near = [&](const P& a, const P& b) KALEIDON_PACK_LAMBDA {
+    return EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA {
+      const V d = Abs(a - b).h[k];
+      return d <= sdk::kRealPointTolerance;
+    });
+  };
+  const Bits lanesLive = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA {
+    typename P::HalfBits lane;
+    for (int j = 0; j < n; ++j) lane[j] = n * k + j < live ? -1 : 0;
+    return lane;
+  });
+  const Bits straight = Both(lanesLive, Both(Both(near(x[1], x[0]), near(y[1], y[0])),
+                                             Both(near(x[2], x[3]), near(y[2], y[3]))));
+  if (!All(Not(straight))) return false;
+  const auto store = [&](int point, const double w[4]) KALEIDON_PACK_LAMBDA {
+    StorePoints(q + SettleIndex(point, 0), w[0] * x[0] + w[1] * x[1] + w[2] * x[2] + w[3] * x[3],
+                w[0] * y[0] + w[1] * y[1] + w[2] * y[2] + w[3] * y[3]);
+  };
+  // The start anchors first: the end anchors overwrite all but the first with the same points.
+  StorePoints(q + SettleIndex(kP0, 0), x[0], y[0]);
+  StorePoints(q + SettleIndex(kP3, 0), x[3], y[3]);
+  StorePoints(q + SettleIndex(kP1, 0), x[1], y[1]);
+  StorePoints(q + SettleIndex(kP2, 0), x[2], y[2]);
+  store(kS0, kNearStart);
+  store(kS1, kNearEnd);
+  store(kT1, kFirstThird);
+  store(kT2, kSecondThird);
+  const P dx = x[3] - x[0], dy = y[3] - y[0];
+  StorePack(dx * dx + dy * dy, lenSquared);
+  return true;
+}
+
+using SampleCurves2DFn = bool (*)(const RealPoint* source, int live, RealPoint* q, double* lenSquared);
+[[gnu::flatten]] bool SampleCurves2DNarrow(const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
+  return SampleCurves2D<Pack>(source, live, q, lenSquared);
+}
+[[gnu::target("avx2"), gnu::flatten]] bool SampleCurves2DWide(const RealPoint* source, int live, RealPoint* q,
+                                                               double* lenSquared) {
+  return SampleCurves2D<WidePack>(source, live, q, lenSquared);
+}
+
 // Answers source curves s .. s + 7 of `answered` (those there are): their points laid out as
 // SettleIndex says, each anchor two curves share mapped once (the first one of a batch that follows
 // another is the one the batch before mapped last), then settled by SettleCurves2D. A map that
@@ -837,21 +891,36 @@ void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAns
   UnsetPoints<kSettlePoints> points;
   RealPoint* const q = points.at;
   alignas(32) double lenSquared[kPackLanes];
+  // The curves' control points as rows, a lane past the curves holding the last end anchor.
+  UnsetPoints<4 * kPackLanes> source;
+  const int live = answered.end - s;
   for (int l = 0; l < kPackLanes; ++l) {
-    if (s + l >= answered.end) {
+    const int32_t k = l < live ? s + l : answered.end - 1;
+    const RealPoint last = end(k).p;
+    source.at[l] = l < live ? start(k).p : last;
+    source.at[kPackLanes + l] = l < live ? start(k).out : last;
+    source.at[2 * kPackLanes + l] = l < live ? end(k).in : last;
+    source.at[3 * kPackLanes + l] = last;
+  }
+  if (ManyMapForm<SampleCurves2DFn>(SampleCurves2DNarrow, SampleCurves2DWide)(source.at, live, q, lenSquared)) {
+    std::fill(lenSquared + live, lenSquared + kPackLanes, 0.0);
+  } else {
+    for (int l = 0; l < kPackLanes; ++l) {
+      if (s + l >= answered.end) {
       // A lane past the curves holds the last curve's end anchor alone, which is then the end
       // anchor of the lane before it.
-      const RealPoint last = end(answered.end - 1).p;
-      for (int point = 0; point < kPointCount; ++point) q[SettleIndex(point, l)] = last;
-      lenSquared[l] = 0;
-      continue;
+        const RealPoint last = end(answered.end - 1).p;
+        for (int point = 0; point < kPointCount; ++point) q[SettleIndex(point, l)] = last;
+        lenSquared[l] = 0;
+        continue;
+      }
+      const RealPoint c0 = start(s + l).p, c3 = end(s + l).p;
+      const CurvePoints m = CurveSamples(rules, c0, start(s + l).out, end(s + l).in, c3);
+      for (int point = 0; point < kPointCount; ++point)
+        if (point != kP0 || l == 0) q[SettleIndex(point, l)] = m.at[point];
+      const Real dx = c3.h - c0.h, dy = c3.v - c0.v;
+      lenSquared[l] = dx * dx + dy * dy;
     }
-    const RealPoint c0 = start(s + l).p, c3 = end(s + l).p;
-    const CurvePoints m = CurveSamples(rules, c0, start(s + l).out, end(s + l).in, c3);
-    for (int point = 0; point < kPointCount; ++point)
-      if (point != kP0 || l == 0) q[SettleIndex(point, l)] = m.at[point];
-    const Real dx = c3.h - c0.h, dy = c3.v - c0.v;
-    lenSquared[l] = dx * dx + dy * dy;
   }
   if constexpr (Mapper::kManyAnswers) {
     ErrorCode results[kSettlePoints];
