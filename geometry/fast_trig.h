@@ -425,9 +425,51 @@ KALEIDON_PACK_INLINE T Asin(const T& x) {
   return Select(x < 0.0, -y, y);
 }
 
+namespace fast_trig_detail {
+// A wide half's square root in one instruction, for the wide maps, which are flattened into code
+// built for AVX2 (out of it this cannot be inlined).
+[[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
+}  // namespace fast_trig_detail
+
+// Sqrt's bits, a wide half's square roots in one instruction where Sqrt takes two: the square root
+// is correctly rounded at any width. For code built for AVX2 where the pack is wide.
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> PackSqrt(const BasicPack<V>& a) {
+  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
+    if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
+    else return __builtin_ia32_sqrtpd(a.h[k]);
+  });
+}
+
+// Asin's and Acos's very bits, on a pack for less work: the square root is taken only where some
+// lane lies at 0.5 or beyond (the other lanes do not read it), and a wide half's in one
+// instruction; both are correctly rounded, so the same bits as two lanes at a time.
+inline double ArcSine(double x) { return Asin(x); }
+template <class V>
+KALEIDON_PACK_INLINE BasicPack<V> ArcSine(const BasicPack<V>& x) {
+  using namespace fast_trig_detail;
+  using P = BasicPack<V>;
+  const P a = Abs(x);
+  const auto near = a < 0.5;
+  const P z = Select(near, x * x, (1.0 - a) * 0.5);
+  const P p = z * (kAsinP[0] + z * (kAsinP[1] + z * (kAsinP[2] + z * (kAsinP[3] + z * (kAsinP[4] + z * kAsinP[5])))));
+  const P q = 1.0 + z * (kAsinQ[0] + z * (kAsinQ[1] + z * (kAsinQ[2] + z * kAsinQ[3])));
+  const P r = p / q;
+  P y = a + a * r;
+  if (!All(near)) {
+    const P s = PackSqrt(z);
+    y = Select(near, y, kHalfPiHi - (2.0 * (s + s * r) - kHalfPiLo));
+  }
+  return Select(x < 0.0, -y, y);
+}
+
 template <class T>
 KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
+}
+template <class T>
+KALEIDON_PACK_INLINE T ArcCosine(const T& x) {
+  return fast_trig_detail::kHalfPiHi - ArcSine(x);
 }
 
 // Whether the many-point maps run in wide packs, built for AVX2: from the start wherever the

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "suites/host_suites.h"
+#include "geometry/axis_maps.h"
 #include "geometry/fast_trig.h"
 #include "geometry/paths_info_3d.h"
 
@@ -149,10 +150,11 @@ struct PointMapper2D {
 
   // Every point through `many`, seen as the one-point maps are in their order: `outside` counts
   // the points answered as outside (by threes: start, end, test points).
-  ErrorCode MapAll(RealPoint* points, int32_t count, double* largestDepth, int* outside) const {
+  ErrorCode MapAll(RealPoint* points, int32_t count, double* /*largestDepth*/, int* outside) const {
     if constexpr (!kManyAnswers) {
+      // Such a map fails only where a point left the range of reals.
       MapAhead(points, count);
-      return Settle(points, count, largestDepth, outside);
+      return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
     } else {
       ErrorCode results[kPackLanes] = {};
       RealPoint original[kPackLanes];
@@ -172,18 +174,11 @@ struct PointMapper2D {
     }
   }
 
-  // MapAll in two steps, for a map that answers nothing: the points of several curves through
-  // `many` at once, then each curve's points seen as MapAll sees them, curve after curve. Such a
-  // map fails only where a point left the range of reals.
+  // The points through `many` alone, for a map that answers nothing.
   void MapAhead(RealPoint* points, int32_t count) const
     requires(!kManyAnswers)
   {
     std::apply([&](Values... v) { many(points, count, v...); }, values);
-  }
-  static ErrorCode Settle(const RealPoint* points, int32_t count, double* /*largestDepth*/, int* /*outside*/)
-    requires(!kManyAnswers)
-  {
-    return AllFinite(points, count) ? sdk::kNoError : kMapOverflow;
   }
 
   ErrorCode operator()(RealPoint& p, double& /*z*/) const {
@@ -301,97 +296,15 @@ CurvePoints CurveSamples(const VariantRules& rules, const RealPoint& a0, const R
            weighted(kSecondThird)}};
 }
 
-// A mapper whose points can be mapped ahead, several curves at once, and settled curve by curve.
-template <class Mapper>
-constexpr bool kMapsAhead = requires(const Mapper& mapper, RealPoint* points, int32_t count, double* depth,
-                                     int* outside) {
-  mapper.MapAhead(points, count);
-  mapper.Settle(points, count, depth, outside);
-};
-
-// The samples of a 2D path's source curves, mapped ahead several curves at a time by a map's
-// MapAhead: the anchor two curves share once, and everything in full packs, where mapping curve by
-// curve maps every anchor twice. A deformer call for the next source curve takes that curve's
-// points from here; a piece split off a curve maps its own. A map is a pure function of its point,
-// so a point has the very bits it would have had mapped with its curve alone, and the deformer
-// settles each curve's points (finds its failures) when it comes to the curve, in the curves' order.
-class CurvesAhead {
- public:
-  CurvesAhead(const PathSegment* segments, int32_t n, bool closed)
-      : segments_(segments), n_(n), curves_(closed ? n : n - 1) {}
-
-  // Whether `c` (a pair's control points) is the next source curve, whose points Take then gives;
-  // the curves from it are mapped first where none is left.
-  template <class Mapper>
-  bool Next(const VariantRules& rules, const Mapper& mapper, const RealPoint c[4]) {
-    if (next_ == end_) {
-      if (next_ == curves_ || !IsSource(next_, c)) return false;
-      MapFrom(next_, rules, mapper);
-      return true;
-    }
-    return IsSource(next_, c);
-  }
-  CurvePoints Take() {
-    const RealPoint* p = points_ + kPerCurve * (next_++ - first_);
-    return {{p[0], p[1], p[2], p[7], p[3], p[4], p[5], p[6]}};
-  }
-
- private:
-  // A curve's points in the batch: all but its end anchor, which starts the next curve.
-  static constexpr int32_t kPerCurve = kPointCount - 1;
-  // Nine curves fill eight packs.
-  static constexpr int32_t kCurves = 9;
-  static constexpr int32_t kPoints = kPerCurve * kCurves + 1;
-  static_assert(kPoints % kPackLanes == 0);
-
-  const PathSegment& Start(int32_t s) const { return segments_[s]; }
-  const PathSegment& End(int32_t s) const { return segments_[s + 1 == n_ ? 0 : s + 1]; }
-  bool IsSource(int32_t s, const RealPoint c[4]) const {
-    return SameBits(c[0], Start(s).p) && SameBits(c[1], Start(s).out) && SameBits(c[2], End(s).in) &&
-           SameBits(c[3], End(s).p);
-  }
-
-  // Maps source curves s .. s + kCurves - 1 (those there are); the last pack is filled up with
-  // copies of the last anchor.
-  template <class Mapper>
-  void MapFrom(int32_t s, const VariantRules& rules, const Mapper& mapper) {
-    first_ = s;
-    end_ = std::min(s + kCurves, curves_);
-    for (int32_t k = s; k < end_; ++k) {
-      const CurvePoints m = CurveSamples(rules, Start(k).p, Start(k).out, End(k).in, End(k).p);
-      RealPoint* p = points_ + kPerCurve * (k - s);
-      p[0] = m.at[kP0];
-      p[1] = m.at[kS0];
-      p[2] = m.at[kP1];
-      p[3] = m.at[kS1];
-      p[4] = m.at[kP2];
-      p[5] = m.at[kT1];
-      p[6] = m.at[kT2];
-      p[7] = m.at[kP3];
-    }
-    const int32_t count = kPerCurve * (end_ - s) + 1;
-    const int32_t packed = (count + kPackLanes - 1) / kPackLanes * kPackLanes;
-    std::fill(points_ + count, points_ + packed, points_[count - 1]);
-    mapper.MapAhead(points_, packed);
-  }
-
-  const PathSegment* segments_;
-  int32_t n_, curves_;
-  int32_t first_ = 0, end_ = 0, next_ = 0;  // the curves in `points_`, and the next one a call takes
-  RealPoint points_[kPoints];
-};
-
-// The one deformer algorithm; `rules` and `mapper` carry the variant. With `ahead` (the path's
-// curves mapped ahead, for a mapper with MapAhead) a source curve's points come from there.
+// The one deformer algorithm; `rules` and `mapper` carry the variant.
 template <class Mapper>
 ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegment pair[2],
-                      bool subdivide, double* largestDepth, MappedAnchors* anchors,
-                      CurvesAhead* ahead = nullptr) {
+                      bool subdivide, double* largestDepth, MappedAnchors* anchors) {
   if (rules.nothingToDo) return kSegmentAccepted;
   if (anchors == nullptr) {
     // Entries for this call alone, set up only where a caller keeps none.
     MappedAnchors scratch;
-    return DeformCurve(rules, mapper, pair, subdivide, largestDepth, &scratch, ahead);
+    return DeformCurve(rules, mapper, pair, subdivide, largestDepth, &scratch);
   }
   RealPoint c[4] = {pair[0].p, pair[0].out, pair[1].in, pair[1].p};
   RealPoint centre{};
@@ -406,13 +319,9 @@ ErrorCode DeformCurve(const VariantRules& rules, const Mapper& mapper, PathSegme
   const Real tolerance = rules.step.At(len);
 
   bool mapped = false;
-  if constexpr (kMapsAhead<Mapper>) mapped = ahead != nullptr && ahead->Next(rules, mapper, c);
-  CurvePoints points = mapped ? ahead->Take() : CurveSamples(rules, c[0], c[1], c[2], c[3]);
+  CurvePoints points = CurveSamples(rules, c[0], c[1], c[2], c[3]);
   RealPoint* const m = points.at;
   int outside[3] = {0, 0, 0};  // start, end, test points
-  if constexpr (kMapsAhead<Mapper>)
-    if (mapped)
-      if (const ErrorCode result = mapper.Settle(m, kPointCount, largestDepth, outside)) return result;
   // The anchors go through the caller's kept entries: P0 into `start`, P3 into `end`, each taken
   // from either entry where its source was mapped before. Every entry, also one left by a failure,
   // holds what the map answers for its source.
@@ -816,9 +725,273 @@ void DeformPath3D(_3DTFilterParams& params, Many3DMapFn mapMany, const PathSegme
   });
 }
 
+namespace {
+
+static_assert(sizeof(CurvesAnswered::settled) / sizeof(int64_t) == kPackLanes);
+
+// DeformCurve's steps for eight 2D source curves at their first try, a curve a lane of packs of
+// type P, on the mapped points `q` as SettleIndex lays them out and each curve's squared source
+// chord: each lane the very operations DeformCurve takes for its curve (RestoreBothTangents, the
+// tolerance, the accuracy test), so the very bits. A point not finite is DeformCurve's overflow
+// (`overflow`). A lane goes to DeformCurve where it would take other steps there: a distance
+// outside the plain square root's range, or a chord given as 0 (a point answered otherwise than
+// 0, or no curve).
+template <class P>
+KALEIDON_PACK_INLINE void SettleCurves2D(const StepRule& step, const RealPoint* q, const double* lenSquared,
+                                        CurvesAnswered& out) {
+  using V = typename P::Half;
+  using Bits = BasicPackBits<V>;
+  constexpr int n = P::kHalfLanes;
+  const auto storeBits = [&](const Bits& from, int64_t* to) KALEIDON_PACK_LAMBDA {
+    for (int k = 0; k < P::kHalves; ++k) std::memcpy(to + n * k, &from.h[k], sizeof from.h[k]);
+  };
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  P x[kPointCount], y[kPointCount];
+  const P len2 = EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
+    V v;
+    std::memcpy(&v, lenSquared + n * k, sizeof v);
+    return v;
+  });
+  Bits finitePoints = Not(Bits{});
+  for (int point = 0; point < kPointCount; ++point) {
+    LoadPoints(q + SettleIndex(point, 0), x[point], y[point]);
+    finitePoints = Both(finitePoints, Both(Abs(x[point]) < kInfinity, Abs(y[point]) < kInfinity));
+  }
+  storeBits(Not(finitePoints), out.overflow);
+  Bits settled = Both(RootRange(len2), finitePoints);
+  const P len = PackSqrt(len2);
+  // RestoreBothTangents, and also for a handle on its anchor (a corner's), whose length restoreTangent
+  // finds 0 as the plain square root does.
+  const auto restore = [&](int anchor, int sample, int handle, P& length) KALEIDON_PACK_LAMBDA {
+    const P hx = x[handle] - x[anchor], hy = y[handle] - y[anchor];
+    const P sx = x[sample] - x[anchor], sy = y[sample] - y[anchor];
+    const P handleSquared = hx * hx + hy * hy, sampleSquared = sx * sx + sy * sy;
+    const Bits onAnchor = Neither(Abs(hx) > 0.0, Abs(hy) > 0.0);
+    settled = Both(settled, Both(Either(RootRange(handleSquared), onAnchor), RootRange(sampleSquared)));
+    length = PackSqrt(handleSquared);
+    const P norm = PackSqrt(sampleSquared);
+    x[handle] = x[anchor] + length * (sx / norm);
+    y[handle] = y[anchor] + length * (sy / norm);
+  };
+  P d01, d32;
+  restore(kP0, kS0, kP1, d01);
+  restore(kP3, kS1, kP2, d32);
+
+  const P lenPart = len / 100.0;
+  const P tinyLimit = Select(lenPart < 1.0, lenPart, P{} + 1.0);
+  const P base = step.byLength ? step.factor * len / 100.0 : P{} + 1 / (step.factor == 0 ? 1 : step.factor);
+  const P tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, P{} + step.hi));
+  const P cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
+  const P chordSquared = cx * cx + cy * cy;
+  const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
+  // The chord decides only for a curve whose handles are both tiny.
+  settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
+  // Its square root only where some lane reads it.
+  const Bits untested = All(Not(bothTiny)) ? Bits{} : Both(bothTiny, PackSqrt(chordSquared) < tinyLimit);
+  const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
+    return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
+  };
+  const Bits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
+                                 Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
+                          Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
+                                 Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
+  const Bits split = Both(Not(untested), off);
+
+  // DeformCurve adds the 2D centre, 0, which makes a -0 +0; an accepted curve whose points leave
+  // the range of reals goes there for its failure.
+  const int kOut[4] = {kP0, kP1, kP2, kP3};
+  Bits finite = Not(Bits{});
+  for (int i = 0; i < 4; ++i) {
+    const P outX = x[kOut[i]] + 0.0, outY = y[kOut[i]] + 0.0;
+    StorePoints(out.out[i].at, outX, outY);
+    finite = Both(finite, Both(Abs(outX) < kInfinity, Abs(outY) < kInfinity));
+  }
+  storeBits(split, out.split);
+  storeBits(Both(settled, Either(split, finite)), out.settled);
+}
+
+using SettleCurves2DFn = void (*)(const StepRule& step, const RealPoint* q, const double* lenSquared,
+                                  CurvesAnswered& out);
+[[gnu::flatten]] void SettleCurves2DNarrow(const StepRule& step, const RealPoint* q, const double* lenSquared,
+                                           CurvesAnswered& out) {
+  SettleCurves2D<Pack>(step, q, lenSquared, out);
+}
+[[gnu::target("avx2"), gnu::flatten]] void SettleCurves2DWide(const StepRule& step, const RealPoint* q,
+                                                               const double* lenSquared, CurvesAnswered& out) {
+  SettleCurves2D<WidePack>(step, q, lenSquared, out);
+}
+
+// CurveSamples for eight curves at once, a curve a lane of packs of type P, from the rows of their
+// start anchors, out-handles, in-handles and end anchors (`source`, eight points each) into `q` as
+// SettleIndex lays it out, with each curve's squared chord as DeformCurve takes it: the same steps
+// per lane, so the same bits. False, leaving the caller to go curve by curve, where a curve among
+// the first `live` is straight (whose handles the rules may move).
+template <class P>
+KALEIDON_PACK_INLINE bool SampleCurves2D(const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
+  using V = typename P::Half;
+  using Bits = BasicPackBits<V>;
+  constexpr int n = P::kHalfLanes;
+  P x[4], y[4];
+  for (int row = 0; row < 4; ++row) LoadPoints(source + kPackLanes * row, x[row], y[row]);
+  // PointsEqual on both ends, lanes from `live` on not counted.
+  const auto near = [&](const P& a, const P& b) KALEIDON_PACK_LAMBDA {
+    return EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA {
+      const V d = Abs(a - b).h[k];
+      return d <= sdk::kRealPointTolerance;
+    });
+  };
+  const Bits lanesLive = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA {
+    typename P::HalfBits lane;
+    for (int j = 0; j < n; ++j) lane[j] = n * k + j < live ? -1 : 0;
+    return lane;
+  });
+  const Bits straight = Both(lanesLive, Both(Both(near(x[1], x[0]), near(y[1], y[0])),
+                                             Both(near(x[2], x[3]), near(y[2], y[3]))));
+  if (!All(Not(straight))) return false;
+  const auto store = [&](int point, const double w[4]) KALEIDON_PACK_LAMBDA {
+    StorePoints(q + SettleIndex(point, 0), w[0] * x[0] + w[1] * x[1] + w[2] * x[2] + w[3] * x[3],
+                w[0] * y[0] + w[1] * y[1] + w[2] * y[2] + w[3] * y[3]);
+  };
+  // The start anchors first: the end anchors overwrite all but the first with the same points.
+  StorePoints(q + SettleIndex(kP0, 0), x[0], y[0]);
+  StorePoints(q + SettleIndex(kP3, 0), x[3], y[3]);
+  StorePoints(q + SettleIndex(kP1, 0), x[1], y[1]);
+  StorePoints(q + SettleIndex(kP2, 0), x[2], y[2]);
+  store(kS0, kNearStart);
+  store(kS1, kNearEnd);
+  store(kT1, kFirstThird);
+  store(kT2, kSecondThird);
+  const P dx = x[3] - x[0], dy = y[3] - y[0];
+  StorePack(dx * dx + dy * dy, lenSquared);
+  return true;
+}
+
+using SampleCurves2DFn = bool (*)(const RealPoint* source, int live, RealPoint* q, double* lenSquared);
+[[gnu::flatten]] bool SampleCurves2DNarrow(const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
+  return SampleCurves2D<Pack>(source, live, q, lenSquared);
+}
+[[gnu::target("avx2"), gnu::flatten]] bool SampleCurves2DWide(const RealPoint* source, int live, RealPoint* q,
+                                                               double* lenSquared) {
+  return SampleCurves2D<WidePack>(source, live, q, lenSquared);
+}
+
+// Answers source curves s .. s + 7 of `answered` (those there are): their points laid out as
+// SettleIndex says, each anchor two curves share mapped once (the first one of a batch that follows
+// another is the one the batch before mapped last), then settled by SettleCurves2D. A map that
+// answers per point leaves a curve with a point not answered 0 to DeformCurve.
+template <class Mapper>
+void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAnswered& answered, int32_t s) {
+  const bool follows = s > 0 && s == answered.end;
+  answered.first = s;
+  answered.end = std::min(s + kPackLanes, answered.curves);
+  const auto start = [&](int32_t k) -> const PathSegment& { return answered.segments[k]; };
+  const auto end = [&](int32_t k) -> const PathSegment& {
+    return answered.segments[k + 1 == answered.count ? 0 : k + 1];
+  };
+  UnsetPoints<kSettlePoints> points;
+  RealPoint* const q = points.at;
+  alignas(32) double lenSquared[kPackLanes];
+  // The curves' control points as rows, a lane past the curves holding the last end anchor.
+  UnsetPoints<4 * kPackLanes> source;
+  const int live = answered.end - s;
+  for (int l = 0; l < kPackLanes; ++l) {
+    const int32_t k = l < live ? s + l : answered.end - 1;
+    const RealPoint last = end(k).p;
+    source.at[l] = l < live ? start(k).p : last;
+    source.at[kPackLanes + l] = l < live ? start(k).out : last;
+    source.at[2 * kPackLanes + l] = l < live ? end(k).in : last;
+    source.at[3 * kPackLanes + l] = last;
+  }
+  if (ManyMapForm<SampleCurves2DFn>(SampleCurves2DNarrow, SampleCurves2DWide)(source.at, live, q, lenSquared)) {
+    std::fill(lenSquared + live, lenSquared + kPackLanes, 0.0);
+  } else {
+    for (int l = 0; l < kPackLanes; ++l) {
+      if (s + l >= answered.end) {
+      // A lane past the curves holds the last curve's end anchor alone, which is then the end
+      // anchor of the lane before it.
+        const RealPoint last = end(answered.end - 1).p;
+        for (int point = 0; point < kPointCount; ++point) q[SettleIndex(point, l)] = last;
+        lenSquared[l] = 0;
+        continue;
+      }
+      const RealPoint c0 = start(s + l).p, c3 = end(s + l).p;
+      const CurvePoints m = CurveSamples(rules, c0, start(s + l).out, end(s + l).in, c3);
+      for (int point = 0; point < kPointCount; ++point)
+        if (point != kP0 || l == 0) q[SettleIndex(point, l)] = m.at[point];
+      const Real dx = c3.h - c0.h, dy = c3.v - c0.v;
+      lenSquared[l] = dx * dx + dy * dy;
+    }
+  }
+  if constexpr (Mapper::kManyAnswers) {
+    ErrorCode results[kSettlePoints];
+    if (follows) {
+      q[0] = answered.lastAnchor.at[0];
+      results[0] = answered.lastResult;
+    } else {
+      std::apply([&](auto... v) { mapper.many(q, 1, results, v...); }, mapper.values);
+    }
+    std::apply([&](auto... v) { mapper.many(q + 1, kSettlePoints - 1, results + 1, v...); }, mapper.values);
+    answered.lastResult = results[kSettleP3];
+    for (int l = 0; l < kPackLanes; ++l) {
+      ErrorCode any = 0;
+      for (int point = 0; point < kPointCount; ++point) any |= results[SettleIndex(point, l)];
+      answered.answeredAll[l] = any == 0;
+      if (any != 0) lenSquared[l] = 0;
+    }
+  } else {
+    if (follows) q[0] = answered.lastAnchor.at[0];
+    else mapper.MapAhead(q, 1);
+    mapper.MapAhead(q + 1, kSettlePoints - 1);
+  }
+  answered.lastAnchor.at[0] = q[kSettleP3];
+  ManyMapForm<SettleCurves2DFn>(SettleCurves2DNarrow, SettleCurves2DWide)(rules.step, q, lenSquared, answered);
+}
+
+// Whether the call for `pair` has its answer in `answered`, which then goes into `result` and, for
+// an accepted curve, into the pair, as DeformCurve gives them.
+template <class Mapper>
+bool TakeAnswered(const VariantRules& rules, const Mapper& mapper, CurvesAnswered& answered, PathSegment pair[2],
+                  bool subdivide, ErrorCode& result) {
+  if (!subdivide || rules.nothingToDo || mapper.many == nullptr || answered.next >= answered.curves) return false;
+  const auto isSource = [&](int32_t k) {
+    const PathSegment& end = answered.segments[k + 1 == answered.count ? 0 : k + 1];
+    return SameBits(pair[0].p, answered.segments[k].p) && SameBits(pair[0].out, answered.segments[k].out) &&
+           SameBits(pair[1].in, end.in) && SameBits(pair[1].p, end.p);
+  };
+  if (!isSource(answered.next)) {
+    // A curve a caller split before its first call: its pieces went their own way, the next curve
+    // comes back here.
+    if (answered.next + 1 < answered.curves && isSource(answered.next + 1)) ++answered.next;
+    else return false;
+  }
+  if (answered.next >= answered.end) AnswerCurvesFrom(rules, mapper, answered, answered.next);
+  const int lane = answered.next++ - answered.first;
+  // A point that left the range of reals fails the curve, where every point was answered 0.
+  if (answered.overflow[lane] != 0 && (!Mapper::kManyAnswers || answered.answeredAll[lane])) {
+    result = kMapOverflow;
+    return true;
+  }
+  if (answered.settled[lane] == 0) return false;
+  if (answered.split[lane] != 0) {
+    result = kSegmentSplitWanted;
+    return true;
+  }
+  result = kSegmentAccepted;
+  pair[0].p = answered.out[0].at[lane];
+  pair[0].out = answered.out[1].at[lane];
+  pair[1].in = answered.out[2].at[lane];
+  pair[1].p = answered.out[3].at[lane];
+  // Every point of the curve lay inside the area, where there is one.
+  pair[0].corner = true;
+  pair[1].corner = true;
+  return true;
+}
+
+}  // namespace
+
 ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, PathSegment pair[2],
                              bool subdivide, Real amount, RealPoint dragVector, MappedAnchors* anchors,
-                             CraftManyMapFn mapMany) {
+                             CraftManyMapFn mapMany, CurvesAnswered* answered) {
   VariantRules rules;
   rules.nothingToDo = IsZero(dragVector) || amount == 0;
   rules.step = {true, std::max(std::fabs(dragVector.h), std::fabs(dragVector.v)), 0.01, 1};
@@ -826,8 +999,10 @@ ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map, Pat
   rules.straight.reference = drag.incrementalMove ? drag.currentPoint : drag.mouseDownPoint;
   rules.straight.radius = amount;
   rules.cornersFollowArea = true;
-  return DeformCurve(rules, PointMapper2D<CraftManyMapFn, Real, RealPoint>{map, {amount, dragVector}, mapMany},
-                     pair, subdivide, nullptr, anchors);
+  const PointMapper2D<CraftManyMapFn, Real, RealPoint> mapper{map, {amount, dragVector}, mapMany};
+  ErrorCode result;
+  if (answered != nullptr && TakeAnswered(rules, mapper, *answered, pair, subdivide, result)) return result;
+  return DeformCurve(rules, mapper, pair, subdivide, nullptr, anchors);
 }
 
 ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
@@ -861,15 +1036,16 @@ VariantRules WaveRules(int16_t style, Real amount, RealPoint dragVector, Real cy
 }
 
 // A whole path through one set of rules and one mapper, made once for the path; with the map's
-// many-point form the source curves are mapped ahead.
+// many-point form the source curves are answered ahead.
 template <class Mapper>
 ErrorCode DeformPath(const VariantRules& rules, const Mapper& mapper, const PathSegment* segments, int32_t n,
                      bool closed, PathSegment* buffer, int32_t& count) {
   MappedAnchors anchors;
-  CurvesAhead ahead(segments, n, closed);
-  CurvesAhead* const curvesAhead = mapper.many != nullptr ? &ahead : nullptr;
+  CurvesAnswered answered(segments, n, closed);
   return DeformPathInBuffer(segments, n, closed, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-    return DeformCurve(rules, mapper, pair, subdivide, nullptr, &anchors, curvesAhead);
+    ErrorCode result;
+    if (TakeAnswered(rules, mapper, answered, pair, subdivide, result)) return result;
+    return DeformCurve(rules, mapper, pair, subdivide, nullptr, &anchors);
   });
 }
 

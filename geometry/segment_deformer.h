@@ -32,6 +32,31 @@ struct MappedAnchors {
   Entry start, end;
 };
 
+// Points left as they are until written, where an array of points would first be cleared.
+template <int N>
+union UnsetPoints {
+  UnsetPoints() {}
+  RealPoint at[N];
+};
+
+// A 2D path's source curves answered ahead, eight at a time, by the deformer a caller gives this to
+// across its calls for one path and one set of map values: a call for the next source curve at its
+// first try takes its answer from here, the very answer the curve would get alone.
+struct CurvesAnswered {
+  CurvesAnswered(const PathSegment* path, int32_t n, bool closed)
+      : segments(path), count(n), curves(closed ? n : n - 1) {}
+  const PathSegment* segments;
+  int32_t count, curves;
+  int32_t first = 0, end = 0, next = 0;  // the curves answered, and the next one a call takes
+  UnsetPoints<1> lastAnchor;             // the mapped end anchor of the last batch, and its answer
+  sdk::ErrorCode lastResult = 0;
+  // Per curve: whether it is answered here, whether it wants a split, whether a mapped point is not
+  // finite, whether the map answered 0 for every point, and its four points.
+  int64_t settled[8], split[8], overflow[8];
+  bool answeredAll[8];
+  UnsetPoints<8> out[4];
+};
+
 // A 2D map over `count` points at once, for a map that answers 0 for every point (the warp's and
 // the wave's): the very points `count` calls of its one-point form give, in one call whose points
 // do not wait for each other.
@@ -66,11 +91,12 @@ void DeformPath3D(_3DTFilterParams& params, Many3DMapFn mapMany, const PathSegme
 
 // Craft and lens also read the drag state: the craft reference point (current or mouse-down point
 // by `incrementalMove`) and the lens box's right-bottom corner (`currentPoint`).
-// Craft and lens map a curve's points with one call of `mapMany` where it is given.
+// Craft and lens map a curve's points with one call of `mapMany` where it is given; craft takes
+// the answers for a path's source curves from `answered` where it is given too.
 sdk::ErrorCode DeformSegmentCraft(const ToolDragState& drag, CraftPointMapFn map,
                                   PathSegment pair[2], bool subdivide, Real amount,
                                   RealPoint dragVector, MappedAnchors* anchors = nullptr,
-                                  CraftManyMapFn mapMany = nullptr);
+                                  CraftManyMapFn mapMany = nullptr, CurvesAnswered* answered = nullptr);
 sdk::ErrorCode DeformSegmentLens(const ToolDragState& drag, int16_t lensKind, LensPointMapFn map,
                                  PathSegment pair[2], bool subdivide, RealPoint size, Real amount,
                                  int16_t option, MappedAnchors* anchors = nullptr,
@@ -85,8 +111,8 @@ sdk::ErrorCode DeformSegmentWave(int16_t style, WavePointMapFn map, PathSegment 
                                  MappedAnchors* anchors = nullptr, WaveManyMapFn mapMany = nullptr);
 
 // A whole path of n >= 2 segments through DeformSegmentWarp (DeformSegmentWave) into `buffer` by
-// DeformPathInBuffer, with the same result; with `mapMany` the curves' points go through it several
-// curves at a time, each anchor once.
+// DeformPathInBuffer, with the same result; with `mapMany` the source curves are answered ahead
+// (CurvesAnswered), their points through it eight curves at a time, each anchor once.
 sdk::ErrorCode DeformPathWarp(int16_t style, WarpPointMapFn map, WarpManyMapFn mapMany, Real amount,
                               RealPoint dragVector, int32_t option, const PathSegment* segments, int32_t n,
                               bool closed, PathSegment* buffer, int32_t& count);

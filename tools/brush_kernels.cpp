@@ -1,11 +1,10 @@
 #include "tools/brush_kernels.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "geometry/axis_maps.h"
 #include "geometry/fast_trig.h"
 
 namespace kaleidon {
@@ -129,9 +128,10 @@ constexpr double kUnreducedAngle = 0.78;
 
 // The sine and cosine of the rotation's angles, which a drag mostly keeps within that range: the
 // reduction and the choice of kernels by quadrant were most of what turning cost beyond moving.
-void TurnSineCosine(const Pack& angle, Pack& sine, Pack& cosine) {
+template <class P>
+KALEIDON_PACK_INLINE void TurnSineCosine(const P& angle, P& sine, P& cosine) {
   if (All(Abs(angle) < kUnreducedAngle)) {
-    for (int k = 0; k < kPackHalves; ++k) {
+    for (int k = 0; k < P::kHalves; ++k) {
       sine.h[k] = fast_trig_detail::SinKernel(angle.h[k]);
       cosine.h[k] = fast_trig_detail::CosKernel(angle.h[k]);
     }
@@ -140,12 +140,12 @@ void TurnSineCosine(const Pack& angle, Pack& sine, Pack& cosine) {
   SineCosine(angle, sine, cosine);
 }
 
-// A mode's map a pack at a time, each lane given the one-point map's bits: the weights, and the
-// rotation's sines and cosines, of eight points at once, everything inlined so that the packs stay
-// in registers.
-template <int16_t kMode, CraftPointMapFn kMap>
-[[gnu::flatten]] void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
-                                RealPoint dragVector) {
+// A mode's map a pack of type P at a time, each lane given the one-point map's bits: the weights,
+// and the rotation's sines and cosines, of eight points at once, everything inlined so that the
+// packs stay in registers.
+template <class P, int16_t kMode, CraftPointMapFn kMap>
+KALEIDON_PACK_INLINE void CraftPacks(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
+                                     RealPoint dragVector) {
   const BrushMapParams& params = gBrushMapParams;
   const RealPoint centre = params.centre;
   const int exponent = std::clamp<int>(params.resistance, 1, 4);
@@ -153,47 +153,61 @@ template <int16_t kMode, CraftPointMapFn kMap>
   // An area that is no number or not positive takes no point: the one-point maps say so.
   for (; std::isfinite(radius) && radius > 0 && i + kPackLanes <= count; i += kPackLanes) {
     RealPoint* p = points + i;
-    const Pack dx = EachHalf([&](int k) { return PackHalf{p[2 * k].h - centre.h, p[2 * k + 1].h - centre.h}; });
-    const Pack dy = EachHalf([&](int k) { return PackHalf{p[2 * k].v - centre.v, p[2 * k + 1].v - centre.v}; });
-    const Pack squared = dx * dx + dy * dy;
-    // The processor's square root of two values at once, each correctly rounded as std::sqrt's.
-    const Pack d = EachHalf([&](int k) { return PackHalf(_mm_sqrt_pd(squared.h[k])); });
-    const PackBits inside = d < radius;
-    const Pack t = Abs(1.0 - d / radius);
-    Pack w = t;
+    P x, y;
+    LoadPoints(p, x, y);
+    const P dx = x - centre.h, dy = y - centre.v;
+    const P squared = dx * dx + dy * dy;
+    // The processor's square root, correctly rounded as std::sqrt's.
+    const P d = PackSqrt(squared);
+    const auto inside = d < radius;
+    const P t = Abs(1.0 - d / radius);
+    P w = t;
     for (int e = 1; e < exponent; ++e) w = w * t;
-    Pack h, v;
+    P h, v;
     if constexpr (kMode == kBrushScale) {
-      const Pack f = 1.0 + w * dragVector.h;
-      const Pack factor = Select(0.0 < f, f, Pack{});
+      const P f = 1.0 + w * dragVector.h;
+      const P factor = Select(0.0 < f, f, P{});
       h = centre.h + factor * dx;
       v = centre.v + factor * dy;
     } else if constexpr (kMode == kBrushRotate) {
       // Lanes outside turn by nothing, far from the sine's slow path.
-      Pack sine, cosine;
-      TurnSineCosine(Select(inside, w * params.angle, Pack{}), sine, cosine);
+      P sine, cosine;
+      TurnSineCosine(Select(inside, w * params.angle, P{}), sine, cosine);
       h = centre.h + cosine * dx - sine * dy;
       v = centre.v + sine * dx + cosine * dy;
     } else {
-      h = EachHalf([&](int k) { return PackHalf{p[2 * k].h, p[2 * k + 1].h}; }) + w * dragVector.h;
-      v = EachHalf([&](int k) { return PackHalf{p[2 * k].v, p[2 * k + 1].v}; }) + w * dragVector.v;
+      h = x + w * dragVector.h;
+      v = y + w * dragVector.v;
     }
-    for (int l = 0; l < kPackLanes; ++l) {
-      const bool in = inside.h[l / 2][l % 2] != 0;
-      results[i + l] = in ? sdk::kNoError : kPointOutsideArea;
-      if (in) p[l] = {Lane(h, l), Lane(v, l)};
-    }
+    // A point outside keeps its bits.
+    StorePoints(p, Select(inside, h, x), Select(inside, v, y));
+    for (int l = 0; l < kPackLanes; ++l)
+      results[i + l] = inside.h[l / P::kHalfLanes][l % P::kHalfLanes] != 0 ? sdk::kNoError : kPointOutsideArea;
   }
   for (; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
+}
+
+// In packs of two-lane halves, and in wide packs on processors with AVX2 (without FMA, whose single
+// rounding would not give the one-point maps' bits).
+template <int16_t kMode, CraftPointMapFn kMap>
+[[gnu::flatten]] void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
+                                RealPoint dragVector) {
+  CraftPacks<Pack, kMode, kMap>(points, count, results, radius, dragVector);
+}
+template <int16_t kMode, CraftPointMapFn kMap>
+[[gnu::target("avx2"), gnu::flatten]] void CraftManyWide(RealPoint* points, int32_t count, sdk::ErrorCode* results,
+                                                         Real radius, RealPoint dragVector) {
+  CraftPacks<WidePack, kMode, kMap>(points, count, results, radius, dragVector);
 }
 
 }  // namespace
 
 CraftManyMapFn CraftManyMapOfMode(int16_t mode) {
   switch (mode) {
-    case kBrushScale: return CraftMany<kBrushScale, CraftScalePoint>;
-    case kBrushRotate: return CraftMany<kBrushRotate, CraftRotatePoint>;
-    default: return CraftMany<kBrushMove, CraftMovePoint>;
+    case kBrushScale: return ManyMapForm(CraftMany<kBrushScale, CraftScalePoint>, CraftManyWide<kBrushScale, CraftScalePoint>);
+    case kBrushRotate:
+      return ManyMapForm(CraftMany<kBrushRotate, CraftRotatePoint>, CraftManyWide<kBrushRotate, CraftRotatePoint>);
+    default: return ManyMapForm(CraftMany<kBrushMove, CraftMovePoint>, CraftManyWide<kBrushMove, CraftMovePoint>);
   }
 }
 
@@ -286,9 +300,11 @@ sdk::ErrorCode CraftSegments(const ToolDragState& drag, int16_t mode, int16_t re
   const RealPoint c = drag.toolCentre;
   const sdk::RealRect box{c.h - radius, c.v + radius, c.h + radius, c.v - radius};
   MappedAnchors anchors;
+  CurvesAnswered answered(segments, n, closed);
   const sdk::ErrorCode result =
       BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-        const sdk::ErrorCode mapped = DeformSegmentCraft(drag, map, pair, subdivide, radius, vector, &anchors, mapMany);
+        const sdk::ErrorCode mapped =
+            DeformSegmentCraft(drag, map, pair, subdivide, radius, vector, &anchors, mapMany, &answered);
         // Points outside the area are no failure.
         return mapped == kPointOutsideArea ? sdk::kNoError : mapped;
       });

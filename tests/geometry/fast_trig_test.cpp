@@ -71,22 +71,35 @@ TEST(FastTrig, ArcSineAndCosineLieWithinAFewUlpsOfTheStandardLibrarys) {
     EXPECT_TRUE(std::isnan(Asin(x))) << x;
 }
 
-// The four pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them.
+// The pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them. The
+// arc sine and cosine and the square root come in a second form each, which takes fewer steps.
+constexpr int kForms = 7;
 template <class P>
-KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[4]) {
+KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
   forms[0] = Sine(x);
   forms[1] = Cosine(x);
   forms[2] = Asin(x);
   forms[3] = Acos(x);
+  forms[4] = kaleidon::ArcSine(x);
+  forms[5] = kaleidon::ArcCosine(x);
+  forms[6] = kaleidon::PackSqrt(x);
 }
-[[gnu::target("avx2")]] void WidePackForms(const WidePack& x, WidePack forms[4]) { PackForms(x, forms); }
+[[gnu::target("avx2"), gnu::flatten]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
+  PackForms(x, forms);
+}
 
 // Lanes of one quadrant and of several, beyond the reduction and no number, side by side, in
 // narrow packs and, where the processor has AVX2, in wide ones.
 TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
-  const auto expectLanes = [](const auto& x, const auto forms[4]) {
-    double (*const one[4])(double) = {Sine, Cosine, [](double v) { return Asin(v); }, [](double v) { return Acos(v); }};
-    for (int f = 0; f < 4; ++f)
+  const auto expectLanes = [](const auto& x, const auto forms[kForms]) {
+    double (*const one[kForms])(double) = {Sine,
+                                           Cosine,
+                                           [](double v) { return Asin(v); },
+                                           [](double v) { return Acos(v); },
+                                           [](double v) { return Asin(v); },
+                                           [](double v) { return Acos(v); },
+                                           [](double v) { return std::sqrt(v); }};
+    for (int f = 0; f < kForms; ++f)
       for (int l = 0; l < kaleidon::kPackLanes; ++l) {
         const double expected = one[f](Lane(x, l));
         if (std::isnan(expected)) EXPECT_TRUE(std::isnan(Lane(forms[f], l))) << f << " " << Lane(x, l);
@@ -102,12 +115,12 @@ TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
     lanes.push_back([=](int l) { return l % 2 ? a * (1 - l * 0.1) : 1 - a * a * (l + 1) / 8; });
   for (const auto& at : lanes) {
     const Pack x = kaleidon::EachLane([&](int l) { return at(l); });
-    Pack forms[4];
+    Pack forms[kForms];
     PackForms(x, forms);
     expectLanes(x, forms);
     if (!kaleidon::WidePacks()) continue;
     const WidePack wide = kaleidon::EachLane<WidePack>([&](int l) { return at(l); });
-    WidePack wideForms[4];
+    WidePack wideForms[kForms];
     WidePackForms(wide, wideForms);
     expectLanes(wide, wideForms);
   }

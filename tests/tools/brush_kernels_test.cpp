@@ -13,6 +13,7 @@
 #include "platform/host/suites/random.h"
 #include "tests/geometry/curve_samples.h"
 #include "tests/geometry/geometry_test_support.h"
+#include "geometry/fast_trig.h"
 #include "geometry/point_box.h"
 #include "tools/brush_kernels.h"
 #include "tools/rough_tool.h"
@@ -162,6 +163,72 @@ TEST_F(BrushKernels, CraftManyPointMapsGiveTheOnePointMapsCurves) {
               EXPECT_EQ(std::bit_cast<uint64_t>((pairs[1][k].*member).v), std::bit_cast<uint64_t>((pairs[0][k].*member).v));
             }
         }
+}
+
+// The craft driver answers a path's source curves eight at a time, in wide packs or narrow: every
+// path comes out bit for bit as curve by curve through the one-point map, with curves inside,
+// across and outside the area, straight curves, paths longer than a batch, open and closed.
+TEST_F(BrushKernels, CraftPathsAnsweredAheadGiveTheBitsOfTheCurveByCurveMaps) {
+  const RealPoint press{150, 40};
+  ToolDragState drag;
+  drag.mouseDownPoint = drag.toolCentre = drag.previousPoint = press;
+  drag.currentPoint = {170, 55};
+  drag.scaleAccumulator = 0.3;
+  drag.angleAccumulator = 0.4;
+  std::vector<PathSegment> zigzag;
+  for (int k = 0; k < 23; ++k)
+    zigzag.push_back(k % 3 == 0 ? Corner(k * 14.0, k % 2 * 30.0)
+                                : Smooth(k * 14.0, k % 2 * 30.0, k * 14.0 - 5, 8, k * 14.0 + 5, -8));
+  struct Case {
+    const char* name;
+    bool closed;
+    std::vector<PathSegment> path;
+    double radius;
+  };
+  const Case cases[] = {
+      {"open zigzag across the area, three batches", false, zigzag, 60},
+      {"closed zigzag inside the area", true, zigzag, 400},
+      {"a circle about the centre", true, Circle(150, 40, 30), 45},
+      {"straight curves", false, {Corner(120, 20), Corner(160, 30), Corner(190, -10)}, 80},
+  };
+  for (const bool wide : {false, true}) {
+    kaleidon::SetWidePacks(wide);
+    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+    for (const Case& c : cases)
+      for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate}) {
+        SCOPED_TRACE(::testing::Message() << c.name << ", mode " << mode << (wide ? ", wide" : ", narrow"));
+        const auto n = static_cast<int32_t>(c.path.size());
+        std::vector<PathSegment> expected(kaleidon::kSegmentBufferSlots);
+        int32_t expectedCount = 0;
+        {
+          const RealPoint vector = mode == kaleidon::kBrushScale    ? RealPoint{drag.scaleAccumulator, 0}
+                                   : mode == kaleidon::kBrushRotate ? RealPoint{drag.angleAccumulator, 0}
+                                                                    : RealPoint{20, 15};
+          kaleidon::gBrushMapParams = {press, 2, drag.angleAccumulator};
+          const sdk::RealRect box{press.h - c.radius, press.v + c.radius, press.h + c.radius, press.v - c.radius};
+          kaleidon::MappedAnchors anchors;
+          const sdk::ErrorCode result = kaleidon::BrushPathInBuffer(
+              c.path.data(), n, c.closed, box, expected.data(), expectedCount, [&](PathSegment pair[2], bool subdivide) {
+                const sdk::ErrorCode mapped = kaleidon::DeformSegmentCraft(drag, kaleidon::CraftMapOfMode(mode), pair,
+                                                                           subdivide, c.radius, vector, &anchors);
+                return mapped == kaleidon::kPointOutsideArea ? sdk::kNoError : mapped;
+              });
+          ASSERT_EQ(result, sdk::kNoError);
+        }
+        int32_t count = -1;
+        ASSERT_EQ(kaleidon::CraftSegments(drag, mode, 2, c.radius, c.path.data(), n, c.closed, buffer_.data(), count),
+                  sdk::kNoError);
+        ASSERT_EQ(count, expectedCount);
+        EXPECT_GE(count, n);
+        for (int32_t k = 0; k < count; ++k)
+          for (const auto member : {&PathSegment::p, &PathSegment::in, &PathSegment::out}) {
+            EXPECT_EQ(std::bit_cast<uint64_t>((buffer_[k].*member).h), std::bit_cast<uint64_t>((expected[k].*member).h)) << k;
+            EXPECT_EQ(std::bit_cast<uint64_t>((buffer_[k].*member).v), std::bit_cast<uint64_t>((expected[k].*member).v)) << k;
+          }
+        for (int32_t k = 0; k < count; ++k) EXPECT_EQ(buffer_[k].corner, expected[k].corner) << k;
+      }
+  }
+  kaleidon::SetWidePacks(true);
 }
 
 // A side crossing the area with both corners outside is split at the middle of its inside part,
