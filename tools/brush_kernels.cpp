@@ -356,6 +356,19 @@ RoughTests RoughTestsOf(const RoughParams& rough, Real radius) {
   return tests;
 }
 
+void RoughStraightenHandles(PathSegment pair[2], double chord) {
+  const RealPoint a = pair[0].p, b = pair[1].p;
+  const double third = chord / 3;
+  const RealPoint out = pair[0].out;
+  const auto towards = [&](RealPoint from, RealPoint to) {
+    const double norm = PointDistance(from, to);
+    if (norm == 0) return RealPoint{from.h + third, from.v};
+    return RealPoint{from.h + third * (to.h - from.h) / norm, from.v + third * (to.v - from.v) / norm};
+  };
+  if (PointsEqual(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
+  if (PointsEqual(pair[1].in, b)) pair[1].in = towards(b, out);
+}
+
 sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius) {
   if (!(PointDistance(segment.p, rough.press) < radius)) return kPointOutsideArea;
   const double u = sRandom->randomReal();

@@ -88,20 +88,8 @@ inline bool RoughInside(const RoughTests& tests, RealPoint p) {
   return PointDistance(p, tests.rough.press) < tests.radius;
 }
 
-// Puts the handles of a straight piece at a third of its chord (of length `chord`). Inline, so
-// that the walk's pair need not be kept in memory for it.
-inline void RoughStraightenHandles(PathSegment pair[2], double chord) {
-  const RealPoint a = pair[0].p, b = pair[1].p;
-  const double third = chord / 3;
-  const RealPoint out = pair[0].out;
-  const auto towards = [&](RealPoint from, RealPoint to) {
-    const double norm = PointDistance(from, to);
-    if (norm == 0) return RealPoint{from.h + third, from.v};
-    return RealPoint{from.h + third * (to.h - from.h) / norm, from.v + third * (to.v - from.v) / norm};
-  };
-  if (PointsEqual(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
-  if (PointsEqual(pair[1].in, b)) pair[1].in = towards(b, out);
-}
+// Puts the handles of a straight piece at a third of its chord (of length `chord`).
+void RoughStraightenHandles(PathSegment pair[2], double chord);
 
 // kSegmentSplitWanted when the piece pair[0] -> pair[1] has an anchor within the radius of the
 // press point and is longer than max(1, 72/|s|); a straight piece first gets its handles at a third
