@@ -382,65 +382,71 @@ bool SameBits(const std::vector<PathSegment>& a, const std::vector<PathSegment>&
 }
 
 // The displacement of a whole buffer gives, point by point, the bits, the answer and the draws of
-// the one-point form: for anchors with both handles off them, one handle or both on them (exactly
-// or within the tolerance), handles about the negative x axis, an anchor on the press point, at and
-// past the radius, tiny and huge offsets, points that are no number, moves that overflow; at every
-// length, so that each lane of a pack and the short last pack meet each kind.
+// the one-point form. Runs of anchors with both handles off them (handles about the negative x
+// axis and on it from either side of zero, anchors just inside and at the radius) take the packs;
+// one odd point among them (a handle on its anchor, exactly or within the tolerance, an anchor on
+// the press point, tiny and huge offsets, points that are no number, moves that overflow) sends
+// its pack point by point. Every length, so that each lane and the short last pack meet each kind.
 TEST_F(BrushKernels, RoughDisplacementOfManyPointsGivesTheOnePointBits) {
   constexpr double kRadius = 50;
   const RealPoint press{3, -2};
-  const double tiny = 1e-160, big = 1e300;
-  const std::vector<PathSegment> kinds = {
+  const double tiny = 1e-160, big = 1e300, huge = 1.5e308;
+  const std::vector<PathSegment> plain = {
       Smooth(10, 10, 8, 9, 12, 11),
+      {{2, -3}, {1, -3.1}, {1, -2.9}, false},
+      {{2, 0}, {1, -0.0}, {1, 0.0}, false},
+      {{2, 0}, {3, -0.0}, {1, 0.0}, false},
+      {{0, 0}, {0, 1}, {-1, -0.0}, false},
+      {{0, 0}, {0, -1}, {1, 0}, false},
+      Smooth(press.h + kRadius, press.v, 0, 0, 1, 1),
+      Smooth(press.h + std::nextafter(kRadius, 0.0), press.v, 0, 0, 1, 1),
+      Smooth(press.h + 40, press.v + 40, 0, 0, 1, 1),
+      Smooth(-1, 4, -2, 3, 0, 6),
+  };
+  const std::vector<PathSegment> odd = {
       Corner(5, 5),
       {{7, 1}, {7, 1}, {9, 4}, false},
       {{-4, 6}, {-6, 3}, {-4, 6}, false},
       {{1, 1}, {1 + 1e-8, 1 - 1e-8}, {3, 1}, false},
-      {{2, -3}, {1, -3.1}, {1, -2.9}, false},
-      {{2, -3}, {1, -0.0}, {1, 0.0}, false},
-      {{2, -3}, {-1, -0.0}, {-1, 0.0}, false},
-      {{0, 0}, {0, 1}, {-1, -0.0}, false},
       {press, {press.h - 1, press.v}, {press.h + 1, press.v}, false},
-      Smooth(press.h + kRadius, press.v, 0, 0, 1, 1),
-      Smooth(press.h + std::nextafter(kRadius, 0.0), press.v, 0, 0, 1, 1),
-      Smooth(press.h + 40, press.v + 40, 0, 0, 1, 1),
       {{1, 1}, {1 + tiny, 1 + tiny}, {1 - tiny, 1}, false},
-      {{1, 1}, {1 + 1e-9, 1}, {1, 1 - 1e-9}, false},
       {{1, 1}, {1 - big, 1}, {1 + big, 1 + big}, false},
+      {{1, 1}, {1 - huge, 1}, {1 + huge, 1 + huge}, false},
       {{1, 1}, {NAN, 1}, {2, 2}, false},
       {{NAN, 1}, {0, 1}, {2, 2}, false},
       {{1, 1}, {0, INFINITY}, {2, 2}, false},
-      Smooth(-1, 4, -2, 3, 0, 6),
   };
-  for (const double amount : {12.0, -7.5, 0.0, 1e308})
+  for (const double amount : {12.0, -7.5, 0.0, 1.7e308, double(INFINITY)})
     for (const bool corners : {false, true})
-      for (std::size_t length = 1; length <= 2 * kinds.size(); ++length) {
-        SCOPED_TRACE(::testing::Message() << "amount " << amount << (corners ? ", corners" : "") << ", " << length
-                                          << " points");
-        std::vector<PathSegment> one(length);
-        for (std::size_t k = 0; k < length; ++k) one[k] = kinds[(k * 7 + length) % kinds.size()];
-        std::vector<PathSegment> many = one;
-        const kaleidon::RoughParams rough{press, 3, amount};
-        kaleidon::sRandom->setRandomSeed(int32_t(length));
-        sdk::ErrorCode expected = sdk::kNoError;
-        for (PathSegment& segment : one) {
-          PathSegment moved = segment;
-          const sdk::ErrorCode result = kaleidon::RoughDisplacePoint(rough, moved, kRadius);
-          if (result == kaleidon::kPointOutsideArea) continue;
-          if (result != sdk::kNoError) {
-            expected = result;
-            break;
+      for (std::size_t length = 1; length <= 3 * plain.size(); ++length)
+        for (std::size_t oddOne = 0; oddOne <= odd.size(); ++oddOne) {
+          SCOPED_TRACE(::testing::Message() << "amount " << amount << (corners ? ", corners" : "") << ", " << length
+                                            << " points, odd point " << oddOne);
+          std::vector<PathSegment> one(length);
+          for (std::size_t k = 0; k < length; ++k) one[k] = plain[(k * 7 + length) % plain.size()];
+          if (oddOne < odd.size()) one[(length * 5 + oddOne) % length] = odd[oddOne];
+          std::vector<PathSegment> many = one;
+          const kaleidon::RoughParams rough{press, 3, amount};
+          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+          sdk::ErrorCode expected = sdk::kNoError;
+          for (PathSegment& segment : one) {
+            PathSegment moved = segment;
+            const sdk::ErrorCode result = kaleidon::RoughDisplacePoint(rough, moved, kRadius);
+            if (result == kaleidon::kPointOutsideArea) continue;
+            if (result != sdk::kNoError) {
+              expected = result;
+              break;
+            }
+            segment = corners ? PathSegment{moved.p, moved.p, moved.p, true} : moved;
           }
-          segment = corners ? PathSegment{moved.p, moved.p, moved.p, true} : moved;
+          const double nextDraw = kaleidon::sRandom->randomReal();
+          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+          EXPECT_EQ(kaleidon::RoughDisplaceMany(kaleidon::RoughTestsOf(rough, kRadius), many.data(), int32_t(length),
+                                                corners),
+                    expected);
+          EXPECT_EQ(kaleidon::sRandom->randomReal(), nextDraw);
+          EXPECT_TRUE(SameBits(many, one));
         }
-        const double nextDraw = kaleidon::sRandom->randomReal();
-        kaleidon::sRandom->setRandomSeed(int32_t(length));
-        EXPECT_EQ(kaleidon::RoughDisplaceMany(kaleidon::RoughTestsOf(rough, kRadius), many.data(), int32_t(length),
-                                              corners),
-                  expected);
-        EXPECT_EQ(kaleidon::sRandom->randomReal(), nextDraw);
-        EXPECT_TRUE(SameBits(many, one));
-      }
 }
 
 // The subdivision test compares squares with bounds worked out once; it answers as the distances
