@@ -1,8 +1,8 @@
 // The brush tools at the sizes users meet: one drag step of the craft, broom and rough tools over
 // 1,000 paths of 30 segments in every mode and over 10,000 in the first, through the simulated host
 // (each step takes the previous one back, then reads, deforms and writes every path), with the work
-// area spanning the whole drawing so that every path is worked on; and the craft kernel alone on
-// the same paths.
+// area spanning the whole drawing so that every path is worked on; and the craft and rough kernels
+// alone on the same paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
