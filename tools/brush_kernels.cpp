@@ -1,7 +1,10 @@
 #include "tools/brush_kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "geometry/axis_maps.h"
@@ -222,12 +225,153 @@ bool BroomMovePoint(RealPoint& p, Real radius, int16_t mode, RealPoint moveVecto
   return Finite(p);
 }
 
-sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[2], Real radius) {
+namespace {
+
+// A bound on the coordinates and amount of a rough step below which no move can overflow.
+constexpr double kRoughBound = 1e300;
+
+// The least square q whose correctly rounded root reaches r (0 where no root falls short of r, an
+// infinity where no finite square's root reaches it): the roots of the squares below it are
+// exactly those below r, as the root never falls while its argument grows.
+double LeastSquareReaching(double r) {
+  if (!(r > 0)) return 0;
+  double q = r * r;
+  if (!std::isfinite(q)) return std::numeric_limits<double>::infinity();
+  // r * r is within an ulp or two of the answer: a few steps either way find it. The neighbours of
+  // a positive finite real are its bits minus and plus one.
+  const auto below = [](double x) { return std::bit_cast<double>(std::bit_cast<uint64_t>(x) - 1); };
+  const auto above = [](double x) { return std::bit_cast<double>(std::bit_cast<uint64_t>(x) + 1); };
+  while (q > 0 && std::sqrt(below(q)) >= r) q = below(q);
+  while (!(std::sqrt(q) >= r)) q = above(q);
+  return q;
+}
+
+// The unit vector across the path at a segment's anchor: a quarter turn from the one handle off
+// the anchor, else halfway between the angles of the two handles. Taken as unit vectors rather
+// than angles: the arc tangents and the sine and cosine were most of a step.
+RealPoint RoughAcross(const PathSegment& segment) {
+  const RealPoint a = segment.p;
+  if (PointsEqual(segment.in, a)) {
+    const RealPoint out = Direction(a, segment.out);
+    return {-out.v, out.h};
+  }
+  if (PointsEqual(segment.out, a)) {
+    const RealPoint in = Direction(a, segment.in);
+    return {in.v, -in.h};
+  }
+  // The product of the half-angle vectors as complex numbers points at the sum of the halves.
+  const RealPoint out = HalfDirection(a, segment.out), in = HalfDirection(a, segment.in);
+  const RealPoint sum{out.h * in.h - out.v * in.v, out.v * in.h + out.h * in.v};
+  const double length = PointDistance({0, 0}, sum);
+  return {sum.h / length, sum.v / length};
+}
+
+// The move of a draw u along `across`: a negative (u - 0.5) pushes the other way.
+RealPoint RoughMove(RealPoint across, double u, double amount) {
+  const double v = (u - 0.5) * std::fabs(amount);
+  return {v * across.h, v * across.v};
+}
+
+PathSegment Moved(const PathSegment& segment, RealPoint d) {
+  const auto moved = [&](RealPoint p) { return RealPoint{p.h + d.h, p.v + d.v}; };
+  return {moved(segment.p), moved(segment.in), moved(segment.out), segment.corner};
+}
+
+// Moves the segment by the draw u along `across`; kMapOverflow (unchanged) where a point would
+// leave the range of reals.
+sdk::ErrorCode RoughPush(PathSegment& segment, RealPoint across, double u, double amount) {
+  const RealPoint d = RoughMove(across, u, amount);
+  if (!Finite(d)) return kMapOverflow;
+  const PathSegment result = Moved(segment, d);
+  if (!Finite(result.p) || !Finite(result.in) || !Finite(result.out)) return kMapOverflow;
+  segment = result;
+  return sdk::kNoError;
+}
+
+// Whether each lane's square is one PointDistance takes the plain root of.
+PackBits PlainRootSquares(const Pack& squared) { return Both(squared < 1e300, squared > 1e-300); }
+
+// HalfDirection of (x, y) with its length r, a pack at a time: (r + x, y), or (|y|, r - x with the
+// sign of y) for a negative x. The scalar form's (-y, x - r) for a y with its sign bit set is that:
+// r - x is then positive, and a difference negated is the difference the other way round.
+void HalfDirections(const Pack& x, const Pack& y, const Pack& r, Pack& hx, Pack& hy) {
+  const PackBits right = EachHalfBits([&](int k) { return x.h[k] >= PackHalf{}; });
+  const PackBits sign = EachHalfBits([&](int k) { return reinterpret_cast<PackHalfBits>(y.h[k]) & INT64_MIN; });
+  const Pack left = r - x;
+  const Pack signedLeft =
+      EachHalf([&](int k) { return reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(left.h[k]) | sign.h[k]); });
+  hx = Select(right, r + x, Abs(y));
+  hy = Select(right, y, signedLeft);
+}
+
+// For up to eight segments at once (lanes past n repeat the last): whether each anchor lies
+// inside (bit l of the answer) and, where it does, RoughAcross. Each lane takes the very steps of
+// the one-point form for an anchor with both handles off it, HalfDirection's branches made masks;
+// a pack with a handle on its anchor, a square PointDistance would not take the plain root of, or
+// anything that is no number goes point by point. The masks only ever meet in All: combined masks
+// in a choice lane by lane are split into scalars by the compiler.
+[[gnu::flatten]] unsigned RoughAcrossMany(const RoughTests& tests, const PathSegment* segments, int32_t n,
+                                          double* acrossH, double* acrossV, bool& bounded) {
+  const auto at = [&](int l) -> const PathSegment& { return segments[std::min<int32_t>(l, n - 1)]; };
+  const Pack ah = EachLane([&](int l) { return at(l).p.h; }), av = EachLane([&](int l) { return at(l).p.v; });
+  const Pack ih = EachLane([&](int l) { return at(l).in.h; }), iv = EachLane([&](int l) { return at(l).in.v; });
+  const Pack oh = EachLane([&](int l) { return at(l).out.h; }), ov = EachLane([&](int l) { return at(l).out.v; });
+  const auto small = [](const Pack& a, const Pack& b) { return Both(Abs(a) < kRoughBound, Abs(b) < kRoughBound); };
+  bounded = All(Both(Both(small(ah, av), small(ih, iv)), small(oh, ov)));
+  const Pack dxi = ih - ah, dyi = iv - av, dxo = oh - ah, dyo = ov - av;
+  const Pack ph = tests.rough.press.h - ah, pv = tests.rough.press.v - av;
+  const Pack fromPress = ph * ph + pv * pv;
+  const PackBits in = fromPress < tests.insideBelow;
+  // Not PointsEqual(handle, anchor), for both handles; a difference that is no number goes point by
+  // point.
+  const double tolerance = sdk::kRealPointTolerance;
+  const PackBits offAnchor = Both(Either(Abs(dxi) > tolerance, Abs(dyi) > tolerance),
+                                  Either(Abs(dxo) > tolerance, Abs(dyo) > tolerance));
+  const Pack squaredOut = dxo * dxo + dyo * dyo, squaredIn = dxi * dxi + dyi * dyi;
+  Pack outH, outV, inH, inV;
+  HalfDirections(dxo, dyo, Sqrt(squaredOut), outH, outV);
+  HalfDirections(dxi, dyi, Sqrt(squaredIn), inH, inV);
+  const Pack sumH = outH * inH - outV * inV, sumV = outV * inH + outH * inV;
+  const Pack squaredSum = sumH * sumH + sumV * sumV;
+  const PackBits plain = Both(Both(offAnchor, PlainRootSquares(squaredSum)),
+                              Both(PlainRootSquares(squaredOut), PlainRootSquares(squaredIn)));
+  unsigned inside = 0;
+  if (!All(Both(PlainRootSquares(fromPress), Either(Not(in), plain)))) {
+    bounded = false;
+    for (int32_t l = 0; l < n; ++l) {
+      if (!RoughInside(tests, segments[l].p)) continue;
+      inside |= 1u << l;
+      const RealPoint across = RoughAcross(segments[l]);
+      acrossH[l] = across.h;
+      acrossV[l] = across.v;
+    }
+    return inside;
+  }
+  const Pack length = Sqrt(squaredSum);
+  StorePack(sumH / length, acrossH);
+  StorePack(sumV / length, acrossV);
+  for (int k = 0; k < kPackHalves; ++k)
+    inside |= unsigned(__builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(in.h[k]))) << (2 * k);
+  return inside & ((1u << n) - 1);
+}
+
+}  // namespace
+
+RoughTests RoughTestsOf(const RoughParams& rough, Real radius) {
+  RoughTests tests{rough, radius};
+  tests.insideBelow = LeastSquareReaching(radius);
   const double s = std::fabs(rough.size);
-  if (s == 0 || !std::isfinite(s)) return sdk::kNoError;
+  tests.splits = s != 0 && std::isfinite(s);
+  if (tests.splits) {
+    tests.splitLength = std::max(1.0, kRoughSubdivisionLength / s);
+    // A root passes the length where it reaches the next value up.
+    tests.splitFrom = LeastSquareReaching(std::nextafter(tests.splitLength, std::numeric_limits<double>::infinity()));
+  }
+  return tests;
+}
+
+void RoughStraightenHandles(PathSegment pair[2], double chord) {
   const RealPoint a = pair[0].p, b = pair[1].p;
-  if (!(PointDistance(a, rough.press) < radius) && !(PointDistance(b, rough.press) < radius)) return sdk::kNoError;
-  const double chord = PointDistance(a, b);
   const double third = chord / 3;
   const RealPoint out = pair[0].out;
   const auto towards = [&](RealPoint from, RealPoint to) {
@@ -237,38 +381,38 @@ sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[
   };
   if (PointsEqual(pair[0].out, a)) pair[0].out = towards(a, pair[1].in);
   if (PointsEqual(pair[1].in, b)) pair[1].in = towards(b, out);
-  return chord > std::max(1.0, kRoughSubdivisionLength / s) ? kSegmentSplitWanted : sdk::kNoError;
 }
 
 sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius) {
-  const RealPoint a = segment.p;
-  if (!(PointDistance(a, rough.press) < radius)) return kPointOutsideArea;
+  if (!(PointDistance(segment.p, rough.press) < radius)) return kPointOutsideArea;
   const double u = sRandom->randomReal();
-  // Across the path: a quarter turn from the one handle off the anchor, else halfway between the
-  // angles of the two handles. Taken as unit vectors rather than angles: the arc tangents and the
-  // sine and cosine were most of a step.
-  RealPoint across;
-  if (PointsEqual(segment.in, a)) {
-    const RealPoint out = Direction(a, segment.out);
-    across = {-out.v, out.h};
-  } else if (PointsEqual(segment.out, a)) {
-    const RealPoint in = Direction(a, segment.in);
-    across = {in.v, -in.h};
-  } else {
-    // The product of the half-angle vectors as complex numbers points at the sum of the halves.
-    const RealPoint out = HalfDirection(a, segment.out), in = HalfDirection(a, segment.in);
-    const RealPoint sum{out.h * in.h - out.v * in.v, out.v * in.h + out.h * in.v};
-    const double length = PointDistance({0, 0}, sum);
-    across = {sum.h / length, sum.v / length};
+  return RoughPush(segment, RoughAcross(segment), u, rough.amount);
+}
+
+sdk::ErrorCode RoughDisplaceMany(const RoughTests& tests, PathSegment* segments, int32_t count, bool corners) {
+  const double amount = tests.rough.amount;
+  for (int32_t k = 0; k < count; k += kPackLanes) {
+    const int32_t n = std::min<int32_t>(kPackLanes, count - k);
+    double acrossH[kPackLanes], acrossV[kPackLanes];
+    bool bounded = false;
+    const unsigned inside = RoughAcrossMany(tests, segments + k, n, acrossH, acrossV, bounded);
+    // The draws one by one in the segments' order, as many as the one-point form takes: they
+    // decide the pattern, and a move that overflows ends the run with the draws up to it taken.
+    // Points and an amount below kRoughBound, with a unit vector across and a draw in [0, 1), move
+    // less than 2 kRoughBound from the origin: no check is needed.
+    const bool unchecked = bounded && std::fabs(amount) < kRoughBound;
+    for (int32_t l = 0; l < n; ++l) {
+      if ((inside >> l & 1) == 0) continue;
+      PathSegment& segment = segments[k + l];
+      const double u = sRandom->randomReal();
+      const RealPoint across{acrossH[l], acrossV[l]};
+      if (unchecked && u >= 0 && u < 1)
+        segment = Moved(segment, RoughMove(across, u, amount));
+      else if (const sdk::ErrorCode error = RoughPush(segment, across, u, amount))
+        return error;
+      if (corners) segment = {segment.p, segment.p, segment.p, true};
+    }
   }
-  // A negative draw pushes the other way.
-  const double v = (u - 0.5) * std::fabs(rough.amount);
-  const RealPoint d{v * across.h, v * across.v};
-  if (!Finite(d)) return kMapOverflow;
-  const auto moved = [&](RealPoint p) { return RealPoint{p.h + d.h, p.v + d.v}; };
-  const PathSegment result{moved(segment.p), moved(segment.in), moved(segment.out), segment.corner};
-  if (!Finite(result.p) || !Finite(result.in) || !Finite(result.out)) return kMapOverflow;
-  segment = result;
   return sdk::kNoError;
 }
 

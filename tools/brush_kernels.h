@@ -63,13 +63,56 @@ struct RoughParams {
   double size = 0;
   double amount = 0;
 };
-// kSegmentSplitWanted when the piece pair[0] -> pair[1] has an anchor within `radius` of the press
-// point and is longer than max(1, 72/|s|); a straight piece first gets its handles at a third of
-// its chord.
-sdk::ErrorCode RoughNeedsSubdivision(const RoughParams& rough, PathSegment pair[2], Real radius);
+// A drag step's rough values with the bounds its tests compare squared distances against, worked
+// out once: a correctly rounded square root never falls as its argument grows, so "distance <
+// radius" holds exactly for the squares below the least square whose root reaches the radius, and
+// "chord > length" for the squares from the least one whose root passes the length. Only squares
+// the distance takes the plain root of (between 1e-300 and 1e300) are compared so.
+struct RoughTests {
+  RoughParams rough;
+  Real radius = 0;
+  double insideBelow = 0;
+  double splitLength = 0;  // max(1, 72/|s|); not split at all where s is 0 or no number
+  double splitFrom = 0;
+  bool splits = false;
+};
+RoughTests RoughTestsOf(const RoughParams& rough, Real radius);
+
+// A squared distance that PointDistance takes the plain square root of.
+inline bool PlainRootSquare(double squared) { return squared < 1e300 && squared > 1e-300; }
+
+// Whether `p` lies within the radius of the press point: PointDistance(p, P) < radius.
+inline bool RoughInside(const RoughTests& tests, RealPoint p) {
+  const double dx = tests.rough.press.h - p.h, dy = tests.rough.press.v - p.v, squared = dx * dx + dy * dy;
+  if (PlainRootSquare(squared)) return squared < tests.insideBelow;
+  return PointDistance(p, tests.rough.press) < tests.radius;
+}
+
+// Puts the handles of a straight piece at a third of its chord (of length `chord`).
+void RoughStraightenHandles(PathSegment pair[2], double chord);
+
+// kSegmentSplitWanted when the piece pair[0] -> pair[1] has an anchor within the radius of the
+// press point and is longer than max(1, 72/|s|); a straight piece first gets its handles at a third
+// of its chord. Inline: the walk asks it for every piece of every curve.
+inline sdk::ErrorCode RoughNeedsSubdivision(const RoughTests& tests, PathSegment pair[2]) {
+  if (!tests.splits) return sdk::kNoError;
+  const RealPoint a = pair[0].p, b = pair[1].p;
+  if (!RoughInside(tests, a) && !RoughInside(tests, b)) return sdk::kNoError;
+  const bool straight = PointsEqual(pair[0].out, a) || PointsEqual(pair[1].in, b);
+  const double dx = b.h - a.h, dy = b.v - a.v, squared = dx * dx + dy * dy;
+  if (PlainRootSquare(squared) && !straight) return squared >= tests.splitFrom ? kSegmentSplitWanted : sdk::kNoError;
+  const double chord = PointDistance(a, b);
+  if (straight) RoughStraightenHandles(pair, chord);
+  return chord > tests.splitLength ? kSegmentSplitWanted : sdk::kNoError;
+}
+
 // Moves the anchor and both handles across the path by a random distance of at most |a|/2;
 // kPointOutsideArea (unchanged) for an anchor at radius or farther. Draws one random number.
 sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment, Real radius);
+// RoughDisplacePoint on segments[0, count) in order, with its draws and its bits; with `corners`
+// each moved anchor takes its handles onto it and becomes a corner. Stops at the first point whose
+// move overflows, answering kMapOverflow.
+sdk::ErrorCode RoughDisplaceMany(const RoughTests& tests, PathSegment* segments, int32_t count, bool corners);
 
 // The craft driver's work on the n segments of one path: each anchor and handle inside the area
 // mapped by the mode's map with the drag state (area centre, vectors, amounts), curves split where

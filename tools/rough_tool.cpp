@@ -68,9 +68,10 @@ sdk::ErrorCode RoughSegments(const RoughParams& rough, int16_t lineMode, RealPoi
   count = 0;
   if (n < 2 || (rough.size == 0 && rough.amount == 0)) return sdk::kNoError;
   const sdk::RealRect box{toolCentre.h - radius, toolCentre.v + radius, toolCentre.h + radius, toolCentre.v - radius};
+  const RoughTests tests = RoughTestsOf(rough, radius);
   if (const sdk::ErrorCode error =
           BrushPathInBuffer(segments, n, closed, box, buffer, count, [&](PathSegment pair[2], bool subdivide) {
-            const sdk::ErrorCode wanted = RoughNeedsSubdivision(rough, pair, radius);
+            const sdk::ErrorCode wanted = RoughNeedsSubdivision(tests, pair);
             return wanted == kSegmentSplitWanted && !subdivide ? sdk::kNoError : wanted;
           }))
     return error;
@@ -78,27 +79,10 @@ sdk::ErrorCode RoughSegments(const RoughParams& rough, int16_t lineMode, RealPoi
     count = 0;
     return sdk::kNoError;
   }
-  for (int32_t k = 0; k < count; ++k) {
-    PathSegment& segment = buffer[k];
-    if (lineMode == 0) {
-      // The displacement of the anchor, with both handles on it: a corner.
-      PathSegment anchor = segment;
-      const sdk::ErrorCode result = RoughDisplacePoint(rough, anchor, radius);
-      if (result == kPointOutsideArea) continue;
-      if (result == kMapOverflow) {
-        count = 0;
-        return sdk::kNoError;
-      }
-      if (result != sdk::kNoError) return result;
-      segment = {anchor.p, anchor.p, anchor.p, true};
-    } else {
-      const sdk::ErrorCode result = RoughDisplacePoint(rough, segment, radius);
-      if (result == kMapOverflow) {
-        count = 0;
-        return sdk::kNoError;
-      }
-      if (result != sdk::kNoError && result != kPointOutsideArea) return result;
-    }
+  // In polyline mode each moved anchor takes its handles: a corner.
+  if (const sdk::ErrorCode error = RoughDisplaceMany(tests, buffer, count, lineMode == 0)) {
+    if (error != kMapOverflow) return error;
+    count = 0;
   }
   return sdk::kNoError;
 }

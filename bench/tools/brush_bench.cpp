@@ -1,8 +1,8 @@
 // The brush tools at the sizes users meet: one drag step of the craft, broom and rough tools over
 // 1,000 paths of 30 segments in every mode and over 10,000 in the first, through the simulated host
 // (each step takes the previous one back, then reads, deforms and writes every path), with the work
-// area spanning the whole drawing so that every path is worked on; and the craft kernel alone on
-// the same paths.
+// area spanning the whole drawing so that every path is worked on; and the craft and rough kernels
+// alone on the same paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,8 +10,10 @@
 #include <type_traits>
 
 #include "bench/tools/tool_bench_support.h"
+#include "platform/host/suites/random.h"
 #include "presets/records/tools.h"
 #include "tools/brush_kernels.h"
+#include "tools/rough_tool.h"
 #include "tools/tool_ctrlr.h"
 
 namespace kaleidon::bench {
@@ -88,6 +90,27 @@ BENCHMARK(BM_CraftKernel)
     ->ArgsProduct({{1000}, {kBrushMove, kBrushSweep, kBrushScale, kBrushRotate}})
     ->Args({10000, kBrushMove})
     ->ArgNames({"paths", "mode"})
+    ->Unit(benchmark::kMillisecond);
+
+// The rough kernel alone over 1,000 paths in each line mode and over 10,000 in the first
+// (arguments: paths, line mode): every curve split once and every anchor pushed, with the size and
+// amount of the first step of the host's drag above.
+void BM_RoughKernel(benchmark::State& state) {
+  InstallHostTables();
+  sRandom = &host::randomSuiteTable();
+  const std::vector<Path> paths = RowBlobs(state.range(0));
+  const RealPoint press{500, 20 + state.range(0) / 80 * 40.0};
+  const RoughParams rough{press, kRoughReach.h * 0.1, kRoughReach.v * 0.5};
+  const auto lineMode = static_cast<int16_t>(state.range(1));
+  sRandom->setRandomSeed(7);
+  TimeKernel(state, paths, [&](const Path& path, sdk::PathSegment* buffer, int32_t& count) {
+    RoughSegments(rough, lineMode, press, 16383, path.segments.data(), 30, true, buffer, count);
+  });
+}
+BENCHMARK(BM_RoughKernel)
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->Args({10000, 0})
+    ->ArgNames({"paths", "line"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -443,4 +443,133 @@ TEST_F(BrushKernels, RoughPolylineMakesCornersAndSplitsKeepStraightPieces) {
   }
 }
 
+// Whether two runs of segments hold the same bits, NaN and -0 included.
+bool SameBits(const std::vector<PathSegment>& a, const std::vector<PathSegment>& b) {
+  return a.size() == b.size() && kaleidon::SameBits(a.data(), b.data(), int32_t(a.size()));
+}
+
+// The displacement of a whole buffer gives, point by point, the bits, the answer and the draws of
+// the one-point form. Runs of anchors with both handles off them (handles about the negative x
+// axis and on it from either side of zero, anchors just inside and at the radius) take the packs;
+// one odd point among them (a handle on its anchor, exactly or within the tolerance, an anchor on
+// the press point, tiny and huge offsets, points that are no number, moves that overflow) sends
+// its pack point by point. Every length, so that each lane and the short last pack meet each kind.
+TEST_F(BrushKernels, RoughDisplacementOfManyPointsGivesTheOnePointBits) {
+  constexpr double kRadius = 50;
+  const RealPoint press{3, -2};
+  const double tiny = 1e-160, big = 1e300, huge = 1.5e308;
+  const std::vector<PathSegment> plain = {
+      Smooth(10, 10, 8, 9, 12, 11),
+      {{2, -3}, {1, -3.1}, {1, -2.9}, false},
+      {{2, 0}, {1, -0.0}, {1, 0.0}, false},
+      {{2, 0}, {3, -0.0}, {1, 0.0}, false},
+      {{0, 0}, {0, 1}, {-1, -0.0}, false},
+      {{0, 0}, {0, -1}, {1, 0}, false},
+      Smooth(press.h + kRadius, press.v, 0, 0, 1, 1),
+      Smooth(press.h + std::nextafter(kRadius, 0.0), press.v, 0, 0, 1, 1),
+      Smooth(press.h + 40, press.v + 40, 0, 0, 1, 1),
+      Smooth(-1, 4, -2, 3, 0, 6),
+  };
+  const std::vector<PathSegment> odd = {
+      Corner(5, 5),
+      {{7, 1}, {7, 1}, {9, 4}, false},
+      {{-4, 6}, {-6, 3}, {-4, 6}, false},
+      {{1, 1}, {1 + 1e-8, 1 - 1e-8}, {3, 1}, false},
+      {press, {press.h - 1, press.v}, {press.h + 1, press.v}, false},
+      {{1, 1}, {1 + tiny, 1 + tiny}, {1 - tiny, 1}, false},
+      {{1, 1}, {1 - big, 1}, {1 + big, 1 + big}, false},
+      {{1, 1}, {1 - huge, 1}, {1 + huge, 1 + huge}, false},
+      {{1, 1}, {NAN, 1}, {2, 2}, false},
+      {{NAN, 1}, {0, 1}, {2, 2}, false},
+      {{1, 1}, {0, INFINITY}, {2, 2}, false},
+  };
+  for (const double amount : {12.0, -7.5, 0.0, 1.7e308, double(INFINITY)})
+    for (const bool corners : {false, true})
+      for (std::size_t length = 1; length <= 3 * plain.size(); ++length)
+        for (std::size_t oddOne = 0; oddOne <= odd.size(); ++oddOne) {
+          SCOPED_TRACE(::testing::Message() << "amount " << amount << (corners ? ", corners" : "") << ", " << length
+                                            << " points, odd point " << oddOne);
+          std::vector<PathSegment> one(length);
+          for (std::size_t k = 0; k < length; ++k) one[k] = plain[(k * 7 + length) % plain.size()];
+          if (oddOne < odd.size()) one[(length * 5 + oddOne) % length] = odd[oddOne];
+          std::vector<PathSegment> many = one;
+          const kaleidon::RoughParams rough{press, 3, amount};
+          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+          sdk::ErrorCode expected = sdk::kNoError;
+          for (PathSegment& segment : one) {
+            PathSegment moved = segment;
+            const sdk::ErrorCode result = kaleidon::RoughDisplacePoint(rough, moved, kRadius);
+            if (result == kaleidon::kPointOutsideArea) continue;
+            if (result != sdk::kNoError) {
+              expected = result;
+              break;
+            }
+            segment = corners ? PathSegment{moved.p, moved.p, moved.p, true} : moved;
+          }
+          const double nextDraw = kaleidon::sRandom->randomReal();
+          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+          EXPECT_EQ(kaleidon::RoughDisplaceMany(kaleidon::RoughTestsOf(rough, kRadius), many.data(), int32_t(length),
+                                                corners),
+                    expected);
+          EXPECT_EQ(kaleidon::sRandom->randomReal(), nextDraw);
+          EXPECT_TRUE(SameBits(many, one));
+        }
+}
+
+// The subdivision test compares squares with bounds worked out once; it answers as the distances
+// would, and puts a straight piece's handles where they would, for anchors and chords an ulp either
+// side of the radius and of the split length, tiny and huge pieces and points that are no number.
+TEST_F(BrushKernels, RoughSubdivisionTestAnswersAsTheDistancesWould) {
+  // The test as distances: either anchor inside, and a chord longer than max(1, 72/|s|).
+  const auto reference = [](const kaleidon::RoughParams& rough, PathSegment pair[2], double radius) {
+    const double s = std::fabs(rough.size);
+    if (s == 0 || !std::isfinite(s)) return sdk::kNoError;
+    const RealPoint a = pair[0].p, b = pair[1].p;
+    if (!(kaleidon::PointDistance(a, rough.press) < radius) && !(kaleidon::PointDistance(b, rough.press) < radius))
+      return sdk::kNoError;
+    const double chord = kaleidon::PointDistance(a, b);
+    if (kaleidon::PointsEqual(pair[0].out, a) || kaleidon::PointsEqual(pair[1].in, b))
+      kaleidon::RoughStraightenHandles(pair, chord);
+    return chord > std::max(1.0, 72 / s) ? kaleidon::kSegmentSplitWanted : sdk::kNoError;
+  };
+  const RealPoint press{0.3, -0.7};
+  std::vector<double> lengths;
+  for (const double length : {1.0, 7.2, 24.0, 100.0, 0.1}) {
+    double below = length, above = length;
+    for (int k = 0; k < 4; ++k) {
+      lengths.push_back(below = std::nextafter(below, 0.0));
+      lengths.push_back(above = std::nextafter(above, INFINITY));
+    }
+    lengths.push_back(length);
+  }
+  int splits = 0, unsplit = 0;
+  for (const double size : {3.0, 10.0, 0.72, -72.0, 1e-320, 0.0, double(NAN)})
+    for (const double radius : {100.0, 7.2, 24.0, double(NAN), 0.0})
+      for (const double length : lengths)
+        for (const double turn : {0.0, 0.3, 1.0, 2.5, -1.2}) {
+          const RealPoint along{length * std::cos(turn), length * std::sin(turn)};
+          // Pieces whose start lies an exact distance from the press point, and whose chord is that
+          // distance; curved and straight, the other end inside and far outside.
+          const RealPoint starts[] = {{press.h + along.h, press.v + along.v}, {press.h, press.v + length}};
+          for (const RealPoint a : starts)
+            for (const RealPoint b : {RealPoint{a.h + along.h, a.v + along.v}, RealPoint{a.h - length, a.v},
+                                      RealPoint{1e200, -1e200}, RealPoint{a.h + 1e-170, a.v}, RealPoint{NAN, a.v}})
+              for (const bool straight : {false, true}) {
+                PathSegment pair[2] = {{a, a, straight ? a : RealPoint{a.h + 0.5, a.v + 0.25}, false},
+                                       {b, straight ? b : RealPoint{b.h - 0.25, b.v + 0.5}, b, false}};
+                PathSegment expected[2] = {pair[0], pair[1]};
+                const kaleidon::RoughParams rough{press, size, 5};
+                const sdk::ErrorCode want = reference(rough, expected, radius);
+                const sdk::ErrorCode got = kaleidon::RoughNeedsSubdivision(kaleidon::RoughTestsOf(rough, radius), pair);
+                ASSERT_EQ(got, want) << "size " << size << ", radius " << radius << ", length " << length << ", turn "
+                                     << turn << ", to " << b.h << ", " << b.v << (straight ? ", straight" : "");
+                ASSERT_TRUE(SameBits({pair[0], pair[1]}, {expected[0], expected[1]}));
+                (want == kaleidon::kSegmentSplitWanted ? splits : unsplit)++;
+              }
+        }
+  // Both answers came up, near every bound.
+  EXPECT_GT(splits, 1000);
+  EXPECT_GT(unsplit, 1000);
+}
+
 }  // namespace brush_kernels_test
