@@ -202,6 +202,7 @@ KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   else two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
   return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
 }
+inline bool All(bool a) { return a; }
 inline double Abs(double a) { return std::fabs(a); }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Abs(const BasicPack<V>& a) {
@@ -217,19 +218,19 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Clamp(const BasicPack<V>& v, double lo, double hi) {
   return Select(v < lo, lo, Select(hi < v, hi, v));
 }
+namespace fast_trig_detail {
+// A wide half's square root in one instruction. Only the wide maps use wide packs, and they are
+// flattened into code built for AVX2; out of such code this is a call.
+[[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
+}  // namespace fast_trig_detail
+
+// The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits.
 inline double Sqrt(double a) { return std::sqrt(a); }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Sqrt(const BasicPack<V>& a) {
-  // The processor's square root on two lanes at a time, the width whose instruction every x86-64
-  // compiler names.
   return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
-    if constexpr (BasicPack<V>::kHalfLanes == 2) {
-      return __builtin_ia32_sqrtpd(a.h[k]);
-    } else {
-      const PackHalf low = __builtin_ia32_sqrtpd(__builtin_shufflevector(a.h[k], a.h[k], 0, 1));
-      const PackHalf high = __builtin_ia32_sqrtpd(__builtin_shufflevector(a.h[k], a.h[k], 2, 3));
-      return __builtin_shufflevector(low, high, 0, 1, 2, 3);
-    }
+    if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
+    else return __builtin_ia32_sqrtpd(a.h[k]);
   });
 }
 
@@ -410,7 +411,8 @@ KALEIDON_PACK_INLINE BasicPack<V> Cosine(const BasicPack<V>& x) {
 }
 
 // Arc sine on [-1, 1] within a few ulps of the exact value (outside it no number, as the standard
-// library's): a rational kernel, one evaluation for either half of the range.
+// library's): a rational kernel, one evaluation for either half of the range. The square root serves
+// the upper half alone, so a pack takes it only where some lane lies there.
 template <class T>
 KALEIDON_PACK_INLINE T Asin(const T& x) {
   using namespace fast_trig_detail;
@@ -420,44 +422,9 @@ KALEIDON_PACK_INLINE T Asin(const T& x) {
   const T p = z * (kAsinP[0] + z * (kAsinP[1] + z * (kAsinP[2] + z * (kAsinP[3] + z * (kAsinP[4] + z * kAsinP[5])))));
   const T q = 1.0 + z * (kAsinQ[0] + z * (kAsinQ[1] + z * (kAsinQ[2] + z * kAsinQ[3])));
   const T r = p / q;
-  const T s = Sqrt(z);
-  const T y = Select(near, a + a * r, kHalfPiHi - (2.0 * (s + s * r) - kHalfPiLo));
-  return Select(x < 0.0, -y, y);
-}
-
-namespace fast_trig_detail {
-// A wide half's square root in one instruction, for the wide maps, which are flattened into code
-// built for AVX2 (out of it this cannot be inlined).
-[[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
-}  // namespace fast_trig_detail
-
-// Sqrt's bits, a wide half's square roots in one instruction where Sqrt takes two: the square root
-// is correctly rounded at any width. For code built for AVX2 where the pack is wide.
-template <class V>
-KALEIDON_PACK_INLINE BasicPack<V> PackSqrt(const BasicPack<V>& a) {
-  return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
-    if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
-    else return __builtin_ia32_sqrtpd(a.h[k]);
-  });
-}
-
-// Asin's and Acos's very bits, on a pack for less work: the square root is taken only where some
-// lane lies at 0.5 or beyond (the other lanes do not read it), and a wide half's in one
-// instruction; both are correctly rounded, so the same bits as two lanes at a time.
-inline double ArcSine(double x) { return Asin(x); }
-template <class V>
-KALEIDON_PACK_INLINE BasicPack<V> ArcSine(const BasicPack<V>& x) {
-  using namespace fast_trig_detail;
-  using P = BasicPack<V>;
-  const P a = Abs(x);
-  const auto near = a < 0.5;
-  const P z = Select(near, x * x, (1.0 - a) * 0.5);
-  const P p = z * (kAsinP[0] + z * (kAsinP[1] + z * (kAsinP[2] + z * (kAsinP[3] + z * (kAsinP[4] + z * kAsinP[5])))));
-  const P q = 1.0 + z * (kAsinQ[0] + z * (kAsinQ[1] + z * (kAsinQ[2] + z * kAsinQ[3])));
-  const P r = p / q;
-  P y = a + a * r;
+  T y = a + a * r;
   if (!All(near)) {
-    const P s = PackSqrt(z);
+    const T s = Sqrt(z);
     y = Select(near, y, kHalfPiHi - (2.0 * (s + s * r) - kHalfPiLo));
   }
   return Select(x < 0.0, -y, y);
@@ -466,10 +433,6 @@ KALEIDON_PACK_INLINE BasicPack<V> ArcSine(const BasicPack<V>& x) {
 template <class T>
 KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
-}
-template <class T>
-KALEIDON_PACK_INLINE T ArcCosine(const T& x) {
-  return fast_trig_detail::kHalfPiHi - ArcSine(x);
 }
 
 // Whether the many-point maps run in wide packs, built for AVX2: from the start wherever the

@@ -759,7 +759,7 @@ KALEIDON_PACK_INLINE void SettleCurves2D(const StepRule& step, const RealPoint* 
   }
   storeBits(Not(finitePoints), out.overflow);
   Bits settled = Both(RootRange(len2), finitePoints);
-  const P len = PackSqrt(len2);
+  const P len = Sqrt(len2);
   // RestoreBothTangents, and also for a handle on its anchor (a corner's), whose length restoreTangent
   // finds 0 as the plain square root does.
   const auto restore = [&](int anchor, int sample, int handle, P& length) KALEIDON_PACK_LAMBDA {
@@ -768,8 +768,8 @@ KALEIDON_PACK_INLINE void SettleCurves2D(const StepRule& step, const RealPoint* 
     const P handleSquared = hx * hx + hy * hy, sampleSquared = sx * sx + sy * sy;
     const Bits onAnchor = Neither(Abs(hx) > 0.0, Abs(hy) > 0.0);
     settled = Both(settled, Both(Either(RootRange(handleSquared), onAnchor), RootRange(sampleSquared)));
-    length = PackSqrt(handleSquared);
-    const P norm = PackSqrt(sampleSquared);
+    length = Sqrt(handleSquared);
+    const P norm = Sqrt(sampleSquared);
     x[handle] = x[anchor] + length * (sx / norm);
     y[handle] = y[anchor] + length * (sy / norm);
   };
@@ -787,7 +787,7 @@ KALEIDON_PACK_INLINE void SettleCurves2D(const StepRule& step, const RealPoint* 
   // The chord decides only for a curve whose handles are both tiny.
   settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
   // Its square root only where some lane reads it.
-  const Bits untested = All(Not(bothTiny)) ? Bits{} : Both(bothTiny, PackSqrt(chordSquared) < tinyLimit);
+  const Bits untested = All(Not(bothTiny)) ? Bits{} : Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
   const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
     return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
   };

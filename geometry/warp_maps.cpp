@@ -95,7 +95,7 @@ struct CosEdges {
   template <class T>
   KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     EdgesMap(
-        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * ArcSine(u) / kHalfPi; },
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * Asin(u) / kHalfPi; },
         [](const auto& u) KALEIDON_PACK_LAMBDA { return 1.0 - Cosine(kPi * u); });
   }
 };
@@ -104,7 +104,7 @@ struct CosCentre {
   template <class T>
   KALEIDON_PACK_INLINE static void Map(T& x, T& y, Real w, Real dy, int32_t persp) {
     CentreMap(
-        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (ArcCosine(1.0 - u) / kHalfPi - u); },
+        x, y, w, dy, persp, [](const auto& u, Real c) KALEIDON_PACK_LAMBDA { return u + c * (Acos(1.0 - u) / kHalfPi - u); },
         [](const auto& u) KALEIDON_PACK_LAMBDA { return Cosine(kPi * u) + 1.0; });
   }
 };
@@ -122,7 +122,7 @@ struct Skew {
     const Real x0 = gWarpMapParams.profileCentre;
     const auto signedProfile = [&](const T& at) KALEIDON_PACK_LAMBDA { return Clamp((at - x0) * (1.0 / w), -1.0, 1.0); };
     if (persp != 0) x = x0 + w * Sine(signedProfile(x) * kHalfPi);
-    y += ArcSine(signedProfile(x)) * gWarpMapParams.bend * dy;
+    y += Asin(signedProfile(x)) * gWarpMapParams.bend * dy;
   }
 };
 

@@ -161,7 +161,7 @@ KALEIDON_PACK_INLINE void CraftPacks(RealPoint* points, int32_t count, sdk::Erro
     const P dx = x - centre.h, dy = y - centre.v;
     const P squared = dx * dx + dy * dy;
     // The processor's square root, correctly rounded as std::sqrt's.
-    const P d = PackSqrt(squared);
+    const P d = Sqrt(squared);
     const auto inside = d < radius;
     const P t = Abs(1.0 - d / radius);
     P w = t;

@@ -71,18 +71,15 @@ TEST(FastTrig, ArcSineAndCosineLieWithinAFewUlpsOfTheStandardLibrarys) {
     EXPECT_TRUE(std::isnan(Asin(x))) << x;
 }
 
-// The pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them. The
-// arc sine and cosine and the square root come in a second form each, which takes fewer steps.
-constexpr int kForms = 7;
+// The pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them.
+constexpr int kForms = 5;
 template <class P>
 KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
   forms[0] = Sine(x);
   forms[1] = Cosine(x);
   forms[2] = Asin(x);
   forms[3] = Acos(x);
-  forms[4] = kaleidon::ArcSine(x);
-  forms[5] = kaleidon::ArcCosine(x);
-  forms[6] = kaleidon::PackSqrt(x);
+  forms[4] = kaleidon::Sqrt(x);
 }
 [[gnu::target("avx2"), gnu::flatten]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
   PackForms(x, forms);
@@ -94,8 +91,6 @@ TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
   const auto expectLanes = [](const auto& x, const auto forms[kForms]) {
     double (*const one[kForms])(double) = {Sine,
                                            Cosine,
-                                           [](double v) { return Asin(v); },
-                                           [](double v) { return Acos(v); },
                                            [](double v) { return Asin(v); },
                                            [](double v) { return Acos(v); },
                                            [](double v) { return std::sqrt(v); }};
