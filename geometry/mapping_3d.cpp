@@ -404,17 +404,20 @@ KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double* x, double* 
   for (; i < count; ++i) MapOrMark<M>(params, x[i], y[i], z[i]);
 }
 
+// The three arrays lie apart from each other and from the record, so that the record's constants
+// stay in registers across the packs rather than being read again after every store.
 // The many-point form in packs of two-lane halves, which every x86-64 processor runs...
 template <class M>
-[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* x, double* y, double* z, int32_t count) {
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* __restrict x, double* __restrict y,
+                              double* __restrict z, int32_t count) {
   MapPacks<Pack, M>(params, x, y, z, count);
 }
 
 // ... and in wide packs on processors with AVX2 (Many3DMapOf takes one or the other by
 // ManyMapForm). Without FMA: a fused multiply-add rounds once where the one-point map rounds twice.
 template <class M>
-[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* x, double* y, double* z,
-                                                        int32_t count) {
+[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* __restrict x,
+                                                        double* __restrict y, double* __restrict z, int32_t count) {
   MapPacks<WidePack, M>(params, x, y, z, count);
 }
 
