@@ -484,8 +484,9 @@ struct Ring3D {
       // Taken with the ring angle's, which places the point on its circle.
       T s{}, c{}, sine, cosine;
       if (rx != 0) {
-        SinCosPair(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])), s, c, lambda,
-                   sine, cosine);
+        // Either side's angle is its distance times K2: the one product of the side taken.
+        SinCosPair(T(Select(inner, T(Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1), y1) * k[2]), s, c, lambda, sine,
+                   cosine);
         q[Z] = q[Z] + s * (kSpiral ? rx : k[6]);
       } else {
         SinCos(lambda, sine, cosine);
