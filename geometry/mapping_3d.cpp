@@ -480,8 +480,8 @@ struct Ring3D {
       const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
       const auto inner = InnerHalf(Abs(y1), outerLimit, innerLimit);
       // The tube angle's sine and cosine: the height on the tube and, with no square root, the
-      // tube's share of the distance from the ring.
-      // Taken with the ring angle's, which places the point on its circle.
+      // tube's share of the distance from the ring; taken with the ring angle's, which places the
+      // point on its circle.
       T s{}, c{}, sine, cosine;
       if (rx != 0) {
         // Either side's angle is its distance times K2: the one product of the side taken.
