@@ -78,6 +78,51 @@ KALEIDON_PACK_INLINE void SinCos(const BasicPack<V>& x, BasicPack<V>& sine, Basi
   for (int k = 0; k < P::kHalves; ++k) SelectKernels(s.h[k], c.h[k], quadrant.h[k], sine.h[k], cosine.h[k]);
 }
 
+// Two packs side by side, each operation on both: a map's two angles, whose sines and cosines then
+// go step by step together. One angle's steps wait each for the one before; the other's fill those
+// waits.
+template <class P>
+struct PackPair {
+  P a, b;
+};
+#define KALEIDON_PAIR_OPERATOR(op)                                                                          \
+  template <class P>                                                                                      \
+  KALEIDON_PACK_INLINE PackPair<P> operator op(const PackPair<P>& x, const PackPair<P>& y) {              \
+    return {x.a op y.a, x.b op y.b};                                                                      \
+  }                                                                                                       \
+  template <class P>                                                                                      \
+  KALEIDON_PACK_INLINE PackPair<P> operator op(double x, const PackPair<P>& y) { return {x op y.a, x op y.b}; } \
+  template <class P>                                                                                      \
+  KALEIDON_PACK_INLINE PackPair<P> operator op(const PackPair<P>& x, double y) { return {x.a op y, x.b op y}; }
+KALEIDON_PAIR_OPERATOR(+)
+KALEIDON_PAIR_OPERATOR(-)
+KALEIDON_PAIR_OPERATOR(*)
+#undef KALEIDON_PAIR_OPERATOR
+
+// SinCos of two angles: each the very bits SinCos gives it alone.
+inline void SinCosPair(double a, double& sa, double& ca, double b, double& sb, double& cb) {
+  SinCos(a, sa, ca);
+  SinCos(b, sb, cb);
+}
+template <class V>
+KALEIDON_PACK_INLINE void SinCosPair(const BasicPack<V>& a, BasicPack<V>& sa, BasicPack<V>& ca, const BasicPack<V>& b,
+                                     BasicPack<V>& sb, BasicPack<V>& cb) {
+  using namespace fast_trig_detail;
+  using P = BasicPack<V>;
+  if (!AllReducible(a) || !AllReducible(b)) {
+    SinCos(a, sa, ca);
+    SinCos(b, sb, cb);
+    return;
+  }
+  BasicPackBits<V> qa, qb;
+  const PackPair<P> r{ReduceByBits(a, qa), ReduceByBits(b, qb)};
+  const PackPair<P> s = SinKernel(r), c = CosKernel(r);
+  for (int k = 0; k < P::kHalves; ++k) {
+    SelectKernels(s.a.h[k], c.a.h[k], qa.h[k], sa.h[k], ca.h[k]);
+    SelectKernels(s.b.h[k], c.b.h[k], qb.h[k], sb.h[k], cb.h[k]);
+  }
+}
+
 // The point maps are written once over a number type: a double for one point, or a pack of eight
 // (fast_trig.h, narrow or wide) for a curve's samples at once, every lane the very bits of the
 // one-point map. Whatever a map calls is inlined, also into the wide form built for AVX2.
@@ -168,9 +213,8 @@ KALEIDON_PACK_INLINE ErrorCode PolarBend(const _3DTFilterParams& params, T p[3],
 
 // Sphere, torus and spiral: place (cos lambda, sin lambda) * radius, guarded.
 template <class T>
-KALEIDON_PACK_INLINE ErrorCode PlaceOnCircle(T p[3], const T& lambda, const T& radius) {
-  T x, y, sine, cosine;
-  SinCos(lambda, sine, cosine);
+KALEIDON_PACK_INLINE ErrorCode PlaceOnCircle(T p[3], const T& sine, const T& cosine, const T& radius) {
+  T x, y;
   if (!Guarded(T(cosine * radius), x) || !Guarded(T(sine * radius), y)) return kMapOverflow;
   p[X] = x;
   p[Y] = y;
@@ -360,17 +404,20 @@ KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double* x, double* 
   for (; i < count; ++i) MapOrMark<M>(params, x[i], y[i], z[i]);
 }
 
+// The three arrays lie apart from each other and from the record, so that the record's constants
+// stay in registers across the packs rather than being read again after every store.
 // The many-point form in packs of two-lane halves, which every x86-64 processor runs...
 template <class M>
-[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* x, double* y, double* z, int32_t count) {
+[[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* __restrict x, double* __restrict y,
+                              double* __restrict z, int32_t count) {
   MapPacks<Pack, M>(params, x, y, z, count);
 }
 
 // ... and in wide packs on processors with AVX2 (Many3DMapOf takes one or the other by
 // ManyMapForm). Without FMA: a fused multiply-add rounds once where the one-point map rounds twice.
 template <class M>
-[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* x, double* y, double* z,
-                                                        int32_t count) {
+[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* __restrict x,
+                                                        double* __restrict y, double* __restrict z, int32_t count) {
   MapPacks<WidePack, M>(params, x, y, z, count);
 }
 
@@ -388,12 +435,14 @@ struct Sphere3D {
       const T y1 = q[Y] * params.extraTypeConstants[1] + k[4];
       // The latitude's cosine is the circle's share of the radius: taken with its sine, it waits
       // for no square root.
-      T s{}, c{};
+      T s{}, c{}, sine, cosine;
       if (radius != 0) {
-        SinCos(T(y1 * k[3]), s, c);
+        SinCosPair(T(y1 * k[3]), s, c, lambda, sine, cosine);
         q[Z] = q[Z] + s * k[6];
+      } else {
+        SinCos(lambda, sine, cosine);
       }
-      if (OnCircle(T(s * s))) return PlaceOnCircle(q, lambda, T(Abs(c) * radius));
+      if (OnCircle(T(s * s))) return PlaceOnCircle(q, sine, cosine, T(Abs(c) * radius));
       if constexpr (kIsPack<T>) {
         return kMapOverflow;
       } else {
@@ -431,23 +480,26 @@ struct Ring3D {
       const Real outerLimit = kPi * rx / 2, innerLimit = 3 * kPi * rx / 2;
       const auto inner = InnerHalf(Abs(y1), outerLimit, innerLimit);
       // The tube angle's sine and cosine: the height on the tube and, with no square root, the
-      // tube's share of the distance from the ring.
-      T s{}, c{};
+      // tube's share of the distance from the ring; taken with the ring angle's, which places the
+      // point on its circle.
+      T s{}, c{}, sine, cosine;
       if (rx != 0) {
-        SinCos(Select(inner, T((Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1) * k[2]), T(y1 * k[2])), s, c);
+        // Either side's angle is its distance times K2: the one product of the side taken.
+        SinCosPair(T(Select(inner, T(Select(y1 > 0.0, kPi * rx, -kPi * rx) - y1), y1) * k[2]), s, c, lambda, sine,
+                   cosine);
         q[Z] = q[Z] + s * (kSpiral ? rx : k[6]);
+      } else {
+        SinCos(lambda, sine, cosine);
       }
       if (kSpiral && k[5] != 0) q[Z] = q[Z] - x1 / k[5] * k[6];
       const T squared = s * s;
       if (OnCircle(squared)) {
         const T tube = rx * Abs(c);
-        return PlaceOnCircle(q, lambda, Select(inner, T(ry - tube), T(ry + tube)));
+        return PlaceOnCircle(q, sine, cosine, Select(inner, T(ry - tube), T(ry + tube)));
       }
       if constexpr (kIsPack<T>) {
         return kMapOverflow;
       } else if (squared == 1) {
-        Real sine, cosine;
-        SinCos(lambda, sine, cosine);
         q[X] = cosine * ry;
         q[Y] = sine * ry;
       } else {

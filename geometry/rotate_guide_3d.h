@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/sdk/types.h"
 #include "presets/records/path3d.h"
@@ -34,16 +35,32 @@ class ArtworkToView {
   // The pixel of `artwork`, each coordinate rounded half away from zero; false, `pixel` left, for
   // a point the view cannot show (a coordinate that does not round into 32-bit pixels, or NaN).
   bool operator()(const sdk::RealPoint& artwork, sdk::IntPoint& pixel) const {
-    if (!known_) return PerPoint(artwork, pixel);
+    __m128d at;
+    return (*this)(artwork, pixel, at);
+  }
+  // The same, with the point's view position before rounding in `at` (the pixel itself where the
+  // view gives no matrix), for a PixelSpan.
+  bool operator()(const sdk::RealPoint& artwork, sdk::IntPoint& pixel, __m128d& at) const {
+    if (!known_) {
+      if (!PerPoint(artwork, pixel)) return false;
+      at = _mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&pixel)));
+      return true;
+    }
     // Both coordinates at once, each in the steps of a * x + c * y + tx, and the pixel stored
     // whole: an outline reads its points back whole.
-    const __m128d at = _mm_add_pd(
-        _mm_add_pd(_mm_mul_pd(byH_, _mm_set1_pd(artwork.h)), _mm_mul_pd(byV_, _mm_set1_pd(artwork.v))), shift_);
+    at = _mm_add_pd(_mm_add_pd(_mm_mul_pd(byH_, _mm_set1_pd(artwork.h)), _mm_mul_pd(byV_, _mm_set1_pd(artwork.v))),
+                    shift_);
     const __m128d inRange = _mm_and_pd(_mm_cmpgt_pd(at, _mm_set1_pd(INT32_MIN - 0.5)),
                                        _mm_cmplt_pd(at, _mm_set1_pd(INT32_MAX + 0.5)));
     if (_mm_movemask_pd(inRange) != 3) return false;
-    // Half away from zero: the whole part (which fits 32 bits in this range), one more where the
-    // rest is at least a half, one less where it is at most minus a half.
+    Round(at, pixel);
+    return true;
+  }
+
+  // A view position in range, each coordinate rounded half away from zero.
+  static void Round(__m128d at, sdk::IntPoint& pixel) {
+    // The whole part (which fits 32 bits in this range), one more where the rest is at least a
+    // half, one less where it is at most minus a half.
     const __m128i whole = _mm_cvttpd_epi32(at);
     const __m128d rest = _mm_sub_pd(at, _mm_cvtepi32_pd(whole));
     const __m128i up = _mm_castpd_si128(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)));
@@ -51,7 +68,6 @@ class ArtworkToView {
     // The masks' lanes (all ones where they hold) narrowed to the whole part's two 32-bit lanes.
     const __m128i step = _mm_shuffle_epi32(_mm_sub_epi32(down, up), _MM_SHUFFLE(2, 0, 2, 0));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixel), _mm_add_epi32(whole, step));
-    return true;
   }
 
  private:
@@ -61,6 +77,29 @@ class ArtworkToView {
   sdk::RealMatrix m_;
   bool known_;
   __m128d byH_, byV_, shift_;  // (a, b), (c, d) and (tx, ty)
+};
+
+// The pixels a set of shown points covers, kept as their least and greatest view positions before
+// rounding: rounding half away from zero never reverses an order, so the rounded bounds are the
+// bounds of the rounded points, at two steps a point where bounds kept in pixels take eight.
+class PixelSpan {
+ public:
+  void Add(__m128d at) {
+    lo_ = _mm_min_pd(lo_, at);
+    hi_ = _mm_max_pd(hi_, at);
+  }
+  bool empty() const { return _mm_movemask_pd(_mm_cmpgt_pd(lo_, hi_)) != 0; }
+  // The pixels' bounds (left, top, right, bottom: the least and greatest coordinates); not empty.
+  sdk::IntRect Rect() const {
+    sdk::IntPoint least, greatest;
+    ArtworkToView::Round(lo_, least);
+    ArtworkToView::Round(hi_, greatest);
+    return {least.h, least.v, greatest.h, greatest.v};
+  }
+
+ private:
+  __m128d lo_ = _mm_set1_pd(std::numeric_limits<double>::infinity()),
+          hi_ = _mm_set1_pd(-std::numeric_limits<double>::infinity());
 };
 
 // A cross of two black hairlines through `point` across the current view, the horizontal one on

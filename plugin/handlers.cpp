@@ -495,12 +495,8 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
   SetDrawerColour(message.drawer, colour.red, colour.green, colour.blue);
   sdk::check(sAnnotatorDrawer->setLineWidth(message.drawer, kRotateOutlineWidth));
   const PathsInfo3D& paths = globals->paths3D;
-  // The pixels the drawn pieces cover; empty (left past right) until one is drawn.
-  sdk::IntRect outline{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  const auto cover = [&](const sdk::IntPoint& p) {
-    outline = {std::min(outline.left, p.h), std::min(outline.top, p.v), std::max(outline.right, p.h),
-               std::max(outline.bottom, p.v)};
-  };
+  // The pixels the drawn pieces cover.
+  PixelSpan outline;
   // The view's mapping, asked once for every point of the outline.
   const ArtworkToView toView(message.view);
   // The curves go to the host a batch at a time: one call for many, with no heap.
@@ -523,8 +519,10 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     // straight into the batch, and are read back a coordinate at a time: a point read whole right
     // after its coordinates were stored one by one waits for the stores.
     sdk::IntPoint first;
-    const bool firstShown = toView(path.segments[0].p, first);
+    __m128d firstAt = _mm_setzero_pd(), at0, at1 = firstAt, at2 = firstAt, at3 = firstAt;
+    const bool firstShown = toView(path.segments[0].p, first, firstAt);
     sdk::IntPoint p0 = first;
+    at0 = firstAt;
     bool p0Shown = firstShown;
     // Whether p0 is covered already, as the end of the piece drawn just before.
     bool p0Covered = false;
@@ -538,32 +536,38 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
       if (next == 0) {
         curve[3].h = first.h;
         curve[3].v = first.v;
+        at3 = firstAt;
       }
-      const bool p3Shown = next == 0 ? firstShown : toView(to.p, curve[3]);
+      const bool p3Shown = next == 0 ? firstShown : toView(to.p, curve[3], at3);
+      const __m128d start = at0;
       if (p3Shown) {
         p0.h = curve[3].h;
         p0.v = curve[3].v;
+        at0 = at3;
       }
       // A piece the view cannot show is left out.
-      const bool shown = p0Shown && p3Shown && toView(from.out, curve[1]) && toView(to.in, curve[2]);
+      const bool shown = p0Shown && p3Shown && toView(from.out, curve[1], at1) && toView(to.in, curve[2], at2);
       p0Shown = p3Shown;
       if (!shown) {
         p0Covered = false;
         continue;
       }
-      if (!p0Covered) cover(curve[0]);
-      for (int k = 1; k < 4; ++k) cover(curve[k]);
+      if (!p0Covered) outline.Add(start);
+      outline.Add(at1);
+      outline.Add(at2);
+      outline.Add(at3);
       p0Covered = true;
       if (++batched == kBatchCurves) flush();
     }
   }
   flush();
   if (const sdk::ErrorCode error = DrawToolAnnotation(message)) return error;
-  if (outline.left <= outline.right) {
-    annotationRect = {std::min(annotationRect.left, outline.left - kOutlineMargin),
-                      std::min(annotationRect.top, outline.top - kOutlineMargin),
-                      std::max(annotationRect.right, outline.right + kOutlineMargin),
-                      std::max(annotationRect.bottom, outline.bottom + kOutlineMargin)};
+  if (!outline.empty()) {
+    const sdk::IntRect drawn = outline.Rect();
+    annotationRect = {std::min(annotationRect.left, drawn.left - kOutlineMargin),
+                      std::min(annotationRect.top, drawn.top - kOutlineMargin),
+                      std::max(annotationRect.right, drawn.right + kOutlineMargin),
+                      std::max(annotationRect.bottom, drawn.bottom + kOutlineMargin)};
   }
   return sdk::kNoError;
 }

@@ -1,6 +1,9 @@
 // The live 3D rotate tool's geometry: the origin a drag moves, the outline colour taken from the
 // target's layer, the view pixels of the outline and the guide cross through the origin.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -160,6 +163,46 @@ TEST_F(RotateGuideTest, TheOutlinesViewPointsAreTheHostsPerPointViewPoints) {
   }
   EXPECT_GT(shown, 500);
   EXPECT_GT(hidden, 500);
+  sDocumentView = &host;
+}
+
+// The pixels an outline covers, kept before rounding: the bounds of the shown points' pixels, also
+// where the points round away from each other by halves and where the view gives no matrix.
+TEST_F(RotateGuideTest, APixelSpanBoundsThePixelsOfItsPoints) {
+  const double offsets[] = {0, 0.5, -0.5, 2.5, -2.5, 0.49999999999999994, 10.4, -7.25, -0.0, 123456.5, 2147483647.49,
+                            -2147483648.49, 1e300, std::numeric_limits<double>::quiet_NaN()};
+  const sdk::RealRect artboards[] = {document().artboard(), {-300.25, 1000.5, 700, -20}, {-0.1, 0.3, 0.7, -0.9}};
+  const sdk::DocumentViewSuite& host = host::documentViewSuiteTable();
+  sdk::DocumentViewSuite withoutMatrix = host;
+  withoutMatrix.getDocumentViewMatrix = [](sdk::ViewHandle, sdk::RealMatrix*) { return sdk::kBadParameter; };
+  for (const sdk::RealRect& artboard : artboards) {
+    document().setArtboard(artboard);
+    for (const sdk::DocumentViewSuite* suite : {&host, static_cast<const sdk::DocumentViewSuite*>(&withoutMatrix)}) {
+      sDocumentView = suite;
+      const ArtworkToView toView(nullptr);
+      // Each run of points from one offset on: growing spans, in either order of the coordinates.
+      for (size_t from = 0; from < std::size(offsets); ++from) {
+        PixelSpan span;
+        sdk::IntRect expected{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (size_t i = from; i < std::size(offsets); ++i) {
+          const sdk::RealPoint artwork{artboard.left + offsets[i], artboard.top - offsets[std::size(offsets) - 1 - i]};
+          sdk::IntPoint pixel;
+          __m128d at;
+          if (!toView(artwork, pixel, at)) continue;
+          span.Add(at);
+          expected = {std::min(expected.left, pixel.h), std::min(expected.top, pixel.v),
+                      std::max(expected.right, pixel.h), std::max(expected.bottom, pixel.v)};
+        }
+        ASSERT_EQ(span.empty(), expected.left > expected.right) << from;
+        if (span.empty()) continue;
+        const sdk::IntRect rect = span.Rect();
+        EXPECT_EQ(rect.left, expected.left) << from;
+        EXPECT_EQ(rect.top, expected.top) << from;
+        EXPECT_EQ(rect.right, expected.right) << from;
+        EXPECT_EQ(rect.bottom, expected.bottom) << from;
+      }
+    }
+  }
   sDocumentView = &host;
 }
 
