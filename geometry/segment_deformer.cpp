@@ -441,17 +441,6 @@ KALEIDON_PACK_INLINE BasicPackBits<V> RootRange(const BasicPack<V>& squared) {
   return Both(squared < 1e300, 1e-300 < squared);
 }
 
-// The square root of each lane, in one instruction a wide half where the general Sqrt takes two on
-// its two-lane parts: the processor's root is correctly rounded at any width.
-[[gnu::target("avx2")]] inline WidePackHalf Root(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
-template <class V>
-KALEIDON_PACK_INLINE BasicPack<V> Root(const BasicPack<V>& a) {
-  if constexpr (std::is_same_v<V, WidePackHalf>)
-    return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA { return Root(a.h[k]); });
-  else
-    return Sqrt(a);
-}
-
 // Eight source curves' points as the map answered them, in three arrays of coordinates, with the
 // anchors shared: each lane's end anchor is the next lane's start anchor. The start anchors lie at
 // 0 .. 7 with the last lane's end anchor after them, so that the end anchors are 1 .. 8; point k of
@@ -519,7 +508,7 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
   }
   const P len2 = load(lenSquared);
   Bits settled = RootRange(len2);
-  const P len = Root(len2);
+  const P len = Sqrt(len2);
   // PointMapper3D::ProjectPack on each point.
   if (std::fabs(distance) < sdk::kRealMax) {
     for (int point = 0; point < kPointCount; ++point) {
@@ -543,8 +532,8 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
     const Bits collapse = Neither(Abs(sx) > kTangentSampleEpsilon, Abs(sy) > kTangentSampleEpsilon);
     const P sampleSquared = sx * sx + sy * sy;
     settled = Both(settled, Both(RootRange(handleSquared), Either(collapse, RootRange(sampleSquared))));
-    length = Root(handleSquared);
-    const P norm = Root(sampleSquared);
+    length = Sqrt(handleSquared);
+    const P norm = Sqrt(sampleSquared);
     x[handle] = Select(collapse, x[anchor], x[anchor] + length * (sx / norm));
     y[handle] = Select(collapse, y[anchor], y[anchor] + length * (sy / norm));
   };
@@ -561,7 +550,7 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
   const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
   // The chord decides only for a curve whose handles are both tiny.
   settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
-  const Bits untested = Both(bothTiny, Root(chordSquared) < tinyLimit);
+  const Bits untested = Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
   const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
     return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
   };
