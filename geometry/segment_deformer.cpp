@@ -441,6 +441,36 @@ KALEIDON_PACK_INLINE BasicPackBits<V> RootRange(const BasicPack<V>& squared) {
   return Both(squared < 1e300, 1e-300 < squared);
 }
 
+// DeformCurve's accuracy test on packs of eight curves, a curve a lane, from their source chords'
+// lengths, their mapped points with the handles rebuilt and the handles' lengths: the lanes that
+// want a split. A lane whose chord DeformCurve would measure outside the plain square root's range
+// leaves `settled`.
+template <class P>
+KALEIDON_PACK_INLINE BasicPackBits<typename P::Half> SplitWanted(const StepRule& step, const P& len, const P* x,
+                                                                const P* y, const P& d01, const P& d32,
+                                                                BasicPackBits<typename P::Half>& settled) {
+  using Bits = BasicPackBits<typename P::Half>;
+  const P lenPart = len / 100.0;
+  const P tinyLimit = Select(lenPart < 1.0, lenPart, P{} + 1.0);
+  const P base = step.byLength ? step.factor * len / 100.0 : P{} + 1 / (step.factor == 0 ? 1 : step.factor);
+  const P tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, P{} + step.hi));
+  const P cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
+  const P chordSquared = cx * cx + cy * cy;
+  const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
+  // The chord decides only for a curve whose handles are both tiny.
+  settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
+  // Its square root only where some lane reads it.
+  const Bits untested = All(Not(bothTiny)) ? Bits{} : Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
+  const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
+    return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
+  };
+  const Bits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
+                                 Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
+                          Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
+                                 Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
+  return Both(Not(untested), off);
+}
+
 // Eight source curves' points as the map answered them, in three arrays of coordinates, with the
 // anchors shared: each lane's end anchor is the next lane's start anchor. The start anchors lie at
 // 0 .. 7 with the last lane's end anchor after them, so that the end anchors are 1 .. 8; point k of
@@ -541,24 +571,7 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
   restore(kP0, kS0, kP1, d01);
   restore(kP3, kS1, kP2, d32);
 
-  const P lenPart = len / 100.0;
-  const P tinyLimit = Select(lenPart < 1.0, lenPart, P{} + 1.0);
-  const P base = step.byLength ? step.factor * len / 100.0 : P{} + 1 / (step.factor == 0 ? 1 : step.factor);
-  const P tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, P{} + step.hi));
-  const P cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
-  const P chordSquared = cx * cx + cy * cy;
-  const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
-  // The chord decides only for a curve whose handles are both tiny.
-  settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
-  const Bits untested = Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
-  const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
-    return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
-  };
-  const Bits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
-                                 Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
-                          Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
-                                 Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
-  const Bits split = Both(Not(untested), off);
+  const Bits split = SplitWanted(step, len, x, y, d01, d32, settled);
 
   // An accepted curve whose points leave the range of reals goes to DeformCurve for its failure.
   const int kOut[4] = {kP0, kP1, kP2, kP3};
@@ -777,25 +790,7 @@ KALEIDON_PACK_INLINE void SettleCurves2D(const StepRule& step, const RealPoint* 
   restore(kP0, kS0, kP1, d01);
   restore(kP3, kS1, kP2, d32);
 
-  const P lenPart = len / 100.0;
-  const P tinyLimit = Select(lenPart < 1.0, lenPart, P{} + 1.0);
-  const P base = step.byLength ? step.factor * len / 100.0 : P{} + 1 / (step.factor == 0 ? 1 : step.factor);
-  const P tolerance = Select(base < step.lo, step.lo, Select(base < step.hi, base, P{} + step.hi));
-  const P cx = x[kP3] - x[kP0], cy = y[kP3] - y[kP0];
-  const P chordSquared = cx * cx + cy * cy;
-  const Bits bothTiny = Both(d01 < tinyLimit, d32 < tinyLimit);
-  // The chord decides only for a curve whose handles are both tiny.
-  settled = Both(settled, Either(Not(bothTiny), RootRange(chordSquared)));
-  // Its square root only where some lane reads it.
-  const Bits untested = All(Not(bothTiny)) ? Bits{} : Both(bothTiny, Sqrt(chordSquared) < tinyLimit);
-  const auto weighted = [&](const P* v, const double w[4]) KALEIDON_PACK_LAMBDA {
-    return w[0] * v[kP0] + w[1] * v[kP1] + w[2] * v[kP2] + w[3] * v[kP3];
-  };
-  const Bits off = Either(Either(Abs(weighted(x, kFirstThird) - x[kT1]) > tolerance,
-                                 Abs(weighted(y, kFirstThird) - y[kT1]) > tolerance),
-                          Either(Abs(weighted(x, kSecondThird) - x[kT2]) > tolerance,
-                                 Abs(weighted(y, kSecondThird) - y[kT2]) > tolerance));
-  const Bits split = Both(Not(untested), off);
+  const Bits split = SplitWanted(step, len, x, y, d01, d32, settled);
 
   // DeformCurve adds the 2D centre, 0, which makes a -0 +0; an accepted curve whose points leave
   // the range of reals goes there for its failure.
