@@ -71,17 +71,22 @@ std::vector<fs::path> exampleDocuments() {
   return documents;
 }
 
+// One run takes every example through the round trip: a start of the sanitized host costs more
+// than most examples' work.
 TEST_F(HostRun, EveryExampleBecomesSvgPngAndJsonAndSurvivesTheRoundTrip) {
   auto documents = exampleDocuments();
   ASSERT_GE(documents.size(), 4u);
+  std::string script;
   for (const fs::path& svg : documents) {
-    std::string stem = svg.stem().string();
-    HostOutcome first = run("open " + ShellQuoted(svg.string()) + "\nsave " + stem + ".svg\nsave " + stem +
-                            ".png\nsave " + stem + ".json\n");
-    ASSERT_EQ(first.status, 0) << first.errors;
+    const std::string stem = svg.stem().string();
+    script += "open " + ShellQuoted(svg.string()) + "\nsave " + stem + ".svg\nsave " + stem + ".png\nsave " + stem +
+              ".json\nopen " + stem + ".svg\nsave " + stem + "-again.json\n";
+  }
+  HostOutcome result = run(script);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  for (const fs::path& svg : documents) {
+    const std::string stem = svg.stem().string();
     EXPECT_EQ(read(stem + ".png").substr(0, 8), "\x89PNG\r\n\x1a\n") << stem;
-    HostOutcome second = run("open " + stem + ".svg\nsave " + stem + "-again.json\n");
-    ASSERT_EQ(second.status, 0) << second.errors;
     std::string json = read(stem + ".json");
     EXPECT_NE(json.find("\"type\":\"path\""), std::string::npos) << stem;
     EXPECT_EQ(read(stem + "-again.json"), json) << stem;

@@ -133,6 +133,8 @@ class PathPoints {
     return s;
   }
   void read(std::size_t first, std::span<sdk::PathSegment> out) const {
+    if (out.empty()) return;
+    points_->template fetch<kToRead>(first, first + out.size());
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = points_->segment(first + i);
     if (!pending_) return;
     const Moves moves = pendingMoves();
@@ -185,6 +187,7 @@ class PathPoints {
     const std::size_t end = first + segments.size();
     // Segments the write covers are not worth keeping first.
     own(std::max(size(), end), end >= size() ? first : size());
+    points_->template fetch<kToWrite>(first, end);
     points_->set(first, segments);
   }
   // Grows with copies of the last segment (or zero segments), or shrinks.
@@ -197,6 +200,8 @@ class PathPoints {
 
  private:
   static constexpr uint32_t kMaxPending = 4;
+  static constexpr std::size_t kCacheLine = 64;
+  static constexpr int kToRead = 0, kToWrite = 1;  // the uses __builtin_prefetch names
 
   // A segment's three points; its corner flag is kept apart, in a byte of its own after all the
   // points, so that a segment takes 49 bytes instead of 56.
@@ -232,6 +237,15 @@ class PathPoints {
     void set(std::size_t i, const sdk::PathSegment& s) {
       anchors()[i] = {s.p, s.in, s.out};
       corners()[i] = s.corner;
+    }
+    // Asks for the cache lines of segments `first` to `end` all at once, ahead of a copy that reads
+    // (writes) them in order: once a document outgrows the cache, such a copy would otherwise wait
+    // for each line of every path in turn.
+    template <int kUse>
+    void fetch(std::size_t first, std::size_t end) const {
+      const auto* from = reinterpret_cast<const char*>(anchors() + first);
+      const auto* to = reinterpret_cast<const char*>(corners() + end);
+      for (const char* line = from; line < to; line += kCacheLine) __builtin_prefetch(line, kUse);
     }
     // Segments from `first` on. A segment's points lie as an anchor's do and are copied as one
     // block: copied field by field the compiler splits the loop in three, each behind tests of
