@@ -2,7 +2,9 @@
 // standard library's pair switches the rounding mode on every call, which made trigonometry most of
 // a drag step; these reduce the argument by pi/2 in three parts and evaluate the classic minimax
 // kernels on [-pi/4, pi/4], within about one ulp of the exact value. Arguments beyond 2^19 pi/2,
-// and those that are no number, go to the standard library.
+// and those that are no number, go to the standard library. Every polynomial is evaluated in pairs
+// of terms (Estrin's scheme), not one term after another: a map's steps wait on each other, and
+// this halves the longest chain of them, at the same accuracy.
 //
 // A pack holds kPackLanes values side by side, for a map run over many points at once: every
 // operation works lane by lane and gives each lane the very bits the one-value form gives, so a
@@ -247,21 +249,18 @@ constexpr double kRoundingShift = 6755399441055744.0;
 
 template <class T>
 KALEIDON_PACK_INLINE T SinKernel(const T& r) {
-  const T z = r * r;
-  const T p = 8.33333333332248946124e-03 +
-                   z * (-1.98412698298579493134e-04 +
-                        z * (2.75573137070700676789e-06 + z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)));
+  const T z = r * r, z2 = z * z;
+  const T p = (8.33333333332248946124e-03 + z * -1.98412698298579493134e-04) +
+              z2 * ((2.75573137070700676789e-06 + z * -2.50507602534068634195e-08) + z2 * 1.58969099521155010221e-10);
   return r + z * r * (-1.66666666666666324348e-01 + z * p);
 }
 
 template <class T>
 KALEIDON_PACK_INLINE T CosKernel(const T& r) {
-  const T z = r * r;
-  const T p =
-      z * (4.16666666666666019037e-02 +
-           z * (-1.38888888888741095749e-03 +
-                z * (2.48015872894767294178e-05 +
-                     z * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+  const T z = r * r, z2 = z * z;
+  const T p = z * ((4.16666666666666019037e-02 + z * -1.38888888888741095749e-03) +
+                   z2 * ((2.48015872894767294178e-05 + z * -2.75573143513906633035e-07) +
+                         z2 * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)));
   const T half = 0.5 * z, w = 1.0 - half;
   return w + (((1.0 - w) - half) + z * p);
 }
@@ -419,8 +418,9 @@ KALEIDON_PACK_INLINE T Asin(const T& x) {
   const T a = Abs(x);
   const auto near = a < 0.5;
   const T z = Select(near, x * x, (1.0 - a) * 0.5);
-  const T p = z * (kAsinP[0] + z * (kAsinP[1] + z * (kAsinP[2] + z * (kAsinP[3] + z * (kAsinP[4] + z * kAsinP[5])))));
-  const T q = 1.0 + z * (kAsinQ[0] + z * (kAsinQ[1] + z * (kAsinQ[2] + z * kAsinQ[3])));
+  const T z2 = z * z;
+  const T p = z * ((kAsinP[0] + z * kAsinP[1]) + z2 * ((kAsinP[2] + z * kAsinP[3]) + z2 * (kAsinP[4] + z * kAsinP[5])));
+  const T q = 1.0 + z * ((kAsinQ[0] + z * kAsinQ[1]) + z2 * (kAsinQ[2] + z * kAsinQ[3]));
   const T r = p / q;
   T y = a + a * r;
   if (!All(near)) {
