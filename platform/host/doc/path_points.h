@@ -243,9 +243,13 @@ class PathPoints {
     // for each line of every path in turn.
     template <int kUse>
     void fetch(std::size_t first, std::size_t end) const {
-      const auto* from = reinterpret_cast<const char*>(anchors() + first);
-      const auto* to = reinterpret_cast<const char*>(corners() + end);
-      for (const char* line = from; line < to; line += kCacheLine) __builtin_prefetch(line, kUse);
+      const auto lines = [](const void* from, const void* to) {
+        const auto stop = reinterpret_cast<std::uintptr_t>(to);
+        for (auto line = reinterpret_cast<std::uintptr_t>(from) & ~(kCacheLine - 1); line < stop; line += kCacheLine)
+          __builtin_prefetch(reinterpret_cast<const void*>(line), kUse);
+      };
+      lines(anchors() + first, anchors() + end);
+      lines(corners() + first, corners() + end);
     }
     // Segments from `first` on. A segment's points lie as an anchor's do and are copied as one
     // block: copied field by field the compiler splits the loop in three, each behind tests of
