@@ -70,6 +70,16 @@ KALEIDON_PACK_INLINE void LoadPoints(const RealPoint* p, BasicPack<V>& x, BasicP
     if constexpr (n == 2) {
       x.h[k] = __builtin_shufflevector(a[0], a[1], 0, 2);
       y.h[k] = __builtin_shufflevector(a[0], a[1], 1, 3);
+    } else if constexpr (n == 8) {
+      // Points 0 to 3 in one vector and 4 to 7 in another, then their x and their y apart.
+      const WidePackHalf a01 = __builtin_shufflevector(a[0], a[1], 0, 1, 2, 3);
+      const WidePackHalf a23 = __builtin_shufflevector(a[2], a[3], 0, 1, 2, 3);
+      const WidePackHalf a45 = __builtin_shufflevector(a[4], a[5], 0, 1, 2, 3);
+      const WidePackHalf a67 = __builtin_shufflevector(a[6], a[7], 0, 1, 2, 3);
+      const V first = __builtin_shufflevector(a01, a23, 0, 1, 2, 3, 4, 5, 6, 7);
+      const V last = __builtin_shufflevector(a45, a67, 0, 1, 2, 3, 4, 5, 6, 7);
+      x.h[k] = __builtin_shufflevector(first, last, 0, 2, 4, 6, 8, 10, 12, 14);
+      y.h[k] = __builtin_shufflevector(first, last, 1, 3, 5, 7, 9, 11, 13, 15);
     } else {
       // Points 0 and 2 side by side, and 1 and 3.
       const V even = __builtin_shufflevector(a[0], a[2], 0, 1, 2, 3);
@@ -87,6 +97,14 @@ KALEIDON_PACK_INLINE void StorePoints(RealPoint* p, const BasicPack<V>& x, const
     if constexpr (n == 2) {
       a[0] = __builtin_shufflevector(x.h[k], y.h[k], 0, 2);
       a[1] = __builtin_shufflevector(x.h[k], y.h[k], 1, 3);
+    } else if constexpr (n == 8) {
+      // x and y side by side again, then taken apart point by point.
+      const V first = __builtin_shufflevector(x.h[k], y.h[k], 0, 8, 1, 9, 2, 10, 3, 11);
+      const V last = __builtin_shufflevector(x.h[k], y.h[k], 4, 12, 5, 13, 6, 14, 7, 15);
+      double lanes[2 * n];
+      std::memcpy(lanes, &first, sizeof first);
+      std::memcpy(lanes + n, &last, sizeof last);
+      for (int j = 0; j < n; ++j) std::memcpy(&a[j], lanes + 2 * j, sizeof(PackHalf));
     } else {
       const V even = __builtin_shufflevector(x.h[k], y.h[k], 0, 4, 2, 6);
       const V odd = __builtin_shufflevector(x.h[k], y.h[k], 1, 5, 3, 7);
@@ -120,7 +138,8 @@ template <class Shape, bool kVertical, typename Extra>
   MapPacksAlongAxis<Pack, Shape, kVertical>(points, count, w, drag, extra);
 }
 
-// ... and in wide packs, on processors with AVX2 (a driver takes one or the other by ManyMapForm).
+// ... in wide packs, on processors with AVX2 (a driver takes the widest the processor runs by
+// ManyMapForm) ...
 // Without FMA: a fused multiply-add rounds once where the one-point map rounds twice, and the lanes
 // would no longer give its bits.
 template <class Shape, bool kVertical, typename Extra>
@@ -128,5 +147,20 @@ template <class Shape, bool kVertical, typename Extra>
                                                                  RealPoint drag, Extra extra) {
   MapPacksAlongAxis<WidePack, Shape, kVertical>(points, count, w, drag, extra);
 }
+
+// ... and in full packs, a pack in one vector, on processors with AVX-512. Code built for AVX-512
+// may use FMA as well, so contraction is off there.
+template <class Shape, bool kVertical, typename Extra>
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void MapManyAlongAxisFull(
+    RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
+  MapPacksAlongAxis<FullPack, Shape, kVertical>(points, count, w, drag, extra);
+}
+
+// A shape's forms over many points along one axis, of which a driver takes the widest in use.
+template <class Fn>
+struct ManyAlongAxis {
+  Fn narrow, wide, full;
+  Fn inUse() const { return ManyMapForm(narrow, wide, full); }
+};
 
 }  // namespace kaleidon

@@ -21,9 +21,10 @@
 #include <cstring>
 #include <type_traits>
 
-// A wide pack's halves pass between its operations by value; these are inlined into code built for
-// AVX2 (axis_maps.h), so the ABI of an out-of-line call, which the compiler warns of (at the end of
-// the translation unit, where it emits the instantiations), never comes into play.
+// A wide or full pack's halves pass between its operations by value; these are inlined into code
+// built for AVX2 or AVX-512 (axis_maps.h), so the ABI of an out-of-line call, which the compiler
+// warns of (at the end of the translation unit, where it emits the instantiations), never comes
+// into play.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kaleidon {
@@ -37,11 +38,14 @@ namespace kaleidon {
 constexpr int kPackLanes = 8;
 
 // A pack's lanes sit in vector halves of two lanes, the width every x86-64 processor handles in one
-// instruction; a wide pack's halves hold four lanes, for processors with AVX2 (see axis_maps.h).
+// instruction; a wide pack's halves hold four lanes, for processors with AVX2, and a full pack's one
+// "half" all eight, for processors with AVX-512 (see axis_maps.h).
 using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
 using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
 using WidePackHalf = double __attribute__((vector_size(4 * sizeof(double))));
 using WidePackHalfBits = int64_t __attribute__((vector_size(4 * sizeof(int64_t))));
+using FullPackHalf = double __attribute__((vector_size(kPackLanes * sizeof(double))));
+using FullPackHalfBits = int64_t __attribute__((vector_size(kPackLanes * sizeof(int64_t))));
 
 template <class V>
 struct HalfBitsOf;
@@ -52,6 +56,10 @@ struct HalfBitsOf<PackHalf> {
 template <>
 struct HalfBitsOf<WidePackHalf> {
   using type = WidePackHalfBits;
+};
+template <>
+struct HalfBitsOf<FullPackHalf> {
+  using type = FullPackHalfBits;
 };
 
 template <class V>
@@ -70,6 +78,7 @@ struct BasicPackBits {
 using Pack = BasicPack<PackHalf>;
 using PackBits = BasicPackBits<PackHalf>;
 using WidePack = BasicPack<WidePackHalf>;
+using FullPack = BasicPack<FullPackHalf>;
 constexpr int kPackHalves = Pack::kHalves;
 
 template <class T>
@@ -140,14 +149,37 @@ KALEIDON_PACK_OPERATOR(-)
 KALEIDON_PACK_OPERATOR(*)
 KALEIDON_PACK_OPERATOR(/)
 #undef KALEIDON_PACK_OPERATOR
-#define KALEIDON_PACK_COMPARISON(op)                                                      \
-  template <class A, class B>                                                           \
-    requires PackOperands<A, B>                                                         \
-  KALEIDON_PACK_INLINE auto operator op(const A& a, const B& b) {                                     \
-    return EachHalfBits<PackOf<A, B>>([&](int k) KALEIDON_PACK_LAMBDA { return Half(a, k) op Half(b, k); }); \
+namespace fast_trig_detail {
+// Half k of a pack, or a value in every lane.
+template <class V, class A>
+KALEIDON_PACK_INLINE V HalfAsVector(const A& a, int k) {
+  if constexpr (kIsPack<A>) return a.h[k];
+  else return Broadcast<V>(a);
+}
+// Whether a < b, lane by lane, for full halves: the compiler takes a comparison of eight-lane
+// vectors apart lane by lane, where one instruction compares them into a mask and one more widens
+// it. Ordered, as `<` is: no number compares false.
+[[gnu::target("avx512f,avx512dq")]] inline FullPackHalfBits FullHalfLess(FullPackHalf a, FullPackHalf b) {
+  constexpr int kLessOrdered = 0x01, kCurrentRounding = 0x04;
+  return reinterpret_cast<FullPackHalfBits>(
+      __builtin_ia32_cvtmask2q512(__builtin_ia32_cmppd512_mask(a, b, kLessOrdered, 0xFF, kCurrentRounding)));
+}
+}  // namespace fast_trig_detail
+#define KALEIDON_PACK_COMPARISON(op, lower, upper)                                                   \
+  template <class A, class B>                                                                      \
+    requires PackOperands<A, B>                                                                    \
+  KALEIDON_PACK_INLINE auto operator op(const A& a, const B& b) {                                  \
+    using V = typename PackOf<A, B>::Half;                                                         \
+    return EachHalfBits<PackOf<A, B>>([&](int k) KALEIDON_PACK_LAMBDA {                            \
+      if constexpr (std::same_as<V, FullPackHalf>)                                                 \
+        return fast_trig_detail::FullHalfLess(fast_trig_detail::HalfAsVector<V>(lower, k),         \
+                                              fast_trig_detail::HalfAsVector<V>(upper, k));        \
+      else                                                                                         \
+        return Half(a, k) op Half(b, k);                                                           \
+    });                                                                                            \
   }
-KALEIDON_PACK_COMPARISON(<)
-KALEIDON_PACK_COMPARISON(>)
+KALEIDON_PACK_COMPARISON(<, a, b)
+KALEIDON_PACK_COMPARISON(>, b, a)
 #undef KALEIDON_PACK_COMPARISON
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> operator-(const BasicPack<V>& a) {
@@ -166,7 +198,7 @@ KALEIDON_PACK_INLINE V Select(const typename HalfBitsOf<V>::type& take, const V&
 }
 template <class V, class A>
   requires std::same_as<A, BasicPack<V>> || std::same_as<A, double>
-inline BasicPack<V> Select(const BasicPackBits<V>& take, const A& a, const BasicPack<V>& b) {
+KALEIDON_PACK_INLINE BasicPack<V> Select(const BasicPackBits<V>& take, const A& a, const BasicPack<V>& b) {
   return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
     if constexpr (std::same_as<A, double>) return Select<V>(take.h[k], Broadcast<V>(a), b.h[k]);
     else return Select<V>(take.h[k], a.h[k], b.h[k]);
@@ -193,6 +225,13 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
   return Not(Either(a, b));
 }
+namespace fast_trig_detail {
+// Whether every lane of a full half is set, its sign bits read at once into a mask.
+[[gnu::target("avx512f,avx512dq")]] inline bool FullHalfAll(FullPackHalfBits a) {
+  using Words = long long __attribute__((vector_size(sizeof a)));
+  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a)) == 0xFF;
+}
+}  // namespace fast_trig_detail
 // Whether a comparison holds in every lane: the masks folded to two lanes and their sign bits
 // read at once, where a test lane by lane would move each lane out and branch on it.
 template <class V>
@@ -200,8 +239,13 @@ KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   auto all = a.h[0];
   for (int k = 1; k < BasicPack<V>::kHalves; ++k) all &= a.h[k];
   PackHalfBits two;
-  if constexpr (BasicPack<V>::kHalfLanes == 2) two = all;
-  else two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
+  if constexpr (BasicPack<V>::kHalfLanes == 2) {
+    two = all;
+  } else if constexpr (BasicPack<V>::kHalfLanes == 4) {
+    two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
+  } else {
+    return fast_trig_detail::FullHalfAll(all);
+  }
   return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
 }
 inline bool All(bool a) { return a; }
@@ -221,9 +265,10 @@ KALEIDON_PACK_INLINE BasicPack<V> Clamp(const BasicPack<V>& v, double lo, double
   return Select(v < lo, lo, Select(hi < v, hi, v));
 }
 namespace fast_trig_detail {
-// A wide half's square root in one instruction. Only the wide maps use wide packs, and they are
-// flattened into code built for AVX2; out of such code this is a call.
+// A wide (full) half's square root in one instruction. Only the wide (full) maps use such packs, and
+// they are flattened into code built for AVX2 (AVX-512); out of such code this is a call.
 [[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
+[[gnu::target("avx512f")]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) { return __builtin_ia32_sqrtpd512(a); }
 }  // namespace fast_trig_detail
 
 // The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits.
@@ -231,7 +276,8 @@ inline double Sqrt(double a) { return std::sqrt(a); }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Sqrt(const BasicPack<V>& a) {
   return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
-    if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
+    if constexpr (BasicPack<V>::kHalfLanes == 8) return fast_trig_detail::FullHalfSqrt(a.h[k]);
+    else if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
     else return __builtin_ia32_sqrtpd(a.h[k]);
   });
 }
@@ -304,11 +350,12 @@ KALEIDON_PACK_INLINE V SelectKernel(const V& s, const V& c, const Bits& quadrant
   return reinterpret_cast<V>(((reinterpret_cast<Bits>(c) & takeCosine) | (reinterpret_cast<Bits>(s) & ~takeCosine)) ^
                              negate);
 }
-// Both at once, sine and cosine from the same kernels: a wide half picks each by its quadrant's
-// last bit moved to the sign, which the AVX2 blend reads, where the masks take three steps a pick.
+// Both at once, sine and cosine from the same kernels: a wide or full half picks each by its
+// quadrant's last bit moved to the sign, which the AVX2 blend reads (AVX-512 compares it into a
+// mask), where the masks take three steps a pick.
 template <class V, class Bits>
 KALEIDON_PACK_INLINE void SelectKernels(const V& s, const V& c, const Bits& quadrant, V& sine, V& cosine) {
-  if constexpr (sizeof(V) == sizeof(WidePackHalf)) {
+  if constexpr (sizeof(V) >= sizeof(WidePackHalf)) {
     const Bits odd = quadrant << 63;
     const V sinePick = odd < 0 ? c : s, cosinePick = odd < 0 ? s : c;
     sine = reinterpret_cast<V>(reinterpret_cast<Bits>(sinePick) ^ ((quadrant & 2) << 62));
@@ -435,24 +482,38 @@ KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
 }
 
-// Whether the many-point maps run in wide packs, built for AVX2: from the start wherever the
-// processor has it. A test turns them off to check the narrow form; without AVX2 they stay off.
+// How wide the many-point maps' packs run: in halves of two lanes, which every x86-64 processor
+// has; of four, with AVX2; or all eight lanes in one vector, with AVX-512. From the start the
+// widest the processor has; a test narrows them to check the narrower forms.
+enum class PackWidth { kNarrow, kWide, kFull };
 namespace fast_trig_detail {
-inline bool& WidePacksOn() {
-  static bool on = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return on;
+inline PackWidth WidestPacks() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return PackWidth::kFull;
+  return __builtin_cpu_supports("avx2") ? PackWidth::kWide : PackWidth::kNarrow;
+}
+inline PackWidth& PackWidthOn() {
+  static PackWidth width = WidestPacks();
+  return width;
 }
 }  // namespace fast_trig_detail
-inline bool WidePacks() { return fast_trig_detail::WidePacksOn(); }
-inline void SetWidePacks(bool on) {
-  __builtin_cpu_init();
-  fast_trig_detail::WidePacksOn() = on && __builtin_cpu_supports("avx2");
+inline PackWidth PackWidthInUse() { return fast_trig_detail::PackWidthOn(); }
+// Runs the packs `width` wide, or as wide as the processor goes below that; answers the width set.
+inline PackWidth SetPackWidth(PackWidth width) {
+  return fast_trig_detail::PackWidthOn() = std::min(width, fast_trig_detail::WidestPacks());
 }
 
-// The form of a many-point map a driver sets up.
+// The form of a many-point map a driver sets up: the widest there is up to the width in use (a map
+// without a full form runs wide where full packs are on).
 template <class Fn>
-Fn ManyMapForm(Fn narrow, Fn wide) {
-  return WidePacks() ? wide : narrow;
+Fn ManyMapForm(Fn narrow, Fn wide, Fn full = nullptr) {
+  switch (PackWidthInUse()) {
+    case PackWidth::kFull:
+      if (full != nullptr) return full;
+      [[fallthrough]];
+    case PackWidth::kWide: return wide;
+    default: return narrow;
+  }
 }
 
 }  // namespace kaleidon

@@ -421,6 +421,14 @@ template <class M>
   MapPacks<WidePack, M>(params, x, y, z, count);
 }
 
+// ... and in full packs, a pack in one vector, on processors with AVX-512. Code built for AVX-512
+// may use FMA as well, so contraction is off there.
+template <class M>
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void MapManyFull(
+    _3DTFilterParams& params, double* __restrict x, double* __restrict y, double* __restrict z, int32_t count) {
+  MapPacks<FullPack, M>(params, x, y, z, count);
+}
+
 
 // A sphere of radius K1: longitude x1 / K1 and latitude y1 / K1, both as products with K3 = 1 / K1.
 struct Sphere3D {
@@ -733,10 +741,10 @@ constexpr Mapping3DSetupFn kSetups[k3DStyleCount] = {
 // A map type's one-point form and its narrow and wide many-point forms.
 struct ManyForms {
   PointMap3DFn one;
-  Many3DMapFn narrow, wide;
+  Many3DMapFn narrow, wide, full;
 };
 template <class M>
-constexpr ManyForms kManyForm{MapPoint<M>, MapMany<M>, MapManyWide<M>};
+constexpr ManyForms kManyForm{MapPoint<M>, MapMany<M>, MapManyWide<M>, MapManyFull<M>};
 constexpr ManyForms kManyForms[] = {
     kManyForm<Rotate3D>,          kManyForm<Twist3D>,           kManyForm<Twirl3D>,
     kManyForm<WaveTwirl3D>,       kManyForm<WaveHV3D<kAlongX>>, kManyForm<WaveHV3D<kAlongY>>,
@@ -754,7 +762,7 @@ Mapping3DSetupFn Mapping3DSetupOf(int16_t type) {
 
 Many3DMapFn Many3DMapOf(PointMap3DFn map) {
   for (const ManyForms& forms : kManyForms)
-    if (forms.one == map) return ManyMapForm(forms.narrow, forms.wide);
+    if (forms.one == map) return ManyMapForm(forms.narrow, forms.wide, forms.full);
   return nullptr;
 }
 

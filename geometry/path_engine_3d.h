@@ -28,7 +28,7 @@ using Mapping3DSetupFn = sdk::ErrorCode (*)(_3DTFilterParams& params);
 
 // The set-up of `type`; types outside 0..11 use the rotate set-up.
 Mapping3DSetupFn Mapping3DSetupOf(int16_t type);
-// The many-point form of a point map a set-up installed (in wide packs where WidePacks() holds),
+// The many-point form of a point map a set-up installed (in wide packs where PackWidthInUse() allows),
 // or null where it has none.
 Many3DMapFn Many3DMapOf(PointMap3DFn map);
 

@@ -815,6 +815,11 @@ using SettleCurves2DFn = void (*)(const StepRule& step, const RealPoint* q, cons
                                                                const double* lenSquared, CurvesAnswered& out) {
   SettleCurves2D<WidePack>(step, q, lenSquared, out);
 }
+// Code built for AVX-512 may use FMA as well, so contraction is off there.
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void SettleCurves2DFull(
+    const StepRule& step, const RealPoint* q, const double* lenSquared, CurvesAnswered& out) {
+  SettleCurves2D<FullPack>(step, q, lenSquared, out);
+}
 
 // CurveSamples for eight curves at once, a curve a lane of packs of type P, from the rows of their
 // start anchors, out-handles, in-handles and end anchors (`source`, eight points each) into `q` as
@@ -869,6 +874,10 @@ using SampleCurves2DFn = bool (*)(const RealPoint* source, int live, RealPoint* 
                                                                double* lenSquared) {
   return SampleCurves2D<WidePack>(source, live, q, lenSquared);
 }
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] bool SampleCurves2DFull(
+    const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
+  return SampleCurves2D<FullPack>(source, live, q, lenSquared);
+}
 
 // Answers source curves s .. s + 7 of `answered` (those there are): their points laid out as
 // SettleIndex says, each anchor two curves share mapped once (the first one of a batch that follows
@@ -897,7 +906,7 @@ void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAns
     source.at[2 * kPackLanes + l] = l < live ? end(k).in : last;
     source.at[3 * kPackLanes + l] = last;
   }
-  if (ManyMapForm<SampleCurves2DFn>(SampleCurves2DNarrow, SampleCurves2DWide)(source.at, live, q, lenSquared)) {
+  if (ManyMapForm<SampleCurves2DFn>(SampleCurves2DNarrow, SampleCurves2DWide, SampleCurves2DFull)(source.at, live, q, lenSquared)) {
     std::fill(lenSquared + live, lenSquared + kPackLanes, 0.0);
   } else {
     for (int l = 0; l < kPackLanes; ++l) {
@@ -939,7 +948,7 @@ void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAns
     mapper.MapAhead(q + 1, kSettlePoints - 1);
   }
   answered.lastAnchor.at[0] = q[kSettleP3];
-  ManyMapForm<SettleCurves2DFn>(SettleCurves2DNarrow, SettleCurves2DWide)(rules.step, q, lenSquared, answered);
+  ManyMapForm<SettleCurves2DFn>(SettleCurves2DNarrow, SettleCurves2DWide, SettleCurves2DFull)(rules.step, q, lenSquared, answered);
 }
 
 // Whether the call for `pair` has its answer in `answered`, which then goes into `result` and, for

@@ -179,9 +179,9 @@ enum class Guard { kPositive, kNegative, kNever, kNonZero };
 
 struct WarpStyle {
   WarpPointMapFn horizontal;
-  WarpManyMapFn horizontalMany, horizontalManyWide;
+  ManyAlongAxis<WarpManyMapFn> horizontalMany;
   WarpPointMapFn vertical;
-  WarpManyMapFn verticalMany, verticalManyWide;
+  ManyAlongAxis<WarpManyMapFn> verticalMany;
   Centre centre;
   Line line;
   Strength strength;
@@ -189,9 +189,10 @@ struct WarpStyle {
   Guard guard;
 };
 
-#define KALEIDON_WARP_MAP(name)                                                                      \
-  WarpMap##name, MapManyAlongAxis<name, false>, MapManyAlongAxisWide<name, false>, WarpMap##name##V, \
-      MapManyAlongAxis<name, true>, MapManyAlongAxisWide<name, true>
+#define KALEIDON_WARP_MANY(name, vertical) \
+  {MapManyAlongAxis<name, vertical>, MapManyAlongAxisWide<name, vertical>, MapManyAlongAxisFull<name, vertical>}
+#define KALEIDON_WARP_MAP(name) \
+  WarpMap##name, KALEIDON_WARP_MANY(name, false), WarpMap##name##V, KALEIDON_WARP_MANY(name, true)
 constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kMid, Strength::kTwoK, 1, Guard::kPositive},
     {KALEIDON_WARP_MAP(ArcEdges), Centre::kMirror, Line::kBottom, Strength::kK, 1, Guard::kPositive},
@@ -217,6 +218,7 @@ constexpr WarpStyle kWarpStyles[kWarpStyleCount] = {
     {KALEIDON_WARP_MAP(LinearShift), Centre::kCursor, Line::kMid, Strength::kOne, 1, Guard::kNonZero},
 };
 #undef KALEIDON_WARP_MAP
+#undef KALEIDON_WARP_MANY
 
 bool LeftAlone(Guard guard, Real d, bool perspective) {
   // Styles whose maps do nothing for a zero drag without the early exit of the deformer.
@@ -269,8 +271,7 @@ WarpSetup SetUpWarp(const ToolDragState& drag, int16_t style, Real marginRatio, 
   setup.dragVector = vertical ? RealPoint{component, 0} : RealPoint{0, component};
   setup.amount = w;
   setup.map = vertical ? row.vertical : row.horizontal;
-  setup.mapMany = vertical ? ManyMapForm(row.verticalMany, row.verticalManyWide)
-                           : ManyMapForm(row.horizontalMany, row.horizontalManyWide);
+  setup.mapMany = vertical ? row.verticalMany.inUse() : row.horizontalMany.inUse();
   setup.perspectiveFlag = perspective ? 1 : 0;
   setup.leaveAlone = false;
   return setup;

@@ -67,16 +67,17 @@ enum class Line { kMid, kLow, kHigh };
 
 struct WaveStyle {
   WavePointMapFn horizontal;
-  WaveManyMapFn horizontalMany, horizontalManyWide;
+  ManyAlongAxis<WaveManyMapFn> horizontalMany;
   WavePointMapFn vertical;
-  WaveManyMapFn verticalMany, verticalManyWide;
+  ManyAlongAxis<WaveManyMapFn> verticalMany;
   Line line;
   int sign;  // of the drag component passed to the map
 };
 
-#define KALEIDON_WAVE_MAP(name)                                                                      \
-  WaveMap##name, MapManyAlongAxis<name, false>, MapManyAlongAxisWide<name, false>, WaveMap##name##V, \
-      MapManyAlongAxis<name, true>, MapManyAlongAxisWide<name, true>
+#define KALEIDON_WAVE_MANY(name, vertical) \
+  {MapManyAlongAxis<name, vertical>, MapManyAlongAxisWide<name, vertical>, MapManyAlongAxisFull<name, vertical>}
+#define KALEIDON_WAVE_MAP(name) \
+  WaveMap##name, KALEIDON_WAVE_MANY(name, false), WaveMap##name##V, KALEIDON_WAVE_MANY(name, true)
 constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
     {KALEIDON_WAVE_MAP(Proportional), Line::kMid, 1},
     {KALEIDON_WAVE_MAP(Proportional), Line::kLow, 1},
@@ -85,6 +86,7 @@ constexpr WaveStyle kWaveStyles[kWaveStyleCount] = {
     {KALEIDON_WAVE_MAP(Curl), Line::kMid, 1},
 };
 #undef KALEIDON_WAVE_MAP
+#undef KALEIDON_WAVE_MANY
 
 constexpr Real kCurlAmplitude = 0.3185;
 
@@ -130,8 +132,7 @@ WaveSetup SetUpWave(const ToolDragState& drag, int16_t style, Real cycles, bool 
   setup.amount = w;
   setup.cycles = cycles;
   setup.map = vertical ? row.vertical : row.horizontal;
-  setup.mapMany = vertical ? ManyMapForm(row.verticalMany, row.verticalManyWide)
-                           : ManyMapForm(row.horizontalMany, row.horizontalManyWide);
+  setup.mapMany = vertical ? row.verticalMany.inUse() : row.horizontalMany.inUse();
   setup.leaveAlone = false;
   return setup;
 }

@@ -18,6 +18,7 @@ namespace {
 using kaleidon::Acos;
 using kaleidon::Asin;
 using kaleidon::Cosine;
+using kaleidon::FullPack;
 using kaleidon::Lane;
 using kaleidon::Pack;
 using kaleidon::Sine;
@@ -71,7 +72,8 @@ TEST(FastTrig, ArcSineAndCosineLieWithinAFewUlpsOfTheStandardLibrarys) {
     EXPECT_TRUE(std::isnan(Asin(x))) << x;
 }
 
-// The pack forms on x, in packs of type P; the wide ones built for AVX2, as the maps use them.
+// The pack forms on x, in packs of type P; the wide ones built for AVX2 and the full ones for
+// AVX-512, as the maps use them.
 constexpr int kForms = 5;
 template <class P>
 KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
@@ -84,9 +86,13 @@ KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
 [[gnu::target("avx2"), gnu::flatten]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
   PackForms(x, forms);
 }
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void FullPackForms(
+    const FullPack& x, FullPack forms[kForms]) {
+  PackForms(x, forms);
+}
 
 // Lanes of one quadrant and of several, beyond the reduction and no number, side by side, in
-// narrow packs and, where the processor has AVX2, in wide ones.
+// narrow packs and, where the processor has AVX2 (AVX-512), in wide (full) ones.
 TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
   const auto expectLanes = [](const auto& x, const auto forms[kForms]) {
     double (*const one[kForms])(double) = {Sine,
@@ -113,11 +119,16 @@ TEST(FastTrig, APackGivesEachLaneTheBitsOfTheOneValueForm) {
     Pack forms[kForms];
     PackForms(x, forms);
     expectLanes(x, forms);
-    if (!kaleidon::WidePacks()) continue;
+    if (kaleidon::PackWidthInUse() < kaleidon::PackWidth::kWide) continue;
     const WidePack wide = kaleidon::EachLane<WidePack>([&](int l) { return at(l); });
     WidePack wideForms[kForms];
     WidePackForms(wide, wideForms);
     expectLanes(wide, wideForms);
+    if (kaleidon::PackWidthInUse() < kaleidon::PackWidth::kFull) continue;
+    const FullPack full = kaleidon::EachLane<FullPack>([&](int l) { return at(l); });
+    FullPack fullForms[kForms];
+    FullPackForms(full, fullForms);
+    expectLanes(full, fullForms);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "suites/host_suites.h"
+#include "geometry/fast_trig.h"
 #include "geometry/path_segment.h"
 #include "platform/host/suites/real_bezier.h"
 #include "platform/host/suites/real_math.h"
@@ -86,6 +87,11 @@ class GeometryTest : public ::testing::Test {
 inline sdk::PathSegment Corner(double x, double y) { return {{x, y}, {x, y}, {x, y}, false}; }
 inline sdk::PathSegment Smooth(double x, double y, double inX, double inY, double outX, double outY) {
   return {{x, y}, {inX, inY}, {outX, outY}, false};
+}
+
+// How a trace names the packs a many-point map ran in.
+inline const char* PackWidthName(PackWidth width) {
+  return width == PackWidth::kFull ? ", full packs" : width == PackWidth::kWide ? ", wide packs" : ", narrow packs";
 }
 
 inline bool IsFinite(sdk::RealPoint p) { return std::isfinite(p.h) && std::isfinite(p.v); }

@@ -173,7 +173,7 @@ TEST_F(Mapping3DTest, WavesMoveOnlyAlongTheirAxes) {
 
 // The many-point form a curve's samples go through: every point the very bits of the one-point map,
 // in whole packs and the rest, also where an argument leaves the sine's reduction or the map fails;
-// in wide packs where the processor has them, and in narrow ones.
+// in full and wide packs where the processor has them, and in narrow ones.
 TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
   std::vector<_3DTFilterParams> records;
   for (int style = 0; style < 12; ++style) {
@@ -192,9 +192,8 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
   const std::vector<double> coordinateSets[] = {
       {0, -0.0, 30, -45.5, 1e-3, 99, 1e7, -3e9, 1e300, 20, 7, -60, 0.25, 1e6, -1, 50, 5, 12, -8},
       {3, -17.5, 42, 0.5, -80, 61, 9.25, -33, 100, -2, 75.5, 12, -64, 28, 1.5, -9, 55}};
-  for (const bool wide : {true, false}) {
-    SetWidePacks(wide);
-    if (WidePacks() != wide) continue;  // a processor without AVX2
+  for (const PackWidth width : {PackWidth::kFull, PackWidth::kWide, PackWidth::kNarrow}) {
+    if (SetPackWidth(width) != width) continue;  // a processor without AVX-512 or AVX2
     int withManyForm = 0;
     for (_3DTFilterParams& params : records) {
       ASSERT_EQ(SetUpMap(params), sdk::kNoError) << params.style;
@@ -215,18 +214,18 @@ TEST_F(Mapping3DTest, ManyPointFormsGiveEachPointTheOnePointMapsBits) {
           double one[3] = {coordinates[i], coordinates[(i + 5) % count], 0};
           if (params.pointMap(params, one) != sdk::kNoError) {
             EXPECT_FALSE(std::isfinite(points[0][i]) && std::isfinite(points[1][i]) && std::isfinite(points[2][i]))
-                << params.style << " point " << i << (wide ? ", wide packs" : "");
+                << params.style << " point " << i << PackWidthName(width);
             continue;
           }
           for (int axis = 0; axis < 3; ++axis)
             EXPECT_EQ(std::bit_cast<uint64_t>(points[axis][i]), std::bit_cast<uint64_t>(one[axis]))
-                << params.style << " point " << i << " axis " << axis << (wide ? ", wide packs" : "");
+                << params.style << " point " << i << " axis " << axis << PackWidthName(width);
         }
       }
     }
     EXPECT_GE(withManyForm, 12);
   }
-  SetWidePacks(true);
+  SetPackWidth(PackWidth::kFull);
 }
 
 TEST_F(Mapping3DTest, SphereTorusAndCylinderLandOnTheirSurfaces) {

@@ -387,13 +387,13 @@ TEST_F(PathEngine3DTest, PathsAnsweredAheadMatchThePathMappedCurveByCurve) {
       compared += counts[1];
     }
   };
-  // Flat and without perspective, and turned with it; in wide packs and in narrow ones.
+  // Flat and without perspective, and turned with it; in every width of packs the processor runs.
   const std::pair<double, double> views[] = {{0, 0}, {35, 30}};
-  for (const bool wide : {false, true}) {
-    SetWidePacks(wide);
+  for (const PackWidth width : {PackWidth::kNarrow, PackWidth::kWide, PackWidth::kFull}) {
+    if (SetPackWidth(width) != width) continue;  // a processor without AVX2 or AVX-512
     for (int style = 0; style < k3DStyleCount; ++style)
       for (const auto& [angle, perspective] : views) {
-        SCOPED_TRACE(::testing::Message() << (WidePacks() ? "wide" : "narrow"));
+        SCOPED_TRACE(PackWidthName(PackWidthInUse()));
         _3DTFilterParams params = DefaultParams3D(style);
         params.inputAngles[0] = angle;
         params.inputAngles[1] = angle / 3;
@@ -404,7 +404,7 @@ TEST_F(PathEngine3DTest, PathsAnsweredAheadMatchThePathMappedCurveByCurve) {
         compare(params);
       }
   }
-  SetWidePacks(true);
+  SetPackWidth(PackWidth::kFull);
   // An arc across no width: every bend fails, and each curve is left unmapped.
   _3DTFilterParams flat = DefaultParams3D(kArc3D);
   Setup3DTransform(flat, set_);

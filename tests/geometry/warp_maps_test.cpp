@@ -16,10 +16,12 @@
 
 namespace {
 
+using kaleidon::PackWidth;
 using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
 using kaleidon::WarpSetup;
+using kaleidon::testing::PackWidthName;
 using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
 using kaleidon::testing::DistanceToPolyline;
@@ -168,20 +170,19 @@ TEST_F(WarpMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 
 // The deformer maps a curve's points all at once through the map's form over many points: it must
 // give every point the very bits the one-point map gives, across the box, at the profile centre and
-// beyond the margin, in a pack or in the remainder after the last one; in wide packs where the
-// processor has them, and in narrow ones.
+// beyond the margin, in a pack or in the remainder after the last one; in full and wide packs
+// where the processor has them, and in narrow ones.
 TEST_F(WarpMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
   const Box box{0, 80, 100, 0};
   std::vector<RealPoint> points;
   for (int i = 0; i < 27; ++i) points.push_back({-20 + i * 5.3, 90 - i * 3.7});
-  for (const bool wide : {true, false}) {
-    kaleidon::SetWidePacks(wide);
-    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+  for (const PackWidth width : {PackWidth::kFull, PackWidth::kWide, PackWidth::kNarrow}) {
+    if (kaleidon::SetPackWidth(width) != width) continue;  // a processor without AVX-512 or AVX2
     for (int style = 0; style < 22; ++style)
       for (const bool persp : {true, false})
         for (const bool vertical : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "style " << style << (persp ? " with" : " without") << " perspective"
-                                            << (vertical ? ", vertical" : "") << (wide ? ", wide packs" : ""));
+                                            << (vertical ? ", vertical" : "") << PackWidthName(width));
           const double x = kStyles[style].mirror ? 100 : 30;
           const RealPoint cur{x, kStyles[style].sign > 0 ? 64.0 : 16.0};
           const WarpSetup setup = kaleidon::SetUpWarp(Drag(box, {x, 40}, vertical ? Swapped(cur) : cur),
@@ -199,7 +200,7 @@ TEST_F(WarpMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
           points.pop_back();
         }
   }
-  kaleidon::SetWidePacks(true);
+  kaleidon::SetPackWidth(PackWidth::kFull);
 }
 
 // The vertical maps are the horizontal ones with x and y exchanged.

@@ -16,10 +16,12 @@
 
 namespace {
 
+using kaleidon::PackWidth;
 using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
 using kaleidon::WaveSetup;
+using kaleidon::testing::PackWidthName;
 using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
 using kaleidon::testing::DistanceToPolyline;
@@ -112,19 +114,19 @@ TEST_F(WaveMaps, EveryStyleFollowsTheExactlyMappedCurveWithinTheDeformersToleran
 
 // The deformer maps a curve's points all at once through the map's form over many points: it must
 // give every point the very bits the one-point map gives, over many cycles, in a pack or in the
-// remainder after the last one; in wide packs where the processor has them, and in narrow ones.
+// remainder after the last one; in full and wide packs where the processor has them, and in narrow
+// ones.
 TEST_F(WaveMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
   const WaveBox box{0, 80, 100, 0};
   std::vector<RealPoint> points;
   for (int i = 0; i < 31; ++i) points.push_back({-20 + i * 4.9, 90 - i * 3.1});
-  for (const bool wide : {true, false}) {
-    kaleidon::SetWidePacks(wide);
-    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+  for (const PackWidth width : {PackWidth::kFull, PackWidth::kWide, PackWidth::kNarrow}) {
+    if (kaleidon::SetPackWidth(width) != width) continue;  // a processor without AVX-512 or AVX2
     for (int style = 0; style < 5; ++style)
       for (const double cycles : {1.0, 7.5, 4000.0})
         for (const bool vertical : {false, true}) {
           SCOPED_TRACE(::testing::Message() << "style " << style << ", " << cycles << " cycles"
-                                            << (vertical ? ", vertical" : "") << (wide ? ", wide packs" : ""));
+                                            << (vertical ? ", vertical" : "") << PackWidthName(width));
           const WaveSetup setup =
               kaleidon::SetUpWave(Drag(box, {30, 40}, vertical ? RealPoint{55, 43} : RealPoint{43, 55}),
                                   static_cast<int16_t>(style), cycles, vertical);
@@ -139,7 +141,7 @@ TEST_F(WaveMaps, TheMapOverManyPointsGivesEachPointTheBitsOfTheOnePointMap) {
           }
         }
   }
-  kaleidon::SetWidePacks(true);
+  kaleidon::SetPackWidth(PackWidth::kFull);
 }
 
 TEST_F(WaveMaps, TheVerticalDriverIsTheHorizontalOneWithTheAxesExchanged) {

@@ -20,6 +20,7 @@
 
 namespace brush_kernels_test {
 
+using kaleidon::PackWidth;
 using kaleidon::PathSegment;
 using kaleidon::RealPoint;
 using kaleidon::ToolDragState;
@@ -27,6 +28,7 @@ using kaleidon::testing::Circle;
 using kaleidon::testing::Corner;
 using kaleidon::testing::DistanceToPolyline;
 using kaleidon::testing::GeometryTest;
+using kaleidon::testing::PackWidthName;
 using kaleidon::testing::Samples;
 using kaleidon::testing::Smooth;
 constexpr double kPi = std::numbers::pi;
@@ -165,7 +167,7 @@ TEST_F(BrushKernels, CraftManyPointMapsGiveTheOnePointMapsCurves) {
         }
 }
 
-// The craft driver answers a path's source curves eight at a time, in wide packs or narrow: every
+// The craft driver answers a path's source curves eight at a time, in packs of every width: every
 // path comes out bit for bit as curve by curve through the one-point map, with curves inside,
 // across and outside the area, straight curves, paths longer than a batch, open and closed.
 TEST_F(BrushKernels, CraftPathsAnsweredAheadGiveTheBitsOfTheCurveByCurveMaps) {
@@ -191,12 +193,11 @@ TEST_F(BrushKernels, CraftPathsAnsweredAheadGiveTheBitsOfTheCurveByCurveMaps) {
       {"a circle about the centre", true, Circle(150, 40, 30), 45},
       {"straight curves", false, {Corner(120, 20), Corner(160, 30), Corner(190, -10)}, 80},
   };
-  for (const bool wide : {false, true}) {
-    kaleidon::SetWidePacks(wide);
-    if (kaleidon::WidePacks() != wide) continue;  // a processor without AVX2
+  for (const PackWidth width : {PackWidth::kNarrow, PackWidth::kWide, PackWidth::kFull}) {
+    if (kaleidon::SetPackWidth(width) != width) continue;  // a processor without AVX2 or AVX-512
     for (const Case& c : cases)
       for (const int16_t mode : {kaleidon::kBrushMove, kaleidon::kBrushScale, kaleidon::kBrushRotate}) {
-        SCOPED_TRACE(::testing::Message() << c.name << ", mode " << mode << (wide ? ", wide" : ", narrow"));
+        SCOPED_TRACE(::testing::Message() << c.name << ", mode " << mode << PackWidthName(width));
         const auto n = static_cast<int32_t>(c.path.size());
         std::vector<PathSegment> expected(kaleidon::kSegmentBufferSlots);
         int32_t expectedCount = 0;
@@ -228,7 +229,7 @@ TEST_F(BrushKernels, CraftPathsAnsweredAheadGiveTheBitsOfTheCurveByCurveMaps) {
         for (int32_t k = 0; k < count; ++k) EXPECT_EQ(buffer_[k].corner, expected[k].corner) << k;
       }
   }
-  kaleidon::SetWidePacks(true);
+  kaleidon::SetPackWidth(PackWidth::kFull);
 }
 
 // A side crossing the area with both corners outside is split at the middle of its inside part,
