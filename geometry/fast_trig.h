@@ -249,6 +249,27 @@ KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
 }
 inline bool All(bool a) { return a; }
+namespace fast_trig_detail {
+[[gnu::target("avx2")]] inline unsigned WideHalfLaneBits(WidePackHalfBits a) {
+  return unsigned(__builtin_ia32_movmskpd256(reinterpret_cast<WidePackHalf>(a)));
+}
+[[gnu::target("avx512f,avx512dq")]] inline unsigned FullHalfLaneBits(FullPackHalfBits a) {
+  using Words = long long __attribute__((vector_size(sizeof a)));
+  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a));
+}
+}  // namespace fast_trig_detail
+// A comparison's lanes as the bits of a number, lane l in bit l, read from the masks' sign bits.
+template <class V>
+KALEIDON_PACK_INLINE unsigned LaneBits(const BasicPackBits<V>& a) {
+  constexpr int n = BasicPack<V>::kHalfLanes;
+  unsigned bits = 0;
+  for (int k = 0; k < BasicPack<V>::kHalves; ++k) {
+    if constexpr (n == 2) bits |= unsigned(__builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(a.h[k]))) << (n * k);
+    else if constexpr (n == 4) bits |= fast_trig_detail::WideHalfLaneBits(a.h[k]) << (n * k);
+    else bits |= fast_trig_detail::FullHalfLaneBits(a.h[k]);
+  }
+  return bits;
+}
 inline double Abs(double a) { return std::fabs(a); }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Abs(const BasicPack<V>& a) {

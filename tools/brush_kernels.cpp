@@ -190,8 +190,9 @@ KALEIDON_PACK_INLINE void CraftPacks(RealPoint* points, int32_t count, sdk::Erro
   for (; i < count; ++i) results[i] = kMap(points[i], radius, dragVector);
 }
 
-// In packs of two-lane halves, and in wide packs on processors with AVX2 (without FMA, whose single
-// rounding would not give the one-point maps' bits).
+// In packs of two-lane halves, in wide packs on processors with AVX2 and in full packs on processors
+// with AVX-512 (without FMA, whose single rounding would not give the one-point maps' bits: AVX-512
+// brings it, so contraction is off there).
 template <int16_t kMode, CraftPointMapFn kMap>
 [[gnu::flatten]] void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
                                 RealPoint dragVector) {
@@ -202,15 +203,25 @@ template <int16_t kMode, CraftPointMapFn kMap>
                                                          Real radius, RealPoint dragVector) {
   CraftPacks<WidePack, kMode, kMap>(points, count, results, radius, dragVector);
 }
+template <int16_t kMode, CraftPointMapFn kMap>
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void CraftManyFull(
+    RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
+  CraftPacks<FullPack, kMode, kMap>(points, count, results, radius, dragVector);
+}
 
 }  // namespace
 
 CraftManyMapFn CraftManyMapOfMode(int16_t mode) {
   switch (mode) {
-    case kBrushScale: return ManyMapForm(CraftMany<kBrushScale, CraftScalePoint>, CraftManyWide<kBrushScale, CraftScalePoint>);
+    case kBrushScale:
+      return ManyMapForm(CraftMany<kBrushScale, CraftScalePoint>, CraftManyWide<kBrushScale, CraftScalePoint>,
+                         CraftManyFull<kBrushScale, CraftScalePoint>);
     case kBrushRotate:
-      return ManyMapForm(CraftMany<kBrushRotate, CraftRotatePoint>, CraftManyWide<kBrushRotate, CraftRotatePoint>);
-    default: return ManyMapForm(CraftMany<kBrushMove, CraftMovePoint>, CraftManyWide<kBrushMove, CraftMovePoint>);
+      return ManyMapForm(CraftMany<kBrushRotate, CraftRotatePoint>, CraftManyWide<kBrushRotate, CraftRotatePoint>,
+                         CraftManyFull<kBrushRotate, CraftRotatePoint>);
+    default:
+      return ManyMapForm(CraftMany<kBrushMove, CraftMovePoint>, CraftManyWide<kBrushMove, CraftMovePoint>,
+                         CraftManyFull<kBrushMove, CraftMovePoint>);
   }
 }
 
@@ -289,52 +300,63 @@ sdk::ErrorCode RoughPush(PathSegment& segment, RealPoint across, double u, doubl
 }
 
 // Whether each lane's square is one PointDistance takes the plain root of.
-PackBits PlainRootSquares(const Pack& squared) { return Both(squared < 1e300, squared > 1e-300); }
+template <class P>
+KALEIDON_PACK_INLINE BasicPackBits<typename P::Half> PlainRootSquares(const P& squared) {
+  return Both(squared < 1e300, squared > 1e-300);
+}
 
 // HalfDirection of (x, y) with its length r, a pack at a time: (r + x, y), or (|y|, r - x with the
 // sign of y) for a negative x. The scalar form's (-y, x - r) for a y with its sign bit set is that:
-// r - x is then positive, and a difference negated is the difference the other way round.
-void HalfDirections(const Pack& x, const Pack& y, const Pack& r, Pack& hx, Pack& hy) {
-  const PackBits right = EachHalfBits([&](int k) { return x.h[k] >= PackHalf{}; });
-  const PackBits sign = EachHalfBits([&](int k) { return reinterpret_cast<PackHalfBits>(y.h[k]) & INT64_MIN; });
-  const Pack left = r - x;
-  const Pack signedLeft =
-      EachHalf([&](int k) { return reinterpret_cast<PackHalf>(reinterpret_cast<PackHalfBits>(left.h[k]) | sign.h[k]); });
+// r - x is then positive, and a difference negated is the difference the other way round. A lane
+// that is no number goes point by point, so whether x < 0 says as much as whether x >= 0.
+template <class P>
+KALEIDON_PACK_INLINE void HalfDirections(const P& x, const P& y, const P& r, P& hx, P& hy) {
+  using V = typename P::Half;
+  using Bits = typename P::HalfBits;
+  const auto right = Not(x < 0.0);
+  const auto sign = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<Bits>(y.h[k]) & INT64_MIN; });
+  const P left = r - x;
+  const P signedLeft = EachHalf<P>(
+      [&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<V>(reinterpret_cast<Bits>(left.h[k]) | sign.h[k]); });
   hx = Select(right, r + x, Abs(y));
   hy = Select(right, y, signedLeft);
 }
 
-// For up to eight segments at once (lanes past n repeat the last): whether each anchor lies
-// inside (bit l of the answer) and, where it does, RoughAcross. Each lane takes the very steps of
-// the one-point form for an anchor with both handles off it, HalfDirection's branches made masks;
-// a pack with a handle on its anchor, a square PointDistance would not take the plain root of, or
-// anything that is no number goes point by point. The masks only ever meet in All: combined masks
-// in a choice lane by lane are split into scalars by the compiler.
-[[gnu::flatten]] unsigned RoughAcrossMany(const RoughTests& tests, const PathSegment* segments, int32_t n,
-                                          double* acrossH, double* acrossV, bool& bounded) {
-  const auto at = [&](int l) -> const PathSegment& { return segments[std::min<int32_t>(l, n - 1)]; };
-  const Pack ah = EachLane([&](int l) { return at(l).p.h; }), av = EachLane([&](int l) { return at(l).p.v; });
-  const Pack ih = EachLane([&](int l) { return at(l).in.h; }), iv = EachLane([&](int l) { return at(l).in.v; });
-  const Pack oh = EachLane([&](int l) { return at(l).out.h; }), ov = EachLane([&](int l) { return at(l).out.v; });
-  const auto small = [](const Pack& a, const Pack& b) { return Both(Abs(a) < kRoughBound, Abs(b) < kRoughBound); };
+// For up to eight segments at once (lanes past n repeat the last), in packs of type P: whether each
+// anchor lies inside (bit l of the answer) and, where it does, RoughAcross. Each lane takes the very
+// steps of the one-point form for an anchor with both handles off it, HalfDirection's branches made
+// masks; a pack with a handle on its anchor, a square PointDistance would not take the plain root
+// of, or anything that is no number goes point by point. The masks only ever meet in All: combined
+// masks in a choice lane by lane are split into scalars by the compiler.
+template <class P>
+KALEIDON_PACK_INLINE unsigned RoughAcrossPacks(const RoughTests& tests, const PathSegment* segments, int32_t n,
+                                               double* acrossH, double* acrossV, bool& bounded) {
+  const auto at = [&](int l) KALEIDON_PACK_LAMBDA -> const PathSegment& { return segments[std::min<int32_t>(l, n - 1)]; };
+  const auto lanes = [&](auto field) KALEIDON_PACK_LAMBDA { return EachLane<P>([&](int l) KALEIDON_PACK_LAMBDA { return field(at(l)); }); };
+  const P ah = lanes([](const PathSegment& s) { return s.p.h; }), av = lanes([](const PathSegment& s) { return s.p.v; });
+  const P ih = lanes([](const PathSegment& s) { return s.in.h; }), iv = lanes([](const PathSegment& s) { return s.in.v; });
+  const P oh = lanes([](const PathSegment& s) { return s.out.h; }), ov = lanes([](const PathSegment& s) { return s.out.v; });
+  const auto small = [](const P& a, const P& b) KALEIDON_PACK_LAMBDA {
+    return Both(Abs(a) < kRoughBound, Abs(b) < kRoughBound);
+  };
   bounded = All(Both(Both(small(ah, av), small(ih, iv)), small(oh, ov)));
-  const Pack dxi = ih - ah, dyi = iv - av, dxo = oh - ah, dyo = ov - av;
-  const Pack ph = tests.rough.press.h - ah, pv = tests.rough.press.v - av;
-  const Pack fromPress = ph * ph + pv * pv;
-  const PackBits in = fromPress < tests.insideBelow;
+  const P dxi = ih - ah, dyi = iv - av, dxo = oh - ah, dyo = ov - av;
+  const P ph = tests.rough.press.h - ah, pv = tests.rough.press.v - av;
+  const P fromPress = ph * ph + pv * pv;
+  const auto in = fromPress < tests.insideBelow;
   // Not PointsEqual(handle, anchor), for both handles; a difference that is no number goes point by
   // point.
   const double tolerance = sdk::kRealPointTolerance;
-  const PackBits offAnchor = Both(Either(Abs(dxi) > tolerance, Abs(dyi) > tolerance),
-                                  Either(Abs(dxo) > tolerance, Abs(dyo) > tolerance));
-  const Pack squaredOut = dxo * dxo + dyo * dyo, squaredIn = dxi * dxi + dyi * dyi;
-  Pack outH, outV, inH, inV;
+  const auto offAnchor = Both(Either(Abs(dxi) > tolerance, Abs(dyi) > tolerance),
+                              Either(Abs(dxo) > tolerance, Abs(dyo) > tolerance));
+  const P squaredOut = dxo * dxo + dyo * dyo, squaredIn = dxi * dxi + dyi * dyi;
+  P outH, outV, inH, inV;
   HalfDirections(dxo, dyo, Sqrt(squaredOut), outH, outV);
   HalfDirections(dxi, dyi, Sqrt(squaredIn), inH, inV);
-  const Pack sumH = outH * inH - outV * inV, sumV = outV * inH + outH * inV;
-  const Pack squaredSum = sumH * sumH + sumV * sumV;
-  const PackBits plain = Both(Both(offAnchor, PlainRootSquares(squaredSum)),
-                              Both(PlainRootSquares(squaredOut), PlainRootSquares(squaredIn)));
+  const P sumH = outH * inH - outV * inV, sumV = outV * inH + outH * inV;
+  const P squaredSum = sumH * sumH + sumV * sumV;
+  const auto plain = Both(Both(offAnchor, PlainRootSquares(squaredSum)),
+                          Both(PlainRootSquares(squaredOut), PlainRootSquares(squaredIn)));
   unsigned inside = 0;
   if (!All(Both(PlainRootSquares(fromPress), Either(Not(in), plain)))) {
     bounded = false;
@@ -347,12 +369,26 @@ void HalfDirections(const Pack& x, const Pack& y, const Pack& r, Pack& hx, Pack&
     }
     return inside;
   }
-  const Pack length = Sqrt(squaredSum);
+  const P length = Sqrt(squaredSum);
   StorePack(sumH / length, acrossH);
   StorePack(sumV / length, acrossV);
-  for (int k = 0; k < kPackHalves; ++k)
-    inside |= unsigned(__builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(in.h[k]))) << (2 * k);
-  return inside & ((1u << n) - 1);
+  return LaneBits(in) & ((1u << n) - 1);
+}
+
+using RoughAcrossManyFn = unsigned (*)(const RoughTests& tests, const PathSegment* segments, int32_t n,
+                                       double* acrossH, double* acrossV, bool& bounded);
+[[gnu::flatten]] unsigned RoughAcrossNarrow(const RoughTests& tests, const PathSegment* segments, int32_t n,
+                                            double* acrossH, double* acrossV, bool& bounded) {
+  return RoughAcrossPacks<Pack>(tests, segments, n, acrossH, acrossV, bounded);
+}
+[[gnu::target("avx2"), gnu::flatten]] unsigned RoughAcrossWide(const RoughTests& tests, const PathSegment* segments,
+                                                                int32_t n, double* acrossH, double* acrossV,
+                                                                bool& bounded) {
+  return RoughAcrossPacks<WidePack>(tests, segments, n, acrossH, acrossV, bounded);
+}
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] unsigned RoughAcrossFull(
+    const RoughTests& tests, const PathSegment* segments, int32_t n, double* acrossH, double* acrossV, bool& bounded) {
+  return RoughAcrossPacks<FullPack>(tests, segments, n, acrossH, acrossV, bounded);
 }
 
 }  // namespace
@@ -391,11 +427,12 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
 
 sdk::ErrorCode RoughDisplaceMany(const RoughTests& tests, PathSegment* segments, int32_t count, bool corners) {
   const double amount = tests.rough.amount;
+  const RoughAcrossManyFn acrossMany = ManyMapForm<RoughAcrossManyFn>(RoughAcrossNarrow, RoughAcrossWide, RoughAcrossFull);
   for (int32_t k = 0; k < count; k += kPackLanes) {
     const int32_t n = std::min<int32_t>(kPackLanes, count - k);
     double acrossH[kPackLanes], acrossV[kPackLanes];
     bool bounded = false;
-    const unsigned inside = RoughAcrossMany(tests, segments + k, n, acrossH, acrossV, bounded);
+    const unsigned inside = acrossMany(tests, segments + k, n, acrossH, acrossV, bounded);
     // The draws one by one in the segments' order, as many as the one-point form takes: they
     // decide the pattern, and a move that overflows ends the run with the draws up to it taken.
     // Points and an amount below kRoughBound, with a unit vector across and a draw in [0, 1), move

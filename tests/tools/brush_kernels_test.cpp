@@ -454,7 +454,8 @@ bool SameBits(const std::vector<PathSegment>& a, const std::vector<PathSegment>&
 // axis and on it from either side of zero, anchors just inside and at the radius) take the packs;
 // one odd point among them (a handle on its anchor, exactly or within the tolerance, an anchor on
 // the press point, tiny and huge offsets, points that are no number, moves that overflow) sends
-// its pack point by point. Every length, so that each lane and the short last pack meet each kind.
+// its pack point by point. Every length, so that each lane and the short last pack meet each kind;
+// in packs of every width the processor runs.
 TEST_F(BrushKernels, RoughDisplacementOfManyPointsGivesTheOnePointBits) {
   constexpr double kRadius = 50;
   const RealPoint press{3, -2};
@@ -484,37 +485,41 @@ TEST_F(BrushKernels, RoughDisplacementOfManyPointsGivesTheOnePointBits) {
       {{NAN, 1}, {0, 1}, {2, 2}, false},
       {{1, 1}, {0, INFINITY}, {2, 2}, false},
   };
-  for (const double amount : {12.0, -7.5, 0.0, 1.7e308, double(INFINITY)})
-    for (const bool corners : {false, true})
-      for (std::size_t length = 1; length <= 3 * plain.size(); ++length)
-        for (std::size_t oddOne = 0; oddOne <= odd.size(); ++oddOne) {
-          SCOPED_TRACE(::testing::Message() << "amount " << amount << (corners ? ", corners" : "") << ", " << length
-                                            << " points, odd point " << oddOne);
-          std::vector<PathSegment> one(length);
-          for (std::size_t k = 0; k < length; ++k) one[k] = plain[(k * 7 + length) % plain.size()];
-          if (oddOne < odd.size()) one[(length * 5 + oddOne) % length] = odd[oddOne];
-          std::vector<PathSegment> many = one;
-          const kaleidon::RoughParams rough{press, 3, amount};
-          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
-          sdk::ErrorCode expected = sdk::kNoError;
-          for (PathSegment& segment : one) {
-            PathSegment moved = segment;
-            const sdk::ErrorCode result = kaleidon::RoughDisplacePoint(rough, moved, kRadius);
-            if (result == kaleidon::kPointOutsideArea) continue;
-            if (result != sdk::kNoError) {
-              expected = result;
-              break;
+  for (const PackWidth width : {PackWidth::kNarrow, PackWidth::kWide, PackWidth::kFull}) {
+    if (kaleidon::SetPackWidth(width) != width) continue;  // a processor without AVX2 or AVX-512
+    for (const double amount : {12.0, -7.5, 0.0, 1.7e308, double(INFINITY)})
+      for (const bool corners : {false, true})
+        for (std::size_t length = 1; length <= 3 * plain.size(); ++length)
+          for (std::size_t oddOne = 0; oddOne <= odd.size(); ++oddOne) {
+            SCOPED_TRACE(::testing::Message() << "amount " << amount << (corners ? ", corners" : "") << ", " << length
+                                              << " points, odd point " << oddOne << PackWidthName(width));
+            std::vector<PathSegment> one(length);
+            for (std::size_t k = 0; k < length; ++k) one[k] = plain[(k * 7 + length) % plain.size()];
+            if (oddOne < odd.size()) one[(length * 5 + oddOne) % length] = odd[oddOne];
+            std::vector<PathSegment> many = one;
+            const kaleidon::RoughParams rough{press, 3, amount};
+            kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+            sdk::ErrorCode expected = sdk::kNoError;
+            for (PathSegment& segment : one) {
+              PathSegment moved = segment;
+              const sdk::ErrorCode result = kaleidon::RoughDisplacePoint(rough, moved, kRadius);
+              if (result == kaleidon::kPointOutsideArea) continue;
+              if (result != sdk::kNoError) {
+                expected = result;
+                break;
+              }
+              segment = corners ? PathSegment{moved.p, moved.p, moved.p, true} : moved;
             }
-            segment = corners ? PathSegment{moved.p, moved.p, moved.p, true} : moved;
+            const double nextDraw = kaleidon::sRandom->randomReal();
+            kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
+            EXPECT_EQ(kaleidon::RoughDisplaceMany(kaleidon::RoughTestsOf(rough, kRadius), many.data(), int32_t(length),
+                                                  corners),
+                      expected);
+            EXPECT_EQ(kaleidon::sRandom->randomReal(), nextDraw);
+            EXPECT_TRUE(SameBits(many, one));
           }
-          const double nextDraw = kaleidon::sRandom->randomReal();
-          kaleidon::sRandom->setRandomSeed(int32_t(length + oddOne));
-          EXPECT_EQ(kaleidon::RoughDisplaceMany(kaleidon::RoughTestsOf(rough, kRadius), many.data(), int32_t(length),
-                                                corners),
-                    expected);
-          EXPECT_EQ(kaleidon::sRandom->randomReal(), nextDraw);
-          EXPECT_TRUE(SameBits(many, one));
-        }
+  }
+  kaleidon::SetPackWidth(PackWidth::kFull);
 }
 
 // The subdivision test compares squares with bounds worked out once; it answers as the distances
