@@ -504,7 +504,8 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
     return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
       const double* at = from + n * k;
       if constexpr (n == 2) return V{at[0], at[1]};
-      else return V{at[0], at[1], at[2], at[3]};
+      else if constexpr (n == 4) return V{at[0], at[1], at[2], at[3]};
+      else return V{at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7]};
     });
   };
   const auto store = [&](const auto& from, auto* to) KALEIDON_PACK_LAMBDA {
@@ -518,7 +519,8 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
     return EachHalf<P>([&](int k) KALEIDON_PACK_LAMBDA {
       const V before = k == 0 ? Broadcast<V>(q[axis][0]) : ends.h[k - 1];
       if constexpr (n == 2) return __builtin_shufflevector(before, ends.h[k], 1, 2);
-      else return __builtin_shufflevector(before, ends.h[k], 3, 4, 5, 6);
+      else if constexpr (n == 4) return __builtin_shufflevector(before, ends.h[k], 3, 4, 5, 6);
+      else return __builtin_shufflevector(before, ends.h[k], 7, 8, 9, 10, 11, 12, 13, 14);
     });
   };
   P x[kPointCount], y[kPointCount], z[kPointCount];
@@ -589,7 +591,8 @@ KALEIDON_PACK_INLINE void SettleCurves(const StepRule& step, Real distance, Real
 
 using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint centre, const double* const q[3],
                                 const double* lenSquared, SettledLanes& out);
-// In packs of two-lane halves, and in wide packs on processors with AVX2 (without FMA, as the maps).
+// In packs of two-lane halves, in wide packs on processors with AVX2 and in full packs on processors
+// with AVX-512 (without FMA, as the maps).
 [[gnu::flatten]] void SettleCurvesNarrow(const StepRule& step, Real distance, RealPoint centre,
                                          const double* const q[3], const double* lenSquared, SettledLanes& out) {
   SettleCurves<Pack>(step, distance, centre, q, lenSquared, out);
@@ -598,6 +601,11 @@ using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint c
                                                              const double* const q[3], const double* lenSquared,
                                                              SettledLanes& out) {
   SettleCurves<WidePack>(step, distance, centre, q, lenSquared, out);
+}
+[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void SettleCurvesFull(
+    const StepRule& step, Real distance, RealPoint centre, const double* const q[3], const double* lenSquared,
+    SettledLanes& out) {
+  SettleCurves<FullPack>(step, distance, centre, q, lenSquared, out);
 }
 
 // A 3D path's source curves answered ahead, eight at a time, each curve a lane of the packs: their
@@ -613,7 +621,7 @@ class CurvesSettled3D {
                   bool closed)
       : rules_(rules),
         mapper_(mapper),
-        settle_(ManyMapForm<SettleCurvesFn>(SettleCurvesNarrow, SettleCurvesWide)),
+        settle_(ManyMapForm<SettleCurvesFn>(SettleCurvesNarrow, SettleCurvesWide, SettleCurvesFull)),
         segments_(segments),
         n_(n),
         curves_(closed ? n : n - 1) {}
