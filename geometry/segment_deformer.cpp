@@ -914,7 +914,8 @@ void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAns
     source.at[2 * kPackLanes + l] = l < live ? end(k).in : last;
     source.at[3 * kPackLanes + l] = last;
   }
-  if (ManyMapForm<SampleCurves2DFn>(SampleCurves2DNarrow, SampleCurves2DWide, SampleCurves2DFull)(source.at, live, q, lenSquared)) {
+  const SampleCurves2DFn sample = ManyMapForm(SampleCurves2DNarrow, SampleCurves2DWide, SampleCurves2DFull);
+  if (sample(source.at, live, q, lenSquared)) {
     std::fill(lenSquared + live, lenSquared + kPackLanes, 0.0);
   } else {
     for (int l = 0; l < kPackLanes; ++l) {
@@ -956,7 +957,8 @@ void AnswerCurvesFrom(const VariantRules& rules, const Mapper& mapper, CurvesAns
     mapper.MapAhead(q + 1, kSettlePoints - 1);
   }
   answered.lastAnchor.at[0] = q[kSettleP3];
-  ManyMapForm<SettleCurves2DFn>(SettleCurves2DNarrow, SettleCurves2DWide, SettleCurves2DFull)(rules.step, q, lenSquared, answered);
+  const SettleCurves2DFn settle = ManyMapForm(SettleCurves2DNarrow, SettleCurves2DWide, SettleCurves2DFull);
+  settle(rules.step, q, lenSquared, answered);
 }
 
 // Whether the call for `pair` has its answer in `answered`, which then goes into `result` and, for

@@ -314,7 +314,8 @@ KALEIDON_PACK_INLINE void HalfDirections(const P& x, const P& y, const P& r, P& 
   using V = typename P::Half;
   using Bits = typename P::HalfBits;
   const auto right = Not(x < 0.0);
-  const auto sign = EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<Bits>(y.h[k]) & INT64_MIN; });
+  const auto sign =
+      EachHalfBits<P>([&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<Bits>(y.h[k]) & INT64_MIN; });
   const P left = r - x;
   const P signedLeft = EachHalf<P>(
       [&](int k) KALEIDON_PACK_LAMBDA { return reinterpret_cast<V>(reinterpret_cast<Bits>(left.h[k]) | sign.h[k]); });
@@ -331,11 +332,13 @@ KALEIDON_PACK_INLINE void HalfDirections(const P& x, const P& y, const P& r, P& 
 template <class P>
 KALEIDON_PACK_INLINE unsigned RoughAcrossPacks(const RoughTests& tests, const PathSegment* segments, int32_t n,
                                                double* acrossH, double* acrossV, bool& bounded) {
-  const auto at = [&](int l) KALEIDON_PACK_LAMBDA -> const PathSegment& { return segments[std::min<int32_t>(l, n - 1)]; };
-  const auto lanes = [&](auto field) KALEIDON_PACK_LAMBDA { return EachLane<P>([&](int l) KALEIDON_PACK_LAMBDA { return field(at(l)); }); };
-  const P ah = lanes([](const PathSegment& s) { return s.p.h; }), av = lanes([](const PathSegment& s) { return s.p.v; });
-  const P ih = lanes([](const PathSegment& s) { return s.in.h; }), iv = lanes([](const PathSegment& s) { return s.in.v; });
-  const P oh = lanes([](const PathSegment& s) { return s.out.h; }), ov = lanes([](const PathSegment& s) { return s.out.v; });
+  // A coordinate of every lane's segment: `member` is the point, `axis` h or v.
+  const auto lanes = [&](RealPoint PathSegment::*member, double RealPoint::*axis) KALEIDON_PACK_LAMBDA {
+    return EachLane<P>([&](int l) KALEIDON_PACK_LAMBDA { return segments[std::min<int32_t>(l, n - 1)].*member.*axis; });
+  };
+  const P ah = lanes(&PathSegment::p, &RealPoint::h), av = lanes(&PathSegment::p, &RealPoint::v);
+  const P ih = lanes(&PathSegment::in, &RealPoint::h), iv = lanes(&PathSegment::in, &RealPoint::v);
+  const P oh = lanes(&PathSegment::out, &RealPoint::h), ov = lanes(&PathSegment::out, &RealPoint::v);
   const auto small = [](const P& a, const P& b) KALEIDON_PACK_LAMBDA {
     return Both(Abs(a) < kRoughBound, Abs(b) < kRoughBound);
   };
@@ -427,7 +430,7 @@ sdk::ErrorCode RoughDisplacePoint(const RoughParams& rough, PathSegment& segment
 
 sdk::ErrorCode RoughDisplaceMany(const RoughTests& tests, PathSegment* segments, int32_t count, bool corners) {
   const double amount = tests.rough.amount;
-  const RoughAcrossManyFn acrossMany = ManyMapForm<RoughAcrossManyFn>(RoughAcrossNarrow, RoughAcrossWide, RoughAcrossFull);
+  const RoughAcrossManyFn acrossMany = ManyMapForm(RoughAcrossNarrow, RoughAcrossWide, RoughAcrossFull);
   for (int32_t k = 0; k < count; k += kPackLanes) {
     const int32_t n = std::min<int32_t>(kPackLanes, count - k);
     double acrossH[kPackLanes], acrossV[kPackLanes];
