@@ -148,10 +148,9 @@ template <class Shape, bool kVertical, typename Extra>
   MapPacksAlongAxis<WidePack, Shape, kVertical>(points, count, w, drag, extra);
 }
 
-// ... and in full packs, a pack in one vector, on processors with AVX-512. Code built for AVX-512
-// may use FMA as well, so contraction is off there.
+// ... and in full packs, a pack in one vector, on processors with AVX-512.
 template <class Shape, bool kVertical, typename Extra>
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void MapManyAlongAxisFull(
+[[KALEIDON_FULL_PACK_CODE]] void MapManyAlongAxisFull(
     RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
   MapPacksAlongAxis<FullPack, Shape, kVertical>(points, count, w, drag, extra);
 }

@@ -33,6 +33,12 @@ namespace kaleidon {
 // set (the wide maps'), where the compiler inlines only functions marked so.
 #define KALEIDON_PACK_INLINE [[gnu::always_inline]] inline
 #define KALEIDON_PACK_LAMBDA __attribute__((always_inline))
+// What full packs' code is built for (the processors PackWidth::kFull is taken on), and the
+// attributes of a function that runs full packs: everything it calls inlined, and contraction off,
+// since AVX-512 brings FMA with it and a fused multiply-add rounds once where the one-point maps
+// round twice.
+#define KALEIDON_FULL_PACK_TARGET gnu::target("avx512f,avx512dq")
+#define KALEIDON_FULL_PACK_CODE KALEIDON_FULL_PACK_TARGET, gnu::optimize("fp-contract=off"), gnu::flatten
 
 // A curve's eight samples fill one pack.
 constexpr int kPackLanes = 8;
@@ -159,7 +165,7 @@ KALEIDON_PACK_INLINE V HalfAsVector(const A& a, int k) {
 // Whether a < b, lane by lane, for full halves: the compiler takes a comparison of eight-lane
 // vectors apart lane by lane, where one instruction compares them into a mask and one more widens
 // it. Ordered, as `<` is: no number compares false.
-[[gnu::target("avx512f,avx512dq")]] inline FullPackHalfBits FullHalfLess(FullPackHalf a, FullPackHalf b) {
+[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalfBits FullHalfLess(FullPackHalf a, FullPackHalf b) {
   constexpr int kLessOrdered = 0x01, kCurrentRounding = 0x04;
   return reinterpret_cast<FullPackHalfBits>(
       __builtin_ia32_cvtmask2q512(__builtin_ia32_cmppd512_mask(a, b, kLessOrdered, 0xFF, kCurrentRounding)));
@@ -226,10 +232,13 @@ KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const B
   return Not(Either(a, b));
 }
 namespace fast_trig_detail {
-// Whether every lane of a full half is set, its sign bits read at once into a mask.
-[[gnu::target("avx512f,avx512dq")]] inline bool FullHalfAll(FullPackHalfBits a) {
+// A wide (full) half's sign bits as the bits of a number, in one instruction.
+[[gnu::target("avx2")]] inline unsigned WideHalfLaneBits(WidePackHalfBits a) {
+  return unsigned(__builtin_ia32_movmskpd256(reinterpret_cast<WidePackHalf>(a)));
+}
+[[KALEIDON_FULL_PACK_TARGET]] inline unsigned FullHalfLaneBits(FullPackHalfBits a) {
   using Words = long long __attribute__((vector_size(sizeof a)));
-  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a)) == 0xFF;
+  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a));
 }
 }  // namespace fast_trig_detail
 // Whether a comparison holds in every lane: the masks folded to two lanes and their sign bits
@@ -244,20 +253,11 @@ KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   } else if constexpr (BasicPack<V>::kHalfLanes == 4) {
     two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
   } else {
-    return fast_trig_detail::FullHalfAll(all);
+    return fast_trig_detail::FullHalfLaneBits(all) == 0xFF;
   }
   return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
 }
 inline bool All(bool a) { return a; }
-namespace fast_trig_detail {
-[[gnu::target("avx2")]] inline unsigned WideHalfLaneBits(WidePackHalfBits a) {
-  return unsigned(__builtin_ia32_movmskpd256(reinterpret_cast<WidePackHalf>(a)));
-}
-[[gnu::target("avx512f,avx512dq")]] inline unsigned FullHalfLaneBits(FullPackHalfBits a) {
-  using Words = long long __attribute__((vector_size(sizeof a)));
-  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a));
-}
-}  // namespace fast_trig_detail
 // A comparison's lanes as the bits of a number, lane l in bit l, read from the masks' sign bits.
 template <class V>
 KALEIDON_PACK_INLINE unsigned LaneBits(const BasicPackBits<V>& a) {
@@ -289,7 +289,7 @@ namespace fast_trig_detail {
 // A wide (full) half's square root in one instruction. Only the wide (full) maps use such packs, and
 // they are flattened into code built for AVX2 (AVX-512); out of such code this is a call.
 [[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
-[[gnu::target("avx512f")]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) { return __builtin_ia32_sqrtpd512(a); }
+[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) { return __builtin_ia32_sqrtpd512(a); }
 }  // namespace fast_trig_detail
 
 // The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits.

@@ -421,10 +421,9 @@ template <class M>
   MapPacks<WidePack, M>(params, x, y, z, count);
 }
 
-// ... and in full packs, a pack in one vector, on processors with AVX-512. Code built for AVX-512
-// may use FMA as well, so contraction is off there.
+// ... and in full packs, a pack in one vector, on processors with AVX-512.
 template <class M>
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void MapManyFull(
+[[KALEIDON_FULL_PACK_CODE]] void MapManyFull(
     _3DTFilterParams& params, double* __restrict x, double* __restrict y, double* __restrict z, int32_t count) {
   MapPacks<FullPack, M>(params, x, y, z, count);
 }

@@ -602,7 +602,7 @@ using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint c
                                                              SettledLanes& out) {
   SettleCurves<WidePack>(step, distance, centre, q, lenSquared, out);
 }
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void SettleCurvesFull(
+[[KALEIDON_FULL_PACK_CODE]] void SettleCurvesFull(
     const StepRule& step, Real distance, RealPoint centre, const double* const q[3], const double* lenSquared,
     SettledLanes& out) {
   SettleCurves<FullPack>(step, distance, centre, q, lenSquared, out);
@@ -823,8 +823,7 @@ using SettleCurves2DFn = void (*)(const StepRule& step, const RealPoint* q, cons
                                                                const double* lenSquared, CurvesAnswered& out) {
   SettleCurves2D<WidePack>(step, q, lenSquared, out);
 }
-// Code built for AVX-512 may use FMA as well, so contraction is off there.
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void SettleCurves2DFull(
+[[KALEIDON_FULL_PACK_CODE]] void SettleCurves2DFull(
     const StepRule& step, const RealPoint* q, const double* lenSquared, CurvesAnswered& out) {
   SettleCurves2D<FullPack>(step, q, lenSquared, out);
 }
@@ -882,7 +881,7 @@ using SampleCurves2DFn = bool (*)(const RealPoint* source, int live, RealPoint* 
                                                                double* lenSquared) {
   return SampleCurves2D<WidePack>(source, live, q, lenSquared);
 }
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] bool SampleCurves2DFull(
+[[KALEIDON_FULL_PACK_CODE]] bool SampleCurves2DFull(
     const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
   return SampleCurves2D<FullPack>(source, live, q, lenSquared);
 }

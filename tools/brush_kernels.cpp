@@ -191,8 +191,7 @@ KALEIDON_PACK_INLINE void CraftPacks(RealPoint* points, int32_t count, sdk::Erro
 }
 
 // In packs of two-lane halves, in wide packs on processors with AVX2 and in full packs on processors
-// with AVX-512 (without FMA, whose single rounding would not give the one-point maps' bits: AVX-512
-// brings it, so contraction is off there).
+// with AVX-512 (without FMA, whose single rounding would not give the one-point maps' bits).
 template <int16_t kMode, CraftPointMapFn kMap>
 [[gnu::flatten]] void CraftMany(RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius,
                                 RealPoint dragVector) {
@@ -204,7 +203,7 @@ template <int16_t kMode, CraftPointMapFn kMap>
   CraftPacks<WidePack, kMode, kMap>(points, count, results, radius, dragVector);
 }
 template <int16_t kMode, CraftPointMapFn kMap>
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void CraftManyFull(
+[[KALEIDON_FULL_PACK_CODE]] void CraftManyFull(
     RealPoint* points, int32_t count, sdk::ErrorCode* results, Real radius, RealPoint dragVector) {
   CraftPacks<FullPack, kMode, kMap>(points, count, results, radius, dragVector);
 }
@@ -389,7 +388,7 @@ using RoughAcrossManyFn = unsigned (*)(const RoughTests& tests, const PathSegmen
                                                                 bool& bounded) {
   return RoughAcrossPacks<WidePack>(tests, segments, n, acrossH, acrossV, bounded);
 }
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] unsigned RoughAcrossFull(
+[[KALEIDON_FULL_PACK_CODE]] unsigned RoughAcrossFull(
     const RoughTests& tests, const PathSegment* segments, int32_t n, double* acrossH, double* acrossV, bool& bounded) {
   return RoughAcrossPacks<FullPack>(tests, segments, n, acrossH, acrossV, bounded);
 }

@@ -86,7 +86,7 @@ KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
 [[gnu::target("avx2"), gnu::flatten]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
   PackForms(x, forms);
 }
-[[gnu::target("avx512f,avx512dq"), gnu::optimize("fp-contract=off"), gnu::flatten]] void FullPackForms(
+[[KALEIDON_FULL_PACK_CODE]] void FullPackForms(
     const FullPack& x, FullPack forms[kForms]) {
   PackForms(x, forms);
 }
