@@ -1,6 +1,5 @@
 #include "platform/host/effects.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -40,14 +39,26 @@ doc::Dictionary* Effects::findDictionary(sdk::DictionaryHandle dictionary) {
 }
 
 void Effects::markStale(sdk::ArtHandle art) {
-  if (regenerating || std::find(stale_.begin(), stale_.end(), art) != stale_.end()) return;
-  stale_.push_back(art);
+  if (regenerating || !staleMarks_.try_emplace(art, nextMark_).second) return;
+  stale_.emplace_back(art, nextMark_++);
 }
 
 std::vector<sdk::ArtHandle> Effects::takeStale() {
+  // Every mark defers a take, so most takes find nothing.
+  if (stale_.empty()) return {};
   std::vector<sdk::ArtHandle> taken;
-  taken.swap(stale_);
+  taken.reserve(staleMarks_.size());
+  for (const auto& [art, mark] : stale_) {
+    const auto it = staleMarks_.find(art);
+    if (it != staleMarks_.end() && it->second == mark) taken.push_back(art);
+  }
+  clearStale();
   return taken;
+}
+
+void Effects::clearStale() {
+  stale_.clear();
+  staleMarks_ = {};  // the buckets go too: clearing would zero them all, as many as the most marks held
 }
 
 nlohmann::json Effects::filtersJson(const Menus& menus) const {

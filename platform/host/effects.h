@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -77,8 +79,8 @@ class Effects {
   // Art with effects whose live result waits to be made again, in the order asked, each once.
   void markStale(sdk::ArtHandle art);
   std::vector<sdk::ArtHandle> takeStale();
-  void forget(sdk::ArtHandle art) { std::erase(stale_, art); }
-  void clearStale() { stale_.clear(); }
+  void forget(sdk::ArtHandle art) { staleMarks_.erase(art); }
+  void clearStale();
   bool regenerating = false;  // the host is making live results; their edits mark nothing
 
   nlohmann::json filtersJson(const Menus& menus) const;
@@ -89,7 +91,12 @@ class Effects {
   HandleRecords<LiveEffectRecord, sdk::LiveEffectHandle> liveEffects_;
   std::map<sdk::DictionaryHandle, std::unique_ptr<doc::Dictionary>> dictionaries_;
   LiveEffectEdit* currentEdit_ = nullptr;
-  std::vector<sdk::ArtHandle> stale_;
+  // Each art waits under the number of its mark; an entry of the list whose art was forgotten, or
+  // forgotten and marked again later, no longer matches its art's mark and is passed over. Documents
+  // with effects on 100,000 objects mark them all at once, so no step here looks through the list.
+  std::vector<std::pair<sdk::ArtHandle, uint64_t>> stale_;
+  std::unordered_map<sdk::ArtHandle, uint64_t> staleMarks_;
+  uint64_t nextMark_ = 0;
 };
 
 // What the host does with live effects, through the plug-in that registered them. Each answers
