@@ -7,7 +7,8 @@ Each benchmark family run at two sizes ten times apart (a filter's regeneration,
 a tool's drag step, a document's open or save) shows its time at both and how it grew, and, where it
 reports the heap its document holds ("heap_bytes"), how that grew; every tool's drag step over 1,000
 paths shows its time. A growth of time or heap past 11x, or a drag step past 4 ms of CPU, is marked
-as a missed goal and makes the exit status 1. A benchmark that failed its own check of the work it
+as a missed goal and makes the exit status 1. A benchmark run more than once (its results may lie in
+several files) counts by its least disturbed run. A benchmark that failed its own check of the work it
 timed is listed as failed.
 A peer library's benchmark (its name ends in the peer's name) is shown beside ours but held to no goal.
 """
@@ -43,7 +44,8 @@ def main():
             continue
         family = match.group(1) + (match.group(3) or "")
         ms = run["cpu_time"] * TO_MS[run.get("time_unit", "ns")]
-        # Of a benchmark run several times (--benchmark_repetitions), the least disturbed run counts.
+        # Of a benchmark run several times (in rounds, or --benchmark_repetitions), the least disturbed
+        # run counts.
         sizes = families.setdefault(family, {})
         size = int(match.group(2))
         sizes[size] = min(ms, sizes.get(size, ms))
