@@ -628,7 +628,7 @@ TEST(Transform, PaintMovesOnlyWhereAskedAndPlainColourIsLeftAsItIs) {
   const sdk::RealMatrix move{1, 0, 0, 1, 5, 6};
 
   const uint64_t revision = d.revision();
-  d.transformPaint(group, move, false, true, false);  // fill patterns only: none here
+  d.transformPaint(group, move, {.fillPatterns = true});  // fill patterns only: none here
   EXPECT_EQ(d.revision(), revision);
 
   struct Case {
@@ -636,7 +636,7 @@ TEST(Transform, PaintMovesOnlyWhereAskedAndPlainColourIsLeftAsItIs) {
     double gradientTx, patternTx;
   };
   for (const Case& c : {Case{true, false, 5, 0}, Case{false, true, 5, 5}, Case{true, true, 10, 10}}) {
-    d.transformPaint(group, move, c.gradients, false, c.strokePatterns);
+    d.transformPaint(group, move, {.gradients = c.gradients, .strokePatterns = c.strokePatterns});
     EXPECT_EQ(std::get<GradientRef>(d.pathStyle(painted).fill.color).matrix.tx, c.gradientTx);
     EXPECT_EQ(std::get<PatternRef>(d.pathStyle(painted).stroke.color).matrix.tx, c.patternTx);
     EXPECT_TRUE(d.pathStyle(plain) == plainBefore);

@@ -83,10 +83,16 @@ TEST_F(FiniteNumbers, ATransformThatWouldOverflowChangesNothing) {
   const sdk::RealMatrix shift{1, 0, 0, 1, kHuge, 0};
   const sdk::RealMatrix notANumber{1, 0, 0, 1, kNaN, 0};
   const sdk::RealMatrix infinite{kInfinity, 0, 0, 1, 0, 0};
+  // The near path's gradient would move by any of the matrices but NaN and infinity.
+  doc::PathStyle painted = document().pathStyle(near);
+  painted.fill.color = doc::GradientRef{7, {0, 0}, 0, 1, {1, 0, 0, 1, 0, 0}, 0, 0};
+  document().setPathStyle(near, painted);
   for (const sdk::RealMatrix* m : {&tenfold, &shift, &notANumber, &infinite}) {
-    EXPECT_EQ(transform.transformArt(group, m, 1, sdk::kTransformObjects), sdk::kBadParameter);
-    // The near path, walked first, is left as it was too.
+    EXPECT_EQ(transform.transformArt(group, m, 1, sdk::kTransformObjects | sdk::kTransformGradients),
+              sdk::kBadParameter);
+    // The near path, walked first, is left as it was too, its paint with it.
     EXPECT_EQ(document().segments(near)[1].p.h, 10);
+    EXPECT_TRUE(document().pathStyle(near) == painted);
     EXPECT_EQ(document().segments(far)[1].p.h, kHuge + 10);
   }
   // Stroke widths scaled past the largest number, or by NaN.

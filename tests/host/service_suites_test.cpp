@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,19 +44,26 @@ class ServiceSuites : public ::testing::Test {
   host::HostApp app{host::HostOptions{}};
 };
 
-TEST_F(ServiceSuites, TransformMovesTheGeometryAndScalesStrokesOnlyWhenAsked) {
+TEST_F(ServiceSuites, TransformMovesTheGeometryPaintAndStrokesOnlyWhenAsked) {
   const sdk::TransformArtSuite& transform = host::transformArtSuiteTable();
   const sdk::RealMatrix doubleAndShift{2, 0, 0, 2, 5, 1};
   struct Case {
     int32_t options;
-    double endX, width;
+    double endX, width, gradientTx;
   };
-  for (const Case& c : {Case{sdk::kTransformObjects, 25, 2}, Case{sdk::kTransformObjects | sdk::kTransformLines, 25, 3},
-                        Case{sdk::kTransformLines, 10, 2}}) {
+  constexpr int32_t kObjects = sdk::kTransformObjects, kLines = sdk::kTransformLines;
+  constexpr int32_t kGradients = sdk::kTransformGradients;
+  for (const Case& c : {Case{kObjects, 25, 2, 3}, Case{kObjects | kLines, 25, 3, 3}, Case{kLines, 10, 2, 3},
+                        Case{kGradients, 10, 2, 11}, Case{kObjects | kLines | kGradients, 25, 3, 11}}) {
     const sdk::ArtHandle path = line();
+    doc::PathStyle style = document().pathStyle(path);
+    style.fill.color = doc::GradientRef{7, {0, 0}, 0, 1, {1, 0, 0, 1, 3, 0}, 0, 0};
+    document().setPathStyle(path, style);
     ASSERT_EQ(transform.transformArt(path, &doubleAndShift, 1.5, c.options), sdk::kNoError);
     EXPECT_DOUBLE_EQ(document().segments(path)[1].p.h, c.endX) << c.options;
     EXPECT_DOUBLE_EQ(document().pathStyle(path).stroke.width, c.width) << c.options;
+    EXPECT_DOUBLE_EQ(std::get<doc::GradientRef>(document().pathStyle(path).fill.color).matrix.tx, c.gradientTx)
+        << c.options;
   }
   EXPECT_EQ(transform.transformArt(line(), nullptr, 1, sdk::kTransformObjects), sdk::kBadParameter);
   const sdk::ArtHandle gone = line();

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <span>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -311,6 +313,34 @@ void requireFinite(bool finite, const char* what) {
 // there, one made by a change already checked (a transform's) needs none.
 void requireFiniteStyle(const PathStyle& style) { requireFinite(isFinite(style), "a path style"); }
 void checkedBefore(const PathStyle&) {}
+
+// `style` with its gradient and pattern paint moved by `m` as `paint` asks, in `moved`; left empty
+// where nothing it asks for moves (most paths' paint is plain colour, which no matrix moves). False
+// when a moved paint's matrix would overflow.
+bool movePaint(const PathStyle& style, const sdk::RealMatrix& m, const PaintToMove& paint,
+               std::optional<PathStyle>& moved) {
+  moved.reset();
+  const auto movedBy = [&](const Color& color, bool patterns) {
+    return (paint.gradients && std::holds_alternative<GradientRef>(color)) ||
+           (patterns && std::holds_alternative<PatternRef>(color));
+  };
+  if (!movedBy(style.fill.color, paint.fillPatterns) && !movedBy(style.stroke.color, paint.strokePatterns)) return true;
+  const auto move = [&](Color& color, bool patterns) {
+    if (auto* g = std::get_if<GradientRef>(&color); g && paint.gradients) {
+      g->matrix = concatMatrices(g->matrix, m);
+      return isFinite(g->matrix);
+    }
+    if (auto* p = std::get_if<PatternRef>(&color); p && patterns) {
+      p->matrix = concatMatrices(p->matrix, m);
+      return isFinite(p->matrix);
+    }
+    return true;
+  };
+  PathStyle result = style;
+  if (!move(result.fill.color, paint.fillPatterns) || !move(result.stroke.color, paint.strokePatterns)) return false;
+  if (!(result == style)) moved = std::move(result);
+  return true;
+}
 
 }  // namespace
 
@@ -927,17 +957,24 @@ struct Document::Impl {
     return found;
   }
 
-  // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite;
-  // checked before anything changes, so a transform that would overflow changes nothing.
-  bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale) const {
+  // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite,
+  // with the styles whose paint `paint` moves, in the order transformArt meets their paths; checked
+  // before anything changes, so a transform that would overflow changes nothing. One walk checks
+  // all: a walk of a large group finds most of it out of the cache again.
+  bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
+                        std::vector<std::pair<Id, PathStyle>>& movedPaint) const {
     std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    std::optional<PathStyle> moved;
     for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
-          const bool finite = std::isfinite(record.style().get().stroke.width * strokeScale) &&
+          const PathStyle& style = record.style().get();
+          const bool finite = std::isfinite(style.stroke.width * strokeScale) &&
+                              (!paint.any() || movePaint(style, m, paint, moved)) &&
                               record.segments().transformsFinite(m);
           if (!finite) return false;
+          if (moved) movedPaint.emplace_back(next, std::move(*moved));
           break;
         }
         case ArtType::kGroup:
@@ -956,16 +993,20 @@ struct Document::Impl {
     }
   }
 
-  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale) {
+  // `movedPaint` as transformsFinite answered it.
+  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
+                    std::span<std::pair<Id, PathStyle>> movedPaint) {
     std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    auto paint = movedPaint.begin();
     for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
           ArtRecord& path = edit(next);
           path.segments().transform(m, recentMoves);
-          if (strokeScale != 1) {
-            PathStyle style = path.style().get();
+          const bool painted = paint != movedPaint.end() && paint->first == next;
+          if (painted || strokeScale != 1) {
+            PathStyle style = painted ? std::move((paint++)->second) : path.style().get();
             style.stroke.width *= strokeScale;
             path.style().set(recentStyles.share(style, checkedBefore));
           }
@@ -1419,10 +1460,12 @@ std::optional<sdk::RealRect> Document::bounds(ArtHandle art, const sdk::RealMatr
   return builder.rect();
 }
 
-void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale) {
+void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale, PaintToMove paint) {
   requireFinite(isFinite(matrix) && std::isfinite(strokeScale), "a matrix and its line scale");
-  requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale), "transformed coordinates");
-  impl_->transformArt(toId(art), matrix, strokeScale);
+  std::vector<std::pair<Id, PathStyle>> movedPaint;
+  requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale, paint, movedPaint),
+                "transformed coordinates and paint");
+  impl_->transformArt(toId(art), matrix, strokeScale, movedPaint);
   impl_->notifyEdit(toId(art));
 }
 
@@ -1762,43 +1805,19 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
   return result;
 }
 
-void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool gradients, bool fillPatterns,
-                              bool strokePatterns) {
+void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, PaintToMove paint) {
   requireFinite(isFinite(matrix), "a matrix");
   Id id = toId(art);
-  auto moved = [&](const Color& color, Color& out, bool patterns) {
-    if (const auto* g = std::get_if<GradientRef>(&color); g && gradients) {
-      GradientRef paint = *g;
-      paint.matrix = concatMatrices(paint.matrix, matrix);
-      if (!isFinite(paint.matrix)) return false;
-      out = paint;
-    } else if (const auto* p = std::get_if<PatternRef>(&color); p && patterns) {
-      PatternRef paint = *p;
-      paint.matrix = concatMatrices(paint.matrix, matrix);
-      if (!isFinite(paint.matrix)) return false;
-      out = paint;
-    }
-    return true;
-  };
-  const auto movedBy = [&](const Color& color, bool patterns) {
-    return (gradients && std::holds_alternative<GradientRef>(color)) ||
-           (patterns && std::holds_alternative<PatternRef>(color));
-  };
   // Checked for every path before any changes, so an overflow changes nothing. Only the styles the
-  // matrix moves are copied: most paths' paint is plain colour, which no matrix moves.
+  // matrix moves are copied.
   std::vector<std::pair<Id, PathStyle>> styles;
   std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+  std::optional<PathStyle> moved;
   for (Id next = id;; next = pending.back(), pending.pop_back()) {
     const ArtRecord& record = impl_->get(next);
     if (record.type == ArtType::kPath) {
-      const PathStyle& current = record.style().get();
-      if (movedBy(current.fill.color, fillPatterns) || movedBy(current.stroke.color, strokePatterns)) {
-        PathStyle style = current;
-        requireFinite(moved(style.fill.color, style.fill.color, fillPatterns) &&
-                          moved(style.stroke.color, style.stroke.color, strokePatterns),
-                      "a transformed paint");
-        if (!(style == current)) styles.emplace_back(next, std::move(style));
-      }
+      requireFinite(movePaint(record.style().get(), matrix, paint, moved), "a transformed paint");
+      if (moved) styles.emplace_back(next, std::move(*moved));
     }
     for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {

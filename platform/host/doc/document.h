@@ -100,6 +100,12 @@ struct EffectInstance {
   bool operator==(const EffectInstance&) const = default;
 };
 
+// Which paint of the paths a transform moves with their geometry.
+struct PaintToMove {
+  bool gradients = false, fillPatterns = false, strokePatterns = false;
+  bool any() const { return gradients || fillPatterns || strokePatterns; }
+};
+
 class Document {
  public:
   // A new document: one layer "Layer 1", a letter-size artboard (612 x 792 points) whose top-left
@@ -214,9 +220,10 @@ class Document {
   // the bounds of its clipping paths, plug-in art those of its result group. Empty art has no bounds.
   std::optional<sdk::RealRect> bounds(ArtHandle art, const sdk::RealMatrix* matrix = nullptr,
                                       bool withStroke = false) const;
-  // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`. Plug-in
-  // art transforms its edit and its result group.
-  void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0);
+  // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`, and the
+  // paint `paint` names moves too (as transformPaint). Plug-in art transforms its edit and its
+  // result group. Nothing changes when any coordinate, width or paint would overflow.
+  void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0, PaintToMove paint = {});
 
   // ---- Plug-in art
   std::string pluginGroup(ArtHandle art) const;  // the registered plug-in group's name
@@ -298,8 +305,7 @@ class Document {
   std::vector<uint64_t> unusedGradients(std::span<const uint64_t> candidates) const;
   // Moves the gradient paint and the fill and stroke pattern paint (as asked) of the paths in the
   // art by `matrix`, leaving the geometry as it is.
-  void transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, bool gradients, bool fillPatterns,
-                      bool strokePatterns);
+  void transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, PaintToMove paint);
 
   // ---- Undo. One transaction per user action; transactions nest, the outermost one counts.
   void beginTransaction();

@@ -9,14 +9,16 @@ namespace {
 // transforming everything in it.
 sdk::ErrorCode transformArt(sdk::ArtHandle art, const sdk::RealMatrix* matrix, sdk::Real lineScale, int32_t options) {
   if (matrix == nullptr) return sdk::kBadParameter;
-  const bool gradients = (options & sdk::kTransformGradients) != 0;
-  const bool fillPatterns = (options & sdk::kTransformFillPatterns) != 0;
-  const bool strokePatterns = (options & sdk::kTransformStrokePatterns) != 0;
+  const doc::PaintToMove paint{.gradients = (options & sdk::kTransformGradients) != 0,
+                                .fillPatterns = (options & sdk::kTransformFillPatterns) != 0,
+                                .strokePatterns = (options & sdk::kTransformStrokePatterns) != 0};
   const double strokeScale = (options & sdk::kTransformLines) != 0 ? lineScale : 1.0;
   return withDocument([&](doc::Document& d) {
-    if (gradients || fillPatterns || strokePatterns)
-      d.transformPaint(art, *matrix, gradients, fillPatterns, strokePatterns);
-    if ((options & sdk::kTransformObjects) != 0) d.transform(art, *matrix, strokeScale);
+    // Geometry and paint are checked together before either moves: a transform that fails leaves both.
+    if ((options & sdk::kTransformObjects) != 0)
+      d.transform(art, *matrix, strokeScale, paint);
+    else if (paint.any())
+      d.transformPaint(art, *matrix, paint);
   });
 }
 
