@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_set>
@@ -314,12 +313,11 @@ void requireFinite(bool finite, const char* what) {
 void requireFiniteStyle(const PathStyle& style) { requireFinite(isFinite(style), "a path style"); }
 void checkedBefore(const PathStyle&) {}
 
-// `style` with its gradient and pattern paint moved by `m` as `paint` asks, in `moved`; left empty
-// where nothing it asks for moves (most paths' paint is plain colour, which no matrix moves). False
-// when a moved paint's matrix would overflow.
-bool movePaint(const PathStyle& style, const sdk::RealMatrix& m, const PaintToMove& paint,
-               std::optional<PathStyle>& moved) {
-  moved.reset();
+// Adds `style` with its gradient and pattern paint moved by `m` as `paint` asks to `moved`, under
+// `id`; adds nothing where nothing it asks for moves (most paths' paint is plain colour, which no
+// matrix moves). False when a moved paint's matrix would overflow.
+bool movePaint(Id id, const PathStyle& style, const sdk::RealMatrix& m, const PaintToMove& paint,
+               std::vector<std::pair<Id, PathStyle>>& moved) {
   const auto movedBy = [&](const Color& color, bool patterns) {
     return (paint.gradients && std::holds_alternative<GradientRef>(color)) ||
            (patterns && std::holds_alternative<PatternRef>(color));
@@ -338,7 +336,7 @@ bool movePaint(const PathStyle& style, const sdk::RealMatrix& m, const PaintToMo
   };
   PathStyle result = style;
   if (!move(result.fill.color, paint.fillPatterns) || !move(result.stroke.color, paint.strokePatterns)) return false;
-  if (!(result == style)) moved = std::move(result);
+  if (!(result == style)) moved.emplace_back(id, std::move(result));
   return true;
 }
 
@@ -964,17 +962,15 @@ struct Document::Impl {
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
                         std::vector<std::pair<Id, PathStyle>>& movedPaint) const {
     std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
-    std::optional<PathStyle> moved;
     for (Id next = id;; next = pending.back(), pending.pop_back()) {
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
           const PathStyle& style = record.style().get();
           const bool finite = std::isfinite(style.stroke.width * strokeScale) &&
-                              (!paint.any() || movePaint(style, m, paint, moved)) &&
+                              (!paint.any() || movePaint(next, style, m, paint, movedPaint)) &&
                               record.segments().transformsFinite(m);
           if (!finite) return false;
-          if (moved) movedPaint.emplace_back(next, std::move(*moved));
           break;
         }
         case ArtType::kGroup:
@@ -1812,13 +1808,10 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, Pain
   // matrix moves are copied.
   std::vector<std::pair<Id, PathStyle>> styles;
   std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
-  std::optional<PathStyle> moved;
   for (Id next = id;; next = pending.back(), pending.pop_back()) {
     const ArtRecord& record = impl_->get(next);
-    if (record.type == ArtType::kPath) {
-      requireFinite(movePaint(record.style().get(), matrix, paint, moved), "a transformed paint");
-      if (moved) styles.emplace_back(next, std::move(*moved));
-    }
+    if (record.type == ArtType::kPath)
+      requireFinite(movePaint(next, record.style().get(), matrix, paint, styles), "a transformed paint");
     for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
       pending.push_back(record.editGroup());
