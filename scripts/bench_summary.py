@@ -3,8 +3,9 @@
 
 usage: bench_summary.py RESULTS_DIR
 
-Each benchmark family run at two sizes ten times apart (a filter's regeneration, an effect's Go Live,
-a tool's drag step, a document's open or save) shows its time at both and how it grew, and, where it
+Each benchmark family run at sizes ten times apart (a filter's regeneration, an effect's Go Live, a
+tool's drag step, a document's open or save) shows its time at two of them, 10,000 and 100,000 paths
+where it runs both, else its smallest and largest, and how it grew between them, and, where it
 reports the heap its document holds ("heap_bytes"), how that grew; every tool's drag step over 1,000
 paths shows its time. A growth of time or heap past 11x, or a drag step past 4 ms of CPU, is marked
 as a missed goal and makes the exit status 1. A benchmark run more than once (its results may lie in
@@ -21,6 +22,7 @@ MAX_GROWTH_FOR_10X = 11.0
 MAX_DRAG_STEP_MS = 4.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 PEERS = ("_Lib2geom",)
+GOAL_SIZES = (10000, 100000)
 
 
 def runs(results_dir):
@@ -56,7 +58,7 @@ def main():
     missed = list(failed)
     print(f"{'benchmark':52} {'size':>7} {'CPU ms':>10} {'size':>7} {'CPU ms':>10} {'growth':>7} {'heap':>7}  goal")
     for family, sizes in sorted(families.items()):
-        small, large = min(sizes), max(sizes)
+        small, large = GOAL_SIZES if all(size in sizes for size in GOAL_SIZES) else (min(sizes), max(sizes))
         growth = sizes[large] / sizes[small] if sizes[small] > 0 else float("inf")
         goals = []
         if "DragStep" not in family and large == small:

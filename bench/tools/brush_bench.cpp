@@ -1,8 +1,8 @@
 // The brush tools at the sizes users meet: one drag step of the craft, broom and rough tools over
-// 1,000 paths of 30 segments in every mode and over 10,000 in the first, through the simulated host
-// (each step takes the previous one back, then reads, deforms and writes every path), with the work
-// area spanning the whole drawing so that every path is worked on; and the craft and rough kernels
-// alone on the same paths.
+// 1,000 paths of 30 segments in every mode and over 10,000 and 100,000 in the first, through the
+// simulated host (each step takes the previous one back, then reads, deforms and writes every path),
+// with the work area spanning the whole drawing so that every path is worked on; and the craft and
+// rough kernels alone on the same paths.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,16 +57,19 @@ void BM_RoughDragStep_Host(benchmark::State& state) { DragStep<RoughToolParams>(
 BENCHMARK(BM_CraftDragStep_Host)
     ->ArgsProduct({{1000}, {0, 1, 2, 3}})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "mode"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BroomDragStep_Host)
     ->ArgsProduct({{1000}, {0, 1, 2, 3}})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "mode"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoughDragStep_Host)
     ->ArgsProduct({{1000}, {0, 1}})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "line"})
     ->Unit(benchmark::kMillisecond);
 

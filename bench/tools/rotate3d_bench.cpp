@@ -1,9 +1,9 @@
 // The live 3D rotate tool at the sizes users meet: one drag step over a live 3D path object whose
-// source holds 1,000 paths of 30 segments in every style and 10,000 in the rotation and the sphere,
-// each with and without the preview outline, as the host sends it: the angles turned and every path
-// of the working set mapped again (arguments: paths, whether the annotator then draws the preview
-// outline, the style). The press (the object's source read into the working set) and the release
-// (the object rebuilt) happen once per run, outside the timing.
+// source holds 1,000 paths of 30 segments in every style and 10,000 and 100,000 in the rotation and
+// the sphere, each with and without the preview outline, as the host sends it: the angles turned
+// and every path of the working set mapped again (arguments: paths, whether the annotator then
+// draws the preview outline, the style). The press (the object's source read into the working set)
+// and the release (the object rebuilt) happen once per run, outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,7 +62,7 @@ void BM_Rotate3DDragStep_Host(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate3DDragStep_Host)
     ->ArgsProduct({{1000}, {0, 1}, benchmark::CreateDenseRange(0, k3DStyleCount - 1, 1)})
-    ->ArgsProduct({{10000}, {0, 1}, {0, 8}})
+    ->ArgsProduct({{10000, 100000}, {0, 1}, {0, 8}})
     ->ArgNames({"paths", "outline", "style"})
     ->Unit(benchmark::kMillisecond);
 

@@ -151,10 +151,13 @@ inline sdk::ToolHandle SelectToolOver(host::HostApp& app, benchmark::State& stat
   return tool;
 }
 
-// Times drag steps of `tool` as the host sends them: the press at `press`, then one step per
-// iteration, `move(step, cursor)` moving the cursor before each; the release follows the last
-// step. `check(before)` judges the last step's work from the document's paths as they were before
-// the press and answers the segments to report, or a negative count where the step did nothing.
+// Times drag steps of `tool` as the host sends them: the press at `press`, a first step, then one
+// step per iteration, `move(step, cursor)` moving the cursor before each; the release follows the
+// last step. `check(before)` judges the last step's work from the document's paths as they were
+// before the press and answers the segments to report, or a negative count where the step did
+// nothing. The first step, untimed, grows the heap by the paths it writes beside those the undo
+// keeps, which every later step writes into again: timed, it would weigh on the figure by how few
+// steps a size takes (a tenth as many at 100,000 paths as at 10,000), not by the work of one.
 template <class Move, class Check>
 void TimeDragSteps(benchmark::State& state, host::HostApp& app, sdk::ToolHandle tool, sdk::RealPoint press,
                    Move move, Check check) {
@@ -166,11 +169,13 @@ void TimeDragSteps(benchmark::State& state, host::HostApp& app, sdk::ToolHandle 
   app.userAction([&] {
     app.send("AI Tool", "AI Mouse Down", message);
     int step = 0;
-    for (auto _ : state) {
+    const auto dragStep = [&] {
       message.time += 40;
       move(++step, message.cursor);
       if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
-    }
+    };
+    dragStep();
+    for (auto _ : state) dragStep();
     segments = check(before);
     app.send("AI Tool", "AI Mouse Up", message);
   });

@@ -1,9 +1,9 @@
 // The perspective warp tool at the sizes users meet: one drag step over 1,000 paths of 30 segments
-// in every style and over 10,000 in the first, through the simulated host (each step takes the
-// previous one back, then reads, warps and writes every path), the warp kernel alone on the same
-// paths, and beside it lib2geom's closest map: the cosine envelope without perspective (style 7)
-// composed on s-power functions and brought back to Bezier paths at the tolerance whose result
-// lies as close to the exact mapped curve as ours. The kernel benchmarks report that largest
+// in every style and over 10,000 and 100,000 in the first, through the simulated host (each step
+// takes the previous one back, then reads, warps and writes every path), the warp kernel alone on
+// the same paths, and beside it lib2geom's closest map: the cosine envelope without perspective
+// (style 7) composed on s-power functions and brought back to Bezier paths at the tolerance whose
+// result lies as close to the exact mapped curve as ours. The kernel benchmarks report that largest
 // deviation.
 #include <benchmark/benchmark.h>
 
@@ -138,6 +138,7 @@ void BM_WarpDragStep_Host(benchmark::State& state) {
 BENCHMARK(BM_WarpDragStep_Host)
     ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kWarpStyleCount - 1, 1)})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "style"})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,10 @@
 // The multi-wave and lens tools at the sizes users meet: one drag step over 1,000 paths of 30
-// segments in every style or lens type and over 10,000 in the first, through the simulated host
-// (each step takes the previous one back, then reads, deforms and writes every path under the
-// tool), and each kernel alone on them; the effects' Go Live is timed in bench/effects. Beside the
-// uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions and brought
-// back to Bezier paths at the tolerance whose result lies as close to the exact mapped curve as ours
-// (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
+// segments in every style or lens type and over 10,000 and 100,000 in the first, through the
+// simulated host (each step takes the previous one back, then reads, deforms and writes every path
+// under the tool), and each kernel alone on them; the effects' Go Live is timed in bench/effects.
+// Beside the uniform wave, lib2geom's closest map: y + d cos(phase) composed on s-power functions
+// and brought back to Bezier paths at the tolerance whose result lies as close to the exact mapped
+// curve as ours (lib2geom has no lens map). The kernel benchmarks report that largest deviation.
 #include <benchmark/benchmark.h>
 
 #include <2geom/path.h>
@@ -172,6 +172,7 @@ void BM_WaveDragStep_Host(benchmark::State& state) {
 BENCHMARK(BM_WaveDragStep_Host)
     ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kWaveStyleCount - 1, 1)})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "style"})
     ->Unit(benchmark::kMillisecond);
 
@@ -179,6 +180,7 @@ void BM_LensDragStep_Host(benchmark::State& state) { DragStep<LensToolParams>(st
 BENCHMARK(BM_LensDragStep_Host)
     ->ArgsProduct({{1000}, benchmark::CreateDenseRange(0, kLensTypeCount - 1, 1)})
     ->Args({10000, 0})
+    ->Args({100000, 0})
     ->ArgNames({"paths", "lens"})
     ->Unit(benchmark::kMillisecond);
 
