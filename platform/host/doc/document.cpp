@@ -955,75 +955,68 @@ struct Document::Impl {
     return found;
   }
 
+  // Calls `visit(id, record)` for the art and everything a transform of it moves (the contents of
+  // groups and compound paths, plug-in art's edit and result groups), until a visit answers false;
+  // answers whether none did. The transform's check and its change both walk this way, so that the
+  // change meets the paths in the order the check did.
+  template <typename Visit>
+  bool forEachToTransform(Id id, const Visit& visit) const {
+    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
+    for (Id next = id;; next = pending.back(), pending.pop_back()) {
+      const ArtRecord& record = get(next);
+      // What the art holds is taken before the visit, which may edit the record.
+      if (record.isContainer()) {
+        for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
+      } else if (record.type == ArtType::kPluginArt) {
+        pending.push_back(record.editGroup());
+        pending.push_back(record.resultGroup());
+      }
+      if (!visit(next, record)) return false;
+      if (pending.empty()) return true;
+    }
+  }
+
   // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite,
   // with the styles whose paint `paint` moves, in the order transformArt meets their paths; checked
   // before anything changes, so a transform that would overflow changes nothing. One walk checks
   // all: a walk of a large group finds most of it out of the cache again.
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
                         std::vector<std::pair<Id, PathStyle>>& movedPaint) const {
-    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
-    for (Id next = id;; next = pending.back(), pending.pop_back()) {
-      const ArtRecord& record = get(next);
+    return forEachToTransform(id, [&](Id art, const ArtRecord& record) {
       switch (record.type) {
         case ArtType::kPath: {
           const PathStyle& style = record.style().get();
-          const bool finite = std::isfinite(style.stroke.width * strokeScale) &&
-                              (!paint.any() || movePaint(next, style, m, paint, movedPaint)) &&
-                              record.segments().transformsFinite(m);
-          if (!finite) return false;
-          break;
+          return std::isfinite(style.stroke.width * strokeScale) &&
+                 (!paint.any() || movePaint(art, style, m, paint, movedPaint)) && record.segments().transformsFinite(m);
         }
-        case ArtType::kGroup:
-        case ArtType::kCompoundPath:
-          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
-          break;
-        case ArtType::kPluginArt:
-          pending.push_back(record.editGroup());
-          pending.push_back(record.resultGroup());
-          break;
         case ArtType::kSymbolInstance:
-          if (!isFinite(concatMatrices(record.extras.get().matrix, m))) return false;
-          break;
+          return isFinite(concatMatrices(record.extras.get().matrix, m));
+        default:
+          return true;
       }
-      if (pending.empty()) return true;
-    }
+    });
   }
 
   // `movedPaint` as transformsFinite answered it.
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
                     std::span<std::pair<Id, PathStyle>> movedPaint) {
-    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
     auto paint = movedPaint.begin();
-    for (Id next = id;; next = pending.back(), pending.pop_back()) {
-      const ArtRecord& record = get(next);
-      switch (record.type) {
-        case ArtType::kPath: {
-          ArtRecord& path = edit(next);
-          path.segments().transform(m, recentMoves);
-          const bool painted = paint != movedPaint.end() && paint->first == next;
-          if (painted || strokeScale != 1) {
-            PathStyle style = painted ? std::move((paint++)->second) : path.style().get();
-            style.stroke.width *= strokeScale;
-            path.style().set(recentStyles.share(style, checkedBefore));
-          }
-          break;
+    forEachToTransform(id, [&](Id art, const ArtRecord& record) {
+      if (record.type == ArtType::kPath) {
+        ArtRecord& path = edit(art);
+        path.segments().transform(m, recentMoves);
+        const bool painted = paint != movedPaint.end() && paint->first == art;
+        if (painted || strokeScale != 1) {
+          PathStyle style = painted ? std::move((paint++)->second) : path.style().get();
+          style.stroke.width *= strokeScale;
+          path.style().set(recentStyles.share(style, checkedBefore));
         }
-        case ArtType::kGroup:
-        case ArtType::kCompoundPath:
-          for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
-          break;
-        case ArtType::kPluginArt:
-          pending.push_back(record.editGroup());
-          pending.push_back(record.resultGroup());
-          break;
-        case ArtType::kSymbolInstance: {
-          ArtExtras& instance = edit(next).extras.forWrite();
-          instance.matrix = concatMatrices(instance.matrix, m);
-          break;
-        }
+      } else if (record.type == ArtType::kSymbolInstance) {
+        ArtExtras& instance = edit(art).extras.forWrite();
+        instance.matrix = concatMatrices(instance.matrix, m);
       }
-      if (pending.empty()) return;
-    }
+      return true;
+    });
   }
 
   // ---- Regeneration requests
@@ -1807,18 +1800,11 @@ void Document::transformPaint(ArtHandle art, const sdk::RealMatrix& matrix, Pain
   // Checked for every path before any changes, so an overflow changes nothing. Only the styles the
   // matrix moves are copied.
   std::vector<std::pair<Id, PathStyle>> styles;
-  std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
-  for (Id next = id;; next = pending.back(), pending.pop_back()) {
-    const ArtRecord& record = impl_->get(next);
+  impl_->forEachToTransform(id, [&](Id member, const ArtRecord& record) {
     if (record.type == ArtType::kPath)
-      requireFinite(movePaint(next, record.style().get(), matrix, paint, styles), "a transformed paint");
-    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
-    if (record.type == ArtType::kPluginArt) {
-      pending.push_back(record.editGroup());
-      pending.push_back(record.resultGroup());
-    }
-    if (pending.empty()) break;
-  }
+      requireFinite(movePaint(member, record.style().get(), matrix, paint, styles), "a transformed paint");
+    return true;
+  });
   for (const auto& [path, style] : styles) impl_->edit(path).style().set(impl_->recentStyles.share(style, checkedBefore));
   if (!styles.empty()) impl_->notifyEdit(id);
 }
