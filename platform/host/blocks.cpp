@@ -29,14 +29,20 @@ BlockStore::~BlockStore() { freeAll(); }
 
 BlockStore::Name BlockStore::holdName(const char* name) {
   const std::string_view text = name ? name : "";
+  if (lastName_ && lastName_->first == text) {
+    ++lastName_->second;
+    return lastName_;
+  }
   auto it = names_.find(text);
   if (it == names_.end()) it = names_.emplace(text, 0).first;
   ++it->second;
-  return &*it;
+  return lastName_ = &*it;
 }
 
 void BlockStore::dropName(Name name) {
-  if (--name->second == 0) names_.erase(name->first);
+  if (--name->second != 0) return;
+  if (name == lastName_) lastName_ = nullptr;
+  names_.erase(name->first);
 }
 
 sdk::ErrorCode BlockStore::allocate(std::size_t size, const char* name, void** block) {

@@ -57,6 +57,7 @@ class BlockStore {
     unsigned long long serial;  // allocation order
   };
   Names names_;
+  Name lastName_ = nullptr;  // the name asked for last: the plug-in asks for the same one in runs
   // Looked up by address in constant time: a document may hold a block for each of its paths.
   std::unordered_map<const void*, Block> blocks_;
   unsigned long long nextSerial_ = 0;

@@ -612,6 +612,44 @@ TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
   EXPECT_EQ(d.segments(source)[0].p.h, transformPoint(moves[1], original[0].p).h);
 }
 
+// A transform moves every path inside the art once, however it nests (a container last among its
+// siblings, an empty one, plug-in art with an empty edit group or last in its group), and nothing
+// beside it; its bounds are the moved paths'.
+TEST(Transform, MovesEveryPathInsideOnceAndNothingBeside) {
+  Document d;
+  const ArtHandle layer = d.layers().front();
+  const ArtHandle before = addPolygon(d, layer, {{-1, -1}}, "before");
+  const ArtHandle top = addGroup(d, layer, "top");
+  const ArtHandle after = addPolygon(d, layer, {{-2, -2}}, "after");
+  std::vector<ArtHandle> inside{addPolygon(d, top, {{1, 0}}, "first")};
+  const ArtHandle nested = addGroup(d, top, "nested");
+  inside.push_back(addPolygon(d, nested, {{2, 0}}, "deep"));
+  const ArtHandle deeper = addGroup(d, nested, "deeper");  // last in its group, as its group is not
+  inside.push_back(addPolygon(d, deeper, {{3, 0}}, "deepest"));
+  addGroup(d, top, "empty");
+  const ArtHandle emptyEdit = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, top);
+  inside.push_back(addPolygon(d, d.resultGroup(emptyEdit), {{4, 0}}, "made"));
+  inside.push_back(addPolygon(d, top, {{5, 0}}, "middle"));
+  const ArtHandle last = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, top);
+  inside.push_back(addPolygon(d, d.editGroup(last), {{16, 0}}, "edited"));
+  const ArtHandle edited = addGroup(d, d.editGroup(last), "edited group");
+  inside.push_back(addPolygon(d, edited, {{17, 0}}, "edited deep"));
+  inside.push_back(addPolygon(d, d.resultGroup(last), {{8, 0}}, "made last"));
+
+  d.transform(top, {1, 0, 0, 1, 0, 10});
+  for (ArtHandle path : inside) {
+    SCOPED_TRACE(d.name(path));
+    EXPECT_EQ(d.segments(path)[0].p.v, 10);
+  }
+  EXPECT_EQ(d.segments(before)[0].p.v, -1);
+  EXPECT_EQ(d.segments(after)[0].p.v, -2);
+  const auto bounds = d.bounds(top);
+  ASSERT_TRUE(bounds);
+  EXPECT_EQ(bounds->left, 1);
+  EXPECT_EQ(bounds->right, 8);  // plug-in art shows its result, not what it was made from
+  EXPECT_EQ(bounds->top, 10);
+}
+
 // A transform moves gradient and pattern paint only when asked, leaves plain colour as it is, and
 // makes no change (nor a revision) of paths whose paint no matrix moves.
 TEST(Transform, PaintMovesOnlyWhereAskedAndPlainColourIsLeftAsItIs) {

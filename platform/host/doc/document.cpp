@@ -872,15 +872,24 @@ struct Document::Impl {
   // waits in its frame until it is.
   void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix, bool withStroke) const {
     using Linear = std::tuple<Id, double, double, double, double>;  // a symbol's art and a linear map
+    // Art waiting in a frame: `art`, then its next siblings when `siblings` says so (those that
+    // clip alone when `clippingOnly`). A group waits as its first child, so what waits grows with
+    // the depth of the art, not with the size of its groups.
+    struct Waiting {
+      Id art;
+      bool siblings = false, clippingOnly = false;
+    };
+    // Everything a frame measures goes through its one matrix.
     struct Frame {
       Linear measured;
+      sdk::RealMatrix matrix;
       BoundsBuilder bounds;
-      std::vector<std::pair<Id, sdk::RealMatrix>> pending;
+      std::vector<Waiting> pending;
     };
     std::map<Linear, std::optional<sdk::RealRect>> known;
     std::vector<sdk::PathSegment> scratch;
     std::vector<Frame> frames;
-    frames.push_back({{}, {}, {{id, matrix}}});
+    frames.push_back({{}, matrix, {}, {{id}}});
     while (frames.size() > 1 || !frames.back().pending.empty()) {
       if (frames.back().pending.empty()) {
         known.emplace(frames.back().measured, frames.back().bounds.rect());
@@ -888,8 +897,12 @@ struct Document::Impl {
         continue;
       }
       Frame& frame = frames.back();
-      const auto [next, m] = frame.pending.back();
-      frame.pending.pop_back();
+      const Waiting at = frame.pending.back();
+      if (const Id after = at.siblings ? get(at.art).next : 0) frame.pending.back().art = after;
+      else frame.pending.pop_back();
+      if (at.clippingOnly && !isClipping(at.art)) continue;
+      const Id next = at.art;
+      const sdk::RealMatrix m = frame.matrix;
       const ArtRecord& record = get(next);
       switch (record.type) {
         case ArtType::kPath: {
@@ -903,13 +916,12 @@ struct Document::Impl {
         }
         case ArtType::kGroup:
         case ArtType::kCompoundPath: {
-          bool clipOnly = record.clipGroup && hasClippingChild(next);
-          for (Id child = record.firstChild(); child; child = get(child).next)
-            if (!clipOnly || isClipping(child)) frame.pending.emplace_back(child, m);
+          if (const Id first = record.firstChild())
+            frame.pending.push_back({first, true, record.clipGroup && hasClippingChild(next)});
           break;
         }
         case ArtType::kPluginArt:
-          frame.pending.emplace_back(record.resultGroup(), m);
+          frame.pending.push_back({record.resultGroup()});
           break;
         case ArtType::kSymbolInstance: {
           Id art = 0;
@@ -925,8 +937,8 @@ struct Document::Impl {
           }
           // A symbol that shows itself (which no reader makes) adds nothing more.
           if (std::any_of(frames.begin() + 1, frames.end(), [&](const Frame& f) { return f.measured == linear; })) break;
-          frame.pending.emplace_back(next, m);  // again once the symbol is measured
-          frames.push_back({linear, {}, {{art, {placed.a, placed.b, placed.c, placed.d, 0, 0}}}});
+          frame.pending.push_back({next});  // again once the symbol is measured
+          frames.push_back({linear, {placed.a, placed.b, placed.c, placed.d, 0, 0}, {}, {{art}}});
           break;
         }
       }
@@ -961,18 +973,34 @@ struct Document::Impl {
   // change meets the paths in the order the check did.
   template <typename Visit>
   bool forEachToTransform(Id id, const Visit& visit) const {
-    std::vector<Id> pending;  // filled only by containers, so a lone path costs no list
-    for (Id next = id;; next = pending.back(), pending.pop_back()) {
-      const ArtRecord& record = get(next);
-      // What the art holds is taken before the visit, which may edit the record.
-      if (record.isContainer()) {
-        for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
-      } else if (record.type == ArtType::kPluginArt) {
-        pending.push_back(record.editGroup());
-        pending.push_back(record.resultGroup());
+    // Pre-order by the links, as walkTree goes: no list of what waits, which for a group of many
+    // paths would be a block the size of the group asked of the heap at every transform.
+    for (Id node = id;;) {
+      if (!visit(node, get(node))) return false;
+      const ArtRecord& record = get(node);  // again: the visit may have edited it
+      const Id inside = record.isContainer()                   ? record.firstChild()
+                        : record.type == ArtType::kPluginArt ? record.editGroup()
+                                                              : 0;
+      if (inside) {
+        node = inside;
+        continue;
       }
-      if (!visit(next, record)) return false;
-      if (pending.empty()) return true;
+      // On to the next sibling of the art or of the nearest art above it, a plug-in art's result
+      // group counting as its edit group's.
+      for (;;) {
+        if (node == id) return true;
+        const ArtRecord& done = get(node);
+        if (done.next) {
+          node = done.next;
+          break;
+        }
+        const ArtRecord& parent = get(done.parent);
+        if (parent.type == ArtType::kPluginArt && parent.editGroup() == node) {
+          node = parent.resultGroup();
+          break;
+        }
+        node = done.parent;
+      }
     }
   }
 
