@@ -7,7 +7,7 @@
 #include "platform/host/app.h"
 
 int main(int argc, char** argv) {
-  host::useHugePagesForTheHeap(argv);
+  host::tuneTheHeapForLargeDocuments(argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

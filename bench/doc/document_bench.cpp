@@ -451,7 +451,7 @@ BENCHMARK(BM_SelectThreePaths)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benc
 int main(int argc, char** argv) {
   using namespace kaleidon::bench;
   // The documents here are opened and made in the heap kaleidon-host runs in.
-  host::useHugePagesForTheHeap(argv);
+  host::tuneTheHeapForLargeDocuments(argv);
   auto* border = benchmark::RegisterBenchmark("BM_BorderScenario", BM_BorderScenario);
   border->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
   for (int i = 1; i < argc; ++i)

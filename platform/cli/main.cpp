@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     std::cout << "kaleidon-host " << KALEIDON_VERSION << "\n";
     return 0;
   }
-  host::useHugePagesForTheHeap(argv);
+  host::tuneTheHeapForLargeDocuments(argv);
   try {
     return run(options, argv[0]);
   } catch (const std::exception& e) {

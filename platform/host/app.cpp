@@ -337,7 +337,7 @@ nlohmann::json HostApp::dumpJson() const {
   };
 }
 
-void useHugePagesForTheHeap(char** argv) {
+void tuneTheHeapForLargeDocuments(char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
   return;
 #elif defined(__has_feature)
@@ -346,7 +346,12 @@ void useHugePagesForTheHeap(char** argv) {
 #endif
 #endif
   if (std::getenv("GLIBC_TUNABLES") != nullptr) return;
-  if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 1) != 0) return;
+  // Setting the trim threshold alone would fix the mmap threshold at its 128 KB default, and every
+  // larger block would be mapped and faulted in on its own: it is set to glibc's own largest, 32 MB.
+  if (setenv("GLIBC_TUNABLES",
+             "glibc.malloc.hugetlb=1:glibc.malloc.trim_threshold=1073741824:glibc.malloc.mmap_threshold=33554432",
+             1) != 0)
+    return;
   execv("/proc/self/exe", argv);
 }
 

@@ -253,9 +253,13 @@ class HostApp {
 
 // A large document touches hundreds of megabytes of fresh heap, and faulting it in page by page
 // costs more than building the art. glibc backs the heap with huge pages only when told so at
-// start-up, so a program that holds documents starts itself once more with that setting (unless
-// the caller chose its own allocator settings); should that fail, it runs as it is. Under
-// AddressSanitizer the heap is the sanitizer's own, and starting twice only costs time.
-void useHugePagesForTheHeap(char** argv);
+// start-up, and by default hands the top of the heap back to the system as soon as a free leaves
+// 128 KB or more there: a live result made again after its last one was erased then faults all of
+// it in afresh (a tenth of a Go Live over 100,000 paths). So a program that holds documents starts
+// itself once more with huge pages, keeping up to 1 GB of freed heap for the next edit, as an
+// application's allocator does (unless the caller chose its own allocator settings); should that
+// fail, it runs as it is. Under AddressSanitizer the heap is the sanitizer's own, and starting
+// twice only costs time.
+void tuneTheHeapForLargeDocuments(char** argv);
 
 }  // namespace host
