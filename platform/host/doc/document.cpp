@@ -716,18 +716,25 @@ struct Document::Impl {
   // Visits `id` and its descendants; `enter` says whether to go inside art it was given.
   template <typename Visit, typename Enter>
   void walkTree(Id id, const Visit& visit, const Enter& enter) const {
-    Id node = id;
-    while (true) {
+    for (Id node = id; node;) {
       visit(node);
       const ArtRecord& record = get(node);
-      if (record.firstChild() && enter(node)) {
-        node = record.firstChild();
-        continue;
-      }
-      while (node != id && !get(node).next) node = get(node).parent;
-      if (node == id) return;
-      node = get(node).next;
+      node = record.firstChild() && enter(node) ? record.firstChild() : nextAfterContents(id, node);
     }
+  }
+  // Where a pre-order walk of `root` by the links goes once it is done with `node` and what it
+  // holds: the next sibling of the art or of the nearest art above it, a plug-in art's result group
+  // counting as its edit group's; 0 once the walk is back at `root`. A walk by the links keeps no
+  // list of what waits, which for a group of many paths would be a block the size of the group.
+  Id nextAfterContents(Id root, Id node) const {
+    while (node != root) {
+      const ArtRecord& done = get(node);
+      if (done.next) return done.next;
+      const ArtRecord& parent = get(done.parent);
+      if (parent.type == ArtType::kPluginArt && parent.editGroup() == node) return parent.resultGroup();
+      node = done.parent;
+    }
+    return 0;
   }
   template <typename Visit>
   void forEachInTree(Id id, const Visit& visit) const {
@@ -973,35 +980,15 @@ struct Document::Impl {
   // change meets the paths in the order the check did.
   template <typename Visit>
   bool forEachToTransform(Id id, const Visit& visit) const {
-    // Pre-order by the links, as walkTree goes: no list of what waits, which for a group of many
-    // paths would be a block the size of the group asked of the heap at every transform.
-    for (Id node = id;;) {
+    for (Id node = id; node;) {
       if (!visit(node, get(node))) return false;
       const ArtRecord& record = get(node);  // again: the visit may have edited it
       const Id inside = record.isContainer()                   ? record.firstChild()
                         : record.type == ArtType::kPluginArt ? record.editGroup()
                                                               : 0;
-      if (inside) {
-        node = inside;
-        continue;
-      }
-      // On to the next sibling of the art or of the nearest art above it, a plug-in art's result
-      // group counting as its edit group's.
-      for (;;) {
-        if (node == id) return true;
-        const ArtRecord& done = get(node);
-        if (done.next) {
-          node = done.next;
-          break;
-        }
-        const ArtRecord& parent = get(done.parent);
-        if (parent.type == ArtType::kPluginArt && parent.editGroup() == node) {
-          node = parent.resultGroup();
-          break;
-        }
-        node = done.parent;
-      }
+      node = inside ? inside : nextAfterContents(id, node);
     }
+    return true;
   }
 
   // Whether transforming the art leaves every coordinate, stroke width and matrix in it finite,
