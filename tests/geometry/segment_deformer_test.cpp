@@ -171,7 +171,7 @@ TEST_F(SegmentDeformerTest, WithoutSubdivisionTheMappedCurveIsAcceptedUntested) 
 struct ToleranceCase {
   const char* name;
   double scale;      // the curve's length is 100 * scale
-  double tolerance;  // the Part's s for that variant and length
+  double tolerance;  // the deformer's step tolerance s for that variant and length
   ErrorCode (*run)(PathSegment*, const ToolDragState&);
 };
 
