@@ -36,6 +36,20 @@ doc::Document& Session::document() const {
   return *document;
 }
 
+std::filesystem::path Session::existingFile(const std::string& name) const {
+  namespace fs = std::filesystem;
+  const fs::path file = resolvePath(name);
+  std::error_code ec;
+  if (fs::exists(file, ec)) return file;
+  std::string message = "no file \"" + name + "\": looked for " + fs::absolute(file, ec).lexically_normal().string() +
+                        " (names are taken from the working folder)";
+  if (!scriptFolder_.empty() && file.is_relative()) {
+    const fs::path beside = fs::absolute(scriptFolder_ / file, ec).lexically_normal();
+    if (fs::exists(beside, ec)) message += "; the scenario's folder has " + beside.string();
+  }
+  throw CommandError(message);
+}
+
 void Session::noteWritten(const std::filesystem::path& file) {
   if (std::find(written_.begin(), written_.end(), file) == written_.end()) written_.push_back(file);
 }

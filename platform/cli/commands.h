@@ -39,13 +39,19 @@ class CommandError : public std::runtime_error {
 // What the commands of one run share.
 class Session {
  public:
-  explicit Session(HostApp& app) : app_(app) {}
+  // `scriptFolder`: the folder of the scenario being run (empty for standard input), named in the
+  // message for a missing file that lies there.
+  explicit Session(HostApp& app, std::filesystem::path scriptFolder = {})
+      : app_(app), scriptFolder_(std::move(scriptFolder)) {}
   HostApp& app() const { return app_; }
   // The open document; throws CommandError when there is none.
   doc::Document& document() const;
 
   // A file named in the script: relative names are taken from the working folder.
   static std::filesystem::path resolvePath(const std::string& name) { return std::filesystem::path(name); }
+  // A file the script reads: resolvePath(name) when it exists; otherwise throws CommandError with
+  // the whole path it tried and, when the scenario's folder holds that name, says so.
+  std::filesystem::path existingFile(const std::string& name) const;
 
   // Set by "quit": the runner reads no further line.
   void requestQuit() { quit_ = true; }
@@ -72,6 +78,7 @@ class Session {
 
  private:
   HostApp& app_;
+  std::filesystem::path scriptFolder_;
   bool quit_ = false;
   int line_ = 0;
   std::optional<LateFailure> lateFailure_;

@@ -21,7 +21,7 @@ namespace {
 
 void open(Session& session, const Arguments& args) {
   std::string leftOut;
-  openDocument(session.app(), io::openDocument(Session::resolvePath(args[0]), &leftOut));
+  openDocument(session.app(), io::openDocument(session.existingFile(args[0]), &leftOut));
   if (!leftOut.empty()) std::cerr << "warning: " << leftOut << "\n";
 }
 
@@ -65,8 +65,41 @@ void select(Session& session, const Arguments& args) {
   for (doc::ArtHandle a : art) document.setAttributes(a, doc::kArtSelected, doc::kArtSelected);
 }
 
+// save FILE.png [width=PX] [height=PX] [scale=N]
+io::PngSize pngSize(const Arguments& args) {
+  io::PngSize size;
+  bool scaled = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string key = arg.substr(0, equals), value = equals == std::string::npos ? "" : arg.substr(equals + 1);
+    auto pixels = [&] {
+      const long long n = parseInteger(value, key);
+      if (n < 1 || n > 16384) throw CommandError(key + " must be 1 to 16384 pixels");
+      return static_cast<int>(n);
+    };
+    if (key == "width" && equals != std::string::npos) {
+      size.width = pixels();
+    } else if (key == "height" && equals != std::string::npos) {
+      size.height = pixels();
+    } else if (key == "scale" && equals != std::string::npos) {
+      size.scale = parseReal(value, key);
+      if (!(size.scale > 0 && size.scale <= 1000)) throw CommandError("scale must be above 0 and at most 1000");
+      scaled = true;
+    } else {
+      throw CommandError("\"" + arg + "\": save takes width=PX, height=PX or scale=N after the file");
+    }
+  }
+  if (scaled && (size.width > 0 || size.height > 0)) throw CommandError("give scale=N or a width and height, not both");
+  return size;
+}
+
 void save(Session& session, const Arguments& args) {
-  io::saveDocument(session.document(), Session::resolvePath(args[0]));
+  const std::filesystem::path file = Session::resolvePath(args[0]);
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (args.size() > 1 && extension != ".png") throw CommandError("width=, height= and scale= size a .png picture only");
+  io::saveDocument(session.document(), file, pngSize(args));
   session.noteWritten(Session::resolvePath(args[0]));
 }
 
@@ -155,8 +188,11 @@ const CommandRegistration kCommands[] = {
     CommandRegistration{{"select", "select all|none|NAME...", 1, kAnyCount, select, kDocuments,
                          {{"select all|none", "selects all unlocked, visible art, or nothing"},
                           {"select NAME...", "selects the art of those names (not locked or hidden art)"}}}},
-    CommandRegistration{{"save", "save FILE.svg|FILE.png|FILE.json", 1, 1, save, kDocuments,
-                         {{"save FILE.svg|FILE.png|FILE.json", "writes the document (JSON: all of it)"}}}},
+    CommandRegistration{{"save", "save FILE.svg|FILE.json|FILE.png [width=PX] [height=PX] [scale=N]", 1, 4, save, kDocuments,
+                         {{"save FILE.svg|FILE.json", "writes the document (JSON: all of it)"},
+                          {"save FILE.png [width=PX] [height=PX] [scale=N]",
+                           "draws the artboard, one pixel per point unless sized: width or height alone keeps its "
+                           "shape, both stretch it, scale=N draws N pixels per point"}}}},
     CommandRegistration{{"dump", "dump FILE.json", 1, 1, dump, kDocuments,
                          {{"dump FILE.json", "writes the host's state: registrations, undo, alerts, panels"}}}},
     CommandRegistration{{"quit", "quit", 0, 0, quit, kDocuments,

@@ -30,7 +30,8 @@ constexpr char kAbout[] =
     "Runs the scenario SCRIPT (a file, or - for standard input) against the KALEIDON plug-in in a\n"
     "stand-in host: one command a line, words split as a shell splits them, \"#\" starts a comment.\n"
     "The run stops at the first line that fails, with the line and a non-zero exit status (1; 2 for\n"
-    "bad options). A script named \"help\" runs as ./help.\n"
+    "bad options). A script named \"help\" runs as ./help. File names in a scenario are taken from\n"
+    "the working folder, not from the scenario's own folder.\n"
     "\n"
     "Options:\n"
     "  --plugin FILE       the plug-in to load (default: the KALEIDON.aip installed with this program)\n"
@@ -149,7 +150,7 @@ int run(const Options& options, const char* argv0) {
     std::cerr << hostOptions.pluginPath.string() << ": the plug-in failed to start (" << host::cli::errorCodeText(code) << ")\n";
     return 1;
   }
-  host::cli::Session session(app);
+  host::cli::Session session(app, options.script == "-" ? fs::path() : fs::path(options.script).parent_path());
   bool ok = host::cli::runScript(script, scriptName, session, std::cerr);
   if (app.pluginRunning()) {
     if (sdk::ErrorCode code = app.shutdown()) {

@@ -2,6 +2,7 @@
 // title; its controls are worked with the "ui" commands after "ui target TITLE".
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
@@ -13,11 +14,13 @@ namespace {
 
 sdk::PanelHandle findPanel(Session& session, const std::string& name) {
   Panels& panels = session.app().panels();
+  std::vector<std::string> known;
   for (sdk::PanelHandle panel : panels.livePanels()) {
     const PanelRecord& record = *panels.find(panel);
     if (record.id == name || record.title == name) return panel;
+    known.push_back(record.id + " (\"" + record.title + "\")");
   }
-  throw CommandError("no panel \"" + name + "\"");
+  throw CommandError("no panel \"" + name + "\" (known: " + (known.empty() ? "none" : joinedNames(known)) + ")");
 }
 
 PanelRecord& panelRecord(Session& session, const std::string& name) {

@@ -158,8 +158,8 @@ win::LResult openedTemplateProc(win::Window w, uint32_t message, win::WParam wp,
   return win::defDialogProc(w, message, wp, lp);
 }
 
-win::DialogTemplate readTemplate(const std::string& name) {
-  std::ifstream in(Session::resolvePath(name), std::ios::binary);
+win::DialogTemplate readTemplate(const Session& session, const std::string& name) {
+  std::ifstream in(session.existingFile(name), std::ios::binary);
   if (!in) throw CommandError(name + ": cannot read the template");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
@@ -307,16 +307,16 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
        [](Session& session, const Arguments& a) {
          expectCount(a, 3, 4, "template FILE.dlg FILE.png [SCALE]");
          std::string error;
-         if (!host::ui::renderTemplatePng(readTemplate(a[1]), Session::resolvePath(a[2]), scaleArgument(a, 3), &error))
+         if (!host::ui::renderTemplatePng(readTemplate(session, a[1]), Session::resolvePath(a[2]), scaleArgument(a, 3), &error))
            throw CommandError(error);
          session.noteWritten(Session::resolvePath(a[2]));
        }},
       {"open",
-       [](Session&, const Arguments& a) {
+       [](Session& session, const Arguments& a) {
          expectCount(a, 2, 3, "open FILE.dlg [modal]");
          bool modal = a.size() == 3;
          if (modal && a[2] != "modal") throw CommandError("usage: ui open FILE.dlg [modal]");
-         win::DialogTemplate tmpl = readTemplate(a[1]);
+         win::DialogTemplate tmpl = readTemplate(session, a[1]);
          if (!modal) tmpl.style |= win::style::Visible;
          win::Window owner = win::activeWindow();
          win::Window w = win::createDialogFromTemplate(tmpl, nullptr, owner, openedTemplateProc, 0);

@@ -159,6 +159,7 @@ int run(const Options& options, const char* argv0) {
   for (const fs::path& scenario : scenarios(examples)) {
     gallery::Example example;
     example.name = scenario.stem().string();
+    example.scenario = "../examples/" + gallery::urlPath(scenario.filename().string());
     std::ifstream text(scenario, std::ios::binary);
     example.caption = gallery::captionOf(text);
     example.files = runExample(host, project, scenario, runs.path() / std::to_string(gallery.size()), out);

@@ -67,11 +67,14 @@ std::string section(const Example& example) {
     for (const std::string& file : pictures) html += figure(file);
     html += "</div>\n";
   }
-  if (example.files.empty()) {
-    html += "<p class=\"files\">Its run wrote no file into out/.</p>\n";
-  } else if (!others.empty()) {
+  if (example.files.empty()) html += "<p class=\"files\">Its run wrote no file into out/.</p>\n";
+  if (!others.empty() || !example.scenario.empty()) {
     html += "<p class=\"files\">";
     for (std::size_t i = 0; i < others.size(); ++i) html += (i ? " · " : "") + fileLink(others[i]);
+    if (!example.scenario.empty()) {
+      html += others.empty() ? "" : " · ";
+      html += "the scenario: <a href=\"" + htmlText(example.scenario) + "\">" + htmlText(example.name) + ".kal</a>";
+    }
     html += "</p>\n";
   }
   return html + "</section>\n";

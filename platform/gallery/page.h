@@ -11,6 +11,7 @@ namespace gallery {
 
 struct Example {
   std::string name;                // the scenario's file name without ".kal"
+  std::string scenario;            // the scenario as a URL relative to the page, or empty
   std::string caption;             // its first comment, or empty
   std::vector<std::string> files;  // the names of the files its run wrote beside the page
 };
@@ -26,7 +27,7 @@ std::string htmlText(std::string_view text);
 std::string urlPath(std::string_view name);
 
 // The whole page. Of each example's files the PNGs are shown (the one named after the example
-// first), the others linked.
+// first), the others linked, and the scenario that wrote them.
 std::string galleryPage(const std::vector<Example>& examples);
 
 }  // namespace gallery

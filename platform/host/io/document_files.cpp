@@ -32,12 +32,12 @@ std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, s
   throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
 }
 
-void saveDocument(const doc::Document& document, const std::filesystem::path& file) {
+void saveDocument(const doc::Document& document, const std::filesystem::path& file, const PngSize& png) {
   std::string extension = extensionOf(file);
   try {
     if (extension == ".svg") writeFileAtomically(file, [&](OutputBuffer& out) { writeSvg(document, out); });
     else if (extension == ".json") writeFileAtomically(file, [&](OutputBuffer& out) { writeJson(document, out); });
-    else if (extension == ".png") writeFileAtomically(file, renderPng(document));
+    else if (extension == ".png") writeFileAtomically(file, renderPng(document, png));
     else throw FileError(file.string(), 0, "cannot save this kind of file (use .svg, .png or .json)");
   } catch (const FileError& e) {
     if (!e.file().empty()) throw;

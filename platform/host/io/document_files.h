@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/doc/document.h"
+#include "platform/host/io/png_renderer.h"
 
 namespace host::io {
 
@@ -16,8 +17,8 @@ namespace host::io {
 // file holds that the document cannot is named in one line put in `leftOut` (empty when nothing
 // was left out).
 std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, std::string* leftOut = nullptr);
-// Writes the whole file or nothing; throws FileError.
-void saveDocument(const doc::Document& document, const std::filesystem::path& file);
+// Writes the whole file or nothing; throws FileError. `png` sizes a .png picture.
+void saveDocument(const doc::Document& document, const std::filesystem::path& file, const PngSize& png = {});
 
 // How many anchor points a file may draw again through symbol instances and copies: readers refuse
 // more, so that a small file cannot make drawing, measuring or saving its art run for ever.

@@ -672,11 +672,21 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-std::string renderPng(const doc::Document& document) {
-  sdk::RealRect board = document.artboard();
-  double width = std::ceil(board.right - board.left), height = std::ceil(board.top - board.bottom);
-  if (!(width >= 1 && height >= 1 && width <= kMaxPixels && height <= kMaxPixels))
-    throw FileError("", 0, "the artboard is too large or empty for a PNG image");
+std::string renderPng(const doc::Document& document, const PngSize& size) {
+  const sdk::RealRect board = document.artboard();
+  const double boardWidth = board.right - board.left, boardHeight = board.top - board.bottom;
+  double sx = size.scale, sy = size.scale;
+  if (size.width > 0) sx = size.width / boardWidth;
+  if (size.height > 0) sy = size.height / boardHeight;
+  if (size.width > 0 && size.height <= 0) sy = sx;
+  if (size.height > 0 && size.width <= 0) sx = sy;
+  // An artboard a hair over a whole number of points (as a viewBox in floating point gives) takes
+  // no extra row of pixels.
+  auto pixels = [](int given, double extent) { return given > 0 ? given : std::ceil(extent - 1e-6); };
+  const double width = pixels(size.width, boardWidth * sx), height = pixels(size.height, boardHeight * sy);
+  if (!(width >= 1 && height >= 1 && width <= kMaxPixels && height <= kMaxPixels && sx > 0 && sy > 0))
+    throw FileError("", 0, "the picture would be too large or empty for a PNG image (at most " +
+                               std::to_string(kMaxPixels) + " pixels a side)");
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)),
       cairo_surface_destroy);
@@ -684,7 +694,7 @@ std::string renderPng(const doc::Document& document) {
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_paint(cr.get());
   // Artwork's y axis points up, the image's down.
-  cairo_matrix_t flip{1, 0, 0, -1, -board.left, board.top};
+  cairo_matrix_t flip{sx, 0, 0, -sy, -board.left * sx, board.top * sy};
   cairo_set_matrix(cr.get(), &flip);
   Renderer(document, cr.get(), static_cast<int>(width), static_cast<int>(height)).drawLayers();
   cairo_surface_flush(surface.get());
