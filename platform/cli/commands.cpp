@@ -41,8 +41,8 @@ std::filesystem::path Session::existingFile(const std::string& name) const {
   const fs::path file = resolvePath(name);
   std::error_code ec;
   if (fs::exists(file, ec)) return file;
-  std::string message = "no file \"" + name + "\": looked for " + fs::absolute(file, ec).lexically_normal().string() +
-                        " (names are taken from the working folder)";
+  std::string message = name + ": cannot open the file: there is no " + fs::absolute(file, ec).lexically_normal().string() +
+                        " (file names are taken from the working folder)";
   if (!scriptFolder_.empty() && file.is_relative()) {
     const fs::path beside = fs::absolute(scriptFolder_ / file, ec).lexically_normal();
     if (fs::exists(beside, ec)) message += "; the scenario's folder has " + beside.string();

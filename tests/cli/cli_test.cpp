@@ -160,7 +160,9 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
   const Case cases[] = {
       {"new\nopen bad.svg\nsave out.json\n", "script.kal:2: bad.svg:3: malformed XML"},
       {"open wrong.svg\nsave out.json\n", "script.kal:1: wrong.svg:3: fill: unknown colour \"blurple\""},
-      {"# a comment\n\nopen missing.svg\nsave out.json\n", "script.kal:3: missing.svg: cannot open the file"},
+      {"# a comment\n\nopen missing.svg\nsave out.json\n",
+       "script.kal:3: missing.svg: cannot open the file: there is no " + (dir() / "missing.svg").string() +
+           " (file names are taken from the working folder)\n"},
       {"new\nfrobnicate now\nsave out.json\n", "script.kal:2: unknown command \"frobnicate\""},
       {"new\nselect\nsave out.json\n", "script.kal:2: wrong number of arguments; usage: select all|none|NAME..."},
       {"open " + good + "\nselect nobody\nsave out.json\n", "script.kal:2: no art named \"nobody\""},
@@ -443,6 +445,68 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
   EXPECT_EQ(version.output.back(), '\n');
 }
 
+// File names in a scenario are taken from the working folder; a missing file's message gives the
+// whole path tried and, when the scenario's own folder has that name, where it is.
+TEST_F(HostRun, AMissingFileNamesThePathTriedAndTheScenariosFolder) {
+  write("examples/shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>\n");
+  write("examples/run.kal", "open shape.svg\nsave out.json\n");
+  const HostOutcome missed = host("examples/run.kal");
+  EXPECT_EQ(missed.status, 1);
+  EXPECT_EQ(missed.errors, "examples/run.kal:1: shape.svg: cannot open the file: there is no " +
+                               (dir() / "shape.svg").string() +
+                               " (file names are taken from the working folder); the scenario's folder has " +
+                               (dir() / "examples/shape.svg").string() + "\n");
+  write("examples/run.kal", "open examples/shape.svg\nsave out.json\n");
+  EXPECT_EQ(host("examples/run.kal").status, 0);
+  EXPECT_TRUE(fs::exists(dir() / "out.json"));
+  EXPECT_NE(host("--help").output.find("File names in a scenario are taken from\nthe working folder"), std::string::npos);
+}
+
+// save FILE.png draws one pixel per point unless a width, a height or a scale is given.
+TEST_F(HostRun, APngTakesTheSizeAskedFor) {
+  write("icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0.1 0.2 16 16\">"
+                    "<rect x=\"2\" y=\"2\" width=\"12\" height=\"8\"/></svg>\n");
+  write("wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 10\"/>\n");
+  const auto size = [&](const std::string& file) {
+    const std::string png = read(file);
+    const auto at = [&](std::size_t i) {
+      return (static_cast<uint32_t>(static_cast<unsigned char>(png.at(i))) << 24) |
+             (static_cast<unsigned char>(png.at(i + 1)) << 16) | (static_cast<unsigned char>(png.at(i + 2)) << 8) |
+             static_cast<unsigned char>(png.at(i + 3));
+    };
+    return std::pair<uint32_t, uint32_t>(at(16), at(20));
+  };
+  struct Case {
+    std::string document, arguments;
+    uint32_t width, height;
+  };
+  const Case cases[] = {
+      {"icon.svg", "", 16, 16},           {"icon.svg", "scale=2", 32, 32},      {"icon.svg", "width=64", 64, 64},
+      {"icon.svg", "height=24", 24, 24},  {"wide.svg", "width=80", 80, 20},     {"wide.svg", "height=5", 20, 5},
+      {"wide.svg", "width=30 height=30", 30, 30}, {"wide.svg", "scale=0.5", 20, 5},
+  };
+  for (const Case& c : cases) {
+    const HostOutcome result = run("open " + c.document + "\nsave out.png " + c.arguments + "\n");
+    ASSERT_EQ(result.status, 0) << c.arguments << result.errors;
+    EXPECT_EQ(size("out.png"), std::make_pair(c.width, c.height)) << c.document << " " << c.arguments;
+  }
+  const struct {
+    std::string arguments, message;
+  } refused[] = {
+      {"scale=0", "scale must be above 0"},
+      {"width=0", "width must be 1 to 16384 pixels"},
+      {"width=20 scale=2", "give scale=N or a width and height, not both"},
+      {"size=20", "\"size=20\": save takes width=PX, height=PX or scale=N"},
+  };
+  for (const auto& r : refused) {
+    const HostOutcome result = run("open wide.svg\nsave out2.png " + r.arguments + "\n");
+    EXPECT_EQ(result.status, 1) << r.arguments;
+    EXPECT_NE(result.errors.find(r.message), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(dir() / "out2.png"));
+  }
+  EXPECT_NE(run("open wide.svg\nsave out.svg width=20\n").errors.find("size a .png picture only"), std::string::npos);
+}
+
 // A name the host does not know is answered with the names it knows.
 TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
   struct Case {
@@ -457,6 +521,7 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
        "\"遠近法ワープ...\""},
       {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"KALEIDON5_Lens\""},
       {"new\naction nothing\n", "script.kal:2: no action named \"nothing\" (known: ", "KdN4_Border_Action"},
+      {"new\npanel show nothing\n", "script.kal:2: no panel \"nothing\" (known: ", "(\"KALEIDON6: Live ボーダー\")"},
   };
   for (const Case& c : cases) {
     const HostOutcome result = run(c.script);
