@@ -91,10 +91,11 @@ class Node {
   uint32_t index() const { return index_; }
 
   // The name in SVG's namespace, or in none (as files written without namespaces have it); empty
-  // for an element of another namespace, which draws nothing here.
-  std::string_view name() const {
+  // for an element of another namespace, which draws nothing here. Asked for at every turn: inlined.
+  [[gnu::always_inline]] std::string_view name() const {
     const xml::Element& e = element();
-    return e.ns == xml::kNoNamespace || e.ns == kSvg ? document_->view(e.name) : std::string_view();
+    static_assert(xml::kNoNamespace + 1 == kSvg);
+    return e.ns <= kSvg ? document_->view(e.name) : std::string_view();
   }
   // The attributes in the file's order.
   class Attributes;
@@ -155,7 +156,7 @@ class Node::Attributes {
   class Iterator {
    public:
     Iterator(const xml::Document* document, const xml::Attribute* at) : document_(document), at_(at) {}
-    NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
+    [[gnu::always_inline]] NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
     Iterator& operator++() {
       ++at_;
       return *this;
@@ -180,7 +181,7 @@ class Node::Attributes {
 
 Node::Attributes Node::attributes() const { return {document_, element()}; }
 
-Attribute Node::attribute(std::string_view name) const {
+[[gnu::always_inline]] inline Attribute Node::attribute(std::string_view name) const {
   for (const NamedValue attribute : attributes())
     if (same(attribute.name, name)) return Attribute(attribute.value);
   return Attribute();

@@ -83,7 +83,9 @@ struct Document {
   std::vector<std::pair<uint32_t, uint32_t>> origins;
 
   std::string_view view(Span span) const {
-    return span.at < size ? std::string_view(bytes + span.at, span.size) : expandedView(span);
+    if (span.at < size) [[likely]]
+      return {bytes + span.at, span.size};
+    return expandedView(span);
   }
   // The name as written, prefix included.
   std::string_view qualifiedName(const Element& element) const;
@@ -97,7 +99,7 @@ struct Document {
   std::size_t offset(uint32_t element) const;
 
  private:
-  std::string_view expandedView(Span span) const;
+  [[gnu::cold]] std::string_view expandedView(Span span) const;
 };
 
 // Malformed XML, at `offset` in the bytes.
