@@ -27,7 +27,8 @@ namespace host::io {
 namespace {
 
 std::string gradientSvg(const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n" + body + "\n</svg>\n";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 200 100\">\n" +
+         body + "\n</svg>\n";
 }
 
 doc::PathStyle styleOf(const doc::Document& d, const std::string& name) {

@@ -26,7 +26,9 @@ using doc::ArtHandle;
 using doc::ArtType;
 
 std::string svg(const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 100\">\n" + body + "\n</svg>\n";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" viewBox=\"0 0 200 100\">\n" +
+         body + "\n</svg>\n";
 }
 
 ArtHandle named(const doc::Document& d, const std::string& name) {
@@ -597,7 +599,8 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg>\n<?pi x\n</svg>", 2, "malformed XML: a processing instruction is not closed"},
       {"<svg>\n<![CDATA[ x ]>\n</svg>", 2, "malformed XML: a CDATA section is not closed"},
       {"<![CDATA[x]]>\n<svg/>", 1, "malformed XML: a CDATA section outside the root element"},
-      {"<!DOCTYPE svg [\n<!ENTITY e \"]>\">\n<svg/>", 1, "malformed XML: the DOCTYPE is not closed"},
+      {"<!DOCTYPE svg [\n<!ENTITY e \"]>\">\n<svg/>", 3, "malformed XML: a markup declaration expected in the DOCTYPE"},
+      {"<!DOCTYPE svg [\n<!ENTITY e \"x\">", 1, "malformed XML: the DOCTYPE is not closed"},
       {"<svg>\n<!DOCTYPE svg>\n</svg>", 2, "malformed XML: a DOCTYPE after the root element starts"},
       {"<svg>\n<!ELEMENT x>\n</svg>", 2, "malformed XML: unknown markup"},
       {"<svg>\n< path/>\n</svg>", 2, "malformed XML: a name expected after '<'"},
@@ -612,6 +615,56 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg/>\n<svg/>", 2, "malformed XML: a second root element"},
       {"<svg/>\n\ntext", 3, "malformed XML: text outside the root element"},
       {std::string("\xFF\xFE\0\0<\0\0\0", 8), 1, "malformed XML: the file is in UTF-32"},
+      // What XML forbids: characters, names, references and attributes.
+      {std::string("<svg>\n<path id=\"a\0b\"/>\n</svg>", 26), 2, "malformed XML: the character U+0000 is not allowed"},
+      {"<svg>\n<title>\x01</title>\n</svg>", 2, "malformed XML: the character U+0001 is not allowed"},
+      {"<svg>\n<path id=\"caf\xE9\"/>\n</svg>", 2, "malformed XML: bytes that are not UTF-8 text"},
+      {"<svg>\n<path id=\"\xED\xA0\x80\"/>\n</svg>", 2, "malformed XML: bytes that are not UTF-8 text"},
+      {"<svg>\n<path id=\"\xEF\xBF\xBE\"/>\n</svg>", 2, "malformed XML: the character U+FFFE is not allowed"},
+      {"<svg>\n<\xC3\x97/>\n</svg>", 2, "malformed XML: the name \xC3\x97 holds a character no name may hold"},
+      {"<svg>\n<path id=\"&#0;\"/>\n</svg>", 2, "malformed XML: the character reference \"&#0;\" is no character"},
+      {"<svg>\n<path id=\"&#xD800;\"/>\n</svg>", 2, "malformed XML: the character reference \"&#xD800;\" is no"},
+      {"<svg>\n<path id=\"&#x110000;\"/>\n</svg>", 2, "malformed XML: the character reference"},
+      {"<svg>\n<path id=\"&#X43;\"/>\n</svg>", 2, "malformed XML: a malformed character reference \"&#\""},
+      {"<svg>\n<path id=\"&#;\"/>\n</svg>", 2, "malformed XML: a malformed character reference"},
+      {"<svg>\n<path id=\"&amp\"/>\n</svg>", 2, "malformed XML: the reference &amp has no ';'"},
+      {"<svg>\n<path id=\"a & b\"/>\n</svg>", 2, "malformed XML: '&' that starts no reference"},
+      {"<svg>\n<path id=\"&nbsp;\"/>\n</svg>", 2, "malformed XML: the entity &nbsp; is not declared"},
+      {"<!DOCTYPE svg SYSTEM \"svg11.dtd\">\n<svg>\n&nbsp;</svg>", 3, "not declared in the file (a DTD elsewhere"},
+      {"<svg>\n<path id=\"a<b\"/>\n</svg>", 2, "malformed XML: '<' in an attribute value"},
+      {"<svg>\n<path d=\"M0 0\" d=\"M1 1\"/>\n</svg>", 2, "malformed XML: the attribute d appears twice in <path>"},
+      {"<svg xmlns:a=\"urn:x\" xmlns:b=\"urn:x\">\n<path a:d=\"1\" b:d=\"2\"/>\n</svg>", 2,
+       "malformed XML: the attribute d of one namespace appears twice"},
+      {"<svg>\n<title>a ]]> b</title>\n</svg>", 2, "malformed XML: ']]>' in text"},
+      {"<svg>\n<!-- a -- b -->\n</svg>", 2, "malformed XML: '--' inside a comment"},
+      {"<svg>\n<!-- a --->\n</svg>", 2, "malformed XML: '--' inside a comment"},
+      {"<svg>\n</svg>\n&amp;", 3, "malformed XML: text outside the root element"},
+      {"\n<?xml version=\"1.0\"?><svg/>", 2, "malformed XML: an XML declaration that is not at the start"},
+      {"<?xml version=\"2.0\"?>\n<svg/>", 1, "malformed XML: the XML version \"2.0\" is not 1.x"},
+      {"<?xml encoding=\"UTF-8\"?>\n<svg/>", 1, "malformed XML: the XML declaration has no version"},
+      {"<svg>\n<?xml-stylesheet href=\"a\"?><?xml x?></svg>", 2, "malformed XML: an XML declaration that is not at"},
+      {"<!DOCTYPE svg>\n<!DOCTYPE svg>\n<svg/>", 2, "malformed XML: a second DOCTYPE"},
+      // Namespaces: every prefix declared, bound to a namespace, one ':' in a name.
+      {"<svg>\n<a:path/></svg>", 2, "malformed XML: the prefix a is not declared"},
+      {"<svg>\n<path inkscape:label=\"x\"/></svg>", 2, "malformed XML: the prefix inkscape is not declared"},
+      {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n xmlns:a=\"\"/>", 2, "malformed XML: the prefix a is bound to no namespace"},
+      {"<svg>\n<path a:b:c=\"1\"/></svg>", 2, "malformed XML: the name a:b:c is no name with a prefix"},
+      {"<svg>\n<g xmlns:xml=\"urn:x\"/></svg>", 2, "malformed XML: the prefix xml cannot be bound"},
+      // Entities: declared in the file, internal, not referring to themselves, elements whole.
+      {"<!DOCTYPE svg [\n<!ENTITY a \"&b;\">\n<!ENTITY b \"&a;\">\n]>\n<svg>\n<path id=\"&a;\"/></svg>", 6,
+       "malformed XML: the entity &a; refers to itself"},
+      {"<!DOCTYPE svg [\n<!ENTITY open \"<g>\">\n]>\n<svg>\n&open;</g></svg>", 5,
+       "malformed XML: <g> is not closed within the entity it starts in"},
+      {"<!DOCTYPE svg [\n<!ENTITY e SYSTEM \"/etc/passwd\">\n]>\n<svg>\n&e;</svg>", 5,
+       "malformed XML: the entity &e; is external: not read"},
+      {"<!DOCTYPE svg [\n<!ENTITY e SYSTEM \"/etc/passwd\">\n]>\n<svg>\n<path id=\"&e;\"/></svg>", 5,
+       "which an attribute value cannot refer to"},
+      {"<!DOCTYPE svg [\n<!ENTITY lt2 \"&#60;\">\n]>\n<svg>\n<path id=\"&lt2;\"/></svg>", 5,
+       "malformed XML: '<' in an attribute value"},
+      {"<!DOCTYPE svg [\n<!ENTITY % p \"x\">\n<!ENTITY e \"%p;\">\n]><svg/>", 3,
+       "malformed XML: a parameter entity reference inside a declaration"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"red\">\n]>\n<svg/>", 2,
+       "malformed XML: default attribute values declared in the DOCTYPE are not read"},
       {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
       {svg("<rect/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 3, "unknown colour \"blurple\""},
@@ -721,8 +774,8 @@ TEST(MappedFile, AFileShortenedMeanwhileReadsAsZerosAndSaysSo) {
 }
 
 // What real files hold around and inside their elements is read: a byte order mark, the XML
-// declaration, comments, processing instructions, a DOCTYPE with an internal subset (its entities
-// are not expanded), CDATA, references, either quote and line breaks inside values.
+// declaration, comments, processing instructions, a DOCTYPE with an internal subset, CDATA,
+// references, either quote and line breaks inside values.
 // `text` in UTF-16, little or big end first.
 std::string utf16(std::u16string_view text, bool bigEnd) {
   std::string bytes;
@@ -749,18 +802,16 @@ TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
       {"<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
            svg(path("\"a\"")),
        "a"},
-      {"<!DOCTYPE svg [\n<!ENTITY ns \"]>'\">\n<!-- ]> -->\n<?pi ]>?>\n]>\n" + svg(path("\"&ns;\"")), "&ns;"},
+      {"<!DOCTYPE svg [\n<!ENTITY ns \"]>'\">\n<!-- ]> -->\n<?pi ]>?>\n]>\n" + svg(path("\"&ns;\"")), "]>'"},
       {svg("<?pi in the root?><!-- <path id=\"no\"/> -->" + path("\"a\"")), "a"},
       {svg(path("\"&lt;&gt;&amp;&quot;&apos;\"")), "<>&\"'"},
-      {svg(path("\"&#65;&#x42;&#X43;&#x20AC;&#128512;\"")), "AB&#X43;\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      // What is no character stays as written.
-      {svg(path("\"&#0;&#xD800;&#x110000;&#;&#x;&amp\"")), "&#0;&#xD800;&#x110000;&#;&#x;&amp"},
+      {svg(path("\"&#65;&#x42;&#x20AC;&#128512;&#10;\"")), "AB\xE2\x82\xAC\xF0\x9F\x98\x80\n"},
       {svg(path("'single \"quoted\"'")), "single \"quoted\""},
       {svg(path("\"tab\tline\nreturn\r\nend\r\"")), "tab line return end "},
       // Past the first sixteen bytes of a value, and bytes of other letters, which are no references
       // or line breaks.
-      {svg(path("\"sixteen bytes on: &lt;-&#65;\tand\r\n\x08\x0E\"")), "sixteen bytes on: <-A and \x08\x0E"},
-      {svg(path("\"sixteen bytes on:\x08\x0E a tab\tthen &amp;\"")), "sixteen bytes on:\x08\x0E a tab then &"},
+      {svg(path("\"sixteen bytes on: &lt;-&#65;\tand\r\n\x7F\"")), "sixteen bytes on: <-A and \x7F"},
+      {svg(path("\"sixteen bytes on:\x7F a tab\tthen &amp;\"")), "sixteen bytes on:\x7F a tab then &"},
       {svg(path("\"sixteen bytes on: a break\rthen &amp;\"")), "sixteen bytes on: a break then &"},
       {svg(path("\"caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &amp;\"")),
        "caf\xC3\xA9 \xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 &"},
@@ -1167,6 +1218,163 @@ TEST(SvgFixtures, RealIconsOpenAndSaveAsTheyRead) {
   EXPECT_NE(writeSvg(*mouse).find("fill-opacity="), std::string::npos);
   const std::string disc = writeSvg(*readSvg(folder / "breeze-application-x-cd-image.svg"));
   EXPECT_NE(disc.find("fill=\"#555555\""), std::string::npos) << disc;
+}
+
+
+// Entities of the internal subset are expanded where they are referenced: in attribute values (a
+// namespace, a style), in content (markup included), and from declarations a parameter entity holds.
+TEST(XmlEntities, InternalEntitiesAreExpanded) {
+  const std::string text = R"(<?xml version="1.0"?>
+<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1//EN" "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd" [
+  <!ENTITY ns_svg "http://www.w3.org/2000/svg">
+  <!ENTITY blue "fill:#0000ff">
+  <!ENTITY % shapes "<!ENTITY square '<rect id=&#34;square&#34; width=&#34;2&#34; height=&#34;2&#34; style=&#34;&blue;&#34;/>'>">
+  %shapes;
+  <!ENTITY lt "ignored: the predefined entities stay">
+]>
+<svg xmlns="&ns_svg;" viewBox="0 0 10 10">
+  <path id="a&lt;" style="&blue;" d="M0 0h1v1z"/>
+  &square;
+</svg>)";
+  const auto d = parseSvg(text, "entities.svg");
+  const doc::Color blue(doc::ThreeColor{0, 0, 1});
+  EXPECT_EQ(d->pathStyle(named(*d, "a<")).fill.color, blue);
+  EXPECT_EQ(d->pathStyle(named(*d, "square")).fill.color, blue);
+}
+
+// Expansion is bounded: entities that nest to a billion copies, in a value or in content, are
+// refused on the line of the reference, at once; as are entities nested too deep.
+TEST(XmlEntities, ExpansionIsBoundedInSizeAndDepth) {
+  std::string laughs = "<!DOCTYPE svg [\n<!ENTITY lol0 \"lol\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    laughs += "<!ENTITY lol" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) laughs += "&lol" + std::to_string(i - 1) + ";";
+    laughs += "\">\n";
+  }
+  laughs += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";  // line 13
+  // Nothing but references to nothing costs as much.
+  std::string empty = "<!DOCTYPE svg [\n<!ENTITY e0 \"\">\n";
+  for (int i = 1; i <= 9; ++i) {
+    empty += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) empty += "&e" + std::to_string(i - 1) + ";";
+    empty += "\">\n";
+  }
+  empty += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+  std::string deep = "<!DOCTYPE svg [\n<!ENTITY d0 \"x\">\n";
+  for (int i = 1; i <= 40; ++i) deep += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i - 1) + ";\">\n";
+  deep += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";  // line 44
+  struct Case {
+    std::string text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {laughs + "<path id=\"&lol9;\"/></svg>", 14, "entities expand to more than"},
+      {laughs + "<title>\n&lol9;</title></svg>", 15, "entities expand to more than"},
+      {empty + "<title>&e9;</title></svg>", 14, "entities expand to more than"},
+      {empty + "<path id=\"&e9;\"/></svg>", 14, "entities expand to more than"},
+      {deep + "<path id=\"&d40;\"/></svg>", 45, "entities nest deeper than 32"},
+      {deep + "<title>&d40;</title></svg>", 45, "entities nest deeper than 32"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parseSvg(c.text, "laughs.svg");
+      ADD_FAILURE() << c.text;
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Prefixes name namespaces: elements and attributes are taken by their namespace's URI, whatever the
+// prefix; elements of other namespaces are left out, as unknown elements of SVG's own are not.
+TEST(XmlNamespaces, PrefixesAreResolvedByTheirUri) {
+  struct Case {
+    std::string text;
+    const char* drawn;   // the art that must be there
+    const char* absent;  // the art that must not
+  };
+  const std::string svgNs = "http://www.w3.org/2000/svg", xlinkNs = "http://www.w3.org/1999/xlink";
+  const Case cases[] = {
+      {"<s:svg xmlns:s=\"" + svgNs + "\"><s:g><s:rect id=\"r\" width=\"1\" height=\"1\"/></s:g></s:svg>", "r", ""},
+      {"<svg xmlns=\"" + svgNs + "\" xmlns:l=\"" + xlinkNs + "\"><path id=\"p\" d=\"M0 0h1\"/><use id=\"u\" l:href=\"#p\"/></svg>",
+       "u", ""},
+      // "xlink" bound to another namespace is not XLink: the <use> shows nothing.
+      {"<svg xmlns=\"" + svgNs + "\" xmlns:xlink=\"urn:x\"><path id=\"p\" d=\"M0 0h1\"/><use id=\"u\" xlink:href=\"#p\"/></svg>",
+       "p", "u"},
+      {"<svg xmlns=\"" + svgNs + "\"><g xmlns=\"urn:x\"><path id=\"hidden\" d=\"M0 0h1\"/></g><path id=\"p\" d=\"M0 0h1\"/></svg>",
+       "p", "hidden"},
+      {"<svg xmlns=\"" + svgNs + "\" xmlns:x=\"urn:x\"><x:path id=\"hidden\" d=\"M0 0h1\"/><path id=\"p\" d=\"M0 0h1\"/></svg>",
+       "p", "hidden"},
+      // A file without namespaces is read as SVG.
+      {"<svg><path id=\"p\" d=\"M0 0h1\"/></svg>", "p", ""},
+  };
+  for (const Case& c : cases) {
+    try {
+      const auto d = parseSvg(c.text, "ns.svg");
+      EXPECT_EQ(d->findArtByName(c.drawn).size(), 1u) << c.text;
+      if (*c.absent) {
+        EXPECT_TRUE(d->findArtByName(c.absent).empty()) << c.text;
+      }
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << c.text;
+    }
+  }
+  // Layers by the namespace of their attributes, not its usual prefix.
+  const auto layers = parseSvg("<svg xmlns=\"" + svgNs + "\" xmlns:ed=\"http://www.inkscape.org/namespaces/inkscape\">"
+                               "<g ed:groupmode=\"layer\" ed:label=\"Top\"><path d=\"M0 0h1\"/></g></svg>",
+                               "layers.svg");
+  EXPECT_EQ(layers->layerInfo(layers->layers().front()).name, "Top");
+  EXPECT_THROW(parseSvg("<svg xmlns=\"urn:x\"/>", "other.svg"), FileError);
+}
+
+// Art nested past the reader's depth is refused on the line where the limit is passed, in time that
+// grows with the file alone.
+TEST(SvgReader, DeepNestingIsRefusedWhereTheLimitIsPassed) {
+  std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+  for (int i = 0; i < 100000; ++i) text += "<g>\n";
+  text += "<path d=\"M0 0h1\"/>";
+  for (int i = 0; i < 100000; ++i) text += "</g>";
+  text += "</svg>\n";
+  try {
+    parseSvg(text, "deep.svg");
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), 1 + kMaxNestingDepth + 1);
+    EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+  }
+}
+
+// The XML forms of real files (tests/doc/fixtures/xml-*.svg): entities of the internal subset,
+// prefixes, and what goes around the elements; each saves as SVG to a file that opens to the same
+// document and saves to the same bytes.
+TEST(SvgFixtures, XmlFormsOpenAndEveryFixtureSavesToAFixedPoint) {
+  const std::filesystem::path folder = std::filesystem::path(KALEIDON_SOURCE_DIR) / "tests/doc/fixtures";
+  const auto entities = readSvg(folder / "xml-entities.svg");
+  EXPECT_EQ(entities->pathStyle(named(*entities, "box")).fill.color, doc::Color(doc::ThreeColor{51 / 255.0, 102 / 255.0, 153 / 255.0}));
+  EXPECT_EQ(entities->pathStyle(named(*entities, "tick")).stroke.width, 4);
+  EXPECT_EQ(entities->pathStyle(named(*entities, "mark")).fill.color, doc::Color(doc::ThreeColor{51 / 255.0, 102 / 255.0, 153 / 255.0}));
+  ASSERT_EQ(entities->findArtByName("box-copy").size(), 1u);
+  const auto prefixed = readSvg(folder / "xml-prefixed.svg");
+  EXPECT_EQ(prefixed->layerInfo(prefixed->layers().front()).name, "Flower");
+  EXPECT_EQ(prefixed->findArtByName("left").size(), 1u);
+  EXPECT_EQ(prefixed->findArtByName("right").size(), 1u);
+  EXPECT_TRUE(prefixed->findArtByName("foreign").empty());
+  const auto forms = readSvg(folder / "xml-forms.svg");
+  EXPECT_EQ(forms->pathStyle(named(*forms, "r\xC3\xA9" "d")).fill.color, doc::Color(doc::ThreeColor{238 / 255.0, 102 / 255.0, 0}));
+  EXPECT_EQ(forms->pathStyle(named(*forms, "tab\tbed")).fill.color, doc::Color(doc::ThreeColor{0, 128 / 255.0, 1}));
+  int opened = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".svg" || !entry.path().filename().string().starts_with("xml-")) continue;
+    const auto first = readSvg(entry.path());
+    ++opened;
+    const std::string once = writeSvg(*first);
+    const auto second = parseSvg(once, "once.svg");
+    EXPECT_EQ(writeJson(*second), writeJson(*first)) << entry.path();
+    EXPECT_EQ(writeSvg(*second), once) << entry.path();
+  }
+  EXPECT_EQ(opened, 3);
 }
 
 }  // namespace

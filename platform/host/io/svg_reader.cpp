@@ -75,6 +75,12 @@ struct NamedValue {
   std::string_view name, value;
 };
 
+// The namespaces the reader asks the scanner for, by their index in the scanned file.
+enum Namespace : uint32_t { kSvg = 1, kXlink, kLayers };
+
+// The name of an attribute after its prefix.
+constexpr std::string_view localPart(std::string_view name) { return name.substr(name.find(':') + 1); }
+
 // An element of the scanned file, or none.
 class Node {
  public:
@@ -84,12 +90,20 @@ class Node {
   bool operator==(const Node& other) const { return index_ == other.index_; }
   uint32_t index() const { return index_; }
 
-  std::string_view name() const { return document_->view(element().name); }
+  // The name in SVG's namespace, or in none (as files written without namespaces have it); empty
+  // for an element of another namespace, which draws nothing here. Asked for at every turn: inlined.
+  [[gnu::always_inline]] std::string_view name() const {
+    const xml::Element& e = element();
+    static_assert(xml::kNoNamespace + 1 == kSvg);
+    return e.ns <= kSvg ? document_->view(e.name) : std::string_view();
+  }
   // The attributes in the file's order.
   class Attributes;
   Attributes attributes() const;
   // The first attribute of the name: a file may repeat one.
   Attribute attribute(std::string_view name) const;
+  // The attribute of a namespace, whatever prefix the file gives it.
+  Attribute attribute(Namespace ns, std::string_view local) const;
   Node parent() const { return {document_, element().parent}; }
   Node firstChild() const { return {document_, element().firstChild}; }
   Node nextSibling() const { return {document_, element().nextSibling}; }
@@ -142,7 +156,7 @@ class Node::Attributes {
   class Iterator {
    public:
     Iterator(const xml::Document* document, const xml::Attribute* at) : document_(document), at_(at) {}
-    NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
+    [[gnu::always_inline]] NamedValue operator*() const { return {document_->view(at_->name), document_->view(at_->value)}; }
     Iterator& operator++() {
       ++at_;
       return *this;
@@ -167,9 +181,16 @@ class Node::Attributes {
 
 Node::Attributes Node::attributes() const { return {document_, element()}; }
 
-Attribute Node::attribute(std::string_view name) const {
+[[gnu::always_inline]] inline Attribute Node::attribute(std::string_view name) const {
   for (const NamedValue attribute : attributes())
     if (same(attribute.name, name)) return Attribute(attribute.value);
+  return Attribute();
+}
+Attribute Node::attribute(Namespace ns, std::string_view local) const {
+  const uint32_t first = element().firstAttribute;
+  for (uint32_t a = first; a != first + element().attributeCount; ++a)
+    if (document_->namespaceOf(a) == ns && same(document_->localName(a), local))
+      return Attribute(document_->view(document_->attributes[a].value));
   return Attribute();
 }
 Node Node::child(std::string_view name) const { return *children(name).begin(); }
@@ -452,7 +473,7 @@ class SvgReader {
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
     try {
-      xml_ = xml::scan(text_, size_);
+      xml_ = xml::scan(text_, size_, {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
     } catch (const xml::Error& e) {
       throw FileError(source_, lineOf_(e.offset), e.what());
     }
@@ -602,7 +623,7 @@ class SvgReader {
         add(9);  // a rounded rectangle's, at most
       } else if (name == "use") {
         std::string_view href = trim(node.attribute("href").value());
-        if (href.empty()) href = trim(node.attribute("xlink:href").value());
+        if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
         if (auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end(); found != ids_.end())
           add(anchorsOf(found->second, depth + 1));
       } else if (name == "g" || name == "a" || name == "symbol") {
@@ -619,7 +640,7 @@ class SvgReader {
   // placed where the file draws it. The content inherits the <use>'s style.
   ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level) {
     std::string_view href = trim(node.attribute("href").value());
-    if (href.empty()) href = trim(node.attribute("xlink:href").value());
+    if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
     if (href.empty()) return nullptr;  // it shows nothing
     if (!href.starts_with("#")) error(node, "<use> of another file (\"" + std::string(href) + "\") is not supported");
     const auto found = ids_.find(href.substr(1));
@@ -800,7 +821,7 @@ class SvgReader {
 
   Node linked(Node node) const {
     std::string_view href = node.attribute("href").value();
-    if (href.empty()) href = node.attribute("xlink:href").value();
+    if (href.empty()) href = node.attribute(kXlink, "href").value();
     if (!href.starts_with('#')) return {};
     auto it = ids_.find(href.substr(1));
     if (it == ids_.end() || !isOneOf(it->second.name(), {"linearGradient", "radialGradient"})) return {};
@@ -871,7 +892,7 @@ class SvgReader {
   uint64_t documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
     auto key = std::make_pair(holder.index(), type);
     if (auto known = gradients_.find(key); known != gradients_.end()) return known->second;
-    const std::string_view label = holder.attribute(kLayerLabelAttribute).value();
+    const std::string_view label = holder.attribute(kLayers, localPart(kLayerLabelAttribute)).value();
     doc::Gradient gradient{document_->newGradientName(label.empty() ? holder.attribute("id").value() : label), type,
                            std::move(stops)};
     const uint64_t id = document_->addGradient(std::move(gradient));
@@ -1077,7 +1098,7 @@ class SvgReader {
 
   // ---- Layers and the artboard
   static bool isLayer(Node node) {
-    return node.name() == "g" && node.attribute(kLayerModeAttribute).value() == "layer";
+    return node.name() == "g" && node.attribute(kLayers, localPart(kLayerModeAttribute)).value() == "layer";
   }
 
   // A layer holds no opacity, clipping or effect: a group marked as a layer that has one is read
@@ -1131,7 +1152,7 @@ class SvgReader {
     for (Node child : root.children()) {
       if (isLayer(child) && isPlainLayer(child)) {
         doc::LayerInfo info;
-        info.name = child.attribute(kLayerLabelAttribute).value();
+        info.name = child.attribute(kLayers, localPart(kLayerLabelAttribute)).value();
         if (info.name.empty()) info.name = child.attribute("id").value();
         if (info.name.empty()) info.name = "Layer " + std::to_string(document_->layers().size() + 1);
         const Declared declared = this->declared(child);
@@ -1226,7 +1247,7 @@ class SvgReader {
   bool readElementAs(Node node, const Context& parent, ArtHandle container, int level, Derived& siblings) {
     const std::string_view name = node.name();
     if (!isOneOf(name, kShapeElements)) {
-      if (name.find(':') != std::string_view::npos || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
+      if (name.empty() || isOneOf(name, kSilentElements)) return false;  // foreign or not drawn
       if (isOneOf(name, kUnsupportedElements)) error(node, "<" + std::string(name) + "> is not supported");
     }
     Attribute id, d;
@@ -1431,8 +1452,7 @@ class SvgReader {
     std::vector<std::pair<Node, std::vector<svg::Subpath>>> shapes;
     Context shapeContext = clipContext;
     for (Node child : clipPath.children()) {
-      if (child.name().find(':') != std::string_view::npos ||
-          isOneOf(child.name(), {"title", "desc"}))
+      if (child.name().empty() || isOneOf(child.name(), {"title", "desc"}))
         continue;
       std::vector<svg::Subpath> geometry;
       shapeContext = derive(child, declared(child), clipContext);
@@ -1441,7 +1461,7 @@ class SvgReader {
       RealMatrix placement = transformOf(child);
       if (child.name() == "use") {
         std::string_view href = trim(child.attribute("href").value());
-        if (href.empty()) href = trim(child.attribute("xlink:href").value());
+        if (href.empty()) href = trim(child.attribute(kXlink, "href").value());
         auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
         if (found == ids_.end()) error(child, "<use> in a <clipPath> must show a shape or path of the file");
         shape = found->second;

@@ -1,14 +1,20 @@
 // An XML scanner over a file's bytes in memory, for the SVG reader: one pass that leaves the
 // elements in a flat array (names, attributes and text as views into the bytes, which it decodes in
-// place). It reads UTF-8 (with or without a byte order mark), the XML declaration, comments,
-// processing instructions, a DOCTYPE with an internal subset (skipped: the entities it declares are
-// not expanded, their references stay as the text has them), CDATA sections, the five predefined
-// entities and numeric character references. Line breaks in attribute values become blanks, and
-// a carriage return before a line feed goes.
+// place). A non-validating reader of XML 1.0 with namespaces: it reads UTF-8 (with or without a
+// byte order mark), the XML declaration, comments, processing instructions, CDATA sections,
+// character and entity references, and a DOCTYPE whose internal subset declares entities (and
+// parameter entities, whose declarations it reads in turn). Internal entities are expanded where
+// they are referenced, in content (markup included) and in attribute values, within a bound on
+// the text they expand to and on their nesting; external entities are never read, and a reference
+// to one is refused, as is any reference to an entity the file does not declare. Prefixes are
+// resolved to their namespace's URI. Whatever is not well-formed is refused where it goes wrong.
+// Line breaks in attribute values become blanks, and a carriage return before a line feed goes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,18 +24,32 @@ namespace host::io::xml {
 
 inline constexpr uint32_t kNone = UINT32_MAX;
 
+// An index into Document::namespaces: 0 is no namespace, those given to scan() follow in their
+// order.
+inline constexpr uint32_t kNoNamespace = 0;
+
+// What the entities of a file may expand to, in all: a megabyte and eight times the file's size,
+// never more than kMaxEntityExpansion; counted in bytes of text and kReferenceCost for each
+// reference followed (so that nested entities of nothing cost their count too). And how deep
+// references nest.
+inline constexpr std::size_t kMaxEntityExpansion = std::size_t{64} << 20;
+inline constexpr std::size_t kReferenceCost = 16;
+inline constexpr int kMaxEntityDepth = 32;
+
 // Names, values and text are kept as offsets and sizes in the bytes scanned: a large file's
-// elements take half the memory of views.
+// elements take half the memory of views. Offsets from the size of the bytes on lie in the text
+// that entity references expanded to.
 struct Span {
   uint32_t at = 0, size = 0;
 };
 
 struct Attribute {
-  Span name, value;
+  Span name, value;  // the name as written, its prefix included
 };
 
 struct Element {
-  Span name;
+  Span name;  // the local name, after the prefix
+  uint32_t ns = kNoNamespace;
   uint32_t firstAttribute = 0, attributeCount = 0;  // in Document::attributes
   uint32_t parent = kNone, firstChild = kNone, nextSibling = kNone;
   uint32_t firstText = kNone;  // the first of its text pieces (character data and CDATA)
@@ -43,15 +63,43 @@ struct Text {
 // The elements in the file's order: the root element first.
 struct Document {
   const char* bytes = nullptr;  // the bytes scanned
+  uint32_t size = 0;            // their count
   std::vector<Element> elements;
   std::vector<Attribute> attributes;
   std::vector<Text> texts;  // only pieces that are not all blanks
+  std::vector<std::string> namespaces;  // their URIs
+  // The namespaces of the attributes with a prefix, by their index in `attributes` in its order
+  // (the others have none): kept aside, as most attributes have none.
+  std::vector<std::pair<uint32_t, uint32_t>> attributeNamespaces;
 
-  std::string_view view(Span span) const { return {bytes + span.at, span.size}; }
+  // The text that entity references expanded to, in blocks that never move, each at the offset
+  // past those before; and where each stretch of it came from (its first offset, then the offset
+  // of the reference in the bytes that made it).
+  struct Block {
+    uint32_t at = 0, used = 0, room = 0;
+    std::unique_ptr<char[]> text;
+  };
+  std::vector<Block> expanded;
+  std::vector<std::pair<uint32_t, uint32_t>> origins;
+
+  std::string_view view(Span span) const {
+    if (span.at < size) [[likely]]
+      return {bytes + span.at, span.size};
+    return expandedView(span);
+  }
+  // The name as written, prefix included.
+  std::string_view qualifiedName(const Element& element) const;
+  // An attribute's namespace, and its name after its prefix.
+  uint32_t namespaceOf(uint32_t attribute) const;
+  std::string_view localName(uint32_t attribute) const;
   // The element's text pieces one after the other.
   std::string text(uint32_t element) const;
-  // Where the element's start tag begins in the bytes scanned.
-  std::size_t offset(uint32_t element) const { return elements[element].name.at - 1; }
+  // Where the element's start tag begins in the bytes scanned; for one that an entity's text
+  // holds, where the reference to the entity begins.
+  std::size_t offset(uint32_t element) const;
+
+ private:
+  [[gnu::cold]] std::string_view expandedView(Span span) const;
 };
 
 // Malformed XML, at `offset` in the bytes.
@@ -62,7 +110,8 @@ class Error : public std::runtime_error {
 };
 
 // Scans `size` bytes at `bytes`, which it changes (references and line breaks decoded) and the
-// answer refers to. Throws Error, also for 4 GB or more.
-Document scan(char* bytes, std::size_t size);
+// answer refers to; `namespaces` are URIs whose indices the caller knows (1, 2... in their
+// order). Throws Error, also for 4 GB or more.
+Document scan(char* bytes, std::size_t size, std::initializer_list<std::string_view> namespaces = {});
 
 }  // namespace host::io::xml
