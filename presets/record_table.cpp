@@ -122,7 +122,7 @@ void WriteRecordKeys(std::string& text, const ParamsHeader& record, bool withNam
   AppendRecordKeys(text, record, keys);
 }
 
-void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const RecordKey> keys) {
+void ReadRecordKeys(const RecordFields& text, ParamsHeader& record, std::span<const RecordKey> keys) {
   auto* base = reinterpret_cast<unsigned char*>(&record);
   for (const RecordKey& key : keys) {
     void* field = base + key.offset;

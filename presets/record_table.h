@@ -243,7 +243,7 @@ void WriteRecordKeys(std::string& text, const ParamsHeader& record, bool withNam
 // also one whose key was missing: a number the gate refuses leaves the field as it was before
 // reading, or, when that is no value of the row either, gives it the row's default (or the panel
 // range's nearer end). So no field leaves a reader not finite or beyond what its row takes.
-void ReadRecordKeys(std::string_view text, ParamsHeader& record, std::span<const RecordKey> keys);
+void ReadRecordKeys(const RecordFields& text, ParamsHeader& record, std::span<const RecordKey> keys);
 
 // The one gate of a row's numbers, whatever their source (a preset file, a live object, a replayed
 // action, a panel, which keeps what is typed in its range first): nothing for a number that is not

@@ -1,5 +1,6 @@
 #include "presets/record_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -231,30 +232,48 @@ void AppendRecordField(std::string& text, std::string_view key, RecordFieldType 
   text += "\r\n";
 }
 
-std::optional<std::string_view> FindRecordField(std::string_view record, std::string_view key) {
+RecordFields::RecordFields(std::string_view record) {
   // The first byte is the header's "$"; the header line itself reads as a field with an empty key.
   size_t pos = 1;
   while (pos < record.size()) {
-    if (record[pos] == '$') return std::nullopt;  // the next record begins
+    if (record[pos] == '$') break;  // the next record begins
     size_t lineEnd = pos;
     while (lineEnd < record.size() && !IsLineEnd(record[lineEnd])) ++lineEnd;
     const std::string_view line = record.substr(pos, lineEnd - pos);
     const size_t tab = line.find('\t');
-    if (tab != std::string_view::npos && line.substr(0, tab) == key) return line.substr(tab + 1);
+    if (tab != std::string_view::npos) fields_.push_back({line.substr(0, tab), line.substr(tab + 1)});
     pos = lineEnd;
     if (pos < record.size()) {
       ++pos;
       if (pos < record.size() && IsLineEnd(record[pos])) ++pos;
     }
   }
-  return std::nullopt;
+  // By key, the first line of each key kept.
+  std::stable_sort(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.key < b.key; });
+  fields_.erase(std::unique(fields_.begin(), fields_.end(), [](const Field& a, const Field& b) { return a.key == b.key; }),
+                fields_.end());
 }
 
-bool ReadRecordField(std::string_view record, std::string_view key, RecordFieldType type, void* field) {
-  const auto value = FindRecordField(record, key);
+std::optional<std::string_view> RecordFields::Find(std::string_view key) const {
+  const auto it =
+      std::lower_bound(fields_.begin(), fields_.end(), key, [](const Field& f, std::string_view k) { return f.key < k; });
+  if (it == fields_.end() || it->key != key) return std::nullopt;
+  return it->value;
+}
+
+std::optional<std::string_view> FindRecordField(std::string_view record, std::string_view key) {
+  return RecordFields(record).Find(key);
+}
+
+bool ReadRecordField(const RecordFields& record, std::string_view key, RecordFieldType type, void* field) {
+  const auto value = record.Find(key);
   if (!value) return false;
   if (value->size() <= kMaxRecordValueBytes) ParseValue(*value, type, field);
   return true;
+}
+
+bool ReadRecordField(std::string_view record, std::string_view key, RecordFieldType type, void* field) {
+  return ReadRecordField(RecordFields(record), key, type, field);
 }
 
 bool RecordTextWithinLimits(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kaleidon {
 
@@ -44,6 +45,22 @@ void BeginRecord(std::string& text, std::string_view name);
 // Appends "key TAB value CR LF" with the value formatted from `field` by `type`.
 void AppendRecordField(std::string& text, std::string_view key, RecordFieldType type, const void* field);
 
+// The fields of the record that begins a text, found in one pass over it, so that a reader of many
+// keys reads the text once: each key's value text without its line end, that of its first line
+// where a key repeats. The header line reads as a field with an empty key. Views into the text.
+class RecordFields {
+ public:
+  // Implicit: a reader given a record's text reads its fields.
+  RecordFields(std::string_view record);
+  std::optional<std::string_view> Find(std::string_view key) const;
+
+ private:
+  struct Field {
+    std::string_view key, value;
+  };
+  std::vector<Field> fields_;  // by key, one for each
+};
+
 // The value text of `key` in the record that begins `record`, without its line end.
 std::optional<std::string_view> FindRecordField(std::string_view record, std::string_view key);
 
@@ -51,6 +68,7 @@ std::optional<std::string_view> FindRecordField(std::string_view record, std::st
 // value did not parse (the field is then left unchanged); false and the field unchanged when the
 // key is missing. A value that does not fit the field (an integer out of range, a string of more
 // than 255 bytes, a value of more than kMaxRecordValueBytes) leaves the field unchanged.
+bool ReadRecordField(const RecordFields& record, std::string_view key, RecordFieldType type, void* field);
 bool ReadRecordField(std::string_view record, std::string_view key, RecordFieldType type, void* field);
 
 // True when every line of `text` keeps the format's limits: a key of at most kMaxRecordKeyBytes,

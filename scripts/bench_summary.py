@@ -3,8 +3,8 @@
 
 usage: bench_summary.py RESULTS_DIR
 
-Each benchmark family run at sizes ten times apart (a filter's regeneration, an effect's Go Live, a
-tool's drag step, a document's open or save) shows its time at two of them, 10,000 and 100,000 paths
+Each benchmark family run at sizes ten times apart (a filter's regeneration, a filter applied to
+paths selected each on its own, an effect's Go Live, a tool's drag step, a document's open or save) shows its time at two of them, 10,000 and 100,000 paths
 where it runs both, else its smallest and largest, and how it grew between them, and, where it
 reports the heap its document holds ("heap_bytes"), how that grew; every tool's drag step over 1,000
 paths shows its time. A growth of time or heap past 11x, or a drag step past 4 ms of CPU, is marked

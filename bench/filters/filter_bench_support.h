@@ -70,6 +70,7 @@ class LoadedPlugin {
 
   bool started() const { return started_; }
   doc::Document& document() { return *app_.document(); }
+  host::HostApp& app() { return app_; }
 
   // Selects `source`, runs `make` as a user action and gives the art it left on top of the layer.
   template <class Make>

@@ -64,10 +64,11 @@ void ReadFractalizeParams(std::string_view text, R& b, PresetIndex index) {
     SetDefaultFractalizeParams(b);
     return;
   }
-  ReadRecordKeys(text, b.header, kKeys);
-  if (!FindRecordField(text, "K")) b.seed = DefaultSeed();
+  const RecordFields fields(text);
+  ReadRecordKeys(fields, b.header, kKeys);
+  if (!fields.Find("K")) b.seed = DefaultSeed();
   // Records from before the distortion switch: distortion is on exactly when it has an amount.
-  if (!FindRecordField(text, "N")) b.uneven_f = b.uneven != 0 ? 1 : 0;
+  if (!fields.Find("N")) b.uneven_f = b.uneven != 0 ? 1 : 0;
 }
 
 void AdmitFractalizeParams(R& b) {

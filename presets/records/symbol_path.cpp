@@ -159,9 +159,10 @@ void ReadMetaBrushParams(std::string_view text, R& b, PresetIndex index) {
     SetDefaultMetaBrushParams(b);
     return;
   }
-  ReadRecordKeys(text, b.header, kLeadingKeys);
-  ReadRecordKeys(text, b.header, kInstanceCountKey);
-  ReadRecordKeys(text, b.header, kTrailingKeys);
+  const RecordFields fields(text);
+  ReadRecordKeys(fields, b.header, kLeadingKeys);
+  ReadRecordKeys(fields, b.header, kInstanceCountKey);
+  ReadRecordKeys(fields, b.header, kTrailingKeys);
   b.reproduceRandom = 1;
 }
 

@@ -79,10 +79,11 @@ void SetDefaultTilingParams(R& b) {
 void WriteTilingParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 
 void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
-  ReadRecordKeys(text, b.header, kKeys);
-  if (!FindRecordField(text, "F2")) b.stackingV = b.stackingH;
+  const RecordFields fields(text);
+  ReadRecordKeys(fields, b.header, kKeys);
+  if (!fields.Find("F2")) b.stackingV = b.stackingH;
   // A record of the format before the checkerboard counted relative spacings from 1.
-  if (!FindRecordField(text, "L")) {
+  if (!fields.Find("L")) {
     b.checkerboard = 0;
     if (b.spacingMode == 0) {
       b.spacingH -= 1.0;
@@ -92,7 +93,7 @@ void ReadTilingParams(std::string_view text, R& b, PresetIndex index) {
   // After the older format's rule, so that default settings never collapse a line onto one place.
   if (index == kDefaultSetting) b.spacingH = b.spacingV = 0;
   for (const ProgressiveSwitch& s : kSwitches) {
-    if (!FindRecordField(text, s.key)) b.*s.on = b.*s.amount != 0 ? 1 : 0;
+    if (!fields.Find(s.key)) b.*s.on = b.*s.amount != 0 ? 1 : 0;
   }
   b.seedFixed = 1;
 }

@@ -93,9 +93,10 @@ std::span<const RecordKey> TrailParamKeys() { return kKeys; }
 void WriteTrailParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 
 void ReadTrailParams(std::string_view text, R& b) {
-  ReadRecordKeys(text, b.header, kKeys);
+  const RecordFields fields(text);
+  ReadRecordKeys(fields, b.header, kKeys);
   // Records written before the stroke target existed take white for both targets.
-  if (!FindRecordField(text, "H")) GetWhiteColors(b.fillTargetColor, b.strokeTargetColor);
+  if (!fields.Find("H")) GetWhiteColors(b.fillTargetColor, b.strokeTargetColor);
 }
 
 }  // namespace kaleidon

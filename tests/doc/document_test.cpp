@@ -463,6 +463,34 @@ TEST(Undo, StepsUndoAndRedoWithTheirTextsAndRevivedHandles) {
   EXPECT_EQ(s.d.name(made), "made");
 }
 
+// Symbols are found by a table of their places, which undo and redo must not mislead: a symbol
+// undone is gone, one made after it in its place is found, and redo gives back the first.
+TEST(Undo, SymbolsUndoneAndMadeAgainAreFoundByTheirHandles) {
+  Document d;
+  const SymbolHandle kept = d.newSymbol("kept");
+  d.beginTransaction();
+  const SymbolHandle undone = d.newSymbol("undone");
+  d.endTransaction();
+  d.undo();
+  EXPECT_FALSE(d.isValidSymbol(undone));
+  const SymbolHandle made = d.newSymbol("made");  // in the place the undone one had
+  EXPECT_TRUE(d.isValidSymbol(kept));
+  EXPECT_TRUE(d.isValidSymbol(made));
+  EXPECT_EQ(d.symbolName(made), "made");
+  EXPECT_THROW(d.symbolName(undone), DocError);
+  std::vector<SymbolHandle> many;
+  for (int i = 0; i < 1000; ++i) many.push_back(d.newSymbol("s" + std::to_string(i)));
+  for (int i = 0; i < 1000; i += 111) EXPECT_EQ(d.symbolName(many[static_cast<std::size_t>(i)]), "s" + std::to_string(i));
+  d.beginTransaction();
+  const SymbolHandle redone = d.newSymbol("redone");
+  d.endTransaction();
+  d.undo();
+  EXPECT_FALSE(d.isValidSymbol(redone));
+  d.redo();
+  EXPECT_EQ(d.symbolName(redone), "redone");
+  EXPECT_EQ(d.symbolName(kept), "kept");
+}
+
 TEST(Undo, NestedTransactionsFormOneStep) {
   SampleDocument s;
   s.d.beginTransaction();

@@ -82,6 +82,17 @@ TEST(RecordText, KeysMatchInFull) {
   EXPECT_EQ(FindRecordField("$\t\r\nno tab here\r\nA\t6\r\n", "A"), "6");
 }
 
+TEST(RecordText, AKeyThatRepeatsReadsAsItsFirstLine) {
+  const RecordFields fields("$\tName\r\nB\t2\r\nA\t1\r\nB\t3\r\n$\t\r\nC\t9\r\n");
+  EXPECT_EQ(fields.Find("B"), "2");
+  EXPECT_EQ(fields.Find("A"), "1");
+  EXPECT_EQ(fields.Find(""), "Name");
+  EXPECT_EQ(fields.Find("C"), std::nullopt);  // it belongs to the next record
+  int32_t b = 0;
+  EXPECT_TRUE(ReadRecordField(fields, "B", RecordInt, &b));
+  EXPECT_EQ(b, 2);
+}
+
 TEST(RecordText, AnEmptyOrTinyTextHasNoFields) {
   int32_t field = 42;
   EXPECT_FALSE(ReadRecordField("", "A", RecordInt, &field));

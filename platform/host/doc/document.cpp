@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -374,6 +375,8 @@ struct Document::Impl {
   RecentMoves recentMoves;
   // Where the search for a free gradient name after a stem starts: a hint, not the document's state.
   std::map<std::string, uint64_t, std::less<>> nameHints;
+  // Each symbol's place in state.symbols, for findSymbol: a hint, not the document's state.
+  mutable std::unordered_map<Id, std::size_t> symbolPlaces;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -931,10 +934,9 @@ struct Document::Impl {
           frame.pending.push_back({record.resultGroup()});
           break;
         case ArtType::kSymbolInstance: {
-          Id art = 0;
-          for (const auto& symbol : state.symbols)
-            if (symbol.id == record.extras.get().symbol) art = symbol.art;
-          if (!art) break;
+          const SymbolRecord* symbol = findSymbol(record.extras.get().symbol);
+          if (!symbol) break;
+          const Id art = symbol->art;
           const sdk::RealMatrix placed = concatMatrices(record.extras.get().matrix, m);
           const Linear linear{art, placed.a, placed.b, placed.c, placed.d};
           if (auto found = known.find(linear); found != known.end()) {
@@ -1086,9 +1088,24 @@ struct Document::Impl {
   }
   void notifyEffectArt(Id id, bool includeSelf) const { notifyEffectArt(effectArtToNotify(id, includeSelf)); }
 
+  // The symbol of `id`, or null. Each instance placed or measured asks for its symbol, and a file
+  // may hold thousands: they are found by a table of their places in the list, which a new symbol
+  // joins. A place that no longer holds its id (an undo or redo gave back another list), or an id
+  // the table lacks, makes the table anew.
+  const SymbolRecord* findSymbol(Id id) const {
+    const auto held = [&] {
+      const auto it = symbolPlaces.find(id);
+      return it != symbolPlaces.end() && it->second < state.symbols.size() && state.symbols[it->second].id == id
+                 ? &state.symbols[it->second]
+                 : nullptr;
+    };
+    if (const SymbolRecord* record = held()) return record;
+    symbolPlaces.clear();
+    for (std::size_t i = 0; i < state.symbols.size(); ++i) symbolPlaces.emplace(state.symbols[i].id, i);
+    return held();
+  }
   const SymbolRecord& symbol(SymbolHandle handle) const {
-    for (const auto& s : state.symbols)
-      if (s.id == toId(handle)) return s;
+    if (const SymbolRecord* record = findSymbol(toId(handle))) return *record;
     fail(sdk::kBadHandle, "the symbol no longer exists");
   }
 };
@@ -1596,6 +1613,7 @@ SymbolHandle Document::newSymbol(std::string name) {
   Id group = impl_->create(ArtType::kGroup, 0, 0);
   Id id = newId();
   impl_->state.symbols.push_back(SymbolRecord{id, std::move(name), group});
+  impl_->symbolPlaces.insert_or_assign(id, impl_->state.symbols.size() - 1);
   return toHandle<SymbolHandle>(id);
 }
 
@@ -1605,10 +1623,7 @@ std::vector<SymbolHandle> Document::symbols() const {
   return result;
 }
 
-bool Document::isValidSymbol(SymbolHandle symbol) const {
-  return std::any_of(impl_->state.symbols.begin(), impl_->state.symbols.end(),
-                     [&](const SymbolRecord& s) { return s.id == toId(symbol); });
-}
+bool Document::isValidSymbol(SymbolHandle symbol) const { return impl_->findSymbol(toId(symbol)) != nullptr; }
 std::string Document::symbolName(SymbolHandle symbol) const { return impl_->symbol(symbol).name; }
 ArtHandle Document::symbolArt(SymbolHandle symbol) const { return toHandle<ArtHandle>(impl_->symbol(symbol).art); }
 

@@ -1,21 +1,24 @@
 #include "platform/host/suites/dictionary.h"
 
 #include <cmath>
-#include <map>
+#include <deque>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/host/app.h"
-#include "platform/host/handle_records.h"
 #include "platform/host/suites/document_access.h"
 
 namespace host {
 namespace {
 
 // The dictionaries art carries are reached through one handle per art, handed out on first ask;
-// their entries stay in the document, so that undo restores them with the art.
+// their entries stay in the document, so that undo restores them with the art. A handle is the
+// address of its art's place in `arts`, which a deque keeps stable. Both ways are hashed: a
+// regeneration asks for the dictionary of every live object, and a document holds 100,000 of them.
 struct ArtDictionaries {
-  HandleRecords<sdk::ArtHandle, sdk::DictionaryHandle> records;
-  std::map<sdk::ArtHandle, sdk::DictionaryHandle> byArt;
+  std::deque<sdk::ArtHandle> arts;
+  std::unordered_map<sdk::DictionaryHandle, sdk::ArtHandle> byHandle;
+  std::unordered_map<sdk::ArtHandle, sdk::DictionaryHandle> byArt;
 };
 ArtDictionaries& artDictionaries() {
   static ArtDictionaries dictionaries;
@@ -33,7 +36,8 @@ Target find(sdk::DictionaryHandle dictionary) {
   HostApp* app = HostApp::current();
   if (app == nullptr) return {};
   if (doc::Dictionary* effect = app->effects().findDictionary(dictionary)) return {effect, nullptr};
-  if (const sdk::ArtHandle* art = artDictionaries().records.find(dictionary)) return {nullptr, *art};
+  const ArtDictionaries& all = artDictionaries();
+  if (const auto it = all.byHandle.find(dictionary); it != all.byHandle.end()) return {nullptr, it->second};
   return {};
 }
 
@@ -113,7 +117,11 @@ sdk::ErrorCode getArtDictionary(sdk::ArtHandle art, sdk::DictionaryHandle* dicti
     (void)d.type(art);  // a handle the document does not hold fails here
     ArtDictionaries& all = artDictionaries();
     auto it = all.byArt.find(art);
-    if (it == all.byArt.end()) it = all.byArt.emplace(art, all.records.add(art)).first;
+    if (it == all.byArt.end()) {
+      const auto handle = reinterpret_cast<sdk::DictionaryHandle>(&all.arts.emplace_back(art));
+      all.byHandle.emplace(handle, art);
+      it = all.byArt.emplace(art, handle).first;
+    }
     *dictionary = it->second;
   });
 }
