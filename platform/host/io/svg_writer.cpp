@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -243,13 +244,12 @@ class SvgWriter {
       xml_.attribute("gradientUnits", "userSpaceOnUse");
       const double radians = paint.angle * std::numbers::pi / 180;
       if (radial) {
-        const double focus = paint.highlightAngle * std::numbers::pi / 180;
-        const double reach = paint.highlightLength * paint.length;
+        const sdk::RealPoint focus = focalPoint(paint);
         numberAttribute("cx", paint.origin.h);
         numberAttribute("cy", paint.origin.v);
         numberAttribute("r", paint.length);
-        numberAttribute("fx", paint.origin.h + reach * std::cos(focus));
-        numberAttribute("fy", paint.origin.v + reach * std::sin(focus));
+        numberAttribute("fx", focus.h);
+        numberAttribute("fy", focus.v);
       } else {
         numberAttribute("x1", paint.origin.h);
         numberAttribute("y1", paint.origin.v);
@@ -270,6 +270,47 @@ class SvgWriter {
       xml_.close();
     }
     xml_.close();
+  }
+
+  // The focal point of a radial paint: one that reads back as the paint's highlight exactly where
+  // a double near the point its angle and length give does (the numbers written read back
+  // exactly, the angle and length taken from them again may not), else one whose highlight, read
+  // back, gives this point again, so that a file saved after opening it is the same.
+  static sdk::RealPoint focalPoint(const doc::GradientRef& paint) {
+    const Highlight wanted{paint.highlightAngle, paint.highlightLength};
+    const auto exact = [&](const Highlight& h) {
+      return nearFocalPoint(paint, h, [&](double x, double y) {
+        return highlightOf(paint.origin.h, paint.origin.v, paint.length, x, y) == h;
+      });
+    };
+    if (auto point = exact(wanted)) return *point;
+    if (auto point = nearFocalPoint(paint, wanted, [&](double x, double y) {
+          const auto again = exact(highlightOf(paint.origin.h, paint.origin.v, paint.length, x, y));
+          return again && again->h == x && again->v == y;
+        }))
+      return *point;
+    return nearFocalPoint(paint, wanted, [](double, double) { return true; }).value();
+  }
+
+  // The first of the doubles within a few steps of the focal point `h` gives for which `accept`
+  // holds.
+  template <typename Accept>
+  static std::optional<sdk::RealPoint> nearFocalPoint(const doc::GradientRef& paint, const Highlight& h, Accept accept) {
+    const double focus = h.angle * std::numbers::pi / 180, reach = h.length * paint.length;
+    const double fx = paint.origin.h + reach * std::cos(focus), fy = paint.origin.v + reach * std::sin(focus);
+    if (accept(fx, fy)) return sdk::RealPoint{fx, fy};
+    constexpr int kSteps = 8;
+    const auto first = [](double v) {
+      for (int i = 0; i < kSteps; ++i) v = std::nextafter(v, -INFINITY);
+      return v;
+    };
+    double x = first(fx);
+    for (int i = 0; i <= 2 * kSteps; ++i, x = std::nextafter(x, INFINITY)) {
+      double y = first(fy);
+      for (int j = 0; j <= 2 * kSteps; ++j, y = std::nextafter(y, INFINITY))
+        if (accept(x, y)) return sdk::RealPoint{x, y};
+    }
+    return std::nullopt;
   }
 
   // What is being written, named for an error only when one comes: the art, or else where_.
