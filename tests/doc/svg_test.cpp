@@ -1279,6 +1279,37 @@ TEST(SvgForms, WhatCannotBeHeldIsNamed) {
                      "style sheets imported by @import (1 rule)");
 }
 
+// A <use> of an element of another file in the file's folder or below it shows it, with what that
+// file's own references name; files outside the folder (by a path, a link or a URL), files that
+// cannot be read and ids a file lacks are left out and named.
+TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-use-" + std::to_string(::getpid()));
+  fs::create_directories(root / "icons" / "sub");
+  writeFileAtomically(root / "outside.svg", svg("<rect id=\"x\" width=\"1\" height=\"1\"/>"));
+  writeFileAtomically(root / "icons" / "common.svg", svg(R"svg(<linearGradient id="g"><stop offset="0" stop-color="red"/>
+<stop offset="1"/></linearGradient><path id="cross" d="M0 0h4v4z" fill="url(#g)"/>)svg"));
+  writeFileAtomically(root / "icons" / "sub" / "more.svg", svg("<symbol id=\"dot\"><circle r=\"2\"/></symbol>"));
+  fs::create_symlink(root / "outside.svg", root / "icons" / "link.svg");
+  writeFileAtomically(root / "icons" / "main.svg", svg(R"svg(<use id="a" href="common.svg#cross" x="10"/>
+<use id="b" xlink:href="sub/more.svg#dot"/>
+<use href="../outside.svg#x"/><use href="link.svg#x"/><use href="/etc/passwd#x"/><use href="http://example.com/a.svg#x"/>
+<use href="common.svg#nope"/><use href="missing.svg#x"/>)svg"));
+  std::string leftOut;
+  auto d = readSvg(root / "icons" / "main.svg", &leftOut);
+  fs::remove_all(root);
+  const ArtHandle a = named(*d, "a");
+  ASSERT_EQ(d->type(a), ArtType::kGroup);
+  expectRect(d->bounds(a), {10, 0, 14, -4}, "a");
+  ASSERT_EQ(d->gradientIds().size(), 1u);
+  EXPECT_EQ(d->gradient(d->gradientIds().front()).name, "g");
+  const ArtHandle b = named(*d, "b");
+  ASSERT_EQ(d->type(b), ArtType::kSymbolInstance);
+  EXPECT_EQ(d->symbolName(d->instanceSymbol(b)), "dot");
+  EXPECT_TRUE(leftOut.ends_with("<use> of files it cannot read (1 element), <use> of files outside the file's folder "
+                                "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
+}
+
 // paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.
 TEST(SvgForms, StrokeBelowTheFillIsAGroupOfTwo) {
   auto d = parseSvg(svg(R"svg(<g paint-order="stroke"><rect id="r" width="10" height="10" fill="red" stroke="blue"/></g>

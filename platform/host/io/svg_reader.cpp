@@ -84,7 +84,10 @@ class Node {
   Node() = default;
   Node(const xml::Document* document, uint32_t index) : document_(document), index_(index) {}
   explicit operator bool() const { return index_ != xml::kNone; }
-  bool operator==(const Node& other) const { return index_ == other.index_; }
+  // Elements of two files differ; no element is none, of whichever file.
+  bool operator==(const Node& other) const {
+    return index_ == other.index_ && (index_ == xml::kNone || document_ == other.document_);
+  }
   uint32_t index() const { return index_; }
   const xml::Document* document() const { return document_; }
   // Tells the element from those of every other file read.
