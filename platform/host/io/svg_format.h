@@ -13,14 +13,15 @@ inline constexpr char kLayerLabelAttribute[] = "inkscape:label";
 inline constexpr char kLayerNamespaceAttribute[] = "xmlns:inkscape";
 inline constexpr char kLayerNamespace[] = "http://www.inkscape.org/namespaces/inkscape";
 
-// A radial gradient's focal point as the document keeps it: its direction from the centre in
-// degrees and its distance in radii.
-struct Highlight {
+// A point of a gradient as the document keeps it: its direction from an origin in degrees and its
+// distance in units (a linear gradient's end from its start in user units, a radial gradient's
+// focal point from its centre in radii).
+struct Polar {
   double angle = 0, length = 0;
-  bool operator==(const Highlight&) const = default;
+  bool operator==(const Polar&) const = default;
 };
-inline Highlight highlightOf(double cx, double cy, double r, double fx, double fy) {
-  return {std::atan2(fy - cy, fx - cx) * 180 / std::numbers::pi, std::hypot(fx - cx, fy - cy) / r};
+inline Polar polarOf(double originX, double originY, double unit, double x, double y) {
+  return {std::atan2(y - originY, x - originX) * 180 / std::numbers::pi, std::hypot(x - originX, y - originY) / unit};
 }
 
 }  // namespace host::io

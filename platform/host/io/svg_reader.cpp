@@ -1096,8 +1096,6 @@ class SvgReader {
     return id;
   }
 
-  static double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
   // The element "url(#id)" names (quoted or not), or none when the file lacks it; `what` names the
   // property for an error.
   Node referenced(Node node, std::string_view text, std::string_view what) const {
@@ -1149,7 +1147,7 @@ class SvgReader {
       if (!(r > 0)) return last;  // a zero radius paints the last stop's colour
       paint.origin = {cx, cy};
       paint.length = r;
-      const Highlight highlight = highlightOf(cx, cy, r, fx, fy);
+      const Polar highlight = polarOf(cx, cy, r, fx, fy);
       paint.highlightAngle = highlight.angle;
       paint.highlightLength = highlight.length;
     } else {
@@ -1157,8 +1155,9 @@ class SvgReader {
       double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox);
       double y2 = gradientCoordinate(gradient, "y2", 0, inBox);
       paint.origin = {x1, y1};
-      paint.angle = degrees(std::atan2(y2 - y1, x2 - x1));
-      paint.length = std::hypot(x2 - x1, y2 - y1);
+      const Polar end = polarOf(x1, y1, 1, x2, y2);
+      paint.angle = end.angle;
+      paint.length = end.length;
     }
     for (double v : {paint.origin.h, paint.origin.v, paint.length, paint.highlightLength})
       finite(node, v, std::string(what) + ": the gradient's geometry");
