@@ -149,7 +149,7 @@ TEST_F(HostRun, JsonDocumentsOpenAgain) {
 
 TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
   write("bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect width=\"5\" height=\"5\">\n</svg>\n");
-  write("wrong.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n\n<circle r=\"1\" fill=\"blurple\"/>\n</svg>\n");
+  write("wrong.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\">\n\n<circle r=\"wide\"/>\n</svg>\n");
   write("huge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100000 10\"/>\n");
   write("kept.png", "old");
   const std::string good = ShellQuoted(exampleDocuments().front().string());
@@ -159,7 +159,7 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
   };
   const Case cases[] = {
       {"new\nopen bad.svg\nsave out.json\n", "script.kal:2: bad.svg:3: malformed XML"},
-      {"open wrong.svg\nsave out.json\n", "script.kal:1: wrong.svg:3: fill: unknown colour \"blurple\""},
+      {"open wrong.svg\nsave out.json\n", "script.kal:1: wrong.svg:3: r: \"wide\" is not a number"},
       {"# a comment\n\nopen missing.svg\nsave out.json\n",
        "script.kal:3: missing.svg: cannot open the file: there is no " + (dir() / "missing.svg").string() +
            " (file names are taken from the working folder)\n"},

@@ -122,14 +122,35 @@ TEST(PathData, RejectsMalformedData) {
 }
 
 TEST(Colors, CssTexts) {
-  auto c = parseCssColor("#f80");
-  ASSERT_TRUE(c);
-  EXPECT_EQ(*c, (doc::ThreeColor{1, 0x88 / 255.0, 0}));
-  EXPECT_EQ(*parseCssColor("SteelBlue"), (doc::ThreeColor{0x46 / 255.0, 0x82 / 255.0, 0xb4 / 255.0}));
-  EXPECT_EQ(*parseCssColor("rgb(255, 0, 50%)"), (doc::ThreeColor{1, 0, 0.5}));
-  for (const char* bad : {"#12345", "rgb(1,2)", "blurple", "#ggg"}) EXPECT_FALSE(parseCssColor(bad)) << bad;
+  struct Case {
+    const char* text;
+    CssColor color;
+  };
+  const Case cases[] = {
+      {"#f80", {{1, 0x88 / 255.0, 0}}},
+      {"SteelBlue", {{0x46 / 255.0, 0x82 / 255.0, 0xb4 / 255.0}}},
+      {"rgb(255, 0, 50%)", {{1, 0, 0.5}}},
+      // Alpha, in every form that carries it.
+      {"#f808", {{1, 0x88 / 255.0, 0}, 0x88 / 255.0}},
+      {"#FF880040", {{1, 0x88 / 255.0, 0}, 0x40 / 255.0}},
+      {"rgba(255, 0, 0, 0.25)", {{1, 0, 0}, 0.25}},
+      {"RGB(0 255 0 / 50%)", {{0, 1, 0}, 0.5}},
+      {"rgba(0, 0, 255, 2)", {{0, 0, 1}, 1}},
+      {"hsl(120, 100%, 50%)", {{0, 1, 0}}},
+      {"hsl(0.5turn 100% 25%)", {{0, 0.5, 0.5}}},
+      {"hsla(240, 100%, 50%, 0.5)", {{0, 0, 1}, 0.5}},
+      {"hsl(-120, 100%, 50%)", {{0, 0, 1}}},
+      {"hsl(0, 0%, 100%)", {{1, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    auto color = parseCssColor(c.text);
+    ASSERT_TRUE(color) << c.text;
+    EXPECT_EQ(*color, c.color) << c.text;
+  }
+  for (const char* bad : {"#12345", "rgb(1,2)", "blurple", "#ggg", "rgba(1, 2, 3, 4, 5)", "rgb(1 2 / 3)", "hsl(x, 1%, 1%)"})
+    EXPECT_FALSE(parseCssColor(bad)) << bad;
   EXPECT_EQ(cssColorText({1, 0x88 / 255.0, 0}), "#ff8800");
-  EXPECT_EQ(*parseCssColor(cssColorText({0.3, 0.5, 0.25})), (doc::ThreeColor{0.3, 0.5, 0.25}));
+  EXPECT_EQ(parseCssColor(cssColorText({0.3, 0.5, 0.25}))->rgb, (doc::ThreeColor{0.3, 0.5, 0.25}));
 }
 
 
@@ -667,25 +688,20 @@ TEST(SvgReader, BadInputNamesTheLine) {
        "malformed XML: default attribute values declared in the DOCTYPE are not read"},
       {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
-      {svg("<rect/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 3, "unknown colour \"blurple\""},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
       {svg("<text>hello</text>"), 2, "<text> is not supported"},
-      {svg("<rect width=\"1\" height=\"1\" clip-path=\"url(#none)\"/>"), 2, "no <clipPath>"},
       {svg("<rect width=\"-1\" height=\"1\"/>"), 2, "must not be negative"},
       {svg("<g transform=\"rotate(1 2)\"/>"), 2, "wrong number of arguments"},
-      {svg("<rect width=\"1\" height=\"1\" fill=\"url(#gradient)\"/>"), 2, "fill: no element \"gradient\""},
-      // A sheet's value is refused as the attribute's is, on the line of the art it applies to.
-      {svg("<style>.g { fill: url(#gradient) }</style>\n<rect class=\"g\" width=\"1\" height=\"1\"/>"), 3,
-       "fill: no element"},
-      {svg("<pattern id=\"p\"/>\n<rect width=\"1\" height=\"1\" stroke=\"url(#p)\"/>"), 3,
-       "stroke: only linear and radial gradients are supported"},
       {svg("<linearGradient id=\"g\"><stop offset=\"x\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"), 2,
        "offset: \"x\" is not a number"},
       {svg("<style>.n { stroke-width: wide }</style>\n<rect class=\"n\" width=\"1\" height=\"1\"/>"), 3,
        "stroke-width: \"wide\" is not a number"},
       {svg("<style>rect { fill: red }</style>\n<text>hello</text>"), 3, "<text> is not supported"},
       // Line breaks inside an attribute's value count as the file has them.
-      {svg("<path d=\"M0 0\n L1 1\"/>\n<rect fill=\"blurple\" width=\"1\" height=\"1\"/>"), 4, "unknown colour"},
+      {svg("<path d=\"M0 0\n L1 1\"/>\n<rect width=\"-1\" height=\"1\"/>"), 4, "must not be negative"},
+      // A sheet's value is refused as the attribute's is, on the line of the art it applies to.
+      {svg("<style>.w { stroke-width: wide }</style>\n<rect/>\n<rect class=\"w\" width=\"1\" height=\"1\"/>"), 4,
+       "stroke-width: \"wide\" is not a number"},
       // Numbers that overflow once units, transforms or sums apply.
       {svg("<rect width=\"1e308mm\" height=\"1\"/>"), 2, "width: out of range"},
       {svg("<g transform=\"translate(1e308)\">\n<rect x=\"1e308\" width=\"1\" height=\"1\"/></g>"), 3,
@@ -698,8 +714,6 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {"<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"1e308 0 1e308 1\"/>", 1, "viewBox: out of range"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 -1 1\"/>", 1, "viewBox: four numbers"},
       {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-1\" height=\"1\"/>", 1, "must not be negative"},
-      {svg("\n<use href=\"#nothing\"/>"), 3, "refers to \"#nothing\", which the file does not have"},
-      {svg("<use href=\"http://example.com/a.svg#s\"/>"), 2, "<use> of another file (\"http://example.com/a.svg#s\")"},
       {svg("<symbol id=\"s\"/>\n<symbol id=\"s\"/>"), 3, "a second <symbol>"},
       {svg("<symbol id=\"s\" viewBox=\"0 0 1\"/>\n<use href=\"#s\"/>"), 2, "viewBox: four numbers"},
       {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMed\"/>\n<use href=\"#s\"/>"), 2,
@@ -1199,7 +1213,7 @@ TEST(SvgFixtures, RealIconsOpenAndSaveAsTheyRead) {
     const char* leftOut;  // the end of the line; empty for none
   };
   const Case cases[] = {
-      {"tango-input-mouse.svg", ""},
+      {"tango-input-mouse.svg", "strokes under uneven or skewed transforms, drawn at one width (1 element)"},
       {"tango-software-update-urgent.svg", "filters (1 element)"},
       {"breeze-application-x-cd-image.svg", ""},
       {"adwaita-network-cellular-signal-ok-symbolic.svg", ""},
@@ -1375,6 +1389,178 @@ TEST(SvgFixtures, XmlFormsOpenAndEveryFixtureSavesToAFixedPoint) {
     EXPECT_EQ(writeSvg(*second), once) << entry.path();
   }
   EXPECT_EQ(opened, 3);
+}
+
+}  // namespace
+}  // namespace host::io
+
+namespace host::io {
+namespace {
+
+void expectRect(const std::optional<sdk::RealRect>& r, sdk::RealRect want, const std::string& what) {
+  ASSERT_TRUE(r) << what;
+  EXPECT_NEAR(r->left, want.left, 1e-9) << what;
+  EXPECT_NEAR(r->top, want.top, 1e-9) << what;
+  EXPECT_NEAR(r->right, want.right, 1e-9) << what;
+  EXPECT_NEAR(r->bottom, want.bottom, 1e-9) << what;
+}
+
+// The forms of SVG read as SVG has them, each in a small file: colours with alpha into the paint's
+// opacity, percentages of the nearest viewport, references to what the file lacks, nested <svg>.
+TEST(SvgForms, ReadAsSvgHasThem) {
+  // A colour's alpha multiplies the paint's opacity.
+  auto d = parseSvg(svg(R"svg(<rect id="rgba" width="1" height="1" fill="rgba(255, 0, 0, 0.5)" fill-opacity="0.5"/>
+<rect id="hex" width="1" height="1" fill="none" stroke="#0000ff80"/>
+<g color="hsla(120, 100%, 50%, 0.25)"><rect id="current" width="1" height="1" fill="currentColor"/></g>
+<linearGradient id="g"><stop offset="0" stop-color="#f008" stop-opacity="0.5"/><stop offset="1"/></linearGradient>)svg"),
+                    "t.svg");
+  EXPECT_EQ(d->pathStyle(named(*d, "rgba")).fill.opacity, 0.25);
+  EXPECT_EQ(d->pathStyle(named(*d, "hex")).stroke.opacity, 0x80 / 255.0);
+  EXPECT_EQ(d->pathStyle(named(*d, "current")).fill.color, (doc::Color{doc::ThreeColor{0, 1, 0}}));
+  EXPECT_EQ(d->pathStyle(named(*d, "current")).fill.opacity, 0.25);
+  EXPECT_EQ(d->gradient(d->gradientIds().front()).stops.front().opacity, 0x88 / 255.0 * 0.5);
+
+  // Percentages of the viewBox (200 x 100): x-ish of its width, y-ish of its height, others of its
+  // diagonal over the square root of 2; inside a nested <svg>, of its viewBox.
+  d = parseSvg(svg(R"svg(<rect id="r" x="10%" y="10%" width="50%" height="50%"/>
+<circle id="c" cx="50%" cy="50%" r="10%"/>
+<svg x="100" width="100" height="100" viewBox="0 0 10 10"><rect id="inner" width="50%" height="100%"/></svg>)svg"),
+               "t.svg");
+  const sdk::RealRect r = *d->bounds(named(*d, "r"));
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.right, 120);
+  EXPECT_EQ(r.top, -10);
+  EXPECT_EQ(r.bottom, -60);
+  const double radius = 0.1 * std::sqrt((200.0 * 200 + 100 * 100) / 2);
+  EXPECT_NEAR(d->bounds(named(*d, "c"))->right, 100 + radius, 1e-9);
+  const sdk::RealRect inner = *d->bounds(named(*d, "inner"));
+  EXPECT_NEAR(inner.left, 100, 1e-9);
+  EXPECT_NEAR(inner.right, 150, 1e-9);
+  EXPECT_NEAR(inner.bottom, -100, 1e-9);
+
+  // A nested <svg> is a group of its content clipped to its viewport, unless its overflow shows.
+  d = parseSvg(svg(R"svg(<svg id="clipped" x="10" y="10" width="20" height="20"><rect width="100" height="100"/></svg>
+<svg id="open" width="20" height="20" overflow="visible"><rect width="100" height="100"/></svg>)svg"),
+               "t.svg");
+  EXPECT_TRUE(d->isClipGroup(named(*d, "clipped")));
+  expectRect(d->bounds(named(*d, "clipped")), {10, -10, 30, -30}, "clipped");
+  EXPECT_FALSE(d->isClipGroup(named(*d, "open")));
+
+  // A paint or clip of an id the file lacks: the paint's fallback colour, else none; no clipping.
+  // A clip in bounding-box units is of the art's box.
+  std::string leftOut;
+  d = parseSvg(svg(R"svg(<rect id="fallback" width="1" height="1" fill="url(#nope) #00ff00"/>
+<rect id="none" width="1" height="1" fill="url('#nope')" stroke="url(#nope) none"/>
+<rect id="unclipped" width="1" height="1" clip-path="url(#nope)"/>
+<clipPath id="half" clipPathUnits="objectBoundingBox"><rect width="0.5" height="1"/></clipPath>
+<rect id="boxed" x="10" y="10" width="20" height="10" clip-path="url(#half)"/>)svg"),
+               "t.svg", &leftOut);
+  EXPECT_EQ(d->pathStyle(named(*d, "fallback")).fill.color, (doc::Color{doc::ThreeColor{0, 1, 0}}));
+  EXPECT_FALSE(d->pathStyle(named(*d, "none")).fillPaint);
+  EXPECT_FALSE(d->pathStyle(named(*d, "none")).strokePaint);
+  EXPECT_EQ(d->type(named(*d, "unclipped")), ArtType::kPath);
+  const ArtHandle boxed = d->parent(named(*d, "boxed"));
+  ASSERT_TRUE(d->isClipGroup(boxed));
+  expectRect(d->bounds(boxed), {10, -10, 20, -20}, "boxed");
+  EXPECT_EQ(leftOut, "");
+}
+
+// What SVG draws but the document cannot hold as it is, or what this reader does not know, is
+// left out and named in the one warning line, never refused.
+TEST(SvgForms, WhatCannotBeHeldIsNamed) {
+  std::string leftOut;
+  auto d = parseSvg(svg(R"svg(<style>@import url(more.css);</style>
+<use href="#nope"/>
+<use href="other.svg#a"/>
+<flowRoot/>
+<rect width="1" height="1" fill="#value_dark"/>
+<pattern id="p"><rect width="1" height="1"/></pattern>
+<rect width="1" height="1" fill="url(#p) red"/>
+<rect width="1" height="1" stroke="black" transform="scale(1 2)"/>
+<rect width="1" height="1" stroke="black" transform="rotate(30) scale(2)"/>)svg"),
+                    "t.svg", &leftOut);
+  // A text of no file shows no other file.
+  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: <use> of files outside the file's folder (1 element), "
+                     "<use> of ids the file lacks (1 element), colours it does not know, ignored (1 element), "
+                     "elements of unknown kinds (1 element), pattern paint (1 element), "
+                     "strokes under uneven or skewed transforms, drawn at one width (1 element), "
+                     "style sheets imported by @import (1 rule)");
+}
+
+// A <use> of an element of another file in the file's folder or below it shows it, with what that
+// file's own references name; files outside the folder (by a path, a link or a URL), files that
+// cannot be read and ids a file lacks are left out and named.
+TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-use-" + std::to_string(::getpid()));
+  fs::create_directories(root / "icons" / "sub");
+  writeFileAtomically(root / "outside.svg", svg("<rect id=\"x\" width=\"1\" height=\"1\"/>"));
+  writeFileAtomically(root / "icons" / "common.svg", svg(R"svg(<linearGradient id="g"><stop offset="0" stop-color="red"/>
+<stop offset="1"/></linearGradient><path id="cross" d="M0 0h4v4z" fill="url(#g)"/>)svg"));
+  writeFileAtomically(root / "icons" / "sub" / "more.svg", svg("<symbol id=\"dot\"><circle r=\"2\"/></symbol>"));
+  fs::create_symlink(root / "outside.svg", root / "icons" / "link.svg");
+  writeFileAtomically(root / "icons" / "main.svg", svg(R"svg(<use id="a" href="common.svg#cross" x="10"/>
+<use id="b" xlink:href="sub/more.svg#dot"/>
+<use href="../outside.svg#x"/><use href="link.svg#x"/><use href="/etc/passwd#x"/><use href="http://example.com/a.svg#x"/>
+<use href="common.svg#nope"/><use href="missing.svg#x"/>)svg"));
+  std::string leftOut;
+  auto d = readSvg(root / "icons" / "main.svg", &leftOut);
+  fs::remove_all(root);
+  const ArtHandle a = named(*d, "a");
+  ASSERT_EQ(d->type(a), ArtType::kGroup);
+  expectRect(d->bounds(a), {10, 0, 14, -4}, "a");
+  ASSERT_EQ(d->gradientIds().size(), 1u);
+  EXPECT_EQ(d->gradient(d->gradientIds().front()).name, "g");
+  const ArtHandle b = named(*d, "b");
+  ASSERT_EQ(d->type(b), ArtType::kSymbolInstance);
+  EXPECT_EQ(d->symbolName(d->instanceSymbol(b)), "dot");
+  EXPECT_TRUE(leftOut.ends_with("<use> of files it cannot read (1 element), <use> of files outside the file's folder "
+                                "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
+}
+
+// paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.
+TEST(SvgForms, StrokeBelowTheFillIsAGroupOfTwo) {
+  auto d = parseSvg(svg(R"svg(<g paint-order="stroke"><rect id="r" width="10" height="10" fill="red" stroke="blue"/></g>
+<rect id="normal" width="10" height="10" fill="red" stroke="blue" paint-order="fill markers"/>)svg"),
+                    "t.svg");
+  const ArtHandle group = named(*d, "r");
+  ASSERT_EQ(d->type(group), ArtType::kGroup);
+  const std::vector<ArtHandle> parts = d->children(group);
+  ASSERT_EQ(parts.size(), 2u);
+  // Children run top first: the fill on top, the stroke below it.
+  EXPECT_TRUE(d->pathStyle(parts[0]).fillPaint);
+  EXPECT_FALSE(d->pathStyle(parts[0]).strokePaint);
+  EXPECT_FALSE(d->pathStyle(parts[1]).fillPaint);
+  EXPECT_TRUE(d->pathStyle(parts[1]).strokePaint);
+  EXPECT_EQ(d->type(named(*d, "normal")), ArtType::kPath);
+  auto again = parseSvg(writeSvg(*d), "again.svg");
+  EXPECT_EQ(writeJson(*again), writeJson(*d));
+}
+
+// Saved and opened again, a document's symbols keep the file's order, also where a symbol shows
+// one written after it; and a radial gradient with its focal point outside its circle stays put.
+TEST(SvgRoundTrip, SavingAndOpeningIsAFixedPoint) {
+  auto d = parseSvg(svg(R"svg(<defs>
+  <symbol id="first"><use href="#second"/><rect width="1" height="1"/></symbol>
+  <symbol id="second"><circle r="1"/></symbol>
+  <symbol id="third"><rect width="2" height="2"/></symbol>
+</defs>
+<use href="#third"/><use href="#first"/>
+<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="81.10224" cy="116.3216" r="17" fx="-168.269711" fy="119.379"
+  gradientTransform="rotate(17)"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></radialGradient>
+<rect width="77" height="61" fill="url(#g)"/>)svg"),
+                    "t.svg");
+  std::vector<std::string> names;
+  for (doc::SymbolHandle symbol : d->symbols()) names.push_back(d->symbolName(symbol));
+  EXPECT_EQ(names, (std::vector<std::string>{"second", "first", "third"}));
+  const std::string written = writeSvg(*d);
+  std::string text = written;
+  for (int round = 0; round < 4; ++round) {
+    auto again = parseSvg(text, "again.svg");
+    EXPECT_EQ(writeJson(*again), writeJson(*d)) << round;
+    text = writeSvg(*again);
+    EXPECT_EQ(text, written) << round;
+  }
 }
 
 }  // namespace

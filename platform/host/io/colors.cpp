@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 #include "platform/host/io/files.h"
 
@@ -65,35 +67,113 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::optional<doc::ThreeColor> parseHex(std::string_view hex) {
-  if (hex.size() != 3 && hex.size() != 6) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : hex) {
-    int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                : (c >= 'a' && c <= 'f')                   ? c - 'a' + 10
-                : (c >= 'A' && c <= 'F')                   ? c - 'A' + 10
-                                                           : -1;
-    if (digit < 0) return std::nullopt;
-    value = value * (hex.size() == 3 ? 256 : 16) + static_cast<uint32_t>(digit) * (hex.size() == 3 ? 17 : 1);
-  }
-  return fromRgb24(value);
+int hexDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+         : (c >= 'a' && c <= 'f')                   ? c - 'a' + 10
+         : (c >= 'A' && c <= 'F')                   ? c - 'A' + 10
+                                                    : -1;
 }
 
-// "rgb(r, g, b)" with numbers 0..255 or percentages, clamped.
-std::optional<doc::ThreeColor> parseRgbFunction(std::string_view args) {
+// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" without its '#': a short form's digit stands twice.
+std::optional<CssColor> parseHex(std::string_view hex) {
+  if (hex.size() != 3 && hex.size() != 4 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
+  const bool short_ = hex.size() <= 4;
+  double channels[4] = {0, 0, 0, 1};
+  for (std::size_t i = 0; i < hex.size(); i += short_ ? 1 : 2) {
+    const int high = hexDigit(hex[i]), low = short_ ? high : hexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    channels[short_ ? i : i / 2] = (high * 16 + low) / 255.0;
+  }
+  return CssColor{{channels[0], channels[1], channels[2]}, channels[3]};
+}
+
+// A functional colour's arguments: "a, b, c[, alpha]" or "a b c[ / alpha]".
+std::optional<std::vector<std::string_view>> colorArguments(std::string_view args) {
+  std::vector<std::string_view> items;
+  const bool commas = args.find(',') != std::string_view::npos;
+  if (commas) {
+    for (std::size_t at = 0; at <= args.size();) {
+      const std::size_t comma = std::min(args.find(',', at), args.size());
+      items.push_back(trim(args.substr(at, comma - at)));
+      at = comma + 1;
+    }
+  } else {
+    const std::size_t slash = args.find('/');
+    std::string_view channels = args.substr(0, slash);
+    while (!(channels = trim(channels)).empty()) {
+      const std::size_t end = std::min(channels.find_first_of(" \t\r\n"), channels.size());
+      items.push_back(channels.substr(0, end));
+      channels.remove_prefix(end);
+    }
+    if (slash != std::string_view::npos) {
+      if (items.size() != 3) return std::nullopt;
+      items.push_back(trim(args.substr(slash + 1)));
+    }
+  }
+  if (items.size() != 3 && items.size() != 4) return std::nullopt;
+  if (std::any_of(items.begin(), items.end(), [](std::string_view item) { return item.empty(); })) return std::nullopt;
+  return items;
+}
+
+// A number, or a percentage of `whole`.
+std::optional<double> numberOrPercent(std::string_view item, double whole) {
+  if (item.ends_with('%')) {
+    auto value = parseNumber(item.substr(0, item.size() - 1));
+    return value ? std::optional(*value / 100 * whole) : std::nullopt;
+  }
+  return parseNumber(item);
+}
+
+std::optional<double> alphaOf(const std::vector<std::string_view>& items) {
+  if (items.size() < 4) return 1.0;
+  auto alpha = numberOrPercent(items[3], 1);
+  return alpha ? std::optional(std::clamp(*alpha, 0.0, 1.0)) : std::nullopt;
+}
+
+// "rgb()" or "rgba()": channels 0..255 or percentages, clamped.
+std::optional<CssColor> parseRgbFunction(std::string_view args) {
+  auto items = colorArguments(args);
+  if (!items) return std::nullopt;
   double channels[3];
   for (int i = 0; i < 3; ++i) {
-    std::size_t comma = args.find(',');
-    if ((i < 2) != (comma != std::string_view::npos)) return std::nullopt;
-    std::string_view item = trim(args.substr(0, comma));
-    args = i < 2 ? args.substr(comma + 1) : std::string_view();
-    bool percent = !item.empty() && item.back() == '%';
-    if (percent) item.remove_suffix(1);
-    auto value = parseNumber(item);
+    const std::string_view item = (*items)[i];
+    const bool percent = item.ends_with('%');
+    auto value = parseNumber(percent ? item.substr(0, item.size() - 1) : item);
     if (!value) return std::nullopt;
     channels[i] = std::clamp(percent ? *value / 100 : *value / 255, 0.0, 1.0);
   }
-  return doc::ThreeColor{channels[0], channels[1], channels[2]};
+  auto alpha = alphaOf(*items);
+  if (!alpha) return std::nullopt;
+  return CssColor{{channels[0], channels[1], channels[2]}, *alpha};
+}
+
+// "hsl()" or "hsla()": a hue in degrees (or with its unit) and saturation and lightness in percent.
+std::optional<CssColor> parseHslFunction(std::string_view args) {
+  auto items = colorArguments(args);
+  if (!items) return std::nullopt;
+  static constexpr std::pair<std::string_view, double> kAngles[] = {
+      {"deg", 1}, {"grad", 0.9}, {"rad", 180 / std::numbers::pi}, {"turn", 360}};
+  std::string_view hueText = (*items)[0];
+  double unit = 1;
+  for (const auto& [suffix, factor] : kAngles)
+    if (hueText.ends_with(suffix)) {
+      hueText.remove_suffix(suffix.size());
+      unit = factor;
+      break;
+    }
+  auto hue = parseNumber(hueText);
+  auto saturation = numberOrPercent((*items)[1], 100), lightness = numberOrPercent((*items)[2], 100);
+  auto alpha = alphaOf(*items);
+  if (!hue || !saturation || !lightness || !alpha || !std::isfinite(*hue * unit)) return std::nullopt;
+  double h = std::fmod(*hue * unit, 360);
+  if (h < 0) h += 360;
+  const double s = std::clamp(*saturation / 100, 0.0, 1.0), l = std::clamp(*lightness / 100, 0.0, 1.0);
+  const double a = s * std::min(l, 1 - l);
+  const auto channel = [&](double n) {
+    const double k = std::fmod(n + h / 30, 12);
+    return std::clamp(l - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})), 0.0, 1.0);
+  };
+  return CssColor{{channel(0), channel(8), channel(4)}, *alpha};
 }
 
 // The percentage whose reading (p / 100) gives back the channel exactly, when a nearby one does.
@@ -109,16 +189,22 @@ std::string percentText(double channel) {
 
 }  // namespace
 
-std::optional<doc::ThreeColor> parseCssColor(std::string_view text) {
+std::optional<CssColor> parseCssColor(std::string_view text) {
   text = trim(text);
   if (text.starts_with("#")) return parseHex(text.substr(1));
-  if (text.starts_with("rgb(") && text.ends_with(")")) return parseRgbFunction(text.substr(4, text.size() - 5));
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.ends_with(")"))
+    for (const auto& [name, parse] : {std::pair{"rgb(", &parseRgbFunction}, std::pair{"rgba(", &parseRgbFunction},
+                                      std::pair{"hsl(", &parseHslFunction}, std::pair{"hsla(", &parseHslFunction}})
+      if (lower.starts_with(name)) {
+        const std::size_t open = std::string_view(name).size();
+        return parse(std::string_view(lower).substr(open, lower.size() - open - 1));
+      }
   auto it = std::lower_bound(std::begin(kNamedColors), std::end(kNamedColors), lower,
                              [](const auto& entry, const std::string& key) { return entry.first < key; });
   if (it == std::end(kNamedColors) || it->first != lower) return std::nullopt;
-  return fromRgb24(it->second);
+  return CssColor{fromRgb24(it->second)};
 }
 
 std::string cssColorText(const doc::ThreeColor& color) {

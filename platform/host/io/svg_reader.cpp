@@ -11,6 +11,7 @@
 #include <span>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
@@ -31,12 +32,14 @@ using doc::ArtType;
 using doc::PaintOrder;
 using sdk::RealMatrix;
 
+std::optional<std::string> textInUtf8(std::string_view bytes, const std::string& source);
+
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
                                            "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                            "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch", "svg"};
+constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -87,8 +90,14 @@ class Node {
   Node() = default;
   Node(const xml::Document* document, uint32_t index) : document_(document), index_(index) {}
   explicit operator bool() const { return index_ != xml::kNone; }
-  bool operator==(const Node& other) const { return index_ == other.index_; }
+  // Elements of two files differ; no element is none, of whichever file.
+  bool operator==(const Node& other) const {
+    return index_ == other.index_ && (index_ == xml::kNone || document_ == other.document_);
+  }
   uint32_t index() const { return index_; }
+  const xml::Document* document() const { return document_; }
+  // Tells the element from those of every other file read.
+  uintptr_t key() const { return reinterpret_cast<uintptr_t>(&element()); }
 
   // The name in SVG's namespace, or in none (as files written without namespaces have it); empty
   // for an element of another namespace, which draws nothing here. Asked for at every turn: inlined.
@@ -218,12 +227,12 @@ void forEachDeclaration(std::string_view block, F f) {
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
                       kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
-                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd };
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder };
 constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
     "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
-    "mask", "marker", "marker-start", "marker-mid", "marker-end"};
+    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order"};
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -265,6 +274,7 @@ class StyleSheet {
         std::size_t stop = rest.find_first_of("{;");
         if (stop == std::string_view::npos) return;
         if (rest[stop] == ';') {  // a statement such as @import or @charset
+          if (rest.starts_with("@import")) ++imports_;
           rest.remove_prefix(stop + 1);
           continue;
         }
@@ -294,6 +304,7 @@ class StyleSheet {
 
   bool empty() const { return rules_.empty(); }
   int skipped() const { return skipped_; }  // selectors and @-rules left aside
+  int imports() const { return imports_; }  // @import rules, whose sheets are not fetched
 
   // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
   // equals the later rule.
@@ -374,6 +385,7 @@ class StyleSheet {
   }
 
   int skipped_ = 0;
+  int imports_ = 0;
   std::vector<Declarations> rules_;  // in the order of the sheets
   std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
   mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
@@ -387,6 +399,10 @@ struct Inherited {
   bool fillInBox = false;
   bool strokeInBox = false;
   doc::ThreeColor currentColor{0, 0, 0};
+  // The alpha of the colours given: it multiplies the paint's opacity.
+  double fillAlpha = 1;
+  double strokeAlpha = 1;
+  double currentAlpha = 1;
   double strokeWidth = 1;
   bool evenOdd = false;
   bool clipEvenOdd = false;
@@ -398,6 +414,7 @@ struct Inherited {
   double fillOpacity = 1;
   double strokeOpacity = 1;
   bool visible = true;
+  bool strokeBelowFill = false;  // paint-order puts the stroke before the fill
   bool operator==(const Inherited&) const = default;
 };
 
@@ -456,6 +473,19 @@ struct Derived {
   }
 };
 
+// The elements of a file by their ids, as views into its text.
+using IdMap = std::unordered_map<std::string_view, Node>;
+
+// Another file that a <use> shows an element of: its text parsed in place, kept while the reading
+// goes on, and its elements by id.
+struct OtherFile {
+  std::string path;
+  std::string text;  // as it was, to count lines in
+  std::unique_ptr<char[]> bytes;
+  xml::Document xml;
+  IdMap ids;
+};
+
 // A <symbol> read for one style that its <use> passes on to it.
 struct SymbolVariant {
   Inherited style;
@@ -468,8 +498,10 @@ class SvgReader {
   // The `size` bytes at `text` are parsed in place and must stay until the reader ends. The
   // parsing changes them (line breaks in attribute values become blanks): `lineOf` counts lines in
   // the text as it was.
-  SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf)
-      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)) {}
+  // `folder` is the file's, empty for a text of no file.
+  SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
+            std::filesystem::path folder = {})
+      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), folder_(std::move(folder)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut) {
     try {
@@ -487,6 +519,7 @@ class SvgReader {
     context.style = inherit(root, Inherited{});
     setArtboard(root);
     readRamps();
+    reserveSymbols();
     readLayers(root, context);
     readUnusedSymbols(context.style);
     if (!hasSize_) setArtboardToArt();
@@ -496,7 +529,67 @@ class SvgReader {
 
  private:
   [[noreturn]] void error(Node node, const std::string& message) const {
+    if (node.document() != &xml_) {
+      const OtherFile& file = externalOf(node);
+      throw FileError(file.path, lineOfOffset(file.text, file.xml.offset(node.index())), message);
+    }
     throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
+  }
+
+  const OtherFile& externalOf(Node node) const {
+    for (const auto& [path, file] : otherFiles_)
+      if (file && &file->xml == node.document()) return *file;
+    throw std::logic_error("an element of no file read");
+  }
+
+  // The element a reference to another file names: "PATH#ID" with a relative PATH in the file's
+  // folder or below it (no "..", no link out of it, nothing named by a URL), read as the file is.
+  // None for any other, or for an id the file lacks: the <use> is noted as left out.
+  Node otherFileTarget(std::string_view href) {
+    const std::size_t hash = href.find('#');
+    const std::string_view path = href.substr(0, hash);
+    const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
+    const auto leftOut = [&](const char* what) {
+      ++leftOut_[what];
+      return Node();
+    };
+    const std::filesystem::path relative(path);
+    const bool inFolder = !folder_.empty() && !path.empty() && !id.empty() && path.find(':') == std::string_view::npos &&
+                          path.find('\\') == std::string_view::npos && relative.is_relative() &&
+                          std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (!inFolder) return leftOut("<use> of files outside the file's folder");
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
+    const std::filesystem::path file = failed ? folder : std::filesystem::canonical(folder_ / relative, failed);
+    if (failed || !std::filesystem::is_regular_file(file, failed)) return leftOut("<use> of files it cannot read");
+    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (end != folder.end()) return leftOut("<use> of files outside the file's folder");
+    std::unique_ptr<OtherFile>& other = otherFiles_[file.string()];
+    if (!other) {
+      try {
+        other = readOtherFile(file);
+      } catch (const std::exception&) {
+        return leftOut("<use> of files it cannot read");
+      }
+    }
+    const auto found = other->ids.find(id);
+    return found == other->ids.end() ? leftOut("<use> of ids the file lacks") : found->second;
+  }
+
+  static std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) {
+    auto file = std::make_unique<OtherFile>();
+    file->path = path.string();
+    FileBytes read = readFileBytes(path);
+    const std::string_view bytes(read.bytes.get(), read.size);
+    file->text = textInUtf8(bytes, file->path).value_or(std::string(bytes));
+    file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
+    std::copy(file->text.begin(), file->text.end(), file->bytes.get());
+    file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
+    for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
+      const Node node(&file->xml, index);
+      if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
+    }
+    return file;
   }
 
   void collectIds() {
@@ -530,22 +623,69 @@ class SvgReader {
     }
   }
 
+  // The document's symbols follow the file's <symbol> elements: each one's first symbol is made,
+  // empty, before any art is read, after those its content shows (a symbol shows only symbols
+  // before it); the art comes with its first use. Further symbols for other styles come as needed.
+  void reserveSymbols() {
+    std::vector<bool> walked(xml_.elements.size());
+    for (Node node : symbolNodes_) reserve(node, walked, 0);
+  }
+
+  void reserve(Node symbol, std::vector<bool>& walked, int depth) {
+    if (walked[symbol.index()] || depth > kMaxNestingDepth) return;
+    walked[symbol.index()] = true;
+    // The symbols the content shows, through <use> elements of any depth and the elements they show.
+    std::vector<Node> pending(1, symbol);
+    while (!pending.empty()) {
+      const Node node = pending.back();
+      pending.pop_back();
+      for (Node child : node.children()) {
+        if (walked[child.index()]) continue;
+        walked[child.index()] = true;
+        pending.push_back(child);
+        if (!same(child.name(), "use")) continue;
+        const Node shown = useTarget(child);
+        if (shown && same(shown.name(), "symbol")) reserve(shown, walked, depth + 1);
+        else if (shown && !walked[shown.index()]) pending.push_back(shown);
+      }
+    }
+    reserved_.emplace(symbol.key(), document_->newSymbol(std::string(symbol.attribute("id").value())));
+  }
+
+  // The element a <use> shows in this file; none for another file or an id the file lacks.
+  Node useTarget(Node use) const {
+    std::string_view href = trim(use.attribute("href").value());
+    if (href.empty()) href = trim(use.attribute(kXlink, "href").value());
+    if (!href.starts_with("#")) return {};
+    return byId(use, href.substr(1));
+  }
+
+  // The element of `id` in the file of `from`, or none.
+  Node byId(Node from, std::string_view id) const {
+    const IdMap& ids = from.document() == &xml_ ? ids_ : externalOf(from).ids;
+    const auto found = ids.find(id);
+    return found == ids.end() ? Node() : found->second;
+  }
+
   // The symbols no <use> showed are kept too, with the style the file gives them.
   void readUnusedSymbols(const Inherited& rootStyle) {
     for (Node node : symbolNodes_)
-      if (variants_[node.index()].empty()) readSymbol(node, rootStyle, node);
+      if (variants_[node.key()].empty()) readSymbol(node, rootStyle, node);
   }
 
   // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
   // for each style the file shows the element with, named by its id (with a number after the first).
-  const SymbolVariant& symbolVariant(Node use, Node node, const Inherited& style) {
-    for (const SymbolVariant& known : variants_[node.index()])
-      if (known.style == style) return known;
-    return readSymbol(node, style, use);
+  // None where a new symbol would follow the reserved one being read, which could not show it.
+  const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style) {
+    const std::vector<SymbolVariant>& known = variants_[node.key()];
+    for (const SymbolVariant& variant : known)
+      if (variant.style == style) return &variant;
+    if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
+    return &readSymbol(node, style, use);
   }
 
   const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from) {
-    std::vector<SymbolVariant>& known = variants_[node.index()];
+    std::vector<SymbolVariant>& known = variants_[node.key()];
     const bool repeat = !known.empty();  // a further variant repeats the symbol's art
     Showing showing(*this, from, node, repeat);
     if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
@@ -556,10 +696,17 @@ class SvgReader {
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(node, style);
     Derived siblings;
+    const auto slot = repeat ? reserved_.end() : reserved_.find(node.key());
+    const bool filling = slot != reserved_.end();
+    filling_ += filling;
+    const sdk::RealPoint outer = viewport_;
+    if (auto box = viewBox(node)) viewport_ = {(*box)[2], (*box)[3]};
     for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
+    viewport_ = outer;
+    filling_ -= filling;
     std::string name(node.attribute("id").value());
     if (repeat) name += "-" + std::to_string(known.size() + 1);
-    const sdk::SymbolHandle symbol = document_->newSymbol(std::move(name));
+    const sdk::SymbolHandle symbol = filling ? slot->second : document_->newSymbol(std::move(name));
     const ArtHandle art = document_->symbolArt(symbol);
     while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);
     document_->dispose(scratch);
@@ -609,8 +756,8 @@ class SvgReader {
   // reading would refuse counts nothing.
   uint64_t anchorsOf(Node node, int depth) {
     if (depth > kMaxNestingDepth) return 0;
-    if (auto known = anchors_.find(node.index()); known != anchors_.end()) return known->second;
-    anchors_[node.index()] = 0;  // while it is counted: a <use> of it shows itself
+    if (auto known = anchors_.find(node.key()); known != anchors_.end()) return known->second;
+    anchors_[node.key()] = 0;  // while it is counted: a <use> of it shows itself
     uint64_t count = 0;
     auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
     const std::string_view name = node.name();
@@ -622,17 +769,14 @@ class SvgReader {
       } else if (isOneOf(node.name(), kShapeElements)) {
         add(9);  // a rounded rectangle's, at most
       } else if (name == "use") {
-        std::string_view href = trim(node.attribute("href").value());
-        if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
-        if (auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end(); found != ids_.end())
-          add(anchorsOf(found->second, depth + 1));
+        if (const Node shown = useTarget(node)) add(anchorsOf(shown, depth + 1));
       } else if (name == "g" || name == "a" || name == "symbol") {
         for (Node child : node.children()) add(anchorsOf(child, depth + 1));
       }
     } catch (const svg::GeometryError&) {
       count = 0;
     }
-    anchors_[node.index()] = count;
+    anchors_[node.key()] = count;
     return count;
   }
 
@@ -642,13 +786,14 @@ class SvgReader {
     std::string_view href = trim(node.attribute("href").value());
     if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
     if (href.empty()) return nullptr;  // it shows nothing
-    if (!href.starts_with("#")) error(node, "<use> of another file (\"" + std::string(href) + "\") is not supported");
-    const auto found = ids_.find(href.substr(1));
-    if (found == ids_.end()) error(node, "<use> refers to \"" + std::string(href) + "\", which the file does not have");
-    const Node target = found->second;
+    const Node target = href.starts_with("#") ? useTarget(node) : otherFileTarget(href);
+    if (!target) {
+      if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
+      return nullptr;
+    }
     const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
     const Context placed{combined(node, offset, context.ctm), context.style};
-    if (target.name() == "symbol") return placeSymbol(node, target, placed, container);
+    if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
     Showing showing(*this, node, target, true);
     if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
@@ -660,7 +805,7 @@ class SvgReader {
   // An instance of the symbol in its viewport: the <use>'s width and height (else the symbol's,
   // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
   // is drawn, as common renderers draw it.
-  ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container) {
+  ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
     auto size = [&](const char* name, double whole) {
       if (use.attribute(name)) return lengthAttribute(use, name, 0, whole);
       return lengthAttribute(symbol, name, whole, whole);
@@ -672,13 +817,56 @@ class SvgReader {
       if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
       view = fitted(symbol, *box, width, height);
     }
-    const SymbolVariant& variant = symbolVariant(use, symbol, context.style);
+    const SymbolVariant* variant = symbolVariant(use, symbol, context.style);
+    if (!variant) {
+      // A copy of the art in a group, as for a <use> of another element.
+      const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+      Showing showing(*this, use, symbol, true);
+      if (anchorsOf(symbol, 0) > kMaxExpandedAnchors - expanded_) expand(use, anchorsOf(symbol, 0));
+      const Context content{combined(use, view, context.ctm), inherit(symbol, context.style)};
+      Derived siblings;
+      for (Node child : symbol.children()) readElement(child, content, group, level + 1, siblings);
+      return group;
+    }
     // The symbol's art is kept in artwork coordinates, the y axis flipped from the file's.
     const RealMatrix flip{1, 0, 0, -1, 0, 0};
     const RealMatrix placement = combined(use, flip, combined(use, view, context.ctm));
-    expand(use, variant.anchors);
-    drawn_ += variant.anchors;
-    return document_->newSymbolInstance(variant.symbol, placement, PaintOrder::kInsideOnTop, container);
+    expand(use, variant->anchors);
+    drawn_ += variant->anchors;
+    return document_->newSymbolInstance(variant->symbol, placement, PaintOrder::kInsideOnTop, container);
+  }
+
+  // A nested <svg>: a group of its content placed in the viewport its x, y, width and height give
+  // (its viewBox fitted into it), clipped to the viewport unless its overflow is visible.
+  ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level) {
+    const double x = lengthAttribute(node, "x"), y = lengthAttribute(node, "y");
+    const double width = lengthAttribute(node, "width", viewport_.h), height = lengthAttribute(node, "height", viewport_.v);
+    if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
+    const RealMatrix offset{1, 0, 0, 1, x, y};
+    RealMatrix view;
+    sdk::RealPoint inner{width, height};
+    if (auto box = viewBox(node)) {
+      if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
+      view = fitted(node, *box, width, height);
+      inner = {(*box)[2], (*box)[3]};
+    }
+    const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+    const Context content{combined(node, view, combined(node, offset, context.ctm)), context.style};
+    const sdk::RealPoint outer = std::exchange(viewport_, inner);
+    Derived children;
+    for (Node child : node.children()) readElement(child, content, group, level + 1, children);
+    viewport_ = outer;
+    const std::string_view overflow = trim(node.attribute("overflow").value());
+    if (overflow == "visible" || overflow == "auto" || !document_->firstChild(group)) return group;
+    checkLevel(node, level + 1);
+    svg::PathSegments clip;
+    clip.start(context.ctm);
+    clip.add(svg::rectangle(x, y, width, height, 0, 0));
+    doc::PathStyle style;
+    style.clip = true;
+    makePathArt(node, clip, style, group);
+    document_->setClipGroup(group, true);
+    return group;
   }
 
   // The four numbers of a viewBox attribute, if it has one.
@@ -790,8 +978,18 @@ class SvgReader {
     for (const auto& [unit, factor] : kUnits)
       if (text.ends_with(unit))
         return finite(node, number(node, text.substr(0, text.size() - unit.size()), what) * factor, what);
-    if (text.ends_with("%")) error(node, std::string(what) + ": percentages are not supported");
+    if (text.ends_with("%"))
+      return finite(node, number(node, text.substr(0, text.size() - 1), what) / 100 * percentBase(what), what);
     return number(node, text, what);
+  }
+
+  // What a percentage of the length named `what` is of: the nearest viewport's width for
+  // horizontal lengths, its height for vertical ones, and for others its diagonal over the square
+  // root of 2.
+  double percentBase(std::string_view what) const {
+    if (isOneOf(what, {"x", "cx", "x1", "x2", "fx", "width", "rx"})) return viewport_.h;
+    if (isOneOf(what, {"y", "cy", "y1", "y2", "fy", "height", "ry"})) return viewport_.v;
+    return std::sqrt((viewport_.h * viewport_.h + viewport_.v * viewport_.v) / 2);
   }
 
   // A percentage is of `whole`, where one is given.
@@ -804,15 +1002,38 @@ class SvgReader {
     return length(node, text, name);
   }
 
-  doc::Color paint(Node node, std::string_view text, const Inherited& style, const char* what,
-                   bool& inBox) const {
+  // A paint and the alpha of its colour. A reference to what the file lacks, or to what cannot
+  // paint here, paints its fallback colour if one follows it, else nothing, as SVG has it. Nothing
+  // for a value this reader does not know, which is then ignored as a browser ignores it.
+  std::optional<doc::Color> paint(Node node, std::string_view text, const Inherited& style, const char* what,
+                                  bool& inBox, double& alpha) const {
     inBox = false;
+    alpha = 1;
     if (text == "none" || text == "transparent") return doc::NoColor{};
-    if (text == "currentColor") return style.currentColor;
-    if (text.starts_with("url(")) return gradientPaint(node, text, what, inBox);
+    if (text == "currentColor") {
+      alpha = style.currentAlpha;
+      return style.currentColor;
+    }
+    if (text.starts_with("url(")) {
+      const std::size_t close = text.find(')');
+      if (close == std::string_view::npos) error(node, std::string(what) + ": \"url(#id)\" expected");
+      const std::string_view fallback = trim(text.substr(close + 1));
+      if (std::optional<doc::Color> color = gradientPaint(node, text.substr(0, close + 1), what, inBox)) return *color;
+      if (fallback.empty() || fallback == "none") return doc::NoColor{};
+      return paint(node, fallback, style, what, inBox, alpha);
+    }
+    auto color = colorValue(text);
+    if (!color) return std::nullopt;
+    alpha = color->alpha;
+    return color->rgb;
+  }
+
+  // A colour value of a property: the colour and its alpha; nothing for a value this reader does
+  // not know, noted as left out.
+  std::optional<CssColor> colorValue(std::string_view text) const {
     auto color = parseCssColor(text);
-    if (!color) error(node, std::string(what) + ": unknown colour \"" + std::string(text) + "\"");
-    return *color;
+    if (!color) ++leftOut_["colours it does not know, ignored"];
+    return color;
   }
 
   // ---- Gradients. A gradient element may take its stops and attributes from the one its href
@@ -823,9 +1044,9 @@ class SvgReader {
     std::string_view href = node.attribute("href").value();
     if (href.empty()) href = node.attribute(kXlink, "href").value();
     if (!href.starts_with('#')) return {};
-    auto it = ids_.find(href.substr(1));
-    if (it == ids_.end() || !isOneOf(it->second.name(), {"linearGradient", "radialGradient"})) return {};
-    return it->second;
+    const Node found = byId(node, href.substr(1));
+    if (!found || !isOneOf(found.name(), {"linearGradient", "radialGradient"})) return {};
+    return found;
   }
 
   // The attribute on the gradient or the first element of its chain that has it.
@@ -863,16 +1084,12 @@ class SvgReader {
       // Offsets run from 0 to 1 and never back.
       offset = std::max(previous, std::clamp(offset, 0.0, 1.0));
       previous = offset;
-      doc::ThreeColor color{0, 0, 0};
+      CssColor color{{0, 0, 0}};
       const Declared declared = this->declared(stop);
-      if (auto text = given(declared, Property::kStopColor)) {
-        auto parsed = parseCssColor(*text);
-        if (!parsed) error(stop, "stop-color: unknown colour \"" + std::string(*text) + "\"");
-        color = *parsed;
-      }
-      double alpha = 1;
-      if (auto text = given(declared, Property::kStopOpacity)) alpha = opacity(stop, *text, "stop-opacity");
-      stops.push_back({50, offset * 100, color, alpha});
+      if (auto text = given(declared, Property::kStopColor)) color = colorValue(*text).value_or(color);
+      double alpha = color.alpha;
+      if (auto text = given(declared, Property::kStopOpacity)) alpha *= opacity(stop, *text, "stop-opacity");
+      stops.push_back({50, offset * 100, color.rgb, alpha});
     }
     return stops;
   }
@@ -890,7 +1107,7 @@ class SvgReader {
   // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
   // after the element's label, else its id.
   uint64_t documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
-    auto key = std::make_pair(holder.index(), type);
+    auto key = std::make_pair(holder.key(), type);
     if (auto known = gradients_.find(key); known != gradients_.end()) return known->second;
     const std::string_view label = holder.attribute(kLayers, localPart(kLayerLabelAttribute)).value();
     doc::Gradient gradient{document_->newGradientName(label.empty() ? holder.attribute("id").value() : label), type,
@@ -900,21 +1117,31 @@ class SvgReader {
     return id;
   }
 
-  static double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+  // The element "url(#id)" names (quoted or not), or none when the file lacks it; `what` names the
+  // property for an error.
+  Node referenced(Node node, std::string_view text, std::string_view what) const {
+    std::string_view id = trim(text);
+    if (!id.starts_with("url(") || !id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
+    id = trim(id.substr(4, id.size() - 5));
+    if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
+      id = trim(id.substr(1, id.size() - 2));
+    if (!id.starts_with("#")) return {};
+    return byId(node, id.substr(1));
+  }
 
   // Gradient paint in the gradient's user space; the caller places it with the painted element's
   // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
-  doc::Color gradientPaint(Node node, std::string_view text, const char* what, bool& inBox) const {
-    std::string id = std::string(trim(text.substr(4)));
-    if (!id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
-    id = std::string(trim(std::string_view(id).substr(0, id.size() - 1)));
-    if (!id.starts_with("#")) error(node, std::string(what) + ": \"url(#id)\" expected");
-    auto it = ids_.find(id.substr(1));
-    if (it == ids_.end()) error(node, std::string(what) + ": no element \"" + id.substr(1) + "\"");
-    Node gradient = it->second;
+  // Nothing for a reference to what cannot paint: an element the file lacks or that is no paint
+  // server, or a pattern, whose content the document cannot hold.
+  std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox) const {
+    Node gradient = referenced(node, text, what);
+    if (!gradient) return std::nullopt;
+    const Node named = gradient;
     const bool radial = gradient.name() == "radialGradient";
-    if (!radial && gradient.name() != "linearGradient")
-      error(node, std::string(what) + ": only linear and radial gradients are supported");
+    if (!radial && gradient.name() != "linearGradient") {
+      if (gradient.name() == "pattern") ++leftOut_["pattern paint"];
+      return std::nullopt;
+    }
     Node holder = stopsElement(gradient);
     std::vector<doc::GradientStop> stops = readStops(holder);
     if (stops.empty()) return doc::NoColor{};
@@ -932,7 +1159,7 @@ class SvgReader {
         transform = transformOf(gradient, "gradientTransform");
         break;
       }
-    gradient = it->second;
+    gradient = named;
     if (radial) {
       double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox);
       double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox);
@@ -941,15 +1168,17 @@ class SvgReader {
       if (!(r > 0)) return last;  // a zero radius paints the last stop's colour
       paint.origin = {cx, cy};
       paint.length = r;
-      paint.highlightAngle = degrees(std::atan2(fy - cy, fx - cx));
-      paint.highlightLength = std::hypot(fx - cx, fy - cy) / r;
+      const Polar highlight = polarOf(cx, cy, r, fx, fy);
+      paint.highlightAngle = highlight.angle;
+      paint.highlightLength = highlight.length;
     } else {
       double x1 = gradientCoordinate(gradient, "x1", 0, inBox), y1 = gradientCoordinate(gradient, "y1", 0, inBox);
       double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox);
       double y2 = gradientCoordinate(gradient, "y2", 0, inBox);
       paint.origin = {x1, y1};
-      paint.angle = degrees(std::atan2(y2 - y1, x2 - x1));
-      paint.length = std::hypot(x2 - x1, y2 - y1);
+      const Polar end = polarOf(x1, y1, 1, x2, y2);
+      paint.angle = end.angle;
+      paint.length = end.length;
     }
     for (double v : {paint.origin.h, paint.origin.v, paint.length, paint.highlightLength})
       finite(node, v, std::string(what) + ": the gradient's geometry");
@@ -988,6 +1217,19 @@ class SvgReader {
 
   Inherited inherit(Node node, Inherited style) const { return inherit(node, declared(node), std::move(style)); }
 
+  // A fill or stroke, its box units and alpha as `text` gives them; left as inherited for a value
+  // this reader does not know.
+  void setPaint(Node node, std::string_view text, const Inherited& style, const char* what, doc::Color& color,
+                bool& inBox, double& alpha) const {
+    bool box = false;
+    double a = 1;
+    if (auto given = paint(node, text, style, what, box, a)) {
+      color = *given;
+      inBox = box;
+      alpha = a;
+    }
+  }
+
   Inherited inherit(Node node, const Declared& declared, Inherited style) const {
     static constexpr std::pair<const char*, doc::LineCap> kCaps[] = {
         {"butt", doc::LineCap::kButt}, {"round", doc::LineCap::kRound}, {"square", doc::LineCap::kProjecting}};
@@ -995,12 +1237,14 @@ class SvgReader {
         {"miter", doc::LineJoin::kMiter}, {"round", doc::LineJoin::kRound}, {"bevel", doc::LineJoin::kBevel}};
     auto given = [&](Property p) { return SvgReader::given(declared, p); };
     if (auto v = given(Property::kColor)) {
-      auto color = parseCssColor(*v);
-      if (!color) error(node, "color: unknown colour \"" + std::string(*v) + "\"");
-      style.currentColor = *color;
+      if (const auto color = colorValue(*v)) {
+        style.currentColor = color->rgb;
+        style.currentAlpha = color->alpha;
+      }
     }
-    if (auto v = given(Property::kFill)) style.fill = paint(node, *v, style, "fill", style.fillInBox);
-    if (auto v = given(Property::kStroke)) style.stroke = paint(node, *v, style, "stroke", style.strokeInBox);
+    if (auto v = given(Property::kFill)) setPaint(node, *v, style, "fill", style.fill, style.fillInBox, style.fillAlpha);
+    if (auto v = given(Property::kStroke))
+      setPaint(node, *v, style, "stroke", style.stroke, style.strokeInBox, style.strokeAlpha);
     if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width");
     if (auto v = given(Property::kFillRule)) style.evenOdd = fillRule(node, *v, "fill-rule");
     if (auto v = given(Property::kClipRule)) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
@@ -1011,6 +1255,11 @@ class SvgReader {
     if (auto v = given(Property::kFillOpacity)) style.fillOpacity = opacity(node, *v, "fill-opacity");
     if (auto v = given(Property::kStrokeOpacity)) style.strokeOpacity = opacity(node, *v, "stroke-opacity");
     if (auto v = given(Property::kVisibility)) style.visible = *v == "visible";
+    if (auto v = given(Property::kPaintOrder)) {
+      // The paints named come first in their order, the others after them in the normal one.
+      const std::size_t fill = v->find("fill"), stroke = v->find("stroke");
+      style.strokeBelowFill = stroke != std::string_view::npos && (fill == std::string_view::npos || stroke < fill);
+    }
     if (auto v = given(Property::kStrokeDasharray)) {
       style.dash.clear();
       if (*v != "none") style.dash = dashList(node, *v);
@@ -1139,6 +1388,7 @@ class SvgReader {
     };
     for (const auto& [what, count] : leftOut_) add(what, count, "element");
     if (int rules = sheet_.skipped()) add("style rules with selectors other than an element or a class", rules, "rule");
+    if (int rules = sheet_.imports()) add("style sheets imported by @import", rules, "rule");
     return text.empty() ? text : source_ + ": left out what the document cannot hold: " + text;
   }
 
@@ -1275,13 +1525,32 @@ class SvgReader {
     } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
+    } else if (same(name, "svg")) {
+      checkLevel(node, level);
+      art = readViewport(node, context, container, level);
     } else if (path_.start(context.ctm); shapeGeometry(node, d, path_)) {
-      checkLevel(node, level + (path_.size() > 1 ? 1 : 0));
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
-      art = makePathArt(node, path_, *siblings.pathStyle, container);
-      if (art) placeGradients(node, art, context);
+      const doc::PathStyle& style = *siblings.pathStyle;
+      if (style.strokePaint && !isConformal(context.ctm)) ++leftOut_["strokes under uneven or skewed transforms, drawn at one width"];
+      if (context.style.strokeBelowFill && style.fillPaint && style.strokePaint) {
+        // The stroke below the fill: a group of the stroke alone and the fill alone on top of it.
+        checkLevel(node, level + 1 + (path_.size() > 1 ? 1 : 0));
+        art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+        doc::PathStyle stroke = style, fill = style;
+        stroke.fillPaint = false;
+        stroke.fill.color = doc::NoColor{};
+        fill.strokePaint = false;
+        fill.stroke.color = doc::NoColor{};
+        for (const doc::PathStyle* part : {&stroke, &fill})
+          if (ArtHandle path = makePathArt(node, path_, *part, art)) placeGradients(node, path, context);
+      } else {
+        checkLevel(node, level + (path_.size() > 1 ? 1 : 0));
+        art = makePathArt(node, path_, style, container);
+        if (art) placeGradients(node, art, context);
+      }
     } else {
-      error(node, "unknown element <" + std::string(name) + ">");
+      ++leftOut_["elements of unknown kinds"];
+      return false;
     }
     if (!art) return false;
     // Copies take no names: the elements they copy have them.
@@ -1295,8 +1564,7 @@ class SvgReader {
     const bool hidden = declared[Property::kDisplay] == "none";
     if (hidden) document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
     const auto clip = declared[Property::kClipPath];
-    const bool clipped = clip && *clip != "none";
-    if (clipped) addClip(node, *clip, context, art, level);
+    const bool clipped = clip && *clip != "none" && addClip(node, *clip, context, art, level);
     siblings.plain = !leftOut && !opacityValue && !hidden && !clipped;
     return true;
   }
@@ -1354,6 +1622,12 @@ class SvgReader {
     return false;
   }
 
+  // Whether the matrix scales every direction alike, so that a stroke keeps one width under it.
+  static bool isConformal(const RealMatrix& m) {
+    const double x = m.a * m.a + m.b * m.b, y = m.c * m.c + m.d * m.d, tolerance = 1e-9 * std::max(x, y);
+    return std::fabs(x - y) <= tolerance && std::fabs(m.a * m.c + m.b * m.d) <= tolerance;
+  }
+
   // The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
   static double scaleOf(const RealMatrix& m) {
     if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
@@ -1375,33 +1649,35 @@ class SvgReader {
     style.stroke.miterLimit = s.miterLimit;
     for (double d : s.dash) style.stroke.dash.push_back(finite(node, d * scale, "stroke-dasharray"));
     style.stroke.dashOffset = finite(node, s.dashOffset * scale, "stroke-dashoffset");
-    style.fill.opacity = s.fillOpacity;
-    style.stroke.opacity = s.strokeOpacity;
+    style.fill.opacity = s.fillOpacity * s.fillAlpha;
+    style.stroke.opacity = s.strokeOpacity * s.strokeAlpha;
     style.evenOdd = s.evenOdd;
     return style;
   }
 
+  // The exact box of the art in the user space that `ctm` maps to artwork space; none where it
+  // cannot be mapped back. There y grows downwards: the box's "bottom" is its smallest y.
+  std::optional<sdk::RealRect> userBox(ArtHandle art, const RealMatrix& m) const {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    const RealMatrix inverse{m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
+                             (m.b * m.tx - m.a * m.ty) / det};
+    return document_->bounds(art, &inverse);
+  }
+
   // Gradient paint follows the element's transform; in bounding-box units also its shape's box, in
-  // the element's user space (the exact box of the art mapped back through the transform).
+  // the element's user space.
   void placeGradients(Node node, ArtHandle art, const Context& context) {
     const Inherited& s = context.style;
     if (!std::holds_alternative<doc::GradientRef>(s.fill) && !std::holds_alternative<doc::GradientRef>(s.stroke)) return;
     std::optional<sdk::RealRect> box;
-    if (s.fillInBox || s.strokeInBox) {
-      const RealMatrix& m = context.ctm;
-      const double det = m.a * m.d - m.b * m.c;
-      if (det != 0 && std::isfinite(det)) {
-        const RealMatrix inverse{m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
-                                 (m.b * m.tx - m.a * m.ty) / det};
-        // In the user space y grows downwards: the box's "bottom" is its smallest y.
-        box = document_->bounds(art, &inverse);
-      }
-    }
+    if (s.fillInBox || s.strokeInBox) box = userBox(art, context.ctm);
     doc::PathStyle style = document_->pathStyle(art);
-    style.fill.color = placedPaint(node, s.fill, s.fillInBox, context.ctm, box);
-    style.stroke.color = placedPaint(node, s.stroke, s.strokeInBox, context.ctm, box);
-    style.fillPaint = doc::colorKind(style.fill.color) != doc::ColorKind::kNone;
-    style.strokePaint = doc::colorKind(style.stroke.color) != doc::ColorKind::kNone;
+    if (style.fillPaint) style.fill.color = placedPaint(node, s.fill, s.fillInBox, context.ctm, box);
+    if (style.strokePaint) style.stroke.color = placedPaint(node, s.stroke, s.strokeInBox, context.ctm, box);
+    // A part of a path drawn as two (its stroke below its fill) keeps the paint it leaves out.
+    style.fillPaint = style.fillPaint && doc::colorKind(style.fill.color) != doc::ColorKind::kNone;
+    style.strokePaint = style.strokePaint && doc::colorKind(style.stroke.color) != doc::ColorKind::kNone;
     document_->setPathStyle(art, style);
   }
 
@@ -1425,19 +1701,18 @@ class SvgReader {
   }
 
   // ---- Clipping
-  void addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level) {
-    std::string_view id = trim(reference);
-    if (!id.starts_with("url(") || !id.ends_with(")")) error(node, "clip-path: \"url(#id)\" expected");
-    id = trim(id.substr(4, id.size() - 5));
-    if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
-      id = id.substr(1, id.size() - 2);
-    if (!id.starts_with("#")) error(node, "clip-path: \"url(#id)\" expected");
-    auto it = ids_.find(id.substr(1));
-    if (it == ids_.end() || it->second.name() != "clipPath")
-      error(node, "clip-path: no <clipPath> with the id \"" + std::string(id.substr(1)) + "\"");
-    Node clipPath = it->second;
-    if (clipPath.attribute("clipPathUnits").value() == "objectBoundingBox")
-      error(clipPath, "clipPathUnits=\"objectBoundingBox\" is not supported");
+  // Clips the art by the <clipPath> the reference names; a reference to what the file lacks, or to
+  // no <clipPath>, clips nothing, as SVG has it. Answers whether it clipped.
+  bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level) {
+    const Node clipPath = referenced(node, reference, "clip-path");
+    if (!clipPath || clipPath.name() != "clipPath") return false;
+    // In bounding-box units the clip's coordinates are fractions of the art's box in its user space.
+    RealMatrix units;
+    if (clipPath.attribute("clipPathUnits").value() == "objectBoundingBox") {
+      const std::optional<sdk::RealRect> box = userBox(art, context.ctm);
+      if (box) units = {box->right - box->left, 0, 0, box->top - box->bottom, box->left, box->bottom};
+      else units = {0, 0, 0, 0, 0, 0};
+    }
 
     ArtHandle group = art;
     if (document_->type(art) != ArtType::kGroup || document_->isClipGroup(art)) {
@@ -1448,34 +1723,31 @@ class SvgReader {
     }
     document_->setClipGroup(group, true);
 
-    Context clipContext{combined(clipPath, transformOf(clipPath), context.ctm), inherit(clipPath, context.style)};
+    Context clipContext{combined(clipPath, transformOf(clipPath), combined(clipPath, units, context.ctm)),
+                        inherit(clipPath, context.style)};
     std::vector<std::pair<Node, std::vector<svg::Subpath>>> shapes;
     Context shapeContext = clipContext;
     for (Node child : clipPath.children()) {
-      if (child.name().empty() || isOneOf(child.name(), {"title", "desc"}))
-        continue;
+      if (child.name().empty() || (!isOneOf(child.name(), kShapeElements) && !isOneOf(child.name(), {"use", "text"})))
+        continue;  // what cannot clip is ignored there
       std::vector<svg::Subpath> geometry;
       shapeContext = derive(child, declared(child), clipContext);
       // A <use> there shows a shape or path of the file, placed by its x, y and transform.
       Node shape = child;
       RealMatrix placement = transformOf(child);
       if (child.name() == "use") {
-        std::string_view href = trim(child.attribute("href").value());
-        if (href.empty()) href = trim(child.attribute(kXlink, "href").value());
-        auto found = href.starts_with("#") ? ids_.find(href.substr(1)) : ids_.end();
-        if (found == ids_.end()) error(child, "<use> in a <clipPath> must show a shape or path of the file");
-        shape = found->second;
+        shape = useTarget(child);
+        if (!shape) continue;
         const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
         placement = combined(child, transformOf(shape), combined(child, offset, placement));
         shapeContext.style = inherit(shape, shapeContext.style);
       }
-      if (!shapeGeometry(shape, geometry))
-        error(child, "<" + std::string(shape.name()) + "> cannot clip; use shapes or paths");
+      if (isOneOf(shape.name(), kUnsupportedElements)) error(shape, "<" + std::string(shape.name()) + "> is not supported");
+      if (!shapeGeometry(shape, geometry)) continue;  // only a shape or path shown by a <use> clips
       std::vector<svg::Subpath> mapped;
       for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
     }
-    if (shapes.empty()) error(clipPath, "the <clipPath> holds no shape");
     doc::PathStyle style;
     style.clip = true;
     style.evenOdd = shapeContext.style.clipEvenOdd;
@@ -1486,11 +1758,12 @@ class SvgReader {
     checkLevel(clipPath, level + (all.size() > 1 ? 2 : 1));  // the clip group stands at the art's level
     ArtHandle clip = makePathArt(clipPath, all, style, group);
     if (!clip) {
-      // Shapes of no size clip everything away; an empty clipping path does the same.
+      // Shapes of no size clip everything away; so does a <clipPath> without shapes.
       clip = document_->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, group);
       document_->setPathStyle(clip, style);
     }
     if (shapes.size() == 1) document_->setName(clip, std::string(shapes.front().first.attribute("id").value()));
+    return true;
   }
 
   static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m) {
@@ -1508,20 +1781,24 @@ class SvgReader {
   std::string source_;
   std::function<int(std::size_t)> lineOf_;
   xml::Document xml_;
-  std::unordered_map<std::string_view, Node> ids_;  // views into the text
-  std::unordered_map<uint32_t, uint64_t> anchors_;  // what reading an element would draw
+  std::filesystem::path folder_;  // the file's, which bounds the other files a <use> may show
+  std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;  // by canonical path
+  IdMap ids_;  // views into the text
+  std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
   std::vector<Node> symbolNodes_;
-  std::unordered_map<uint32_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element
+  std::unordered_map<uintptr_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element's key
+  std::unordered_map<uintptr_t, sdk::SymbolHandle> reserved_;  // each <symbol>'s first symbol, by key
+  int filling_ = 0;  // how many reserved symbols are being read
   std::vector<Node> showing_;  // the elements being read through a <use>, outermost first
   int repeating_ = 0;                    // how many of them repeat art
   Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
-  sdk::RealPoint viewport_{100, 100};    // the whole image's width and height, for percentages
+  sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
   mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
-  mutable std::map<std::pair<uint32_t, doc::GradientType>, uint64_t> gradients_;
+  mutable std::map<std::pair<uintptr_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
   svg::PathSegments path_;  // the shape being read, its room kept from one to the next
@@ -1573,10 +1850,11 @@ std::optional<std::string> textInUtf8(std::string_view bytes, const std::string&
 }
 
 // The text, already in UTF-8, copied to be parsed in place.
-std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut) {
+std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut,
+                                         const std::filesystem::path& folder = {}) {
   const auto copy = std::make_unique_for_overwrite<char[]>(text.size());
   std::copy(text.begin(), text.end(), copy.get());
-  return SvgReader(copy.get(), text.size(), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); })
+  return SvgReader(copy.get(), text.size(), sourceName, [text](std::size_t at) { return lineOfOffset(text, at); }, folder)
       .read(leftOut);
 }
 
@@ -1603,9 +1881,11 @@ std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::s
   try {
     std::unique_ptr<doc::Document> document;
     if (std::optional<std::string> utf8 = textInUtf8({bytes, size}, file.string()))
-      document = parseUtf8(*utf8, file.string(), leftOut);
+      document = parseUtf8(*utf8, file.string(), leftOut,
+                           file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
     else
-      document = SvgReader(bytes, size, file.string(), [file](std::size_t at) { return lineInFile(file, at); })
+      document = SvgReader(bytes, size, file.string(), [file](std::size_t at) { return lineInFile(file, at); },
+                           file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path())
                      .read(leftOut);
     check();
     return document;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
@@ -241,20 +242,19 @@ class SvgWriter {
       xml_.attribute("id", id);
       xml_.attribute("href", "#" + rampId(paint.id));
       xml_.attribute("gradientUnits", "userSpaceOnUse");
-      const double radians = paint.angle * std::numbers::pi / 180;
       if (radial) {
-        const double focus = paint.highlightAngle * std::numbers::pi / 180;
-        const double reach = paint.highlightLength * paint.length;
+        const sdk::RealPoint focus = pointAt(paint.origin, paint.length, {paint.highlightAngle, paint.highlightLength});
         numberAttribute("cx", paint.origin.h);
         numberAttribute("cy", paint.origin.v);
         numberAttribute("r", paint.length);
-        numberAttribute("fx", paint.origin.h + reach * std::cos(focus));
-        numberAttribute("fy", paint.origin.v + reach * std::sin(focus));
+        numberAttribute("fx", focus.h);
+        numberAttribute("fy", focus.v);
       } else {
         numberAttribute("x1", paint.origin.h);
         numberAttribute("y1", paint.origin.v);
-        numberAttribute("x2", paint.origin.h + paint.length * std::cos(radians));
-        numberAttribute("y2", paint.origin.v + paint.length * std::sin(radians));
+        const sdk::RealPoint end = pointAt(paint.origin, 1, {paint.angle, paint.length});
+        numberAttribute("x2", end.h);
+        numberAttribute("y2", end.v);
       }
       // The paint's matrix, then the flip into SVG's downward y axis.
       const sdk::RealMatrix& m = paint.matrix;
@@ -270,6 +270,45 @@ class SvgWriter {
       xml_.close();
     }
     xml_.close();
+  }
+
+  // The point at `polar` from `origin` in units of `unit` (a linear gradient's end, a radial
+  // one's focal point): one that reads back as `polar` exactly where a double near the point
+  // that the cosine and sine give does (the numbers written read back exactly, the angle and
+  // length taken from them again may not), else one whose polar form, read back, gives this
+  // point again, so that a file saved after opening it is the same.
+  static sdk::RealPoint pointAt(sdk::RealPoint origin, double unit, const Polar& polar) {
+    const auto exact = [&](const Polar& p) {
+      return nearPoint(origin, unit, p, [&](double x, double y) { return polarOf(origin.h, origin.v, unit, x, y) == p; });
+    };
+    if (auto point = exact(polar)) return *point;
+    if (auto point = nearPoint(origin, unit, polar, [&](double x, double y) {
+          const auto again = exact(polarOf(origin.h, origin.v, unit, x, y));
+          return again && again->h == x && again->v == y;
+        }))
+      return *point;
+    return nearPoint(origin, unit, polar, [](double, double) { return true; }).value();
+  }
+
+  // The first of the point `polar` gives and the doubles a few steps around it for which `accept`
+  // holds.
+  template <typename Accept>
+  static std::optional<sdk::RealPoint> nearPoint(sdk::RealPoint origin, double unit, const Polar& polar, Accept accept) {
+    const double radians = polar.angle * std::numbers::pi / 180, reach = polar.length * unit;
+    const double px = origin.h + reach * std::cos(radians), py = origin.v + reach * std::sin(radians);
+    if (accept(px, py)) return sdk::RealPoint{px, py};
+    constexpr int kSteps = 8;
+    const auto first = [](double v) {
+      for (int i = 0; i < kSteps; ++i) v = std::nextafter(v, -INFINITY);
+      return v;
+    };
+    double x = first(px);
+    for (int i = 0; i <= 2 * kSteps; ++i, x = std::nextafter(x, INFINITY)) {
+      double y = first(py);
+      for (int j = 0; j <= 2 * kSteps; ++j, y = std::nextafter(y, INFINITY))
+        if (accept(x, y)) return sdk::RealPoint{x, y};
+    }
+    return std::nullopt;
   }
 
   // What is being written, named for an error only when one comes: the art, or else where_.
