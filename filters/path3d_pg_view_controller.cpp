@@ -12,6 +12,7 @@
 #include "filters/pg_number_fields.h"
 #include "platform/win/text.h"
 #include "presets/preset_loading.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -120,7 +121,7 @@ bool _3DTransPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   gGlobals->annotationRequested = 0;
   for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
   ShowRotateToolPressed(Is3DRotateToolCurrent());
@@ -192,7 +193,7 @@ void _3DTransPGViewController::ValidateNumber(const NumberField& field) {
   const double scale = ScaleOf(field.value);
   const auto [low, high] = LimitsOf(field.value, b.style);
   mfc::CWnd* edit = GetDlgItem(field.edit);
-  const double typed = std::clamp(LeadingNumber(edit), low * scale, high * scale);
+  const double typed = std::clamp(FieldReal(*edit), low * scale, high * scale);
   ValueOf(b, field.value) = typed / scale;
   Update();
   SetWindowTextReal(edit, typed, kDigits);
@@ -211,7 +212,7 @@ void _3DTransPGViewController::OnNumberSpin(int32_t spin, win::NotifyHeader* hea
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
     mfc::CWnd* edit = GetDlgItem(field->edit);
-    SetWindowTextReal(edit, LeadingNumber(edit) + delta, kDigits);
+    SetWindowTextReal(edit, FieldReal(*edit) + delta, kDigits);
     ValidateNumber(*field);
   });
 }

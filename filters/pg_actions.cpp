@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <limits>
 #include <iterator>
 
 #include "core/host_string.h"
+#include "presets/records/border.h"
+#include "presets/records/circle.h"
+#include "presets/records/cutout.h"
+#include "presets/records/emboss.h"
+#include "presets/records/explosion.h"
+#include "presets/records/frame.h"
+#include "presets/records/galaxy.h"
+#include "presets/records/generation.h"
+#include "presets/records/neon.h"
+#include "presets/records/reflections.h"
+#include "presets/records/shadow.h"
 #include "suites/host_suites.h"
+#include "ui/typed_number.h"
 
 namespace kaleidon {
 namespace {
@@ -186,20 +196,20 @@ constexpr ActionKey kShadowKeys[] = {
     {Key("tpcy"), kReal, "透過率: ", true},
 };
 
-constexpr ActionDescription kBorderAction{"KdN4_Border_Action", "ライブ ボーター", kActionBorder, kBorderKeys};
-constexpr ActionDescription kCircleAction{"KdN4_Circle_Action", "ライブ サークル", kActionCircle, kCircleKeys};
-constexpr ActionDescription kCutoutAction{"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, kCutoutKeys};
-constexpr ActionDescription kEmbossAction{"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, kEmbossKeys};
+constexpr ActionDescription kBorderAction{"KdN4_Border_Action", "ライブ ボーター", kActionBorder, kBorderKeys, BorderParamKeys};
+constexpr ActionDescription kCircleAction{"KdN4_Circle_Action", "ライブ サークル", kActionCircle, kCircleKeys, CircleParamKeys};
+constexpr ActionDescription kCutoutAction{"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, kCutoutKeys, CutoutParamKeys};
+constexpr ActionDescription kEmbossAction{"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, kEmbossKeys, EmbossParamKeys};
 constexpr ActionDescription kExplosionAction{"KdN4_Explosion_Action", "ライブ エクスプロージョン", kActionExplosion,
-                                             kExplosionKeys};
-constexpr ActionDescription kFrameAction{"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, kFrameKeys};
-constexpr ActionDescription kGalaxyAction{"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, kGalaxyKeys};
+                                             kExplosionKeys, ExplosionParamKeys};
+constexpr ActionDescription kFrameAction{"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, kFrameKeys, FrameParamKeys};
+constexpr ActionDescription kGalaxyAction{"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, kGalaxyKeys, GalaxyParamKeys};
 constexpr ActionDescription kGenerationAction{"KdN4_Generation_Action", "ライブ ジェネレーション", kActionGeneration,
-                                              kGenerationKeys};
-constexpr ActionDescription kNeonAction{"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, kNeonKeys};
+                                              kGenerationKeys, GenerationParamKeys};
+constexpr ActionDescription kNeonAction{"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, kNeonKeys, NeonParamKeys};
 constexpr ActionDescription kReflectionsAction{"KdN4_Reflections_Action", "ライブ リフレクション", kActionReflections,
-                                               kReflectionsKeys};
-constexpr ActionDescription kShadowAction{"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, kShadowKeys};
+                                               kReflectionsKeys, ReflectionsParamKeys};
+constexpr ActionDescription kShadowAction{"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, kShadowKeys, ShadowParamKeys};
 
 constexpr int32_t kActionVersion = 1;
 
@@ -299,16 +309,10 @@ double AdmittedOrRefused(const RecordKey& row, double value) {
 }
 
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row) {
-  const char* first = text.c_str();
-  const char* const end = first + text.size();
-  while (first != end && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
-  if (first != end && *first == '+') ++first;
-  long long number = 0;
-  const auto [stop, error] = std::from_chars(first, end, number);
-  if (stop == first) throw sdk::HostError(sdk::kBadParameter);
-  if (error == std::errc::result_out_of_range)
-    number = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-  return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
+  const std::optional<int32_t> count = LeadingWhole(text);
+  if (!count) throw sdk::HostError(sdk::kBadParameter);
+  // A guard only narrows: the count stays within 32 bits.
+  return static_cast<int32_t>(AdmittedOrRefused(row, *count));
 }
 
 std::string AutomaticStepsText(int32_t density) {

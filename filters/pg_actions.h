@@ -22,11 +22,16 @@ struct ActionKey {
   bool shown;
 };
 
+// An action and the record rows that carry its keys: each key of the action but the few a feature
+// records by its own rules is the action key of one row, of the type that row records, and each
+// row with an action key is a key of the action (tests/filters/action_rows_test.cpp holds them to
+// it).
 struct ActionDescription {
   const char* name;
   const char* localizedName;
   ActionId id;
   std::span<const ActionKey> keys;
+  std::span<const RecordKey> (*rows)();
 };
 
 // The actions in the order the start-up registers them: border, circle, cut-out, emboss,
@@ -130,7 +135,7 @@ class PlayedAction {
 // The number the row's gate admits; a refused one ends the replay with sdk::kBadParameter.
 double AdmittedOrRefused(const RecordKey& row, double value);
 
-// A step count recorded as text: its leading whole number, as "%d" reads it, through the row's
+// A step count recorded as text: its leading whole number, held to 32 bits, through the row's
 // gate; text that starts with no number ends the replay with sdk::kBadParameter.
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row);
 // What a border or neon action records for an automatic step count: the name of its density
