@@ -9,6 +9,23 @@
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
+namespace {
+
+// A whole number to show: held to 32 bits, a value that is no number shown as 0.
+int32_t WholeToShow(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(
+      std::clamp<double>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void Store(ParamsHeader& record, const RecordKey& row, int part, double value) {
+  if (row.type == RecordPoint)
+    StorePart(record, row, part, value);
+  else
+    StoreField(record, row, value);
+}
+
+}  // namespace
 
 const NumberField* NumberFieldOfEdit(std::span<const NumberField> fields, int32_t edit) {
   for (const NumberField& field : fields)
@@ -41,8 +58,7 @@ double ShowFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, const Pa
   const double shown = FieldShownNumber(row, part, record);
   switch (row.shown) {
     case Shown::kWhole:
-      SetWindowTextInt(&edit, static_cast<int32_t>(std::clamp<double>(shown, std::numeric_limits<int32_t>::min(),
-                                                                       std::numeric_limits<int32_t>::max())));
+      SetWindowTextInt(&edit, WholeToShow(shown));
       break;
     case Shown::kPoints:
       SetEditTextRealUnits(&edit, shown, row.digits);
@@ -58,24 +74,11 @@ void StepFieldNumber(mfc::CWnd& edit, const RecordKey& row, int32_t delta) {
   if (row.shown == Shown::kPoints) {
     StepLength(edit, delta * row.step, row.digits);
   } else if (row.shown == Shown::kWhole) {
-    const double stepped = FieldWhole(edit) + delta * row.step;
-    SetWindowTextInt(&edit, static_cast<int32_t>(std::clamp<double>(stepped, std::numeric_limits<int32_t>::min(),
-                                                                    std::numeric_limits<int32_t>::max())));
+    SetWindowTextInt(&edit, WholeToShow(FieldWhole(edit) + delta * row.step));
   } else {
     SetWindowTextReal(&edit, FieldReal(edit) + delta * row.step, row.digits);
   }
 }
-
-namespace {
-
-void Store(ParamsHeader& record, const RecordKey& row, int part, double value) {
-  if (row.type == RecordPoint)
-    StorePart(record, row, part, value);
-  else
-    StoreField(record, row, value);
-}
-
-}  // namespace
 
 std::optional<double> ReadFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, ParamsHeader& record) {
   if (row.shown == Shown::kPoints) {
@@ -94,7 +97,7 @@ std::optional<double> ReadFieldNumber(mfc::CWnd& edit, const RecordKey& row, int
   // A whole number shows what its field keeps (a count kept as a real drops its fraction there).
   const double shown = row.shown == Shown::kWhole ? FieldShownNumber(row, part, record) : typed;
   if (row.shown == Shown::kWhole)
-    SetWindowTextInt(&edit, static_cast<int32_t>(shown));
+    SetWindowTextInt(&edit, WholeToShow(shown));
   else
     SetWindowTextReal(&edit, shown, row.digits);
   return shown;
@@ -109,9 +112,6 @@ void MakeStepSpin(mfc::CWnd* spin) {
   spin->SendMessage(win::up_down::SetAcceleration, 1, reinterpret_cast<win::LParam>(&acceleration));
 }
 
-int32_t RoundHalfAway(double value) {
-  return static_cast<int32_t>(std::clamp<double>(std::round(value), std::numeric_limits<int32_t>::min(),
-                                                 std::numeric_limits<int32_t>::max()));
-}
+int32_t RoundHalfAway(double value) { return WholeToShow(std::round(value)); }
 
 }  // namespace kaleidon

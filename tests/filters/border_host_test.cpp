@@ -164,7 +164,8 @@ TEST_F(BorderInHost, AReplayedStepCountPast32BitsIsHeldAtTheirEnd) {
                     "action KdN4_Border_Action styl=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=") +
         steps + " ofst=0#Prc angl=0#Ang shdF=1 shdw=50#Prc shOf=5#Pxl shAg=45#Ang\nsave result.json\ndump host.json\n");
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const json* live = LiveObjectOf(document("result.json"), "stars");
+    const json result = document("result.json");
+    const json* live = LiveObjectOf(result, "stars");
     ASSERT_NE(live, nullptr);
     EXPECT_NE((*live)["data"]["text"].get<std::string>().find("D\t2147483647\r\n"), std::string::npos) << *live;
     const json alerts = document("host.json")["alerts"];

@@ -50,13 +50,13 @@ const std::vector<Typed> kLengthInMillimetres = {
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-// The lines that type each text into the field and check what it shows; `prefix` "ui queue " for
-// a modal dialog.
-std::string TypeAll(int field, const std::vector<Typed>& cases, const std::string& prefix = "") {
+// The lines that type each text into the field and check what it shows; `ui` is "ui queue" for a
+// modal dialog.
+std::string TypeAll(int field, const std::vector<Typed>& cases, const std::string& ui = "ui") {
   std::string script;
   for (const Typed& c : cases)
-    script += prefix + "ui type " + std::to_string(field) + " " + Quoted(c.text) + "\n" + prefix + "ui key Tab\n" +
-              prefix + "ui expect " + std::to_string(field) + " " + Quoted(c.shown) + "\n";
+    script += ui + " type " + std::to_string(field) + " " + Quoted(c.text) + "\n" + ui + " key Tab\n" + ui +
+              " expect " + std::to_string(field) + " " + Quoted(c.shown) + "\n";
   return script;
 }
 
@@ -82,7 +82,15 @@ TEST_F(TypedFieldsInHost, EveryCountFieldReadsTheLeadingDigits) {
       {"リフレクション", 1667, &kCountFromOne},
   };
   std::string script = "new\n";
-  for (const Count& c : counts) script += OpenPanel(c.filter) + TypeAll(c.edit, *c.cases);
+  std::string open;
+  for (const Count& c : counts) {
+    // The panel's menu item again would hide it.
+    if (open != c.filter) script += OpenPanel(c.filter);
+    // The axis count is used by the radial symmetry only.
+    if (open != c.filter && c.edit == 1667) script += "ui choose 1662 3\n";
+    open = c.filter;
+    script += TypeAll(c.edit, *c.cases);
+  }
   const HostOutcome r = run(script);
   EXPECT_EQ(r.status, 0) << r.errors;
 }
@@ -108,7 +116,7 @@ TEST_F(TypedFieldsInHost, AToolPanelsStepsAndAnEffectDialogsNumbersReadAlike) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
         "<path id=\"line\" d=\"M10 50 L90 50\" fill=\"none\" stroke=\"#000000\"/></svg>\n");
   const HostOutcome r = run("open line.svg\ntool 'KALEIDON6: クラフト ツール'\nui target 'KALEIDON6: クラフト ツール'\nui click 1044\nui choose 1046 1\n" +
-                            TypeAll(1049, steps) + "select line\n" + TypeAll(1423, height, "ui queue ") +
+                            TypeAll(1049, steps) + "select line\nui target active\n" + TypeAll(1423, height, "ui queue") +
                             "ui queue click 2\neffects apply 'フラクタル化...'\n");
   EXPECT_EQ(r.status, 0) << r.errors;
 }
