@@ -39,9 +39,8 @@ constexpr ActionKey kFractalizeKeys[] = {
 };
 
 constexpr char kActionName[] = "KdN4_Fractalize_Action";
-// Recorded and replayed by the rules of its own below, not through record rows.
 constexpr ActionDescription kFractalizeAction{kActionName, "フラクタル化", kActionFractalize,
-                                              kFractalizeKeys, nullptr};
+                                              kFractalizeKeys};
 
 constexpr char kReplayBlockName[] = "FractalizeParams";
 constexpr int32_t kRecordedWithDialog = 1;

@@ -5,17 +5,6 @@
 #include <iterator>
 
 #include "core/host_string.h"
-#include "presets/records/border.h"
-#include "presets/records/circle.h"
-#include "presets/records/cutout.h"
-#include "presets/records/emboss.h"
-#include "presets/records/explosion.h"
-#include "presets/records/frame.h"
-#include "presets/records/galaxy.h"
-#include "presets/records/generation.h"
-#include "presets/records/neon.h"
-#include "presets/records/reflections.h"
-#include "presets/records/shadow.h"
 #include "suites/host_suites.h"
 #include "ui/typed_number.h"
 
@@ -196,20 +185,20 @@ constexpr ActionKey kShadowKeys[] = {
     {Key("tpcy"), kReal, "透過率: ", true},
 };
 
-constexpr ActionDescription kBorderAction{"KdN4_Border_Action", "ライブ ボーター", kActionBorder, kBorderKeys, BorderParamKeys};
-constexpr ActionDescription kCircleAction{"KdN4_Circle_Action", "ライブ サークル", kActionCircle, kCircleKeys, CircleParamKeys};
-constexpr ActionDescription kCutoutAction{"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, kCutoutKeys, CutoutParamKeys};
-constexpr ActionDescription kEmbossAction{"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, kEmbossKeys, EmbossParamKeys};
+constexpr ActionDescription kBorderAction{"KdN4_Border_Action", "ライブ ボーター", kActionBorder, kBorderKeys};
+constexpr ActionDescription kCircleAction{"KdN4_Circle_Action", "ライブ サークル", kActionCircle, kCircleKeys};
+constexpr ActionDescription kCutoutAction{"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, kCutoutKeys};
+constexpr ActionDescription kEmbossAction{"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, kEmbossKeys};
 constexpr ActionDescription kExplosionAction{"KdN4_Explosion_Action", "ライブ エクスプロージョン", kActionExplosion,
-                                             kExplosionKeys, ExplosionParamKeys};
-constexpr ActionDescription kFrameAction{"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, kFrameKeys, FrameParamKeys};
-constexpr ActionDescription kGalaxyAction{"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, kGalaxyKeys, GalaxyParamKeys};
+                                             kExplosionKeys};
+constexpr ActionDescription kFrameAction{"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, kFrameKeys};
+constexpr ActionDescription kGalaxyAction{"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, kGalaxyKeys};
 constexpr ActionDescription kGenerationAction{"KdN4_Generation_Action", "ライブ ジェネレーション", kActionGeneration,
-                                              kGenerationKeys, GenerationParamKeys};
-constexpr ActionDescription kNeonAction{"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, kNeonKeys, NeonParamKeys};
+                                              kGenerationKeys};
+constexpr ActionDescription kNeonAction{"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, kNeonKeys};
 constexpr ActionDescription kReflectionsAction{"KdN4_Reflections_Action", "ライブ リフレクション", kActionReflections,
-                                               kReflectionsKeys, ReflectionsParamKeys};
-constexpr ActionDescription kShadowAction{"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, kShadowKeys, ShadowParamKeys};
+                                               kReflectionsKeys};
+constexpr ActionDescription kShadowAction{"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, kShadowKeys};
 
 constexpr int32_t kActionVersion = 1;
 

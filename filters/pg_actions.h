@@ -22,16 +22,11 @@ struct ActionKey {
   bool shown;
 };
 
-// An action and the record rows that carry its keys: each key of the action but the few a feature
-// records by its own rules is the action key of one row, of the type that row records, and each
-// row with an action key is a key of the action (tests/filters/action_rows_test.cpp holds them to
-// it).
 struct ActionDescription {
   const char* name;
   const char* localizedName;
   ActionId id;
   std::span<const ActionKey> keys;
-  std::span<const RecordKey> (*rows)();
 };
 
 // The actions in the order the start-up registers them: border, circle, cut-out, emboss,
