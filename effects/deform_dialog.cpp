@@ -6,6 +6,7 @@
 
 #include "effects/effect_ctrlr.h"
 #include "platform/win/text.h"
+#include "ui/record_fields.h"
 #include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
@@ -60,18 +61,10 @@ mfc::CSliderCtrl& DeformDialogController::SliderOf(const DeformNumberField& fiel
   return m_sliders[&field - m_fields.data()];
 }
 
-double DeformDialogController::RecordNumber(const DeformNumberField& field) const {
+double DeformDialogController::ShowNumber(const DeformNumberField& field) {
   int part = 0;
   const RecordKey& row = RowOf(field, &part);
-  return ShownFromRecord(row.shown, row.type == RecordPoint ? LoadPart(Record(), row, part) : LoadField(Record(), row));
-}
-
-void DeformDialogController::ShowNumber(const DeformNumberField& field, double shown) {
-  const RecordKey& row = RowOf(field);
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(GetDlgItem(field.edit), static_cast<int32_t>(shown));
-  else
-    SetWindowTextReal(GetDlgItem(field.edit), shown, row.digits);
+  return ShowFieldNumber(*GetDlgItem(field.edit), row, part, Record());
 }
 
 void DeformDialogController::ShowField(const DeformNumberField& field, bool show) {
@@ -95,7 +88,7 @@ bool DeformDialogController::OnInitDialog() {
   SetTitle(std::string("KALEIDON6: ") + m_controller.row().effectTitle);
   for (std::size_t k = 0; k < m_fields.size(); ++k) {
     const DeformNumberField& field = m_fields[k];
-    if (field.stepSpin) MakeStepSpin(m_spins[k]);
+    if (field.stepSpin) MakeStepSpin(&m_spins[k]);
     if (field.slider == 0) continue;
     m_sliders[k].SetRange(field.sliderLow, field.sliderHigh);
     m_sliders[k].SetPageSize(field.sliderPage);
@@ -128,8 +121,7 @@ void DeformDialogController::UpdateControls(int32_t) {
     }
   }
   for (const DeformNumberField& field : m_fields) {
-    const double shown = RecordNumber(field);
-    ShowNumber(field, shown);
+    const double shown = ShowNumber(field);
     if (field.slider != 0) SliderOf(field).SetPos(SliderPosition(SliderOf(field), shown));
   }
 }
@@ -137,18 +129,11 @@ void DeformDialogController::UpdateControls(int32_t) {
 void DeformDialogController::ReadNumber(const DeformNumberField& field) {
   int part = 0;
   const RecordKey& row = RowOf(field, &part);
-  const double typed = TypedNumber(*GetDlgItem(field.edit));
-  const double shown = std::clamp(row.shown == Shown::kWhole ? std::trunc(typed) : typed,
-                                  ShownFromRecord(row.shown, row.low), ShownFromRecord(row.shown, row.high));
-  const double value = RecordFromShown(row.shown, shown);
-  if (row.type == RecordPoint)
-    StorePart(Record(), row, part, value);
-  else
-    StoreField(Record(), row, value);
-  NumberStored(field, shown);
+  const std::optional<double> shown = ReadFieldNumber(*GetDlgItem(field.edit), row, part, Record());
+  if (!shown) return;
+  NumberStored(field, *shown);
   Preview();
-  ShowNumber(field, shown);
-  if (field.slider != 0 && field.sliderFollowsTyping) SliderOf(field).SetPos(SliderPosition(SliderOf(field), shown));
+  if (field.slider != 0 && field.sliderFollowsTyping) SliderOf(field).SetPos(SliderPosition(SliderOf(field), *shown));
 }
 
 void DeformDialogController::OnStyleButton(int32_t style) {
@@ -192,13 +177,8 @@ bool DeformDialogController::OnNotify(win::WParam wp, win::LParam lp, win::LResu
   if (header != nullptr && header->code == win::up_down::DeltaPosition) {
     for (const DeformNumberField& field : m_fields) {
       if (field.spin != static_cast<int32_t>(header->id)) continue;
-      const RecordKey& row = RowOf(field);
-      const double delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta * row.step;
-      mfc::CWnd& edit = *GetDlgItem(field.edit);
-      if (row.shown == Shown::kWhole)
-        StepWholeNumber(edit, delta);
-      else
-        SetWindowTextReal(&edit, TypedNumber(edit) + delta, row.digits);
+      const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+      StepFieldNumber(*GetDlgItem(field.edit), RowOf(field), delta);
       ReadNumber(field);
       *result = 0;
       return true;

@@ -62,7 +62,8 @@ class DeformDialogController : public EffectDialogController {
   const DeformNumberField* FieldOfSlider(int32_t slider) const;
   // The row of the field's edit and the part of a point it shows (0 h, 1 v).
   const RecordKey& RowOf(const DeformNumberField& field, int* part = nullptr) const;
-  void ShowNumber(const DeformNumberField& field, double shown);
+  // Shows the record's number in the field's edit; answers it.
+  double ShowNumber(const DeformNumberField& field);
   mfc::CSliderCtrl& SliderOf(const DeformNumberField& field);
   // Shows the field's row and its controls, or hides them.
   void ShowField(const DeformNumberField& field, bool show);
@@ -72,7 +73,6 @@ class DeformDialogController : public EffectDialogController {
  private:
   // Reads, holds to its range, stores, previews and shows again the field's number.
   void ReadNumber(const DeformNumberField& field);
-  double RecordNumber(const DeformNumberField& field) const;
   void OnStyleButton(int32_t style);
 
   const DeformDialogTable& m_table;

@@ -1,14 +1,13 @@
 #include "effects/fractalize_ctrlr.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/host_call.h"
 #include "core/host_string.h"
 #include "effects/fractalize_dialog.h"
 #include "effects/fractalize_paths.h"
@@ -16,6 +15,7 @@
 #include "filters/pg_actions.h"
 #include "presets/record_table.h"
 #include "suites/host_suites.h"
+#include "ui/typed_number.h"
 
 namespace kaleidon {
 namespace {
@@ -94,11 +94,7 @@ std::optional<int32_t> StoredSeed(sdk::ArtHandle instance) {
   if (instance == nullptr || sTag->getTag(instance, kSeedTag, kSeedTagType, text, sizeof text) != sdk::kNoError) {
     return std::nullopt;
   }
-  int32_t seed = 0;
-  const char* end = text + std::strlen(text);
-  const auto [last, error] = std::from_chars(text, end, seed);
-  if (error != std::errc() || last == text) return std::nullopt;
-  return seed;
+  return LeadingWhole(text);
 }
 
 constexpr int16_t kArtPath = 2;
@@ -178,7 +174,7 @@ void FractalizeEffectCtrlr::ReadDictionary(sdk::DictionaryHandle dictionary, Par
 }
 
 void FractalizeEffectCtrlr::WriteDictionary(sdk::DictionaryHandle dictionary, const ParamsHeader& record) const {
-  sdk::check(FractalizeWriteDictionary(dictionary, RecordOf<const FractalizeParams>(record)));
+  WriteDictionaryRows(dictionary, record, FractalizeParamKeys());
 }
 
 void FractalizeEffectCtrlr::BeginEdit(sdk::LiveEffectEditMessage& message) {
@@ -292,7 +288,7 @@ sdk::ErrorCode FractalizeEffectCtrlr::InterpolateParameters(sdk::LiveEffectInter
   out.gapSpaceRatio = blend(a.gapSpaceRatio, b.gapSpaceRatio);
   out.shiftGapRatio = blend(a.shiftGapRatio, b.shiftGapRatio);
   AdmitFractalizeParams(out);
-  return FractalizeWriteDictionary(message.output, out);
+  return FirstHostError([&] { WriteDictionaryRows(message.output, out.header, FractalizeParamKeys()); });
 }
 
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self) {

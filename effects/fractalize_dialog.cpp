@@ -6,6 +6,8 @@
 #include "effects/fractalize_ctrlr.h"
 #include "effects/fractalize_shapes.h"
 #include "platform/win/text.h"
+#include "presets/record_table.h"
+#include "ui/record_fields.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -37,7 +39,6 @@ enum FractalizeDialogControl : int32_t {
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
 constexpr char kLiveTitle[] = "フラクタル化 効果";
 constexpr char kFilterTitle[] = "フラクタル化 フィルター";
-constexpr int32_t kDigits = 3;
 constexpr int16_t kLiveHelpRow = 8;
 constexpr int16_t kFilterHelpRow = 9;
 constexpr int32_t kLevels = 14;
@@ -46,36 +47,15 @@ constexpr int32_t kFirstPictureId = 1925;
 constexpr int32_t kPictureWidth = 32;
 constexpr int32_t kMinPictureHeight = 21;
 
-// A number field: its range and the record's field it edits.
-struct NumberField {
-  int32_t edit;
-  double low, high;
-  double FractalizeParams::*field;
-};
+// The number fields: each edit is its row's control.
 constexpr NumberField kNumberFields[] = {
-    {kDensityEdit, 0, 144, &FractalizeParams::density},
-    {kHeightEdit, -20000, 20000, &FractalizeParams::genHeight},
-    {kSkipEdit, 0, 100, &FractalizeParams::gapSpaceRatio},
-    {kShiftEdit, 0, 100, &FractalizeParams::shiftGapRatio},
-    {kDistortionEdit, 0, 4000, &FractalizeParams::uneven},
+    {kDensityEdit, kDensitySpin}, {kHeightEdit, kHeightSpin},         {kSkipEdit, kSkipSpin},
+    {kShiftEdit, kShiftSpin},     {kDistortionEdit, kDistortionSpin},
 };
+constexpr int32_t kFlagBoxes[] = {kReverseHBox, kReverseVBox, kConstantSizeBox, kDistortionBox,
+                                  kGeneratorInstanceBox};
 
-constexpr const NumberField& FieldOf(int32_t edit) {
-  for (const NumberField& field : kNumberFields)
-    if (field.edit == edit) return field;
-  return kNumberFields[0];
-}
-
-// The edit a spin button steps.
-constexpr int32_t EditOfSpin(int32_t spin) {
-  switch (spin) {
-    case kHeightSpin: return kHeightEdit;
-    case kDensitySpin: return kDensityEdit;
-    case kDistortionSpin: return kDistortionEdit;
-    case kSkipSpin: return kSkipEdit;
-    default: return kShiftEdit;
-  }
-}
+const RecordKey& RowOf(int32_t control) { return *RowOfControl(FractalizeParamKeys(), control); }
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
@@ -120,7 +100,7 @@ bool FractalizeDialogController::OnInitDialog() {
   FillGeneratorCombo();
   FillLevelCombo();
   SetTitle(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
-  for (mfc::CSpinButtonCtrl* spin : {&m_heightSpin, &m_densitySpin, &m_distortionSpin, &m_skipSpin, &m_shiftSpin}) MakeStepSpin(*spin);
+  for (mfc::CSpinButtonCtrl* spin : {&m_heightSpin, &m_densitySpin, &m_distortionSpin, &m_skipSpin, &m_shiftSpin}) MakeStepSpin(spin);
   m_unitButton.ShowWindow(win::Show::Hide);
   UpdateControls(kEffectDialogOpened);
   ShowHelpTopic(HelpRow());
@@ -160,16 +140,10 @@ void FractalizeDialogController::FillLevelCombo() {
 void FractalizeDialogController::UpdateControls(int32_t) {
   const FractalizeParams& p = Record();
   m_generatorCombo.SetCurSel(GeneratorRow(p.generator) - 1);
-  m_reverseHBox.SetCheck(Checked(p.reverseH != 0));
-  m_reverseVBox.SetCheck(Checked(p.reverseV != 0));
+  for (const int32_t box : kFlagBoxes) CheckDlgButton(box, Checked(LoadField(p.header, RowOf(box)) != 0));
   m_reverseVBox.EnableWindow(GeneratorHasFlipMark(p.generator));
   m_levelCombo.SetCurSel(std::clamp(p.level, 1, kLevels) - 1);
-  m_constantSizeBox.SetCheck(Checked(p.constantSize != 0));
-  m_distortionBox.SetCheck(Checked(p.uneven_f != 0));
-  m_generatorInstanceBox.SetCheck(Checked(p.unevenGen_f != 0));
-  for (const NumberField& field : kNumberFields) {
-    SetWindowTextReal(GetDlgItem(field.edit), p.*field.field, kDigits);
-  }
+  for (const NumberField& field : kNumberFields) ShowFieldNumber(*GetDlgItem(field.edit), RowOf(field.edit), 0, p.header);
   m_unitButton.SetWindowText(win::utf16(p.unevenUnit != 0 ? "pt" : "%"));
   m_unitState = p.unevenUnit;
 }
@@ -185,13 +159,7 @@ void FractalizeDialogController::OnGenerator() {
 
 template <int32_t box>
 void FractalizeDialogController::OnFlag() {
-  FractalizeParams& p = Record();
-  int32_t& flag = box == kReverseHBox     ? p.reverseH
-                  : box == kReverseVBox   ? p.reverseV
-                  : box == kConstantSizeBox ? p.constantSize
-                  : box == kDistortionBox ? p.uneven_f
-                                          : p.unevenGen_f;
-  flag = IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0;
+  StoreField(Record().header, RowOf(box), IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0);
   Preview();
 }
 
@@ -217,21 +185,15 @@ void FractalizeDialogController::OnHelp() { OnHelpClicked(HelpRow()); }
 
 template <int32_t edit>
 void FractalizeDialogController::OnNumberKillFocus() {
-  constexpr const NumberField& field = FieldOf(edit);
-  mfc::CWnd& control = *GetDlgItem(edit);
-  const double value = std::clamp(TypedNumber(control), field.low, field.high);
-  Record().*field.field = value;
-  Preview();
-  SetWindowTextReal(&control, value, kDigits);
+  if (ReadFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, Record().header)) Preview();
 }
 
 template <int32_t spin>
 void FractalizeDialogController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  constexpr int32_t edit = EditOfSpin(spin);
-  mfc::CWnd& control = *GetDlgItem(edit);
-  SetWindowTextReal(&control, TypedNumber(control) + notify->delta, kDigits);
-  OnNumberKillFocus<edit>();
+  const NumberField& field = *NumberFieldOfSpin(kNumberFields, spin);
+  StepFieldNumber(*GetDlgItem(field.edit), RowOf(field.edit), notify->delta);
+  if (ReadFieldNumber(*GetDlgItem(field.edit), RowOf(field.edit), 0, Record().header)) Preview();
   *result = 0;
 }
 

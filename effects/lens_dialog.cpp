@@ -72,7 +72,7 @@ void LensDialogController::NumberStored(const DeformNumberField& field, double s
   LensEffectParams& p = Lens().working();
   p.sizeRatio = {shown / 100, shown / 100};
   for (const DeformNumberField* size : {FieldOfEdit(kWidthEdit), FieldOfEdit(kHeightEdit)}) {
-    ShowNumber(*size, shown);
+    ShowNumber(*size);
     SliderOf(*size).SetPos(SliderPosition(SliderOf(*size), shown));
   }
 }

@@ -48,23 +48,13 @@ enum BorderControl : int32_t {
   kUniteBox = 1950,
 };
 
-// The edit shows the value of the border record's row whose control it is: the row gives the
-// range, the scale (percent, degrees, a whole number, a length in the ruler unit), the spin
-// button's step and the decimals.
-struct BorderPGViewController::NumberField {
-  int32_t edit;
-  int32_t spin;
-  int32_t follower;  // the trackbar or dial that shows the value too; 0 for none
-
-  const RecordKey& Row() const { return *RowOfControl(BorderParamKeys(), edit); }
-};
-
 namespace {
+
+// The row of the record whose control the field's edit is.
+const RecordKey& FieldRow(const NumberField& field) { return *RowOfControl(BorderParamKeys(), field.edit); }
 
 // The row of the border record that a control of the panel shows.
 const RecordKey& RowOf(int32_t control) { return *RowOfControl(BorderParamKeys(), control); }
-
-using NumberField = BorderPGViewController::NumberField;
 
 constexpr NumberField kNumberFields[] = {
     {kCurveEdit, kCurveSpin, kCurveSlider},          {kStepCountEdit, kStepCountSpin, 0},
@@ -73,17 +63,8 @@ constexpr NumberField kNumberFields[] = {
     {kLightAngleEdit, kLightAngleSpin, kLightDial},
 };
 
-constexpr const NumberField& FieldOfEdit(int32_t edit) {
-  for (const NumberField& field : kNumberFields)
-    if (field.edit == edit) return field;
-  return kNumberFields[0];
-}
-
-constexpr const NumberField& FieldOfSpin(int32_t spin) {
-  for (const NumberField& field : kNumberFields)
-    if (field.spin == spin) return field;
-  return kNumberFields[0];
-}
+const NumberField& FieldOfEdit(int32_t edit) { return *NumberFieldOfEdit(kNumberFields, edit); }
+const NumberField& FieldOfSpin(int32_t spin) { return *NumberFieldOfSpin(kNumberFields, spin); }
 
 constexpr std::array<const char*, 4> kStepModeNames = {"自動階調（高密度）", "自動階調（中密度）", "自動階調（低密度）",
                                                        "指定ステップ"};
@@ -135,7 +116,7 @@ void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool BorderPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   m_curveSlider.SetRange(-100, 100, false);
   m_curveSlider.SetPageSize(kCurvePageSize);
   m_curveSlider.SetPos(100);
@@ -152,7 +133,7 @@ void BorderPGViewController::FillComboBox() {
 }
 
 void BorderPGViewController::ShowNumber(const NumberField& field) {
-  ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
+  ShowInFollower(field, ShowFieldNumber(*GetDlgItem(field.edit), FieldRow(field), 0, Params().header));
 }
 
 void BorderPGViewController::ShowInFollower(const NumberField& field, double shown) {
@@ -223,10 +204,9 @@ void BorderPGViewController::OnCheckBox() {
   if (box == kShadowBox) EnableShadowControls();
 }
 
-// The shadow offset, a length, has handlers of its own.
 void BorderPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
     ShowInFollower(field, *shown);
 }
 
@@ -235,22 +215,12 @@ void BorderPGViewController::OnEditKillFocus() {
   GuardedPanelHandler([&] { ValidateNumber(FieldOfEdit(edit)); });
 }
 
-void BorderPGViewController::OnShadowOffsetKillFocus() {
-  GuardedPanelHandler([&] {
-    const RecordKey& row = FieldOfEdit(kShadowOffsetEdit).Row();
-    if (ReadLength(m_shadowOffsetEdit, row.low, row.high, row.digits, &Params().shadowOffset)) Update();
-  });
-}
-
 template <int32_t spin>
 void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
   const NumberField& field = FieldOfSpin(spin);
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  GuardedPanelHandler([&] { StepRecordNumber(GetDlgItem(field.edit), field.Row(), notify->delta); });
-  if (field.edit == kShadowOffsetEdit)
-    OnShadowOffsetKillFocus();
-  else
-    GuardedPanelHandler([&] { ValidateNumber(field); });
+  GuardedPanelHandler([&] { StepFieldNumber(*GetDlgItem(field.edit), FieldRow(field), notify->delta); });
+  GuardedPanelHandler([&] { ValidateNumber(field); });
   *result = 0;
 }
 
@@ -259,7 +229,7 @@ void BorderPGViewController::OnCurveButton() {
   const double percent = kCurvePresets[button - kCurveButtonFirst];
   Params().gradationCurve = percent / 100;
   Update();
-  GuardedPanelHandler([&] { SetWindowTextReal(&m_curveEdit, percent, FieldOfEdit(kCurveEdit).Row().digits); });
+  GuardedPanelHandler([&] { SetWindowTextReal(&m_curveEdit, percent, FieldRow(FieldOfEdit(kCurveEdit)).digits); });
   m_curveSlider.SetPos(RoundHalfAway(percent));
 }
 
@@ -273,7 +243,7 @@ void BorderPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CW
     ScrollSlider(*slider, code, position);
     const int32_t edit = id == kCurveSlider ? kCurveEdit : id == kOffsetDial ? kOffsetAngleEdit : kLightAngleEdit;
     GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), FieldOfEdit(edit).Row().digits);
+      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), FieldRow(FieldOfEdit(edit)).digits);
       ValidateNumber(FieldOfEdit(edit));
     });
   }
@@ -302,7 +272,7 @@ ON_EN_KILLFOCUS(kStepCountEdit, ClickHandler(OnEditKillFocus<kStepCountEdit>))
 ON_EN_KILLFOCUS(kOffsetEdit, ClickHandler(OnEditKillFocus<kOffsetEdit>))
 ON_EN_KILLFOCUS(kOffsetAngleEdit, ClickHandler(OnEditKillFocus<kOffsetAngleEdit>))
 ON_EN_KILLFOCUS(kDensityEdit, ClickHandler(OnEditKillFocus<kDensityEdit>))
-ON_EN_KILLFOCUS(kShadowOffsetEdit, &BorderPGViewController::OnShadowOffsetKillFocus)
+ON_EN_KILLFOCUS(kShadowOffsetEdit, ClickHandler(OnEditKillFocus<kShadowOffsetEdit>))
 ON_EN_KILLFOCUS(kLightAngleEdit, ClickHandler(OnEditKillFocus<kLightAngleEdit>))
 ON_NOTIFY(win::up_down::DeltaPosition, kCurveSpin, SpinHandler(OnSpin<kCurveSpin>))
 ON_NOTIFY(win::up_down::DeltaPosition, kStepCountSpin, SpinHandler(OnSpin<kStepCountSpin>))

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/pg_view_controller.h"
+#include "ui/record_fields.h"
 #include "presets/records/border.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -22,7 +23,6 @@ class BorderPGViewController : public PGViewController {
   virtual void FillComboBox();
 
   // The numeric fields: an edit, its spin button and the row of the value it shows.
-  struct NumberField;
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
@@ -39,7 +39,6 @@ class BorderPGViewController : public PGViewController {
   void OnSpin(win::NotifyHeader* header, win::LResult* result);
   template <int32_t button>
   void OnCurveButton();
-  void OnShadowOffsetKillFocus();
   void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()

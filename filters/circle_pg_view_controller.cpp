@@ -49,7 +49,6 @@ enum CircleControl : int32_t {
 
 namespace {
 
-using NumberField = RecordFieldsView::NumberField;
 
 constexpr NumberField kNumberFields[] = {
     {kCountEdit, kCountSpin},
@@ -83,7 +82,7 @@ constexpr std::array<int32_t, 5> kPlainBoxes = {kKeepAngleBox, kReverseBox, kCen
 }  // namespace
 
 CirclePGViewController::CirclePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : RecordFieldsView(kCircleDialogId, parent, controller, CircleParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kCircleDialogId, parent, controller, CircleParamKeys(), kNumberFields) {
   Create(kCircleDialogId, parent);
 }
 
@@ -94,13 +93,13 @@ CirclePGParams& CirclePGViewController::Params() const {
 }
 
 void CirclePGViewController::UpdateControls(int32_t) {
-  ShowHandlerError(FirstHostError([&] {
+  GuardedPanelHandler([&] {
     ShowNumbers();
     for (const int32_t box : kPlainBoxes) ShowCheck(box);
     for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
     CheckRadioButton(kFirstBasePoint, kLastBasePoint, kFirstBasePoint + Params().basePoint);
     EnableRandomControls(Params().randomOn != 0);
-  }));
+  });
 }
 
 void CirclePGViewController::EnableRandomControls(bool on) {
@@ -144,8 +143,7 @@ void CirclePGViewController::OnNewRandomSequence() {
 
 #define ClickHandler(fn) static_cast<void (CirclePGViewController::*)()>(&CirclePGViewController::fn)
 
-BEGIN_MESSAGE_MAP(CirclePGViewController, RecordFieldsView)
-ON_RECORD_NUMBER_FIELDS(kAnchorRadialSpin, kHeightSpin)
+BEGIN_MESSAGE_MAP(CirclePGViewController, PGNumberFieldsView)
 ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
 ON_BN_CLICKED(kReverseBox, ClickHandler(OnCheckBox<kReverseBox>))
 ON_BN_CLICKED(kCenterBox, ClickHandler(OnCheckBox<kCenterBox>))

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "filters/circle_fields_view.h"
+#include "filters/pg_number_fields.h"
 #include "presets/records/circle.h"
 
 namespace kaleidon {
 
-class CirclePGViewController : public RecordFieldsView {
+class CirclePGViewController : public PGNumberFieldsView {
  public:
   CirclePGViewController(mfc::CWnd* parent, PGCtrlr* controller);
 

@@ -20,10 +20,10 @@ enum CutoutControl : int32_t {
   kStepCountSpin = 1650,
 };
 
-constexpr PGNumberField kFields[] = {
+constexpr NumberField kFields[] = {
     {kShadeEdit, kShadeSpin},
     {kOffsetEdit, kOffsetSpin},
-    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .followedByDial = true},
+    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .follower = kLightDial},
     {kStepCountEdit, kStepCountSpin},
 };
 

@@ -26,10 +26,10 @@ enum EmbossControl : int32_t {
   kReverseBox = 1661,
 };
 
-constexpr PGNumberField kFields[] = {
+constexpr NumberField kFields[] = {
     {kContrastEdit, kContrastSpin},
     {kOffsetEdit, kOffsetSpin},
-    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .followedByDial = true},
+    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .follower = kLightDial},
     {kStepsEdit, kStepsSpin},
 };
 

@@ -18,9 +18,9 @@ int32_t& IntField(ParamsHeader& record, std::size_t offset) {
 
 PGRecordFieldsView::PGRecordFieldsView(const PanelLayout& layout, mfc::CWnd* parent, PGCtrlr* controller)
     : PGViewController(layout.dialogId, parent, controller), layout_(layout) {
-  for (const PanelNumber& number : layout.numbers) {
+  for (const NumberField& number : layout.numbers) {
     spins_.push_back(std::make_unique<mfc::CSpinButtonCtrl>());
-    dials_.push_back(number.dial != 0 ? std::make_unique<ZBTCircularSliderCtrl>() : nullptr);
+    dials_.push_back(number.follower != 0 ? std::make_unique<ZBTCircularSliderCtrl>() : nullptr);
   }
 }
 
@@ -34,13 +34,13 @@ void PGRecordFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
   for (std::size_t i = 0; i < layout_.numbers.size(); ++i) {
     mfc::DDX_Control(dx, layout_.numbers[i].spin, *spins_[i]);
-    if (dials_[i] != nullptr) mfc::DDX_Control(dx, layout_.numbers[i].dial, *dials_[i]);
+    if (dials_[i] != nullptr) mfc::DDX_Control(dx, layout_.numbers[i].follower, *dials_[i]);
   }
 }
 
 bool PGRecordFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  for (const auto& spin : spins_) MakeSpinStepByOne(spin.get());
+  for (const auto& spin : spins_) MakeStepSpin(spin.get());
   for (const auto& dial : dials_)
     if (dial != nullptr) SetUpDirectionDial(*dial);
   return true;
@@ -51,7 +51,7 @@ void PGRecordFieldsView::PostNcDestroy() { delete this; }
 void PGRecordFieldsView::UpdateControls(int32_t) {
   GuardedPanelHandler([&] {
     ParamsHeader& record = Record();
-    for (const PanelNumber& number : layout_.numbers) ShowNumber(number);
+    for (const NumberField& number : layout_.numbers) ShowNumber(number);
     for (const int32_t box : layout_.boxes)
       CheckDlgButton(box, LoadField(record, RowOf(box)) != 0 ? win::button::Checked : win::button::Unchecked);
     for (const PanelChoice& choice : layout_.choices)
@@ -60,18 +60,18 @@ void PGRecordFieldsView::UpdateControls(int32_t) {
   });
 }
 
-void PGRecordFieldsView::ShowNumber(const PanelNumber& number) {
-  MoveDial(number, ShowRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), Record()));
+void PGRecordFieldsView::ShowNumber(const NumberField& number) {
+  MoveDial(number, ShowFieldNumber(*GetDlgItem(number.edit), RowOf(number.edit), 0, Record()));
 }
 
-void PGRecordFieldsView::MoveDial(const PanelNumber& number, double degrees) {
+void PGRecordFieldsView::MoveDial(const NumberField& number, double degrees) {
   const auto at = static_cast<std::size_t>(&number - layout_.numbers.data());
   if (dials_[at] != nullptr) kaleidon::MoveDial(*dials_[at], degrees);
 }
 
-void PGRecordFieldsView::ValidateNumber(const PanelNumber& number) {
+void PGRecordFieldsView::ValidateNumber(const NumberField& number) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), Record(), *m_controller))
+          ValidateRecordNumber(*GetDlgItem(number.edit), RowOf(number.edit), Record(), *m_controller))
     MoveDial(number, *shown);
 }
 
@@ -100,7 +100,7 @@ bool PGRecordFieldsView::OnCommand(win::WParam wp, win::LParam lp) {
   const auto id = static_cast<int32_t>(static_cast<int16_t>(win::lowWord(wp)));
   const auto code = static_cast<int32_t>(win::highWord(wp));
   if (code == win::edit::KillFocus) {
-    for (const PanelNumber& number : layout_.numbers) {
+    for (const NumberField& number : layout_.numbers) {
       if (number.edit != id) continue;
       GuardedPanelHandler([&] { ValidateNumber(number); });
       return true;
@@ -128,11 +128,11 @@ bool PGRecordFieldsView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* 
   if (PGViewController::OnNotify(wp, lp, result)) return true;
   const auto* header = reinterpret_cast<const win::NotifyHeader*>(lp);
   if (header == nullptr || header->code != win::up_down::DeltaPosition) return false;
-  for (const PanelNumber& number : layout_.numbers) {
+  for (const NumberField& number : layout_.numbers) {
     if (number.spin != static_cast<int32_t>(header->id)) continue;
     const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
     GuardedPanelHandler([&] {
-      StepRecordNumber(GetDlgItem(number.edit), RowOf(number.edit), notify->delta);
+      StepFieldNumber(*GetDlgItem(number.edit), RowOf(number.edit), notify->delta);
       ValidateNumber(number);
     });
     // The spin accepts the change.
@@ -146,9 +146,9 @@ void PGRecordFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* 
   const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
   for (std::size_t i = 0; i < layout_.numbers.size(); ++i) {
     ZBTCircularSliderCtrl* dial = dials_[i].get();
-    if (dial == nullptr || layout_.numbers[i].dial != id) continue;
+    if (dial == nullptr || layout_.numbers[i].follower != id) continue;
     ScrollSlider(*dial, code, position);
-    const PanelNumber& number = layout_.numbers[i];
+    const NumberField& number = layout_.numbers[i];
     GuardedPanelHandler([&] {
       SetWindowTextReal(GetDlgItem(number.edit), dial->GetPos(), RowOf(number.edit).digits);
       ValidateNumber(number);

@@ -20,14 +20,6 @@
 
 namespace kaleidon {
 
-// An edit with its spin button and, for an angle, the round dial that shows it too (0: none). The
-// edit is the row's control.
-struct PanelNumber {
-  int32_t edit;
-  int32_t spin;
-  int32_t dial = 0;
-};
-
 // Radio buttons first..last storing (checked - first) into the record's field at `field`.
 struct PanelChoice {
   int32_t first;
@@ -38,7 +30,7 @@ struct PanelChoice {
 struct PanelLayout {
   int32_t dialogId;
   std::span<const RecordKey> rows;
-  std::span<const PanelNumber> numbers;
+  std::span<const NumberField> numbers;
   std::span<const int32_t> boxes;  // check boxes, each a row's control
   std::span<const PanelChoice> choices;
   // The record's `reproduceRandom`, for a filter with "乱数列変更" (1948) and the hidden box that
@@ -70,9 +62,9 @@ class PGRecordFieldsView : public PGViewController {
 
  private:
   const RecordKey& RowOf(int32_t control) const;
-  void ShowNumber(const PanelNumber& number);
-  void ValidateNumber(const PanelNumber& number);
-  void MoveDial(const PanelNumber& number, double degrees);
+  void ShowNumber(const NumberField& number);
+  void ValidateNumber(const NumberField& number);
+  void MoveDial(const NumberField& number, double degrees);
   void OnBox(int32_t box);
   void OnChoice(const PanelChoice& choice);
   void OnNewSeed();

@@ -9,7 +9,7 @@ namespace {
 
 using R = ExplosionPGParams;
 
-constexpr PanelNumber kNumbers[] = {
+constexpr NumberField kNumbers[] = {
     {1479, 1480},  // 数量
     {1481, 1482},  // 放射角のゆれ(°)
     {1486, 1487},  // 中心部の半径

@@ -8,6 +8,7 @@
 #include "filters/frame_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/win/text.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -63,7 +64,6 @@ enum FrameControl : int32_t {
 
 namespace {
 
-using NumberField = RecordFieldsView::NumberField;
 
 constexpr NumberField kNumberFields[] = {
     {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin},
@@ -103,7 +103,7 @@ bool IsSideStep(int32_t edit) { return edit == kSideRelativeEdit || edit == kSid
 }  // namespace
 
 FramePGViewController::FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : RecordFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields) {
   Create(kFrameDialogId, parent);
 }
 
@@ -112,7 +112,7 @@ void FramePGViewController::PostNcDestroy() { delete this; }
 FramePGParams& FramePGViewController::Params() const { return static_cast<FramePGCtrlr*>(m_controller)->Params(); }
 
 void FramePGViewController::DoDataExchange(mfc::CDataExchange* dx) {
-  RecordFieldsView::DoDataExchange(dx);
+  PGNumberFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kUnitList, m_unitList);
   mfc::DDX_Control(dx, kCornerSlider, m_cornerSlider);
   for (int32_t i = 0; i < 3; ++i) mfc::DDX_Control(dx, kCornerButtonFirst + i, m_cornerButtons[i]);
@@ -121,10 +121,10 @@ void FramePGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 }
 
 bool FramePGViewController::OnInitDialog() {
-  if (!RecordFieldsView::OnInitDialog()) return false;
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
   for (const auto* steps : {kRelativeSteps, kAbsoluteSteps})
-    for (int i = 0; i < 2; ++i) MakeSpinStepByOne(GetDlgItem(steps[i].spin));
+    for (int i = 0; i < 2; ++i) MakeStepSpin(GetDlgItem(steps[i].spin));
   m_cornerSlider.SetRange(-100, 100, false);
   m_cornerSlider.SetPageSize(kSliderPageSize);
   m_cornerSlider.SetPos(100);
@@ -188,7 +188,7 @@ void FramePGViewController::ShowCornerFollowers(double percent) {
   GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0);
 }
 
-void FramePGViewController::NumberStored(const NumberField& field) {
+void FramePGViewController::NumberStored(const NumberField& field, double) {
   if (field.edit == kCornerOffsetEdit) ShowCornerFollowers(Params().cornerOffset * 100);
 }
 
@@ -242,7 +242,7 @@ void FramePGViewController::OnSpacingUnit() {
     std::array<double, 2> steps{b.sideStep, b.cornerStep};
     if (selected != kFrameRelativeSpacing) {
       for (int i = 0; i < 2; ++i)
-        steps[static_cast<size_t>(i)] = LeadingNumber(GetDlgItem(kRelativeSteps[i].edit)) / 100;
+        steps[static_cast<size_t>(i)] = FieldReal(*GetDlgItem(kRelativeSteps[i].edit)) / 100;
     } else {
       for (int i = 0; i < 2; ++i)
         ReadLength(*GetDlgItem(kAbsoluteSteps[i].edit), 0, kFrameMaxStep, kAbsoluteDigits,
@@ -270,7 +270,7 @@ void FramePGViewController::ValidateStep(int32_t edit) {
     if (ReadLength(*field, 0, kFrameMaxStep, kAbsoluteDigits, &step)) Update();
     return;
   }
-  const double percent = std::clamp(LeadingNumber(field), 0.0, kMaxRelativeStep);
+  const double percent = std::clamp(FieldReal(*field), 0.0, kMaxRelativeStep);
   step = percent / 100;
   Update();
   SetWindowTextReal(field, percent, kRelativeDigits);
@@ -295,7 +295,7 @@ void FramePGViewController::OnStepSpin(win::NotifyHeader* header, win::LResult* 
     if (absolute)
       StepLength(*field, delta, kAbsoluteDigits);
     else
-      SetWindowTextReal(field, LeadingNumber(field) + delta, kRelativeDigits);
+      SetWindowTextReal(field, FieldReal(*field) + delta, kRelativeDigits);
     ValidateStep(edit);
   });
 }
@@ -321,14 +321,14 @@ void FramePGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWn
     });
   }
   lastScrollCode = static_cast<int32_t>(code);
-  RecordFieldsView::OnHScroll(code, position, control);
+  PGNumberFieldsView::OnHScroll(code, position, control);
 }
 
 #define ClickHandler(fn) static_cast<void (FramePGViewController::*)()>(&FramePGViewController::fn)
 #define SpinHandler(fn) \
   static_cast<void (FramePGViewController::*)(win::NotifyHeader*, win::LResult*)>(&FramePGViewController::fn)
 
-BEGIN_MESSAGE_MAP(FramePGViewController, RecordFieldsView)
+BEGIN_MESSAGE_MAP(FramePGViewController, PGNumberFieldsView)
 ON_EN_KILLFOCUS(kSideRelativeEdit, ClickHandler(OnStepKillFocus<kSideRelativeEdit>))
 ON_EN_KILLFOCUS(kCornerRelativeEdit, ClickHandler(OnStepKillFocus<kCornerRelativeEdit>))
 ON_EN_KILLFOCUS(kSideAbsoluteEdit, ClickHandler(OnStepKillFocus<kSideAbsoluteEdit>))
@@ -337,7 +337,6 @@ ON_NOTIFY(win::up_down::DeltaPosition, kSideRelativeSpin, SpinHandler(OnStepSpin
 ON_NOTIFY(win::up_down::DeltaPosition, kCornerRelativeSpin, SpinHandler(OnStepSpin<kCornerRelativeSpin>))
 ON_NOTIFY(win::up_down::DeltaPosition, kSideAbsoluteSpin, SpinHandler(OnStepSpin<kSideAbsoluteSpin>))
 ON_NOTIFY(win::up_down::DeltaPosition, kCornerAbsoluteSpin, SpinHandler(OnStepSpin<kCornerAbsoluteSpin>))
-ON_RECORD_NUMBER_FIELDS(kHorizontalEdit, kOutVSpin)
 ON_CBN_SELCHANGE(kUnitList, &FramePGViewController::OnSpacingUnit)
 ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
 ON_BN_CLICKED(kCornersBox, ClickHandler(OnCheckBox<kCornersBox>))

@@ -8,13 +8,13 @@
 #include <array>
 #include <optional>
 
-#include "filters/circle_fields_view.h"
+#include "filters/pg_number_fields.h"
 #include "presets/records/frame.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
-class FramePGViewController : public RecordFieldsView {
+class FramePGViewController : public PGNumberFieldsView {
  public:
   FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller);
 
@@ -26,7 +26,7 @@ class FramePGViewController : public RecordFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
   void PostNcDestroy() override;
-  void NumberStored(const NumberField& field) override;
+  void NumberStored(const NumberField& field, double shown) override;
 
   template <int32_t box>
   void OnCheckBox();

@@ -9,7 +9,7 @@ namespace {
 
 using R = GalaxyPGParams;
 
-constexpr PanelNumber kNumbers[] = {
+constexpr NumberField kNumbers[] = {
     {1492, 1493},  // 枝の数
     {1494, 1495},  // 方向のゆれ(°)
     {1500, 1501},  // 枝の要素数

@@ -7,6 +7,7 @@
 #include "filters/generation_generator.h"
 #include "filters/pg_ctrlr.h"
 #include "platform/win/text.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -22,7 +23,7 @@ enum GenerationControl : int32_t {
   kAbsoluteFeedSpin = 1678,
 };
 
-constexpr PanelNumber kNumbers[] = {
+constexpr NumberField kNumbers[] = {
     {1673, 1674},        // 数量
     {1679, 1680},        // 変化率(%)
     {1682, 1683, 1681},  // 方向(°), with its dial
@@ -59,7 +60,7 @@ void GenerationPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool GenerationPGViewController::OnInitDialog() {
   if (!PGRecordFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) MakeStepSpin(&spin);
   return true;
 }
 
@@ -95,7 +96,7 @@ void GenerationPGViewController::ShowFeedFields(int32_t unit, std::optional<doub
 
 void GenerationPGViewController::OnRelativeFeedKillFocus() {
   GuardedPanelHandler([&] {
-    const double percent = std::clamp(LeadingNumber(GetDlgItem(kRelativeFeedEdit)), -kMaxRelativeFeed * 100,
+    const double percent = std::clamp(FieldReal(*GetDlgItem(kRelativeFeedEdit)), -kMaxRelativeFeed * 100,
                                       kMaxRelativeFeed * 100);
     Params().feed = percent / 100;
     Update();
@@ -116,7 +117,7 @@ void GenerationPGViewController::OnAbsoluteFeedKillFocus() {
 void GenerationPGViewController::OnRelativeFeedSpin(win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   GuardedPanelHandler([&] {
-    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), LeadingNumber(GetDlgItem(kRelativeFeedEdit)) + notify->delta,
+    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), FieldReal(*GetDlgItem(kRelativeFeedEdit)) + notify->delta,
                       kPercentDigits);
   });
   OnRelativeFeedKillFocus();

@@ -61,20 +61,10 @@ enum NeonControl : int32_t {
   kUniteBox = 1949,
 };
 
-// The edit shows the value of the neon record's row whose control it is: the row gives the range,
-// the scale (percent, degrees, a whole number, a length in the ruler unit), the spin button's step
-// and the decimals.
-struct NeonPGViewController::NumberField {
-  int32_t edit;
-  int32_t spin;
-  int32_t follower;  // the slider or dial that shows the value too; 0 for none
-
-  const RecordKey& Row() const { return *RowOfControl(NeonParamKeys(), edit); }
-};
-
 namespace {
 
-using NumberField = NeonPGViewController::NumberField;
+// The row of the record whose control the field's edit is.
+const RecordKey& FieldRow(const NumberField& field) { return *RowOfControl(NeonParamKeys(), field.edit); }
 
 constexpr NumberField kNumberFields[] = {
     {kTrackCountEdit, kTrackCountSpin, 0},
@@ -158,7 +148,7 @@ void NeonPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool NeonPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
     m_sliders[i].SetRange(kSliders[i].low, kSliders[i].high, false);
     m_sliders[i].SetPageSize(kSliderPageSize);
@@ -201,7 +191,7 @@ void NeonPGViewController::ShowInFollower(const NumberField& field, double shown
 }
 
 void NeonPGViewController::ShowNumber(const NumberField& field) {
-  ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
+  ShowInFollower(field, ShowFieldNumber(*GetDlgItem(field.edit), FieldRow(field), 0, Params().header));
 }
 
 void NeonPGViewController::UpdateControls(int32_t) {
@@ -250,7 +240,7 @@ void NeonPGViewController::SetCurve(int32_t button) {
     if (button < buttons.first || button >= buttons.first + 3) continue;
     const double percent = kCurvePresets[static_cast<std::size_t>(button - buttons.first)];
     const NumberField& field = *FieldOf(buttons.edit);
-    StoreField(Params().header, field.Row(), percent / 100);
+    StoreField(Params().header, FieldRow(field), percent / 100);
     Update();
     GuardedPanelHandler([&] { ShowNumber(field); });
   }
@@ -258,7 +248,7 @@ void NeonPGViewController::SetCurve(int32_t button) {
 
 void NeonPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
     ShowInFollower(field, *shown);
 }
 
@@ -273,7 +263,7 @@ void NeonPGViewController::OnSpin(int32_t spin, win::NotifyHeader* header, win::
   if (field == nullptr || field->spin != spin) return;
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    StepRecordNumber(GetDlgItem(field->edit), field->Row(), delta);
+    StepFieldNumber(*GetDlgItem(field->edit), FieldRow(*field), delta);
     ValidateNumber(*field);
   });
 }
@@ -285,7 +275,7 @@ void NeonPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd
     ScrollSlider(*slider, code, position);
     const NumberField& field = *FieldOf(id);
     GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), field.Row().digits);
+      SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), FieldRow(field).digits);
       ValidateNumber(field);
     });
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/pg_view_controller.h"
+#include "ui/record_fields.h"
 #include "presets/records/neon.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -20,7 +21,6 @@ class NeonPGViewController : public PGViewController {
   virtual void FillComboBox();
 
   // The numeric fields: an edit, its spin button and the slider or dial that follows it.
-  struct NumberField;
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;

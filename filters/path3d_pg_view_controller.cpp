@@ -12,6 +12,9 @@
 #include "filters/pg_number_fields.h"
 #include "platform/win/text.h"
 #include "presets/preset_loading.h"
+#include "presets/record_table.h"
+#include "presets/records/path3d.h"
+#include "ui/record_fields.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -30,58 +33,35 @@ enum Path3DControl : int32_t {
 constexpr int32_t kParamLabels[4] = {1440, 1444, 1448, 1452};
 constexpr int32_t kRotateToolImage = 824;
 
-
-struct _3DTransPGViewController::NumberField {
-  int32_t edit;
-  int32_t spin;
-  int32_t slider;  // 0 for none
-  int value;       // which number of the record: see ValueOf
-};
-
 namespace {
 
-using NumberField = _3DTransPGViewController::NumberField;
-
-// The numbers an edit shows: the four style parameters (0-3), then these.
-constexpr int kPerspective = 4;
-constexpr int kInput = 5;    // x, y, z
-constexpr int kOutput = 8;   // X, Y, Z
-constexpr int kCentreH = 11;
-constexpr int kCentreV = 12;
-
+// The four style parameters with their sliders, the perspective with its slider, then x, y, z,
+// X, Y, Z and the centre's h and v; each edit is its row's control.
 constexpr NumberField kFields[] = {
-    {1441, 1442, 1439, 0},           {1445, 1446, 1443, 1},           {1449, 1450, 1447, 2},
-    {1453, 1454, 1451, 3},           {1457, 1458, 1455, kPerspective}, {1437, 1438, 0, kInput},
-    {1460, 1461, 0, kInput + 1},     {1463, 1464, 0, kInput + 2},     {1466, 1467, 0, kOutput},
-    {1469, 1470, 0, kOutput + 1},    {1472, 1473, 0, kOutput + 2},    {1475, 1476, 0, kCentreH},
-    {1477, 1478, 0, kCentreV},
+    {1441, 1442, 1439}, {1445, 1446, 1443}, {1449, 1450, 1447}, {1453, 1454, 1451}, {1457, 1458, 1455},
+    {1437, 1438},       {1460, 1461},       {1463, 1464},       {1466, 1467},       {1469, 1470},
+    {1472, 1473},       {1475, 1476},       {1477, 1478},
 };
+constexpr int kStyleParamCount = 4;
+constexpr int kPerspective = 4;  // the perspective's slider follows the parameters'
 constexpr int32_t kSliderPageSize = 5;
-constexpr int32_t kDigits = 3;
 
-const NumberField* FieldWith(int32_t NumberField::*control, int32_t id) {
-  for (const NumberField& field : kFields)
-    if (field.*control == id) return &field;
-  return nullptr;
-}
-
-double& ValueOf(_3DTFilterParams& b, int value) {
-  if (value < kPerspective) return b.styleParams[value];
-  if (value == kPerspective) return b.perspective;
-  if (value < kOutput) return b.inputAngles[value - kInput];
-  if (value < kCentreH) return b.outputAngles[value - kOutput];
-  return value == kCentreH ? b.centreOffset.h : b.centreOffset.v;
-}
-
-// The centre is shown in percent of the width and height.
-double ScaleOf(int value) { return value >= kCentreH ? 100 : 1; }
-
-// What the field may hold, in the record's units, for `style`.
-std::pair<double, double> LimitsOf(int value, int style) {
-  if (value < kPerspective) return {Style3D(style).params[value].low, Style3D(style).params[value].high};
-  if (value == kPerspective) return {0, kMaxPerspective};
-  if (value < kCentreH) return {-kMax3DAngle, kMax3DAngle};
-  return {-kMaxCentreOffsetRatio, kMaxCentreOffsetRatio};
+// The row of the field, the part of a point it shows, and for a style parameter the style's range.
+struct FieldRow {
+  RecordKey row;
+  int part;
+};
+FieldRow RowOfField(const NumberField& field, int style) {
+  int part = 0;
+  RecordKey row = *RowOfFieldEdit(Path3DParamKeys(), field.edit, &part);
+  const auto index = &field - kFields;
+  if (index < kStyleParamCount) {
+    const Style3DParam& p = Style3D(style).params[index];
+    row.ranged = true;
+    row.low = p.low;
+    row.high = p.high;
+  }
+  return {row, part};
 }
 
 // Whether the selection holds a live 3D path object.
@@ -112,7 +92,7 @@ void _3DTransPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   mfc::DDX_Control(dx, kRotateToolButton, m_rotateToolButton);
   for (std::size_t i = 0; i < std::size(kFields); ++i) {
     mfc::DDX_Control(dx, kFields[i].spin, m_spins[i]);
-    if (kFields[i].slider != 0) mfc::DDX_Control(dx, kFields[i].slider, m_sliders[i]);
+    if (kFields[i].follower != 0) mfc::DDX_Control(dx, kFields[i].follower, m_sliders[i]);
   }
 }
 
@@ -120,7 +100,7 @@ bool _3DTransPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   gGlobals->annotationRequested = 0;
   for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
   ShowRotateToolPressed(Is3DRotateToolCurrent());
@@ -161,14 +141,14 @@ void _3DTransPGViewController::SetParamLabels(int style) {
     if (*p.unit != '\0' && label.size() > 1) label = label.substr(0, label.size() - 1) + "(" + p.unit + "):";
     SetWindowTextUtf8(GetDlgItem(kParamLabels[i]), label.c_str());
     const bool used = !label.empty();
-    for (const int32_t id : {kFields[i].edit, kFields[i].spin, kFields[i].slider}) GetDlgItem(id)->EnableWindow(used);
+    for (const int32_t id : {kFields[i].edit, kFields[i].spin, kFields[i].follower}) GetDlgItem(id)->EnableWindow(used);
   }
 }
 
 void _3DTransPGViewController::ShowNumber(const NumberField& field) {
-  const double shown = ValueOf(Params(), field.value) * ScaleOf(field.value);
-  SetWindowTextReal(GetDlgItem(field.edit), shown, kDigits);
-  if (field.slider != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(shown));
+  const FieldRow f = RowOfField(field, Params().style);
+  const double shown = ShowFieldNumber(*GetDlgItem(field.edit), f.row, f.part, Params().header);
+  if (field.follower != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(shown));
 }
 
 void _3DTransPGViewController::UpdateControls(int32_t reason) {
@@ -188,41 +168,36 @@ void _3DTransPGViewController::UpdateControls(int32_t reason) {
 }
 
 void _3DTransPGViewController::ValidateNumber(const NumberField& field) {
-  _3DTFilterParams& b = Params();
-  const double scale = ScaleOf(field.value);
-  const auto [low, high] = LimitsOf(field.value, b.style);
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  const double typed = std::clamp(LeadingNumber(edit), low * scale, high * scale);
-  ValueOf(b, field.value) = typed / scale;
+  const FieldRow f = RowOfField(field, Params().style);
+  const std::optional<double> shown = ReadFieldNumber(*GetDlgItem(field.edit), f.row, f.part, Params().header);
   Update();
-  SetWindowTextReal(edit, typed, kDigits);
-  if (field.slider != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(typed));
+  if (shown && field.follower != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(*shown));
 }
 
 void _3DTransPGViewController::OnNumberKillFocus(int32_t edit) {
-  if (const NumberField* field = FieldWith(&NumberField::edit, edit))
-    GuardedPanelHandler([&] { ValidateNumber(*field); });
+  if (const NumberField* field = NumberFieldOfEdit(kFields, edit)) GuardedPanelHandler([&] { ValidateNumber(*field); });
 }
 
 void _3DTransPGViewController::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
   *result = 0;
-  const NumberField* field = FieldWith(&NumberField::spin, spin);
+  const NumberField* field = NumberFieldOfSpin(kFields, spin);
   if (field == nullptr) return;
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    mfc::CWnd* edit = GetDlgItem(field->edit);
-    SetWindowTextReal(edit, LeadingNumber(edit) + delta, kDigits);
+    StepFieldNumber(*GetDlgItem(field->edit), RowOfField(*field, Params().style).row, delta);
     ValidateNumber(*field);
   });
 }
 
 void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const NumberField* field = control != nullptr ? FieldWith(&NumberField::slider, control->GetDlgCtrlID()) : nullptr;
-  if (field != nullptr && field->slider != 0) {
+  const NumberField* field = nullptr;
+  for (const NumberField& each : kFields)
+    if (control != nullptr && each.follower != 0 && each.follower == control->GetDlgCtrlID()) field = &each;
+  if (field != nullptr) {
     mfc::CSliderCtrl& slider = m_sliders[field - kFields];
     ScrollSlider(slider, code, position);
     GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), kDigits);
+      SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), RowOfField(*field, Params().style).row.digits);
       ValidateNumber(*field);
     });
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/pg_view_controller.h"
+#include "ui/record_fields.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
@@ -22,8 +23,6 @@ class _3DTransPGViewController : public PGViewController {
   void UpdateControls(int32_t reason) override;
   // The rotate-tool button drawn pressed (while the tool it selected is current) or released.
   void ShowRotateToolPressed(bool pressed);
-
-  struct NumberField;
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <limits>
 #include <iterator>
 
 #include "core/host_string.h"
 #include "suites/host_suites.h"
+#include "ui/typed_number.h"
 
 namespace kaleidon {
 namespace {
@@ -299,16 +298,10 @@ double AdmittedOrRefused(const RecordKey& row, double value) {
 }
 
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row) {
-  const char* first = text.c_str();
-  const char* const end = first + text.size();
-  while (first != end && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
-  if (first != end && *first == '+') ++first;
-  long long number = 0;
-  const auto [stop, error] = std::from_chars(first, end, number);
-  if (stop == first) throw sdk::HostError(sdk::kBadParameter);
-  if (error == std::errc::result_out_of_range)
-    number = *first == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
-  return static_cast<int32_t>(AdmittedOrRefused(row, static_cast<double>(number)));
+  const std::optional<int32_t> count = LeadingWhole(text);
+  if (!count) throw sdk::HostError(sdk::kBadParameter);
+  // A guard only narrows: the count stays within 32 bits.
+  return static_cast<int32_t>(AdmittedOrRefused(row, *count));
 }
 
 std::string AutomaticStepsText(int32_t density) {

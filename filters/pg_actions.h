@@ -130,7 +130,7 @@ class PlayedAction {
 // The number the row's gate admits; a refused one ends the replay with sdk::kBadParameter.
 double AdmittedOrRefused(const RecordKey& row, double value);
 
-// A step count recorded as text: its leading whole number, as "%d" reads it, through the row's
+// A step count recorded as text: its leading whole number, held to 32 bits, through the row's
 // gate; text that starts with no number ends the replay with sdk::kBadParameter.
 int32_t ParseStepCountText(const std::string& text, const RecordKey& row);
 // What a border or neon action records for an automatic step count: the name of its density

@@ -1,10 +1,9 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
-// buttons and, for a light direction, a circular dial. Each edit shows the record row whose control
-// it is: the row gives the range, the scale (percent, degrees, a whole number, a length in the
-// ruler unit), the spin's step and the decimals. A field is validated when it loses focus (clamped,
-// stored, written back), a spin click steps its number and validates it, and the dial writes its
-// position into its edit; after every stored change the controller's live update runs when its box
-// is ticked.
+// buttons, bound through the field binder (ui/record_fields.h) to the rows whose controls they are,
+// with a slider or dial that follows a field's number. A field is read when it loses focus, a spin
+// click steps its number and reads it, and a follower writes its position into its edit; after
+// every stored change the controller's live update runs when its box is ticked. Check boxes of
+// rows store their flags the same way.
 #pragma once
 
 #include <cstdint>
@@ -17,27 +16,22 @@
 #include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
 #include "ui/owner_drawn_controls.h"
+#include "ui/record_fields.h"
 
 namespace kaleidon {
 
-struct PGNumberField {
-  int32_t edit;
-  int32_t spin;
-  bool followedByDial = false;  // the view's dial shows the same angle
-};
-
 class PGNumberFieldsView : public PGViewController {
  public:
-  // `dialId` 0: the view has no dial.
+  // `dialId` 0: the view has no direction dial; a field whose follower is the dial moves it.
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,
-                     std::span<const PGNumberField> fields, int32_t dialId);
+                     std::span<const NumberField> fields, int32_t dialId = 0);
 
   // Shows every number field.
   void UpdateControls(int32_t reason) override;
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
-  // The spins get the full 32-bit range, the dial -180..180 turning counter-clockwise from the top.
+  // The spins keep no value of their own, the dial turns -180..180 counter-clockwise from the top.
   bool OnInitDialog() override;
   void PostNcDestroy() override;
 
@@ -49,19 +43,28 @@ class PGNumberFieldsView : public PGViewController {
   void Update();
   ParamsHeader& Record() const;
   const RecordKey& RowOf(int32_t control) const { return *RowOfControl(m_rows, control); }
+  const NumberField* FieldOfEdit(int32_t edit) const { return NumberFieldOfEdit(m_fields, edit); }
+
+  void ShowNumber(const NumberField& field);
+  void ShowNumbers();
+  // Reads the edit into the record, runs the live update and moves the field's follower.
+  void ValidateNumber(const NumberField& field);
+  // Called after a field's number was read and shown: a view whose other controls follow the
+  // number shows it there too.
+  virtual void NumberStored(const NumberField& field, double shown) {}
+  void EnableField(const NumberField& field, bool enabled);
+  bool Checked(int32_t box) const;
+  void ShowCheck(int32_t box);
+  // The box's tick into its row's flag, then the live update.
+  void StoreCheck(int32_t box);
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  const PGNumberField* FieldOfEdit(int32_t edit) const;
-  void ShowNumber(const PGNumberField& field);
-  void ValidateNumber(const PGNumberField& field);
-
   std::span<const RecordKey> m_rows;
-  std::span<const PGNumberField> m_fields;
+  std::span<const NumberField> m_fields;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
-  std::unique_ptr<mfc::CSpinButtonCtrl[]> m_spins;  // one for each field
 };
 
 // Panel handlers run in window procedures: a host error ends the handler with its alert and
@@ -71,31 +74,14 @@ void GuardedPanelHandler(Body&& body) {
   if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
 }
 
-// The pieces every panel's number fields are made of; the views above and the panels with fields
-// of their own use them alike.
-
-// The leading number of the field's text, as the C library reads it whatever the locale; 0 for text
-// that is none.
-double LeadingNumber(mfc::CWnd* edit);
-int32_t RoundHalfAway(double value);
-// Gives the spin button the full 32-bit range and one acceleration step of 1 from the start, so that
-// each click reports a change of exactly one and the spin keeps no value of its own.
-void MakeSpinStepByOne(mfc::CWnd* spin);
 // A direction dial: -180..180 degrees turning counter-clockwise from the top.
 void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);
 void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
 // Runs the controller's live update when its box is ticked.
 void LiveUpdateIfTicked(PGCtrlr& controller);
-
-// Shows the record's value of the row in the edit, in the row's scale and decimals; returns the
-// number shown.
-double ShowRecordNumber(mfc::CWnd* edit, const RecordKey& row, const ParamsHeader& record);
-// Adds `delta` of the row's steps to the edit's number.
-void StepRecordNumber(mfc::CWnd* edit, const RecordKey& row, int32_t delta);
-// Reads the edit into the record: clamped to the row's range, stored, the live update run (also
-// when the value did not change: the user asked for it) and written back. Returns the number the
-// edit shows now; none for a length, whose text that is no length keeps the value.
-std::optional<double> ValidateRecordNumber(mfc::CWnd* edit, const RecordKey& row, ParamsHeader& record,
+// Reads the field's edit into the record through its row; runs the live update when something
+// was stored. Answers the number shown now, as ReadFieldNumber does.
+std::optional<double> ValidateRecordNumber(mfc::CWnd& edit, const RecordKey& row, ParamsHeader& record,
                                            PGCtrlr& controller);
 
 }  // namespace kaleidon

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -13,6 +12,8 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
+#include "ui/record_fields.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -39,31 +40,8 @@ constexpr std::array<const char*, 4> kSymmetryNames = {"水平軸", "垂直軸",
 constexpr int32_t kOffsetHControls[] = {kOffsetHLabel, kOffsetHEdit, kOffsetHSpin};
 constexpr int32_t kOffsetVControls[] = {kOffsetVLabel, kOffsetVEdit, kOffsetVSpin};
 constexpr int32_t kAxisCountControls[] = {kAxisCountLabel, kAxisCountEdit, kAxisCountSpin};
-constexpr std::size_t kEditTextSize = 128;
 
 const RecordKey& RowOf(int32_t control) { return *RowOfControl(ReflectionsParamKeys(), control); }
-
-std::string TextOf(mfc::CWnd* edit) {
-  char text[kEditTextSize];
-  GetWindowTextUtf8(edit, text, sizeof text);
-  return text;
-}
-
-const char* SkipBlanks(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  return text;
-}
-
-// The leading whole number of the text, held to 32 bits; 0 for text that starts with none.
-int64_t LeadingWhole(const std::string& text) {
-  const char* first = SkipBlanks(text.c_str());
-  if (*first == '+') ++first;
-  int64_t number = 0;
-  const auto [end, error] = std::from_chars(first, text.c_str() + text.size(), number);
-  if (error == std::errc::result_out_of_range) number = *first == '-' ? INT64_MIN : INT64_MAX;
-  else if (error != std::errc{}) number = 0;
-  return std::clamp<int64_t>(number, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-}
 
 // Panel handlers run in window procedures: a host error ends the handler with its alert.
 template <class Body>
@@ -97,12 +75,7 @@ void ReflectionsPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool ReflectionsPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  // The spins keep no value of their own: their handlers step the edit's number.
-  const win::Acceleration acceleration{0, 1};
-  for (mfc::CSpinButtonCtrl& spin : m_spins) {
-    spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    spin.SetAccel(1, &acceleration);
-  }
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   return true;
 }
 
@@ -127,9 +100,8 @@ void ReflectionsPGViewController::UpdateControls(int32_t) {
     const ReflectionsPGParams& b = Params();
     m_symmetryList.SetCurSel(b.symmetryType);
     EnableAxisFields(b.symmetryType);
-    for (const int32_t edit : {kOffsetHEdit, kOffsetVEdit})
-      SetEditTextRealUnits(GetDlgItem(edit), LoadField(b.header, RowOf(edit)), RowOf(edit).digits);
-    SetWindowTextInt(GetDlgItem(kAxisCountEdit), b.axisCount);
+    for (const int32_t edit : {kOffsetHEdit, kOffsetVEdit, kAxisCountEdit})
+      ShowFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, b.header);
   });
 }
 
@@ -146,18 +118,15 @@ template <int32_t edit>
 void ReflectionsPGViewController::OnOffsetKillFocus() {
   Guarded([&] {
     const RecordKey& row = RowOf(edit);
-    double points = LoadField(Params().header, row);
-    if (!ReadLength(*GetDlgItem(edit), row.low, row.high, row.digits, &points)) return;
-    StoreField(Params().header, row, points);
-    Update();
+    if (ReadFieldNumber(*GetDlgItem(edit), row, 0, Params().header)) Update();
   });
 }
 
 template <int32_t spin>
 void ReflectionsPGViewController::OnOffsetSpin(win::NotifyHeader* header, win::LResult* result) {
   constexpr int32_t edit = spin - 1;
-  const double step = reinterpret_cast<const win::UpDownNotify*>(header)->delta * RowOf(edit).step;
-  Guarded([&] { StepLength(*GetDlgItem(edit), step, RowOf(edit).digits); });
+  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+  Guarded([&] { StepFieldNumber(*GetDlgItem(edit), RowOf(edit), delta); });
   OnOffsetKillFocus<edit>();
   *result = 0;
 }
@@ -165,7 +134,7 @@ void ReflectionsPGViewController::OnOffsetSpin(win::NotifyHeader* header, win::L
 void ReflectionsPGViewController::ValidateAxisCount(bool changedOnly) {
   mfc::CWnd* edit = GetDlgItem(kAxisCountEdit);
   const RecordKey& row = RowOf(kAxisCountEdit);
-  const auto count = static_cast<int32_t>(std::clamp<int64_t>(LeadingWhole(TextOf(edit)), row.low, row.high));
+  const auto count = static_cast<int32_t>(std::clamp<double>(FieldWhole(*edit), row.low, row.high));
   if (!changedOnly || count != Params().axisCount) {
     Params().axisCount = count;
     Update();
@@ -180,10 +149,7 @@ void ReflectionsPGViewController::OnAxisCountKillFocus() { Guarded([&] { Validat
 void ReflectionsPGViewController::OnAxisCountSpin(win::NotifyHeader* header, win::LResult* result) {
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   Guarded([&] {
-    mfc::CWnd* edit = GetDlgItem(kAxisCountEdit);
-    const int64_t stepped = LeadingWhole(TextOf(edit)) + delta;
-    SetWindowTextInt(edit, static_cast<int32_t>(std::clamp<int64_t>(stepped, std::numeric_limits<int32_t>::min(),
-                                                                     std::numeric_limits<int32_t>::max())));
+    StepFieldNumber(*GetDlgItem(kAxisCountEdit), RowOf(kAxisCountEdit), delta);
     ValidateAxisCount(false);
   });
   *result = 0;

@@ -26,19 +26,10 @@ enum ShadowControl : int32_t {
   kTransparencySlider = 1641,
 };
 
-// The edit shows the value of the shadow record's row whose control it is: the row gives the
-// range, the scale (percent, degrees, a length in the ruler unit), the spin's step and the decimals.
-struct ShadowPGViewController::NumberField {
-  int32_t edit;
-  int32_t spin;
-  int32_t follower;  // the dial or slider that shows the value too; 0 for none
-
-  const RecordKey& Row() const { return *RowOfControl(ShadowParamKeys(), edit); }
-};
-
 namespace {
 
-using NumberField = ShadowPGViewController::NumberField;
+// The row of the record whose control the field's edit is.
+const RecordKey& FieldRow(const NumberField& field) { return *RowOfControl(ShadowParamKeys(), field.edit); }
 
 constexpr NumberField kNumberFields[] = {
     {kDensityEdit, kDensitySpin, 0},
@@ -75,7 +66,7 @@ void ShadowPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool ShadowPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   m_transparencySlider.SetRange(0, 100, false);
   m_transparencySlider.SetPageSize(kSliderPageSize);
   m_transparencySlider.SetPos(100);
@@ -93,13 +84,13 @@ void ShadowPGViewController::ShowInFollower(const NumberField& field, double sho
 void ShadowPGViewController::UpdateControls(int32_t) {
   GuardedPanelHandler([&] {
     for (const NumberField& field : kNumberFields)
-      ShowInFollower(field, ShowRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header));
+      ShowInFollower(field, ShowFieldNumber(*GetDlgItem(field.edit), FieldRow(field), 0, Params().header));
   });
 }
 
 void ShadowPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(GetDlgItem(field.edit), field.Row(), Params().header, *m_controller))
+          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
     ShowInFollower(field, *shown);
 }
 
@@ -113,7 +104,7 @@ void ShadowPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* res
   const NumberField& field = FieldOf(spin);
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    StepRecordNumber(GetDlgItem(field.edit), field.Row(), delta);
+    StepFieldNumber(*GetDlgItem(field.edit), FieldRow(field), delta);
     ValidateNumber(field);
   });
   *result = 0;
@@ -128,7 +119,7 @@ void ShadowPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CW
     ScrollSlider(*slider, code, position);
     const NumberField& field = FieldOf(id);
     GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), field.Row().digits);
+      SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), FieldRow(field).digits);
       ValidateNumber(field);
     });
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "filters/pg_view_controller.h"
+#include "ui/record_fields.h"
 #include "presets/records/shadow.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -18,7 +19,6 @@ class ShadowPGViewController : public PGViewController {
   void UpdateControls(int32_t reason) override;
 
   // The numeric fields: an edit, its spin button and the row of the value it shows.
-  struct NumberField;
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;

@@ -12,6 +12,7 @@
 #include "filters/symbol_path_pg_ctrlr.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -54,7 +55,7 @@ namespace {
 using R = MetaBrushPGParams;
 constexpr int kRows = kSymbolPathRowCount;
 
-constexpr PGNumberField kFields[] = {
+constexpr NumberField kFields[] = {
     {1170, 1198}, {1164, 1192}, {1153, 1181}, {kReferenceEdit, kReferenceSpin}, {kFadeStepsEdit, kFadeStepsSpin},
     {1163, 1191}, {1162, 1190}, {1167, 1195}, {1154, 1182},
 };
@@ -171,7 +172,7 @@ bool MetaBrushPGViewController::OnInitDialog() {
     m_pictures[i].m_aspectRatio = 0;
     m_pictures[i].RedrawWindow();
   }
-  for (mfc::CSpinButtonCtrl& spin : m_jitterSpins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_jitterSpins) MakeStepSpin(&spin);
   for (mfc::CSliderCtrl& slider : m_sliders) {
     slider.SetRange(0, 100, false);
     slider.SetPageSize(1);
@@ -342,7 +343,7 @@ void MetaBrushPGViewController::OnJitterKillFocus(int32_t edit) {
   const Jitter* jitter = FindJitter(edit);
   if (jitter == nullptr) return;
   GuardedPanelHandler([&] {
-    const double typed = std::clamp(LeadingNumber(GetDlgItem(edit)), -kJitterLimit, kJitterLimit);
+    const double typed = std::clamp(FieldReal(*GetDlgItem(edit)), -kJitterLimit, kJitterLimit);
     sdk::RealPoint& point = Params().*jitter->field;
     (jitter->vertical ? point.v : point.h) = typed / 100;
     SetWindowTextReal(GetDlgItem(edit), typed, kJitterDigits);
@@ -356,7 +357,7 @@ void MetaBrushPGViewController::OnJitterSpin(int32_t spin, win::NotifyHeader* he
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
     mfc::CWnd* field = GetDlgItem(edit);
-    SetWindowTextReal(field, LeadingNumber(field) + delta, kJitterDigits);
+    SetWindowTextReal(field, FieldReal(*field) + delta, kJitterDigits);
   });
   OnJitterKillFocus(edit);
 }

@@ -7,6 +7,7 @@
 #include "filters/pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
 #include "platform/win/text.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -47,7 +48,7 @@ namespace {
 
 using R = TilingPGParams;
 
-constexpr PGNumberField kFields[] = {
+constexpr NumberField kFields[] = {
     {1524, 1525}, {1526, 1527}, {1834, 1835}, {1890, 1895}, {1891, 1896}, {1892, 1897},
     {1893, 1898}, {1894, 1899}, {1537, 1538}, {1539, 1540}, {1542, 1543}, {1544, 1545},
 };
@@ -106,7 +107,7 @@ void TilingPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool TilingPGViewController::OnInitDialog() {
   if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) MakeSpinStepByOne(&spin);
+  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) MakeStepSpin(&spin);
   return true;
 }
 
@@ -161,7 +162,7 @@ void TilingPGViewController::OnSwitch(int32_t control) {
 bool TilingPGViewController::ReadSpacing(int32_t edit, double* value) {
   mfc::CWnd* field = GetDlgItem(edit);
   if (IsAbsolute(edit)) return ReadLength(*field, -kPointLimit, kPointLimit, kLengthDigits, value);
-  *value = std::clamp(LeadingNumber(field), -kPercentLimit, kPercentLimit) / 100;
+  *value = std::clamp(FieldReal(*field), -kPercentLimit, kPercentLimit) / 100;
   return true;
 }
 
@@ -186,7 +187,7 @@ void TilingPGViewController::OnSpacingSpin(int32_t spin, win::NotifyHeader* head
     if (IsAbsolute(edit))
       StepLength(*field, delta, kLengthDigits);
     else
-      SetWindowTextReal(field, LeadingNumber(field) + delta, kPercentDigits);
+      SetWindowTextReal(field, FieldReal(*field) + delta, kPercentDigits);
   });
   OnSpacingKillFocus(edit);
 }
@@ -198,7 +199,7 @@ void TilingPGViewController::ValidateStretch(int32_t edit) {
   // Each end is held by the other one, and both by the panel's range.
   const double other = std::clamp((isMin ? b.randomScaleMax : b.randomScaleMin) * 100, -kPercentLimit, kPercentLimit);
   const double low = isMin ? -kPercentLimit : other, high = isMin ? other : kPercentLimit;
-  const double typed = std::clamp(LeadingNumber(GetDlgItem(edit)), low, high);
+  const double typed = std::clamp(FieldReal(*GetDlgItem(edit)), low, high);
   (isMin ? b.randomScaleMin : b.randomScaleMax) = typed / 100;
   Update();
   SetWindowTextReal(GetDlgItem(edit), typed, row.digits);
@@ -214,7 +215,7 @@ void TilingPGViewController::OnStretchSpin(int32_t spin, win::NotifyHeader* head
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
     mfc::CWnd* field = GetDlgItem(edit);
-    SetWindowTextReal(field, LeadingNumber(field) + delta * RowOf(edit).step, RowOf(edit).digits);
+    SetWindowTextReal(field, FieldReal(*field) + delta * RowOf(edit).step, RowOf(edit).digits);
     ValidateStretch(edit);
   });
 }

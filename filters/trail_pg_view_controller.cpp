@@ -7,6 +7,7 @@
 #include "platform/win/machine.h"
 #include "platform/win/text.h"
 #include "presets/records/trail.h"
+#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -74,7 +75,7 @@ constexpr int32_t kTargetPictures[] = {807, 808, 809, 810};
 // Pictures of the modes other than 2, by mode: fill, stroke.
 constexpr int32_t kModePictures[2][4] = {{815, 800, -1, 814}, {816, 801, -1, 817}};
 
-constexpr PGNumberField kFields[] = {
+constexpr NumberField kFields[] = {
     {kStartEdit, kStartSpin},
     {kStepsEdit, kStepsSpin},
     {kDensityEdit, kDensitySpin},
@@ -155,7 +156,7 @@ void TrailPGViewController::ShowFollower(int32_t edit) {
   for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
     if (kFollowers[i].edit != edit) continue;
     // The slider's own range holds its thumb: 400 degrees puts it at its end.
-    const int32_t at = std::clamp(RoundHalfAway(LeadingNumber(GetDlgItem(edit))), kFollowers[i].low, kFollowers[i].high);
+    const int32_t at = std::clamp(RoundHalfAway(FieldReal(*GetDlgItem(edit))), kFollowers[i].low, kFollowers[i].high);
     if (i < kSliderCount)
       m_sliders[i].SetPos(at);
     else
@@ -228,7 +229,7 @@ void TrailPGViewController::OnSpacing(int32_t id) {
 // From the steps n: (1 - 1/n) x 100 %, 100 % for none.
 void TrailPGViewController::OnComputeStartDensity() {
   GuardedPanelHandler([&] {
-    const double steps = LeadingNumber(GetDlgItem(kStepsEdit));
+    const double steps = FieldReal(*GetDlgItem(kStepsEdit));
     const double percent = steps == 0 ? 100 : std::clamp((1 - 1 / steps) * 100, 0.0, 100.0);
     SetWindowTextReal(GetDlgItem(kStartEdit), percent, 3);
     OnNumberKillFocus(kStartEdit);
@@ -263,7 +264,7 @@ void TrailPGViewController::OnShowCenter() {
 
 void TrailPGViewController::ValidateSize(int32_t edit) {
   TrailPGParams& p = Controller(m_controller).Params();
-  const double percent = std::clamp(LeadingNumber(GetDlgItem(edit)), -kSizeLimit, kSizeLimit);
+  const double percent = std::clamp(FieldReal(*GetDlgItem(edit)), -kSizeLimit, kSizeLimit);
   (edit == kSizeHEdit ? p.sizeRatio.h : p.sizeRatio.v) = percent / 100;
   if (win::keyState(win::key::Shift) < 0) p.sizeRatio.h = p.sizeRatio.v = percent / 100;
   ShowSizes();
@@ -279,7 +280,7 @@ void TrailPGViewController::OnSizeSpin(int32_t spin, win::NotifyHeader* header, 
   const int32_t edit = spin == kSizeHSpin ? kSizeHEdit : kSizeVEdit;
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    SetWindowTextReal(GetDlgItem(edit), LeadingNumber(GetDlgItem(edit)) + delta, 3);
+    SetWindowTextReal(GetDlgItem(edit), FieldReal(*GetDlgItem(edit)) + delta, 3);
     ValidateSize(edit);
   });
 }

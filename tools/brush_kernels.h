@@ -10,6 +10,7 @@
 #include "geometry/path_segment.h"
 #include "geometry/segment_deformer.h"
 #include "geometry/path_utilities.h"
+#include "presets/records/tools.h"
 #include "suites/host_suites.h"
 
 namespace kaleidon {
@@ -21,9 +22,6 @@ enum BrushMode : int16_t {
   kBrushScale = 2,
   kBrushRotate = 3,
 };
-
-constexpr double kMinAreaRadius = 1;
-constexpr double kMaxAreaRadius = 16383;
 
 // The weight of a point at distance d from the area centre: |1 - d/r| to the power max(1,
 // resistance), resistance 0..4 as stored. False (outside, weight untouched) when d >= r or the

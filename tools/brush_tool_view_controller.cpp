@@ -10,6 +10,9 @@
 #include "tools/broom_tool.h"
 #include "tools/craft_tool.h"
 #include "tools/trace.h"
+#include "presets/records/tools.h"
+#include "ui/record_fields.h"
+#include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -17,19 +20,18 @@ namespace {
 
 constexpr int32_t kFirstControl = 1023;
 constexpr int32_t kLastControl = 1054;
-constexpr int32_t kLengthDigits = 4;
 constexpr int16_t kResistanceCount = 5;
 
 BrushRecordFields CraftFields(ToolCtrlr& controller) {
   CraftToolParams& p = static_cast<CraftToolCtrlr&>(controller).Params();
-  return {.mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = nullptr,
+  return {.record = &p.header, .mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = nullptr,
           .traceOn = &p.traceOn, .traceMode = &p.traceMode, .traceInterval = &p.traceInterval,
           .traceSteps = &p.traceSteps};
 }
 
 BrushRecordFields BroomFields(ToolCtrlr& controller) {
   BroomToolParams& p = static_cast<BroomToolCtrlr&>(controller).Params();
-  return {.mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = &p.perGroup,
+  return {.record = &p.header, .mode = &p.mode, .resistance = &p.resistance, .radius = &p.areaRadius, .perGroup = &p.perGroup,
           .traceOn = &p.traceOn, .traceMode = &p.traceMode, .traceInterval = &p.traceInterval,
           .traceSteps = &p.traceSteps};
 }
@@ -40,14 +42,14 @@ constexpr BrushViewLayout kCraftLayout{
     .traceBox = 1044, .traceModeList = 1046,
     .intervalLabel = 1053, .intervalEdit = 1048, .intervalSpin = 1051,
     .stepsLabel = 1054, .stepsEdit = 1049, .stepsSpin = 1052,
-    .fields = CraftFields};
+    .fields = CraftFields, .rows = CraftToolParamKeys};
 constexpr BrushViewLayout kBroomLayout{
     .dialogId = 653, .modeButtons = {1023, 1024, 1025, 1026}, .modeBitmaps = {639, 641, 642, 643},
     .resistanceList = 1029, .perGroupBox = 1027, .radiusEdit = 1031, .radiusSpin = 1034,
     .traceBox = 1028, .traceModeList = 1030,
     .intervalLabel = 1037, .intervalEdit = 1032, .intervalSpin = 1035,
     .stepsLabel = 1038, .stepsEdit = 1033, .stepsSpin = 1036,
-    .fields = BroomFields};
+    .fields = BroomFields, .rows = BroomToolParamKeys};
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
@@ -87,7 +89,7 @@ void BrushToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool BrushToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_intervalSpin, &m_stepsSpin}) MakeStepSpin(*spin);
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_intervalSpin, &m_stepsSpin}) MakeStepSpin(spin);
   for (int k = 0; k < 4; ++k) ShowButtonPicture(m_modeButtons[k], m_layout.modeBitmaps[k]);
   return true;
 }
@@ -120,11 +122,10 @@ void BrushToolViewController::UpdateControls(int32_t) {
     SetModeButtons(*f.mode);
     m_resistanceList.SetCurSel(*f.resistance);
     if (f.perGroup != nullptr) m_perGroupBox.SetCheck(Checked(*f.perGroup != 0));
-    SetEditTextRealUnits(&m_radiusEdit, *f.radius, kLengthDigits);
     m_traceBox.SetCheck(Checked(*f.traceOn != 0));
     m_traceModeList.SetCurSel(*f.traceMode);
-    SetEditTextRealUnits(&m_intervalEdit, *f.traceInterval, kLengthDigits);
-    SetWindowTextInt(&m_stepsEdit, TraceStepCount(*f.traceSteps));
+    for (const int32_t edit : {m_layout.radiusEdit, m_layout.intervalEdit, m_layout.stepsEdit})
+      ShowFieldNumber(*GetDlgItem(edit), *RowOfControl(m_layout.rows(), edit), 0, *f.record);
     UpdateTraceControls();
   });
 }
@@ -166,35 +167,24 @@ void BrushToolViewController::OnSelectionChange(int32_t id) {
 }
 
 void BrushToolViewController::OnKillFocus(int32_t id) {
-  const BrushRecordFields f = Fields();
-  GuardedHandler([&] {
-    if (id == m_layout.radiusEdit) {
-      ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, f.radius);
-    } else if (id == m_layout.intervalEdit) {
-      ReadLength(m_intervalEdit, 1, 4000, kLengthDigits, f.traceInterval);
-    } else if (id == m_layout.stepsEdit) {
-      *f.traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
-    }
-  });
+  if (id != m_layout.radiusEdit && id != m_layout.intervalEdit && id != m_layout.stepsEdit) return;
+  GuardedHandler([&] { ReadFieldNumber(*GetDlgItem(id), *RowOfControl(m_layout.rows(), id), 0, *Fields().record); });
+}
+
+int32_t BrushToolViewController::EditOfSpin(int32_t spin) const {
+  return spin == m_layout.radiusSpin     ? m_layout.radiusEdit
+         : spin == m_layout.intervalSpin ? m_layout.intervalEdit
+         : spin == m_layout.stepsSpin    ? m_layout.stepsEdit
+                                         : 0;
 }
 
 void BrushToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   *result = 0;
-  int32_t edit = 0;
-  GuardedHandler([&] {
-    if (id == m_layout.radiusSpin) {
-      StepLength(m_radiusEdit, notify->delta, kLengthDigits);
-      edit = m_layout.radiusEdit;
-    } else if (id == m_layout.intervalSpin) {
-      StepLength(m_intervalEdit, notify->delta, kLengthDigits);
-      edit = m_layout.intervalEdit;
-    } else if (id == m_layout.stepsSpin) {
-      StepWholeNumber(m_stepsEdit, notify->delta);
-      edit = m_layout.stepsEdit;
-    }
-  });
-  if (edit != 0) OnKillFocus(edit);
+  const int32_t edit = EditOfSpin(id);
+  if (edit == 0) return;
+  GuardedHandler([&] { StepFieldNumber(*GetDlgItem(edit), *RowOfControl(m_layout.rows(), edit), notify->delta); });
+  OnKillFocus(edit);
 }
 
 BEGIN_MESSAGE_MAP(BrushToolViewController, ToolViewController)

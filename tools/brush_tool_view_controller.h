@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/mfc/controls.h"
+#include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -13,6 +15,7 @@ namespace kaleidon {
 
 // Where a view finds the record's fields; `perGroup` is null for the craft tool.
 struct BrushRecordFields {
+  ParamsHeader* record;
   int16_t* mode;
   int16_t* resistance;
   double* radius;
@@ -31,6 +34,7 @@ struct BrushViewLayout {
   int32_t resistanceList, perGroupBox, radiusEdit, radiusSpin, traceBox, traceModeList;
   int32_t intervalLabel, intervalEdit, intervalSpin, stepsLabel, stepsEdit, stepsSpin;
   BrushRecordFields (*fields)(ToolCtrlr& controller);
+  std::span<const RecordKey> (*rows)();  // the radius, interval and steps edits are their rows' controls
 };
 
 class BrushToolViewController : public ToolViewController {
@@ -59,6 +63,8 @@ class BrushToolViewController : public ToolViewController {
 
  private:
   BrushRecordFields Fields() const { return m_layout.fields(*m_controller); }
+  // The edit of the radius, interval or steps spin; 0 for another control.
+  int32_t EditOfSpin(int32_t spin) const;
 
   const BrushViewLayout& m_layout;
   ZBTBitmapButton m_modeButtons[4];

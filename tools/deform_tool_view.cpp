@@ -13,18 +13,6 @@ namespace {
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
-// The field's number as the record keeps it: a point row's part, or the row's field.
-double RecordValue(const ParamsHeader& record, const RecordKey& row, int part) {
-  return row.type == RecordPoint ? LoadPart(record, row, part) : LoadField(record, row);
-}
-
-void StoreValue(ParamsHeader& record, const RecordKey& row, int part, double value) {
-  if (row.type == RecordPoint)
-    StorePart(record, row, part, value);
-  else
-    StoreField(record, row, value);
-}
-
 }  // namespace
 
 DeformToolView* DeformToolView::Make(mfc::CWnd* parent, ToolCtrlr* controller, const DeformToolTable& table) {
@@ -39,10 +27,8 @@ DeformToolView::DeformToolView(mfc::CWnd* parent, ToolCtrlr* controller, const D
       m_styleButtons(std::make_unique<ZBTBitmapButton[]>(table.styleButtons.size())),
       m_spins(std::make_unique<mfc::CSpinButtonCtrl[]>(table.numbers.size())) {}
 
-const ToolNumberField* DeformToolView::FieldOfEdit(int32_t edit) const {
-  for (const ToolNumberField& field : m_table.numbers)
-    if (field.edit == edit) return &field;
-  return nullptr;
+const NumberField* DeformToolView::FieldOfEdit(int32_t edit) const {
+  return NumberFieldOfEdit(m_table.numbers, edit);
 }
 
 void DeformToolView::DoDataExchange(mfc::CDataExchange* dx) {
@@ -56,7 +42,7 @@ void DeformToolView::DoDataExchange(mfc::CDataExchange* dx) {
 bool DeformToolView::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) MakeStepSpin(m_spins[k]);
+  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) MakeStepSpin(&m_spins[k]);
   for (std::size_t style = 0; style < m_table.styleButtons.size(); ++style)
     ShowButtonPicture(m_styleButtons[style], m_table.styleBitmap(static_cast<int32_t>(style)));
   return true;
@@ -72,7 +58,7 @@ void DeformToolView::ShowStyle(int32_t style) {
   if (m_table.styleBoundBox != 0) GetDlgItem(m_table.styleBoundBox)->EnableWindow(m_table.boxUsable(style));
 }
 
-void DeformToolView::ShowField(const ToolNumberField& field, bool show) {
+void DeformToolView::ShowField(const NumberField& field, bool show) {
   const win::Show how = show ? win::Show::Show : win::Show::Hide;
   for (const int32_t id : {field.label, field.edit, field.spin})
     if (id != 0) GetDlgItem(id)->ShowWindow(how);
@@ -82,7 +68,7 @@ void DeformToolView::UpdateTraceControls() {
   const bool followDrag = LoadField(Record(), RowOfTableControl(m_table.traceModeList)) == double{kTraceFollowDrag};
   const bool on = LoadField(Record(), RowOfTableControl(m_table.traceBox)) != 0;
   const auto row = [&](int32_t edit) {
-    const ToolNumberField& field = *FieldOfEdit(edit);
+    const NumberField& field = *FieldOfEdit(edit);
     return std::array<mfc::CWnd*, 3>{GetDlgItem(field.label), GetDlgItem(field.edit), GetDlgItem(field.spin)};
   };
   const std::array<mfc::CWnd*, 3> interval = row(m_table.intervalEdit), steps = row(m_table.stepsEdit);
@@ -90,17 +76,10 @@ void DeformToolView::UpdateTraceControls() {
   m_traceModeList.EnableWindow(on);
 }
 
-void DeformToolView::ShowNumber(const ToolNumberField& field) {
+void DeformToolView::ShowNumber(const NumberField& field) {
   int part = 0;
-  const RecordKey& row = RowOfTableControl(field.edit);
-  if (row.controlV == field.edit) part = 1;
-  const double value = RecordValue(Record(), row, part);
-  mfc::CWnd* edit = GetDlgItem(field.edit);
-  switch (row.shown) {
-    case Shown::kPoints: SetEditTextRealUnits(edit, value, row.digits); break;
-    case Shown::kWhole: SetWindowTextInt(edit, static_cast<int32_t>(value)); break;
-    default: SetWindowTextReal(edit, ShownFromRecord(row.shown, value), row.digits); break;
-  }
+  const RecordKey& row = *RowOfFieldEdit(m_table.rows, field.edit, &part);
+  ShowFieldNumber(*GetDlgItem(field.edit), row, part, Record());
 }
 
 void DeformToolView::UpdateControls(int32_t) {
@@ -110,28 +89,15 @@ void DeformToolView::UpdateControls(int32_t) {
     ShowStyle(static_cast<int32_t>(LoadField(record, m_table.rows.front())));
     for (const RecordKey& row : m_table.rows)
       if (row.type == RecordBool && row.control != 0) CheckDlgButton(row.control, Checked(LoadField(record, row) != 0));
-    for (const ToolNumberField& field : m_table.numbers) ShowNumber(field);
+    for (const NumberField& field : m_table.numbers) ShowNumber(field);
     UpdateTraceControls();
   });
 }
 
-void DeformToolView::ReadNumber(const ToolNumberField& field) {
-  const RecordKey& row = RowOfTableControl(field.edit);
-  const int part = row.controlV == field.edit ? 1 : 0;
-  mfc::CWnd& edit = *GetDlgItem(field.edit);
-  if (row.shown == Shown::kPoints) {
-    double points = RecordValue(Record(), row, part);
-    if (ReadLength(edit, row.low, row.high, row.digits, &points)) StoreValue(Record(), row, part, points);
-  } else if (row.shown == Shown::kWhole) {
-    const auto whole = static_cast<int32_t>(std::clamp(std::trunc(TypedNumber(edit)), row.low, row.high));
-    SetWindowTextInt(&edit, whole);
-    StoreValue(Record(), row, part, whole);
-  } else {
-    const double shown = std::clamp(TypedNumber(edit), ShownFromRecord(row.shown, row.low),
-                                    ShownFromRecord(row.shown, row.high));
-    StoreValue(Record(), row, part, RecordFromShown(row.shown, shown));
-    SetWindowTextReal(&edit, shown, row.digits);
-  }
+void DeformToolView::ReadNumber(const NumberField& field) {
+  int part = 0;
+  const RecordKey& row = *RowOfFieldEdit(m_table.rows, field.edit, &part);
+  ReadFieldNumber(*GetDlgItem(field.edit), row, part, Record());
 }
 
 void DeformToolView::OnButton(int32_t id) {
@@ -149,7 +115,7 @@ bool DeformToolView::OnCommand(win::WParam wp, win::LParam lp) {
   const auto id = static_cast<int32_t>(win::lowWord(wp));
   const auto code = static_cast<uint32_t>(win::highWord(wp));
   if (code == win::edit::KillFocus) {
-    if (const ToolNumberField* field = FieldOfEdit(id)) {
+    if (const NumberField* field = FieldOfEdit(id)) {
       GuardedHandler([&] { ReadNumber(*field); });
       return true;
     }
@@ -177,19 +143,10 @@ bool DeformToolView::OnCommand(win::WParam wp, win::LParam lp) {
 bool DeformToolView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
   const auto* header = reinterpret_cast<const win::NotifyHeader*>(lp);
   if (header != nullptr && header->code == win::up_down::DeltaPosition) {
-    for (const ToolNumberField& field : m_table.numbers) {
+    for (const NumberField& field : m_table.numbers) {
       if (field.spin != static_cast<int32_t>(header->id)) continue;
-      const RecordKey& row = RowOfTableControl(field.edit);
-      const double delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta * row.step;
-      mfc::CWnd& edit = *GetDlgItem(field.edit);
-      GuardedHandler([&] {
-        if (row.shown == Shown::kPoints)
-          StepLength(edit, delta, row.digits);
-        else if (row.shown == Shown::kWhole)
-          StepWholeNumber(edit, delta);
-        else
-          SetWindowTextReal(&edit, TypedNumber(edit) + delta, row.digits);
-      });
+      const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
+      GuardedHandler([&] { StepFieldNumber(*GetDlgItem(field.edit), RowOfTableControl(field.edit), delta); });
       GuardedHandler([&] { ReadNumber(field); });
       *result = 0;
       return true;

@@ -14,23 +14,17 @@
 #include "platform/mfc/controls.h"
 #include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/record_fields.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
-
-// A number field: the edit is the control of its row (or of a point row's second part).
-struct ToolNumberField {
-  int32_t edit;
-  int32_t spin;
-  int32_t label = 0;  // 0: the row's label has no id
-};
 
 struct DeformToolTable {
   int32_t dialogId;
   std::span<const RecordKey> rows;
   std::span<const int32_t> styleButtons;  // by style
   int32_t (*styleBitmap)(int32_t style);
-  std::span<const ToolNumberField> numbers;
+  std::span<const NumberField> numbers;
   std::span<const char* const> traceModes;  // the trace mode list's texts
   int32_t traceBox, traceModeList;
   int32_t intervalEdit, stepsEdit;          // the edits of the trace rows
@@ -60,15 +54,15 @@ class DeformToolView : public ToolViewController {
   virtual void ShowStyle(int32_t style);
   void UpdateTraceControls();
   // Shows the field's label, edit and spin, or hides them.
-  void ShowField(const ToolNumberField& field, bool show);
+  void ShowField(const NumberField& field, bool show);
   ParamsHeader& Record() const { return *m_controller->currentRecord; }
   const DeformToolTable& m_table;
 
  private:
-  const ToolNumberField* FieldOfEdit(int32_t edit) const;
+  const NumberField* FieldOfEdit(int32_t edit) const;
   const RecordKey& RowOfTableControl(int32_t control) const { return *RowOfControl(m_table.rows, control); }
-  void ShowNumber(const ToolNumberField& field);
-  void ReadNumber(const ToolNumberField& field);
+  void ShowNumber(const NumberField& field);
+  void ReadNumber(const NumberField& field);
   void OnButton(int32_t id);
 
   std::unique_ptr<ZBTBitmapButton[]> m_styleButtons;

@@ -15,9 +15,9 @@ constexpr int32_t kTypeLabel = 1095;
 // Edits 1069 + k and spins 1079 + k: width, height, thickness, magnification, minimum h and v,
 // interval, steps, twirl angle, cycle. The width and height rows' labels have no id.
 constexpr int32_t kTypeButtons[kLensTypeCount] = {1062, 1063, 1064, 1065};
-constexpr ToolNumberField kNumbers[] = {
-    {1069, 1079},       {1070, 1080},       {1071, 1081, 1089}, {1072, 1082, 1090}, {1073, 1083, 1091},
-    {1074, 1084, 1092}, {1075, 1085, 1093}, {1076, 1086, 1094}, {1077, 1087, 1096}, {1078, 1088, 1097},
+constexpr NumberField kNumbers[] = {
+    {1069, 1079},       {1070, 1080},       {1071, 1081, 0, 1089}, {1072, 1082, 0, 1090}, {1073, 1083, 0, 1091},
+    {1074, 1084, 0, 1092}, {1075, 1085, 0, 1093}, {1076, 1086, 0, 1094}, {1077, 1087, 0, 1096}, {1078, 1088, 0, 1097},
 };
 // The amount rows and the lens type each shows with.
 constexpr struct {

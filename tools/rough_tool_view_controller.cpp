@@ -9,6 +9,10 @@
 #include "tools/brush_tool_view_controller.h"
 #include "tools/rough_tool.h"
 #include "tools/trace.h"
+#include "presets/record_table.h"
+#include "presets/records/tools.h"
+#include "ui/record_fields.h"
+#include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -31,12 +35,14 @@ enum RoughControl : int32_t {
 
 namespace {
 
-constexpr int32_t kLengthDigits = 4;
 constexpr const char* kRoughTraceTexts[] = {"片道を等速で", "片道を加速して", "片道を減速して",
                                             "往復を等速で", "往復を加速して", "往復を減速して"};
 constexpr int32_t kRoughTraceModeCount = 6;
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
+
+// The row of the rough record whose control the edit is.
+const RecordKey& RowOf(int32_t edit) { return *RowOfControl(RoughToolParamKeys(), edit); }
 
 }  // namespace
 
@@ -66,7 +72,7 @@ void RoughToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool RoughToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) MakeStepSpin(*spin);
+  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) MakeStepSpin(spin);
   return true;
 }
 
@@ -87,10 +93,9 @@ void RoughToolViewController::UpdateControls(int32_t) {
     const RoughToolParams& p = Params();
     m_polylineButton.SetCheck(Checked(p.lineMode == 0));
     m_curveButton.SetCheck(Checked(p.lineMode == 1));
-    SetEditTextRealUnits(&m_radiusEdit, p.areaRadius, kLengthDigits);
+    for (const int32_t edit : {kRadiusEdit, kStepsEdit}) ShowFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, p.header);
     m_traceBox.SetCheck(Checked(p.traceOn != 0));
     m_traceModeList.SetCurSel(p.traceMode);
-    SetWindowTextInt(&m_stepsEdit, TraceStepCount(p.traceSteps));
     m_randomBox.SetCheck(Checked(p.changeRandomSequence != 0));
     UpdateTraceControls();
   });
@@ -119,28 +124,20 @@ void RoughToolViewController::OnChangeRandomSequence() {
   Params().changeRandomSequence = m_randomBox.GetCheck() == win::button::Checked ? 1 : 0;
 }
 
-void RoughToolViewController::OnRadiusKillFocus() {
-  GuardedHandler([&] { ReadLength(m_radiusEdit, kMinAreaRadius, kMaxAreaRadius, kLengthDigits, &Params().areaRadius); });
+void RoughToolViewController::ReadNumber(int32_t edit) {
+  GuardedHandler([&] { ReadFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, Params().header); });
 }
 
-void RoughToolViewController::OnStepsKillFocus() {
-  GuardedHandler([&] {
-    Params().traceSteps = ReadWholeNumber(m_stepsEdit, kMaxTraceSteps);
-  });
-}
+void RoughToolViewController::OnRadiusKillFocus() { ReadNumber(kRadiusEdit); }
+
+void RoughToolViewController::OnStepsKillFocus() { ReadNumber(kStepsEdit); }
 
 void RoughToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
   const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
   *result = 0;
-  GuardedHandler([&] {
-    if (id == kRadiusSpin) {
-      StepLength(m_radiusEdit, notify->delta, kLengthDigits);
-    } else {
-      StepWholeNumber(m_stepsEdit, notify->delta);
-    }
-  });
-  if (id == kRadiusSpin) OnRadiusKillFocus();
-  else OnStepsKillFocus();
+  const int32_t edit = id == kRadiusSpin ? kRadiusEdit : kStepsEdit;
+  GuardedHandler([&] { StepFieldNumber(*GetDlgItem(edit), RowOf(edit), notify->delta); });
+  ReadNumber(edit);
 }
 
 BEGIN_MESSAGE_MAP(RoughToolViewController, ToolViewController)

@@ -36,6 +36,8 @@ class RoughToolViewController : public ToolViewController {
 
  private:
   RoughToolParams& Params() const;
+  // Reads the radius or steps edit into the record through its row.
+  void ReadNumber(int32_t edit);
 
   mfc::CButton m_polylineButton, m_curveButton, m_traceBox, m_randomBox;
   mfc::CComboBox m_traceModeList;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "geometry/path_segment.h"
+#include "presets/records/tools.h"
 
 namespace kaleidon {
 
@@ -21,8 +22,6 @@ enum TraceMode : int16_t {
 };
 constexpr int16_t kTraceModeCount = 7;
 extern const char* const kTraceModeTexts[kTraceModeCount];
-
-constexpr int32_t kMaxTraceSteps = 4000;
 
 // The trace entries of the drag in progress ("g buffer for trace", a host memory block): the
 // samples taken while dragging, or the step positions made at the release.

@@ -1,7 +1,6 @@
 #include "ui/view_controller.h"
 
 #include <algorithm>
-#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -11,6 +10,7 @@
 #include "core/host_string.h"
 #include "suites/host_suites.h"
 #include "ui/host_ui.h"
+#include "ui/typed_number.h"
 #include "ui/ui_resources.h"
 #include "ui/window_utilities.h"
 
@@ -50,24 +50,6 @@ std::string LengthText(double points, int32_t precision) {
   ReceivedString text;
   if (sHostUi == nullptr || sHostUi->formatLength(points, precision, text.out()) != sdk::kNoError) return {};
   return text.Text();
-}
-
-// The number a field's text starts with, as the C library reads it, and the rest of the text
-// after it; a text that starts with no number reads as 0 with nothing after it.
-struct LeadingNumber {
-  double value = 0;
-  std::u16string rest;
-};
-LeadingNumber ReadLeadingNumber(std::u16string_view text) {
-  std::size_t at = text.find_first_not_of(u" \t\n");
-  if (at == std::u16string_view::npos) return {};
-  if (text[at] == u'+') ++at;
-  std::string digits;
-  for (std::size_t i = at; i < text.size() && text[i] < 0x80; ++i) digits += static_cast<char>(text[i]);
-  double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc{} || !std::isfinite(value)) return {};
-  return {value, std::u16string(text.substr(at + static_cast<std::size_t>(end - digits.data())))};
 }
 
 }  // namespace
@@ -127,37 +109,13 @@ bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, doub
 }
 
 void StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
-  const LeadingNumber number = ReadLeadingNumber(edit.GetWindowText());
+  char typed[kNumberTextSize];
+  GetWindowTextUtf8(&edit, typed, sizeof typed);
+  const LeadingReal number = ReadLeadingReal(typed);
+  // The number and the blanks before it are ASCII: as many UTF-16 units as bytes.
+  const std::u16string rest = number.length == 0 ? std::u16string() : edit.GetWindowText().substr(number.length);
   SetWindowTextReal(&edit, number.value + amount, precision);
-  if (!number.rest.empty()) edit.SetWindowText(edit.GetWindowText() + number.rest);
-}
-
-double TypedNumber(mfc::CWnd& edit) {
-  char text[kNumberTextSize];
-  GetWindowTextUtf8(&edit, text, sizeof text);
-  const char* first = text;
-  while (*first == ' ' || *first == '\t') ++first;
-  if (*first == '+') ++first;
-  double number = 0;
-  const auto [end, error] = std::from_chars(first, text + std::char_traits<char>::length(text), number);
-  return error == std::errc{} && std::isfinite(number) ? number : 0;
-}
-
-void StepWholeNumber(mfc::CWnd& edit, double delta) {
-  const double stepped = std::trunc(TypedNumber(edit)) + delta;
-  SetWindowTextInt(&edit, static_cast<int32_t>(std::clamp(stepped, -1.0e9, 1.0e9)));
-}
-
-int32_t ReadWholeNumber(mfc::CWnd& edit, double most) {
-  const int32_t value = static_cast<int32_t>(std::clamp(std::trunc(TypedNumber(edit)), 1.0, most));
-  SetWindowTextInt(&edit, value);
-  return value;
-}
-
-void MakeStepSpin(mfc::CSpinButtonCtrl& spin) {
-  spin.SetRange32(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  const win::Acceleration acceleration{0, 1};
-  spin.SetAccel(1, &acceleration);
+  if (!rest.empty()) edit.SetWindowText(edit.GetWindowText() + rest);
 }
 
 void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position) {

@@ -48,17 +48,6 @@ bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, doub
 // the unit it is shown in (the text after the number stays). The caller then reads the field.
 void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
 
-// The number a field's text starts with (its first 128 bytes, "." as the decimal point whatever
-// the locale); 0 for text that is none.
-double TypedNumber(mfc::CWnd& edit);
-// A whole-number field's spin click: `delta` added to the whole part of its number.
-void StepWholeNumber(mfc::CWnd& edit, double delta);
-// The whole part of a whole-number field's number, held to 1..most and shown again.
-int32_t ReadWholeNumber(mfc::CWnd& edit, double most);
-// A spin that keeps no value of its own (its handler steps the edit's number): the whole range,
-// one a click.
-void MakeStepSpin(mfc::CSpinButtonCtrl& spin);
-
 // Moves a slider or dial as its scroll message says.
 void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position);
 

@@ -1,5 +1,6 @@
 #include "presets/records/fractalize.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "presets/preset_globals.h"
@@ -12,22 +13,25 @@ namespace {
 using R = FractalizeParams;
 constexpr RecordKey kKeys[] = {
     // A generator outside the list draws shape 1.
-    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1),
-    KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).Default(100),
-    KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1),
-    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5),
-    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0),
-    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0),
-    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0),
-    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0),
-    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0),
+    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator"),
+    KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).Default(100).Dictionary("genHeight")
+        .Control(1423, 1, 3),
+    KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1).Dictionary("level"),
+    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5).Dictionary("density").Control(1426, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0).Dictionary("uneven").Control(1428, 1, 3),
+    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit"),
+    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH").Control(1824),
+    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV").Control(1825),
+    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0).Dictionary("constantSize").Control(1917),
     KALEIDON_KEY(R, "K", RecordInt, seed),
     // A skip is a share of its piece: beyond 0..100 % the subdivision's pieces and skips take
     // lengths below 0.
-    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
-    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0),
-    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Default(0),
-    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1),
+    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
+        .Dictionary("gapSpaceRatio").Control(1914, 1, 3),
+    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
+        .Dictionary("shiftGapRatio").Control(1919, 1, 3),
+    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Default(0).Dictionary("uneven_f").Control(1918),
+    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1).Dictionary("unevenGen_f").Control(1923),
 };
 
 constexpr char kLegacyDistortionWarning[] =
@@ -83,33 +87,30 @@ void AdmitFractalizeParams(R& b) {
 }
 
 void FractalizeReadDictionary(sdk::DictionaryHandle dictionary, R& b) {
-  const auto integer = [&](const char* key, int32_t& field) {
-    int32_t value = 0;
-    if (sDictionary->getInteger(dictionary, key, &value) == sdk::kNoError) field = value;
-  };
-  const auto real = [&](const char* key, double& field, std::optional<double> missing) {
-    double value = 0;
-    if (sDictionary->getReal(dictionary, key, &value) == sdk::kNoError) {
-      field = value;
-    } else if (missing) {
-      field = *missing;
+  bool beforeSwitch = false;
+  for (const RecordKey& row : kKeys) {
+    if (row.dictionary == nullptr) continue;
+    std::optional<double> read;
+    if (row.type == RecordBool) {
+      bool value = false;
+      if (sDictionary->getBoolean(dictionary, row.dictionary, &value) == sdk::kNoError) read = Flag(value);
+    } else if (row.type == RecordReal) {
+      double value = 0;
+      if (sDictionary->getReal(dictionary, row.dictionary, &value) == sdk::kNoError) read = value;
+    } else {
+      int32_t value = 0;
+      if (sDictionary->getInteger(dictionary, row.dictionary, &value) == sdk::kNoError) read = value;
     }
-  };
-  const auto flag = [&](const char* key, int32_t& field) {
-    bool value = false;
-    const bool known = sDictionary->getBoolean(dictionary, key, &value) == sdk::kNoError;
-    field = Flag(known && value);
-    return known;
-  };
-  integer("generator", b.generator);
-  real("genHeight", b.genHeight, std::nullopt);
-  integer("level", b.level);
-  real("density", b.density, std::nullopt);
-  real("uneven", b.uneven, std::nullopt);
-  flag("reverseH", b.reverseH);
-  flag("reverseV", b.reverseV);
+    if (read) {
+      StoreField(b.header, row, *read);
+    } else if (row.offset == offsetof(R, uneven_f)) {
+      beforeSwitch = true;
+    } else if (row.whenMissing) {
+      StoreField(b.header, row, *row.whenMissing);
+    }
+  }
   b.unevenUnit = 0;
-  if (!flag("uneven_f", b.uneven_f)) {
+  if (beforeSwitch) {
     // Written by the older generation, which had no switch: distortion is on exactly when it has
     // an amount, at a size that can no longer be matched.
     b.uneven_f = Flag(b.uneven != 0);
@@ -118,33 +119,10 @@ void FractalizeReadDictionary(sdk::DictionaryHandle dictionary, R& b) {
       ShowHostWarning(kLegacyDistortionWarning);
     }
   }
-  flag("unevenGen_f", b.unevenGen_f);
-  flag("constantSize", b.constantSize);
-  real("gapSpaceRatio", b.gapSpaceRatio, 0.0);
-  real("shiftGapRatio", b.shiftGapRatio, 0.0);
   AdmitFractalizeParams(b);
 }
 
-sdk::ErrorCode FractalizeWriteDictionary(sdk::DictionaryHandle dictionary, const R& b) {
-  const sdk::ErrorCode results[] = {
-      sDictionary->setInteger(dictionary, "generator", b.generator),
-      sDictionary->setBoolean(dictionary, "reverseH", b.reverseH != 0),
-      sDictionary->setBoolean(dictionary, "reverseV", b.reverseV != 0),
-      sDictionary->setReal(dictionary, "genHeight", b.genHeight),
-      sDictionary->setInteger(dictionary, "level", b.level),
-      sDictionary->setReal(dictionary, "density", b.density),
-      sDictionary->setReal(dictionary, "uneven", b.uneven),
-      sDictionary->setInteger(dictionary, "unevenUnit", b.unevenUnit),
-      sDictionary->setBoolean(dictionary, "uneven_f", b.uneven_f != 0),
-      sDictionary->setBoolean(dictionary, "constantSize", b.constantSize != 0),
-      sDictionary->setBoolean(dictionary, "unevenGen_f", b.unevenGen_f != 0),
-      sDictionary->setReal(dictionary, "gapSpaceRatio", b.gapSpaceRatio),
-      sDictionary->setReal(dictionary, "shiftGapRatio", b.shiftGapRatio),
-  };
-  for (const sdk::ErrorCode result : results)
-    if (result != sdk::kNoError) return result;
-  return sdk::kNoError;
-}
+std::span<const RecordKey> FractalizeParamKeys() { return kKeys; }
 
 void ResetFractalizeLegacyWarning() { gLegacyWarningShown = false; }
 

@@ -1,6 +1,7 @@
 // The fractalize effect's and filter's parameter record ("KALEIDON4_PST_Fractalize.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include "presets/records/record_common.h"
 
 namespace kaleidon {
+
+struct RecordKey;
 
 struct FractalizeParams {
   ParamsHeader header;
@@ -36,13 +39,14 @@ void ReadFractalizeParams(std::string_view text, FractalizeParams& block, Preset
 // outside 1..14, takes its built-in default (shape 1).
 void AdmitFractalizeParams(FractalizeParams& block);
 
-// Fills the record from an instance's dictionary (one that holds "generator"). A missing
-// generator, height, level, density or distortion leaves its field alone, other missing keys read
-// 0; the unit always reads 0. An instance of the older generation (no "uneven_f") reads distortion
+// Fills the record from an instance's dictionary (one that holds "generator"), by the rows'
+// dictionary keys. A missing key gives its field the row's value for a missing key or leaves it
+// alone; the unit always reads 0. An instance of the older generation (no "uneven_f") reads distortion
 // on exactly when it has an amount, and shows a warning the first time since the last reset.
 void FractalizeReadDictionary(sdk::DictionaryHandle dictionary, FractalizeParams& block);
-// All thirteen keys, "generator" first.
-sdk::ErrorCode FractalizeWriteDictionary(sdk::DictionaryHandle dictionary, const FractalizeParams& block);
+// The record's rows: preset keys, dialog ranges and controls, dictionary keys (written by the
+// effects' row writer).
+std::span<const RecordKey> FractalizeParamKeys();
 // The controller, made once per host run, lets the legacy warning show again.
 void ResetFractalizeLegacyWarning();
 

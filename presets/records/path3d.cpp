@@ -11,22 +11,25 @@ namespace {
 using R = _3DTFilterParams;
 constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordShort, style).OneOf(0, k3DStyleCount - 1),
-    KALEIDON_KEY(R, "C", RecordReal, styleParams[0]),
-    KALEIDON_KEY(R, "D", RecordReal, styleParams[1]),
-    KALEIDON_KEY(R, "E", RecordReal, styleParams[2]),
-    KALEIDON_KEY(R, "F", RecordReal, styleParams[3]),
-    KALEIDON_KEY(R, "G", RecordReal, inputAngles[0]),
-    KALEIDON_KEY(R, "H", RecordReal, inputAngles[1]),
-    KALEIDON_KEY(R, "I", RecordReal, inputAngles[2]),
-    KALEIDON_KEY(R, "J", RecordReal, outputAngles[0]),
-    KALEIDON_KEY(R, "K", RecordReal, outputAngles[1]),
-    KALEIDON_KEY(R, "L", RecordReal, outputAngles[2]),
+    KALEIDON_KEY(R, "C", RecordReal, styleParams[0]).Control(1441, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, styleParams[1]).Control(1445, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, styleParams[2]).Control(1449, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, styleParams[3]).Control(1453, 1, 3),
+    KALEIDON_KEY(R, "G", RecordReal, inputAngles[0]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1437, 1, 3),
+    KALEIDON_KEY(R, "H", RecordReal, inputAngles[1]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1460, 1, 3),
+    KALEIDON_KEY(R, "I", RecordReal, inputAngles[2]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1463, 1, 3),
+    KALEIDON_KEY(R, "J", RecordReal, outputAngles[0]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1466, 1, 3),
+    KALEIDON_KEY(R, "K", RecordReal, outputAngles[1]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1469, 1, 3),
+    KALEIDON_KEY(R, "L", RecordReal, outputAngles[2]).Clamp(-kMax3DAngle, kMax3DAngle).Control(1472, 1, 3),
     // Past 100 % the viewer stands closer than half the art's diagonal and the projection divides by
     // distances near 0; below 0 the viewer stands behind it.
-    KALEIDON_KEY(R, "M", RecordReal, perspective).Clamp(0, kMaxPerspective).Guard(0, kMaxPerspective),
+    KALEIDON_KEY(R, "M", RecordReal, perspective).Clamp(0, kMaxPerspective).Guard(0, kMaxPerspective)
+        .Control(1457, 1, 3),
     KALEIDON_KEY(R, "N", RecordShort, stage).OneOf(0, 1),
     KALEIDON_KEY(R, "O", RecordBool, spareFlag),
-    KALEIDON_KEY(R, "P", RecordPoint, centreOffset),
+    KALEIDON_KEY(R, "P", RecordPoint, centreOffset)
+        .Percent(-kMaxCentreOffsetRatio * 100, kMaxCentreOffsetRatio * 100)
+        .Controls(1475, 1477, 1, 3),
 };
 
 struct StyleDefaults {
@@ -124,6 +127,8 @@ void Set3DPathDefaults(R& b, int style) {
   b.centreOffset = {d.centreH, d.centreV};
   b.originOffset = {0, 0};
 }
+
+std::span<const RecordKey> Path3DParamKeys() { return kKeys; }
 
 void Write3DPathParams(std::string& text, const R& b, bool withName) { WriteRecordKeys(text, b.header, withName, kKeys); }
 

@@ -2,6 +2,7 @@
 // One preset file per 3D style ("KALEIDON4_PST_3DRotate.txt" ... "KALEIDON4_PST_3DCylinder.txt").
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,10 @@ constexpr double kMaxCentreOffsetRatio = 200;  // either way, fractions of the w
 // The preset file of a 3D style, or null outside 0..11.
 const char* PresetFileOf3DStyle(int style);
 // The built-in defaults of `style` (a style outside 0..11 counts as 0); the header is left alone.
+struct RecordKey;
+// The record's rows; the style parameters' ranges are the style's (Style3D), not the rows'.
+std::span<const RecordKey> Path3DParamKeys();
+
 void Set3DPathDefaults(_3DTFilterParams& block, int style);
 void Write3DPathParams(std::string& text, const _3DTFilterParams& block, bool withName);
 // Reads the record; every number ends within what its style's panel allows.

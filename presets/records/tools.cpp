@@ -8,8 +8,6 @@ namespace kaleidon {
 namespace {
 
 constexpr double kDefaultTraceSteps = 4.0;
-// The trace buffer holds an entry for each step and one more.
-constexpr double kMaxTraceSteps = 4000;
 // The twirl maps take a whole number of cycles from 1 to 4000.
 constexpr double kMaxTwirlCycles = 4000;
 constexpr double kMinCycles = 0.1;
@@ -62,33 +60,39 @@ constexpr RecordKey kLensKeys[] = {
 constexpr RecordKey kCraftKeys[] = {
     KALEIDON_KEY(CraftToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
     KALEIDON_KEY(CraftToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
-    KALEIDON_KEY(CraftToolParams, "C", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(CraftToolParams, "C", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
+        .Control(1047, 1, 4),
     KALEIDON_KEY(CraftToolParams, "D", RecordBool, traceOn).Default(0),
     KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6).Default(1),
-    KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval).Default(10),
+    KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1048, 1, 4),
     KALEIDON_KEY(CraftToolParams, "G", RecordReal, traceAngle).Default(Radians(30)),
-    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
+    KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1049, 1, 0),
 };
 
 constexpr RecordKey kRoughKeys[] = {
     KALEIDON_KEY(RoughToolParams, "A", RecordShort, lineMode).OneOf(0, 1).Default(0),
-    KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
+        .Control(1272, 1, 4),
     KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn).Default(0),
     KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5).Default(0),
-    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
+    KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1273, 1, 0),
     KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence).Default(0),
 };
 
 constexpr RecordKey kBroomKeys[] = {
     KALEIDON_KEY(BroomToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
     KALEIDON_KEY(BroomToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
-    KALEIDON_KEY(BroomToolParams, "C", RecordReal, areaRadius).Default(100),
+    KALEIDON_KEY(BroomToolParams, "C", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
+        .Control(1031, 1, 4),
     KALEIDON_KEY(BroomToolParams, "D", RecordBool, perGroup).Default(1),
     KALEIDON_KEY(BroomToolParams, "E", RecordBool, traceOn).Default(0),
     KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6).Default(1),
-    KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval).Default(10),
+    KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1032, 1, 4),
     KALEIDON_KEY(BroomToolParams, "H", RecordReal, traceAngle).Default(Radians(30)),
-    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Guard(1, kMaxTraceSteps).Default(kDefaultTraceSteps),
+    KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
+        .Default(kDefaultTraceSteps).Control(1033, 1, 0),
 };
 
 // Whether "Default Setting" keeps the tool's style or mode (its key "A", the first of the table).
@@ -114,6 +118,9 @@ void SweepTracesFollow(R& b) {
 std::span<const RecordKey> WarpToolParamKeys() { return kWarpKeys; }
 std::span<const RecordKey> WaveToolParamKeys() { return kWaveKeys; }
 std::span<const RecordKey> LensToolParamKeys() { return kLensKeys; }
+std::span<const RecordKey> CraftToolParamKeys() { return kCraftKeys; }
+std::span<const RecordKey> RoughToolParamKeys() { return kRoughKeys; }
+std::span<const RecordKey> BroomToolParamKeys() { return kBroomKeys; }
 
 void SetDefaultWarpToolParams(WarpToolParams& b) { SetRecordDefaults(b.header, kWarpKeys); }
 void SetDefaultWaveToolParams(WaveToolParams& b) { SetRecordDefaults(b.header, kWaveKeys); }

@@ -12,6 +12,12 @@
 
 namespace kaleidon {
 
+// The trace buffer holds an entry for each step and one more.
+inline constexpr int32_t kMaxTraceSteps = 4000;
+// The brushes' and the rough tool's area radius, in points.
+inline constexpr double kMinAreaRadius = 1;
+inline constexpr double kMaxAreaRadius = 16383;
+
 struct WarpToolParams {
   ParamsHeader header;
   int16_t style;         // "A": 0..21
@@ -86,10 +92,13 @@ struct BroomToolParams {
 
 struct RecordKey;
 
-// The record key tables of the tools with a deforming view, in the writer's key order.
+// The record key tables of the tools with an option view, in the writer's key order.
 std::span<const RecordKey> WarpToolParamKeys();
 std::span<const RecordKey> WaveToolParamKeys();
 std::span<const RecordKey> LensToolParamKeys();
+std::span<const RecordKey> CraftToolParamKeys();
+std::span<const RecordKey> RoughToolParamKeys();
+std::span<const RecordKey> BroomToolParamKeys();
 
 void SetDefaultWarpToolParams(WarpToolParams& block);
 void SetDefaultWaveToolParams(WaveToolParams& block);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_context.h"
+#include "core/host_call.h"
 #include "effects/fractalize_ctrlr.h"
 #include "effects/fractalize_paths.h"
 #include "platform/host/actions.h"
@@ -564,7 +565,8 @@ TEST_F(Fractalize, RecordFromAnInstanceDictionary) {
     written.uneven = c.uneven;
     written.unevenUnit = c.unit;
     written.level = 3;
-    ASSERT_EQ(FractalizeWriteDictionary(dictionary, written), sdk::kNoError);
+    ASSERT_EQ(FirstHostError([&] { WriteDictionaryRows(dictionary, written.header, FractalizeParamKeys()); }),
+              sdk::kNoError);
     if (!c.hasSwitch) app.effects().findDictionary(dictionary)->erase("uneven_f");
     FractalizeParams read{};
     FractalizeReadDictionary(dictionary, read);
@@ -665,7 +667,8 @@ class FractalizeLive : public Fractalize {
 
   sdk::DictionaryHandle instance(const FractalizeParams& params) {
     const sdk::DictionaryHandle dictionary = app.effects().newDictionary();
-    EXPECT_EQ(FractalizeWriteDictionary(dictionary, params), sdk::kNoError);
+    EXPECT_EQ(FirstHostError([&] { WriteDictionaryRows(dictionary, params.header, FractalizeParamKeys()); }),
+              sdk::kNoError);
     return dictionary;
   }
   sdk::ErrorCode goLive(sdk::DictionaryHandle dictionary, sdk::ArtHandle art) {

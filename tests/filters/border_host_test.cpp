@@ -152,6 +152,28 @@ TEST_F(BorderInHost, AStoredLiveObjectPastTheOutputCapMakesNothingAndShowsTheOve
   }
 }
 
+// A recorded step count past 32 bits is held at their end, as the panel holds a typed one: the
+// border asks for more steps than it can make and says so, rather than wrapping round to a
+// negative count and drawing a border of no steps.
+TEST_F(BorderInHost, AReplayedStepCountPast32BitsIsHeldAtTheirEnd) {
+  write("stars.svg", FourStars());
+  for (const char* steps : {"2147483648", "99999999999999999999"}) {
+    SCOPED_TRACE(steps);
+    const HostOutcome outcome = run(
+        std::string("open stars.svg\nselect stars\n"
+                    "action KdN4_Border_Action styl=0 atSS=1 brgt=0#Prc brtR=0 stSy=3 step=") +
+        steps + " ofst=0#Prc angl=0#Ang shdF=1 shdw=50#Prc shOf=5#Pxl shAg=45#Ang\nsave result.json\ndump host.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json result = document("result.json");
+    const json* live = LiveObjectOf(result, "stars");
+    ASSERT_NE(live, nullptr);
+    EXPECT_NE((*live)["data"]["text"].get<std::string>().find("D\t2147483647\r\n"), std::string::npos) << *live;
+    const json alerts = document("host.json")["alerts"];
+    ASSERT_EQ(alerts.size(), 1u) << alerts;
+    EXPECT_EQ(alerts[0]["text"], kOverflowAlert);
+  }
+}
+
 TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {
   fs::create_directory_symlink(kExamples, dir() / "examples");
   fs::create_directory(dir() / "out");

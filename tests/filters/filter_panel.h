@@ -23,6 +23,7 @@
 #include "platform/win/text.h"
 #include "platform/win/user.h"
 #include "platform/win/window.h"
+#include "presets/preset_files.h"
 #include "presets/preset_loading.h"
 #include "tests/filters/running_plugin.h"
 
