@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,7 +217,7 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
   write("deeper.svg", nestedSvg(1000));
   write("deepest.svg", nestedSvg(100000));
   // A saved document with 100,000 nested groups: the layer's empty art list of a new document
-  // replaced by a chain of groups.
+  // replaced by a chain of groups. Each is refused in time linear in its text.
   ASSERT_EQ(run("new\nsave empty.json\n").status, 0);
   std::string json = read("empty.json");
   const std::string emptyChildren = "\"children\":[]";
@@ -227,6 +228,14 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
   for (int i = 0; i < 100000; ++i) chain += "]}";
   json.replace(json.find(emptyChildren), emptyChildren.size(), "\"children\": [" + chain + "]");
   write("deepest.json", json);
+  // The same in the first form: indented, each art's keys in the order of their names, so that its
+  // "children" come before its "type".
+  std::string indented;
+  for (int i = 0; i < 100000; ++i) indented += "{\n  \"children\": [\n";
+  for (int i = 0; i < 100000; ++i) indented += "  ],\n  \"clip\": false,\n  \"name\": \"\",\n  \"opacity\": 1,\n  \"type\": \"group\"\n}";
+  const std::string compact = "\"children\": [" + chain;
+  json.replace(json.find(compact), compact.size(), "\"children\": [" + indented);
+  write("deepest-indented.json", json);
   struct Case {
     std::string script;
     std::string message;
@@ -235,6 +244,7 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
       {"open deeper.svg\n", "script.kal:1: deeper.svg:1002: art nested deeper than 1000 levels"},
       {"open deepest.svg\n", "script.kal:1: deepest.svg:1002: art nested deeper than 1000 levels"},
       {"open deepest.json\n", "script.kal:1: deepest.json: at /layers/0/art/children/0/children/…/children/0/children/0"},
+      {"open deepest-indented.json\n", "script.kal:1: deepest-indented.json: at /layers/0/art/children/0/children/…"},
   };
   for (const Case& c : cases) {
     HostOutcome result = run(c.script);
@@ -302,8 +312,8 @@ TEST_F(HostRun, AnArtboardWithoutHeightOpensAgain) {
 }
 
 // Small ones: a JSON number out of range names the file and line; a NUL in a script line stops the
-// run there (a file name would end at it); saving removes the temporary files that killed saves left
-// in that folder, of any file, and nothing else.
+// run there (a file name would end at it); saving removes the temporary files that killed saves on
+// this machine left in that folder, of any file, and nothing else.
 TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   write("huge.json", "{\n  \"format\": \"KALEIDON document\",\n  \"version\": 1e400\n}\n");
   HostOutcome huge = run("open huge.json\n");
@@ -319,20 +329,87 @@ TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   // No process has an id of pid_max or above.
   std::string pidMax = ReadText("/proc/sys/kernel/pid_max");
   const std::string dead = std::to_string(std::stol(pidMax)), alive = std::to_string(getpid());
-  const std::vector<std::string> stale = {".out.json.tmp-" + dead + "-1", ".out.json.tmp-" + dead + "-27",
-                                          ".other.json.tmp-" + dead + "-1", ".a.tmp-b.png.tmp-" + dead + "-3"};
-  const std::vector<std::string> others = {".out.json.tmp-" + alive + "-1",  // a save still running
-                                           ".other.json.tmp-" + alive + "-2", "out.json.tmp-" + dead + "-1",
-                                           ".out.json.tmp-x-1", ".out.json.tmp-" + dead, ".tmp-" + dead + "-1"};
+  char hostName[256] = {};
+  ASSERT_EQ(gethostname(hostName, sizeof hostName - 1), 0);
+  const std::string here = hostName;
+  const std::vector<std::string> stale = {".out.json.tmp-" + here + "-" + dead + "-1a2b",
+                                          ".other.json.tmp-" + here + "-" + dead + "-ff",
+                                          ".a.tmp-b.png.tmp-" + here + "-" + dead + "-3"};
+  const std::vector<std::string> others = {
+      ".out.json.tmp-" + here + "-" + alive + "-1",  // a save still running
+      ".out.json.tmp-other-host-" + dead + "-1",     // a save on another machine sharing the folder
+      ".out.json.tmp-" + dead + "-1",                // a name of no host
+      "out.json.tmp-" + here + "-" + dead + "-1", ".out.json.tmp-" + here + "-x-1",
+      ".out.json.tmp-" + here + "-" + dead, ".tmp-" + here + "-" + dead + "-1"};
   for (const auto& name : stale) write(name, "partial");
   for (const auto& name : others) write(name, "keep");
-  fs::create_directory(dir() / (".folder.tmp-" + dead + "-1"));
+  fs::create_directory(dir() / (".folder.tmp-" + here + "-" + dead + "-1"));
   HostOutcome saved = run("new\nsave out.json\n");
   ASSERT_EQ(saved.status, 0) << saved.errors;
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir() / name)) << name;
   for (const auto& name : others) EXPECT_EQ(read(name), "keep") << name;
-  EXPECT_TRUE(fs::is_directory(dir() / (".folder.tmp-" + dead + "-1")));
+  EXPECT_TRUE(fs::is_directory(dir() / (".folder.tmp-" + here + "-" + dead + "-1")));
   EXPECT_TRUE(fs::exists(dir() / "out.json"));
+}
+
+// The host writes only what its readers open: the symbol path filter placing a symbol of 1,200
+// rectangles 1 % apart at 1 % of its size draws far more anchor points through the instances than a
+// file may, so such a save is refused, says why and writes nothing; the picture saves.
+TEST_F(HostRun, ASaveThatWouldNotOpenAgainIsRefused) {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 100\">\n<defs><symbol id=\"many\">";
+  for (int i = 0; i < 1200; ++i)
+    svg += "<rect x=\"" + std::to_string(i % 40 * 2) + "\" y=\"" + std::to_string(i / 40 * 2) + "\" width=\"1\" height=\"1\"/>";
+  svg += "</symbol></defs>\n<path id=\"line\" d=\"M20 50 L580 50\" fill=\"none\" stroke=\"#000\"/>\n</svg>\n";
+  write("many.svg", svg);
+  const std::string apply = "open many.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
+                            "symbols select many\nselect line\nnotify selection\n"
+                            "ui type 1170 1\nui key Tab\nui type 1164 1\nui key Tab\nui click 1421\nsave out.png\n";
+  for (const std::string file : {"out.json", "out.svg"}) {
+    SCOPED_TRACE(file);
+    const HostOutcome saved = run(apply + "save " + file + "\n");
+    EXPECT_EQ(saved.status, 1);
+    EXPECT_EQ(saved.errors, "script.kal:13: " + file +
+                                ": cannot save: the symbol instances draw more than 4000000 anchor points, more than a "
+                                "file may draw to be opened again\n");
+    EXPECT_FALSE(fs::exists(dir() / file));
+    EXPECT_TRUE(fs::exists(dir() / "out.png"));
+  }
+}
+
+// A FIFO or a folder where a document, the preferences or a preset file is expected is refused at
+// once with a message naming it: nothing waits for a writer. A preset file that is no file is
+// replaced by the default one, as an invalid one is.
+TEST_F(HostRun, WhatIsNoFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir() / "fifo.svg").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir() / "fifo.json").c_str(), 0600), 0);
+  fs::create_directories(dir() / "fifo-settings");
+  ASSERT_EQ(mkfifo((dir() / "fifo-settings" / "Host Preferences.json").c_str(), 0600), 0);
+  fs::create_directories(dir() / "folder-settings" / "Host Preferences.json");
+  fs::create_directories(dir() / "preset-settings" / "KALEIDON6 User Settings");
+  const fs::path border = dir() / "preset-settings" / "KALEIDON6 User Settings" / "KALEIDON4_PST_Border.txt";
+  ASSERT_EQ(mkfifo(border.c_str(), 0600), 0);
+  launcher_ = "timeout 60 ";  // a run that waits fails rather than holding the test
+  struct Case {
+    std::string script, options;
+    int status;
+    std::string errors;
+  };
+  const std::string preferences = "fifo-settings/Host Preferences.json";
+  const std::string folder = "folder-settings/Host Preferences.json";
+  const Case cases[] = {
+      {"open fifo.svg\n", "", 1, "script.kal:1: fifo.svg: is not a regular file\n"},
+      {"open fifo.json\n", "", 1, "script.kal:1: fifo.json: is not a regular file\n"},
+      {"new\n", "--settings fifo-settings", 1, "kaleidon-host: " + preferences + ": is not a regular file\n"},
+      {"new\n", "--settings folder-settings", 1, "kaleidon-host: " + folder + ": is a folder, not a file\n"},
+      {"new\nmenu 'Live ボーダー'\n", "--settings preset-settings", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script + c.options);
+    const HostOutcome outcome = run(c.script, c.options);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.errors, c.errors);
+  }
+  EXPECT_TRUE(fs::is_regular_file(border));
 }
 
 TEST_F(HostRun, ScriptSyntaxQuitAndStandardInput) {
