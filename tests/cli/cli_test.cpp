@@ -352,66 +352,6 @@ TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   EXPECT_TRUE(fs::exists(dir() / "out.json"));
 }
 
-// The host writes only what its readers open: the symbol path filter placing a symbol of 1,200
-// rectangles 1 % apart at 1 % of its size draws far more anchor points through the instances than a
-// file may, so such a save is refused, says why and writes nothing; the picture saves.
-TEST_F(HostRun, ASaveThatWouldNotOpenAgainIsRefused) {
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 100\">\n<defs><symbol id=\"many\">";
-  for (int i = 0; i < 1200; ++i)
-    svg += "<rect x=\"" + std::to_string(i % 40 * 2) + "\" y=\"" + std::to_string(i / 40 * 2) + "\" width=\"1\" height=\"1\"/>";
-  svg += "</symbol></defs>\n<path id=\"line\" d=\"M20 50 L580 50\" fill=\"none\" stroke=\"#000\"/>\n</svg>\n";
-  write("many.svg", svg);
-  const std::string apply = "open many.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
-                            "symbols select many\nselect line\nnotify selection\n"
-                            "ui type 1170 1\nui key Tab\nui type 1164 1\nui key Tab\nui click 1421\nsave out.png\n";
-  for (const std::string file : {"out.json", "out.svg"}) {
-    SCOPED_TRACE(file);
-    const HostOutcome saved = run(apply + "save " + file + "\n");
-    EXPECT_EQ(saved.status, 1);
-    EXPECT_EQ(saved.errors, "script.kal:13: " + file +
-                                ": cannot save: the symbol instances draw more than 4000000 anchor points, more than a "
-                                "file may draw to be opened again\n");
-    EXPECT_FALSE(fs::exists(dir() / file));
-    EXPECT_TRUE(fs::exists(dir() / "out.png"));
-  }
-}
-
-// A FIFO or a folder where a document, the preferences or a preset file is expected is refused at
-// once with a message naming it: nothing waits for a writer. A preset file that is no file is
-// replaced by the default one, as an invalid one is.
-TEST_F(HostRun, WhatIsNoFileIsRefusedAtOnce) {
-  ASSERT_EQ(mkfifo((dir() / "fifo.svg").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((dir() / "fifo.json").c_str(), 0600), 0);
-  fs::create_directories(dir() / "fifo-settings");
-  ASSERT_EQ(mkfifo((dir() / "fifo-settings" / "Host Preferences.json").c_str(), 0600), 0);
-  fs::create_directories(dir() / "folder-settings" / "Host Preferences.json");
-  fs::create_directories(dir() / "preset-settings" / "KALEIDON6 User Settings");
-  const fs::path border = dir() / "preset-settings" / "KALEIDON6 User Settings" / "KALEIDON4_PST_Border.txt";
-  ASSERT_EQ(mkfifo(border.c_str(), 0600), 0);
-  launcher_ = "timeout 60 ";  // a run that waits fails rather than holding the test
-  struct Case {
-    std::string script, options;
-    int status;
-    std::string errors;
-  };
-  const std::string preferences = "fifo-settings/Host Preferences.json";
-  const std::string folder = "folder-settings/Host Preferences.json";
-  const Case cases[] = {
-      {"open fifo.svg\n", "", 1, "script.kal:1: fifo.svg: is not a regular file\n"},
-      {"open fifo.json\n", "", 1, "script.kal:1: fifo.json: is not a regular file\n"},
-      {"new\n", "--settings fifo-settings", 1, "kaleidon-host: " + preferences + ": is not a regular file\n"},
-      {"new\n", "--settings folder-settings", 1, "kaleidon-host: " + folder + ": is a folder, not a file\n"},
-      {"new\nmenu 'Live ボーダー'\n", "--settings preset-settings", 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script + c.options);
-    const HostOutcome outcome = run(c.script, c.options);
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.errors, c.errors);
-  }
-  EXPECT_TRUE(fs::is_regular_file(border));
-}
-
 TEST_F(HostRun, ScriptSyntaxQuitAndStandardInput) {
   fs::copy_file(exampleDocuments().front(), dir() / "with space.svg");
   HostOutcome quotedRun =

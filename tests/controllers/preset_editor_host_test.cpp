@@ -310,10 +310,10 @@ TEST_F(PresetsInHost, ExportsThatCannotBeWrittenAreRefusedWithAnAlertAndChangeNo
   // that rewriting it fails as on a full disk.
   fs::create_directories(dir() / "empty");
   std::string padded = presetFile("other");
-  const std::string record = padded.substr(padded.rfind("$\t"));
-  for (int i = 0; padded.size() < (std::size_t{96} << 10); ++i) padded += record;
+  for (int i = 0; padded.size() < (std::size_t{3} << 20); ++i)
+    padded += "$\tpad " + std::to_string(i) + "\r\nZ\t" + std::string(30000, '0') + "\r\n";
   WriteText(presetFolder("other") / kBorderFile, padded);
-  launcher_ = "trap '' XFSZ; ulimit -f 64; ";
+  launcher_ = "trap '' XFSZ; ulimit -f 2048; ";
   const std::string own = presetFile("s");
   const std::string other = presetFile("other");
   struct Case {
