@@ -96,6 +96,8 @@ sdk::ErrorCode KALEIDON4Plugin::HandleMessage(const char* caller, const char* se
     result = Plugin::HandleMessage(caller, selector, message);
   } catch (const sdk::HostError& error) {
     result = error.code();
+  } catch (const std::bad_alloc&) {
+    result = sdk::kOutOfMemory;
   } catch (...) {
     result = sdk::kUnexpected;
   }

@@ -81,6 +81,8 @@ extern "C" sdk::ErrorCode PluginMain(const char* caller, const char* selector, v
   kaleidon::sBasic = header->basic;
   try {
     return kaleidon::Dispatch(caller, selector, header);
+  } catch (const std::bad_alloc&) {
+    return sdk::kOutOfMemory;
   } catch (...) {
     // Nothing may unwind into the host.
     return sdk::kUnexpected;

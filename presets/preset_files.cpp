@@ -1,13 +1,16 @@
 #include "presets/preset_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
+#include "platform/win/files.h"
 #include "suites/host_suites.h"
 #include "presets/host_message.h"
 #include "presets/param_codecs.h"
@@ -89,18 +92,27 @@ sdk::ErrorCode CheckSignature(std::string_view head, size_t& signatureEnd, int32
   return sdk::kNoError;
 }
 
-// Up to `limit` bytes of the file (all of it when `limit` is 0).
+// Up to `limit` bytes of the file (all of it when `limit` is 0). Anything but a regular file (a
+// folder, a FIFO, a device) cannot be opened, at once.
 sdk::ErrorCode ReadFileBytes(const std::string& path, size_t limit, std::string& bytes) {
-  std::error_code error;
-  if (fs::is_directory(FsPath(path), error)) return kPresetCannotOpen;
-  std::ifstream in(FsPath(path), std::ios::binary);
-  if (!in) return kPresetCannotOpen;
-  const uintmax_t size = fs::file_size(FsPath(path), error);
-  if (error) return kPresetInvalid;
+  int error = 0;
+  const int fd = win::openRegularFile(FsPath(path), error);
+  if (fd < 0) return kPresetCannotOpen;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return kPresetInvalid;
+  const auto size = static_cast<uintmax_t>(status.st_size);
   if (limit == 0 && size > kMaxPresetFileBytes) return kPresetLimitExceeded;
   bytes.resize(limit == 0 ? static_cast<size_t>(size) : std::min<size_t>(limit, static_cast<size_t>(size)));
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<size_t>(in.gcount()) != bytes.size()) return kPresetInvalid;
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return kPresetInvalid;
+    done += static_cast<size_t>(got);
+  }
   return sdk::kNoError;
 }
 
@@ -123,31 +135,16 @@ sdk::ErrorCode ConvertToCurrentFormat(PresetFileImage& image) {
   return sdk::kNoError;
 }
 
-// Writes `bytes` beside the file under its temporary name and renames that over the file, so the
+// Writes `bytes` to a new temporary file beside the file and renames that over it, so the
 // previous file stays whole when anything fails.
 sdk::ErrorCode WriteFileReplacing(const std::string& path, std::string_view bytes) {
-  const fs::path target = FsPath(path);
-  const fs::path temporary = FsPath(path + "Tm");
-  std::error_code error;
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    fs::remove(temporary, error);  // a stale temporary copy that cannot be opened for writing
-    out.open(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return kPresetInvalid;
-  }
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) {
-    fs::remove(temporary, error);
-    return kPresetInvalid;
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return kPresetInvalid;
-  }
-  return sdk::kNoError;
+  win::FileReplacement file(FsPath(path));
+  return file.write(bytes) && file.commit() ? sdk::kNoError : kPresetInvalid;
 }
+
+// The folder of a preset file, locked for one read-change-write: another run sharing the folder
+// waits, so that neither writes over what the other added.
+win::FolderLock LockFolderOf(const std::string& path) { return win::FolderLock(FsPath(path).parent_path()); }
 
 // The file's bytes from its prefix and records, each record but the last ending with a line end
 // so that no record's last line can run into the next record.
@@ -291,6 +288,7 @@ sdk::ErrorCode ReadPresetRecord(const std::string& path, std::string& text, Pres
 
 sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text) {
   if (const sdk::ErrorCode error = CheckRecordText(text)) return error;
+  const win::FolderLock lock = LockFolderOf(path);
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   // Appended to a file without both fixed records, the preset would become one of them.
@@ -308,6 +306,7 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
     if (indexes.empty()) return kPresetNoSuchRecord;
     if (const sdk::ErrorCode error = CheckRecordText(*text)) return error;
   }
+  const win::FolderLock lock = LockFolderOf(path);
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   if (image.RecordCount() == 0) return kPresetNoSuchRecord;
@@ -334,6 +333,7 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
 }
 
 sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {
+  const win::FolderLock lock = LockFolderOf(path);
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   const int userPresets = static_cast<int>(image.RecordCount()) - 2;
@@ -363,6 +363,7 @@ sdk::ErrorCode CreatePresetFile(ParamsHeader& block) {
     if (const sdk::ErrorCode error = CheckRecordText(record)) return error;
     bytes += record;
   }
+  const win::FolderLock lock = LockFolderOf(path);
   return WriteFileReplacing(path, bytes);
 }
 
@@ -376,6 +377,7 @@ sdk::ErrorCode CopyPresetFiles(const std::string& sourceFolder, const std::strin
       *GetPresetGlobals().presetsUsable = 0;
       return invalid;
     }
+    const win::FolderLock lock = LockFolderOf(destination);
     if (ValidatePresetFile(destination) == sdk::kNoError) continue;
     PresetFileImage image;
     if (LoadPresetFile(source, image) != sdk::kNoError || ConvertToCurrentFormat(image) != sdk::kNoError ||

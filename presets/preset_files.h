@@ -9,8 +9,10 @@
 // whenever the file is written, so that no file ever holds both encodings. A byte of it that
 // begins no character reads as U+FFFD; the rest of the file stays readable and writable.
 //
-// Every change is written to "<file>Tm" and then renamed over the file: a failed write or rename
-// leaves the previous file as it was.
+// Every change is written to a new temporary file beside the file and then renamed over it
+// (win::FileReplacement): a failed write or rename leaves the previous file as it was. Each
+// read-change-write holds the folder's lock (win::FolderLock), so runs sharing a folder keep what
+// each of them added.
 #pragma once
 
 #include <array>

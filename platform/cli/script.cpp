@@ -1,6 +1,9 @@
 #include "platform/cli/script.h"
 
+#include <new>
 #include <optional>
+
+#include "platform/host/app.h"
 
 namespace host::cli {
 
@@ -67,10 +70,15 @@ bool runScript(std::istream& script, const std::string& scriptName, Session& ses
     try {
       std::vector<std::string> words = splitWords(line);
       if (!words.empty()) runLine(words, session);
+    } catch (const std::bad_alloc&) {
+      failure = "out of memory";
     } catch (const std::exception& e) {
       // Command, file and document errors all say what went wrong in their own words.
       failure = e.what();
     }
+    // Memory ran out in a step of this line: the step was taken back, and the run fails here.
+    if (auto outOfMemory = session.app().takeOutOfMemory(); outOfMemory && !failure)
+      failure = *outOfMemory + "; the step is undone";
     // A step queued by this line or an earlier one failed while this line ran: the cause comes
     // first, then what this line made of it.
     if (const auto& late = session.lateFailure())

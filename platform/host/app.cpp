@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -117,10 +119,11 @@ sdk::ErrorCode HostApp::sendMessage(const char* caller, const char* selector, sd
   header.self = pluginRef();
   header.globals = globals_;
   header.basic = &basicSuiteTable();
-  messageLog_.push_back({caller, selector});
+  if (options_.recordMessages) messageLog_.push_back({caller, selector});
   ++callDepth_;
   const sdk::ErrorCode result = entry_(caller, selector, &header);
   --callDepth_;
+  if (result == sdk::kOutOfMemory) noteOutOfMemory(std::string("the plug-in ran out of memory (") + caller + ": " + selector + ")");
   globals_ = header.globals;
   runDeferredWork();
   return result;
@@ -156,16 +159,31 @@ void HostApp::userAction(const std::function<void()>& action) {
     --actionDepth_;
     runDeferredWork();
     // An action that opened another document leaves the old one's transaction to it.
-    if (document && document == document_.get()) document->endTransaction();
+    if (document && document == document_.get()) endStepTransaction(*document);
   };
   ++actionDepth_;
   try {
     action();
+  } catch (const std::bad_alloc&) {
+    noteOutOfMemory("out of memory");
+    finish();
+    throw;
   } catch (...) {
     finish();
     throw;
   }
   finish();
+}
+
+void HostApp::noteOutOfMemory(const std::string& what) {
+  if (!outOfMemory_) outOfMemory_ = what;
+}
+
+std::optional<std::string> HostApp::takeOutOfMemory() { return std::exchange(outOfMemory_, std::nullopt); }
+
+void HostApp::endStepTransaction(doc::Document& document) {
+  if (outOfMemory_ && document.inTransaction()) document.undoCurrentTransaction();
+  document.endTransaction();
 }
 
 void HostApp::requestArtUpdate(sdk::ArtHandle art) {

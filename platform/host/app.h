@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +49,8 @@ struct HostOptions {
   int hostRevision = 0;
   // Where the host keeps its preferences between sessions; empty: in memory for this session only.
   std::filesystem::path preferencesFile;
+  // Keeps a record of every message sent (messageLog()); off, a long session holds nothing per message.
+  bool recordMessages = false;
 };
 
 // What the plug-in registered with the host itself (its suites' records add the rest).
@@ -108,8 +111,16 @@ class HostApp {
   sdk::ErrorCode send(const char* caller, const char* selector, Message& message) {
     return sendMessage(caller, selector, message.header);
   }
-  // Every message sent, in order.
+  // Every message sent, in order, when the host was made with recordMessages; else empty.
   const std::vector<MessageRecord>& messageLog() const { return messageLog_; }
+
+  // Memory ran out in the step in progress: the plug-in answered kOutOfMemory, or the host could
+  // not get memory for it. The step's transaction is taken back when it ends, so that the document
+  // is as it was before the step; takeOutOfMemory() tells what ran out, once.
+  void noteOutOfMemory(const std::string& what);
+  std::optional<std::string> takeOutOfMemory();
+  // Ends a step's transaction of `document`, taking it back when memory ran out in it.
+  void endStepTransaction(doc::Document& document);
 
   // Runs `work` now when nothing is in progress, otherwise when the outermost of the plug-in calls,
   // pushed application contexts and user actions in progress has ended.
@@ -234,6 +245,7 @@ class HostApp {
   int actionDepth_ = 0;
   std::vector<std::function<void()>> deferred_;
   std::vector<MessageRecord> messageLog_;
+  std::optional<std::string> outOfMemory_;
   // Plug-in art waiting for its update, in the order asked, each once.
   std::deque<sdk::ArtHandle> pendingArtUpdates_;
   std::unordered_set<sdk::ArtHandle> pendingArtUpdateSet_;

@@ -1,6 +1,7 @@
 // The host's preferences: values kept for the plug-ins between sessions, each under a prefix (a
 // plug-in's section) and a suffix (the value's name). With a file they are read when the host
-// starts and written whenever one changes.
+// starts and written whenever one changes, under the folder's lock and keeping the values another
+// run wrote meanwhile.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,8 @@ class Preferences {
  public:
   // In memory only.
   Preferences() = default;
-  // Kept in `file`; a missing or unreadable file starts empty.
+  // Kept in `file`; a missing file or one that holds no preferences starts empty. io::FileError,
+  // naming the file, when something other than a file is there (a folder, a FIFO).
   explicit Preferences(std::filesystem::path file);
 
   std::optional<sdk::IntPoint> point(const std::string& prefix, const std::string& suffix) const;
@@ -28,8 +30,6 @@ class Preferences {
   nlohmann::json toJson() const;
 
  private:
-  void save() const;
-
   std::filesystem::path file_;
   std::map<std::string, std::map<std::string, sdk::IntPoint>> points_;
 };

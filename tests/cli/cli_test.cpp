@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,7 +219,7 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
   write("deeper.svg", nestedSvg(1000));
   write("deepest.svg", nestedSvg(100000));
   // A saved document with 100,000 nested groups: the layer's empty art list of a new document
-  // replaced by a chain of groups.
+  // replaced by a chain of groups. Each is refused in time linear in its text.
   ASSERT_EQ(run("new\nsave empty.json\n").status, 0);
   std::string json = read("empty.json");
   const std::string emptyChildren = "\"children\":[]";
@@ -229,6 +230,14 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
   for (int i = 0; i < 100000; ++i) chain += "]}";
   json.replace(json.find(emptyChildren), emptyChildren.size(), "\"children\": [" + chain + "]");
   write("deepest.json", json);
+  // The same in the first form: indented, each art's keys in the order of their names, so that its
+  // "children" come before its "type".
+  std::string indented;
+  for (int i = 0; i < 100000; ++i) indented += "{\n  \"children\": [\n";
+  for (int i = 0; i < 100000; ++i) indented += "  ],\n  \"clip\": false,\n  \"name\": \"\",\n  \"opacity\": 1,\n  \"type\": \"group\"\n}";
+  const std::string compact = "\"children\": [" + chain;
+  json.replace(json.find(compact), compact.size(), "\"children\": [" + indented);
+  write("deepest-indented.json", json);
   struct Case {
     std::string script;
     std::string message;
@@ -237,6 +246,7 @@ TEST_F(HostRun, ArtNestsAThousandLevelsAndDeeperFilesAreRefused) {
       {"open deeper.svg\n", "script.kal:1: deeper.svg:1002: art nested deeper than 1000 levels"},
       {"open deepest.svg\n", "script.kal:1: deepest.svg:1002: art nested deeper than 1000 levels"},
       {"open deepest.json\n", "script.kal:1: deepest.json: at /layers/0/art/children/0/children/…/children/0/children/0"},
+      {"open deepest-indented.json\n", "script.kal:1: deepest-indented.json: at /layers/0/art/children/0/children/…"},
   };
   for (const Case& c : cases) {
     HostOutcome result = run(c.script);
@@ -304,8 +314,8 @@ TEST_F(HostRun, AnArtboardWithoutHeightOpensAgain) {
 }
 
 // Small ones: a JSON number out of range names the file and line; a NUL in a script line stops the
-// run there (a file name would end at it); saving removes the temporary files that killed saves left
-// in that folder, of any file, and nothing else.
+// run there (a file name would end at it); saving removes the temporary files that killed saves on
+// this machine left in that folder, of any file, and nothing else.
 TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   write("huge.json", "{\n  \"format\": \"KALEIDON document\",\n  \"version\": 1e400\n}\n");
   HostOutcome huge = run("open huge.json\n");
@@ -321,19 +331,26 @@ TEST_F(HostRun, NumberOverflowNulAndStaleTemporaryFiles) {
   // No process has an id of pid_max or above.
   std::string pidMax = ReadText("/proc/sys/kernel/pid_max");
   const std::string dead = std::to_string(std::stol(pidMax)), alive = std::to_string(getpid());
-  const std::vector<std::string> stale = {".out.json.tmp-" + dead + "-1", ".out.json.tmp-" + dead + "-27",
-                                          ".other.json.tmp-" + dead + "-1", ".a.tmp-b.png.tmp-" + dead + "-3"};
-  const std::vector<std::string> others = {".out.json.tmp-" + alive + "-1",  // a save still running
-                                           ".other.json.tmp-" + alive + "-2", "out.json.tmp-" + dead + "-1",
-                                           ".out.json.tmp-x-1", ".out.json.tmp-" + dead, ".tmp-" + dead + "-1"};
+  char hostName[256] = {};
+  ASSERT_EQ(gethostname(hostName, sizeof hostName - 1), 0);
+  const std::string here = hostName;
+  const std::vector<std::string> stale = {".out.json.tmp-" + here + "-" + dead + "-1a2b",
+                                          ".other.json.tmp-" + here + "-" + dead + "-ff",
+                                          ".a.tmp-b.png.tmp-" + here + "-" + dead + "-3"};
+  const std::vector<std::string> others = {
+      ".out.json.tmp-" + here + "-" + alive + "-1",  // a save still running
+      ".out.json.tmp-other-host-" + dead + "-1",     // a save on another machine sharing the folder
+      ".out.json.tmp-" + dead + "-1",                // a name of no host
+      "out.json.tmp-" + here + "-" + dead + "-1", ".out.json.tmp-" + here + "-x-1",
+      ".out.json.tmp-" + here + "-" + dead, ".tmp-" + here + "-" + dead + "-1"};
   for (const auto& name : stale) write(name, "partial");
   for (const auto& name : others) write(name, "keep");
-  fs::create_directory(dir() / (".folder.tmp-" + dead + "-1"));
+  fs::create_directory(dir() / (".folder.tmp-" + here + "-" + dead + "-1"));
   HostOutcome saved = run("new\nsave out.json\n");
   ASSERT_EQ(saved.status, 0) << saved.errors;
   for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir() / name)) << name;
   for (const auto& name : others) EXPECT_EQ(read(name), "keep") << name;
-  EXPECT_TRUE(fs::is_directory(dir() / (".folder.tmp-" + dead + "-1")));
+  EXPECT_TRUE(fs::is_directory(dir() / (".folder.tmp-" + here + "-" + dead + "-1")));
   EXPECT_TRUE(fs::exists(dir() / "out.json"));
 }
 

@@ -306,9 +306,14 @@ TEST_F(PresetsInHost, AnImportRefusesAnOverLongValueOrANameThatIsNoTextAndSaysWh
 TEST_F(PresetsInHost, ExportsThatCannotBeWrittenAreRefusedWithAnAlertAndChangeNoFile) {
   addPresets("s", {"一"});
   addPresets("other", {"二"});
-  // A folder without the border file, and one where the file cannot be replaced.
+  // A folder without the border file, and one whose file is larger than the disk has room for, so
+  // that rewriting it fails as on a full disk.
   fs::create_directories(dir() / "empty");
-  fs::create_directories(presetFolder("other") / (std::string(kBorderFile) + "Tm") / "busy");
+  std::string padded = presetFile("other");
+  for (int i = 0; padded.size() < (std::size_t{3} << 20); ++i)
+    padded += "$\tpad " + std::to_string(i) + "\r\nZ\t" + std::string(30000, '0') + "\r\n";
+  WriteText(presetFolder("other") / kBorderFile, padded);
+  launcher_ = "trap '' XFSZ; ulimit -f 2048; ";
   const std::string own = presetFile("s");
   const std::string other = presetFile("other");
   struct Case {

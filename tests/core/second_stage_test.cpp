@@ -1,6 +1,7 @@
 // The second stage of the initialisation through the loaded plug-in: what triggers it, what waits
 // for it, the host version check, the default-settings folder, the required-files alert and the
 // offer of the previous version's presets.
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -27,9 +28,13 @@ std::string FileText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The lock file that the preset writer keeps in a folder it writes into is no preset file.
 std::size_t FileCount(const fs::path& folder) {
   if (!fs::exists(folder)) return 0;
-  return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  return static_cast<std::size_t>(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(),
+                                                [](const fs::directory_entry& entry) {
+                                                  return entry.path().filename() != ".kaleidon.lock";
+                                                }));
 }
 
 // One host message and whether it must run the second stage before anything else.

@@ -87,6 +87,7 @@ host::HostOptions pluginOptions(int hostMajorVersion) {
   host::HostOptions options;
   options.pluginPath = std::filesystem::path(KALEIDON_BUILD_BIN) / "KALEIDON.aip";
   options.hostMajorVersion = hostMajorVersion;
+  options.recordMessages = true;
   return options;
 }
 

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
 #include "platform/host/io/svg_reader.h"
@@ -304,6 +305,22 @@ TEST(JsonDocument, NestedSymbolsAreMeasuredOnceAndRefusedPastTheLimit) {
     EXPECT_NE(std::string(e.what()).find("the symbol instances draw more than 4000000 anchor points"), std::string::npos)
         << e.what();
   }
+  // The host writes only what it reads: such a save is refused, says why and writes nothing.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kaleidon-bomb-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"bomb.json", "bomb.svg"}) {
+    try {
+      saveDocument(d, folder / name);
+      ADD_FAILURE() << name << " saved";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.what(), (folder / name).string() +
+                              ": cannot save: the symbol instances draw more than 4000000 anchor points, more than a "
+                              "file may draw to be opened again");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / name));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // A symbol's art shows only the symbols listed before it: no symbol can show itself, directly or

@@ -85,7 +85,12 @@ class RunningPlugin : public ::testing::Test {
     return selectors;
   }
 
-  host::HostApp app{host::HostOptions{}};
+  static host::HostOptions recordingOptions() {
+    host::HostOptions options;
+    options.recordMessages = true;
+    return options;
+  }
+  host::HostApp app{recordingOptions()};
 };
 
 }  // namespace kaleidon::testing

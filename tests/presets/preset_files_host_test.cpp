@@ -40,8 +40,15 @@ class PresetFilesInHost : public kaleidon::testing::HostScriptTest {
 };
 
 TEST_F(PresetFilesInHost, ASettingThatCannotBeKeptIsTold) {
+  // A file larger than the disk has room for: rewriting it fails as on a full disk.
+  std::string padded = read(presetFile());
+  const std::string last = padded.substr(padded.find("$\tLast Setting\r\n"));
+  const std::string fields = last.substr(last.find("\r\n") + 2);
+  for (int i = 0; padded.size() < (std::size_t{3} << 20); ++i)
+    padded += "$\tpad " + std::to_string(i) + "\r\n" + fields + "Z\t" + std::string(30000, '0') + "\r\n";
+  write(presetFile(), padded);
   const std::string before = read(presetFile());
-  fs::create_symlink("/dev/full", presetFile().string() + "Tm");  // writes there fail as on a full disk
+  launcher_ = "trap '' XFSZ; ulimit -f 2048; ";
   const HostOutcome outcome = runWithProfile("new\n"
                                              "menu 'Live ボーダー'\n"
                                              "ui target " + std::string(kPanel) + "\n"

@@ -1,6 +1,10 @@
 // Preset files: the layout written, the record operations, the limits and what a failure leaves.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -214,21 +218,56 @@ TEST_F(PresetFiles, FailuresLeaveTheFileAsItWas) {
   EXPECT_EQ(Read("p.txt"), FileWithPresets(2));
 }
 
-TEST_F(PresetFiles, ATemporaryNameThatCannotBeWrittenLeavesTheFile) {
+// A write that fails (a full disk) leaves the file and no temporary file; a link planted where the
+// temporary file was once named is never written through.
+TEST_F(PresetFiles, AFailedWriteOrAPlantedLinkLeavesTheFile) {
   const std::string path = Write("p.txt", FileWithPresets(2));
-  fs::create_directory(folder_.path() / "p.txtTm");
-  test::WriteFile(folder_.path() / "p.txtTm" / "locked", "x");
-  const int last[] = {kLastSetting};
-  EXPECT_EQ(RewritePresetFile(path, PresetRecord("Last Setting", 9), last), kPresetInvalid);
-  EXPECT_EQ(AppendToPresetFile(path, PresetRecord("P2", 2)), kPresetInvalid);
+  EXPECT_EQ(test::RunOnAFullDisk(FileWithPresets(2).size() / 2, [&] {
+              const int last[] = {kLastSetting};
+              return RewritePresetFile(path, PresetRecord("Last Setting", 9), last) == kPresetInvalid &&
+                             AppendToPresetFile(path, PresetRecord("P2", 2)) == kPresetInvalid
+                         ? 0
+                         : 1;
+            }),
+            0);
   EXPECT_EQ(Read("p.txt"), FileWithPresets(2));
 
-  // A stale temporary file from an earlier crash is simply replaced.
-  fs::remove_all(folder_.path() / "p.txtTm");
-  test::WriteFile(folder_.path() / "p.txtTm", "stale");
+  const fs::path victim = folder_.path() / "victim.txt";
+  test::WriteFile(victim, "untouched");
+  fs::create_symlink(victim, folder_.path() / "p.txtTm");
   EXPECT_EQ(AppendToPresetFile(path, PresetRecord("P2", 2)), sdk::kNoError);
   EXPECT_EQ(Read("p.txt"), FileWithPresets(3));
-  EXPECT_FALSE(fs::exists(folder_.path() / "p.txtTm"));
+  EXPECT_EQ(Read("victim.txt"), "untouched");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder_.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".kaleidon.lock", "p.txt", "p.txtTm", "victim.txt"}));
+}
+
+// Two processes adding presets to one file at once keep every preset: each read-change-write holds
+// the folder's lock.
+TEST_F(PresetFiles, TwoProcessesAddingPresetsKeepThemAll) {
+  const std::string path = Write("p.txt", FileWithPresets(0));
+  constexpr int kEach = 40;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    if (children[c] == 0) {
+      for (int i = 0; i < kEach; ++i)
+        if (AppendToPresetFile(path, PresetRecord("C" + std::to_string(c) + "-" + std::to_string(i), i)) != sdk::kNoError)
+          _exit(1);
+      _exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::vector<std::string> names = Names(path);
+  EXPECT_EQ(names.size(), std::size_t{2 * kEach});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 TEST_F(PresetFiles, AReadOnlyOrUnreadableFolderLeavesTheFile) {

@@ -121,19 +121,19 @@ TEST_F(PresetFolders, ASettingThatCannotBeSavedShowsTheAlert) {
   SetPresetFileName(prefs.header, kPrefsFileName);
   ASSERT_EQ(CreatePresetFile(prefs.header), sdk::kNoError);
   const fs::path file = profile_.path() / kPrefsFileName;
-  const fs::path temporary = profile_.path() / (std::string(kPrefsFileName) + "Tm");
   const std::string before = test::ReadFile(file);
 
-  fs::create_symlink("/dev/full", temporary);  // every write there fails as on a full disk
-  EXPECT_EQ(SavePresetOrAlert(prefs.header, kLastSetting), sdk::kNoError);
-  EXPECT_TRUE(Alerts().empty());
-
-  prefs.optionB = 1;
-  EXPECT_EQ(SavePresetOrAlert(prefs.header, kLastSetting), kPresetInvalid);
-  ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0].text, kPresetFileAlertText);
+  EXPECT_EQ(test::RunOnAFullDisk(before.size() / 2, [&] {
+              if (SavePresetOrAlert(prefs.header, kLastSetting) != sdk::kNoError || !Alerts().empty()) return 1;
+              prefs.optionB = 1;
+              if (SavePresetOrAlert(prefs.header, kLastSetting) != kPresetInvalid) return 2;
+              return Alerts().size() == 1 && Alerts()[0].text == kPresetFileAlertText ? 0 : 3;
+            }),
+            0);
   EXPECT_EQ(test::ReadFile(file), before);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+  for (const auto& entry : fs::directory_iterator(profile_.path()))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("." + std::string(kPrefsFileName))) << entry.path();
+  prefs.optionB = 1;
 
   fs::permissions(profile_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                        fs::perms::others_read | fs::perms::others_exec);
@@ -142,7 +142,7 @@ TEST_F(PresetFolders, ASettingThatCannotBeSavedShowsTheAlert) {
                                        fs::perms::others_exec);
   EXPECT_EQ(test::RunWithoutPrivileges([&] {
               const bool failed = SavePresetOrAlert(prefs.header, kLastSetting) == kPresetInvalid;
-              return failed && Alerts().size() == 2 && Alerts()[1].text == kPresetFileAlertText ? 0 : 1;
+              return failed && Alerts().size() == 1 && Alerts()[0].text == kPresetFileAlertText ? 0 : 1;
             }),
             0);
   fs::permissions(profile_.path(), fs::perms::owner_all);

@@ -1,9 +1,11 @@
 #include "tests/presets/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,20 @@ int RunWithoutPrivileges(const std::function<int()>& operation) {
   const pid_t child = fork();
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
+    _exit(operation() & 0xff);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunOnAFullDisk(std::size_t bytes, const std::function<int()>& operation) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // A write past the limit fails with EFBIG rather than ending the process.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(255);
     _exit(operation() & 0xff);
   }
   int status = 0;

@@ -38,5 +38,8 @@ std::string ToPlatform(std::string_view utf8);
 
 // Runs `operation` as an ordinary user, for whom file permissions count; its result is the exit code.
 int RunWithoutPrivileges(const std::function<int()>& operation);
+// Runs `operation` in a child process where no file may grow past `bytes`, as on a full disk;
+// its result is the exit code.
+int RunOnAFullDisk(std::size_t bytes, const std::function<int()>& operation);
 
 }  // namespace kaleidon::test

@@ -57,7 +57,7 @@ class HostScriptTest : public ::testing::Test {
     static const std::filesystem::path host = std::filesystem::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
     WriteText(dir_ / scriptName, script);
     const std::string input = scriptName == "-" ? "- < " + ShellQuoted((dir_ / "-").string()) : ShellQuoted(scriptName);
-    const std::string command = "cd " + ShellQuoted(dir_.string()) + " && " + ShellQuoted(host.string()) + " " +
+    const std::string command = "cd " + ShellQuoted(dir_.string()) + " && " + launcher_ + ShellQuoted(host.string()) + " " +
                                 options + " " + input + " > output.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
     HostOutcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("output.txt"), read("errors.txt")};
@@ -70,6 +70,10 @@ class HostScriptTest : public ::testing::Test {
   std::string read(const std::filesystem::path& file) const { return ReadText(dir_ / file); }
   void write(const std::filesystem::path& file, const std::string& text) const { WriteText(dir_ / file, text); }
   const std::filesystem::path& dir() const { return dir_; }
+
+  // Shell commands run before kaleidon-host in the same shell, ending with "; " (limits: "ulimit -v
+  // 300000; ").
+  std::string launcher_;
 
  private:
   std::filesystem::path dir_;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -92,6 +93,15 @@ class OutputBuffer {
 // What `write` puts into a buffer, as one string.
 std::string writtenText(const std::function<void(OutputBuffer&)>& write);
 
+// A file open for reading, or FileError naming it: a FIFO, a folder or a device is refused at
+// once, without waiting for a writer.
+using ReadFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+ReadFile openForReading(const std::filesystem::path& path);
+// The size of an open file; 0 when it cannot be told.
+std::size_t sizeOf(std::FILE* file);
+
+// The file's bytes. FileError names the file when it cannot be read; a FIFO, a folder or a device
+// is refused at once.
 std::string readFile(const std::filesystem::path& path);
 // A file's bytes in a block that is not cleared before the reading fills it, for a parser that
 // works in place; the same errors as readFile.
@@ -103,9 +113,9 @@ FileBytes readFileBytes(const std::filesystem::path& path);
 // The 1-based line of a byte offset in a file, counted in the file itself: for a reader whose text
 // is no longer in memory as the file has it.
 int lineInFile(const std::filesystem::path& path, std::size_t offset);
-// Writes to a temporary file beside `path` and renames it over `path`, so that a failed write
-// leaves no partial file. The temporary files in that folder left by a process that no longer runs
-// (killed while saving any file there) are removed first.
+// Writes to a new temporary file beside `path` and renames it over `path`, so that a failed write
+// leaves no partial file (win::FileReplacement: nothing planted there redirects it, and the file
+// and its folder are synced).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 // The same, for text written into the buffer by `write`, which reaches the file as it fills; when
 // `write` throws, no file is left and its exception goes on.

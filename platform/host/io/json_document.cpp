@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -38,12 +38,8 @@ std::unique_ptr<doc::Document> parseJson(std::string_view text, const std::strin
 // The file is read in blocks into one buffer as the parser needs them, what it has passed making
 // room for what comes, so that memory holds a block of the text whatever the file's size.
 std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw FileError(file.string(), 0, "is a folder, not a file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw FileError(file.string(), 0, "cannot open the file");
-  const std::size_t size = std::filesystem::file_size(file, ec);
-  if (ec) throw FileError(file.string(), 0, "cannot read the file");
+  const ReadFile in = openForReading(file);
+  const std::size_t size = sizeOf(in.get());
   constexpr std::size_t kBlock = std::size_t{4} << 20;
   std::vector<char> buffer(std::min(size, kBlock));
   jsondoc::JsonSource input;
@@ -55,8 +51,7 @@ std::unique_ptr<doc::Document> readJson(const std::filesystem::path& file) {
     std::memmove(buffer.data(), buffer.data() + (kept - input.base), keep);
     const std::size_t want = std::min(size - input.filled, kBlock);
     if (buffer.size() < keep + want) buffer.resize(keep + want);
-    in.read(buffer.data() + keep, static_cast<std::streamsize>(want));
-    if (static_cast<std::size_t>(in.gcount()) != want) throw FileError(file.string(), 0, "cannot read the file");
+    if (std::fread(buffer.data() + keep, 1, want, in.get()) != want) throw FileError(file.string(), 0, "cannot read the file");
     input.data = buffer.data();
     input.base = kept;
     input.filled += want;

@@ -152,10 +152,14 @@ class JsonReader : public ParseHooks {
     const std::size_t object = tape_.nodes[node].parent;
     if (membersNamed(object, "children") != 1) return false;
     const std::size_t holder = tape_.nodes[object].parent;
-    if (holder == Node::kNone) return false;
+    if (holder == Node::kNone || membersNamed(object, "type") == 0) return false;
+    // The way to the art costs its depth: it is taken only for art that is read as it comes, which
+    // is refused past kMaxNestingDepth, so that deeper art costs no more than its text.
+    const bool inOpenArt = !open_.empty() && holder == open_.back().children;
+    if (!inOpenArt && (!keyIs(object, "art") || !isLayers(tape_.nodes[holder].parent) || !layersInOrder_ || layerOpen_))
+      return false;
     const In& art = inAt(object);
-    if (!art.has("type")) return false;
-    if (!open_.empty() && holder == open_.back().children) {
+    if (inOpenArt) {
       auto type = doc::artTypeFromName(art["type"].text());
       if (type != ArtType::kGroup && type != ArtType::kCompoundPath) return false;
       open_.push_back({object, node, createArt(art, open_.back().art, open_.back().level + 1), open_.back().level + 1});
@@ -163,8 +167,6 @@ class JsonReader : public ParseHooks {
     }
     // A layer's art, when all that comes before the layers has come, and the layers before it
     // have been read.
-    const std::size_t layer = holder;
-    if (!keyIs(object, "art") || !isLayers(tape_.nodes[layer].parent) || !layersInOrder_ || layerOpen_) return false;
     const In& l = chain_[chain_.size() - 2];
     for (const char* key : {"name", "color", "visible", "locked"})
       if (!l.has(key)) return false;

@@ -66,7 +66,7 @@ int takeSlot() {
 
 MappedFile::MappedFile(const std::filesystem::path& path) {
   if (!handleBusErrors()) return;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);  // never waits on a FIFO
   if (fd < 0) return;
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 || (slot_ = takeSlot()) < 0) {

@@ -34,7 +34,7 @@ sdk::ErrorCode popAppContext(sdk::ContextHandle context) {
   app->changeContextDepth(-1);
   // The deferred work ran at the outermost pop: the transaction ends with it.
   if (app->contextDepth() == 0 && gContextTransaction != nullptr) {
-    if (app->document() == gContextTransaction) gContextTransaction->endTransaction();
+    if (app->document() == gContextTransaction) app->endStepTransaction(*gContextTransaction);
     gContextTransaction = nullptr;
   }
   return sdk::kNoError;

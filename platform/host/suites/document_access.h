@@ -27,6 +27,8 @@ sdk::ErrorCode withDocument(Operation&& operation) {
   } catch (const doc::DocError& error) {
     return error.code();
   } catch (const std::bad_alloc&) {
+    // The step fails whatever the plug-in makes of the answer.
+    app->noteOutOfMemory("out of memory");
     return sdk::kOutOfMemory;
   }
 }

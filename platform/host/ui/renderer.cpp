@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/host/io/files.h"
 #include "platform/win/controls.h"
 #include "platform/win/html_view.h"
 #include "platform/win/gdi.h"
@@ -668,9 +669,21 @@ bool renderWindowPng(win::Window window, const std::filesystem::path& file, doub
   std::vector<std::string> faults;
   cairo_surface_t* surface = paintWindow(window, scale, &faults);
   findLayoutFaults(window, faults);
-  cairo_status_t status = cairo_surface_write_to_png(surface, file.string().c_str());
+  std::string png;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) return fail(file.string() + ": " + cairo_status_to_string(status));
+  try {
+    io::writeFileAtomically(file, png);
+  } catch (const io::FileError& e) {
+    return fail(e.what());
+  }
   if (!faults.empty()) {
     std::string listed;
     for (const std::string& fault : faults) listed += (listed.empty() ? "" : "; ") + fault;
