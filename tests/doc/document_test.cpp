@@ -120,10 +120,12 @@ TEST(SelectedArt, LockedAndHiddenMembersAndLiveResultsAreNeverSelected) {
     s.d.deselectAll();
     if (all) s.d.selectAll();
     else select(s.d, s.g);
-    const std::vector<std::string> group{"<Layer 1>", "G", "b"};
-    const std::vector<std::string> everything{"<Layer 2>", "e", "<Layer 1>", "G", "b", "c", "K", "k2"};
+    // The group and the compound path, which hold art that cannot be selected, are not selected
+    // as a whole.
+    const std::vector<std::string> group{"<Layer 1>", "b"};
+    const std::vector<std::string> everything{"<Layer 2>", "e", "<Layer 1>", "b", "c", "k2"};
     EXPECT_EQ(names(s.d, s.d.selectedArt()), all ? everything : group) << all;
-    for (const ArtHandle art : {s.a, h, inside, s.k1}) EXPECT_FALSE(s.d.attributes(art) & kArtSelected) << all;
+    for (const ArtHandle art : {s.a, h, inside, s.k1, s.g, s.k}) EXPECT_FALSE(s.d.attributes(art) & kArtSelected) << all;
   }
   // Such art alone, or art in such a group or layer, is not selected at all.
   s.d.deselectAll();

@@ -87,14 +87,14 @@ TEST_F(LockedMembersInHost, NoToolChangesTheLockedAndHiddenMembersOfASelectedGro
     const json before = document("before.json"), selected = document("selected.json");
     ASSERT_EQ(AllNamed(before, "locked").size(), 1u);
     ASSERT_EQ(AllNamed(before, "hidden").size(), 1u);
-    EXPECT_TRUE(Selected(AllNamed(selected, "group").at(0)));
+    EXPECT_FALSE(Selected(AllNamed(selected, "group").at(0)));  // selected only as a whole
     EXPECT_TRUE(Selected(AllNamed(selected, "plain").at(0)));
     EXPECT_FALSE(Selected(AllNamed(selected, "locked").at(0)));
     EXPECT_FALSE(Selected(AllNamed(selected, "hidden").at(0)));
     for (const char* file : {"bent.json", "traced.json"}) {
       SCOPED_TRACE(file);
       const json after = document(file);
-      const json& was = AllNamed(before, "plain").at(0)["segments"];
+      const json was = AllNamed(before, "plain").at(0)["segments"];
       const std::vector<json> plain = AllNamed(after, "plain");
       EXPECT_TRUE(std::any_of(plain.begin(), plain.end(), [&](const json& path) { return path["segments"] != was; }));
       // Trace copies of the group copy its locked and hidden members as they are.

@@ -866,7 +866,8 @@ struct Document::Impl {
     }
   }
   // Selecting art selects what is selectable inside it, never its locked or hidden members nor
-  // what they hold; deselecting it deselects everything inside it.
+  // what they hold (nor, then, the containers that hold those); deselecting it deselects
+  // everything inside it.
   void setSelected(Id id, bool selected) {
     if (selected && !selectable(id)) return;
     bool layerGroup = layerRecord(id) != nullptr;
@@ -877,8 +878,22 @@ struct Document::Impl {
       setSelectedBit(art, selected);
       anyChange = true;
     };
-    if (selected) forEachSelectableInTree(id, set);
-    else forEachInTree(id, set);
+    if (!selected) forEachInTree(id, set);
+    if (selected) {
+      forEachSelectableInTree(id, set);
+      // A container is selected only as a whole: one that holds art that cannot be selected is
+      // not, its other contents are.
+      std::vector<Id> shut;
+      walkTree(
+          id,
+          [&](Id art) {
+            if (get(art).attributes & (kArtLocked | kArtHidden)) shut.push_back(art);
+          },
+          [&](Id art) { return !(get(art).attributes & (kArtLocked | kArtHidden)); });
+      for (Id art : shut)
+        for (Id parent = get(art).parent; parent && (get(parent).attributes & kArtSelected); parent = get(parent).parent)
+          setSelectedBit(parent, false);
+    }
     if (selected || !anyChange) return;
     // A container is selected only as a whole.
     for (Id parent = get(id).parent; parent; parent = get(parent).parent)
@@ -1501,6 +1516,16 @@ void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double st
   requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale, paint, movedPaint),
                 "transformed coordinates and paint");
   impl_->transformArt(toId(art), matrix, strokeScale, movedPaint);
+  // Art with effects inside moved too: its look is made again, before the looks of the art that
+  // holds it, which show it.
+  if (impl_->state.withEffects.size() != 0) {
+    std::vector<Id> inside;
+    impl_->forEachToTransform(toId(art), [&](Id member, const ArtRecord& record) {
+      if (member != toId(art) && !record.extras.get().effects.empty()) inside.push_back(member);
+      return true;
+    });
+    for (auto member = inside.rbegin(); member != inside.rend(); ++member) impl_->notifyEffectArt(*member, true);
+  }
   impl_->notifyEdit(toId(art));
 }
 

@@ -181,8 +181,9 @@ class Document {
   uint32_t attributes(ArtHandle art) const;
   // Sets the bits of `mask` to those of `values`. Selecting art selects it with what is selectable
   // inside it: never art that is locked or hidden, lies in a locked or hidden group or layer, or is
-  // part of a live result (selecting such art itself does nothing). Deselecting art deselects
-  // everything inside it and the containers that hold it.
+  // part of a live result (selecting such art itself does nothing), nor a container that holds such
+  // art, which is selected only as a whole. Deselecting art deselects everything inside it and the
+  // containers that hold it.
   void setAttributes(ArtHandle art, uint32_t mask, uint32_t values);
   std::string name(ArtHandle art) const;
   void setName(ArtHandle art, std::string name);
@@ -225,7 +226,8 @@ class Document {
                                       bool withStroke = false) const;
   // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`, and the
   // paint `paint` names moves too (as transformPaint). Plug-in art transforms its edit and its
-  // result group. Nothing changes when any coordinate, width or paint would overflow.
+  // result group. Nothing changes when any coordinate, width or paint would overflow. The art with
+  // effects inside it is told (the effect art observer), members before the art that holds them.
   void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0, PaintToMove paint = {});
 
   // ---- Plug-in art
