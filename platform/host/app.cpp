@@ -293,7 +293,9 @@ void HostApp::setDocument(std::unique_ptr<doc::Document> document, EffectsOfNewD
     regenerateAllEffects(*this);
     return;
   }
-  for (sdk::ArtHandle art : document_->artWithEffects()) effects_.markStale(art);
+  // Members before the containers that show them.
+  const std::vector<sdk::ArtHandle> withEffects = document_->artWithEffects();
+  for (auto art = withEffects.rbegin(); art != withEffects.rend(); ++art) effects_.markStale(*art);
   deferUntilPluginReturns([this] { regenerateStaleEffects(*this); });
 }
 

@@ -98,18 +98,39 @@ nlohmann::json Effects::liveEffectsJson() const {
 namespace host {
 namespace {
 
-// The host makes live results: the edits of that work mark no art stale.
-class Regenerating {
+// A flag of Effects raised for as long as the guard lives.
+class Raised {
  public:
-  explicit Regenerating(Effects& effects) : effects_(effects), was_(effects.regenerating) { effects.regenerating = true; }
-  ~Regenerating() { effects_.regenerating = was_; }
-  Regenerating(const Regenerating&) = delete;
-  Regenerating& operator=(const Regenerating&) = delete;
+  explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag = true; }
+  ~Raised() { flag_ = was_; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
 
  private:
-  Effects& effects_;
+  bool& flag_;
   bool was_;
 };
+
+// The host makes live results: the edits of that work mark no art stale.
+class Regenerating : public Raised {
+ public:
+  explicit Regenerating(Effects& effects) : Raised(effects.regenerating) {}
+};
+
+// The art with effects that hold `art` (up to the live result it may lie in) shows it: their
+// results are made again after its own. Answers whether there was any.
+bool markContainersStale(const doc::Document& document, Effects& effects, sdk::ArtHandle art) {
+  bool any = false;
+  for (sdk::ArtHandle child = art, parent = document.parent(art); parent != nullptr;
+       child = parent, parent = document.parent(parent)) {
+    if (document.liveResult(parent) == child) break;
+    if (!document.effects(parent).empty()) {
+      effects.markStale(parent);
+      any = true;
+    }
+  }
+  return any;
+}
 
 // A dictionary handed to the plug-in for the length of one message.
 class MessageDictionary {
@@ -193,6 +214,7 @@ sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art) {
   if (!document->isValid(art)) return sdk::kBadHandle;
   Effects& effects = app.effects();
   effects.forget(art);
+  if (markContainersStale(*document, effects, art)) app.deferUntilPluginReturns([&app] { regenerateStaleEffects(app); });
   std::vector<doc::EffectInstance> instances = document->effects(art);
   const Regenerating regenerating(effects);
   if (instances.empty()) {
@@ -222,6 +244,9 @@ void regenerateStaleEffects(HostApp& app) {
     app.effects().clearStale();
     return;
   }
+  // The containers a result marks while the loop runs are the loop's to make, once, after it.
+  if (app.effects().draining) return;
+  const Raised draining(app.effects().draining);
   for (std::vector<sdk::ArtHandle> stale = app.effects().takeStale(); !stale.empty();
        stale = app.effects().takeStale()) {
     for (sdk::ArtHandle art : stale) {
@@ -238,9 +263,9 @@ void regenerateAllEffects(HostApp& app) {
   // The results made again belong to the state undo or redo gave back: no step of their own.
   document->beginTransaction();
   try {
-    for (sdk::ArtHandle art : withEffects) {
-      if (document->isValid(art)) goLive(app, art);
-    }
+    // Members before the containers that show them.
+    for (auto art = withEffects.rbegin(); art != withEffects.rend(); ++art) app.effects().markStale(*art);
+    regenerateStaleEffects(app);
   } catch (...) {
     document->endTransactionWithoutStep();
     throw;

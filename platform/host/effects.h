@@ -82,6 +82,7 @@ class Effects {
   void forget(sdk::ArtHandle art) { staleMarks_.erase(art); }
   void clearStale();
   bool regenerating = false;  // the host is making live results; their edits mark nothing
+  bool draining = false;      // the host is making the live results that wait
 
   nlohmann::json filtersJson(const Menus& menus) const;
   nlohmann::json liveEffectsJson() const;
@@ -102,13 +103,15 @@ class Effects {
 // What the host does with live effects, through the plug-in that registered them. Each answers
 // the plug-in's first error (0 when all succeeded).
 //
-// Makes the art's live result again: a plain copy of the art, transformed in place by each of its
-// effects in turn ("AI Live Effect Go Live" with the copy and the art). An effect no plug-in
-// registered, or one that fails, leaves the copy as it is; the copy never has siblings.
+// Makes the art's live result again: a copy of the art as it is shown (its members' own live
+// results in place of the members), transformed in place by each of its effects in turn ("AI Live
+// Effect Go Live" with the copy and the art). An effect no plug-in registered, or one that fails,
+// leaves the copy as it is; the copy never has siblings. The art with effects that holds the art
+// shows its result, so it waits to be made again after it.
 sdk::ErrorCode goLive(HostApp& app, sdk::ArtHandle art);
-// Makes the live result of every art with effects again (for a document that opens), as part of
-// its current state: no undo step comes of it and the redo steps stay. Undo and redo need none:
-// the results are art of the state they give back.
+// Makes the live result of every art with effects again (for a document that opens), members
+// before the containers that show them, as part of its current state: no undo step comes of it and
+// the redo steps stay. Undo and redo need none: the results are art of the state they give back.
 void regenerateAllEffects(HostApp& app);
 // Makes the live results that wait (see Effects::markStale), unless a plug-in call is in progress.
 void regenerateStaleEffects(HostApp& app);

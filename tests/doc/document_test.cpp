@@ -106,6 +106,48 @@ TEST(SelectedArt, SelectAllSkipsLockedAndHiddenArt) {
   EXPECT_TRUE(s.d.selectedArt().empty());
 }
 
+// Selecting a group, by itself or with everything, leaves out its locked and hidden members and
+// what they hold, in the selected art and in the attributes the matching-art suite reads; art in a
+// locked or hidden layer, locked or hidden art itself, and art in a live result are not selected.
+TEST(SelectedArt, LockedAndHiddenMembersAndLiveResultsAreNeverSelected) {
+  SampleDocument s;
+  s.d.setAttributes(s.a, kArtLocked, kArtLocked);
+  const ArtHandle h = addGroup(s.d, s.g, "H");
+  const ArtHandle inside = addPolygon(s.d, h, {{0, 0}, {1, 1}}, "inside H");
+  s.d.setAttributes(h, kArtHidden, kArtHidden);
+  s.d.setAttributes(s.k1, kArtHidden, kArtHidden);
+  for (const bool all : {false, true}) {
+    s.d.deselectAll();
+    if (all) s.d.selectAll();
+    else select(s.d, s.g);
+    // The group and the compound path, which hold art that cannot be selected, are not selected
+    // as a whole.
+    const std::vector<std::string> group{"<Layer 1>", "b"};
+    const std::vector<std::string> everything{"<Layer 2>", "e", "<Layer 1>", "b", "c", "k2"};
+    EXPECT_EQ(names(s.d, s.d.selectedArt()), all ? everything : group) << all;
+    for (const ArtHandle art : {s.a, h, inside, s.k1, s.g, s.k}) EXPECT_FALSE(s.d.attributes(art) & kArtSelected) << all;
+  }
+  // Such art alone, or art in such a group or layer, is not selected at all.
+  s.d.deselectAll();
+  for (const ArtHandle art : {s.a, h, inside}) select(s.d, art);
+  EXPECT_TRUE(s.d.selectedArt().empty());
+  const ArtHandle layer2 = s.d.layers().front();
+  for (const bool locked : {true, false}) {
+    s.d.setLayerInfo(layer2, LayerInfo{"Layer 2", {}, /*visible=*/locked, locked});
+    select(s.d, s.e);
+    select(s.d, layer2);
+    EXPECT_TRUE(s.d.selectedArt().empty()) << locked;
+  }
+  // A live result shows the effects' work: its art is never selected, whatever asks.
+  s.d.setEffects(s.c, {EffectInstance{"warp", {}}});
+  select(s.d, s.c);
+  const ArtHandle look = s.d.renewLiveResult(s.c);
+  select(s.d, look);
+  select(s.d, s.d.liveResult(s.c));
+  EXPECT_FALSE(s.d.attributes(look) & kArtSelected);
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "c"}));
+}
+
 // The document keeps a table of its selected art, so that a click is found without a walk; what
 // it answers must be what the walk answers.
 TEST(SelectedArt, TheTableOfSelectedArtAgreesWithTheDocument) {
@@ -1229,6 +1271,35 @@ TEST(LiveEffects, LooksReachInsidePluginArtAndFollowTheArt) {
   EXPECT_TRUE(updated.empty());
   d.setEffects(source, {EffectInstance{"wave", {}}});
   EXPECT_EQ(updated, std::vector<ArtHandle>{live});
+}
+
+// A look copies its art as it is shown: a member with a live result as that result's look,
+// without effects (the result of plug-in art inside too), a plug-in art's edit group as it is.
+TEST(LiveEffects, ALookShowsItsMembersAsTheyAreShown) {
+  Document d;
+  ArtHandle group = addGroup(d, d.layers().front(), "group");
+  ArtHandle member = addPolygon(d, group, {{0, 0}, {1, 1}}, "member");
+  ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnBottom, group);
+  ArtHandle source = addPolygon(d, d.editGroup(live), {{0, 0}, {1, 1}}, "source");
+  ArtHandle generated = addPolygon(d, d.resultGroup(live), {{0, 0}, {1, 1}}, "generated");
+  for (ArtHandle art : {member, source, generated, group}) d.setEffects(art, {EffectInstance{"warp", {}}});
+  for (ArtHandle art : {member, source, generated})
+    d.setSegments(d.renewLiveResult(art), {{{0, 0}, {0, 0}, {0, 0}, true}, {{3, 3}, {3, 3}, {3, 3}, true}});
+  const auto bent = [&](ArtHandle path) { return d.segments(path).at(1).p.h == 3; };
+  const ArtHandle look = d.renewLiveResult(group);
+  EXPECT_TRUE(d.effects(look).empty());
+  const ArtHandle memberLook = d.firstChild(look);
+  EXPECT_EQ(d.name(memberLook), "member");
+  EXPECT_TRUE(bent(memberLook));
+  EXPECT_TRUE(d.effects(memberLook).empty());
+  const ArtHandle liveLook = d.nextSibling(memberLook);
+  EXPECT_TRUE(bent(d.firstChild(d.resultGroup(liveLook))));
+  EXPECT_TRUE(d.effects(d.firstChild(d.resultGroup(liveLook))).empty());
+  const ArtHandle sourceCopy = d.firstChild(d.editGroup(liveLook));
+  EXPECT_FALSE(bent(sourceCopy));
+  EXPECT_EQ(d.effects(sourceCopy).size(), 1u);
+  // What is inside a look is none of the art with effects.
+  EXPECT_EQ(d.artWithEffects(), (std::vector<ArtHandle>{group, member, source, generated}));
 }
 
 TEST(Dictionary, KeepsTypedEntriesAndTags) {

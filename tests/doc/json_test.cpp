@@ -62,7 +62,7 @@ std::unique_ptr<doc::Document> everything() {
   style.stroke.opacity = 0.125;
   style.evenOdd = true;
   d->setPathStyle(path, style);
-  d->setAttributes(path, doc::kArtSelected | doc::kArtHidden, doc::kArtSelected | doc::kArtHidden);
+  d->setAttributes(path, doc::kArtHidden, doc::kArtHidden);  // in a locked group: never selected
   d->setDictionaryEntry(path, "b", true);
   d->setDictionaryEntry(path, "i", int32_t{-7});
   d->setDictionaryEntry(path, "r", 0.1);
@@ -112,7 +112,7 @@ TEST(JsonDocument, EverythingReadsBackTheSame) {
   ASSERT_EQ(member.size(), 1u);
   ArtHandle path = second->firstChild(member.front());
   EXPECT_EQ(second->dictionary(path).get<doc::Binary>("x"), (doc::Binary{0, 255, 10}));
-  EXPECT_TRUE(second->attributes(path) & doc::kArtSelected);
+  EXPECT_EQ(second->attributes(path), uint32_t{doc::kArtHidden});
 }
 
 // Paths share equal styles in the document, and the file lists each style once and gives a path's

@@ -599,28 +599,35 @@ struct Document::Impl {
   // not copied again). Iterative: documents may nest deeper than the call stack. Art is copied in
   // document order, a container's children before its plug-in parts, each source record read once
   // (the next sibling taken as it is copied), so a copy of a large group reads its source once.
-  Id clone(Id source) {
+  // A `look` is the copy a live result holds: it shows the art as it is shown, each art inside
+  // that has a live result copied as that result's look, without effects (a plug-in art's edit
+  // group, which is not shown, is copied as it is), and nothing in it is selected.
+  Id clone(Id source, bool look = false) {
     // A container being copied: the source children left to copy into `owner`, then its parts.
     struct Level {
       Id next, owner, editGroup, resultGroup;
+      bool shown;  // copied as shown
     };
     std::vector<Level> levels;
     // Source records are read, never written, while their copies are made.
-    const auto enter = [&](const ArtRecord& record, Id copy) {
+    const auto enter = [&](const ArtRecord& record, Id copy, bool shown) {
       if (record.firstChild() || record.editGroup())
-        levels.push_back({record.firstChild(), copy, record.editGroup(), record.editGroup() ? record.resultGroup() : 0});
+        levels.push_back(
+            {record.firstChild(), copy, record.editGroup(), record.editGroup() ? record.resultGroup() : 0, shown});
     };
-    const Id top = copyRecord(get(source));
-    enter(get(source), top);
+    const Id top = copyRecord(get(source), look, look);
+    enter(get(source), top, look);
     while (!levels.empty()) {
       Level& level = levels.back();
       const Id owner = level.owner;
+      const bool shown = level.shown;
       if (const Id child = level.next) {
-        const ArtRecord& from = get(child);
-        level.next = from.next;
-        const Id copy = copyRecord(from);
+        const ArtRecord& member = get(child);
+        level.next = member.next;
+        const ArtRecord& from = shown ? shownAs(member) : member;
+        const Id copy = copyRecord(from, look, shown);
         link(copy, owner, 0);
-        enter(from, copy);
+        enter(from, copy, shown);
         continue;
       }
       const bool isEdit = level.editGroup != 0;
@@ -630,29 +637,39 @@ struct Document::Impl {
         continue;
       }
       const ArtRecord& from = get(part);
-      const Id copy = copyRecord(from);
+      const Id copy = copyRecord(from, look, shown && !isEdit);
       edit(copy).parent = owner;
       ArtExtras& extras = edit(owner).extras.forWrite();
       (isEdit ? extras.editGroup : extras.resultGroup) = copy;
-      enter(from, copy);
+      enter(from, copy, shown && !isEdit);
     }
     return top;
   }
-  // One record copied, unlinked and without plug-in parts.
-  Id copyRecord(const ArtRecord& source) {
+  // What the art shows: the look its live result holds, or the art itself when it has none.
+  const ArtRecord& shownAs(const ArtRecord& art) const {
+    const Id result = art.extras.get().liveResult;
+    const ArtRecord* group = result ? find(result) : nullptr;
+    return group && group->firstChild() ? get(group->firstChild()) : art;
+  }
+  // One record copied, unlinked and without plug-in parts; unselected for a look, and without
+  // effects where the look shows it.
+  Id copyRecord(const ArtRecord& source, bool look = false, bool shown = false) {
     Id id = newId();
     auto record = Shared<ArtRecord>::make(source);
     record->parent = record->prev = record->next = 0;
     if (record->isContainer()) record->setFirstChild(0), record->setLastChild(0);
     // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
     const ArtExtras& extras = record->extras.get();
-    if (extras.editGroup || extras.resultGroup || extras.liveResult) {
+    const bool dropEffects = shown && !extras.effects.empty();
+    if (extras.editGroup || extras.resultGroup || extras.liveResult || dropEffects) {
       ArtExtras& own = record->extras.forWrite();
       own.editGroup = own.resultGroup = own.liveResult = 0;
+      if (dropEffects) own.effects.clear();
     }
     if (record->type == ArtType::kPluginArt) ++state.pluginArtCount;
     if (!record->extras.get().effects.empty()) state.withEffects.insert(id);
-    // The copy keeps the source's attributes: a selected one joins the table of selected art.
+    if (look) record->attributes &= ~uint32_t{kArtSelected};
+    // A copy keeps the source's attributes: a selected one joins the table of selected art.
     if (record->attributes & kArtSelected) state.selected.insert(id);
     state.arts.insert(id, std::move(record));
     changed();
@@ -743,34 +760,33 @@ struct Document::Impl {
   void forEachInTree(Id id, const Visit& visit) const {
     walkTree(id, visit, [](Id) { return true; });
   }
-  // Visits `id` and everything inside it: children, and plug-in art's edit and result groups.
-  template <typename Visit>
-  void forEachPart(Id id, const Visit& visit) const {
-    std::vector<Id> pending{id};
-    while (!pending.empty()) {
-      const Id next = pending.back();
-      pending.pop_back();
-      visit(next);
-      const ArtRecord& record = get(next);
-      for (Id child = record.firstChild(); child; child = get(child).next) pending.push_back(child);
-      if (record.editGroup()) pending.push_back(record.editGroup());
-      if (record.resultGroup()) pending.push_back(record.resultGroup());
-    }
-  }
   template <typename Visit>
   void forEachArt(const Visit& visit) const {
     for (const auto& layer : state.layers) forEachInTree(layer.group, visit);
   }
 
-  // The selected art inside `container`: a selected art with all its descendants, and the
-  // selected art inside unselected containers.
+  // Visits `id` and what inside it can be selected with it: neither art that is locked or hidden
+  // nor what such art holds.
+  template <typename Visit>
+  void forEachSelectableInTree(Id id, const Visit& visit) const {
+    const auto open = [&](Id art) { return !(get(art).attributes & (kArtLocked | kArtHidden)); };
+    walkTree(
+        id,
+        [&](Id art) {
+          if (open(art)) visit(art);
+        },
+        open);
+  }
+
+  // The selected art inside `container`: a selected art with what can be selected inside it, and
+  // the selected art inside unselected containers.
   void collectSelected(Id container, std::vector<ArtHandle>& out) const {
     bool tookSubtree = false;
     walkTree(
         container,
         [&](Id id) {
           tookSubtree = id != container && (get(id).attributes & kArtSelected);
-          if (tookSubtree) forEachInTree(id, [&](Id member) { out.push_back(toHandle<ArtHandle>(member)); });
+          if (tookSubtree) forEachSelectableInTree(id, [&](Id member) { out.push_back(toHandle<ArtHandle>(member)); });
         },
         [&](Id id) { return id == container || (!tookSubtree && get(id).isContainer()); });
   }
@@ -823,8 +839,8 @@ struct Document::Impl {
   }
 
   // The selected art as a walk of the layers finds it, from the table of selected art: each
-  // selected art that no selected container holds, with all inside it; each layer's group before
-  // its art.
+  // selected art that no selected container holds, with what can be selected inside it; each
+  // layer's group before its art.
   std::vector<ArtHandle> selectedInOrder() const {
     const auto found = inDocumentOrder(state.selected, [](const ArtRecord& container) {
       return !(container.attributes & kArtSelected);  // else it comes with its container
@@ -833,20 +849,54 @@ struct Document::Impl {
     for (std::size_t i = 0; i < found.size(); ++i) {
       const auto [layer, id] = found[i];
       if (i == 0 || found[i - 1].first != layer) result.push_back(toHandle<ArtHandle>(state.layers[layer].group));
-      forEachInTree(id, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
+      forEachSelectableInTree(id, [&](Id member) { result.push_back(toHandle<ArtHandle>(member)); });
     }
     return result;
   }
 
+  // Whether the user could select the art: it is neither locked nor hidden, nor is any group or
+  // layer it lies in, and it is not part of a live result (which shows the effects' work).
+  bool selectable(Id id) const {
+    for (Id art = id;;) {
+      const ArtRecord& record = get(art);
+      if (record.attributes & (kArtLocked | kArtHidden)) return false;
+      if (!record.parent) {
+        const LayerRecord* layer = layerRecord(art);
+        return !layer || (layer->info.visible && !layer->info.locked);
+      }
+      if (get(record.parent).extras.get().liveResult == art) return false;
+      art = record.parent;
+    }
+  }
+  // Selecting art selects what is selectable inside it, never its locked or hidden members nor
+  // what they hold (nor, then, the containers that hold those); deselecting it deselects
+  // everything inside it.
   void setSelected(Id id, bool selected) {
+    if (selected && !selectable(id)) return;
     bool layerGroup = layerRecord(id) != nullptr;
     bool anyChange = false;
-    forEachInTree(id, [&](Id art) {
+    const auto set = [&](Id art) {
       if (art == id && layerGroup) return;  // a layer group is never selected art itself
       if (bool(get(art).attributes & kArtSelected) == selected) return;
       setSelectedBit(art, selected);
       anyChange = true;
-    });
+    };
+    if (!selected) forEachInTree(id, set);
+    if (selected) {
+      forEachSelectableInTree(id, set);
+      // A container is selected only as a whole: one that holds art that cannot be selected is
+      // not, its other contents are.
+      std::vector<Id> shut;
+      walkTree(
+          id,
+          [&](Id art) {
+            if (get(art).attributes & (kArtLocked | kArtHidden)) shut.push_back(art);
+          },
+          [&](Id art) { return !(get(art).attributes & (kArtLocked | kArtHidden)); });
+      for (Id art : shut)
+        for (Id parent = get(art).parent; parent && (get(parent).attributes & kArtSelected); parent = get(parent).parent)
+          setSelectedBit(parent, false);
+    }
     if (selected || !anyChange) return;
     // A container is selected only as a whole.
     for (Id parent = get(id).parent; parent; parent = get(parent).parent)
@@ -1378,11 +1428,7 @@ std::vector<ArtHandle> Document::selectedArt() const {
 }
 
 void Document::selectAll() {
-  for (const auto& layer : impl_->state.layers) {
-    if (!layer.info.visible || layer.info.locked) continue;
-    for (Id child = impl_->get(layer.group).firstChild(); child; child = impl_->get(child).next)
-      if (!(impl_->get(child).attributes & (kArtLocked | kArtHidden))) impl_->setSelected(child, true);
-  }
+  for (const auto& layer : impl_->state.layers) impl_->setSelected(layer.group, true);
 }
 
 void Document::deselectAll() {
@@ -1487,6 +1533,16 @@ void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double st
   requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale, paint, movedPaint),
                 "transformed coordinates and paint");
   impl_->transformArt(toId(art), matrix, strokeScale, movedPaint);
+  // Art with effects inside moved too: its look is made again, before the looks of the art that
+  // holds it, which show it.
+  if (impl_->state.withEffects.size() != 0) {
+    std::vector<Id> inside;
+    impl_->forEachToTransform(toId(art), [&](Id member, const ArtRecord& record) {
+      if (member != toId(art) && !record.extras.get().effects.empty()) inside.push_back(member);
+      return true;
+    });
+    for (auto member = inside.rbegin(); member != inside.rend(); ++member) impl_->notifyEffectArt(*member, true);
+  }
   impl_->notifyEdit(toId(art));
 }
 
@@ -1577,12 +1633,7 @@ ArtHandle Document::renewLiveResult(ArtHandle art) {
   const Id group = impl_->create(ArtType::kGroup, 0, 0);
   impl_->edit(group).parent = id;
   impl_->edit(id).extras.forWrite().liveResult = group;
-  const Id copy = impl_->clone(id);
-  impl_->setEffects(copy, {});
-  // A look starts unselected, whatever its art was when it was made.
-  impl_->forEachPart(copy, [&](Id member) {
-    if (impl_->get(member).attributes & kArtSelected) impl_->setSelectedBit(member, false);
-  });
+  const Id copy = impl_->clone(id, true);
   impl_->link(copy, group, 0);
   return toHandle<ArtHandle>(copy);
 }

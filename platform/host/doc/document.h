@@ -179,8 +179,11 @@ class Document {
 
   // ---- Attributes
   uint32_t attributes(ArtHandle art) const;
-  // Sets the bits of `mask` to those of `values`. Selecting or deselecting a container does the
-  // same to everything inside it; deselecting art also deselects the containers that hold it.
+  // Sets the bits of `mask` to those of `values`. Selecting art selects it with what is selectable
+  // inside it: never art that is locked or hidden, lies in a locked or hidden group or layer, or is
+  // part of a live result (selecting such art itself does nothing), nor a container that holds such
+  // art, which is selected only as a whole. Deselecting art deselects everything inside it and the
+  // containers that hold it.
   void setAttributes(ArtHandle art, uint32_t mask, uint32_t values);
   std::string name(ArtHandle art) const;
   void setName(ArtHandle art, std::string name);
@@ -191,11 +194,12 @@ class Document {
 
   // ---- Selection
   // Entry 0 is the layer group that holds the selection; then the selected art in document order,
-  // a container before its contents and, after a selected container, all of its contents. A
-  // further layer that holds selected art puts its layer group before its own selected art.
-  // Empty when nothing is selected.
+  // a container before its contents and, after a selected container, what can be selected inside
+  // it: its contents but art that is locked or hidden and what such art holds. A further layer that
+  // holds selected art puts its layer group before its own selected art. Empty when nothing is
+  // selected.
   std::vector<ArtHandle> selectedArt() const;
-  void selectAll();  // the art of every visible, unlocked layer that is neither hidden nor locked
+  void selectAll();  // everything selectable (see setAttributes) in every layer
   void deselectAll();
 
   // ---- Paths
@@ -222,7 +226,8 @@ class Document {
                                       bool withStroke = false) const;
   // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`, and the
   // paint `paint` names moves too (as transformPaint). Plug-in art transforms its edit and its
-  // result group. Nothing changes when any coordinate, width or paint would overflow.
+  // result group. Nothing changes when any coordinate, width or paint would overflow. The art with
+  // effects inside it is told (the effect art observer), members before the art that holds them.
   void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0, PaintToMove paint = {});
 
   // ---- Plug-in art
@@ -250,14 +255,16 @@ class Document {
 
   // ---- Live effects. The art stays the effects' source; what they make of it is the live result,
   // a group kept with the art (its parent is the art, but it is none of its children) that holds
-  // one transformed copy of the art. A copy of art with effects has no live result until one is
+  // one transformed copy of the art as it is shown: art inside it with a live result of its own is
+  // copied as that result shows it. A copy of art with effects has no live result until one is
   // made.
   std::vector<EffectInstance> effects(ArtHandle art) const;
   void setEffects(ArtHandle art, std::vector<EffectInstance> effects);
   // The live result group, or null.
   ArtHandle liveResult(ArtHandle art) const;
-  // Replaces the live result by a new one holding a plain copy of the art (without its effects);
-  // answers the copy, which the effects then transform in place.
+  // Replaces the live result by a new one holding an unselected copy of the art as it is shown,
+  // carrying no effects (see above: the members' live results are made first); answers the copy,
+  // which the effects then transform in place.
   ArtHandle renewLiveResult(ArtHandle art);
   void clearLiveResult(ArtHandle art);
   // Every art of the layers with effects, in document order, also inside plug-in art's edit and
