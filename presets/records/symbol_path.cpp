@@ -162,6 +162,11 @@ void ReadMetaBrushParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(text, b.header, kLeadingKeys);
   ReadRecordKeys(text, b.header, kInstanceCountKey);
   ReadRecordKeys(text, b.header, kTrailingKeys);
+  // The shipped defaults leave the fade colour out: it is white in the document's colour model.
+  if (!FindRecordField(text, "F")) {
+    HostColor strokeWhite{};
+    GetWhiteColors(b.fadeColor, strokeWhite);
+  }
   b.reproduceRandom = 1;
 }
 
