@@ -439,8 +439,8 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
 
   const HostOutcome version = host("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output.rfind("kaleidon-host 6.", 0), 0u) << version.output;
-  EXPECT_EQ(version.output.back(), '\n');
+  // The version the About box and the help's history name.
+  EXPECT_EQ(version.output, "kaleidon-host 6.1.2\n");
 }
 
 // A name the host does not know is answered with the names it knows.
