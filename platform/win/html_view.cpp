@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/win/internal.h"
+#include "platform/win/user.h"
 
 namespace win {
 
@@ -165,8 +166,8 @@ LResult htmlViewProc(Window w, uint32_t message, WParam wp, LParam lp) {
     case msg::LButtonDown:
       setFocus(w);
       return 0;
-    case msg::MouseWheel: {
-      const int64_t notches = static_cast<int64_t>(static_cast<intptr_t>(wp)) / kWheelNotch;
+    case user::kMouseWheelMessage: {
+      const int64_t notches = static_cast<int64_t>(static_cast<intptr_t>(wp)) / user::kWheelNotch;
       scrollTo(*s, w, s->top - notches * kHtmlBlocksPerNotch);
       return 0;
     }

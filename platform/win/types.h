@@ -121,8 +121,6 @@ inline constexpr uint32_t SetCursor = 35;
 inline constexpr uint32_t SetFont = 36;
 inline constexpr uint32_t DragList = 37;       // lParam: DragListInfo*, sent by a drag list to its parent
 inline constexpr uint32_t Timer = 38;
-inline constexpr uint32_t MouseWheel = 39;  // wParam: signed distance, kWheelNotch a notch, > 0 away from the user;
-                                             // lParam: client point
 // The first message number free for a window class's own use; the plug-in's drop message is User + 100.
 inline constexpr uint32_t User = 0x400;
 }  // namespace msg
@@ -173,9 +171,6 @@ struct DrawItemInfo {
   Rect rect{};
   uintptr_t itemData = 0;
 };
-
-// The wheel distance of one notch.
-inline constexpr int32_t kWheelNotch = 120;
 
 // Command identifiers of the standard dialog buttons.
 inline constexpr int32_t kIdOk = 1;

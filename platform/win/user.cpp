@@ -86,7 +86,7 @@ bool wheel(Window w, int32_t notches) {
   if (!canReach(w)) return false;
   const Point at = centreOf(w);
   postMouse(w, msg::MouseMove, at);
-  postInput(w, msg::MouseWheel, static_cast<WParam>(static_cast<int64_t>(notches) * kWheelNotch), pointParam(at));
+  postInput(w, kMouseWheelMessage, static_cast<WParam>(static_cast<int64_t>(notches) * kWheelNotch), pointParam(at));
   return true;
 }
 
