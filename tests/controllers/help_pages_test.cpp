@@ -57,7 +57,7 @@ TEST(HelpPages, TheItemsNameTheControlsAsTheirDialogsShowThem) {
       {"effect_fractalize", "657_fractalize"}, {"filter_fractalize", "657_fractalize"},
       {"effect_general", "657_fractalize"},  {"effect_warp", "698_warp_effect"},
       {"effect_wave", "699_wave_effect"},    {"effect_Lens", "700_lens_effect"},
-      {"kaleidon6_preferences", "847_preferences"},
+      {"live_general", "663_border"},        {"kaleidon6_preferences", "847_preferences"},
   };
   const auto readAll = [](const std::filesystem::path& file) {
     std::ifstream in(file);
