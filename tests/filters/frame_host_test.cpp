@@ -114,13 +114,15 @@ TEST_F(FrameInHost, AReplayStacksInTheOrderItCarriesAfterThePanelsReverseBox) {
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   for (const char* saved : {"played.json", "reopened.json"}) {
     SCOPED_TRACE(saved);
-    const json* pair = LiveObjectOf(document(saved), "pair");
+    const json played = document(saved);
+    const json* pair = LiveObjectOf(played, "pair");
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(DataOf(*pair).at("J"), 1);
     EXPECT_EQ(DataOf(*pair).at("Z"), 0);
     EXPECT_EQ(Generated(*pair), Generated(*LiveObjectOf(fresh, "pair")));
   }
-  EXPECT_EQ(DataOf(*LiveObjectOf(document("reopened.json"), "leaf")).at("Z"), 1);
+  const json reopened = document("reopened.json");
+  EXPECT_EQ(DataOf(*LiveObjectOf(reopened, "leaf")).at("Z"), 1);
 }
 
 TEST_F(FrameInHost, TheSpacingUnitConvertsTheStepsByTheSelectionsWidth) {
