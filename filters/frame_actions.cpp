@@ -80,6 +80,9 @@ sdk::ErrorCode FrameRecordAction() {
 sdk::ErrorCode FramePlayAction(sdk::ActionParamsHandle parameters) {
   if (const sdk::ErrorCode error = PlayIntoCopy(Block(), [&](R& replayed) {
         Play(PlayedAction(parameters), replayed);
+        // The action carries the stacking only as "revF": the older key follows it, or a record
+        // that once had the panel's reverse box ticked would read back reversed whatever was played.
+        replayed.stackInOrder = replayed.reverseOrder != 0 ? 0 : 1;
         replayed.reproduceRandom = 1;
       }))
     return error;

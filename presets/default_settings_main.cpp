@@ -2,9 +2,12 @@
 // feature holding its built-in defaults as "Default Setting" and "Last Setting".
 //
 //   kaleidon_default_settings <output folder>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -59,24 +62,39 @@ bool WriteUnusedTrailToolFile(const std::filesystem::path& folder) {
   return static_cast<bool>(out);
 }
 
-// The trail's targets are white in the colour model of the document the panel opens on: its
-// records leave both target colours ("G", "H") out, which the reader takes as that white, so that
-// no colour model's white is written in for every document.
-bool WriteTrailDefaults(const std::filesystem::path& folder) {
-  constexpr char kName[] = "KALEIDON4_PST_Trail.txt";
-  TrailPGParams record{};
-  SetDefaultTrailParams(record);
+// The record's defaults as "Default Setting" and "Last Setting", with the keys `leftOut` left out
+// of the text.
+template <class R>
+bool WriteDefaultsWithout(const std::filesystem::path& folder, const char* fileName, void (*setDefaults)(R&),
+                          std::initializer_list<std::span<const RecordKey>> rows,
+                          std::initializer_list<std::string_view> leftOut) {
+  R record{};
+  setDefaults(record);
   std::vector<RecordKey> keys;
-  for (const RecordKey& key : TrailParamKeys())
-    if (key.key != std::string_view("G") && key.key != std::string_view("H")) keys.push_back(key);
-  std::string bytes = PresetFileHeaderLine(kName);
+  for (const std::span<const RecordKey> part : rows)
+    for (const RecordKey& key : part)
+      if (std::find(leftOut.begin(), leftOut.end(), std::string_view(key.key)) == leftOut.end()) keys.push_back(key);
+  std::string bytes = PresetFileHeaderLine(fileName);
   for (const char* name : {"Default Setting", "Last Setting"}) {
     SetPresetName(record.header, name);
     WriteRecordKeys(bytes, record.header, true, keys);
   }
-  std::ofstream out(folder / kName, std::ios::binary | std::ios::trunc);
+  std::ofstream out(folder / fileName, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+// The trail's targets and the symbol path's fade colour are white in the colour model of the
+// document the panel opens on: their records leave those colours out, which the readers take as
+// that white, so that no colour model's white is written in for every document.
+bool WriteTrailDefaults(const std::filesystem::path& folder) {
+  return WriteDefaultsWithout<TrailPGParams>(folder, "KALEIDON4_PST_Trail.txt", SetDefaultTrailParams,
+                                             {TrailParamKeys()}, {"G", "H"});
+}
+
+bool WriteSymbolPathDefaults(const std::filesystem::path& folder) {
+  return WriteDefaultsWithout<MetaBrushPGParams>(folder, "KALEIDON5_PST_SymbolPath.txt", SetDefaultMetaBrushParams,
+                                                 {MetaBrushLeadingKeys(), MetaBrushTrailingKeys()}, {"F"});
 }
 
 int Run(const std::filesystem::path& folder) {
@@ -106,7 +124,7 @@ int Run(const std::filesystem::path& folder) {
       WriteDefaults<FramePGParams>("KALEIDON4_PST_Frame.txt", SetDefaultFrameParams) &&
       WriteDefaults<GalaxyPGParams>("KALEIDON4_PST_Galaxy.txt", SetDefaultGalaxyParams) &&
       WriteDefaults<GenerationPGParams>("KALEIDON4_PST_Generation.txt", SetDefaultGenerationParams) &&
-      WriteDefaults<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt", SetDefaultMetaBrushParams) &&
+      WriteSymbolPathDefaults(folder) &&
       WriteDefaults<NeonPGParams>("KALEIDON4_PST_Neon.txt", SetDefaultNeonParams) &&
       WriteDefaults<ReflectionsPGParams>("KALEIDON4_PST_Reflections.txt", SetDefaultReflectionsParams) &&
       WriteDefaults<ShadowPGParams>("KALEIDON4_PST_Shadow.txt", SetDefaultShadowParams) &&

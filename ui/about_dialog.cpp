@@ -15,6 +15,7 @@ namespace {
 
 constexpr size_t kTextUnits = 127;  // a buffer of 128 units with its terminator
 constexpr size_t kAddressBytes = 127;
+constexpr char kVersionLine[] = "Version " KALEIDON_VERSION;
 
 }  // namespace
 

@@ -11,7 +11,6 @@ constexpr int32_t kAboutTemplateId = 645;
 constexpr int32_t kAboutVersionId = 1281;
 constexpr int32_t kAboutProductLinkId = 1039;
 constexpr int32_t kAboutSupportLinkId = 1040;
-constexpr char kVersionLine[] = "Version 6.1.2";
 
 class AboutDialogController : public mfc::CDialogEx {
  public:

@@ -137,6 +137,7 @@ std::string describe(win::Window c) {
     const win::HtmlPage page = win::htmlPage(c);
     out << " page \"" << std::filesystem::path(page.path).filename().string() << "\" title \"" << page.title << "\"";
     if (!page.found) out << " not found";
+    if (const int32_t top = win::htmlTopBlock(c); top > 0) out << " scrolled to block " << top;
   }
   if (!win::isWindowEnabled(c)) out << " disabled";
   if (!win::isWindowVisible(c)) out << " hidden";
@@ -246,6 +247,14 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          uint32_t k = keyCode(rest);
          withKeys(held, [&] { win::user::pressKey(k); });
          settle();
+       }},
+      {"wheel",
+       [](Session&, const Arguments& a) {
+         onControl(a, 3, 3, "wheel ID NOTCHES", [&](win::Window c) {
+           const auto notches = parseInteger(a[2], "the notches");
+           if (notches < -1000 || notches > 1000) throw CommandError("the notches must lie within -1000 and 1000");
+           win::user::wheel(c, static_cast<int32_t>(notches));
+         });
        }},
       {"choose",
        [](Session&, const Arguments& a) {
@@ -392,6 +401,7 @@ const CommandRegistration kUi{
       {"ui type ID TEXT", "clicks into the edit and types the text over its own"},
       {"ui key [MODIFIER+]KEY", "presses Enter, Escape, Tab, Space, Backspace, Delete, an arrow, Home, End, "
                                 "PageUp, PageDown, a letter or digit (\"Shift+Tab\")"},
+      {"ui wheel ID NOTCHES", "turns the mouse wheel over the control, up for NOTCHES above 0"},
       {"ui choose ID ROW", "picks a row of a list box or combo box"},
       {"ui drag ID X1 Y1 X2 Y2", "drags inside the control"},
       {"ui read ID", "prints the control's text and state"},

@@ -1,12 +1,14 @@
 // The HTML view control: pages read from local files, a history, print previews counted.
 #include "platform/win/html_view.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/win/internal.h"
+#include "platform/win/user.h"
 
 namespace win {
 
@@ -17,6 +19,7 @@ struct HtmlViewState : detail::WindowExtra {
   std::vector<std::string> history;
   int32_t current = -1;
   int32_t printPreviews = 0;
+  int32_t top = 0;  // the block shown first
 };
 
 std::string lower(std::string text) {
@@ -118,6 +121,7 @@ void show(HtmlViewState& s, Window view) {
   s.page = found ? parseHtml(text) : HtmlPage{};
   s.page.path = path;
   s.page.found = found;
+  s.top = 0;
   if (!found) {
     s.page.title = path;
     s.page.blocks.push_back({HtmlBlock::Kind::Paragraph, "ページを表示できません: " + path, -1});
@@ -125,10 +129,63 @@ void show(HtmlViewState& s, Window view) {
   invalidate(view, true);
 }
 
+void scrollTo(HtmlViewState& s, Window view, int64_t top) {
+  const int64_t last = std::max<int64_t>(0, static_cast<int64_t>(s.page.blocks.size()) - 1);
+  const auto held = static_cast<int32_t>(std::clamp<int64_t>(top, 0, last));
+  if (held == s.top) return;
+  s.top = held;
+  invalidate(view, true);
+}
+
+// The block the scroll bar's code leads to.
+int64_t scrolled(const HtmlViewState& s, uint32_t code, int32_t position) {
+  const int64_t top = s.top;
+  switch (code) {
+    case scroll::LineUp: return top - 1;
+    case scroll::LineDown: return top + 1;
+    case scroll::PageUp: return top - kHtmlBlocksPerPage;
+    case scroll::PageDown: return top + kHtmlBlocksPerPage;
+    case scroll::ThumbPosition:
+    case scroll::ThumbTrack: return position;
+    case scroll::Top: return 0;
+    case scroll::Bottom: return static_cast<int64_t>(s.page.blocks.size());
+    default: return top;
+  }
+}
+
 LResult htmlViewProc(Window w, uint32_t message, WParam wp, LParam lp) {
   if (message == msg::Create) {
     detail::record(w)->extra = std::make_shared<HtmlViewState>();
     return 0;
+  }
+  auto s = detail::extraOf<HtmlViewState>(w);
+  if (!s) return defWindowProc(w, message, wp, lp);
+  switch (message) {
+    case msg::GetDialogCode:
+      return dialog_code::WantArrows;
+    case msg::LButtonDown:
+      setFocus(w);
+      return 0;
+    case user::kMouseWheelMessage: {
+      const int64_t notches = static_cast<int64_t>(static_cast<intptr_t>(wp)) / user::kWheelNotch;
+      scrollTo(*s, w, s->top - notches * kHtmlBlocksPerNotch);
+      return 0;
+    }
+    case msg::VScroll:
+      scrollTo(*s, w, scrolled(*s, static_cast<uint32_t>(wp & 0xFFFF), static_cast<int16_t>((wp >> 16) & 0xFFFF)));
+      return 0;
+    case msg::KeyDown: {
+      const uint32_t codes[][2] = {{key::Up, scroll::LineUp},     {key::Down, scroll::LineDown},
+                                   {key::PageUp, scroll::PageUp}, {key::PageDown, scroll::PageDown},
+                                   {key::Home, scroll::Top},      {key::End, scroll::Bottom}};
+      for (const auto& [pressed, code] : codes)
+        if (pressed == wp) {
+          scrollTo(*s, w, scrolled(*s, code, 0));
+          return 0;
+        }
+      break;
+    }
+    default: break;
   }
   return defWindowProc(w, message, wp, lp);
 }
@@ -261,6 +318,11 @@ bool htmlPrintPreview(Window view, bool) {
 int32_t htmlPrintPreviews(Window view) {
   auto s = stateOf(view);
   return s ? s->printPreviews : 0;
+}
+
+int32_t htmlTopBlock(Window view) {
+  auto s = stateOf(view);
+  return s ? s->top : -1;
 }
 
 HtmlPage htmlPage(Window view) {

@@ -1,6 +1,6 @@
-// An HTML view: a child window that loads a local page and shows its text. It keeps what it shows
-// (the file, its title, its text blocks and links), a history to go back and forward in, and the
-// print previews asked of it. It runs no script and fetches nothing: the page is read as plain
+// An HTML view: a child window that loads a local page and shows its text, scrolled by blocks. It
+// keeps what it shows (the file, its title, its text blocks and links, the block at its top), a
+// history to go back and forward in, and the print previews asked of it. It runs no script and fetches nothing: the page is read as plain
 // structure (title, headings, paragraphs, list items, links).
 #pragma once
 
@@ -39,6 +39,12 @@ WIN_API bool htmlFollowLink(Window view, int32_t index);
 // Asks for the print preview (with or without the print dialog's prompt); the view counts them.
 WIN_API bool htmlPrintPreview(Window view, bool prompt);
 WIN_API int32_t htmlPrintPreviews(Window view);
+// The first block of the page shown at the top of the view: 0 until the page is scrolled, by the
+// mouse wheel (three blocks a notch), the scroll bar (a block a line, ten a page) or, with the focus,
+// the arrow, page, Home and End keys; the last block stays in view. -1 for no HTML view.
+WIN_API int32_t htmlTopBlock(Window view);
+inline constexpr int32_t kHtmlBlocksPerNotch = 3;
+inline constexpr int32_t kHtmlBlocksPerPage = 10;
 // The page shown; an empty page for no HTML view.
 WIN_API HtmlPage htmlPage(Window view);
 // The files visited, oldest first, and the position of the one shown.

@@ -82,6 +82,14 @@ bool drag(Window w, Point from, Point to, int32_t steps) {
   return true;
 }
 
+bool wheel(Window w, int32_t notches) {
+  if (!canReach(w)) return false;
+  const Point at = centreOf(w);
+  postMouse(w, msg::MouseMove, at);
+  postInput(w, kMouseWheelMessage, static_cast<WParam>(static_cast<int64_t>(notches) * kWheelNotch), pointParam(at));
+  return true;
+}
+
 void pressKey(uint32_t virtualKey) {
   bool alt = isKeyDown(key::Alt);
   postInput(nullptr, alt ? msg::SysKeyDown : msg::KeyDown, virtualKey, 1);

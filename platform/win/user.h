@@ -27,6 +27,12 @@ WIN_API bool click(Window w, std::optional<Point> at = std::nullopt);
 WIN_API bool doubleClick(Window w, std::optional<Point> at = std::nullopt);
 // Presses at one client point, moves in steps and releases at the other.
 WIN_API bool drag(Window w, Point from, Point to, int32_t steps = 4);
+// What the wheel sends the window under the mouse: wParam the signed distance turned, kWheelNotch a
+// notch, > 0 away from the user; lParam the client point.
+inline constexpr uint32_t kMouseWheelMessage = 39;
+inline constexpr int32_t kWheelNotch = 120;
+// Turns the mouse wheel over the window's centre by whole notches: > 0 away from the user (up).
+WIN_API bool wheel(Window w, int32_t notches);
 // Presses and releases a key; the window that has the focus when the key is taken gets it (the
 // active window when none has the focus).
 WIN_API void pressKey(uint32_t virtualKey);

@@ -28,7 +28,8 @@ constexpr RecordKey kKeys[] = {
         .Controls(1803, 1806, 1, 3),
     KALEIDON_KEY(R, "I", RecordPoint, sizeRatio).Percent(1, 20000).Default(1).Dictionary("sizeRatio")
         .Controls(1809, 1812, 1, 3),
-    KALEIDON_KEY(R, "J", RecordInt, lensStyle).OneOf(0, 1).Default(0).Dictionary("lensStyle").OtherReadsAs(0)
+    // Every style but the inscribed ellipse is the circle round the bounds' diagonal.
+    KALEIDON_KEY(R, "J", RecordInt, lensStyle).OneOfOrOther(0, 1).Default(0).Dictionary("lensStyle").OtherReadsAs(1)
         .Control(1822),
 };
 

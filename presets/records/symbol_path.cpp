@@ -163,6 +163,11 @@ void ReadMetaBrushParams(std::string_view text, R& b, PresetIndex index) {
   ReadRecordKeys(fields, b.header, kLeadingKeys);
   ReadRecordKeys(fields, b.header, kInstanceCountKey);
   ReadRecordKeys(fields, b.header, kTrailingKeys);
+  // The shipped defaults leave the fade colour out: it is white in the document's colour model.
+  if (!fields.Find("F")) {
+    HostColor strokeWhite{};
+    GetWhiteColors(b.fadeColor, strokeWhite);
+  }
   b.reproduceRandom = 1;
 }
 

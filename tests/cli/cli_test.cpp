@@ -458,8 +458,8 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
 
   const HostOutcome version = host("--version");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output.rfind("kaleidon-host 6.", 0), 0u) << version.output;
-  EXPECT_EQ(version.output.back(), '\n');
+  // The version the About box and the help's history name.
+  EXPECT_EQ(version.output, "kaleidon-host 6.1.2\n");
 }
 
 // File names in a scenario are taken from the working folder; a missing file's message gives the

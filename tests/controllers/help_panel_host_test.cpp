@@ -2,6 +2,7 @@
 // help menu item open their pages, the view's buttons move through the pages, the browser button
 // asks before it hands the page to the shell, and a page that is missing is reported.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,32 @@ TEST_F(HelpInHost, TheViewsButtonsGoToTheIndexBackAndForward) {
             "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
             "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
             "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n");
+}
+
+// The page scrolls as a browser's does: the wheel three blocks a notch, the keys once the view has
+// the focus, never past the last block; the drawing follows, and another page starts at its top.
+TEST_F(HelpInHost, ThePageScrollsByTheWheelAndTheKeys) {
+  const HostOutcome outcome = runChecked(
+      std::string("new\nmenu ヘルプ\n") + kHelpTarget + "ui page 1960\nui render top.png\nui wheel 1960 -2\nui read 1960\n" +
+      "ui render scrolled.png\nui wheel 1960 1\nui read 1960\nui click 1960 5 5\nui key Down\nui read 1960\n" +
+      "ui key PageDown\nui read 1960\nui key End\nui read 1960\nui wheel 1960 -5\nui read 1960\nui key Home\n" +
+      "ui read 1960\nui wheel 1960 -1\nui link 1960 0\nui read 1960\n");
+  std::istringstream lines(outcome.output);
+  std::string line;
+  int blocks = 0;
+  std::vector<std::string> reads;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("1960: ")) reads.push_back(line);
+    else if (!line.starts_with("file: ") && !line.starts_with("title: ") && !line.starts_with("link ")) ++blocks;
+  }
+  const std::string index = "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"";
+  const std::string last = " scrolled to block " + std::to_string(blocks - 1);
+  ASSERT_GT(blocks, 20);
+  EXPECT_EQ(reads, (std::vector<std::string>{index + " scrolled to block 6", index + " scrolled to block 3",
+                                             index + " scrolled to block 4 focus", index + " scrolled to block 14 focus",
+                                             index + last + " focus", index + last + " focus", index + " focus",
+                                             "1960: \"\" page \"kaleidon6_features.html\" title \"KALEIDON6 の機能\" focus"}));
+  EXPECT_NE(read("top.png"), read("scrolled.png"));
 }
 
 TEST_F(HelpInHost, TheBrowserButtonAsksOnceAndHandsTheWholeHelpToTheShell) {

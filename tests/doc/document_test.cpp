@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
@@ -582,6 +583,100 @@ TEST(Bounds, ComeFromTheCurveExtremaWithoutStroke) {
   EXPECT_DOUBLE_EQ(turned->left, -75);
   EXPECT_DOUBLE_EQ(turned->right, 0);
   EXPECT_DOUBLE_EQ(turned->top, 100);
+}
+
+// What a stroke paints, caps and joins as they paint: butt caps end with the path, projecting caps
+// reach half the width on, round caps and joins a disc; a miter's tip within the limit.
+TEST(Bounds, WithTheStrokeTheyHoldWhatItsCapsAndJoinsPaint) {
+  struct Case {
+    const char* what;
+    std::vector<sdk::RealPoint> points;
+    bool closed;
+    LineCap cap;
+    LineJoin join;
+    sdk::RealRect expected;  // left, top, right, bottom
+  };
+  const double h = 2 / std::sqrt(2.0);
+  const Case cases[] = {
+      {"butt", {{0, 0}, {10, 0}}, false, LineCap::kButt, LineJoin::kMiter, {0, 2, 10, -2}},
+      {"round", {{0, 0}, {10, 0}}, false, LineCap::kRound, LineJoin::kMiter, {-2, 2, 12, -2}},
+      {"projecting", {{0, 0}, {10, 0}}, false, LineCap::kProjecting, LineJoin::kMiter, {-2, 2, 12, -2}},
+      {"butt, slanted", {{0, 0}, {10, 10}}, false, LineCap::kButt, LineJoin::kMiter, {-h, 10 + h, 10 + h, -h}},
+      {"miter corner", {{0, 0}, {10, 0}, {10, 10}}, false, LineCap::kButt, LineJoin::kMiter, {0, 10, 12, -2}},
+      {"bevel corner", {{0, 0}, {10, 0}, {10, 10}}, false, LineCap::kButt, LineJoin::kBevel, {0, 10, 12, -2}},
+      {"round corner", {{0, 0}, {10, 0}, {10, 10}}, false, LineCap::kButt, LineJoin::kRound, {0, 10, 12, -2}},
+      {"sharp miter past its limit", {{0, 0}, {10, 1}, {0, 2}}, false, LineCap::kButt, LineJoin::kMiter,
+       {-2 / std::hypot(10.0, 1.0), 2 + 2 * 10 / std::hypot(10.0, 1.0), 10 + 2 / std::hypot(10.0, 1.0), -2 * 10 / std::hypot(10.0, 1.0)}},
+      {"closed, round joins", {{0, 0}, {10, 0}, {10, 10}}, true, LineCap::kButt, LineJoin::kRound, {-2, 12, 12, -2}},
+      {"a dot, butt", {{5, 5}}, false, LineCap::kButt, LineJoin::kMiter, {5, 5, 5, 5}},
+      {"a dot, round", {{5, 5}, {5, 5}}, false, LineCap::kRound, LineJoin::kMiter, {3, 7, 7, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document d;
+    ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
+    std::vector<sdk::PathSegment> segments;
+    for (sdk::RealPoint p : c.points) segments.push_back({p, p, p, true});
+    d.setSegments(path, segments);
+    d.setClosed(path, c.closed);
+    PathStyle style = d.pathStyle(path);
+    style.strokePaint = true;
+    style.stroke.width = 4;
+    style.stroke.cap = c.cap;
+    style.stroke.join = c.join;
+    d.setPathStyle(path, style);
+    const auto bounds = d.bounds(path, nullptr, true);
+    ASSERT_TRUE(bounds);
+    EXPECT_NEAR(bounds->left, c.expected.left, 1e-9);
+    EXPECT_NEAR(bounds->top, c.expected.top, 1e-9);
+    EXPECT_NEAR(bounds->right, c.expected.right, 1e-9);
+    EXPECT_NEAR(bounds->bottom, c.expected.bottom, 1e-9);
+    // A quarter turn turns the box.
+    const sdk::RealMatrix turn{0, 1, -1, 0, 0, 0};
+    const auto turned = d.bounds(path, &turn, true);
+    EXPECT_NEAR(turned->left, -c.expected.top, 1e-9);
+    EXPECT_NEAR(turned->right, -c.expected.bottom, 1e-9);
+    EXPECT_NEAR(turned->bottom, c.expected.left, 1e-9);
+    EXPECT_NEAR(turned->top, c.expected.right, 1e-9);
+  }
+
+  // A butt-capped curve against the pen's ends sampled densely along it; a curve that bends tighter
+  // than the pen is wide still holds all the pen paints.
+  for (const double width : {6.0, 60.0}) {
+    SCOPED_TRACE(width);
+    Document d;
+    ArtHandle path = d.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, nullptr);
+    const sdk::RealPoint p0{0, 0}, p1{30, 40}, p2{70, 50}, p3{100, 0};
+    d.setSegments(path, {{p0, p0, p1, false}, {p3, p2, p3, false}});
+    PathStyle style = d.pathStyle(path);
+    style.strokePaint = true;
+    style.stroke.width = width;
+    d.setPathStyle(path, style);
+    const auto bounds = d.bounds(path, nullptr, true);
+    BoundsBuilder sampled;
+    for (int i = 0; i <= 20000; ++i) {
+      const double t = i / 20000.0, u = 1 - t;
+      const sdk::RealPoint c{u * u * u * p0.h + 3 * u * u * t * p1.h + 3 * u * t * t * p2.h + t * t * t * p3.h,
+                             u * u * u * p0.v + 3 * u * u * t * p1.v + 3 * u * t * t * p2.v + t * t * t * p3.v};
+      const sdk::RealPoint v{u * u * (p1.h - p0.h) + 2 * u * t * (p2.h - p1.h) + t * t * (p3.h - p2.h),
+                             u * u * (p1.v - p0.v) + 2 * u * t * (p2.v - p1.v) + t * t * (p3.v - p2.v)};
+      const double speed = std::hypot(v.h, v.v), r = width / 2;
+      sampled.addPoint({c.h - r * v.v / speed, c.v + r * v.h / speed});
+      sampled.addPoint({c.h + r * v.v / speed, c.v - r * v.h / speed});
+    }
+    const sdk::RealRect want = *sampled.rect();
+    if (width == 6.0) {
+      EXPECT_NEAR(bounds->left, want.left, 1e-6);
+      EXPECT_NEAR(bounds->right, want.right, 1e-6);
+      EXPECT_NEAR(bounds->top, want.top, 1e-6);
+      EXPECT_NEAR(bounds->bottom, want.bottom, 1e-6);
+    } else {
+      EXPECT_LE(bounds->left, want.left);
+      EXPECT_GE(bounds->right, want.right);
+      EXPECT_GE(bounds->top, want.top);
+      EXPECT_LE(bounds->bottom, want.bottom);
+    }
+  }
 }
 
 TEST(Bounds, GroupsUniteClipGroupsTakeTheirClipAndEmptyArtHasNone) {

@@ -111,6 +111,18 @@ TEST_F(LensEffectInHost, EditedInterpolatedAndScaled) {
   EXPECT_TRUE(AllFinite(scaled));
 }
 
+// A stored style other than 0 is the circle round the bounds' diagonal, as style 1 is.
+TEST_F(LensEffectInHost, AStoredStyleOtherThanTheEllipseDrawsTheCircle) {
+  runOpened("select box\nui queue click 1823\nui queue click 1\n" + std::string(kLensMenu) + "save circle.json\n");
+  const json circle = ArtNamed(document("circle.json"), "box")["liveResult"];
+  runOpened("select box\nui queue click 1\n" + std::string(kLensMenu) + "save ellipse.json\n"
+            "effects set box 0 lensStyle integer 2\nsave two.json\neffects set box 0 lensStyle integer -1\n"
+            "save minus.json\n");
+  EXPECT_NE(ArtNamed(document("ellipse.json"), "box")["liveResult"], circle);
+  EXPECT_EQ(ArtNamed(document("two.json"), "box")["liveResult"], circle);
+  EXPECT_EQ(ArtNamed(document("minus.json"), "box")["liveResult"], circle);
+}
+
 // Stored parameters from a damaged or foreign file: held to the dialog's ranges, a type without a
 // map (or the tone lens) leaves the source as the result; nothing is lost, nothing not finite.
 TEST_F(LensEffectInHost, HostileStoredParametersLeaveTheArtWhole) {

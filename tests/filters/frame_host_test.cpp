@@ -101,6 +101,30 @@ TEST_F(FrameInHost, ARecordingReplaysTheStepsInTheirUnit) {
   EXPECT_EQ(Generated(*LiveObjectOf(played, "pair")).size(), 10u);  // no corners while offset
 }
 
+// A replay draws the stacking it carries: after the panel's "重ね順反転" was ticked and applied, an
+// action with "revF" 0 stacks its copies in order, as it does in a session that never ticked it.
+TEST_F(FrameInHost, AReplayStacksInTheOrderItCarriesAfterThePanelsReverseBox) {
+  const std::string play = "select pair\naction KdN4_Frame_Action hCpy=3 vCpy=2 revF=0 kpAg=0 mvSt=0 move=100#Prc "
+                           "cMov=100#Prc styl=0#Prc cnAr=1 rund=1 rnSF=0\nsave played.json\nopen played.json\n"
+                           "save reopened.json\n";
+  ASSERT_EQ(run("open sources.svg\n" + play).status, 0);
+  const json fresh = document("reopened.json");
+  const HostOutcome outcome = run("open sources.svg\n" + kOpenFramePanel +
+                                  "ui click 1571\nselect leaf\nnotify selection\nui click 1421\n" + play);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (const char* saved : {"played.json", "reopened.json"}) {
+    SCOPED_TRACE(saved);
+    const json played = document(saved);
+    const json* pair = LiveObjectOf(played, "pair");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(DataOf(*pair).at("J"), 1);
+    EXPECT_EQ(DataOf(*pair).at("Z"), 0);
+    EXPECT_EQ(Generated(*pair), Generated(*LiveObjectOf(fresh, "pair")));
+  }
+  const json reopened = document("reopened.json");
+  EXPECT_EQ(DataOf(*LiveObjectOf(reopened, "leaf")).at("Z"), 1);
+}
+
 TEST_F(FrameInHost, TheSpacingUnitConvertsTheStepsByTheSelectionsWidth) {
   const HostOutcome outcome = run("open sources.svg\n" + kOpenFramePanel +
                                   "select leaf\nnotify selection\nui type 1555 50\nui key Tab\n"

@@ -276,4 +276,51 @@ TEST_F(HostileRecordsInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDef
   }
 }
 
+// A replay that stops at a key it cannot read leaves the filter's whole record as it was, the keys
+// read before that one included: the "Last Setting" the open panel saves at the end is the one it
+// loaded, as in a session without the replay.
+TEST_F(HostileRecordsInHost, AReplayThatStopsLeavesTheWholeRecord) {
+  struct Case {
+    const char* panel;
+    const char* presetFile;
+    const char* action;  // its first keys changed, a key the replay needs after them missing
+  };
+  const Case cases[] = {
+      {"Live ボーダー", "KALEIDON4_PST_Border.txt", "KdN4_Border_Action styl=1 uCpF=1"},
+      {"Live サークル", "KALEIDON4_PST_Circle.txt", "KdN4_Circle_Action cpNm=77"},
+      {"Live カットアウト", "KALEIDON4_PST_Cutout.txt", "KdN4_Cutout_Action shad=37#Prc"},
+      {"Live エンボス", "KALEIDON4_PST_Emboss.txt", "KdN4_Emboss_Action emSt=2"},
+      {"Live エクスプロージョン", "KALEIDON4_PST_Explosion.txt", "KdN4_Explosion_Action cpNm=77"},
+      {"Live フレーム", "KALEIDON4_PST_Frame.txt", "KdN4_Frame_Action hCpy=77"},
+      {"Live ギャラクシー", "KALEIDON4_PST_Galaxy.txt", "KdN4_Galaxy_Action cpNm=77"},
+      {"Live ジェネレーション", "KALEIDON4_PST_Generation.txt", "KdN4_Generation_Action cpyN=77"},
+      {"Live ネオン", "KALEIDON4_PST_Neon.txt", "KdN4_Neon_Action uCpF=1 atSS=0"},
+      {"Live リフレクション", "KALEIDON4_PST_Reflections.txt", "KdN4_Reflections_Action axSt=3"},
+      {"Live シャドウ", "KALEIDON4_PST_Shadow.txt", "KdN4_DropShadow_Action dnst=37#Prc"},
+  };
+  // The "Last Setting" record of the preset file under the settings folder.
+  const auto lastSetting = [&](const std::string& settings, const char* presetFile) {
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir() / settings)) {
+      if (entry.path().filename() != presetFile) continue;
+      const std::string text = read(entry.path());
+      const std::size_t start = text.find("$\tLast Setting\r\n");
+      return start == std::string::npos ? std::string() : text.substr(start, text.find("\r\n$", start + 1) - start);
+    }
+    return std::string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    const std::string panel = std::string("open sources.svg\nmenu '") + c.panel + "'\nselect path\nnotify selection\n";
+    ASSERT_EQ(run(panel, "--settings kept").status, 0);
+    const HostOutcome stopped = run(panel + "action " + c.action + "\n", "--settings stopped");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.errors.find("the plug-in answered"), std::string::npos) << stopped.errors;
+    const std::string kept = lastSetting("kept", c.presetFile);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(lastSetting("stopped", c.presetFile), kept);
+    fs::remove_all(dir() / "kept");
+    fs::remove_all(dir() / "stopped");
+  }
+}
+
 }  // namespace

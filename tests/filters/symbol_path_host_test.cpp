@@ -117,9 +117,13 @@ TEST_F(SymbolPathInHost, ARedefinedSymbolRebuildsTheObjectsThatUseIt) {
 }
 
 // A click on the fade swatch opens the host's colour picker in the document's model; the picked
-// colour becomes the fade colour (gray white before) and its kind is shown, a cancelled picker keeps
-// the colour.
+// colour becomes the fade colour (the RGB document's white before, as "初期設定" gives it) and its
+// kind is shown, a cancelled picker keeps the colour.
 TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
+  const HostOutcome first = run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\n"
+                                "save first.json\n");
+  ASSERT_EQ(first.status, 0) << first.errors;
+  EXPECT_EQ(DataLine(document("first.json"), "path", "F"), "F\t5,1.000000,1.000000,1.000000,0.000000");
   const HostOutcome outcome = run("open sources.svg\n" + openPanel() +
                                   "ui click 1150\nui click 1267\nui read 1203\n"
                                   "picker 0.25 0.5 0.75\nui click 1172\nui read 1203\nselect path\nnotify selection\n"
@@ -129,7 +133,7 @@ TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
   const char* picked = "F\t5,0.250000,0.500000,0.750000,0.000000";
   EXPECT_EQ(DataLine(document("picked.json"), "path", "F"), picked);
   EXPECT_EQ(DataLine(document("cancelled.json"), "path", "F"), picked);
-  EXPECT_EQ(outcome.output, "1203: \"(K)\"\n1203: \"(RGB)\"\n");
+  EXPECT_EQ(outcome.output, "1203: \"(RGB)\"\n1203: \"(RGB)\"\n");
   const json alerts = document("host.json")["alerts"];
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(alerts[0]["kind"], "colour picker");
@@ -137,25 +141,41 @@ TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
   EXPECT_EQ(alerts[1]["answer"], "cancel");
 }
 
-// A symbol is measured with its stroke ("線幅も", on by default): a 10 pt square with a 4 pt stroke
-// is 14 pt wide, so a 100 pt line without end adjustment takes 8 instances 14 pt apart.
+// A symbol is measured with its stroke ("線幅も", on by default), caps as they paint: a 10 pt square
+// with a 4 pt stroke is 14 pt wide, and so is a 10 pt dash 4 pt wide with round caps; with butt caps
+// the dash is 10 pt wide. Along a 100 pt line without end adjustment the instances are that far apart.
 TEST_F(SymbolPathInHost, AStrokedSymbolIsSpacedByItsWidthWithTheStroke) {
-  write("line.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
-  <defs><symbol id="boxed"><rect x="-5" y="-5" width="10" height="10" fill="#0000ff" stroke="#ff0000" stroke-width="4"/></symbol></defs>
+  struct Case {
+    const char* symbol;
+    double spacing;
+  };
+  const Case cases[] = {
+      {R"(<rect x="-5" y="-5" width="10" height="10" fill="#0000ff" stroke="#ff0000" stroke-width="4"/>)", 14},
+      {R"(<path d="M-5 0 H5" fill="none" stroke="#ff0000" stroke-width="4"/>)", 10},
+      {R"(<path d="M-5 0 H5" fill="none" stroke="#ff0000" stroke-width="4" stroke-linecap="round"/>)", 14},
+      {R"(<path d="M-5 0 H5" fill="none" stroke="#ff0000" stroke-width="4" stroke-linecap="square"/>)", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    write("line.svg", std::string(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+  <defs><symbol id="boxed">)svg") + c.symbol + R"svg(</symbol></defs>
   <path id="line" d="M10 100 H110" fill="none" stroke="#000000"/>
 </svg>
 )svg");
-  const HostOutcome outcome = run("open line.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
-                                  "symbols select boxed\nui click 1829\nselect line\nnotify selection\nui click 1421\n"
-                                  "save spaced.json\n");
-  ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json spaced = document("spaced.json");
-  const json* live = LiveObjectOf(spaced, "line");
-  ASSERT_NE(live, nullptr);
-  const json& placed = Generated(*live);
-  ASSERT_EQ(placed.size(), 8u);
-  // Each new instance goes on top: the last placed comes first.
-  for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_NEAR(placed[i]["matrix"][4].get<double>(), 108 - 14.0 * i, 1e-9) << i;
+    const HostOutcome outcome = run("open line.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
+                                    "symbols select boxed\nui click 1829\nselect line\nnotify selection\nui click 1421\n"
+                                    "save spaced.json\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const json spaced = document("spaced.json");
+    const json* live = LiveObjectOf(spaced, "line");
+    ASSERT_NE(live, nullptr);
+    const json& placed = Generated(*live);
+    ASSERT_EQ(placed.size(), static_cast<std::size_t>(100 / c.spacing) + 1);
+    // Each new instance goes on top: the last placed comes first.
+    const double last = 10 + c.spacing * static_cast<double>(placed.size() - 1);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+      EXPECT_NEAR(placed[i]["matrix"][4].get<double>(), last - c.spacing * static_cast<double>(i), 1e-9) << i;
+  }
 }
 
 TEST_F(SymbolPathInHost, TheBundledScenarioWritesTheResultAndThePanel) {

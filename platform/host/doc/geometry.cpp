@@ -141,21 +141,115 @@ void strokeCorners(const std::vector<sdk::PathSegment>& s, bool closed, const St
 
 }  // namespace
 
+namespace {
+
+using Point = sdk::RealPoint;
+
+Point minus(Point a, Point b) { return {a.h - b.h, a.v - b.v}; }
+double cross(Point a, Point b) { return a.h * b.v - a.v * b.h; }
+double dot(Point a, Point b) { return a.h * b.h + a.v * b.v; }
+double length(Point a) { return std::hypot(a.h, a.v); }
+
+// The distance from the origin to the triangle a b c: 0 when it holds the origin.
+double distanceToTriangle(Point a, Point b, Point c) {
+  const double ab = cross(minus(b, a), minus(Point{}, a)), bc = cross(minus(c, b), minus(Point{}, b)),
+               ca = cross(minus(a, c), minus(Point{}, c));
+  if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return 0;
+  const auto toSide = [](Point p, Point q) {
+    const Point side = minus(q, p);
+    const double span = dot(side, side);
+    const double t = span > 0 ? std::clamp(-dot(p, side) / span, 0.0, 1.0) : 0;
+    return length({p.h + t * side.h, p.v + t * side.v});
+  };
+  return std::min({toSide(a, b), toSide(b, c), toSide(c, a)});
+}
+
+// The curve p[0] (p[1] p[2]) p[3] as its stroke's body paints it under `m`: a pen of half width r
+// held across the path. Its extremes in each output axis lie where the curve starts or ends or turns
+// in that axis, at an end of the pen, unless the curve bends tighter than the pen is wide: then the
+// pen folds back on itself, and the curve's box grown by the pen, which holds all it paints, counts.
+void addStrokedCurve(BoundsBuilder& builder, const Point (&p)[4], double r, const sdk::RealMatrix& m, double rh,
+                     double rv) {
+  const Point d[3] = {minus(p[1], p[0]), minus(p[2], p[1]), minus(p[3], p[2])};
+  const auto velocity = [&](double t) {  // a third of the derivative
+    const double u = 1 - t;
+    return Point{u * u * d[0].h + 2 * u * t * d[1].h + t * t * d[2].h, u * u * d[0].v + 2 * u * t * d[1].v + t * t * d[2].v};
+  };
+  const auto at = [&](double t) {
+    return Point{cubicAt(p[0].h, p[1].h, p[2].h, p[3].h, t), cubicAt(p[0].v, p[1].v, p[2].v, p[3].v, t)};
+  };
+  // A straight curve keeps the pen across its line wherever it runs, back and forth included.
+  const Direction line = unitFrom(p[0], {p[3], p[1], p[2]});
+  if (!line.valid()) return builder.addPoint(transformPoint(m, p[0]));
+  const double scale = std::max({std::fabs(p[0].h), std::fabs(p[0].v), std::fabs(p[3].h), std::fabs(p[3].v), 1.0});
+  const auto off = [&](Point q) { return std::fabs(cross(minus(q, p[0]), {line.h, line.v})) > 1e-12 * scale; };
+  const bool straight = !off(p[1]) && !off(p[2]) && !off(p[3]);
+  if (!straight) {
+    // The bend is at most |C''| / |C'|^2: the pen cannot fold while r times that stays below 1.
+    const double slowest = 3 * distanceToTriangle(d[0], d[1], d[2]);
+    const double sharpest = 6 * std::max(length(minus(d[1], d[0])), length(minus(d[2], d[1])));
+    if (!(r * sharpest < slowest * slowest)) {
+      BoundsBuilder curve;
+      curve.addCubic(transformPoint(m, p[0]), transformPoint(m, p[1]), transformPoint(m, p[2]), transformPoint(m, p[3]));
+      sdk::RealRect box = *curve.rect();
+      builder.addRect({box.left - rh, box.top + rv, box.right + rh, box.bottom - rv});
+      return;
+    }
+  }
+  const auto pen = [&](double t) {
+    const Point c = at(t);
+    Point across{-line.v, line.h};
+    if (!straight) {
+      const Point v = velocity(t);
+      const double speed = length(v);
+      across = {-v.v / speed, v.h / speed};
+    }
+    builder.addPoint(transformPoint(m, {c.h + r * across.h, c.v + r * across.v}));
+    builder.addPoint(transformPoint(m, {c.h - r * across.h, c.v - r * across.v}));
+  };
+  pen(0);
+  pen(1);
+  // Where the curve turns in each output axis: along the rows of the matrix.
+  for (const Point axis : {Point{m.a, m.c}, Point{m.b, m.d}}) {
+    double ts[2];
+    const int n = turningParameters(dot(axis, p[0]), dot(axis, p[1]), dot(axis, p[2]), dot(axis, p[3]), ts);
+    for (int i = 0; i < n; ++i) pen(ts[i]);
+  }
+}
+
+}  // namespace
+
 void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& s, bool closed,
                     const StrokeStyle& stroke, const sdk::RealMatrix& m) {
-  BoundsBuilder outline;
-  addPathCurves(outline, s, closed, m);
-  if (outline.empty()) return;
+  const std::size_t n = s.size();
+  if (n == 0) return;
   const double r = std::max(stroke.width / 2, 0.0);
-  sdk::RealRect box = *outline.rect();
   const double rh = r * std::hypot(m.a, m.c), rv = r * std::hypot(m.b, m.d);
-  box.left -= rh;
-  box.right += rh;
-  box.bottom -= rv;
-  box.top += rv;
-  builder.addRect(box);
+  // A disc of the pen round a point, as the matrix maps its extent in each axis.
+  const auto disc = [&](Point p) {
+    const Point c = transformPoint(m, p);
+    builder.addRect({c.h - rh, c.v + rv, c.h + rh, c.v - rv});
+  };
+  const std::size_t curves = n < 2 ? 0 : (closed ? n : n - 1);
+  bool drawn = false;
+  for (std::size_t i = 0; i < curves; ++i) {
+    const sdk::PathSegment& a = s[i];
+    const sdk::PathSegment& b = s[(i + 1) % n];
+    const Point p[4] = {a.p, a.out, b.in, b.p};
+    drawn = drawn || unitFrom(a.p, {a.out, b.in, b.p}).valid();
+    addStrokedCurve(builder, p, r, m, rh, rv);
+  }
   if (r == 0) return;
-  strokeCorners(s, closed, stroke, r, [&](sdk::RealPoint p, double along, Direction d, double across, Direction e) {
+  // A path that goes nowhere paints a dot with round or projecting caps, nothing with butt caps.
+  if (!drawn) {
+    if (stroke.cap == LineCap::kButt) return builder.addPoint(transformPoint(m, s[0].p));
+    return disc(s[0].p);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool end = !closed && (i == 0 || i + 1 == n);
+    if (end ? stroke.cap == LineCap::kRound : stroke.join == LineJoin::kRound) disc(s[i].p);
+  }
+  strokeCorners(s, closed, stroke, r, [&](Point p, double along, Direction d, double across, Direction e) {
     builder.addPoint(transformPoint(m, {p.h + along * d.h + across * e.h, p.v + along * d.v + across * e.v}));
   });
 }

@@ -69,10 +69,11 @@ void addPathCurves(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& 
                    const sdk::RealMatrix& m);
 
 // The path with what its stroke paints, under `m` (the stroke is drawn before the matrix, so it
-// scales with it). The pen is a disc of the stroke's width: its half width, as the matrix maps it,
-// grows the curves' box on every side, which is exact for round joins and caps and for every join
-// of an outline with sides along the axes; miter joins add their tips within the miter limit and
-// projecting caps their corners. Butt caps count as round, so the box never leaves paint out.
+// scales with it), caps and joins as they paint: the body reaches half the width across the path
+// and ends square with the path's ends, so butt caps add nothing past them, projecting caps add
+// their corners half a width on and round caps and joins a disc of half the width; miter joins add
+// their tips within the miter limit, bevels nothing past the body. A curve that bends tighter than
+// the pen is wide counts with its box grown by half the width, which holds all it paints.
 void addStrokedPath(BoundsBuilder& builder, const std::vector<sdk::PathSegment>& segments, bool closed,
                     const StrokeStyle& stroke, const sdk::RealMatrix& m);
 

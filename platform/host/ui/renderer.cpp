@@ -322,13 +322,16 @@ class Painter {
   }
 
   // The page as a browser lays it out plainly: the title's heading large and bold, sub-headings
-  // bold, list items with a bullet, links in the accent colour, every block wrapped to the width.
+  // bold, list items with a bullet, links in the accent colour, every block wrapped to the width,
+  // from the block scrolled to the top; a scroll bar on the right while the page does not fit.
   void htmlView(win::Window w, Box all) {
     fill(all, kWhite);
     const win::HtmlPage page = win::htmlPage(w);
-    constexpr double kMargin = 10;
+    const size_t top = static_cast<size_t>(std::max(0, win::htmlTopBlock(w)));
+    constexpr double kMargin = 10, kBar = 12;
     double y = kMargin;
-    for (const win::HtmlBlock& block : page.blocks) {
+    size_t shown = top;
+    for (const win::HtmlBlock& block : std::span(page.blocks).subspan(std::min(top, page.blocks.size()))) {
       const bool heading = block.kind == win::HtmlBlock::Kind::Heading;
       const bool bold = heading || block.kind == win::HtmlBlock::Kind::Subheading;
       const double indent = block.kind == win::HtmlBlock::Kind::Item ? 14 : 0;
@@ -338,13 +341,22 @@ class Painter {
       cairo_font_extents_t fe;
       cairo_font_extents(cr_, &fe);
       if (bold && y > kMargin) y += fe.height * 0.4;
-      const Box box{kMargin + indent, y, all.w - 2 * kMargin - indent, all.h};
+      const Box box{kMargin + indent, y, all.w - 2 * kMargin - kBar - indent, all.h};
       const std::vector<std::string> lines = wrap(block.text, box.w);
       if (indent > 0) text("・", {kMargin, y, indent, fe.height}, kText, Align::Left);
       text(block.text, box, block.link >= 0 ? kAccent : kText, Align::Left, true);
       y += fe.height * static_cast<double>(lines.size()) + fe.height * (heading ? 0.5 : 0.3);
       cairo_restore(cr_);
       if (y > all.h) break;
+      ++shown;
+    }
+    if (top > 0 || shown < page.blocks.size()) {
+      // The thumb spans the blocks in view, at the place of the first.
+      const double count = static_cast<double>(page.blocks.size()), track = all.h - 2;
+      fill({all.w - kBar - 1, 1, kBar, track}, kFace);
+      fill({all.w - kBar, 1 + track * static_cast<double>(top) / count, kBar - 2,
+            std::max(8.0, track * static_cast<double>(std::max<size_t>(1, shown - top)) / count)},
+           kShadow);
     }
     frame(all, kBorder);
   }
