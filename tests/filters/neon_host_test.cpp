@@ -2,10 +2,12 @@
 // panel from the menu, "適用" on a path, a group, a compound path and a clip group, undo and redo,
 // release and expand, the recorded action and its replay, hostile numbers from a replay and from
 // a stored live object, the panel's fields, and the bundled neon scenario.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -193,6 +195,40 @@ TEST_F(NeonInHost, EqualCirclesSideBySideUniteInEveryCopy) {
         EXPECT_EQ(shape["segments"].size(), 8u);
       }
     }
+  }
+}
+
+// An even-odd frame (two squares turning the same way, one compound path) keeps its hole when its
+// overlaps are united: every copy is the outer square and the hole turning against it.
+TEST_F(NeonInHost, UnitingAnEvenOddFrameKeepsItsHoleInEveryCopy) {
+  const HostOutcome outcome = run(
+      "open sources.svg\nselect compound\naction KdN4_Neon_Action uCpF=1 trck=1 brgt=0#Prc cntr=100#Prc stSy=1 step=x "
+      "ofst=0#Prc angl=0#Ang lusF=0 shdF=0\nsave united.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json united = document("united.json");
+  const json* live = LiveObjectOf(united, "compound");
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(Generated(*live).size(), 5u);
+  for (const json& copy : Generated(*live)) {
+    ASSERT_EQ(copy["children"].size(), 1u);
+    const json& shape = copy["children"][0];
+    ASSERT_EQ(shape["type"], "compound");
+    ASSERT_EQ(shape["children"].size(), 2u);
+    std::vector<double> areas;
+    for (const json& path : shape["children"]) {
+      const json& segments = path["segments"];
+      ASSERT_EQ(segments.size(), 4u);
+      double twice = 0;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        const json &a = segments[i]["anchor"], &b = segments[(i + 1) % segments.size()]["anchor"];
+        twice += a[0].get<double>() * b[1].get<double>() - b[0].get<double>() * a[1].get<double>();
+      }
+      areas.push_back(twice / 2);
+    }
+    std::sort(areas.begin(), areas.end(), [](double a, double b) { return std::fabs(a) > std::fabs(b); });
+    EXPECT_NEAR(std::fabs(areas[0]), 3600, 1e-9);
+    EXPECT_NEAR(std::fabs(areas[1]), 900, 1e-9);
+    EXPECT_LT(areas[0] * areas[1], 0);
   }
 }
 

@@ -16,7 +16,6 @@
 #include "platform/host/suites/matching_art.h"
 #include "platform/host/suites/memory.h"
 #include "platform/host/suites/path_style.h"
-#include "platform/host/suites/pathfinder.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/tag.h"
 #include "platform/host/suites/undo.h"
@@ -297,126 +296,6 @@ TEST_F(ArtSuites, BoundsWithTheStrokeAddWhatTheStrokePaints) {
   EXPECT_NEAR(bounds.right, 124, 1e-9);
   ASSERT_EQ(art.getArtTransformBounds(instance, nullptr, sdk::kBoundsWithoutStroke, &bounds), sdk::kNoError);
   EXPECT_NEAR(bounds.right, 120, 1e-9);
-}
-
-// Outlines for the unite: a circle of four quarter arcs from its right point, turning one way or
-// the other, and a rectangle.
-std::vector<sdk::PathSegment> CircleOutline(double cx, double cy, double r, bool reversed = false) {
-  constexpr double kKappa = 0.5522847498307936;
-  const double k = r * kKappa, s = reversed ? -1 : 1;
-  return {{{cx + r, cy}, {cx + r, cy - s * k}, {cx + r, cy + s * k}, false},
-          {{cx, cy + s * r}, {cx + k, cy + s * r}, {cx - k, cy + s * r}, false},
-          {{cx - r, cy}, {cx - r, cy + s * k}, {cx - r, cy - s * k}, false},
-          {{cx, cy - s * r}, {cx - k, cy - s * r}, {cx + k, cy - s * r}, false}};
-}
-std::vector<sdk::PathSegment> RectOutline(double left, double bottom, double right, double top) {
-  const auto corner = [](double x, double y) { return sdk::PathSegment{{x, y}, {x, y}, {x, y}, true}; };
-  return {corner(left, bottom), corner(right, bottom), corner(right, top), corner(left, top)};
-}
-
-sdk::RealPoint CubicAt(const sdk::PathSegment& a, const sdk::PathSegment& b, double t) {
-  const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-  return {w0 * a.p.h + w1 * a.out.h + w2 * b.in.h + w3 * b.p.h, w0 * a.p.v + w1 * a.out.v + w2 * b.in.v + w3 * b.p.v};
-}
-
-// The distance from p to the closed outline, by samples refined about the nearest.
-double DistanceToOutline(sdk::RealPoint p, const std::vector<sdk::PathSegment>& outline) {
-  double best = INFINITY;
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const sdk::PathSegment& a = outline[i];
-    const sdk::PathSegment& b = outline[(i + 1) % outline.size()];
-    const auto distance = [&](double t) {
-      const sdk::RealPoint q = CubicAt(a, b, t);
-      return std::hypot(q.h - p.h, q.v - p.v);
-    };
-    constexpr int kSamples = 128;
-    int nearest = 0;
-    for (int k = 1; k <= kSamples; ++k)
-      if (distance(double(k) / kSamples) < distance(double(nearest) / kSamples)) nearest = k;
-    double lo = std::max(0.0, (nearest - 1.0) / kSamples), hi = std::min(1.0, (nearest + 1.0) / kSamples);
-    for (int step = 0; step < 100; ++step) {
-      const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-      (distance(m1) < distance(m2) ? hi : lo) = distance(m1) < distance(m2) ? m2 : m1;
-    }
-    best = std::min(best, distance((lo + hi) / 2));
-  }
-  return best;
-}
-
-// The unite of a group of shapes through the host's pathfinder suite: equal circles at every
-// distance, one inside another, shapes that share an edge or only touch. Every piece of the result
-// lies on an input outline (the arcs stay the inputs' arcs), and the result covers their extent.
-TEST_F(ArtSuites, TheUniteIsExactForSymmetricAndTouchingShapes) {
-  struct Case {
-    const char* name;
-    std::vector<std::vector<sdk::PathSegment>> shapes;
-    std::vector<std::size_t> pieces;  // anchors of each outline of the result
-  };
-  const Case kCases[] = {
-      {"equal circles on each other", {CircleOutline(0, 0, 30), CircleOutline(0, 0, 30)}, {4}},
-      {"equal circles 1 apart", {CircleOutline(0, 0, 30), CircleOutline(1, 0, 30)}, {8}},
-      {"equal circles 20 apart", {CircleOutline(100, 50, 30), CircleOutline(120, 50, 30)}, {8}},
-      {"equal circles 30 apart", {CircleOutline(100, -60, 30), CircleOutline(130, -60, 30)}, {8}},
-      {"equal circles 30 apart, one above the other", {CircleOutline(7, 0, 30), CircleOutline(7, 30, 30)}, {8}},
-      {"equal circles 30 apart, turning against each other", {CircleOutline(0, 0, 30), CircleOutline(30, 0, 30, true)}, {8}},
-      {"equal circles 59.9 apart", {CircleOutline(0, 0, 30), CircleOutline(59.9, 0, 30)}, {8}},
-      {"equal circles touching", {CircleOutline(100, -60, 30), CircleOutline(160, -60, 30)}, {4, 4}},
-      {"equal circles 61 apart", {CircleOutline(0, 0, 30), CircleOutline(61, 0, 30)}, {4, 4}},
-      {"three equal circles 30 apart", {CircleOutline(0, 0, 30), CircleOutline(30, 0, 30), CircleOutline(60, 0, 30)}, {12}},
-      {"circle inside circle", {CircleOutline(0, 0, 30), CircleOutline(0, 0, 10)}, {4}},
-      {"circle inside touching", {CircleOutline(0, 0, 30), CircleOutline(20, 0, 10)}, {4}},
-      {"squares sharing an edge", {RectOutline(0, 0, 10, 10), RectOutline(10, 0, 20, 10)}, {4}},
-      {"squares sharing part of an edge", {RectOutline(0, 0, 10, 10), RectOutline(10, 5, 20, 15)}, {8}},
-      {"equal squares", {RectOutline(0, 0, 10, 10), RectOutline(0, 0, 10, 10)}, {4}},
-      {"squares touching at a corner", {RectOutline(0, 0, 10, 10), RectOutline(10, 10, 20, 20)}, {4, 4}},
-      {"overlapping squares", {RectOutline(0, 0, 10, 10), RectOutline(5, 5, 15, 15)}, {8}},
-      {"circle and square touching", {CircleOutline(0, 0, 30), RectOutline(30, -10, 50, 10)}, {4, 4}},
-      {"square on a circle's side", {CircleOutline(0, 0, 30), RectOutline(20, -10, 40, 10)}, {7}},
-  };
-  const sdk::PathfinderOptions options;
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const sdk::ArtHandle group = newArt(sdk::kArtGroup);
-    sdk::RealRect extent{INFINITY, -INFINITY, -INFINITY, INFINITY};
-    for (const auto& shape : c.shapes) {
-      const sdk::ArtHandle path = newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
-      document().setSegments(path, shape);
-      document().setClosed(path, true);
-      sdk::RealRect box;
-      ASSERT_EQ(art.getArtTransformBounds(path, nullptr, sdk::kBoundsWithoutStroke, &box), sdk::kNoError);
-      extent = {std::min(extent.left, box.left), std::max(extent.top, box.top), std::max(extent.right, box.right),
-                std::min(extent.bottom, box.bottom)};
-    }
-    const sdk::ArtHandle layer = document().layerOf(group);
-    sdk::ArtHandle arts[] = {group};
-    ASSERT_EQ(host::pathfinderSuiteTable().unite(&options, arts, 1), sdk::kNoError);
-    const sdk::ArtHandle result = document().firstChild(layer);
-    ASSERT_NE(result, group);
-    std::vector<sdk::ArtHandle> outlines{result};
-    if (document().type(result) == doc::ArtType::kCompoundPath) outlines = document().children(result);
-    std::vector<std::size_t> pieces;
-    for (const sdk::ArtHandle path : outlines) {
-      ASSERT_EQ(document().type(path), doc::ArtType::kPath);
-      const std::vector<sdk::PathSegment> segments = document().segments(path);
-      pieces.push_back(segments.size());
-      for (std::size_t i = 0; i < segments.size(); ++i)
-        for (double t : {0.0, 0.5}) {
-          const sdk::RealPoint p = CubicAt(segments[i], segments[(i + 1) % segments.size()], t);
-          double nearest = INFINITY;
-          for (const auto& shape : c.shapes) nearest = std::min(nearest, DistanceToOutline(p, shape));
-          EXPECT_LT(nearest, 1e-7) << "segment " << i << " at " << t;
-        }
-    }
-    std::sort(pieces.begin(), pieces.end());
-    EXPECT_EQ(pieces, c.pieces);
-    sdk::RealRect box;
-    ASSERT_EQ(art.getArtTransformBounds(result, nullptr, sdk::kBoundsWithoutStroke, &box), sdk::kNoError);
-    EXPECT_NEAR(box.left, extent.left, 1e-9);
-    EXPECT_NEAR(box.top, extent.top, 1e-9);
-    EXPECT_NEAR(box.right, extent.right, 1e-9);
-    EXPECT_NEAR(box.bottom, extent.bottom, 1e-9);
-    document().dispose(result);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,415 @@
+// The host's unite (the pathfinder suite), shared by every filter that unites overlaps: the area
+// of the result against the area of the inputs, each under its own fill rule, measured apart from
+// the union by a winding-number scanline over finely flattened outlines; the number of outlines
+// of the result; and every piece of it lying on an input curve.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/suites/art.h"
+#include "platform/host/suites/pathfinder.h"
+
+namespace {
+
+namespace doc = host::doc;
+
+class Unite : public ::testing::Test {
+ protected:
+  Unite() { app.setDocument(std::make_unique<doc::Document>()); }
+
+  doc::Document& document() { return *app.document(); }
+  sdk::ArtHandle newArt(int16_t type, int16_t order = sdk::kPlaceInsideOnTop, sdk::ArtHandle reference = nullptr) {
+    sdk::ArtHandle out = nullptr;
+    EXPECT_EQ(art.newArt(type, order, reference, &out), sdk::kNoError);
+    return out;
+  }
+
+  host::HostApp app{host::HostOptions{}};
+  const sdk::ArtSuite& art = host::artSuiteTable();
+};
+
+// Outlines for the unite: a circle of four quarter arcs from its right point, turning one way or
+// the other, and a rectangle.
+std::vector<sdk::PathSegment> CircleOutline(double cx, double cy, double r, bool reversed = false) {
+  constexpr double kKappa = 0.5522847498307936;
+  const double k = r * kKappa, s = reversed ? -1 : 1;
+  return {{{cx + r, cy}, {cx + r, cy - s * k}, {cx + r, cy + s * k}, false},
+          {{cx, cy + s * r}, {cx + k, cy + s * r}, {cx - k, cy + s * r}, false},
+          {{cx - r, cy}, {cx - r, cy + s * k}, {cx - r, cy - s * k}, false},
+          {{cx, cy - s * r}, {cx - k, cy - s * r}, {cx + k, cy - s * r}, false}};
+}
+std::vector<sdk::PathSegment> RectOutline(double left, double bottom, double right, double top) {
+  const auto corner = [](double x, double y) { return sdk::PathSegment{{x, y}, {x, y}, {x, y}, true}; };
+  return {corner(left, bottom), corner(right, bottom), corner(right, top), corner(left, top)};
+}
+
+sdk::RealPoint CubicAt(const sdk::PathSegment& a, const sdk::PathSegment& b, double t) {
+  const double u = 1 - t, w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+  return {w0 * a.p.h + w1 * a.out.h + w2 * b.in.h + w3 * b.p.h, w0 * a.p.v + w1 * a.out.v + w2 * b.in.v + w3 * b.p.v};
+}
+
+// The distance from p to the closed outline, by samples refined about the nearest.
+double DistanceToOutline(sdk::RealPoint p, const std::vector<sdk::PathSegment>& outline) {
+  double best = INFINITY;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const sdk::PathSegment& a = outline[i];
+    const sdk::PathSegment& b = outline[(i + 1) % outline.size()];
+    const auto distance = [&](double t) {
+      const sdk::RealPoint q = CubicAt(a, b, t);
+      return std::hypot(q.h - p.h, q.v - p.v);
+    };
+    constexpr int kSamples = 128;
+    int nearest = 0;
+    for (int k = 1; k <= kSamples; ++k)
+      if (distance(double(k) / kSamples) < distance(double(nearest) / kSamples)) nearest = k;
+    double lo = std::max(0.0, (nearest - 1.0) / kSamples), hi = std::min(1.0, (nearest + 1.0) / kSamples);
+    for (int step = 0; step < 100; ++step) {
+      const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+      (distance(m1) < distance(m2) ? hi : lo) = distance(m1) < distance(m2) ? m2 : m1;
+    }
+    best = std::min(best, distance((lo + hi) / 2));
+  }
+  return best;
+}
+
+// The unite of a group of shapes through the host's pathfinder suite: equal circles at every
+// distance, one inside another, shapes that share an edge or only touch. Every piece of the result
+// lies on an input outline (the arcs stay the inputs' arcs), and the result covers their extent.
+TEST_F(Unite, TheUniteIsExactForSymmetricAndTouchingShapes) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<sdk::PathSegment>> shapes;
+    std::vector<std::size_t> pieces;  // anchors of each outline of the result
+  };
+  const Case kCases[] = {
+      {"equal circles on each other", {CircleOutline(0, 0, 30), CircleOutline(0, 0, 30)}, {4}},
+      {"equal circles 1 apart", {CircleOutline(0, 0, 30), CircleOutline(1, 0, 30)}, {8}},
+      {"equal circles 20 apart", {CircleOutline(100, 50, 30), CircleOutline(120, 50, 30)}, {8}},
+      {"equal circles 30 apart", {CircleOutline(100, -60, 30), CircleOutline(130, -60, 30)}, {8}},
+      {"equal circles 30 apart, one above the other", {CircleOutline(7, 0, 30), CircleOutline(7, 30, 30)}, {8}},
+      {"equal circles 30 apart, turning against each other", {CircleOutline(0, 0, 30), CircleOutline(30, 0, 30, true)}, {8}},
+      {"equal circles 59.9 apart", {CircleOutline(0, 0, 30), CircleOutline(59.9, 0, 30)}, {8}},
+      {"equal circles touching", {CircleOutline(100, -60, 30), CircleOutline(160, -60, 30)}, {4, 4}},
+      {"equal circles 61 apart", {CircleOutline(0, 0, 30), CircleOutline(61, 0, 30)}, {4, 4}},
+      {"three equal circles 30 apart", {CircleOutline(0, 0, 30), CircleOutline(30, 0, 30), CircleOutline(60, 0, 30)}, {12}},
+      {"circle inside circle", {CircleOutline(0, 0, 30), CircleOutline(0, 0, 10)}, {4}},
+      {"circle inside touching", {CircleOutline(0, 0, 30), CircleOutline(20, 0, 10)}, {4}},
+      {"squares sharing an edge", {RectOutline(0, 0, 10, 10), RectOutline(10, 0, 20, 10)}, {4}},
+      {"squares sharing part of an edge", {RectOutline(0, 0, 10, 10), RectOutline(10, 5, 20, 15)}, {8}},
+      {"equal squares", {RectOutline(0, 0, 10, 10), RectOutline(0, 0, 10, 10)}, {4}},
+      {"squares touching at a corner", {RectOutline(0, 0, 10, 10), RectOutline(10, 10, 20, 20)}, {4, 4}},
+      {"overlapping squares", {RectOutline(0, 0, 10, 10), RectOutline(5, 5, 15, 15)}, {8}},
+      {"circle and square touching", {CircleOutline(0, 0, 30), RectOutline(30, -10, 50, 10)}, {4, 4}},
+      {"square on a circle's side", {CircleOutline(0, 0, 30), RectOutline(20, -10, 40, 10)}, {7}},
+  };
+  const sdk::PathfinderOptions options;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+    sdk::RealRect extent{INFINITY, -INFINITY, -INFINITY, INFINITY};
+    for (const auto& shape : c.shapes) {
+      const sdk::ArtHandle path = newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
+      document().setSegments(path, shape);
+      document().setClosed(path, true);
+      sdk::RealRect box;
+      ASSERT_EQ(art.getArtTransformBounds(path, nullptr, sdk::kBoundsWithoutStroke, &box), sdk::kNoError);
+      extent = {std::min(extent.left, box.left), std::max(extent.top, box.top), std::max(extent.right, box.right),
+                std::min(extent.bottom, box.bottom)};
+    }
+    const sdk::ArtHandle layer = document().layerOf(group);
+    sdk::ArtHandle arts[] = {group};
+    ASSERT_EQ(host::pathfinderSuiteTable().unite(&options, arts, 1), sdk::kNoError);
+    const sdk::ArtHandle result = document().firstChild(layer);
+    ASSERT_NE(result, group);
+    std::vector<sdk::ArtHandle> outlines{result};
+    if (document().type(result) == doc::ArtType::kCompoundPath) outlines = document().children(result);
+    std::vector<std::size_t> pieces;
+    for (const sdk::ArtHandle path : outlines) {
+      ASSERT_EQ(document().type(path), doc::ArtType::kPath);
+      const std::vector<sdk::PathSegment> segments = document().segments(path);
+      pieces.push_back(segments.size());
+      for (std::size_t i = 0; i < segments.size(); ++i)
+        for (double t : {0.0, 0.5}) {
+          const sdk::RealPoint p = CubicAt(segments[i], segments[(i + 1) % segments.size()], t);
+          double nearest = INFINITY;
+          for (const auto& shape : c.shapes) nearest = std::min(nearest, DistanceToOutline(p, shape));
+          EXPECT_LT(nearest, 1e-7) << "segment " << i << " at " << t;
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, c.pieces);
+    sdk::RealRect box;
+    ASSERT_EQ(art.getArtTransformBounds(result, nullptr, sdk::kBoundsWithoutStroke, &box), sdk::kNoError);
+    EXPECT_NEAR(box.left, extent.left, 1e-9);
+    EXPECT_NEAR(box.top, extent.top, 1e-9);
+    EXPECT_NEAR(box.right, extent.right, 1e-9);
+    EXPECT_NEAR(box.bottom, extent.bottom, 1e-9);
+    document().dispose(result);
+  }
+}
+// A closed outline through the points, straight from one to the next.
+std::vector<sdk::PathSegment> PolygonOutline(std::vector<sdk::RealPoint> points) {
+  std::vector<sdk::PathSegment> out;
+  for (const sdk::RealPoint& p : points) out.push_back({p, p, p, true});
+  return out;
+}
+
+// A circle of four quarter arcs whose first anchor lies at `angle` degrees.
+std::vector<sdk::PathSegment> TurnedCircle(double cx, double cy, double r, double angle) {
+  constexpr double kKappa = 0.5522847498307936;
+  std::vector<sdk::PathSegment> out;
+  for (int k = 0; k < 4; ++k) {
+    const double a = (angle + 90.0 * k) * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    const sdk::RealPoint p{cx + r * c, cy + r * s};
+    out.push_back({p, {p.h + kKappa * r * s, p.v - kKappa * r * c}, {p.h - kKappa * r * s, p.v + kKappa * r * c}, false});
+  }
+  return out;
+}
+
+std::vector<sdk::PathSegment> Reversed(std::vector<sdk::PathSegment> outline) {
+  std::reverse(outline.begin(), outline.end());
+  for (sdk::PathSegment& s : outline) std::swap(s.in, s.out);
+  return outline;
+}
+
+// A figure eight: two curves from the left anchor to the right one and back, crossing between.
+std::vector<sdk::PathSegment> FigureEight(double left, double right, double height, double lean) {
+  return {{{left, 0}, {left, -height}, {left, height}, false},
+          {{right, 0}, {right, -height * lean}, {right, height * lean}, false}};
+}
+
+// A shape: one path, or several as one compound path, under its fill rule.
+struct Shape {
+  std::vector<std::vector<sdk::PathSegment>> outlines;
+  bool evenOdd = false;
+};
+Shape Plain(std::vector<sdk::PathSegment> outline) { return {{std::move(outline)}, false}; }
+Shape EvenOdd(std::vector<std::vector<sdk::PathSegment>> outlines) { return {std::move(outlines), true}; }
+Shape NonZero(std::vector<std::vector<sdk::PathSegment>> outlines) { return {std::move(outlines), false}; }
+
+// Polygons of the outlines, 512 chords a curve.
+struct Polygon {
+  std::vector<sdk::RealPoint> points;
+};
+Polygon Flattened(const std::vector<sdk::PathSegment>& outline) {
+  Polygon out;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const sdk::PathSegment &a = outline[i], &b = outline[(i + 1) % outline.size()];
+    const bool straight = a.out.h == a.p.h && a.out.v == a.p.v && b.in.h == b.p.h && b.in.v == b.p.v;
+    const int n = straight ? 1 : 512;
+    for (int k = 0; k < n; ++k) out.points.push_back(CubicAt(a, b, double(k) / n));
+  }
+  return out;
+}
+
+// The area where any of the shapes is filled, each under its rule: on scanlines 1/32 pt apart,
+// the spans where each shape's winding number counts as inside, united across the shapes.
+double CoveredArea(const std::vector<std::vector<Polygon>>& shapes, const std::vector<bool>& evenOdd) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    std::size_t shape;
+    int direction;
+  };
+  std::vector<Edge> edges;
+  double low = INFINITY, high = -INFINITY;
+  for (std::size_t s = 0; s < shapes.size(); ++s)
+    for (const Polygon& polygon : shapes[s])
+      for (std::size_t i = 0; i < polygon.points.size(); ++i) {
+        const sdk::RealPoint a = polygon.points[i], b = polygon.points[(i + 1) % polygon.points.size()];
+        if (a.v == b.v) continue;
+        if (a.v < b.v)
+          edges.push_back({a.h, a.v, b.h, b.v, s, 1});
+        else
+          edges.push_back({b.h, b.v, a.h, a.v, s, -1});
+        low = std::min(low, std::min(a.v, b.v));
+        high = std::max(high, std::max(a.v, b.v));
+      }
+  if (edges.empty()) return 0;
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  constexpr double kStep = 1.0 / 32;
+  std::vector<const Edge*> active;
+  std::size_t next = 0;
+  double area = 0;
+  struct Crossing {
+    std::size_t shape;
+    double x;
+    int direction;
+  };
+  std::vector<Crossing> crossings;
+  std::vector<std::pair<double, double>> spans;
+  for (double y = std::floor(low / kStep) * kStep + kStep / 2; y < high; y += kStep) {
+    while (next < edges.size() && edges[next].y0 <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+    crossings.clear();
+    for (const Edge* e : active)
+      if (e->y0 <= y) crossings.push_back({e->shape, e->x0 + (y - e->y0) / (e->y1 - e->y0) * (e->x1 - e->x0), e->direction});
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& a, const Crossing& b) { return a.shape != b.shape ? a.shape < b.shape : a.x < b.x; });
+    spans.clear();
+    int winding = 0;
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+      if (k > 0 && crossings[k].shape != crossings[k - 1].shape) winding = 0;
+      winding += crossings[k].direction;
+      const bool inside = evenOdd[crossings[k].shape] ? winding % 2 != 0 : winding != 0;
+      if (inside && k + 1 < crossings.size() && crossings[k + 1].shape == crossings[k].shape)
+        spans.emplace_back(crossings[k].x, crossings[k + 1].x);
+    }
+    std::sort(spans.begin(), spans.end());
+    double end = -INFINITY;
+    for (const auto& [from, to] : spans) {
+      if (to <= end) continue;
+      area += (to - std::max(from, end)) * kStep;
+      end = to;
+    }
+  }
+  return area;
+}
+
+// What the shapes fill, measured on the inputs.
+double ExpectedArea(const std::vector<Shape>& shapes) {
+  std::vector<std::vector<Polygon>> polygons;
+  std::vector<bool> evenOdd;
+  for (const Shape& shape : shapes) {
+    polygons.emplace_back();
+    for (const auto& outline : shape.outlines) polygons.back().push_back(Flattened(outline));
+    evenOdd.push_back(shape.evenOdd);
+  }
+  return CoveredArea(polygons, evenOdd);
+}
+
+// 300 circles of radii 5 to 25 in a square of 400 pt, from a fixed seed.
+std::vector<Shape> RandomCircles() {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return double(state >> 11) / double(std::uint64_t{1} << 53);
+  };
+  std::vector<Shape> out;
+  for (int i = 0; i < 300; ++i) {
+    const double x = 400 * next(), y = 400 * next(), r = 5 + 20 * next();
+    out.push_back(Plain(TurnedCircle(x, y, r, 360 * next())));
+  }
+  return out;
+}
+
+// The unite of shapes with fill rules and holes, self-crossing paths, anchors of one shape on
+// another, shared edges and touching shapes: the result fills what the inputs fill, under either
+// fill rule (its holes turn against its outer outlines), in the expected number of outlines, each
+// piece lying on an input curve.
+TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
+  const auto ring = [] { return NonZero({CircleOutline(0, 0, 60), CircleOutline(0, 0, 30, true)}); };
+  const auto bowTie = [](double dx) { return Plain(PolygonOutline({{dx, 0}, {dx + 60, 40}, {dx + 60, 0}, {dx, 40}})); };
+  const double diagonal = 50 * std::numbers::sqrt2;
+  struct Case {
+    const char* name;
+    std::vector<Shape> shapes;
+    int outlines;  // of the result; -1 not counted
+  };
+  const Case kCases[] = {
+      {"ring and a square apart", {ring(), Plain(RectOutline(100, -20, 140, 20))}, 3},
+      {"even-odd ring turning one way and a square apart",
+       {EvenOdd({CircleOutline(0, 0, 60), CircleOutline(0, 0, 30)}), Plain(RectOutline(100, -20, 140, 20))}, 3},
+      {"ring and a bar across its outer edge", {ring(), Plain(RectOutline(40, -10, 100, 10))}, 2},
+      {"ring and a bar across its hole", {ring(), Plain(RectOutline(-70, -10, 70, 10))}, 3},
+      {"ring and a disc in its hole", {ring(), Plain(CircleOutline(0, 0, 20))}, 3},
+      {"ring and a disc filling its hole", {ring(), Plain(CircleOutline(0, 0, 30))}, 1},
+      {"ring on its own", {ring()}, 2},
+      {"even-odd frame and a bar over one side",
+       {EvenOdd({RectOutline(0, 0, 60, 60), RectOutline(15, 15, 45, 45)}), Plain(RectOutline(50, 20, 80, 40))}, 2},
+      {"even-odd frame and a square in its hole",
+       {EvenOdd({RectOutline(0, 0, 60, 60), RectOutline(15, 15, 45, 45)}), Plain(RectOutline(25, 25, 35, 35))}, 3},
+      {"nested holes: four even-odd squares",
+       {EvenOdd({RectOutline(0, 0, 100, 100), RectOutline(10, 10, 90, 90), RectOutline(20, 20, 80, 80),
+                 RectOutline(30, 30, 70, 70)})}, 4},
+      {"nested holes: four nonzero squares turning in turn",
+       {NonZero({RectOutline(0, 0, 100, 100), Reversed(RectOutline(10, 10, 90, 90)), RectOutline(20, 20, 80, 80),
+                 Reversed(RectOutline(30, 30, 70, 70))})}, 4},
+      {"nonzero squares turning one way, one in the other",
+       {NonZero({RectOutline(0, 0, 100, 100), RectOutline(20, 20, 80, 80)})}, 1},
+      {"bow tie on its own", {bowTie(0)}, 2},
+      {"bow tie beside a bar", {bowTie(0), Plain(RectOutline(100, 0, 160, 40))}, 3},
+      {"bow tie with a lobe over a bar", {bowTie(0), Plain(RectOutline(50, 10, 90, 30))}, 2},
+      {"bow tie across a bar at its crossing", {bowTie(0), Plain(RectOutline(0, 15, 60, 25))}, 1},
+      {"bow tie under even-odd beside a bar",
+       {EvenOdd({PolygonOutline({{0, 0}, {60, 40}, {60, 0}, {0, 40}})}), Plain(RectOutline(-50, 0, -10, 40))}, 3},
+      {"lopsided bow tie beside a bar",
+       {Plain(PolygonOutline({{0, 0}, {90, 60}, {90, 0}, {0, 30}})), Plain(RectOutline(120, 0, 160, 40))}, 3},
+      {"bow tie crossing where a square's corner is", {bowTie(0), Plain(RectOutline(30, 20, 50, 30))}, 2},
+      {"figure eight beside a bar", {Plain(FigureEight(-40, 40, 60, 1)), Plain(RectOutline(60, -10, 100, 10))}, 3},
+      {"lopsided figure eight", {Plain(FigureEight(-30, 60, 40, 2))}, 2},
+      {"figure eight under even-odd with a bar over its crossing",
+       {EvenOdd({FigureEight(-40, 40, 60, 1)}), Plain(RectOutline(-5, -40, 5, 40))}, 1},
+      {"circle with its anchors on a square's corners",
+       {Plain(TurnedCircle(50, 50, diagonal, 45)), Plain(RectOutline(0, 0, 100, 100))}, 1},
+      {"circle inscribed in a square", {Plain(CircleOutline(50, 50, 50)), Plain(RectOutline(0, 0, 100, 100))}, 1},
+      {"circle about a square's corner with anchors on its sides",
+       {Plain(CircleOutline(100, 100, 30)), Plain(RectOutline(0, 0, 100, 100))}, 1},
+      {"circle touching a square's corner with an anchor", {Plain(CircleOutline(130, 100, 30)), Plain(RectOutline(0, 0, 100, 100))}, 2},
+      {"equal circles turning against each other", {Plain(CircleOutline(0, 0, 30)), Plain(CircleOutline(0, 0, 30, true))}, 1},
+      {"squares sharing an edge, one turning the other way",
+       {Plain(RectOutline(0, 0, 10, 10)), Plain(Reversed(RectOutline(10, 0, 20, 10)))}, 1},
+      {"three squares sharing edges in an L",
+       {Plain(RectOutline(0, 0, 10, 10)), Plain(RectOutline(10, 0, 20, 10)), Plain(RectOutline(0, 10, 10, 20))}, 1},
+      {"four squares round a square hole",
+       {Plain(RectOutline(0, 0, 30, 10)), Plain(RectOutline(20, 0, 30, 30)), Plain(RectOutline(0, 20, 30, 30)),
+        Plain(RectOutline(0, 0, 10, 30))}, 2},
+      {"a triangle's tip on a square's side", {Plain(PolygonOutline({{10, 10}, {20, 30}, {0, 30}})), Plain(RectOutline(0, 0, 20, 10))}, 2},
+      {"a square with a spike of no area", {Plain(PolygonOutline({{0, 0}, {50, 0}, {50, 50}, {0, 50}, {0, 25}, {-30, 25}, {0, 25}}))}, 1},
+      {"300 random circles", RandomCircles(), -1},
+  };
+  const sdk::PathfinderOptions options;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+    for (const Shape& shape : c.shapes) {
+      const bool compound = shape.outlines.size() > 1;
+      const sdk::ArtHandle top = newArt(compound ? sdk::kArtCompoundPath : sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
+      for (const auto& outline : shape.outlines) {
+        const sdk::ArtHandle path = compound ? newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, top) : top;
+        document().setSegments(path, outline);
+        document().setClosed(path, true);
+      }
+      doc::PathStyle style = document().pathStyle(top);
+      style.evenOdd = shape.evenOdd;
+      document().setPathStyle(top, style);
+    }
+    const sdk::ArtHandle layer = document().layerOf(group);
+    sdk::ArtHandle arts[] = {group};
+    ASSERT_EQ(host::pathfinderSuiteTable().unite(&options, arts, 1), sdk::kNoError);
+    const sdk::ArtHandle result = document().firstChild(layer);
+    ASSERT_NE(result, group);
+    std::vector<sdk::ArtHandle> paths{result};
+    if (document().type(result) == doc::ArtType::kCompoundPath) paths = document().children(result);
+    std::vector<Polygon> outlines;
+    for (const sdk::ArtHandle path : paths) {
+      ASSERT_EQ(document().type(path), doc::ArtType::kPath);
+      const std::vector<sdk::PathSegment> segments = document().segments(path);
+      outlines.push_back(Flattened(segments));
+      if (c.outlines < 0) continue;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        const sdk::RealPoint p = CubicAt(segments[i], segments[(i + 1) % segments.size()], 0.5);
+        double nearest = INFINITY;
+        for (const Shape& shape : c.shapes)
+          for (const auto& outline : shape.outlines) nearest = std::min(nearest, DistanceToOutline(p, outline));
+        EXPECT_LT(nearest, 1e-6) << "segment " << i;
+      }
+    }
+    const double expected = ExpectedArea(c.shapes);
+    EXPECT_NEAR(CoveredArea({outlines}, {false}), expected, 0.5);
+    EXPECT_NEAR(CoveredArea({outlines}, {true}), expected, 0.5);
+    if (c.outlines >= 0) {
+      EXPECT_EQ(paths.size(), std::size_t(c.outlines));
+    }
+    document().dispose(result);
+  }
+}
+
+}  // namespace
