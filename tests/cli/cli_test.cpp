@@ -170,7 +170,7 @@ TEST_F(HostRun, BadInputStopsAtItsLineWithoutWritingOutput) {
       {"new\nsave out.txt\n", "script.kal:2: out.txt: cannot save this kind of file"},
       {"new\nsave 'out.json\n", "script.kal:2: unterminated ' quote"},
       {"save out.json\n", "script.kal:1: no document is open"},
-      {"open huge.svg\nsave kept.png\n", "script.kal:2: kept.png: the artboard is too large"},
+      {"open huge.svg\nsave kept.png\n", "script.kal:2: kept.png: the picture would be too large or empty"},
       {"new\nsave no-such-folder/out.json\n", "script.kal:2: no-such-folder/out.json: the folder does not exist"},
       {"new\nmenu 'Live ボーダーX'\n", "script.kal:2: no menu item named \"Live ボーダーX\""},
       {"new\nmenu -\n", "script.kal:2: no menu item named \"-\""},
@@ -465,6 +465,7 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
 // File names in a scenario are taken from the working folder; a missing file's message gives the
 // whole path tried and, when the scenario's own folder has that name, where it is.
 TEST_F(HostRun, AMissingFileNamesThePathTriedAndTheScenariosFolder) {
+  fs::create_directories(dir() / "examples");
   write("examples/shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>\n");
   write("examples/run.kal", "open shape.svg\nsave out.json\n");
   const HostOutcome missed = host("examples/run.kal");
@@ -538,7 +539,7 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
        "\"遠近法ワープ...\""},
       {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"KALEIDON5_Lens\""},
       {"new\naction nothing\n", "script.kal:2: no action named \"nothing\" (known: ", "KdN4_Border_Action"},
-      {"new\npanel show nothing\n", "script.kal:2: no panel \"nothing\" (known: ", "(\"KALEIDON6: Live ボーダー\")"},
+      {"new\nmenu 'Live ボーダー'\npanel show nothing\n", "script.kal:3: no panel \"nothing\" (known: ", "(\"KALEIDON6: Live ボーダー\")"},
   };
   for (const Case& c : cases) {
     const HostOutcome result = run(c.script);

@@ -222,8 +222,9 @@ TEST_F(ArtSuites, ASilentTransactionJoinsTheUndoStepBeforeIt) {
   EXPECT_EQ(undo.setSilent(true), sdk::kBadParameter);
 }
 
-// Bounds with the stroke: the pen's half width on every side, scaled with the art's matrix; miter
-// tips within the limit and projecting caps reach further. Option 2 leaves strokes out.
+// Bounds with the stroke: what the stroke paints, scaled with the art's matrix: butt caps nothing
+// past the ends, bevels their edges' offset ends, miter tips within the limit and projecting caps
+// further. Option 2 leaves strokes out.
 TEST_F(ArtSuites, BoundsWithTheStrokeAddWhatTheStrokePaints) {
   const auto corner = [](double x, double y) { return sdk::PathSegment{{x, y}, {x, y}, {x, y}, true}; };
   const std::vector<sdk::PathSegment> square = {corner(0, 0), corner(10, 0), corner(10, 10), corner(0, 10)};
@@ -248,10 +249,14 @@ TEST_F(ArtSuites, BoundsWithTheStrokeAddWhatTheStrokePaints) {
       {"square, round", square, true, true, 4, doc::LineJoin::kRound, doc::LineCap::kButt, 4, {-2, 12, 12, -2}},
       {"square, unstroked", square, true, false, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {0, 10, 10, 0}},
       {"spike, miter", spike, true, true, 2, doc::LineJoin::kMiter, doc::LineCap::kButt, 10, {-base, apex, 10 + base, -1}},
-      {"apex past the limit", spike, true, true, 2, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-base, 21, 10 + base, -1}},
-      {"spike, bevel", spike, true, true, 2, doc::LineJoin::kBevel, doc::LineCap::kButt, 10, {-1, 21, 11, -1}},
-      {"line, butt", line, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-2, 2, 12, -2}},
-      {"diagonal, butt", diagonal, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {-2, 12, 12, -2}},
+      {"apex past the limit", spike, true, true, 2, doc::LineJoin::kMiter, doc::LineCap::kButt, 4,
+       {-base, 20 + 5 / std::sqrt(425.0), 10 + base, -1}},
+      // A bevel reaches no further than its two edges' offset ends: a side's normal, of length 1.
+      {"spike, bevel", spike, true, true, 2, doc::LineJoin::kBevel, doc::LineCap::kButt, 10,
+       {-20 / std::sqrt(425.0), 20 + 5 / std::sqrt(425.0), 10 + 20 / std::sqrt(425.0), -1}},
+      {"line, butt", line, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {0, 2, 10, -2}},
+      {"diagonal, butt", diagonal, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kButt, 4,
+       {-std::sqrt(2.0), 10 + std::sqrt(2.0), 10 + std::sqrt(2.0), -std::sqrt(2.0)}},
       {"diagonal, projecting", diagonal, false, true, 4, doc::LineJoin::kMiter, doc::LineCap::kProjecting, 4,
        {-corners, 10 + corners, 10 + corners, -corners}},
       {"line, zero width", line, false, true, 0, doc::LineJoin::kMiter, doc::LineCap::kButt, 4, {0, 0, 10, 0}},

@@ -126,7 +126,7 @@ TEST_F(UiCommandsTest, MistakesStopTheScriptAtTheirLine) {
       {"ui open panel.dlg\nui click 1421\n", "script.kal:2: control 1421 is hidden or disabled"},
       {"ui open panel.dlg\nui expect 1573 x\n", "script.kal:2: control 1573 shows \"\", not \"x\""},
       {"ui open panel.dlg\nui key Hyper\n", "script.kal:2: no key named \"Hyper\""},
-      {"ui open nothing.dlg\n", "script.kal:1: nothing.dlg: cannot read the template"},
+      {"ui open nothing.dlg\n", "script.kal:1: nothing.dlg: cannot open the file: there is no "},
       {"ui target 777\n", "script.kal:1: no window \"777\" is open"},
       {"ui open panel.dlg\nui choose 1580 0\n", "script.kal:2: control 1580 has no row 0"},
       {"ui frobnicate\n", "script.kal:1: no ui command \"frobnicate\""},
