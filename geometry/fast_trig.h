@@ -38,7 +38,12 @@ namespace kaleidon {
 // since AVX-512 brings FMA with it and a fused multiply-add rounds once where the one-point maps
 // round twice.
 #define KALEIDON_FULL_PACK_TARGET gnu::target("avx512f,avx512dq")
+#if defined(__clang__)
+// clang has no per-function optimize attribute: its builds turn contraction off throughout.
+#define KALEIDON_FULL_PACK_CODE KALEIDON_FULL_PACK_TARGET, gnu::flatten
+#else
 #define KALEIDON_FULL_PACK_CODE KALEIDON_FULL_PACK_TARGET, gnu::optimize("fp-contract=off"), gnu::flatten
+#endif
 
 // A curve's eight samples fill one pack.
 constexpr int kPackLanes = 8;
@@ -289,7 +294,13 @@ namespace fast_trig_detail {
 // A wide (full) half's square root in one instruction. Only the wide (full) maps use such packs, and
 // they are flattened into code built for AVX2 (AVX-512); out of such code this is a call.
 [[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
-[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) { return __builtin_ia32_sqrtpd512(a); }
+[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) {
+#if defined(__clang__)
+  return __builtin_ia32_sqrtpd512(a, 4);  // clang's form takes the rounding: 4, the current mode
+#else
+  return __builtin_ia32_sqrtpd512(a);
+#endif
+}
 }  // namespace fast_trig_detail
 
 // The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits.
