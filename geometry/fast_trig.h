@@ -88,8 +88,18 @@ struct BasicPackBits {
 };
 using Pack = BasicPack<PackHalf>;
 using PackBits = BasicPackBits<PackHalf>;
+#if defined(__clang__)
+// clang refuses a vector argument of a width that the calling function is not built for, even where
+// the call is inlined into code that is, so its builds run two-lane packs everywhere: the wide and
+// full forms are the narrow one, and the processor's width is never taken (WidestPacks).
+#define KALEIDON_WIDE_PACKS 0
+using WidePack = Pack;
+using FullPack = Pack;
+#else
+#define KALEIDON_WIDE_PACKS 1
 using WidePack = BasicPack<WidePackHalf>;
 using FullPack = BasicPack<FullPackHalf>;
+#endif
 constexpr int kPackHalves = Pack::kHalves;
 
 template <class T>
@@ -520,6 +530,7 @@ KALEIDON_PACK_INLINE T Acos(const T& x) {
 enum class PackWidth { kNarrow, kWide, kFull };
 namespace fast_trig_detail {
 inline PackWidth WidestPacks() {
+  if (!KALEIDON_WIDE_PACKS) return PackWidth::kNarrow;
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return PackWidth::kFull;
   return __builtin_cpu_supports("avx2") ? PackWidth::kWide : PackWidth::kNarrow;
