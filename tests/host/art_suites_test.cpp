@@ -19,24 +19,14 @@
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/tag.h"
 #include "platform/host/suites/undo.h"
+#include "tests/host/host_document_test.h"
 
 namespace {
 
 namespace doc = host::doc;
 
-class ArtSuites : public ::testing::Test {
+class ArtSuites : public HostDocumentTest {
  protected:
-  ArtSuites() { app.setDocument(std::make_unique<doc::Document>()); }
-
-  doc::Document& document() { return *app.document(); }
-  sdk::ArtHandle newArt(int16_t type, int16_t order = sdk::kPlaceInsideOnTop, sdk::ArtHandle reference = nullptr) {
-    sdk::ArtHandle out = nullptr;
-    EXPECT_EQ(art.newArt(type, order, reference, &out), sdk::kNoError);
-    return out;
-  }
-
-  host::HostApp app{host::HostOptions{}};
-  const sdk::ArtSuite& art = host::artSuiteTable();
   const sdk::PluginGroupSuite& groups = host::pluginGroupSuiteTable();
 };
 

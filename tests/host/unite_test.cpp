@@ -12,29 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/app.h"
-#include "platform/host/doc/document.h"
-#include "platform/host/suites/art.h"
 #include "platform/host/suites/pathfinder.h"
+#include "tests/host/host_document_test.h"
 
 namespace {
 
 namespace doc = host::doc;
 
-class Unite : public ::testing::Test {
- protected:
-  Unite() { app.setDocument(std::make_unique<doc::Document>()); }
-
-  doc::Document& document() { return *app.document(); }
-  sdk::ArtHandle newArt(int16_t type, int16_t order = sdk::kPlaceInsideOnTop, sdk::ArtHandle reference = nullptr) {
-    sdk::ArtHandle out = nullptr;
-    EXPECT_EQ(art.newArt(type, order, reference, &out), sdk::kNoError);
-    return out;
-  }
-
-  host::HostApp app{host::HostOptions{}};
-  const sdk::ArtSuite& art = host::artSuiteTable();
-};
+using Unite = HostDocumentTest;
 
 // Outlines for the unite: a circle of four quarter arcs from its right point, turning one way or
 // the other, and a rectangle.

@@ -69,9 +69,10 @@ struct ArtSuite {
   bool (*validArt)(ArtHandle art, bool searchAllLayerLists);
 
   // The bounds of the art transformed by `matrix` (null: as it is), from the exact extent of its
-  // curves; without kBoundsWithoutStroke in `options` a stroked path adds half its stroke width on
-  // every side (scaled with the matrix), the tips of its miter joins and the corners of its
-  // projecting caps. kNotFound for art with no extent (an empty path or group).
+  // curves; without kBoundsWithoutStroke in `options` a stroked path adds what its stroke paints
+  // (scaled with the matrix): half its width to either side of each curve, the discs of its round
+  // joins and caps, the tips of its miter joins and the corners of its projecting caps; a butt cap
+  // adds nothing past the end. kNotFound for art with no extent (an empty path or group).
   ErrorCode (*getArtTransformBounds)(ArtHandle art, const RealMatrix* matrix, int32_t options, RealRect* bounds);
   // The layer group of the layer that holds the art; null for art outside every layer.
   ErrorCode (*getArtLayerGroup)(ArtHandle art, ArtHandle* layerGroup);
