@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr uint32_t Key(const char (&code)[5]) { return static_cast<uint32_t>(sdk::fourCC(code)); }
 
+// Registered with these types, most of them reals; the values are recorded and read with their
+// rows' types.
 constexpr ActionKey kFractalizeKeys[] = {
     {Key("gene"), sdk::kActionInteger, "ジェネレータ: ", true},
     {Key("rvsH"), sdk::kActionReal, "水平軸反転: ", true},
@@ -44,7 +47,7 @@ constexpr ActionDescription kFractalizeAction{kActionName, "フラクタル化",
                                               kFractalizeKeys};
 
 constexpr char kReplayBlockName[] = "FractalizeParams";
-constexpr int32_t kRecordedWithDialog = 1;
+constexpr bool kRecordedWithDialog = true;
 
 // A named host block, given back when it goes.
 class ReplayBlock {
@@ -64,19 +67,6 @@ class ReplayBlock {
 
  private:
   FractalizeParams* params_ = nullptr;
-};
-
-// An action value being recorded, given back to the host when it goes.
-class RecordedValue {
- public:
-  RecordedValue() { sdk::check(sActionManager->newActionParamValue(&value_)); }
-  ~RecordedValue() { sActionManager->disposeActionParamValue(value_); }
-  RecordedValue(const RecordedValue&) = delete;
-  RecordedValue& operator=(const RecordedValue&) = delete;
-  sdk::ActionParamsHandle get() const { return value_; }
-
- private:
-  sdk::ActionParamsHandle value_ = nullptr;
 };
 
 constexpr char kSeedTag[] = "randSeed";
@@ -123,34 +113,19 @@ bool HasSelectedPath() {
   return found;
 }
 
-// Reads the recorded keys; the keys a recording may lack take their defaults. Throws
-// sdk::HostError for a required key that cannot be read.
+// Reads the recorded keys, in the action's order; a key a record text may lack (its row has a value
+// for a missing key) may be missing here too and takes its default. Throws sdk::HostError for
+// another key that cannot be read.
 void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
-  const auto required = [](sdk::ErrorCode error) { sdk::check(error); };
-  const auto flag = [&](const char(&key)[5], int32_t missing) {
-    bool on = false;
-    return sActionManager->getBoolean(value, Key(key), &on) == sdk::kNoError ? (on ? 1 : 0) : missing;
-  };
-  const auto real = [&](const char(&key)[5], double missing) {
+  const PlayedAction played(value);
+  ForEachActionRow(kFractalizeAction, FractalizeParamKeys(), params.header, [&](const RecordKey& row) {
     double number = 0;
-    return sActionManager->getReal(value, Key(key), &number) == sdk::kNoError ? number : missing;
-  };
-  sdk::HostStringHandle shapeName = nullptr;
-  const sdk::ErrorCode generator = sActionManager->getEnumerated(value, Key("gene"), &shapeName, &params.generator);
-  if (shapeName != nullptr) sUnicodeString->dispose(shapeName);
-  required(generator);
-  params.reverseH = flag("rvsH", 0);
-  params.reverseV = flag("rvsV", 0);
-  params.constantSize = flag("cnSz", 0);
-  required(sActionManager->getInteger(value, Key("levl"), &params.level));
-  required(sActionManager->getReal(value, Key("dens"), &params.density));
-  required(sActionManager->getReal(value, Key("genH"), &params.genHeight));
-  params.gapSpaceRatio = real("skSz", 0);
-  params.shiftGapRatio = real("shPs", 0);
-  params.uneven_f = flag("unvF", 0);
-  required(sActionManager->getReal(value, Key("unev"), &params.uneven));
-  params.unevenGen_f = flag("geIn", 1);
-  required(sActionManager->getInteger(value, Key("uneU"), &params.unevenUnit));
+    if (const sdk::ErrorCode error = played.Recorded(row, number)) {
+      if (!row.whenMissing) throw sdk::HostError(error);
+      number = *row.byDefault;
+    }
+    StoreField(params.header, row, number);
+  });
 }
 
 }  // namespace
@@ -292,6 +267,8 @@ sdk::ErrorCode FractalizeEffectCtrlr::InterpolateParameters(sdk::LiveEffectInter
   return FirstHostError([&] { WriteDictionaryRows(message.output, out.header, FractalizeParamKeys()); });
 }
 
+const ActionDescription& FractalizeAction() { return kFractalizeAction; }
+
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self) {
   return RegisterAction(kFractalizeAction, self);
 }
@@ -301,27 +278,24 @@ sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params) {
   if (sActionManager == nullptr || sActionManager->inRecordMode(&recording) != sdk::kNoError || !recording) {
     return sdk::kNoError;
   }
-  try {
-    const RecordedValue value;
-    const sdk::ActionParamsHandle v = value.get();
-    const int32_t generator = GeneratorRow(params.generator);
-    sdk::check(sActionManager->setEnumerated(v, Key("gene"), GeneratorShapeName(generator), generator));
-    sdk::check(sActionManager->setBoolean(v, Key("rvsH"), params.reverseH != 0));
-    sdk::check(sActionManager->setBoolean(v, Key("rvsV"), params.reverseV != 0));
-    sdk::check(sActionManager->setBoolean(v, Key("cnSz"), params.constantSize != 0));
-    sdk::check(sActionManager->setInteger(v, Key("levl"), params.level));
-    sdk::check(sActionManager->setUnitReal(v, Key("dens"), sdk::kUnitResolution, params.density));
-    sdk::check(sActionManager->setUnitReal(v, Key("genH"), sdk::kUnitPercent, params.genHeight));
-    sdk::check(sActionManager->setUnitReal(v, Key("skSz"), sdk::kUnitPercent, params.gapSpaceRatio));
-    sdk::check(sActionManager->setUnitReal(v, Key("shPs"), sdk::kUnitPercent, params.shiftGapRatio));
-    sdk::check(sActionManager->setBoolean(v, Key("unvF"), params.uneven_f != 0));
-    sdk::check(sActionManager->setUnitReal(v, Key("unev"), sdk::kUnitPercent, params.uneven));
-    sdk::check(sActionManager->setBoolean(v, Key("geIn"), params.unevenGen_f != 0));
-    sdk::check(sActionManager->setInteger(v, Key("uneU"), params.unevenUnit));
-    return sActionManager->recordActionEvent(kActionName, kRecordedWithDialog, v);
-  } catch (const sdk::HostError& error) {
-    return error.code();
-  }
+  // A generator outside the list is recorded as the shape it draws.
+  FractalizeParams recorded = params;
+  recorded.generator = GeneratorRow(params.generator);
+  return FirstHostError([&] {
+    ActionRecording value;
+    ForEachActionRow(kFractalizeAction, FractalizeParamKeys(), recorded.header, [&](const RecordKey& row) {
+      if (row.actionType == sdk::kActionReal) {
+        // The record keeps percent and pieces per inch as they are shown.
+        const bool density = row.offset == offsetof(FractalizeParams, density);
+        value.PutUnitReal(row.action, density ? sdk::kUnitResolution : sdk::kUnitPercent,
+                          LoadField(recorded.header, row));
+      } else {
+        const bool generator = row.actionType == sdk::kActionEnumerated;
+        value.Put(row, recorded.header, generator ? GeneratorShapeName(recorded.generator) : "");
+      }
+    });
+    value.Record(kActionName, kRecordedWithDialog);
+  });
 }
 
 sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, FractalizeEffectCtrlr& controller) {

@@ -49,6 +49,12 @@ class FractalizeEffectCtrlr : public EffectCtrlr {
   FractalizeParams backup_{};  // the record as it was when the edit started
 };
 
+struct ActionDescription;
+
+// The action's thirteen keys with their labels and registration types, in the order they are
+// recorded and read.
+const ActionDescription& FractalizeAction();
+
 // Registers "KdN4_Fractalize_Action" with its thirteen keys and the fractalize ActionId slot as
 // user data; 0 without an action manager.
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self);

@@ -286,9 +286,8 @@ void ActionRecording::PutUnitReal(uint32_t key, uint32_t unit, double number) {
   sdk::check(sActionManager->setUnitReal(value_, key, unit, number));
 }
 
-void ActionRecording::Record(const char* actionName) {
-  constexpr int32_t kNoDialog = 0;
-  sdk::check(sActionManager->recordActionEvent(actionName, kNoDialog, value_));
+void ActionRecording::Record(const char* actionName, bool withDialog) {
+  sdk::check(sActionManager->recordActionEvent(actionName, withDialog ? 1 : 0, value_));
 }
 
 double AdmittedOrRefused(const RecordKey& row, double value) {
@@ -309,8 +308,7 @@ std::string AutomaticStepsText(int32_t density) {
   return kTexts[static_cast<std::size_t>(std::clamp<int32_t>(density, 0, 2))];
 }
 
-double PlayedAction::Number(const RecordKey& row) const {
-  double number = 0;
+sdk::ErrorCode PlayedAction::Recorded(const RecordKey& row, double& number) const {
   sdk::ErrorCode error = sdk::kNoError;
   switch (row.actionType) {
     case sdk::kActionReal: {
@@ -341,6 +339,12 @@ double PlayedAction::Number(const RecordKey& row) const {
     default:
       error = sdk::kBadParameter;
   }
+  return error;
+}
+
+double PlayedAction::Number(const RecordKey& row) const {
+  double number = 0;
+  const sdk::ErrorCode error = Recorded(row, number);
   if (error == sdk::kNotFound && row.whenMissing) return *row.whenMissing;
   sdk::check(error);
   return AdmittedOrRefused(row, number);

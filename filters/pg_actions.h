@@ -97,7 +97,8 @@ class ActionRecording {
   void PutText(uint32_t key, const std::string& text);
   // A real as given, with its unit.
   void PutUnitReal(uint32_t key, uint32_t unit, double number);
-  void Record(const char* actionName);
+  // Records the event; `withDialog` asks a replay to show the feature's dialog.
+  void Record(const char* actionName, bool withDialog = false);
 
  private:
   sdk::ActionParamsHandle value_ = nullptr;
@@ -119,6 +120,9 @@ class PlayedAction {
   void ReadIfReadable(const RecordKey& row, ParamsHeader& record) const {
     static_cast<void>(FirstHostError([&] { Read(row, record); }));
   }
+  // The row's number as recorded, from percent and degrees, without the gate or `whenMissing`; the
+  // host's error when the key cannot be read as the row's type.
+  sdk::ErrorCode Recorded(const RecordKey& row, double& number) const;
   // The real of the key as recorded, without conversion or gate.
   double Real(uint32_t key) const;
   std::string Text(uint32_t key) const;

@@ -36,12 +36,22 @@ class ValueScanner {
  public:
   explicit ValueScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
+  // A whole number beyond what `Int` holds, also a negative one for an unsigned type, is held at
+  // the type's nearer end.
   template <class Int>
   bool ReadInteger(Int& out) {
     SkipSpace();
     if (p_ != end_ && *p_ == '+' && p_ + 1 != end_ && *(p_ + 1) != '-') ++p_;
-    auto result = std::from_chars(p_, end_, out);
-    if (result.ec != std::errc()) return false;
+    const bool negative = p_ != end_ && *p_ == '-';
+    int64_t wide = 0;
+    auto result = std::from_chars(p_, end_, wide);
+    if (result.ec == std::errc::result_out_of_range) {
+      wide = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    } else if (result.ec != std::errc()) {
+      return false;
+    }
+    out = static_cast<Int>(
+        std::clamp<int64_t>(wide, std::numeric_limits<Int>::lowest(), std::numeric_limits<Int>::max()));
     p_ = result.ptr;
     return true;
   }

@@ -66,8 +66,9 @@ std::optional<std::string_view> FindRecordField(std::string_view record, std::st
 
 // Parses the value of `key` into `field` by `type`. True when the key was found, also when its
 // value did not parse (the field is then left unchanged); false and the field unchanged when the
-// key is missing. A value that does not fit the field (an integer out of range, a string of more
-// than 255 bytes, a value of more than kMaxRecordValueBytes) leaves the field unchanged.
+// key is missing. A whole number beyond the field's type is held at the type's nearer end; any
+// other value that does not fit the field (a real beyond its type, a string of more than 255
+// bytes, a value of more than kMaxRecordValueBytes) leaves the field unchanged.
 bool ReadRecordField(const RecordFields& record, std::string_view key, RecordFieldType type, void* field);
 bool ReadRecordField(std::string_view record, std::string_view key, RecordFieldType type, void* field);
 

@@ -13,25 +13,35 @@ namespace {
 using R = FractalizeParams;
 constexpr RecordKey kKeys[] = {
     // A generator outside the list draws shape 1.
-    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator"),
+    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator").Action("gene"),
     KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).Default(100).Dictionary("genHeight")
-        .Control(1423, 1, 3),
-    KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1).Dictionary("level"),
-    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5).Dictionary("density").Control(1426, 1, 3),
-    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0).Dictionary("uneven").Control(1428, 1, 3),
-    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit"),
-    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH").Control(1824),
-    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV").Control(1825),
-    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0).Dictionary("constantSize").Control(1917),
+        .Action("genH").Control(1423, 1, 3),
+    KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1).Dictionary("level")
+        .Action("levl", sdk::kActionInteger),
+    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5).Dictionary("density").Action("dens")
+        .Control(1426, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0).Dictionary("uneven").Action("unev")
+        .Control(1428, 1, 3),
+    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit")
+        .Action("uneU", sdk::kActionInteger),
+    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH").Action("rvsH")
+        .Control(1824),
+    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV").Action("rvsV")
+        .Control(1825),
+    KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0).Dictionary("constantSize")
+        .Action("cnSz").Control(1917),
     KALEIDON_KEY(R, "K", RecordInt, seed),
     // A skip is a share of its piece: beyond 0..100 % the subdivision's pieces and skips take
     // lengths below 0.
     KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
-        .Dictionary("gapSpaceRatio").Control(1914, 1, 3),
+        .Dictionary("gapSpaceRatio").Action("skSz").Control(1914, 1, 3),
     KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
-        .Dictionary("shiftGapRatio").Control(1919, 1, 3),
-    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Default(0).Dictionary("uneven_f").Control(1918),
-    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1).Dictionary("unevenGen_f").Control(1923),
+        .Dictionary("shiftGapRatio").Action("shPs").Control(1919, 1, 3),
+    // Off when a replay lacks it; a record text without it reads it from the amount.
+    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Missing(0).Default(0).Dictionary("uneven_f").Action("unvF")
+        .Control(1918),
+    KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1).Dictionary("unevenGen_f")
+        .Action("geIn").Control(1923),
 };
 
 constexpr char kLegacyDistortionWarning[] =

@@ -448,6 +448,8 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   EXPECT_EQ(fractalize.level, 2);
   EXPECT_EQ(fractalize.gapSpaceRatio, 100);
   EXPECT_EQ(fractalize.density, 1000);
+  DecodeParams("$\t\r\nC\t99999999999\r\n", fractalize.header, 0);
+  EXPECT_EQ(fractalize.level, 2);  // held at the field type's end, which the list does not name
 
   MetaBrushPGParams symbol = NewRecord<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt");
   SetDefaultMetaBrushParams(symbol);
@@ -465,6 +467,8 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   EXPECT_EQ(neon.stepCount, 0);
   EXPECT_EQ(neon.shadowDensity, 1);
   EXPECT_EQ(neon.glowWidth, -0.5);
+  DecodeParams("$\t\r\nA\t-99999999999\r\n", neon.header, 0);
+  EXPECT_EQ(neon.trackCount, 1);  // held at the field type's end, then at the guard
 
   TilingPGParams tiling = NewRecord<TilingPGParams>("KALEIDON4_PST_Tiling.txt");
   SetDefaultTilingParams(tiling);

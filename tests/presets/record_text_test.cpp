@@ -128,22 +128,44 @@ TEST(RecordText, NumbersTakeTheirLongestPrefix) {
   EXPECT_EQ(r, 25);
 }
 
-TEST(RecordText, NumbersThatDoNotFitTheirFieldAreNotTaken) {
-  int16_t s = 5;
-  EXPECT_TRUE(ReadRecordField("$\t\r\nA\t70000\r\n", "A", RecordShort, &s));
-  EXPECT_EQ(s, 5);
-  int32_t i = 5;
-  EXPECT_TRUE(ReadRecordField("$\t\r\nA\t99999999999\r\n", "A", RecordInt, &i));
-  EXPECT_EQ(i, 5);
-  uint32_t u = 5;
-  EXPECT_TRUE(ReadRecordField("$\t\r\nA\t-1\r\n", "A", RecordULong, &u));
-  EXPECT_EQ(u, 5u);
-  int32_t fixed = 5;
-  EXPECT_TRUE(ReadRecordField("$\t\r\nA\t1e30\r\n", "A", RecordFixed, &fixed));
-  EXPECT_EQ(fixed, 5);
-  float single = 5;
-  EXPECT_TRUE(ReadRecordField("$\t\r\nA\t1e300\r\n", "A", RecordFloat, &single));
-  EXPECT_EQ(single, 5);
+// The field of `Field`, holding 5, after reading `value` into it as `type`.
+template <class Field>
+double AfterReading(const char* value, RecordFieldType type) {
+  Field field = 5;
+  EXPECT_TRUE(ReadRecordField(std::string("$\t\r\nA\t") + value + "\r\n", "A", type, &field));
+  return static_cast<double>(field);
+}
+
+// A whole number beyond its field's type is held at the type's nearer end (the row's gate then
+// applies as to any number read); a real beyond its field's type is not taken.
+TEST(RecordText, IntegersBeyondTheirFieldAreHeldAtItsEndsAndRealsAreNotTaken) {
+  struct Case {
+    const char* value;
+    RecordFieldType type;
+    double stored;
+  };
+  const Case cases[] = {
+      {"70000", RecordShort, 32767},
+      {"-70000", RecordShort, -32768},
+      {"99999999999", RecordInt, 2147483647},
+      {"-99999999999", RecordLong, -2147483648.0},
+      {"+99999999999999999999999", RecordInt, 2147483647},
+      {"-99999999999999999999999x", RecordLong, -2147483648.0},
+      {"4294967296", RecordULong, 4294967295.0},
+      {"-1", RecordULong, 0},
+      {"-99999999999999999999999", RecordULong, 0},
+      {"1e30", RecordFixed, 5},
+      {"1e300", RecordFloat, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    switch (c.type) {
+      case RecordShort: EXPECT_EQ(AfterReading<int16_t>(c.value, c.type), c.stored); break;
+      case RecordULong: EXPECT_EQ(AfterReading<uint32_t>(c.value, c.type), c.stored); break;
+      case RecordFloat: EXPECT_EQ(AfterReading<float>(c.value, c.type), c.stored); break;
+      default: EXPECT_EQ(AfterReading<int32_t>(c.value, c.type), c.stored); break;
+    }
+  }
 }
 
 // A value that is no finite number reaches no record, however the text spells it.
