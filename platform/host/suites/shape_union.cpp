@@ -220,7 +220,11 @@ class Uniter {
         if (found == chords_.end()) continue;
         for (const auto& [f, i] : found->second) {
           const Flat& flat = flats_[f];
-          const auto [a, b] = chord(flat, i);
+          // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
+          // of bindings.
+          const auto ends = chord(flat, i);
+          const auto& a = ends.first;
+          const auto& b = ends.second;
           const double dx = b.first - a.first, dy = b.second - a.second, length2 = dx * dx + dy * dy;
           if (length2 == 0) continue;
           const auto fraction = [&](double sx, double sy) -> std::optional<double> {
