@@ -238,6 +238,8 @@ TEST(JsonDocument, BadInputSaysWhere) {
     text.replace(text.find(from), from.size(), to);
     return text;
   };
+  std::string manyChildren;
+  for (int i = 0; i < 100000; ++i) manyChildren += ",\"children\":[]";
   struct Case {
     std::string text;
     const char* message;
@@ -260,6 +262,8 @@ TEST(JsonDocument, BadInputSaysWhere) {
       {replaced("\"version\":2", "\"version\":1e400"), "bad.json:1: malformed JSON: number overflow parsing '1e400'"},
       {replaced("\"version\":2", "\"version\":-1e400"), "bad.json:1: malformed JSON: number overflow"},
       {replaced("\"symbol\":0", "\"symbol\":5"), "/symbol: a value from 0 to 0 expected"},
+      // A key given again and again, refused in time that grows with the text.
+      {replaced("\"name\":\"グループ\"", "\"name\":\"グループ\"" + manyChildren), "\"children\" is given twice"},
       // What the document refuses to hold names the file and where in it.
       {replaced("\"art\":{", "\"art\":{ \"effects\": [{\"effect\": \"e\"}],"),
        "bad.json: at /symbols/0/art: a layer or symbol definition carries no effects"},
@@ -434,6 +438,30 @@ TEST(JsonDocument, SavingRefusesWhatWouldNotOpenAgain) {
   deep.newArt(ArtType::kPath, PaintOrder::kInsideOnTop, container);
   std::string text = writeJson(deep);
   EXPECT_EQ(writeJson(*parseJson(text, "deep.json")), text);
+}
+
+// Art side by side deep in the layers opens and saves the same, however much of it lies at the
+// limit: the reader finds the way to each piece it takes as it comes from the way to the one before.
+TEST(JsonDocument, ArtSideBySideAtTheLimitOpensTheSame) {
+  doc::Document d;
+  const auto path = [&](ArtHandle container, PaintOrder order, double x) {
+    d.setSegments(d.newArt(ArtType::kPath, order, container), {{{x, 0}, {x, 1}, {x, 2}, true}});
+  };
+  // Each group of the chain holds a path before the next group and one after it.
+  ArtHandle container = d.layers().front();
+  for (int level = 1; level < kMaxNestingDepth - 1; ++level) {
+    ArtHandle group = d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+    path(container, PaintOrder::kInsideOnTop, level);
+    path(container, PaintOrder::kInsideOnBottom, -level);
+    container = group;
+  }
+  for (int i = 0; i < 2000; ++i) {
+    path(d.newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container), PaintOrder::kInsideOnTop, i);  // at the limit
+    path(container, PaintOrder::kInsideOnTop, -i);
+  }
+  path(d.newLayer({"Front", {1, 2, 3}, true, false}, PaintOrder::kAbove, d.layers().front()), PaintOrder::kInsideOnTop, 7);
+  const std::string text = writeJson(d);
+  EXPECT_EQ(writeJson(*parseJson(text, "wide.json")), text);
 }
 
 // The text is what the JSON library's dump() gives for the same values, for numbers and strings at

@@ -686,6 +686,8 @@ TEST(SvgReader, BadInputNamesTheLine) {
        "malformed XML: a parameter entity reference inside a declaration"},
       {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"red\">\n]>\n<svg/>", 2,
        "malformed XML: default attribute values declared in the DOCTYPE are not read"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path\n fill CDATA #FIXED \"red\">\n]>\n<svg/>", 2,
+       "malformed XML: default attribute values declared in the DOCTYPE are not read"},
       {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
@@ -817,6 +819,9 @@ TEST(SvgReader, XmlFormsOfRealFilesAreRead) {
            svg(path("\"a\"")),
        "a"},
       {"<!DOCTYPE svg [\n<!ENTITY ns \"]>'\">\n<!-- ]> -->\n<?pi ]>?>\n]>\n" + svg(path("\"&ns;\"")), "]>'"},
+      {"<!DOCTYPE svg [\n<!ELEMENT svg ANY>\n<!ATTLIST path id ID #IMPLIED>\n<!NOTATION n SYSTEM \"n>\">\n]>\n" +
+           svg(path("\"a\"")),
+       "a"},
       {svg("<?pi in the root?><!-- <path id=\"no\"/> -->" + path("\"a\"")), "a"},
       {svg(path("\"&lt;&gt;&amp;&quot;&apos;\"")), "<>&\"'"},
       {svg(path("\"&#65;&#x42;&#x20AC;&#128512;&#10;\"")), "AB\xE2\x82\xAC\xF0\x9F\x98\x80\n"},

@@ -121,25 +121,59 @@ class JsonReader : public ParseHooks {
   };
 
   // The value at `node` with the way to it, the steps kept in `chain_` (so one such value at a
-  // time; the reading of one never asks for another).
+  // time; the reading of one never asks for another). The steps of the way asked for before are
+  // kept as far as they lead to this value too: the values read as they come lie side by side in
+  // the art, and the whole way to each would cost its depth again.
   const In& inAt(std::size_t node) {
+    if (chain_.empty()) chain_.emplace_back(tape_, 0, source_);
     way_.clear();
-    for (std::size_t n = node; n != 0; n = tape_.nodes[n].parent) way_.push_back(n);
-    chain_.clear();
-    chain_.reserve(way_.size() + 1);  // each step refers to the one before: no reallocation
-    chain_.emplace_back(tape_, 0, source_);
+    std::size_t kept = 0;
+    for (std::size_t n = node;; n = tape_.nodes[n].parent) {
+      if (auto step = stepFrom(n); step != chain_.end() && step->at() == n) {
+        kept = static_cast<std::size_t>(step - chain_.begin()) + 1;
+        break;
+      }
+      way_.push_back(n);
+    }
+    chain_.erase(chain_.begin() + static_cast<std::ptrdiff_t>(kept), chain_.end());
+    if (kept + way_.size() > chain_.capacity()) {
+      // Each step refers to the one before: the steps are laid again where they do not move.
+      for (std::size_t k = kept; k-- > 1;) way_.push_back(chain_[k].at());
+      chain_.erase(chain_.begin() + 1, chain_.end());
+      chain_.reserve(2 * (1 + way_.size()));
+    }
     for (auto it = way_.rbegin(); it != way_.rend(); ++it) chain_.emplace_back(chain_.back(), *it);
     return chain_.back();
+  }
+  // The first step of `chain_` to `node` or to a node after it: the steps run from the root down,
+  // so their nodes rise.
+  std::vector<In>::iterator stepFrom(std::size_t node) {
+    return std::lower_bound(chain_.begin(), chain_.end(), node, [](const In& in, std::size_t n) { return in.at() < n; });
   }
   bool keyIs(std::size_t node, std::string_view key) const {
     const Node& n = tape_.nodes[node];
     return n.keyLength != Node::kNone && tape_.keyOf(n) == key;
   }
-  // How many members of `object` have the key.
-  std::size_t membersNamed(std::size_t object, std::string_view key) const {
-    std::size_t count = 0;
-    tape_.forEachIn(object, [&](std::size_t child) { count += keyIs(child, key); });
-    return count;
+  // The "children" and "type" members an open object has so far, each member counted once as the
+  // object grows: an array may begin after each of any number of members.
+  struct Members {
+    std::size_t object;
+    std::size_t last = SIZE_MAX;  // the last member counted
+    std::size_t children = 0, types = 0;
+  };
+  const Members& membersOf(std::size_t object) {
+    // The open objects nest, the innermost last; those that have ended are done with.
+    while (!members_.empty() && members_.back().object != object && tape_.nodes[members_.back().object].end)
+      members_.pop_back();
+    if (members_.empty() || members_.back().object != object) members_.push_back({object});
+    Members& m = members_.back();
+    for (std::size_t child = m.last == SIZE_MAX ? object + 1 : tape_.endOf(m.last); child < tape_.nodes.size();
+         child = tape_.endOf(child)) {
+      m.children += keyIs(child, "children");
+      m.types += keyIs(child, "type");
+      m.last = child;
+    }
+    return m;
   }
   // Whether `node` is the root's "layers" array.
   bool isLayers(std::size_t node) const {
@@ -150,9 +184,10 @@ class JsonReader : public ParseHooks {
   bool streamArray(std::size_t node) override {
     if (!keyIs(node, "children")) return false;
     const std::size_t object = tape_.nodes[node].parent;
-    if (membersNamed(object, "children") != 1) return false;
+    const Members& members = membersOf(object);
+    if (members.children != 1) return false;
     const std::size_t holder = tape_.nodes[object].parent;
-    if (holder == Node::kNone || membersNamed(object, "type") == 0) return false;
+    if (holder == Node::kNone || members.types == 0) return false;
     // The way to the art costs its depth: it is taken only for art that is read as it comes, which
     // is refused past kMaxNestingDepth, so that deeper art costs no more than its text.
     const bool inOpenArt = !open_.empty() && holder == open_.back().children;
@@ -242,10 +277,12 @@ class JsonReader : public ParseHooks {
     document_->setAttributes(art, bits | doc::kArtLocked | doc::kArtHidden, bits);
   }
 
-  // Forgets a node read, and all after it.
+  // Forgets a node read, and all after it, with what was kept of them.
   void drop(std::size_t node) {
     tape_.pool.resize(tape_.nodes[node].pool);
     tape_.nodes.resize(node);
+    chain_.erase(stepFrom(node), chain_.end());
+    while (!members_.empty() && members_.back().object >= node) members_.pop_back();
   }
 
   void expectGroup(const In& art) const {
@@ -534,6 +571,7 @@ class JsonReader : public ParseHooks {
   std::vector<Open> open_;     // the art taken as it comes, outermost first
   std::vector<std::size_t> way_;
   std::vector<In> chain_;
+  std::vector<Members> members_;  // of the open objects in which a "children" array began
   bool layerOpen_ = false;     // whether open_ begins with a layer's art
   bool layersInOrder_ = true;  // whether every layer so far has been read as it came
   ArtHandle initialLayer_ = nullptr;

@@ -511,21 +511,23 @@ class Scanner {
       } else if (startsWith("<!ENTITY")) {
         entityDeclaration();
       } else if (startsWith("<!ELEMENT") || startsWith("<!ATTLIST") || startsWith("<!NOTATION")) {
-        if (startsWith("<!ATTLIST")) attributeList();
-        else skipDeclaration();
+        declaration(startsWith("<!ATTLIST") && !skipDeclarations_);
       } else {
         fail(p_, "a markup declaration expected in the DOCTYPE");
       }
     }
   }
 
-  // Read as far as its '>', its quoted strings whole: what a reader that does not validate needs
-  // of an element or notation declaration.
-  void skipDeclaration() {
+  // An element, attribute list or notation declaration, read as far as its '>' with its quoted
+  // strings whole: what a reader that does not validate needs of it. Default attribute values are
+  // not added to the elements: with `attributeList`, a declaration that gives one is refused rather
+  // than read otherwise than it says.
+  void declaration(bool attributeList) {
     const char* const start = p_;
     for (p_ += 2; p_ != end_;) {
       const char c = *p_;
       if (c == '"' || c == '\'') {
+        if (attributeList) fail(p_, "default attribute values declared in the DOCTYPE are not read");
         quoted("a literal");
       } else if (c == '>') {
         ++p_;
@@ -536,32 +538,8 @@ class Scanner {
         fail(p_, "a malformed markup declaration");
       } else {
         ++p_;
-      }
-    }
-    fail(start, "a markup declaration is not closed");
-  }
-
-  // Default attribute values are not added to the elements: a file that declares one is refused
-  // rather than read otherwise than it says (unless the declaration is one not taken).
-  void attributeList() {
-    const char* const start = p_;
-    if (skipDeclarations_) return skipDeclaration();
-    for (p_ += 9; p_ != end_;) {
-      const char c = *p_;
-      if (c == '"' || c == '\'') {
-        fail(p_, "default attribute values declared in the DOCTYPE are not read");
-      } else if (c == '#') {
-        ++p_;
-        if (startsWith("FIXED")) fail(start, "default attribute values declared in the DOCTYPE are not read");
-      } else if (c == '>') {
-        ++p_;
-        return;
-      } else if (c == '%') {
-        fail(p_, "a parameter entity reference inside a declaration of the DOCTYPE");
-      } else if (c == '<' || c == '&') {
-        fail(p_, "a malformed markup declaration");
-      } else {
-        ++p_;
+        if (attributeList && c == '#' && startsWith("FIXED"))
+          fail(start, "default attribute values declared in the DOCTYPE are not read");
       }
     }
     fail(start, "a markup declaration is not closed");
