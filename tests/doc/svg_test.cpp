@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <random>
 
 #include "platform/host/io/colors.h"
@@ -151,6 +152,22 @@ TEST(Colors, CssTexts) {
     EXPECT_FALSE(parseCssColor(bad)) << bad;
   EXPECT_EQ(cssColorText({1, 0x88 / 255.0, 0}), "#ff8800");
   EXPECT_EQ(parseCssColor(cssColorText({0.3, 0.5, 0.25}))->rgb, (doc::ThreeColor{0.3, 0.5, 0.25}));
+}
+
+// A colour's text read and written again is the same text, also for channels a hair off a byte's
+// worth that no percentage says exactly.
+TEST(Colors, TextReadAndWrittenAgainIsTheSame) {
+  std::vector<double> channels = {0.3, 1.0 / 3, 0.9019607843137256};
+  for (int byte = 0; byte <= 255; ++byte)
+    for (double towards : {-1.0, 2.0}) channels.push_back(std::nextafter(byte / 255.0, towards));
+  for (double channel : channels) {
+    for (const doc::ThreeColor& color : {doc::ThreeColor{channel, 0.5, 0.25}, doc::ThreeColor{channel, 0, 1}}) {
+      const std::string text = cssColorText(color);
+      const auto read = parseCssColor(text);
+      ASSERT_TRUE(read) << text;
+      EXPECT_EQ(cssColorText(read->rgb), text) << std::setprecision(17) << channel;
+    }
+  }
 }
 
 

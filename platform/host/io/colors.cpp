@@ -187,6 +187,25 @@ std::string percentText(double channel) {
   return formatNumber(channel * 100);
 }
 
+// A channel as a percentage says it: the text, and the channel it reads back as (held to 0..1, as
+// read). A channel no percentage says exactly is moved to the one its nearest text reads back as,
+// so that a file read and saved again says what it said.
+struct PercentChannel {
+  double channel;
+  std::string text;
+};
+PercentChannel percentChannel(double channel) {
+  for (int round = 0; round < 4; ++round) {
+    std::string text = percentText(channel);
+    const double back = std::clamp(parseNumber(text).value_or(0) / 100, 0.0, 1.0);
+    if (back == channel) return {channel, std::move(text)};
+    channel = back;
+  }
+  return {channel, percentText(channel)};
+}
+
+bool onByteGrid(double channel) { return channel >= 0 && channel <= 1 && std::round(channel * 255) / 255 == channel; }
+
 }  // namespace
 
 std::optional<CssColor> parseCssColor(std::string_view text) {
@@ -209,12 +228,19 @@ std::optional<CssColor> parseCssColor(std::string_view text) {
 
 std::string cssColorText(const doc::ThreeColor& color) {
   const double channels[3] = {color.red, color.green, color.blue};
-  bool onGrid = std::all_of(std::begin(channels), std::end(channels),
-                            [](double c) { return c >= 0 && c <= 1 && std::round(c * 255) / 255 == c; });
+  const PercentChannel percents[3] = {percentChannel(channels[0]), percentChannel(channels[1]),
+                                      percentChannel(channels[2])};
+  // A byte's worth, or a percentage that reads back as one, is written as the byte.
+  double bytes[3];
+  bool onGrid = true;
+  for (int i = 0; i < 3; ++i) {
+    bytes[i] = onByteGrid(channels[i]) ? channels[i] : percents[i].channel;
+    onGrid = onGrid && onByteGrid(bytes[i]);
+  }
   if (onGrid) {
     static const char kDigits[] = "0123456789abcdef";
     std::string text = "#";
-    for (double c : channels) {
+    for (double c : bytes) {
       int byte = static_cast<int>(std::lround(c * 255));
       text += kDigits[byte >> 4];
       text += kDigits[byte & 15];
@@ -222,7 +248,7 @@ std::string cssColorText(const doc::ThreeColor& color) {
     return text;
   }
   std::string text = "rgb(";
-  for (int i = 0; i < 3; ++i) text += percentText(channels[i]) + (i < 2 ? "%, " : "%)");
+  for (int i = 0; i < 3; ++i) text += percents[i].text + (i < 2 ? "%, " : "%)");
   return text;
 }
 
