@@ -206,7 +206,7 @@ void BorderPGViewController::OnCheckBox() {
 
 void BorderPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
+          ValidatePanelNumber(*GetDlgItem(field.edit), RowNumber(FieldRow(field), 0, Params().header), *m_controller))
     ShowInFollower(field, *shown);
 }
 

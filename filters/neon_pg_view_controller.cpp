@@ -248,7 +248,7 @@ void NeonPGViewController::SetCurve(int32_t button) {
 
 void NeonPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
+          ValidatePanelNumber(*GetDlgItem(field.edit), RowNumber(FieldRow(field), 0, Params().header), *m_controller))
     ShowInFollower(field, *shown);
 }
 

@@ -27,9 +27,8 @@ void LiveUpdateIfTicked(PGCtrlr& controller) {
   if (controller.liveUpdate != 0) controller.LiveUpdate();
 }
 
-std::optional<double> ValidateRecordNumber(mfc::CWnd& edit, const RecordKey& row, ParamsHeader& record,
-                                           PGCtrlr& controller) {
-  const std::optional<double> shown = ReadFieldNumber(edit, row, 0, record);
+std::optional<double> ValidatePanelNumber(mfc::CWnd& edit, const FieldNumber& number, PGCtrlr& controller) {
+  const std::optional<double> shown = ReadNumber(edit, number);
   // A number field updates also when its value did not change: the user asked for it.
   if (shown) LiveUpdateIfTicked(controller);
   return shown;
@@ -37,12 +36,25 @@ std::optional<double> ValidateRecordNumber(mfc::CWnd& edit, const RecordKey& row
 
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const NumberField> fields,
-                                       int32_t dialId)
-    : PGViewController(dialogId, parent, controller), m_rows(rows), m_fields(fields), m_dialId(dialId) {}
+                                       int32_t dialId, std::span<const NumberField> unitFields)
+    : PGViewController(dialogId, parent, controller),
+      m_rows(rows),
+      m_fields(fields),
+      m_unitFields(unitFields),
+      m_dialId(dialId) {}
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
 void PGNumberFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
+
+const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
+  const NumberField* field = NumberFieldOfEdit(m_fields, edit);
+  return field != nullptr ? field : NumberFieldOfEdit(m_unitFields, edit);
+}
+
+FieldNumber PGNumberFieldsView::NumberOf(const NumberField& field) const {
+  return RowNumber(RowOf(field.edit), 0, Record());
+}
 
 void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -51,7 +63,8 @@ void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGNumberFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  for (const NumberField& field : m_fields) MakeStepSpin(GetDlgItem(field.spin));
+  for (const auto fields : {m_fields, m_unitFields})
+    for (const NumberField& field : fields) MakeStepSpin(GetDlgItem(field.spin));
   if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
@@ -59,7 +72,7 @@ bool PGNumberFieldsView::OnInitDialog() {
 void PGNumberFieldsView::PostNcDestroy() { delete this; }
 
 void PGNumberFieldsView::ShowNumber(const NumberField& field) {
-  const double shown = ShowFieldNumber(*GetDlgItem(field.edit), RowOf(field.edit), 0, Record());
+  const double shown = kaleidon::ShowNumber(*GetDlgItem(field.edit), NumberOf(field));
   if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, shown);
 }
 
@@ -72,8 +85,7 @@ void PGNumberFieldsView::UpdateControls(int32_t) {
 }
 
 void PGNumberFieldsView::ValidateNumber(const NumberField& field) {
-  const std::optional<double> shown = ValidateRecordNumber(*GetDlgItem(field.edit), RowOf(field.edit), Record(),
-                                                           *m_controller);
+  const std::optional<double> shown = ValidatePanelNumber(*GetDlgItem(field.edit), NumberOf(field), *m_controller);
   if (!shown) return;
   if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, *shown);
   NumberStored(field, *shown);
@@ -86,10 +98,11 @@ void PGNumberFieldsView::OnNumberKillFocus(int32_t edit) {
 void PGNumberFieldsView::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
   *result = 0;
   const NumberField* field = NumberFieldOfSpin(m_fields, spin);
+  if (field == nullptr) field = NumberFieldOfSpin(m_unitFields, spin);
   if (field == nullptr) return;
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    StepFieldNumber(*GetDlgItem(field->edit), RowOf(field->edit), delta);
+    StepNumber(*GetDlgItem(field->edit), NumberOf(*field), delta);
     ValidateNumber(*field);
   });
 }
@@ -100,13 +113,45 @@ void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* 
     for (const NumberField& field : m_fields) {
       if (field.follower != m_dialId) continue;
       GuardedPanelHandler([&] {
-        SetWindowTextReal(GetDlgItem(field.edit), m_dial.GetPos(), RowOf(field.edit).digits);
+        SetWindowTextReal(GetDlgItem(field.edit), m_dial.GetPos(), NumberOf(field).digits);
         ValidateNumber(field);
       });
     }
   }
   lastScrollCode = static_cast<int32_t>(code);
   PGViewController::OnHScroll(code, position, control);
+}
+
+std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
+  const size_t half = m_unitFields.size() / 2;
+  if (unit == 0) return m_unitFields.first(half);
+  if (unit == 1) return m_unitFields.subspan(half);
+  return {};
+}
+
+void PGNumberFieldsView::ShowUnitFields(int32_t unit, bool withNumbers) {
+  std::vector<double> held;
+  for (const NumberField& field : m_unitFields) held.push_back(NumberOf(field).get());
+  const std::span<const NumberField> shown = UnitFields(unit);
+  for (const NumberField& field : m_unitFields) {
+    const bool show = NumberFieldOfEdit(shown, field.edit) != nullptr;
+    for (const int32_t id : {field.edit, field.spin})
+      GetDlgItem(id)->ShowWindow(show ? win::Show::Show : win::Show::Hide);
+  }
+  for (size_t i = 0; i < m_unitFields.size(); ++i) NumberOf(m_unitFields[i]).put(held[i]);
+  if (withNumbers)
+    for (const NumberField& field : shown) ShowNumber(field);
+}
+
+std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
+  std::vector<double> numbers;
+  numbers.reserve(UnitFields(unit).size());
+  for (const NumberField& field : UnitFields(unit)) {
+    const FieldNumber kept = NumberOf(field);
+    double& number = numbers.emplace_back(kept.get());
+    ReadNumber(*GetDlgItem(field.edit), kept.In(number));
+  }
+  return numbers;
 }
 
 void PGNumberFieldsView::EnableField(const NumberField& field, bool enabled) {

@@ -90,7 +90,7 @@ void ShadowPGViewController::UpdateControls(int32_t) {
 
 void ShadowPGViewController::ValidateNumber(const NumberField& field) {
   if (const std::optional<double> shown =
-          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
+          ValidatePanelNumber(*GetDlgItem(field.edit), RowNumber(FieldRow(field), 0, Params().header), *m_controller))
     ShowInFollower(field, *shown);
 }
 

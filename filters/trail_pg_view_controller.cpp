@@ -85,9 +85,11 @@ constexpr NumberField kFields[] = {
     {kCenterOffsetEdit, kCenterOffsetSpin},
     {kTailDirectionEdit, kTailDirectionSpin},
     {kTailOffsetEdit, kTailOffsetSpin},
+    {kSizeHEdit, kSizeHSpin},
+    {kSizeVEdit, kSizeVSpin},
 };
 
-constexpr double kSizeLimit = 20000;  // percent, either way
+bool IsSize(int32_t edit) { return edit == kSizeHEdit || edit == kSizeVEdit; }
 
 TrailPGCtrlr& Controller(PGCtrlr* controller) { return *static_cast<TrailPGCtrlr*>(controller); }
 
@@ -176,7 +178,6 @@ void TrailPGViewController::UpdateControls(int32_t reason) {
   CheckRadioButton(kDecelerate, kAccelerate, kDecelerate + std::clamp(p.spacingEase, 0, 2));
   m_showCenterBox.SetCheck(p.showCenterPoint != 0 ? win::button::Checked : win::button::Unchecked);
   ShowTargets();
-  ShowSizes();
   PGNumberFieldsView::UpdateControls(reason);
   for (const auto& follower : kFollowers) ShowFollower(follower.edit);
 }
@@ -205,14 +206,6 @@ void TrailPGViewController::ShowTargets() {
     m_swatches[i].RedrawWindow();
     m_modePictures[i].RedrawWindow();
   }
-}
-
-void TrailPGViewController::ShowSizes() {
-  const TrailPGParams& p = Controller(m_controller).Params();
-  SetWindowTextReal(GetDlgItem(kSizeHEdit), p.sizeRatio.h * 100, 3);
-  SetWindowTextReal(GetDlgItem(kSizeVEdit), p.sizeRatio.v * 100, 3);
-  ShowFollower(kSizeHEdit);
-  ShowFollower(kSizeVEdit);
 }
 
 void TrailPGViewController::OnStacking(int32_t id) {
@@ -262,37 +255,28 @@ void TrailPGViewController::OnShowCenter() {
   Update();
 }
 
-void TrailPGViewController::ValidateSize(int32_t edit) {
-  TrailPGParams& p = Controller(m_controller).Params();
-  const double percent = std::clamp(FieldReal(*GetDlgItem(edit)), -kSizeLimit, kSizeLimit);
-  (edit == kSizeHEdit ? p.sizeRatio.h : p.sizeRatio.v) = percent / 100;
-  if (win::keyState(win::key::Shift) < 0) p.sizeRatio.h = p.sizeRatio.v = percent / 100;
-  ShowSizes();
-  Update();
+// A size in percent, either way up to 20000 %; with Shift held the other size takes it too.
+FieldNumber TrailPGViewController::NumberOf(const NumberField& field) const {
+  if (!IsSize(field.edit)) return PGNumberFieldsView::NumberOf(field);
+  sdk::RealPoint& ratio = Controller(m_controller).Params().sizeRatio;
+  FieldNumber size = FieldNumber{Shown::kPercent, -200, 200, 1, 3}.In(field.edit == kSizeHEdit ? ratio.h : ratio.v);
+  size.put = [&ratio, edit = field.edit](double value) {
+    (edit == kSizeHEdit ? ratio.h : ratio.v) = value;
+    if (win::keyState(win::key::Shift) < 0) ratio.h = ratio.v = value;
+    return value;
+  };
+  return size;
 }
 
-void TrailPGViewController::OnSizeKillFocus(int32_t edit) {
-  GuardedPanelHandler([&] { ValidateSize(edit); });
-}
-
-void TrailPGViewController::OnSizeSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t edit = spin == kSizeHSpin ? kSizeHEdit : kSizeVEdit;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    SetWindowTextReal(GetDlgItem(edit), FieldReal(*GetDlgItem(edit)) + delta, 3);
-    ValidateSize(edit);
-  });
-}
-
-void TrailPGViewController::OnFollowedKillFocus(int32_t edit) {
-  OnNumberKillFocus(edit);
-  ShowFollower(edit);
-}
-
-void TrailPGViewController::OnFollowedSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  OnNumberSpin(spin, header, result);
-  ShowFollower(spin - 1);  // each of these spins follows its edit
+void TrailPGViewController::NumberStored(const NumberField& field, double) {
+  if (!IsSize(field.edit)) {
+    ShowFollower(field.edit);
+    return;
+  }
+  for (const int32_t edit : {kSizeHEdit, kSizeVEdit}) {
+    ShowNumber(*FieldOfEdit(edit));
+    ShowFollower(edit);
+  }
 }
 
 // A slider or dial writes its position into its edit, which is read as if typed.
@@ -302,13 +286,11 @@ void TrailPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWn
     if (kFollowers[i].id != id) continue;
     mfc::CSliderCtrl& follower = Follower(i);
     ScrollSlider(follower, code, position);
-    const int32_t edit = kFollowers[i].edit;
-    const bool offset = edit == kCenterOffsetEdit || edit == kTailOffsetEdit;
-    SetWindowTextReal(GetDlgItem(edit), follower.GetPos(), offset ? 4 : 3);
-    if (edit == kSizeHEdit || edit == kSizeVEdit)
-      OnSizeKillFocus(edit);
-    else
-      OnFollowedKillFocus(edit);
+    const NumberField& field = *FieldOfEdit(kFollowers[i].edit);
+    GuardedPanelHandler([&] {
+      SetWindowTextReal(GetDlgItem(field.edit), follower.GetPos(), NumberOf(field).digits);
+      ValidateNumber(field);
+    });
   }
   PGNumberFieldsView::OnHScroll(code, position, control);
 }
@@ -322,20 +304,6 @@ ON_CONTROL_RANGE(win::button::Clicked, kStrokeSwatch, kStrokeNoneButton, &TrailP
 ON_CONTROL_RANGE(win::button::Clicked, kFillPicture, kStrokePicture, &TrailPGViewController::OnTarget)
 ON_BN_CLICKED(kSwapButton, &TrailPGViewController::OnSwap)
 ON_BN_CLICKED(kShowCenterBox, &TrailPGViewController::OnShowCenter)
-ON_CONTROL_RANGE(win::edit::KillFocus, kSizeHEdit, kSizeHEdit, &TrailPGViewController::OnSizeKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kSizeVEdit, kSizeVEdit, &TrailPGViewController::OnSizeKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeHSpin, kSizeHSpin, &TrailPGViewController::OnSizeSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeVSpin, kSizeVSpin, &TrailPGViewController::OnSizeSpin)
-ON_CONTROL_RANGE(win::edit::KillFocus, kRotationEdit, kRotationEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kCenterDirectionEdit, kCenterDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kCenterOffsetEdit, kCenterOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kTailDirectionEdit, kTailDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kTailOffsetEdit, kTailOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kRotationSpin, kRotationSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterDirectionSpin, kCenterDirectionSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterOffsetSpin, kCenterOffsetSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailDirectionSpin, kTailDirectionSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailOffsetSpin, kTailOffsetSpin, &TrailPGViewController::OnFollowedSpin)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
