@@ -64,7 +64,7 @@ namespace {
 
 
 constexpr NumberField kNumberFields[] = {
-    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin},
+    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin, kCornerSlider},
     {kAnchorHEdit, kAnchorHSpin},       {kAnchorVEdit, kAnchorVSpin},   {kInHEdit, kInHSpin},
     {kInVEdit, kInVSpin},               {kOutHEdit, kOutHSpin},         {kOutVEdit, kOutVSpin},
 };
@@ -151,7 +151,7 @@ void FramePGViewController::UpdateControls(int32_t) {
     ShowUnitFields(b.spacingUnit, true);
     for (const int32_t box : kPlainBoxes) ShowCheck(box);
     for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
-    ShowCornerFollowers(b.cornerOffset * 100);
+    ShowCornersBox();
     ShowDirection();
     EnableRandomSection(b.randomOn != 0);
   });
@@ -171,20 +171,21 @@ void FramePGViewController::EnableRandomSection(bool on) {
   GetDlgItem(kNewSequenceButton)->EnableWindow(on);
 }
 
-void FramePGViewController::ShowCornerFollowers(double percent) {
-  m_cornerSlider.SetPos(RoundHalfAway(percent));
-  GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0);
+void FramePGViewController::ShowCornersBox() { GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0); }
+
+mfc::CSliderCtrl* FramePGViewController::FollowerOf(const NumberField& field) {
+  return field.follower == kCornerSlider ? &m_cornerSlider : PGNumberFieldsView::FollowerOf(field);
 }
 
 void FramePGViewController::NumberStored(const NumberField& field, double) {
-  if (field.edit == kCornerOffsetEdit) ShowCornerFollowers(Params().cornerOffset * 100);
+  if (field.edit == kCornerOffsetEdit) ShowCornersBox();
 }
 
 void FramePGViewController::SetCornerOffset(double percent) {
   Params().cornerOffset = percent / 100;
   Update();
-  GuardedPanelHandler([&] { SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), percent, RowOf(kCornerOffsetEdit).digits); });
-  ShowCornerFollowers(percent);
+  GuardedPanelHandler([&] { ShowNumber(*FieldOfEdit(kCornerOffsetEdit)); });
+  ShowCornersBox();
 }
 
 void FramePGViewController::ShowDirection() {
@@ -254,18 +255,6 @@ void FramePGViewController::OnDirectionButton() {
   Update();
 }
 
-void FramePGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (control != nullptr && control->GetDlgCtrlID() == kCornerSlider) {
-    ScrollSlider(m_cornerSlider, code, position);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), m_cornerSlider.GetPos(), RowOf(kCornerOffsetEdit).digits);
-      ValidateNumber(*FieldOfEdit(kCornerOffsetEdit));
-    });
-  }
-  lastScrollCode = static_cast<int32_t>(code);
-  PGNumberFieldsView::OnHScroll(code, position, control);
-}
-
 #define ClickHandler(fn) static_cast<void (FramePGViewController::*)()>(&FramePGViewController::fn)
 
 BEGIN_MESSAGE_MAP(FramePGViewController, PGNumberFieldsView)
@@ -287,7 +276,6 @@ ON_BN_CLICKED(kCornerButtonFirst + 1, ClickHandler(OnCornerButton<kCornerButtonF
 ON_BN_CLICKED(kCornerButtonFirst + 2, ClickHandler(OnCornerButton<kCornerButtonFirst + 2>))
 ON_BN_CLICKED(kClockwiseButton, ClickHandler(OnDirectionButton<kClockwiseButton>))
 ON_BN_CLICKED(kCounterClockwiseButton, ClickHandler(OnDirectionButton<kCounterClockwiseButton>))
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 #undef ClickHandler

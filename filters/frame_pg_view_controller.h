@@ -27,6 +27,8 @@ class FramePGViewController : public PGNumberFieldsView {
   void NumberStored(const NumberField& field, double shown) override;
   // The side and corner steps: a percentage or a length, by the field.
   FieldNumber NumberOf(const NumberField& field) const override;
+  // The corner offset's slider.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   template <int32_t box>
   void OnCheckBox();
@@ -40,7 +42,6 @@ class FramePGViewController : public PGNumberFieldsView {
   void OnCornerButton();
   template <int32_t button>
   void OnDirectionButton();
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
@@ -49,7 +50,8 @@ class FramePGViewController : public PGNumberFieldsView {
   void EnableRandomSection(bool on);
   // The corner offset in percent into the block, its field, the slider and the corner box.
   void SetCornerOffset(double percent);
-  void ShowCornerFollowers(double percent);
+  // The corners box applies while the corner offset is 0.
+  void ShowCornersBox();
   void ShowDirection();
 
   mfc::CComboBox m_unitList;

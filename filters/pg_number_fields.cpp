@@ -71,9 +71,19 @@ bool PGNumberFieldsView::OnInitDialog() {
 
 void PGNumberFieldsView::PostNcDestroy() { delete this; }
 
+mfc::CSliderCtrl* PGNumberFieldsView::FollowerOf(const NumberField& field) {
+  return m_dialId != 0 && field.follower == m_dialId ? &m_dial : nullptr;
+}
+
+void PGNumberFieldsView::MoveFollower(const NumberField& field, double shown) {
+  mfc::CSliderCtrl* follower = FollowerOf(field);
+  if (follower == nullptr) return;
+  follower->SetPos(RoundHalfAway(shown));
+  if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(follower)) dial->Redraw();
+}
+
 void PGNumberFieldsView::ShowNumber(const NumberField& field) {
-  const double shown = kaleidon::ShowNumber(*GetDlgItem(field.edit), NumberOf(field));
-  if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, shown);
+  MoveFollower(field, kaleidon::ShowNumber(*GetDlgItem(field.edit), NumberOf(field)));
 }
 
 void PGNumberFieldsView::ShowNumbers() {
@@ -87,7 +97,7 @@ void PGNumberFieldsView::UpdateControls(int32_t) {
 void PGNumberFieldsView::ValidateNumber(const NumberField& field) {
   const std::optional<double> shown = ValidatePanelNumber(*GetDlgItem(field.edit), NumberOf(field), *m_controller);
   if (!shown) return;
-  if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, *shown);
+  MoveFollower(field, *shown);
   NumberStored(field, *shown);
 }
 
@@ -108,15 +118,15 @@ void PGNumberFieldsView::OnNumberSpin(int32_t spin, win::NotifyHeader* header, w
 }
 
 void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (m_dialId != 0 && control != nullptr && control->GetDlgCtrlID() == m_dialId) {
-    ScrollSlider(m_dial, code, position);
-    for (const NumberField& field : m_fields) {
-      if (field.follower != m_dialId) continue;
-      GuardedPanelHandler([&] {
-        SetWindowTextReal(GetDlgItem(field.edit), m_dial.GetPos(), NumberOf(field).digits);
-        ValidateNumber(field);
-      });
-    }
+  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
+  for (const NumberField& field : m_fields) {
+    mfc::CSliderCtrl* follower = field.follower == id && id != 0 ? FollowerOf(field) : nullptr;
+    if (follower == nullptr) continue;
+    ScrollSlider(*follower, code, position);
+    GuardedPanelHandler([&] {
+      SetWindowTextReal(GetDlgItem(field.edit), follower->GetPos(), NumberOf(field).digits);
+      ValidateNumber(field);
+    });
   }
   lastScrollCode = static_cast<int32_t>(code);
   PGViewController::OnHScroll(code, position, control);

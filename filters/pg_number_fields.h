@@ -51,11 +51,16 @@ class PGNumberFieldsView : public PGViewController {
   // What the field shows and where its number is kept: its edit's row, unless the view describes
   // a field that is no row of its own.
   virtual FieldNumber NumberOf(const NumberField& field) const;
+  // The slider or dial that follows the field's number, or null: the direction dial of `dialId`,
+  // or one of the view's own.
+  virtual mfc::CSliderCtrl* FollowerOf(const NumberField& field);
 
   void ShowNumber(const NumberField& field);
   void ShowNumbers();
   // Reads the edit into the record, runs the live update and moves the field's follower.
   void ValidateNumber(const NumberField& field);
+  // The follower's thumb at the number shown (its range holds it).
+  void MoveFollower(const NumberField& field, double shown);
   // Called after a field's number was read and shown: a view whose other controls follow the
   // number shows it there too.
   virtual void NumberStored(const NumberField& field, double shown) {}
