@@ -2,6 +2,7 @@
 
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
+#include "ui/typed_number.h"
 #include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
@@ -78,7 +79,9 @@ mfc::CSliderCtrl* PGNumberFieldsView::FollowerOf(const NumberField& field) {
 void PGNumberFieldsView::MoveFollower(const NumberField& field, double shown) {
   mfc::CSliderCtrl* follower = FollowerOf(field);
   if (follower == nullptr) return;
-  follower->SetPos(RoundHalfAway(shown));
+  // A length's follower is in the ruler unit, as its edit shows it.
+  const bool length = NumberOf(field).shown == Shown::kPoints;
+  follower->SetPos(RoundHalfAway(length ? FieldReal(*GetDlgItem(field.edit)) : shown));
   if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(follower)) dial->Redraw();
 }
 

@@ -59,7 +59,7 @@ class PGNumberFieldsView : public PGViewController {
   void ShowNumbers();
   // Reads the edit into the record, runs the live update and moves the field's follower.
   void ValidateNumber(const NumberField& field);
-  // The follower's thumb at the number shown (its range holds it).
+  // The follower's thumb at the number shown (its range holds it; a length: in the ruler unit).
   void MoveFollower(const NumberField& field, double shown);
   // Called after a field's number was read and shown: a view whose other controls follow the
   // number shows it there too.

@@ -56,16 +56,23 @@ enum TrailControl : int32_t {
   kSwapButton = 1924,
   kFillPicture = 1397,
   kStrokePicture = 1398,
+  kRotationSlider = 1399,
+  kSizeHSlider = 1393,
+  kSizeVSlider = 1394,
+  kCenterOffsetSlider = 1410,
+  kTailOffsetSlider = 1416,
+  kCenterDirectionDial = 1411,
+  kTailDirectionDial = 1417,
 };
 
-// The sliders, then the dials, with the edit each follows.
+// The sliders, then the dials, with their ranges and page sizes.
 struct FollowerRange {
-  int32_t id, edit, low, high, page;
+  int32_t id, low, high, page;
 };
 constexpr FollowerRange kFollowers[] = {
-    {1399, kRotationEdit, -360, 360, 5}, {1393, kSizeHEdit, -200, 200, 5}, {1394, kSizeVEdit, -200, 200, 5},
-    {1410, kCenterOffsetEdit, 0, 800, 1}, {1416, kTailOffsetEdit, 0, 800, 1},
-    {1411, kCenterDirectionEdit, -180, 180, 0}, {1417, kTailDirectionEdit, -180, 180, 0},
+    {kRotationSlider, -360, 360, 5},  {kSizeHSlider, -200, 200, 5},        {kSizeVSlider, -200, 200, 5},
+    {kCenterOffsetSlider, 0, 800, 1}, {kTailOffsetSlider, 0, 800, 1},      {kCenterDirectionDial, -180, 180, 0},
+    {kTailDirectionDial, -180, 180, 0},
 };
 constexpr std::size_t kSliderCount = 5;
 
@@ -80,13 +87,13 @@ constexpr NumberField kFields[] = {
     {kStepsEdit, kStepsSpin},
     {kDensityEdit, kDensitySpin},
     {kOpacityEdit, kOpacitySpin},
-    {kRotationEdit, kRotationSpin},
-    {kCenterDirectionEdit, kCenterDirectionSpin},
-    {kCenterOffsetEdit, kCenterOffsetSpin},
-    {kTailDirectionEdit, kTailDirectionSpin},
-    {kTailOffsetEdit, kTailOffsetSpin},
-    {kSizeHEdit, kSizeHSpin},
-    {kSizeVEdit, kSizeVSpin},
+    {kRotationEdit, kRotationSpin, kRotationSlider},
+    {kCenterDirectionEdit, kCenterDirectionSpin, kCenterDirectionDial},
+    {kCenterOffsetEdit, kCenterOffsetSpin, kCenterOffsetSlider},
+    {kTailDirectionEdit, kTailDirectionSpin, kTailDirectionDial},
+    {kTailOffsetEdit, kTailOffsetSpin, kTailOffsetSlider},
+    {kSizeHEdit, kSizeHSpin, kSizeHSlider},
+    {kSizeVEdit, kSizeVSpin, kSizeVSlider},
 };
 
 bool IsSize(int32_t edit) { return edit == kSizeHEdit || edit == kSizeVEdit; }
@@ -154,16 +161,10 @@ mfc::CSliderCtrl& TrailPGViewController::Follower(std::size_t index) {
   return index < kSliderCount ? m_sliders[index] : m_dials[index - kSliderCount];
 }
 
-void TrailPGViewController::ShowFollower(int32_t edit) {
-  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
-    if (kFollowers[i].edit != edit) continue;
-    // The slider's own range holds its thumb: 400 degrees puts it at its end.
-    const int32_t at = std::clamp(RoundHalfAway(FieldReal(*GetDlgItem(edit))), kFollowers[i].low, kFollowers[i].high);
-    if (i < kSliderCount)
-      m_sliders[i].SetPos(at);
-    else
-      MoveDial(m_dials[i - kSliderCount], at);
-  }
+mfc::CSliderCtrl* TrailPGViewController::FollowerOf(const NumberField& field) {
+  for (std::size_t i = 0; i < std::size(kFollowers); ++i)
+    if (field.follower != 0 && kFollowers[i].id == field.follower) return &Follower(i);
+  return nullptr;
 }
 
 void TrailPGViewController::ShowStacking() {
@@ -179,7 +180,6 @@ void TrailPGViewController::UpdateControls(int32_t reason) {
   m_showCenterBox.SetCheck(p.showCenterPoint != 0 ? win::button::Checked : win::button::Unchecked);
   ShowTargets();
   PGNumberFieldsView::UpdateControls(reason);
-  for (const auto& follower : kFollowers) ShowFollower(follower.edit);
 }
 
 // A target in mode 2 shows its colour model and its colour; the other modes show their picture.
@@ -269,30 +269,8 @@ FieldNumber TrailPGViewController::NumberOf(const NumberField& field) const {
 }
 
 void TrailPGViewController::NumberStored(const NumberField& field, double) {
-  if (!IsSize(field.edit)) {
-    ShowFollower(field.edit);
-    return;
-  }
-  for (const int32_t edit : {kSizeHEdit, kSizeVEdit}) {
-    ShowNumber(*FieldOfEdit(edit));
-    ShowFollower(edit);
-  }
-}
-
-// A slider or dial writes its position into its edit, which is read as if typed.
-void TrailPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
-    if (kFollowers[i].id != id) continue;
-    mfc::CSliderCtrl& follower = Follower(i);
-    ScrollSlider(follower, code, position);
-    const NumberField& field = *FieldOfEdit(kFollowers[i].edit);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field.edit), follower.GetPos(), NumberOf(field).digits);
-      ValidateNumber(field);
-    });
-  }
-  PGNumberFieldsView::OnHScroll(code, position, control);
+  if (IsSize(field.edit))
+    for (const int32_t edit : {kSizeHEdit, kSizeVEdit}) ShowNumber(*FieldOfEdit(edit));
 }
 
 BEGIN_MESSAGE_MAP(TrailPGViewController, PGNumberFieldsView)
@@ -304,7 +282,6 @@ ON_CONTROL_RANGE(win::button::Clicked, kStrokeSwatch, kStrokeNoneButton, &TrailP
 ON_CONTROL_RANGE(win::button::Clicked, kFillPicture, kStrokePicture, &TrailPGViewController::OnTarget)
 ON_BN_CLICKED(kSwapButton, &TrailPGViewController::OnSwap)
 ON_BN_CLICKED(kShowCenterBox, &TrailPGViewController::OnShowCenter)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -31,17 +31,16 @@ class TrailPGViewController : public PGNumberFieldsView {
   void OnShowCenter();
   // The two sizes, which are no rows of their own: a percentage of the point each.
   FieldNumber NumberOf(const NumberField& field) const override;
-  // Moves the field's slider or dial; a size shows both sizes, which Shift links.
+  // A size shows both sizes, which Shift links.
   void NumberStored(const NumberField& field, double shown) override;
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+  // The sliders of the rotation, the sizes and the offsets, the dials of the directions.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowTargets();
   void ShowStacking();
-  // Moves the slider or dial of the edit to the number the edit shows.
-  void ShowFollower(int32_t edit);
   mfc::CSliderCtrl& Follower(std::size_t index);
 
   mfc::CButton m_showCenterBox;
