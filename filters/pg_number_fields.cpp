@@ -19,22 +19,6 @@ void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
   dial.SetReverse(1);
 }
 
-void MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
-  dial.SetPos(RoundHalfAway(degrees));
-  dial.Redraw();
-}
-
-void LiveUpdateIfTicked(PGCtrlr& controller) {
-  if (controller.liveUpdate != 0) controller.LiveUpdate();
-}
-
-std::optional<double> ValidatePanelNumber(mfc::CWnd& edit, const FieldNumber& number, PGCtrlr& controller) {
-  const std::optional<double> shown = ReadNumber(edit, number);
-  // A number field updates also when its value did not change: the user asked for it.
-  if (shown) LiveUpdateIfTicked(controller);
-  return shown;
-}
-
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const NumberField> fields,
                                        int32_t dialId, std::span<const NumberField> unitFields)
@@ -46,7 +30,9 @@ PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCt
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
-void PGNumberFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
+void PGNumberFieldsView::Update() {
+  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
+}
 
 const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
   const NumberField* field = NumberFieldOfEdit(m_fields, edit);
@@ -98,8 +84,10 @@ void PGNumberFieldsView::UpdateControls(int32_t) {
 }
 
 void PGNumberFieldsView::ValidateNumber(const NumberField& field) {
-  const std::optional<double> shown = ValidatePanelNumber(*GetDlgItem(field.edit), NumberOf(field), *m_controller);
+  const std::optional<double> shown = ReadNumber(*GetDlgItem(field.edit), NumberOf(field));
   if (!shown) return;
+  // A number field updates also when its value did not change: the user asked for it.
+  Update();
   MoveFollower(field, *shown);
   NumberStored(field, *shown);
 }

@@ -97,11 +97,5 @@ void GuardedPanelHandler(Body&& body) {
 
 // A direction dial: -180..180 degrees turning counter-clockwise from the top.
 void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);
-void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
-// Runs the controller's live update when its box is ticked.
-void LiveUpdateIfTicked(PGCtrlr& controller);
-// Reads the field's edit and keeps its number; runs the live update when something was kept.
-// Answers the number shown now, as ReadNumber does.
-std::optional<double> ValidatePanelNumber(mfc::CWnd& edit, const FieldNumber& number, PGCtrlr& controller);
 
 }  // namespace kaleidon
