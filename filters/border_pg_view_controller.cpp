@@ -50,21 +50,12 @@ enum BorderControl : int32_t {
 
 namespace {
 
-// The row of the record whose control the field's edit is.
-const RecordKey& FieldRow(const NumberField& field) { return *RowOfControl(BorderParamKeys(), field.edit); }
-
-// The row of the border record that a control of the panel shows.
-const RecordKey& RowOf(int32_t control) { return *RowOfControl(BorderParamKeys(), control); }
-
 constexpr NumberField kNumberFields[] = {
     {kCurveEdit, kCurveSpin, kCurveSlider},          {kStepCountEdit, kStepCountSpin, 0},
     {kOffsetEdit, kOffsetSpin, 0},                   {kOffsetAngleEdit, kOffsetAngleSpin, kOffsetDial},
     {kDensityEdit, kDensitySpin, 0},                 {kShadowOffsetEdit, kShadowOffsetSpin, 0},
     {kLightAngleEdit, kLightAngleSpin, kLightDial},
 };
-
-const NumberField& FieldOfEdit(int32_t edit) { return *NumberFieldOfEdit(kNumberFields, edit); }
-const NumberField& FieldOfSpin(int32_t spin) { return *NumberFieldOfSpin(kNumberFields, spin); }
 
 constexpr std::array<const char*, 4> kStepModeNames = {"自動階調（高密度）", "自動階調（中密度）", "自動階調（低密度）",
                                                        "指定ステップ"};
@@ -82,16 +73,14 @@ constexpr int32_t kCurvePageSize = 5;
 }  // namespace
 
 BorderPGViewController::BorderPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGViewController(kBorderDialogId, parent, controller) {
+    : PGNumberFieldsView(kBorderDialogId, parent, controller, BorderParamKeys(), kNumberFields) {
   Create(kBorderDialogId, parent);
 }
 
 BorderPGParams& BorderPGViewController::Params() const { return static_cast<BorderPGCtrlr*>(m_controller)->Params(); }
 
-void BorderPGViewController::Update() { LiveUpdateIfTicked(*m_controller); }
-
 void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
-  PGViewController::DoDataExchange(dx);
+  PGNumberFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kOutsideRadio, m_outsideRadio);
   mfc::DDX_Control(dx, kInsideRadio, m_insideRadio);
   mfc::DDX_Control(dx, kUniteBox, m_uniteBox);
@@ -110,13 +99,11 @@ void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   mfc::DDX_Control(dx, kShadowOffsetEdit, m_shadowOffsetEdit);
   mfc::DDX_Control(dx, kLightAngleEdit, m_lightAngleEdit);
   mfc::DDX_Control(dx, kLightDial, m_lightDial);
-  for (std::size_t i = 0; i < std::size(kNumberFields); ++i) mfc::DDX_Control(dx, kNumberFields[i].spin, m_spins[i]);
 }
 
 bool BorderPGViewController::OnInitDialog() {
-  if (!PGViewController::OnInitDialog()) return false;
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   m_curveSlider.SetRange(-100, 100, false);
   m_curveSlider.SetPageSize(kCurvePageSize);
   m_curveSlider.SetPos(100);
@@ -125,21 +112,16 @@ bool BorderPGViewController::OnInitDialog() {
   return true;
 }
 
-void BorderPGViewController::PostNcDestroy() { delete this; }
-
 void BorderPGViewController::FillComboBox() {
   for (std::size_t i = 0; i < kStepModeNames.size(); ++i)
     m_stepModeList.InsertString(static_cast<int32_t>(i), win::utf16(kStepModeNames[i]));
 }
 
-void BorderPGViewController::ShowNumber(const NumberField& field) {
-  ShowInFollower(field, ShowFieldNumber(*GetDlgItem(field.edit), FieldRow(field), 0, Params().header));
-}
-
-void BorderPGViewController::ShowInFollower(const NumberField& field, double shown) {
-  if (field.follower == kCurveSlider) m_curveSlider.SetPos(RoundHalfAway(shown));
-  if (field.follower == kOffsetDial) MoveDial(m_offsetDial, shown);
-  if (field.follower == kLightDial) MoveDial(m_lightDial, shown);
+mfc::CSliderCtrl* BorderPGViewController::FollowerOf(const NumberField& field) {
+  if (field.follower == kCurveSlider) return &m_curveSlider;
+  if (field.follower == kOffsetDial) return &m_offsetDial;
+  if (field.follower == kLightDial) return &m_lightDial;
+  return nullptr;
 }
 
 void BorderPGViewController::UpdateControls(int32_t) {
@@ -151,7 +133,7 @@ void BorderPGViewController::UpdateControls(int32_t) {
     ShowCurveButtonImages();
     m_stepModeList.SetCurSel(b.stepMode);
     EnableStepCount();
-    for (const NumberField& field : kNumberFields) ShowNumber(field);
+    ShowNumbers();
     m_shadowBox.SetCheck(b.shadowOn != 0 ? win::button::Checked : win::button::Unchecked);
     EnableShadowControls();
     m_autoStrokeBox.SetCheck(b.autoStrokeStyle != 0 ? win::button::Checked : win::button::Unchecked);
@@ -197,31 +179,9 @@ void BorderPGViewController::OnStepMode() {
 
 template <int32_t box>
 void BorderPGViewController::OnCheckBox() {
-  const int32_t ticked = IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0;
-  StoreField(Params().header, RowOf(box), ticked);
-  Update();
+  StoreCheck(box);
   if (box == kReverseBox) ShowCurveButtonImages();
   if (box == kShadowBox) EnableShadowControls();
-}
-
-void BorderPGViewController::ValidateNumber(const NumberField& field) {
-  if (const std::optional<double> shown =
-          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
-    ShowInFollower(field, *shown);
-}
-
-template <int32_t edit>
-void BorderPGViewController::OnEditKillFocus() {
-  GuardedPanelHandler([&] { ValidateNumber(FieldOfEdit(edit)); });
-}
-
-template <int32_t spin>
-void BorderPGViewController::OnSpin(win::NotifyHeader* header, win::LResult* result) {
-  const NumberField& field = FieldOfSpin(spin);
-  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  GuardedPanelHandler([&] { StepFieldNumber(*GetDlgItem(field.edit), FieldRow(field), notify->delta); });
-  GuardedPanelHandler([&] { ValidateNumber(field); });
-  *result = 0;
 }
 
 template <int32_t button>
@@ -229,34 +189,13 @@ void BorderPGViewController::OnCurveButton() {
   const double percent = kCurvePresets[button - kCurveButtonFirst];
   Params().gradationCurve = percent / 100;
   Update();
-  GuardedPanelHandler([&] { SetWindowTextReal(&m_curveEdit, percent, FieldRow(FieldOfEdit(kCurveEdit)).digits); });
-  m_curveSlider.SetPos(RoundHalfAway(percent));
-}
-
-void BorderPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  auto* slider = id == kCurveSlider   ? static_cast<mfc::CSliderCtrl*>(&m_curveSlider)
-                 : id == kOffsetDial ? static_cast<mfc::CSliderCtrl*>(&m_offsetDial)
-                 : id == kLightDial  ? static_cast<mfc::CSliderCtrl*>(&m_lightDial)
-                                     : nullptr;
-  if (slider != nullptr) {
-    ScrollSlider(*slider, code, position);
-    const int32_t edit = id == kCurveSlider ? kCurveEdit : id == kOffsetDial ? kOffsetAngleEdit : kLightAngleEdit;
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(edit), slider->GetPos(), FieldRow(FieldOfEdit(edit)).digits);
-      ValidateNumber(FieldOfEdit(edit));
-    });
-  }
-  lastScrollCode = static_cast<int32_t>(code);
-  PGViewController::OnHScroll(code, position, control);
+  GuardedPanelHandler([&] { ShowNumber(*FieldOfEdit(kCurveEdit)); });
 }
 
 // Handlers made from the member templates, with the types the message map takes.
 #define ClickHandler(fn) static_cast<void (BorderPGViewController::*)()>(&BorderPGViewController::fn)
-#define SpinHandler(fn) \
-  static_cast<void (BorderPGViewController::*)(win::NotifyHeader*, win::LResult*)>(&BorderPGViewController::fn)
 
-BEGIN_MESSAGE_MAP(BorderPGViewController, PGViewController)
+BEGIN_MESSAGE_MAP(BorderPGViewController, PGNumberFieldsView)
 ON_BN_CLICKED(kOutsideRadio, &BorderPGViewController::OnStyle)
 ON_BN_CLICKED(kInsideRadio, &BorderPGViewController::OnStyle)
 ON_BN_CLICKED(kUniteBox, ClickHandler(OnCheckBox<kUniteBox>))
@@ -267,24 +206,8 @@ ON_BN_CLICKED(kCurveButtonFirst, ClickHandler(OnCurveButton<kCurveButtonFirst>))
 ON_BN_CLICKED(kCurveButtonFirst + 1, ClickHandler(OnCurveButton<kCurveButtonFirst + 1>))
 ON_BN_CLICKED(kCurveButtonFirst + 2, ClickHandler(OnCurveButton<kCurveButtonFirst + 2>))
 ON_CBN_SELCHANGE(kStepModeList, &BorderPGViewController::OnStepMode)
-ON_EN_KILLFOCUS(kCurveEdit, ClickHandler(OnEditKillFocus<kCurveEdit>))
-ON_EN_KILLFOCUS(kStepCountEdit, ClickHandler(OnEditKillFocus<kStepCountEdit>))
-ON_EN_KILLFOCUS(kOffsetEdit, ClickHandler(OnEditKillFocus<kOffsetEdit>))
-ON_EN_KILLFOCUS(kOffsetAngleEdit, ClickHandler(OnEditKillFocus<kOffsetAngleEdit>))
-ON_EN_KILLFOCUS(kDensityEdit, ClickHandler(OnEditKillFocus<kDensityEdit>))
-ON_EN_KILLFOCUS(kShadowOffsetEdit, ClickHandler(OnEditKillFocus<kShadowOffsetEdit>))
-ON_EN_KILLFOCUS(kLightAngleEdit, ClickHandler(OnEditKillFocus<kLightAngleEdit>))
-ON_NOTIFY(win::up_down::DeltaPosition, kCurveSpin, SpinHandler(OnSpin<kCurveSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kStepCountSpin, SpinHandler(OnSpin<kStepCountSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kOffsetSpin, SpinHandler(OnSpin<kOffsetSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kOffsetAngleSpin, SpinHandler(OnSpin<kOffsetAngleSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kDensitySpin, SpinHandler(OnSpin<kDensitySpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kShadowOffsetSpin, SpinHandler(OnSpin<kShadowOffsetSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kLightAngleSpin, SpinHandler(OnSpin<kLightAngleSpin>))
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 #undef ClickHandler
-#undef SpinHandler
 
 }  // namespace kaleidon

@@ -8,15 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "filters/pg_number_fields.h"
-#include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
-#include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
@@ -30,16 +26,18 @@ struct PanelChoice {
 struct PanelLayout {
   int32_t dialogId;
   std::span<const RecordKey> rows;
-  std::span<const NumberField> numbers;
+  std::span<const NumberField> numbers;  // a follower among them is the view's direction dial
   std::span<const int32_t> boxes;  // check boxes, each a row's control
   std::span<const PanelChoice> choices;
   // The record's `reproduceRandom`, for a filter with "乱数列変更" (1948) and the hidden box that
   // would show it; none for a filter without randomness.
   std::optional<std::size_t> reproduceRandom = std::nullopt;
   int32_t hiddenBox = 0;
+  // Number fields shown by the view itself, one unit's at a time (PGNumberFieldsView).
+  std::span<const NumberField> unitNumbers = {};
 };
 
-class PGRecordFieldsView : public PGViewController {
+class PGRecordFieldsView : public PGNumberFieldsView {
  public:
   // The final view's constructor then makes the window from the layout's template.
   PGRecordFieldsView(const PanelLayout& layout, mfc::CWnd* parent, PGCtrlr* controller);
@@ -47,31 +45,13 @@ class PGRecordFieldsView : public PGViewController {
   void UpdateControls(int32_t reason) override;
 
  protected:
-  void DoDataExchange(mfc::CDataExchange* dx) override;
-  bool OnInitDialog() override;
-  void PostNcDestroy() override;
   bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
-
-  ParamsHeader& Record() const;
-  // Runs the controller's live update when its box is ticked.
-  void Update();
-
-  DECLARE_MESSAGE_MAP()
 
  private:
-  const RecordKey& RowOf(int32_t control) const;
-  void ShowNumber(const NumberField& number);
-  void ValidateNumber(const NumberField& number);
-  void MoveDial(const NumberField& number, double degrees);
-  void OnBox(int32_t box);
   void OnChoice(const PanelChoice& choice);
   void OnNewSeed();
 
   const PanelLayout& layout_;
-  std::vector<std::unique_ptr<mfc::CSpinButtonCtrl>> spins_;  // by number
-  std::vector<std::unique_ptr<ZBTCircularSliderCtrl>> dials_;  // by number; null where it has none
 };
 
 }  // namespace kaleidon

@@ -1,14 +1,12 @@
 #include "filters/frame_pg_view_controller.h"
 
 #include <algorithm>
-#include <limits>
-#include <string>
+#include <vector>
 
 #include "core/host_call.h"
 #include "filters/frame_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
 #include "platform/win/text.h"
-#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -66,7 +64,7 @@ namespace {
 
 
 constexpr NumberField kNumberFields[] = {
-    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin},
+    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin, kCornerSlider},
     {kAnchorHEdit, kAnchorHSpin},       {kAnchorVEdit, kAnchorVSpin},   {kInHEdit, kInHSpin},
     {kInVEdit, kInVSpin},               {kOutHEdit, kOutHSpin},         {kOutVEdit, kOutVSpin},
 };
@@ -83,14 +81,12 @@ constexpr JitterControls kJitterControls[] = {
 
 constexpr int32_t kPlainBoxes[] = {kKeepAngleBox, kCornersBox, kReverseBox, kRandomOrderBox, kRandomBox};
 
-// The step fields of each unit: side, then corner, with their spins.
-constexpr NumberField kRelativeSteps[] = {{kSideRelativeEdit, kSideRelativeSpin},
-                                          {kCornerRelativeEdit, kCornerRelativeSpin}};
-constexpr NumberField kAbsoluteSteps[] = {{kSideAbsoluteEdit, kSideAbsoluteSpin},
-                                          {kCornerAbsoluteEdit, kCornerAbsoluteSpin}};
-constexpr double kMaxRelativeStep = 20000;  // percent
-constexpr int32_t kRelativeDigits = 3;
-constexpr int32_t kAbsoluteDigits = 4;
+// The side and corner steps with their spins, as percentages of the selection's size (up to
+// 20000 %), then as lengths; only the pair of the unit chosen is shown.
+constexpr NumberField kStepFields[] = {{kSideRelativeEdit, kSideRelativeSpin},
+                                       {kCornerRelativeEdit, kCornerRelativeSpin},
+                                       {kSideAbsoluteEdit, kSideAbsoluteSpin},
+                                       {kCornerAbsoluteEdit, kCornerAbsoluteSpin}};
 
 constexpr const char* kUnitNames[] = {"相対送り量(%):", "絶対送り量:"};
 constexpr double kCornerPresets[] = {-100, 0, 100};
@@ -99,11 +95,17 @@ constexpr int32_t kDirectionImages[] = {829, 830};
 constexpr int32_t kSliderPageSize = 5;
 
 bool IsSideStep(int32_t edit) { return edit == kSideRelativeEdit || edit == kSideAbsoluteEdit; }
+bool IsAbsoluteStep(int32_t edit) { return edit == kSideAbsoluteEdit || edit == kCornerAbsoluteEdit; }
+
+FieldNumber StepForm(int32_t edit) {
+  return IsAbsoluteStep(edit) ? FieldNumber{Shown::kPoints, 0, kFrameMaxStep, 1, 4}
+                              : FieldNumber{Shown::kPercent, 0, 200, 1, 3};
+}
 
 }  // namespace
 
 FramePGViewController::FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields, 0, kStepFields) {
   Create(kFrameDialogId, parent);
 }
 
@@ -123,8 +125,6 @@ void FramePGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool FramePGViewController::OnInitDialog() {
   if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (const auto* steps : {kRelativeSteps, kAbsoluteSteps})
-    for (int i = 0; i < 2; ++i) MakeStepSpin(GetDlgItem(steps[i].spin));
   m_cornerSlider.SetRange(-100, 100, false);
   m_cornerSlider.SetPageSize(kSliderPageSize);
   m_cornerSlider.SetPos(100);
@@ -148,30 +148,18 @@ void FramePGViewController::UpdateControls(int32_t) {
     const FramePGParams& b = Params();
     ShowNumbers();
     m_unitList.SetCurSel(b.spacingUnit);
-    ShowSpacingFields(b.spacingUnit, std::array<double, 2>{b.sideStep, b.cornerStep});
+    ShowUnitFields(b.spacingUnit, true);
     for (const int32_t box : kPlainBoxes) ShowCheck(box);
     for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
-    ShowCornerFollowers(b.cornerOffset * 100);
+    ShowCornersBox();
     ShowDirection();
     EnableRandomSection(b.randomOn != 0);
   });
 }
 
-void FramePGViewController::ShowSpacingFields(int32_t unit, std::optional<std::array<double, 2>> steps) {
-  const bool relative = unit == kFrameRelativeSpacing;
-  for (int i = 0; i < 2; ++i) {
-    for (const int32_t id : {kRelativeSteps[i].edit, kRelativeSteps[i].spin})
-      GetDlgItem(id)->ShowWindow(relative ? win::Show::Show : win::Show::Hide);
-    for (const int32_t id : {kAbsoluteSteps[i].edit, kAbsoluteSteps[i].spin})
-      GetDlgItem(id)->ShowWindow(relative ? win::Show::Hide : win::Show::Show);
-  }
-  if (!steps) return;
-  for (int i = 0; i < 2; ++i) {
-    if (relative)
-      SetWindowTextReal(GetDlgItem(kRelativeSteps[i].edit), (*steps)[static_cast<size_t>(i)] * 100, kRelativeDigits);
-    else
-      SetEditTextRealUnits(GetDlgItem(kAbsoluteSteps[i].edit), (*steps)[static_cast<size_t>(i)], kAbsoluteDigits);
-  }
+FieldNumber FramePGViewController::NumberOf(const NumberField& field) const {
+  if (NumberFieldOfEdit(kStepFields, field.edit) == nullptr) return PGNumberFieldsView::NumberOf(field);
+  return StepForm(field.edit).In(IsSideStep(field.edit) ? Params().sideStep : Params().cornerStep);
 }
 
 void FramePGViewController::EnableRandomSection(bool on) {
@@ -183,20 +171,21 @@ void FramePGViewController::EnableRandomSection(bool on) {
   GetDlgItem(kNewSequenceButton)->EnableWindow(on);
 }
 
-void FramePGViewController::ShowCornerFollowers(double percent) {
-  m_cornerSlider.SetPos(RoundHalfAway(percent));
-  GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0);
+void FramePGViewController::ShowCornersBox() { GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0); }
+
+mfc::CSliderCtrl* FramePGViewController::FollowerOf(const NumberField& field) {
+  return field.follower == kCornerSlider ? &m_cornerSlider : PGNumberFieldsView::FollowerOf(field);
 }
 
 void FramePGViewController::NumberStored(const NumberField& field, double) {
-  if (field.edit == kCornerOffsetEdit) ShowCornerFollowers(Params().cornerOffset * 100);
+  if (field.edit == kCornerOffsetEdit) ShowCornersBox();
 }
 
 void FramePGViewController::SetCornerOffset(double percent) {
   Params().cornerOffset = percent / 100;
   Update();
-  GuardedPanelHandler([&] { SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), percent, RowOf(kCornerOffsetEdit).digits); });
-  ShowCornerFollowers(percent);
+  GuardedPanelHandler([&] { ShowNumber(*FieldOfEdit(kCornerOffsetEdit)); });
+  ShowCornersBox();
 }
 
 void FramePGViewController::ShowDirection() {
@@ -239,64 +228,18 @@ void FramePGViewController::OnSpacingUnit() {
     const int32_t selected = m_unitList.GetCurSel();
     if (selected != kFrameRelativeSpacing && selected != kFrameAbsoluteSpacing) return;
     FramePGParams& b = Params();
-    std::array<double, 2> steps{b.sideStep, b.cornerStep};
-    if (selected != kFrameRelativeSpacing) {
-      for (int i = 0; i < 2; ++i)
-        steps[static_cast<size_t>(i)] = FieldReal(*GetDlgItem(kRelativeSteps[i].edit)) / 100;
-    } else {
-      for (int i = 0; i < 2; ++i)
-        ReadLength(*GetDlgItem(kAbsoluteSteps[i].edit), 0, kFrameMaxStep, kAbsoluteDigits,
-                   &steps[static_cast<size_t>(i)]);
-    }
     if (selected == b.spacingUnit) return;
+    // The steps the fields of the unit being left show.
+    std::vector<double> steps = UnitNumbersShown(b.spacingUnit);
     b.spacingUnit = selected;
     const bool converted =
         static_cast<FramePGCtrlr*>(m_controller)->ConvertSpacing(selected == kFrameAbsoluteSpacing, steps.data()) == 0;
     if (converted) {
       b.sideStep = std::clamp(steps[0], 0.0, kFrameMaxStep);
       b.cornerStep = std::clamp(steps[1], 0.0, kFrameMaxStep);
-      steps = {b.sideStep, b.cornerStep};
       Update();
     }
-    ShowSpacingFields(selected, converted ? std::optional(steps) : std::nullopt);
-  });
-}
-
-void FramePGViewController::ValidateStep(int32_t edit) {
-  FramePGParams& b = Params();
-  double& step = IsSideStep(edit) ? b.sideStep : b.cornerStep;
-  mfc::CWnd* field = GetDlgItem(edit);
-  if (edit == kSideAbsoluteEdit || edit == kCornerAbsoluteEdit) {
-    if (ReadLength(*field, 0, kFrameMaxStep, kAbsoluteDigits, &step)) Update();
-    return;
-  }
-  const double percent = std::clamp(FieldReal(*field), 0.0, kMaxRelativeStep);
-  step = percent / 100;
-  Update();
-  SetWindowTextReal(field, percent, kRelativeDigits);
-}
-
-template <int32_t edit>
-void FramePGViewController::OnStepKillFocus() {
-  GuardedPanelHandler([&] { ValidateStep(edit); });
-}
-
-template <int32_t spin>
-void FramePGViewController::OnStepSpin(win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  const bool absolute = spin == kSideAbsoluteSpin || spin == kCornerAbsoluteSpin;
-  const int32_t edit = spin == kSideRelativeSpin    ? kSideRelativeEdit
-                       : spin == kCornerRelativeSpin ? kCornerRelativeEdit
-                       : spin == kSideAbsoluteSpin   ? kSideAbsoluteEdit
-                                                     : kCornerAbsoluteEdit;
-  GuardedPanelHandler([&] {
-    mfc::CWnd* field = GetDlgItem(edit);
-    if (absolute)
-      StepLength(*field, delta, kAbsoluteDigits);
-    else
-      SetWindowTextReal(field, FieldReal(*field) + delta, kRelativeDigits);
-    ValidateStep(edit);
+    ShowUnitFields(selected, converted);
   });
 }
 
@@ -312,31 +255,9 @@ void FramePGViewController::OnDirectionButton() {
   Update();
 }
 
-void FramePGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (control != nullptr && control->GetDlgCtrlID() == kCornerSlider) {
-    ScrollSlider(m_cornerSlider, code, position);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(kCornerOffsetEdit), m_cornerSlider.GetPos(), RowOf(kCornerOffsetEdit).digits);
-      ValidateNumber(*FieldOfEdit(kCornerOffsetEdit));
-    });
-  }
-  lastScrollCode = static_cast<int32_t>(code);
-  PGNumberFieldsView::OnHScroll(code, position, control);
-}
-
 #define ClickHandler(fn) static_cast<void (FramePGViewController::*)()>(&FramePGViewController::fn)
-#define SpinHandler(fn) \
-  static_cast<void (FramePGViewController::*)(win::NotifyHeader*, win::LResult*)>(&FramePGViewController::fn)
 
 BEGIN_MESSAGE_MAP(FramePGViewController, PGNumberFieldsView)
-ON_EN_KILLFOCUS(kSideRelativeEdit, ClickHandler(OnStepKillFocus<kSideRelativeEdit>))
-ON_EN_KILLFOCUS(kCornerRelativeEdit, ClickHandler(OnStepKillFocus<kCornerRelativeEdit>))
-ON_EN_KILLFOCUS(kSideAbsoluteEdit, ClickHandler(OnStepKillFocus<kSideAbsoluteEdit>))
-ON_EN_KILLFOCUS(kCornerAbsoluteEdit, ClickHandler(OnStepKillFocus<kCornerAbsoluteEdit>))
-ON_NOTIFY(win::up_down::DeltaPosition, kSideRelativeSpin, SpinHandler(OnStepSpin<kSideRelativeSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kCornerRelativeSpin, SpinHandler(OnStepSpin<kCornerRelativeSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kSideAbsoluteSpin, SpinHandler(OnStepSpin<kSideAbsoluteSpin>))
-ON_NOTIFY(win::up_down::DeltaPosition, kCornerAbsoluteSpin, SpinHandler(OnStepSpin<kCornerAbsoluteSpin>))
 ON_CBN_SELCHANGE(kUnitList, &FramePGViewController::OnSpacingUnit)
 ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
 ON_BN_CLICKED(kCornersBox, ClickHandler(OnCheckBox<kCornersBox>))
@@ -355,10 +276,8 @@ ON_BN_CLICKED(kCornerButtonFirst + 1, ClickHandler(OnCornerButton<kCornerButtonF
 ON_BN_CLICKED(kCornerButtonFirst + 2, ClickHandler(OnCornerButton<kCornerButtonFirst + 2>))
 ON_BN_CLICKED(kClockwiseButton, ClickHandler(OnDirectionButton<kClockwiseButton>))
 ON_BN_CLICKED(kCounterClockwiseButton, ClickHandler(OnDirectionButton<kCounterClockwiseButton>))
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 #undef ClickHandler
-#undef SpinHandler
 
 }  // namespace kaleidon

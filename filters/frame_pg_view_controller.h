@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <array>
-#include <optional>
 
 #include "filters/pg_number_fields.h"
 #include "presets/records/frame.h"
@@ -27,6 +25,10 @@ class FramePGViewController : public PGNumberFieldsView {
   bool OnInitDialog() override;
   void PostNcDestroy() override;
   void NumberStored(const NumberField& field, double shown) override;
+  // The side and corner steps: a percentage or a length, by the field.
+  FieldNumber NumberOf(const NumberField& field) const override;
+  // The corner offset's slider.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   template <int32_t box>
   void OnCheckBox();
@@ -36,29 +38,21 @@ class FramePGViewController : public PGNumberFieldsView {
   void OnJitterFlag();
   void OnNewRandomSequence();
   void OnSpacingUnit();
-  template <int32_t edit>
-  void OnStepKillFocus();
-  template <int32_t spin>
-  void OnStepSpin(win::NotifyHeader* header, win::LResult* result);
   template <int32_t button>
   void OnCornerButton();
   template <int32_t button>
   void OnDirectionButton();
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   FramePGParams& Params() const;
-  // Shows the pair of step fields of the unit and hides the other; writes the steps into it when
-  // they are given.
-  void ShowSpacingFields(int32_t unit, std::optional<std::array<double, 2>> steps);
   void EnableRandomSection(bool on);
   // The corner offset in percent into the block, its field, the slider and the corner box.
   void SetCornerOffset(double percent);
-  void ShowCornerFollowers(double percent);
+  // The corners box applies while the corner offset is 0.
+  void ShowCornersBox();
   void ShowDirection();
-  void ValidateStep(int32_t edit);
 
   mfc::CComboBox m_unitList;
   mfc::CSliderCtrl m_cornerSlider;

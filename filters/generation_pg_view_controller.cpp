@@ -1,13 +1,11 @@
 #include "filters/generation_pg_view_controller.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
 #include "filters/generation_generator.h"
 #include "filters/pg_ctrlr.h"
 #include "platform/win/text.h"
-#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -30,14 +28,13 @@ constexpr NumberField kNumbers[] = {
     {1684, 1685},        // 方向変化量(°)
 };
 constexpr PanelChoice kChoices[] = {{1686, 1687, offsetof(R, stacking)}};  // 上積み, 下積み
+// The feed: relative in percent, absolute as a length; only the unit's field is shown.
+constexpr NumberField kFeedFields[] = {{kRelativeFeedEdit, kRelativeFeedSpin}, {kAbsoluteFeedEdit, kAbsoluteFeedSpin}};
 
 constexpr std::array<const char*, 2> kFeedUnitNames = {"相対送り量(%) :", "絶対送り量:"};
-// The relative feed in percent with 3 decimals, the absolute one in the ruler unit with 4.
-constexpr int32_t kPercentDigits = 3;
-constexpr int32_t kLengthDigits = 4;
 
 const PanelLayout& Layout() {
-  static const PanelLayout layout{669, GenerationParamKeys(), kNumbers, {}, kChoices};
+  static const PanelLayout layout{669, GenerationParamKeys(), kNumbers, {}, kChoices, std::nullopt, 0, kFeedFields};
   return layout;
 }
 
@@ -53,14 +50,11 @@ R& GenerationPGViewController::Params() const { return RecordOf<R>(Record()); }
 void GenerationPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGRecordFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kFeedUnitList, m_feedUnitList);
-  mfc::DDX_Control(dx, kRelativeFeedSpin, m_feedSpins[0]);
-  mfc::DDX_Control(dx, kAbsoluteFeedSpin, m_feedSpins[1]);
 }
 
 bool GenerationPGViewController::OnInitDialog() {
   if (!PGRecordFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_feedSpins) MakeStepSpin(&spin);
   return true;
 }
 
@@ -74,61 +68,17 @@ void GenerationPGViewController::UpdateControls(int32_t reason) {
   GuardedPanelHandler([&] {
     R& b = Params();
     m_feedUnitList.SetCurSel(b.feedUnit);
-    // Hiding a focused edit runs its lost-focus handler: the feed shown is the one read before.
-    const double feed = b.feed;
-    ShowFeedFields(b.feedUnit, feed);
-    b.feed = feed;
+    ShowUnitFields(b.feedUnit, true);
   });
 }
 
-void GenerationPGViewController::ShowFeedFields(int32_t unit, std::optional<double> feed) {
-  const bool relative = unit == kRelativeFeed;
-  for (const int32_t id : {kRelativeFeedEdit, kRelativeFeedSpin})
-    GetDlgItem(id)->ShowWindow(relative ? win::Show::Show : win::Show::Hide);
-  for (const int32_t id : {kAbsoluteFeedEdit, kAbsoluteFeedSpin})
-    GetDlgItem(id)->ShowWindow(relative ? win::Show::Hide : win::Show::Show);
-  if (!feed) return;
-  if (relative)
-    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), *feed * 100, kPercentDigits);
-  else
-    SetEditTextRealUnits(GetDlgItem(kAbsoluteFeedEdit), *feed, kLengthDigits);
-}
-
-void GenerationPGViewController::OnRelativeFeedKillFocus() {
-  GuardedPanelHandler([&] {
-    const double percent = std::clamp(FieldReal(*GetDlgItem(kRelativeFeedEdit)), -kMaxRelativeFeed * 100,
-                                      kMaxRelativeFeed * 100);
-    Params().feed = percent / 100;
-    Update();
-    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), percent, kPercentDigits);
-  });
-}
-
-void GenerationPGViewController::OnAbsoluteFeedKillFocus() {
-  GuardedPanelHandler([&] {
-    double points = Params().feed;
-    if (!ReadLength(*GetDlgItem(kAbsoluteFeedEdit), -kMaxAbsoluteFeed, kMaxAbsoluteFeed, kLengthDigits, &points))
-      return;
-    Params().feed = points;
-    Update();
-  });
-}
-
-void GenerationPGViewController::OnRelativeFeedSpin(win::NotifyHeader* header, win::LResult* result) {
-  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  GuardedPanelHandler([&] {
-    SetWindowTextReal(GetDlgItem(kRelativeFeedEdit), FieldReal(*GetDlgItem(kRelativeFeedEdit)) + notify->delta,
-                      kPercentDigits);
-  });
-  OnRelativeFeedKillFocus();
-  *result = 0;
-}
-
-void GenerationPGViewController::OnAbsoluteFeedSpin(win::NotifyHeader* header, win::LResult* result) {
-  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  GuardedPanelHandler([&] { StepLength(*GetDlgItem(kAbsoluteFeedEdit), notify->delta, kLengthDigits); });
-  OnAbsoluteFeedKillFocus();
-  *result = 0;
+// The feed of an edit: relative in percent with 3 decimals, absolute in the ruler unit with 4.
+FieldNumber GenerationPGViewController::NumberOf(const NumberField& field) const {
+  if (field.edit == kRelativeFeedEdit)
+    return FieldNumber{Shown::kPercent, -kMaxRelativeFeed, kMaxRelativeFeed, 1, 3}.In(Params().feed);
+  if (field.edit == kAbsoluteFeedEdit)
+    return FieldNumber{Shown::kPoints, -kMaxAbsoluteFeed, kMaxAbsoluteFeed, 1, 4}.In(Params().feed);
+  return PGRecordFieldsView::NumberOf(field);
 }
 
 void GenerationPGViewController::OnFeedUnit() {
@@ -142,27 +92,18 @@ void GenerationPGViewController::OnFeedUnit() {
     b.feedUnit = unit;
     if (ConvertFeedUnit(static_cast<int16_t>(unit), feed) != sdk::kNoError) {
       // Nothing to measure by: the number stays and is read in the new unit.
-      ShowFeedFields(unit, std::nullopt);
+      ShowUnitFields(unit, false);
       return;
     }
     b.feed = feed;
     KeepGenerationFeedInRange(b);
     Update();
-    ShowFeedFields(unit, b.feed);
+    ShowUnitFields(unit, true);
   });
 }
 
-#define SpinHandler(fn) \
-  static_cast<void (GenerationPGViewController::*)(win::NotifyHeader*, win::LResult*)>(&GenerationPGViewController::fn)
-
 BEGIN_MESSAGE_MAP(GenerationPGViewController, PGRecordFieldsView)
 ON_CBN_SELCHANGE(kFeedUnitList, &GenerationPGViewController::OnFeedUnit)
-ON_EN_KILLFOCUS(kRelativeFeedEdit, &GenerationPGViewController::OnRelativeFeedKillFocus)
-ON_EN_KILLFOCUS(kAbsoluteFeedEdit, &GenerationPGViewController::OnAbsoluteFeedKillFocus)
-ON_NOTIFY(win::up_down::DeltaPosition, kRelativeFeedSpin, SpinHandler(OnRelativeFeedSpin))
-ON_NOTIFY(win::up_down::DeltaPosition, kAbsoluteFeedSpin, SpinHandler(OnAbsoluteFeedSpin))
 END_MESSAGE_MAP()
-
-#undef SpinHandler
 
 }  // namespace kaleidon

@@ -21,21 +21,15 @@ class GenerationPGViewController : public PGRecordFieldsView {
   bool OnInitDialog() override;
 
   void OnFeedUnit();
-  void OnRelativeFeedKillFocus();
-  void OnAbsoluteFeedKillFocus();
-  void OnRelativeFeedSpin(win::NotifyHeader* header, win::LResult* result);
-  void OnAbsoluteFeedSpin(win::NotifyHeader* header, win::LResult* result);
+  // The feed, which its unit shows as a percentage or a length.
+  FieldNumber NumberOf(const NumberField& field) const override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
   GenerationPGParams& Params() const;
-  // Shows the edit pair of the unit and hides the other; writes `feed` into the shown edit when
-  // one is given.
-  void ShowFeedFields(int32_t unit, std::optional<double> feed);
 
   mfc::CComboBox m_feedUnitList;
-  mfc::CSpinButtonCtrl m_feedSpins[2];
 };
 
 }  // namespace kaleidon

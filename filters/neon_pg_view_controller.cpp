@@ -63,9 +63,6 @@ enum NeonControl : int32_t {
 
 namespace {
 
-// The row of the record whose control the field's edit is.
-const RecordKey& FieldRow(const NumberField& field) { return *RowOfControl(NeonParamKeys(), field.edit); }
-
 constexpr NumberField kNumberFields[] = {
     {kTrackCountEdit, kTrackCountSpin, 0},
     {kToneCurveEdit, kToneCurveSpin, kToneCurveSlider},
@@ -80,12 +77,6 @@ constexpr NumberField kNumberFields[] = {
     {kShadowOffsetEdit, kShadowOffsetSpin, 0},
     {kLightDirectionEdit, kLightDirectionSpin, kLightDial},
 };
-
-const NumberField* FieldOf(int32_t control) {
-  for (const NumberField& field : kNumberFields)
-    if (field.edit == control || field.spin == control || field.follower == control) return &field;
-  return nullptr;
-}
 
 // The sliders with their ranges, then the dials.
 struct SliderRange {
@@ -122,22 +113,17 @@ constexpr int32_t kStepCountControls[] = {kStepCountLabel, kStepCountEdit, kStep
 
 constexpr int32_t kSliderPageSize = 5;
 
-uint32_t CheckState(int32_t flag) { return flag != 0 ? win::button::Checked : win::button::Unchecked; }
-
 }  // namespace
 
 NeonPGViewController::NeonPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGViewController(kNeonDialogId, parent, controller) {
+    : PGNumberFieldsView(kNeonDialogId, parent, controller, NeonParamKeys(), kNumberFields) {
   Create(kNeonDialogId, parent);
 }
 
 NeonPGParams& NeonPGViewController::Params() const { return static_cast<NeonPGCtrlr*>(m_controller)->Params(); }
 
-void NeonPGViewController::Update() { LiveUpdateIfTicked(*m_controller); }
-
 void NeonPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
-  PGViewController::DoDataExchange(dx);
-  for (std::size_t i = 0; i < std::size(kNumberFields); ++i) mfc::DDX_Control(dx, kNumberFields[i].spin, m_spins[i]);
+  PGNumberFieldsView::DoDataExchange(dx);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) mfc::DDX_Control(dx, kSliders[i].id, m_sliders[i]);
   for (std::size_t i = 0; i < std::size(kDials); ++i) mfc::DDX_Control(dx, kDials[i], m_dials[i]);
   for (std::size_t set = 0; set < std::size(kCurveButtons); ++set)
@@ -146,9 +132,8 @@ void NeonPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
 }
 
 bool NeonPGViewController::OnInitDialog() {
-  if (!PGViewController::OnInitDialog()) return false;
+  if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
     m_sliders[i].SetRange(kSliders[i].low, kSliders[i].high, false);
     m_sliders[i].SetPageSize(kSliderPageSize);
@@ -166,41 +151,24 @@ bool NeonPGViewController::OnInitDialog() {
   return true;
 }
 
-void NeonPGViewController::PostNcDestroy() { delete this; }
-
 void NeonPGViewController::FillComboBox() {
   for (std::size_t i = 0; i < kStepStyleNames.size(); ++i)
     m_stepStyleList.InsertString(static_cast<int32_t>(i), win::utf16(kStepStyleNames[i]));
 }
 
-mfc::CSliderCtrl* NeonPGViewController::Follower(int32_t id) {
+mfc::CSliderCtrl* NeonPGViewController::FollowerOf(const NumberField& field) {
   for (std::size_t i = 0; i < std::size(kSliders); ++i)
-    if (kSliders[i].id == id) return &m_sliders[i];
+    if (kSliders[i].id == field.follower) return &m_sliders[i];
   for (std::size_t i = 0; i < std::size(kDials); ++i)
-    if (kDials[i] == id) return &m_dials[i];
+    if (kDials[i] == field.follower) return &m_dials[i];
   return nullptr;
-}
-
-void NeonPGViewController::ShowInFollower(const NumberField& field, double shown) {
-  mfc::CSliderCtrl* follower = Follower(field.follower);
-  if (follower == nullptr) return;
-  // A slider's own range holds its thumb: 300 % of contrast puts it at its end.
-  follower->SetPos(std::clamp(RoundHalfAway(shown), follower->GetRangeMin(), follower->GetRangeMax()));
-  for (ZBTCircularSliderCtrl& dial : m_dials)
-    if (follower == &dial) dial.Redraw();
-}
-
-void NeonPGViewController::ShowNumber(const NumberField& field) {
-  ShowInFollower(field, ShowFieldNumber(*GetDlgItem(field.edit), FieldRow(field), 0, Params().header));
 }
 
 void NeonPGViewController::UpdateControls(int32_t) {
   GuardedPanelHandler([&] {
-    const NeonPGParams& b = Params();
-    for (const int32_t box : kCheckBoxes)
-      CheckDlgButton(box, CheckState(static_cast<int32_t>(LoadField(b.header, *RowOfControl(NeonParamKeys(), box)))));
-    m_stepStyleList.SetCurSel(b.stepStyle);
-    for (const NumberField& field : kNumberFields) ShowNumber(field);
+    for (const int32_t box : kCheckBoxes) ShowCheck(box);
+    m_stepStyleList.SetCurSel(Params().stepStyle);
+    ShowNumbers();
     EnableStepCount();
     EnableShadowControls();
   });
@@ -219,7 +187,7 @@ void NeonPGViewController::EnableShadowControls() {
 
 void NeonPGViewController::OnStepStyle() {
   // A list without a selection changes nothing.
-  const RecordKey& row = *RowOfControl(NeonParamKeys(), kStepStyleList);
+  const RecordKey& row = RowOf(kStepStyleList);
   if (const std::optional<double> style = AdmitValue(row, m_stepStyleList.GetCurSel()))
     StoreField(Params().header, row, *style);
   Update();
@@ -230,8 +198,7 @@ void NeonPGViewController::OnClicked(int32_t id) {
   for (const CurveButtons& buttons : kCurveButtons)
     if (id >= buttons.first && id < buttons.first + 3) return SetCurve(id);
   if (std::find(std::begin(kCheckBoxes), std::end(kCheckBoxes), id) == std::end(kCheckBoxes)) return;
-  StoreField(Params().header, *RowOfControl(NeonParamKeys(), id), IsDlgButtonChecked(id) == win::button::Checked);
-  Update();
+  StoreCheck(id);
   if (id == kShadowBox) EnableShadowControls();
 }
 
@@ -239,56 +206,16 @@ void NeonPGViewController::SetCurve(int32_t button) {
   for (const CurveButtons& buttons : kCurveButtons) {
     if (button < buttons.first || button >= buttons.first + 3) continue;
     const double percent = kCurvePresets[static_cast<std::size_t>(button - buttons.first)];
-    const NumberField& field = *FieldOf(buttons.edit);
-    StoreField(Params().header, FieldRow(field), percent / 100);
+    const NumberField& field = *FieldOfEdit(buttons.edit);
+    StoreField(Params().header, RowOf(field.edit), percent / 100);
     Update();
     GuardedPanelHandler([&] { ShowNumber(field); });
   }
 }
 
-void NeonPGViewController::ValidateNumber(const NumberField& field) {
-  if (const std::optional<double> shown =
-          ValidateRecordNumber(*GetDlgItem(field.edit), FieldRow(field), Params().header, *m_controller))
-    ShowInFollower(field, *shown);
-}
-
-void NeonPGViewController::OnEditKillFocus(int32_t edit) {
-  const NumberField* field = FieldOf(edit);
-  if (field != nullptr && field->edit == edit) GuardedPanelHandler([&] { ValidateNumber(*field); });
-}
-
-void NeonPGViewController::OnSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const NumberField* field = FieldOf(spin);
-  if (field == nullptr || field->spin != spin) return;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    StepFieldNumber(*GetDlgItem(field->edit), FieldRow(*field), delta);
-    ValidateNumber(*field);
-  });
-}
-
-void NeonPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  mfc::CSliderCtrl* slider = Follower(id);
-  if (slider != nullptr) {
-    ScrollSlider(*slider, code, position);
-    const NumberField& field = *FieldOf(id);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field.edit), slider->GetPos(), FieldRow(field).digits);
-      ValidateNumber(field);
-    });
-  }
-  lastScrollCode = static_cast<int32_t>(code);
-  PGViewController::OnHScroll(code, position, control);
-}
-
-BEGIN_MESSAGE_MAP(NeonPGViewController, PGViewController)
+BEGIN_MESSAGE_MAP(NeonPGViewController, PGNumberFieldsView)
 ON_CONTROL_RANGE(win::button::Clicked, kToneCurveEdit, kUniteBox, &NeonPGViewController::OnClicked)
 ON_CBN_SELCHANGE(kStepStyleList, &NeonPGViewController::OnStepStyle)
-ON_CONTROL_RANGE(win::edit::KillFocus, kToneCurveEdit, kUniteBox, &NeonPGViewController::OnEditKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kToneCurveEdit, kUniteBox, &NeonPGViewController::OnSpin)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -5,14 +5,13 @@
 
 #include <cstdint>
 
-#include "filters/pg_view_controller.h"
-#include "ui/record_fields.h"
+#include "filters/pg_number_fields.h"
 #include "presets/records/neon.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
-class NeonPGViewController : public PGViewController {
+class NeonPGViewController : public PGNumberFieldsView {
  public:
   NeonPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
 
@@ -20,34 +19,23 @@ class NeonPGViewController : public PGViewController {
   // Fills the step-style list with its four entries.
   virtual void FillComboBox();
 
-  // The numeric fields: an edit, its spin button and the slider or dial that follows it.
-
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  void PostNcDestroy() override;
+  // The curves' and contrasts' sliders and the two direction dials.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   void OnStepStyle();
   void OnClicked(int32_t id);
-  void OnEditKillFocus(int32_t edit);
-  void OnSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   NeonPGParams& Params() const;
-  // Runs the controller's live update when its box is ticked.
-  void Update();
-  void ValidateNumber(const NumberField& field);
-  void ShowNumber(const NumberField& field);
-  void ShowInFollower(const NumberField& field, double shown);
-  mfc::CSliderCtrl* Follower(int32_t id);
   void EnableStepCount();
   void EnableShadowControls();
   void SetCurve(int32_t button);
 
-  mfc::CSpinButtonCtrl m_spins[12];
   ZBTBitmapButton m_curveButtons[6];
   mfc::CSliderCtrl m_sliders[4];
   ZBTCircularSliderCtrl m_dials[2];

@@ -2,6 +2,7 @@
 
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
+#include "ui/typed_number.h"
 #include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
@@ -18,31 +19,29 @@ void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
   dial.SetReverse(1);
 }
 
-void MoveDial(ZBTCircularSliderCtrl& dial, double degrees) {
-  dial.SetPos(RoundHalfAway(degrees));
-  dial.Redraw();
-}
-
-void LiveUpdateIfTicked(PGCtrlr& controller) {
-  if (controller.liveUpdate != 0) controller.LiveUpdate();
-}
-
-std::optional<double> ValidateRecordNumber(mfc::CWnd& edit, const RecordKey& row, ParamsHeader& record,
-                                           PGCtrlr& controller) {
-  const std::optional<double> shown = ReadFieldNumber(edit, row, 0, record);
-  // A number field updates also when its value did not change: the user asked for it.
-  if (shown) LiveUpdateIfTicked(controller);
-  return shown;
-}
-
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const NumberField> fields,
-                                       int32_t dialId)
-    : PGViewController(dialogId, parent, controller), m_rows(rows), m_fields(fields), m_dialId(dialId) {}
+                                       int32_t dialId, std::span<const NumberField> unitFields)
+    : PGViewController(dialogId, parent, controller),
+      m_rows(rows),
+      m_fields(fields),
+      m_unitFields(unitFields),
+      m_dialId(dialId) {}
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
-void PGNumberFieldsView::Update() { LiveUpdateIfTicked(*m_controller); }
+void PGNumberFieldsView::Update() {
+  if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
+}
+
+const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
+  const NumberField* field = NumberFieldOfEdit(m_fields, edit);
+  return field != nullptr ? field : NumberFieldOfEdit(m_unitFields, edit);
+}
+
+FieldNumber PGNumberFieldsView::NumberOf(const NumberField& field) const {
+  return RowNumber(RowOf(field.edit), 0, Record());
+}
 
 void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -51,16 +50,29 @@ void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGNumberFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  for (const NumberField& field : m_fields) MakeStepSpin(GetDlgItem(field.spin));
+  for (const auto fields : {m_fields, m_unitFields})
+    for (const NumberField& field : fields) MakeStepSpin(GetDlgItem(field.spin));
   if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
 
 void PGNumberFieldsView::PostNcDestroy() { delete this; }
 
+mfc::CSliderCtrl* PGNumberFieldsView::FollowerOf(const NumberField& field) {
+  return m_dialId != 0 && field.follower == m_dialId ? &m_dial : nullptr;
+}
+
+void PGNumberFieldsView::MoveFollower(const NumberField& field, double shown) {
+  mfc::CSliderCtrl* follower = FollowerOf(field);
+  if (follower == nullptr) return;
+  // A length's follower is in the ruler unit, as its edit shows it.
+  const bool length = NumberOf(field).shown == Shown::kPoints;
+  follower->SetPos(RoundHalfAway(length ? FieldReal(*GetDlgItem(field.edit)) : shown));
+  if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(follower)) dial->Redraw();
+}
+
 void PGNumberFieldsView::ShowNumber(const NumberField& field) {
-  const double shown = ShowFieldNumber(*GetDlgItem(field.edit), RowOf(field.edit), 0, Record());
-  if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, shown);
+  MoveFollower(field, kaleidon::ShowNumber(*GetDlgItem(field.edit), NumberOf(field)));
 }
 
 void PGNumberFieldsView::ShowNumbers() {
@@ -72,10 +84,11 @@ void PGNumberFieldsView::UpdateControls(int32_t) {
 }
 
 void PGNumberFieldsView::ValidateNumber(const NumberField& field) {
-  const std::optional<double> shown = ValidateRecordNumber(*GetDlgItem(field.edit), RowOf(field.edit), Record(),
-                                                           *m_controller);
+  const std::optional<double> shown = ReadNumber(*GetDlgItem(field.edit), NumberOf(field));
   if (!shown) return;
-  if (m_dialId != 0 && field.follower == m_dialId) MoveDial(m_dial, *shown);
+  // A number field updates also when its value did not change: the user asked for it.
+  Update();
+  MoveFollower(field, *shown);
   NumberStored(field, *shown);
 }
 
@@ -86,27 +99,60 @@ void PGNumberFieldsView::OnNumberKillFocus(int32_t edit) {
 void PGNumberFieldsView::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
   *result = 0;
   const NumberField* field = NumberFieldOfSpin(m_fields, spin);
+  if (field == nullptr) field = NumberFieldOfSpin(m_unitFields, spin);
   if (field == nullptr) return;
   const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
   GuardedPanelHandler([&] {
-    StepFieldNumber(*GetDlgItem(field->edit), RowOf(field->edit), delta);
+    StepNumber(*GetDlgItem(field->edit), NumberOf(*field), delta);
     ValidateNumber(*field);
   });
 }
 
 void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (m_dialId != 0 && control != nullptr && control->GetDlgCtrlID() == m_dialId) {
-    ScrollSlider(m_dial, code, position);
-    for (const NumberField& field : m_fields) {
-      if (field.follower != m_dialId) continue;
-      GuardedPanelHandler([&] {
-        SetWindowTextReal(GetDlgItem(field.edit), m_dial.GetPos(), RowOf(field.edit).digits);
-        ValidateNumber(field);
-      });
-    }
+  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
+  for (const NumberField& field : m_fields) {
+    mfc::CSliderCtrl* follower = field.follower == id && id != 0 ? FollowerOf(field) : nullptr;
+    if (follower == nullptr) continue;
+    ScrollSlider(*follower, code, position);
+    GuardedPanelHandler([&] {
+      SetWindowTextReal(GetDlgItem(field.edit), follower->GetPos(), NumberOf(field).digits);
+      ValidateNumber(field);
+    });
   }
   lastScrollCode = static_cast<int32_t>(code);
   PGViewController::OnHScroll(code, position, control);
+}
+
+std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
+  const size_t half = m_unitFields.size() / 2;
+  if (unit == 0) return m_unitFields.first(half);
+  if (unit == 1) return m_unitFields.subspan(half);
+  return {};
+}
+
+void PGNumberFieldsView::ShowUnitFields(int32_t unit, bool withNumbers) {
+  std::vector<double> held;
+  for (const NumberField& field : m_unitFields) held.push_back(NumberOf(field).get());
+  const std::span<const NumberField> shown = UnitFields(unit);
+  for (const NumberField& field : m_unitFields) {
+    const bool show = NumberFieldOfEdit(shown, field.edit) != nullptr;
+    for (const int32_t id : {field.edit, field.spin})
+      GetDlgItem(id)->ShowWindow(show ? win::Show::Show : win::Show::Hide);
+  }
+  for (size_t i = 0; i < m_unitFields.size(); ++i) NumberOf(m_unitFields[i]).put(held[i]);
+  if (withNumbers)
+    for (const NumberField& field : shown) ShowNumber(field);
+}
+
+std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
+  std::vector<double> numbers;
+  numbers.reserve(UnitFields(unit).size());
+  for (const NumberField& field : UnitFields(unit)) {
+    const FieldNumber kept = NumberOf(field);
+    double& number = numbers.emplace_back(kept.get());
+    ReadNumber(*GetDlgItem(field.edit), kept.In(number));
+  }
+  return numbers;
 }
 
 void PGNumberFieldsView::EnableField(const NumberField& field, bool enabled) {

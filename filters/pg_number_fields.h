@@ -1,15 +1,16 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
-// buttons, bound through the field binder (ui/record_fields.h) to the rows whose controls they are,
-// with a slider or dial that follows a field's number. A field is read when it loses focus, a spin
-// click steps its number and reads it, and a follower writes its position into its edit; after
-// every stored change the controller's live update runs when its box is ticked. Check boxes of
-// rows store their flags the same way.
+// buttons, bound through the field binder (ui/record_fields.h) to the rows whose controls they are
+// or as the view describes a field that is no row of its own, with a slider or dial that follows a
+// field's number. A field is read when it loses focus, a spin click steps its number and reads it,
+// and a follower writes its position into its edit; after every stored change the controller's
+// live update runs when its box is ticked. Check boxes of rows store their flags the same way.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/alerts.h"
 #include "core/host_call.h"
@@ -23,8 +24,11 @@ namespace kaleidon {
 class PGNumberFieldsView : public PGViewController {
  public:
   // `dialId` 0: the view has no direction dial; a field whose follower is the dial moves it.
+  // `unitFields` are bound like `fields` but shown a unit's at a time (ShowUnitFields): the first
+  // half are those of unit 0 (percentages), the second half those of unit 1 (lengths).
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,
-                     std::span<const NumberField> fields, int32_t dialId = 0);
+                     std::span<const NumberField> fields, int32_t dialId = 0,
+                     std::span<const NumberField> unitFields = {});
 
   // Shows every number field.
   void UpdateControls(int32_t reason) override;
@@ -43,15 +47,29 @@ class PGNumberFieldsView : public PGViewController {
   void Update();
   ParamsHeader& Record() const;
   const RecordKey& RowOf(int32_t control) const { return *RowOfControl(m_rows, control); }
-  const NumberField* FieldOfEdit(int32_t edit) const { return NumberFieldOfEdit(m_fields, edit); }
+  const NumberField* FieldOfEdit(int32_t edit) const;
+  // What the field shows and where its number is kept: its edit's row, unless the view describes
+  // a field that is no row of its own.
+  virtual FieldNumber NumberOf(const NumberField& field) const;
+  // The slider or dial that follows the field's number, or null: the direction dial of `dialId`,
+  // or one of the view's own.
+  virtual mfc::CSliderCtrl* FollowerOf(const NumberField& field);
 
   void ShowNumber(const NumberField& field);
   void ShowNumbers();
   // Reads the edit into the record, runs the live update and moves the field's follower.
   void ValidateNumber(const NumberField& field);
+  // The follower's thumb at the number shown (its range holds it; a length: in the ruler unit).
+  void MoveFollower(const NumberField& field, double shown);
   // Called after a field's number was read and shown: a view whose other controls follow the
   // number shows it there too.
   virtual void NumberStored(const NumberField& field, double shown) {}
+  // Shows the unit fields of `unit` and hides the others (any other unit hides them all); shows
+  // their numbers when asked. Hiding a focused edit runs its lost-focus handler, which reads it:
+  // the numbers stay those held before.
+  void ShowUnitFields(int32_t unit, bool withNumbers);
+  // The numbers the unit fields of `unit` show, read as they would be kept but not kept.
+  std::vector<double> UnitNumbersShown(int32_t unit);
   void EnableField(const NumberField& field, bool enabled);
   bool Checked(int32_t box) const;
   void ShowCheck(int32_t box);
@@ -61,8 +79,11 @@ class PGNumberFieldsView : public PGViewController {
   DECLARE_MESSAGE_MAP()
 
  private:
+  std::span<const NumberField> UnitFields(int32_t unit) const;
+
   std::span<const RecordKey> m_rows;
   std::span<const NumberField> m_fields;
+  std::span<const NumberField> m_unitFields;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
 };
@@ -76,12 +97,5 @@ void GuardedPanelHandler(Body&& body) {
 
 // A direction dial: -180..180 degrees turning counter-clockwise from the top.
 void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);
-void MoveDial(ZBTCircularSliderCtrl& dial, double degrees);
-// Runs the controller's live update when its box is ticked.
-void LiveUpdateIfTicked(PGCtrlr& controller);
-// Reads the field's edit into the record through its row; runs the live update when something
-// was stored. Answers the number shown now, as ReadFieldNumber does.
-std::optional<double> ValidateRecordNumber(mfc::CWnd& edit, const RecordKey& row, ParamsHeader& record,
-                                           PGCtrlr& controller);
 
 }  // namespace kaleidon

@@ -1,6 +1,5 @@
 #include "filters/reflections_pg_view_controller.h"
 
-#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "platform/win/text.h"
 #include "presets/record_table.h"
 #include "ui/record_fields.h"
-#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -132,14 +130,9 @@ void ReflectionsPGViewController::OnOffsetSpin(win::NotifyHeader* header, win::L
 }
 
 void ReflectionsPGViewController::ValidateAxisCount(bool changedOnly) {
-  mfc::CWnd* edit = GetDlgItem(kAxisCountEdit);
-  const RecordKey& row = RowOf(kAxisCountEdit);
-  const auto count = static_cast<int32_t>(std::clamp<double>(FieldWhole(*edit), row.low, row.high));
-  if (!changedOnly || count != Params().axisCount) {
-    Params().axisCount = count;
-    Update();
-  }
-  SetWindowTextInt(edit, Params().axisCount);
+  const int32_t before = Params().axisCount;
+  ReadFieldNumber(*GetDlgItem(kAxisCountEdit), RowOf(kAxisCountEdit), 0, Params().header);
+  if (!changedOnly || Params().axisCount != before) Update();
 }
 
 // Leaving the field stores a count typed into it as its spin would; passing through it changes

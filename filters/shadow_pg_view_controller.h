@@ -5,44 +5,22 @@
 
 #include <cstdint>
 
-#include "filters/pg_view_controller.h"
-#include "ui/record_fields.h"
+#include "filters/pg_number_fields.h"
 #include "presets/records/shadow.h"
-#include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
-class ShadowPGViewController : public PGViewController {
+class ShadowPGViewController : public PGNumberFieldsView {
  public:
   ShadowPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
-
-  void UpdateControls(int32_t reason) override;
-
-  // The numeric fields: an edit, its spin button and the row of the value it shows.
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  void PostNcDestroy() override;
-
-  template <int32_t edit>
-  void OnEditKillFocus();
-  template <int32_t spin>
-  void OnSpin(win::NotifyHeader* header, win::LResult* result);
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
-
-  DECLARE_MESSAGE_MAP()
+  // The transparency's slider; the light direction's dial is the view's direction dial.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
  private:
-  ShadowPGParams& Params() const;
-  // Runs the controller's live update when its box is ticked.
-  void Update();
-  // Reads the field's text into the block (clamped to its row's range) and shows it again.
-  void ValidateNumber(const NumberField& field);
-  void ShowInFollower(const NumberField& field, double shown);
-
-  mfc::CSpinButtonCtrl m_spins[4];
-  ZBTCircularSliderCtrl m_lightDial;
   mfc::CSliderCtrl m_transparencySlider;
 };
 

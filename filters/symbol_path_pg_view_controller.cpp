@@ -12,7 +12,6 @@
 #include "filters/symbol_path_pg_ctrlr.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
-#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -58,6 +57,8 @@ constexpr int kRows = kSymbolPathRowCount;
 constexpr NumberField kFields[] = {
     {1170, 1198}, {1164, 1192}, {1153, 1181}, {kReferenceEdit, kReferenceSpin}, {kFadeStepsEdit, kFadeStepsSpin},
     {1163, 1191}, {1162, 1190}, {1167, 1195}, {1154, 1182},
+    // The matrix's point amounts (kJitters).
+    {1160, 1188}, {1161, 1189}, {1168, 1196}, {1169, 1197}, {1165, 1193}, {1166, 1194}, {1157, 1185}, {1158, 1186},
 };
 
 // The record's rows in one table, as the number fields read them.
@@ -101,7 +102,8 @@ constexpr int32_t kPictureBitmaps[] = {652, 786, 787, 788, 789, 790, 791};
 // The first of each row's four mode radios, by row.
 constexpr int32_t kModeRadios[kRows] = {1242, 1230, 1254, 1238, 1262, 1234, 1258, 1246, 1226, 1250, 1222};
 
-// The point amounts of the matrix: edit, field and which coordinate.
+// The point amounts of the matrix, in percent up to 20000 either way: edit, field and which
+// coordinate.
 struct Jitter {
   int32_t edit;
   sdk::RealPoint R::*field;
@@ -112,9 +114,6 @@ constexpr Jitter kJitters[] = {
     {1169, &R::sizeJitter, true},     {1165, &R::shearJitter, false},  {1166, &R::shearJitter, true},
     {1157, &R::distortionJitter, false}, {1158, &R::distortionJitter, true},
 };
-constexpr double kJitterLimit = 20000;  // percent
-constexpr int32_t kJitterDigits = 3;
-constexpr int32_t kSpinOffset = 28;  // a matrix edit's spin button
 
 // The colour sliders: slider, its label, its value text, its amount and the colour mode that shows it.
 struct Slider {
@@ -159,8 +158,6 @@ void MetaBrushPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   mfc::DDX_Control(dx, kFadeSwatch, m_fadeSwatch);
   mfc::DDX_Control(dx, kColorModeList, m_colorModeList);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) mfc::DDX_Control(dx, kSliders[i].id, m_sliders[i]);
-  for (std::size_t i = 0; i < std::size(kJitters); ++i)
-    mfc::DDX_Control(dx, kJitters[i].edit + kSpinOffset, m_jitterSpins[i]);
 }
 
 bool MetaBrushPGViewController::OnInitDialog() {
@@ -172,7 +169,6 @@ bool MetaBrushPGViewController::OnInitDialog() {
     m_pictures[i].m_aspectRatio = 0;
     m_pictures[i].RedrawWindow();
   }
-  for (mfc::CSpinButtonCtrl& spin : m_jitterSpins) MakeStepSpin(&spin);
   for (mfc::CSliderCtrl& slider : m_sliders) {
     slider.SetRange(0, 100, false);
     slider.SetPageSize(1);
@@ -217,10 +213,6 @@ void MetaBrushPGViewController::UpdateControls(int32_t reason) {
       if (kAlternateBoxes + r != 1123) CheckDlgButton(kAlternateBoxes + r, b.rowAlternate[r] != 0 ? 1 : 0);
       CheckDlgButton(kInvertBoxes + r, b.rowInvert[r] != 0 ? 1 : 0);
       for (int m = 0; m < 4; ++m) CheckDlgButton(kModeRadios[r] + m, b.rowMode[r] == m ? 1 : 0);
-    }
-    for (const Jitter& j : kJitters) {
-      const sdk::RealPoint& point = b.*j.field;
-      SetWindowTextReal(GetDlgItem(j.edit), (j.vertical ? point.v : point.h) * 100, kJitterDigits);
     }
     SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
     m_colorModeList.SetCurSel(b.colorMode);
@@ -339,27 +331,11 @@ void MetaBrushPGViewController::OnMatrixBox(int32_t box) {
   });
 }
 
-void MetaBrushPGViewController::OnJitterKillFocus(int32_t edit) {
-  const Jitter* jitter = FindJitter(edit);
-  if (jitter == nullptr) return;
-  GuardedPanelHandler([&] {
-    const double typed = std::clamp(FieldReal(*GetDlgItem(edit)), -kJitterLimit, kJitterLimit);
-    sdk::RealPoint& point = Params().*jitter->field;
-    (jitter->vertical ? point.v : point.h) = typed / 100;
-    SetWindowTextReal(GetDlgItem(edit), typed, kJitterDigits);
-    Update();
-  });
-}
-
-void MetaBrushPGViewController::OnJitterSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t edit = spin - kSpinOffset;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    mfc::CWnd* field = GetDlgItem(edit);
-    SetWindowTextReal(field, FieldReal(*field) + delta, kJitterDigits);
-  });
-  OnJitterKillFocus(edit);
+FieldNumber MetaBrushPGViewController::NumberOf(const NumberField& field) const {
+  const Jitter* jitter = FindJitter(field.edit);
+  if (jitter == nullptr) return PGNumberFieldsView::NumberOf(field);
+  sdk::RealPoint& point = Params().*jitter->field;
+  return FieldNumber{Shown::kPercent, -200, 200, 1, 3}.In(jitter->vertical ? point.v : point.h);
 }
 
 void MetaBrushPGViewController::OnSizeButton() {
@@ -418,14 +394,6 @@ ON_CONTROL_RANGE(win::button::Clicked, 1266, 1268, &MetaBrushPGViewController::O
 ON_CONTROL_RANGE(win::button::Clicked, 1829, 1831, &MetaBrushPGViewController::OnSwitch)
 ON_BN_CLICKED(kNewSeedButton, &MetaBrushPGViewController::OnNewSeed)
 ON_CBN_SELCHANGE(kColorModeList, &MetaBrushPGViewController::OnColorMode)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1157, 1158, &MetaBrushPGViewController::OnJitterKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1160, 1161, &MetaBrushPGViewController::OnJitterKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1165, 1166, &MetaBrushPGViewController::OnJitterKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1168, 1169, &MetaBrushPGViewController::OnJitterKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1185, 1186, &MetaBrushPGViewController::OnJitterSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1188, 1189, &MetaBrushPGViewController::OnJitterSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1193, 1194, &MetaBrushPGViewController::OnJitterSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1196, 1197, &MetaBrushPGViewController::OnJitterSpin)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 

@@ -30,8 +30,8 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   void OnPicture(int32_t button);
   void OnModeRadio(int32_t radio);
   void OnMatrixBox(int32_t box);
-  void OnJitterKillFocus(int32_t edit);
-  void OnJitterSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  // The matrix's point amounts, which are no rows of their own: a percentage of a point's part.
+  FieldNumber NumberOf(const NumberField& field) const override;
   void OnSizeButton();
   void OnNewSeed();
   void OnColorMode();
@@ -49,7 +49,6 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   ZBTColorImageView m_fadeSwatch;
   mfc::CComboBox m_colorModeList;
   mfc::CSliderCtrl m_sliders[8];
-  mfc::CSpinButtonCtrl m_jitterSpins[8];
 };
 
 }  // namespace kaleidon

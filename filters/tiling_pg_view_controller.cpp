@@ -1,13 +1,12 @@
 #include "filters/tiling_pg_view_controller.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "filters/pg_ctrlr.h"
 #include "filters/tiling_pg_ctrlr.h"
 #include "platform/win/text.h"
-#include "ui/typed_number.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -51,7 +50,14 @@ using R = TilingPGParams;
 constexpr NumberField kFields[] = {
     {1524, 1525}, {1526, 1527}, {1834, 1835}, {1890, 1895}, {1891, 1896}, {1892, 1897},
     {1893, 1898}, {1894, 1899}, {1537, 1538}, {1539, 1540}, {1542, 1543}, {1544, 1545},
+    {kStretchMinEdit, kStretchMinSpin}, {kStretchMaxEdit, kStretchMaxSpin},
 };
+// The gaps with their spins, as percentages (up to 20000 % either way), then as lengths; only the
+// pair of the mode chosen is shown.
+constexpr NumberField kSpacingFields[] = {{kRelativeHEdit, kRelativeHSpin},
+                                          {kRelativeVEdit, kRelativeVSpin},
+                                          {kAbsoluteHEdit, kAbsoluteHSpin},
+                                          {kAbsoluteVEdit, kAbsoluteVSpin}};
 
 // The boxes and the first radio button of each pair, with their fields.
 struct Switch {
@@ -74,23 +80,20 @@ constexpr Switch kSwitches[] = {
 };
 
 constexpr const char* kSpacingModeNames[] = {"相対スペース(%):", "絶対スペース:"};
-constexpr int32_t kRelativeControls[] = {kRelativeHEdit, kRelativeHSpin, kRelativeVEdit, kRelativeVSpin};
-constexpr int32_t kAbsoluteControls[] = {kAbsoluteHEdit, kAbsoluteHSpin, kAbsoluteVEdit, kAbsoluteVSpin};
-constexpr int32_t kOwnSpins[] = {kRelativeHSpin, kRelativeVSpin, kAbsoluteHSpin,
-                                 kAbsoluteVSpin, kStretchMinSpin, kStretchMaxSpin};
-
-constexpr double kPercentLimit = 20000;
 constexpr double kPointLimit = 16383;
-constexpr int32_t kPercentDigits = 3;
-constexpr int32_t kLengthDigits = 4;
 
 bool IsAbsolute(int32_t edit) { return edit == kAbsoluteHEdit || edit == kAbsoluteVEdit; }
 bool IsHorizontalSpacing(int32_t edit) { return edit == kRelativeHEdit || edit == kAbsoluteHEdit; }
 
+FieldNumber SpacingForm(int32_t edit) {
+  return IsAbsolute(edit) ? FieldNumber{Shown::kPoints, -kPointLimit, kPointLimit, 1, 4}
+                          : FieldNumber{Shown::kPercent, -200, 200, 1, 3};
+}
+
 }  // namespace
 
 TilingPGViewController::TilingPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), kFields, 0) {
+    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), kFields, 0, kSpacingFields) {
   Create(kTilingDialogId, parent);
 }
 
@@ -101,13 +104,11 @@ TilingPGParams& TilingPGViewController::Params() const {
 void TilingPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kSpacingModeList, m_spacingModeList);
-  for (std::size_t i = 0; i < std::size(kOwnSpins); ++i) mfc::DDX_Control(dx, kOwnSpins[i], m_ownSpins[i]);
 }
 
 bool TilingPGViewController::OnInitDialog() {
   if (!PGNumberFieldsView::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_ownSpins) MakeStepSpin(&spin);
   return true;
 }
 
@@ -116,19 +117,15 @@ void TilingPGViewController::FillComboBox() {
     m_spacingModeList.InsertString(i, win::utf16(kSpacingModeNames[i]));
 }
 
-void TilingPGViewController::ShowSpacingFields(int32_t mode, const double* h, const double* v) {
-  const win::Show relative = mode == 0 ? win::Show::Show : win::Show::Hide;
-  const win::Show absolute = mode == 1 ? win::Show::Show : win::Show::Hide;
-  for (const int32_t id : kRelativeControls) GetDlgItem(id)->ShowWindow(relative);
-  for (const int32_t id : kAbsoluteControls) GetDlgItem(id)->ShowWindow(absolute);
-  if (h == nullptr || v == nullptr) return;
-  if (mode == 0) {
-    SetWindowTextReal(GetDlgItem(kRelativeHEdit), *h * 100, kPercentDigits);
-    SetWindowTextReal(GetDlgItem(kRelativeVEdit), *v * 100, kPercentDigits);
-  } else {
-    SetEditTextRealUnits(GetDlgItem(kAbsoluteHEdit), *h, kLengthDigits);
-    SetEditTextRealUnits(GetDlgItem(kAbsoluteVEdit), *v, kLengthDigits);
-  }
+FieldNumber TilingPGViewController::NumberOf(const NumberField& field) const {
+  R& b = Params();
+  if (NumberFieldOfEdit(kSpacingFields, field.edit) != nullptr)
+    return SpacingForm(field.edit).In(IsHorizontalSpacing(field.edit) ? b.spacingH : b.spacingV);
+  FieldNumber number = PGNumberFieldsView::NumberOf(field);
+  // Each end of the random stretch is held by the other one, and both by the panel's range.
+  if (field.edit == kStretchMinEdit) number.high = std::clamp(b.randomScaleMax, number.low, number.high);
+  if (field.edit == kStretchMaxEdit) number.low = std::clamp(b.randomScaleMin, number.low, number.high);
+  return number;
 }
 
 void TilingPGViewController::UpdateControls(int32_t reason) {
@@ -139,12 +136,8 @@ void TilingPGViewController::UpdateControls(int32_t reason) {
       const bool on = s.value < 0 ? b.*s.field != 0 : b.*s.field == s.value;
       CheckDlgButton(s.control, on ? 1 : 0);
     }
-    for (const int32_t edit : {kStretchMinEdit, kStretchMaxEdit}) {
-      const RecordKey& row = RowOf(edit);
-      SetWindowTextReal(GetDlgItem(edit), ShownFromRecord(row.shown, LoadField(b.header, row)), row.digits);
-    }
     m_spacingModeList.SetCurSel(b.spacingMode);
-    ShowSpacingFields(b.spacingMode, &b.spacingH, &b.spacingV);
+    ShowUnitFields(b.spacingMode, true);
     GetDlgItem(kCumulativeBox)->EnableWindow(b.randomScaleOn == 0);
     GetDlgItem(kSeedFixedBox)->ShowWindow(win::Show::Hide);
   });
@@ -159,90 +152,25 @@ void TilingPGViewController::OnSwitch(int32_t control) {
   if (control == kStretchBox) GetDlgItem(kCumulativeBox)->EnableWindow(Params().randomScaleOn == 0);
 }
 
-bool TilingPGViewController::ReadSpacing(int32_t edit, double* value) {
-  mfc::CWnd* field = GetDlgItem(edit);
-  if (IsAbsolute(edit)) return ReadLength(*field, -kPointLimit, kPointLimit, kLengthDigits, value);
-  *value = std::clamp(FieldReal(*field), -kPercentLimit, kPercentLimit) / 100;
-  return true;
-}
-
-void TilingPGViewController::OnSpacingKillFocus(int32_t edit) {
-  GuardedPanelHandler([&] {
-    double& field = IsHorizontalSpacing(edit) ? Params().spacingH : Params().spacingV;
-    double value = field;
-    const bool read = ReadSpacing(edit, &value);
-    if (!IsAbsolute(edit)) SetWindowTextReal(GetDlgItem(edit), value * 100, kPercentDigits);
-    if (!read) return;
-    field = value;
-    Update();
-  });
-}
-
-void TilingPGViewController::OnSpacingSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t edit = spin - 1;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    mfc::CWnd* field = GetDlgItem(edit);
-    if (IsAbsolute(edit))
-      StepLength(*field, delta, kLengthDigits);
-    else
-      SetWindowTextReal(field, FieldReal(*field) + delta, kPercentDigits);
-  });
-  OnSpacingKillFocus(edit);
-}
-
-void TilingPGViewController::ValidateStretch(int32_t edit) {
-  R& b = Params();
-  const RecordKey& row = RowOf(edit);
-  const bool isMin = edit == kStretchMinEdit;
-  // Each end is held by the other one, and both by the panel's range.
-  const double other = std::clamp((isMin ? b.randomScaleMax : b.randomScaleMin) * 100, -kPercentLimit, kPercentLimit);
-  const double low = isMin ? -kPercentLimit : other, high = isMin ? other : kPercentLimit;
-  const double typed = std::clamp(FieldReal(*GetDlgItem(edit)), low, high);
-  (isMin ? b.randomScaleMin : b.randomScaleMax) = typed / 100;
-  Update();
-  SetWindowTextReal(GetDlgItem(edit), typed, row.digits);
-}
-
-void TilingPGViewController::OnStretchKillFocus(int32_t edit) {
-  GuardedPanelHandler([&] { ValidateStretch(edit); });
-}
-
-void TilingPGViewController::OnStretchSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t edit = spin - 1;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    mfc::CWnd* field = GetDlgItem(edit);
-    SetWindowTextReal(field, FieldReal(*field) + delta * RowOf(edit).step, RowOf(edit).digits);
-    ValidateStretch(edit);
-  });
-}
-
 void TilingPGViewController::OnSpacingMode() {
   GuardedPanelHandler([&] {
     const int32_t selection = m_spacingModeList.GetCurSel();
     R& b = Params();
-    // The values shown in the mode being left.
-    double h = b.spacingH, v = b.spacingV;
-    if (selection == 1) {
-      ReadSpacing(kRelativeHEdit, &h);
-      ReadSpacing(kRelativeVEdit, &v);
-    } else {
-      ReadSpacing(kAbsoluteHEdit, &h);
-      ReadSpacing(kAbsoluteVEdit, &v);
-    }
     if (selection == b.spacingMode || selection < 0) return;
+    // The gaps the fields of the mode being left show.
+    double h = b.spacingH, v = b.spacingV;
+    if (const std::vector<double> shown = UnitNumbersShown(b.spacingMode); shown.size() == 2) {
+      h = shown[0];
+      v = shown[1];
+    }
     b.spacingMode = selection;
-    if (ConvertTilingSpacing(selection, h, v) == sdk::kNoError) {
+    const bool converted = ConvertTilingSpacing(selection, h, v) == sdk::kNoError;
+    if (converted) {
       b.spacingH = h;
       b.spacingV = v;
       Update();
-      ShowSpacingFields(selection, &h, &v);
-    } else {
-      ShowSpacingFields(selection, nullptr, nullptr);
     }
+    ShowUnitFields(selection, converted);
   });
 }
 
@@ -261,10 +189,6 @@ ON_CONTROL_RANGE(win::button::Clicked, 1836, 1840, &TilingPGViewController::OnSw
 ON_CONTROL_RANGE(win::button::Clicked, 1863, 1879, &TilingPGViewController::OnSwitch)
 ON_BN_CLICKED(kNewSeedButton, &TilingPGViewController::OnNewSeed)
 ON_CBN_SELCHANGE(kSpacingModeList, &TilingPGViewController::OnSpacingMode)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1528, 1535, &TilingPGViewController::OnSpacingKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1528, 1535, &TilingPGViewController::OnSpacingSpin)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1864, 1867, &TilingPGViewController::OnStretchKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1864, 1867, &TilingPGViewController::OnStretchSpin)
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -18,8 +18,6 @@ class TilingPGViewController : public PGNumberFieldsView {
   void UpdateControls(int32_t reason) override;
   // Fills the spacing-mode list with its two entries.
   virtual void FillComboBox();
-  // Shows the edits of one spacing mode (any other mode hides both); with values, shows them there.
-  void ShowSpacingFields(int32_t mode, const double* h, const double* v);
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
@@ -27,22 +25,16 @@ class TilingPGViewController : public PGNumberFieldsView {
 
   void OnSwitch(int32_t box);
   void OnSpacingMode();
-  void OnSpacingKillFocus(int32_t edit);
-  void OnSpacingSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
-  void OnStretchKillFocus(int32_t edit);
-  void OnStretchSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  // The gaps, a percentage or a length by the field, and the random stretch, whose ends hold each other.
+  FieldNumber NumberOf(const NumberField& field) const override;
   void OnNewSeed();
 
   DECLARE_MESSAGE_MAP()
 
  private:
   TilingPGParams& Params() const;
-  // Reads a spacing edit of either mode into `value`; false when the text holds no number.
-  bool ReadSpacing(int32_t edit, double* value);
-  void ValidateStretch(int32_t edit);
 
   mfc::CComboBox m_spacingModeList;
-  mfc::CSpinButtonCtrl m_ownSpins[6];  // the spacings' and the random stretch's
 };
 
 }  // namespace kaleidon

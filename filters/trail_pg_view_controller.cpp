@@ -56,16 +56,23 @@ enum TrailControl : int32_t {
   kSwapButton = 1924,
   kFillPicture = 1397,
   kStrokePicture = 1398,
+  kRotationSlider = 1399,
+  kSizeHSlider = 1393,
+  kSizeVSlider = 1394,
+  kCenterOffsetSlider = 1410,
+  kTailOffsetSlider = 1416,
+  kCenterDirectionDial = 1411,
+  kTailDirectionDial = 1417,
 };
 
-// The sliders, then the dials, with the edit each follows.
+// The sliders, then the dials, with their ranges and page sizes.
 struct FollowerRange {
-  int32_t id, edit, low, high, page;
+  int32_t id, low, high, page;
 };
 constexpr FollowerRange kFollowers[] = {
-    {1399, kRotationEdit, -360, 360, 5}, {1393, kSizeHEdit, -200, 200, 5}, {1394, kSizeVEdit, -200, 200, 5},
-    {1410, kCenterOffsetEdit, 0, 800, 1}, {1416, kTailOffsetEdit, 0, 800, 1},
-    {1411, kCenterDirectionEdit, -180, 180, 0}, {1417, kTailDirectionEdit, -180, 180, 0},
+    {kRotationSlider, -360, 360, 5},  {kSizeHSlider, -200, 200, 5},        {kSizeVSlider, -200, 200, 5},
+    {kCenterOffsetSlider, 0, 800, 1}, {kTailOffsetSlider, 0, 800, 1},      {kCenterDirectionDial, -180, 180, 0},
+    {kTailDirectionDial, -180, 180, 0},
 };
 constexpr std::size_t kSliderCount = 5;
 
@@ -80,14 +87,16 @@ constexpr NumberField kFields[] = {
     {kStepsEdit, kStepsSpin},
     {kDensityEdit, kDensitySpin},
     {kOpacityEdit, kOpacitySpin},
-    {kRotationEdit, kRotationSpin},
-    {kCenterDirectionEdit, kCenterDirectionSpin},
-    {kCenterOffsetEdit, kCenterOffsetSpin},
-    {kTailDirectionEdit, kTailDirectionSpin},
-    {kTailOffsetEdit, kTailOffsetSpin},
+    {kRotationEdit, kRotationSpin, kRotationSlider},
+    {kCenterDirectionEdit, kCenterDirectionSpin, kCenterDirectionDial},
+    {kCenterOffsetEdit, kCenterOffsetSpin, kCenterOffsetSlider},
+    {kTailDirectionEdit, kTailDirectionSpin, kTailDirectionDial},
+    {kTailOffsetEdit, kTailOffsetSpin, kTailOffsetSlider},
+    {kSizeHEdit, kSizeHSpin, kSizeHSlider},
+    {kSizeVEdit, kSizeVSpin, kSizeVSlider},
 };
 
-constexpr double kSizeLimit = 20000;  // percent, either way
+bool IsSize(int32_t edit) { return edit == kSizeHEdit || edit == kSizeVEdit; }
 
 TrailPGCtrlr& Controller(PGCtrlr* controller) { return *static_cast<TrailPGCtrlr*>(controller); }
 
@@ -152,16 +161,10 @@ mfc::CSliderCtrl& TrailPGViewController::Follower(std::size_t index) {
   return index < kSliderCount ? m_sliders[index] : m_dials[index - kSliderCount];
 }
 
-void TrailPGViewController::ShowFollower(int32_t edit) {
-  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
-    if (kFollowers[i].edit != edit) continue;
-    // The slider's own range holds its thumb: 400 degrees puts it at its end.
-    const int32_t at = std::clamp(RoundHalfAway(FieldReal(*GetDlgItem(edit))), kFollowers[i].low, kFollowers[i].high);
-    if (i < kSliderCount)
-      m_sliders[i].SetPos(at);
-    else
-      MoveDial(m_dials[i - kSliderCount], at);
-  }
+mfc::CSliderCtrl* TrailPGViewController::FollowerOf(const NumberField& field) {
+  for (std::size_t i = 0; i < std::size(kFollowers); ++i)
+    if (field.follower != 0 && kFollowers[i].id == field.follower) return &Follower(i);
+  return nullptr;
 }
 
 void TrailPGViewController::ShowStacking() {
@@ -176,9 +179,7 @@ void TrailPGViewController::UpdateControls(int32_t reason) {
   CheckRadioButton(kDecelerate, kAccelerate, kDecelerate + std::clamp(p.spacingEase, 0, 2));
   m_showCenterBox.SetCheck(p.showCenterPoint != 0 ? win::button::Checked : win::button::Unchecked);
   ShowTargets();
-  ShowSizes();
   PGNumberFieldsView::UpdateControls(reason);
-  for (const auto& follower : kFollowers) ShowFollower(follower.edit);
 }
 
 // A target in mode 2 shows its colour model and its colour; the other modes show their picture.
@@ -205,14 +206,6 @@ void TrailPGViewController::ShowTargets() {
     m_swatches[i].RedrawWindow();
     m_modePictures[i].RedrawWindow();
   }
-}
-
-void TrailPGViewController::ShowSizes() {
-  const TrailPGParams& p = Controller(m_controller).Params();
-  SetWindowTextReal(GetDlgItem(kSizeHEdit), p.sizeRatio.h * 100, 3);
-  SetWindowTextReal(GetDlgItem(kSizeVEdit), p.sizeRatio.v * 100, 3);
-  ShowFollower(kSizeHEdit);
-  ShowFollower(kSizeVEdit);
 }
 
 void TrailPGViewController::OnStacking(int32_t id) {
@@ -262,55 +255,22 @@ void TrailPGViewController::OnShowCenter() {
   Update();
 }
 
-void TrailPGViewController::ValidateSize(int32_t edit) {
-  TrailPGParams& p = Controller(m_controller).Params();
-  const double percent = std::clamp(FieldReal(*GetDlgItem(edit)), -kSizeLimit, kSizeLimit);
-  (edit == kSizeHEdit ? p.sizeRatio.h : p.sizeRatio.v) = percent / 100;
-  if (win::keyState(win::key::Shift) < 0) p.sizeRatio.h = p.sizeRatio.v = percent / 100;
-  ShowSizes();
-  Update();
+// A size in percent, either way up to 20000 %; with Shift held the other size takes it too.
+FieldNumber TrailPGViewController::NumberOf(const NumberField& field) const {
+  if (!IsSize(field.edit)) return PGNumberFieldsView::NumberOf(field);
+  sdk::RealPoint& ratio = Controller(m_controller).Params().sizeRatio;
+  FieldNumber size = FieldNumber{Shown::kPercent, -200, 200, 1, 3}.In(field.edit == kSizeHEdit ? ratio.h : ratio.v);
+  size.put = [&ratio, edit = field.edit](double value) {
+    (edit == kSizeHEdit ? ratio.h : ratio.v) = value;
+    if (win::keyState(win::key::Shift) < 0) ratio.h = ratio.v = value;
+    return value;
+  };
+  return size;
 }
 
-void TrailPGViewController::OnSizeKillFocus(int32_t edit) {
-  GuardedPanelHandler([&] { ValidateSize(edit); });
-}
-
-void TrailPGViewController::OnSizeSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const int32_t edit = spin == kSizeHSpin ? kSizeHEdit : kSizeVEdit;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    SetWindowTextReal(GetDlgItem(edit), FieldReal(*GetDlgItem(edit)) + delta, 3);
-    ValidateSize(edit);
-  });
-}
-
-void TrailPGViewController::OnFollowedKillFocus(int32_t edit) {
-  OnNumberKillFocus(edit);
-  ShowFollower(edit);
-}
-
-void TrailPGViewController::OnFollowedSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  OnNumberSpin(spin, header, result);
-  ShowFollower(spin - 1);  // each of these spins follows its edit
-}
-
-// A slider or dial writes its position into its edit, which is read as if typed.
-void TrailPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  for (std::size_t i = 0; i < std::size(kFollowers); ++i) {
-    if (kFollowers[i].id != id) continue;
-    mfc::CSliderCtrl& follower = Follower(i);
-    ScrollSlider(follower, code, position);
-    const int32_t edit = kFollowers[i].edit;
-    const bool offset = edit == kCenterOffsetEdit || edit == kTailOffsetEdit;
-    SetWindowTextReal(GetDlgItem(edit), follower.GetPos(), offset ? 4 : 3);
-    if (edit == kSizeHEdit || edit == kSizeVEdit)
-      OnSizeKillFocus(edit);
-    else
-      OnFollowedKillFocus(edit);
-  }
-  PGNumberFieldsView::OnHScroll(code, position, control);
+void TrailPGViewController::NumberStored(const NumberField& field, double) {
+  if (IsSize(field.edit))
+    for (const int32_t edit : {kSizeHEdit, kSizeVEdit}) ShowNumber(*FieldOfEdit(edit));
 }
 
 BEGIN_MESSAGE_MAP(TrailPGViewController, PGNumberFieldsView)
@@ -322,21 +282,6 @@ ON_CONTROL_RANGE(win::button::Clicked, kStrokeSwatch, kStrokeNoneButton, &TrailP
 ON_CONTROL_RANGE(win::button::Clicked, kFillPicture, kStrokePicture, &TrailPGViewController::OnTarget)
 ON_BN_CLICKED(kSwapButton, &TrailPGViewController::OnSwap)
 ON_BN_CLICKED(kShowCenterBox, &TrailPGViewController::OnShowCenter)
-ON_CONTROL_RANGE(win::edit::KillFocus, kSizeHEdit, kSizeHEdit, &TrailPGViewController::OnSizeKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kSizeVEdit, kSizeVEdit, &TrailPGViewController::OnSizeKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeHSpin, kSizeHSpin, &TrailPGViewController::OnSizeSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kSizeVSpin, kSizeVSpin, &TrailPGViewController::OnSizeSpin)
-ON_CONTROL_RANGE(win::edit::KillFocus, kRotationEdit, kRotationEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kCenterDirectionEdit, kCenterDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kCenterOffsetEdit, kCenterOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kTailDirectionEdit, kTailDirectionEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_CONTROL_RANGE(win::edit::KillFocus, kTailOffsetEdit, kTailOffsetEdit, &TrailPGViewController::OnFollowedKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kRotationSpin, kRotationSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterDirectionSpin, kCenterDirectionSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kCenterOffsetSpin, kCenterOffsetSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailDirectionSpin, kTailDirectionSpin, &TrailPGViewController::OnFollowedSpin)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kTailOffsetSpin, kTailOffsetSpin, &TrailPGViewController::OnFollowedSpin)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

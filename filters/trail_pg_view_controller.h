@@ -29,23 +29,19 @@ class TrailPGViewController : public PGNumberFieldsView {
   void OnTarget(int32_t id);
   void OnSwap();
   void OnShowCenter();
-  void OnSizeKillFocus(int32_t edit);
-  void OnSizeSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
-  void OnFollowedKillFocus(int32_t edit);
-  void OnFollowedSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+  // The two sizes, which are no rows of their own: a percentage of the point each.
+  FieldNumber NumberOf(const NumberField& field) const override;
+  // A size shows both sizes, which Shift links.
+  void NumberStored(const NumberField& field, double shown) override;
+  // The sliders of the rotation, the sizes and the offsets, the dials of the directions.
+  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowTargets();
-  void ShowSizes();
   void ShowStacking();
-  // Moves the slider or dial of the edit to the number the edit shows.
-  void ShowFollower(int32_t edit);
   mfc::CSliderCtrl& Follower(std::size_t index);
-  // Stores the typed size (percent) of one edit; with Shift held the other size takes it too.
-  void ValidateSize(int32_t edit);
 
   mfc::CButton m_showCenterBox;
   ZBTBitmapButton m_stackButtons[2];

@@ -18,11 +18,33 @@ int32_t WholeToShow(double value) {
       std::clamp<double>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void Store(ParamsHeader& record, const RecordKey& row, int part, double value) {
-  if (row.type == RecordPoint)
-    StorePart(record, row, part, value);
-  else
-    StoreField(record, row, value);
+double Kept(const ParamsHeader& record, const RecordKey& row, int part) {
+  return row.type == RecordPoint ? LoadPart(record, row, part) : LoadField(record, row);
+}
+
+// The row's scale, range, step and decimals, with no place.
+FieldNumber FormOfRow(const RecordKey& row) {
+  FieldNumber number;
+  number.shown = row.shown;
+  number.low = row.low;
+  number.high = row.high;
+  number.step = row.step;
+  number.digits = row.digits;
+  return number;
+}
+
+void ShowShownNumber(mfc::CWnd& edit, const FieldNumber& number, double shown) {
+  switch (number.shown) {
+    case Shown::kWhole:
+      SetWindowTextInt(&edit, WholeToShow(shown));
+      break;
+    case Shown::kPoints:
+      SetEditTextRealUnits(&edit, shown, number.digits);
+      break;
+    default:
+      SetWindowTextReal(&edit, shown, number.digits);
+      break;
+  }
 }
 
 }  // namespace
@@ -49,58 +71,69 @@ const RecordKey* RowOfFieldEdit(std::span<const RecordKey> rows, int32_t edit, i
   return nullptr;
 }
 
-double FieldShownNumber(const RecordKey& row, int part, const ParamsHeader& record) {
-  const double value = row.type == RecordPoint ? LoadPart(record, row, part) : LoadField(record, row);
-  return ShownFromRecord(row.shown, value);
+FieldNumber FieldNumber::In(double& place) const {
+  FieldNumber number = *this;
+  number.get = [&place] { return place; };
+  number.put = [&place](double value) { return place = value; };
+  return number;
+}
+
+FieldNumber RowNumber(const RecordKey& row, int part, ParamsHeader& record) {
+  FieldNumber number = FormOfRow(row);
+  number.get = [&row, part, &record] { return Kept(record, row, part); };
+  number.put = [&row, part, &record](double value) {
+    if (row.type == RecordPoint)
+      StorePart(record, row, part, value);
+    else if (const std::optional<double> admitted = AdmitValue(row, value))
+      StoreField(record, row, *admitted);
+    return Kept(record, row, part);
+  };
+  return number;
+}
+
+double ShowNumber(mfc::CWnd& edit, const FieldNumber& number) {
+  const double shown = ShownFromRecord(number.shown, number.get());
+  ShowShownNumber(edit, number, shown);
+  return shown;
+}
+
+void StepNumber(mfc::CWnd& edit, const FieldNumber& number, int32_t delta) {
+  if (number.shown == Shown::kPoints) {
+    StepLength(edit, delta * number.step, number.digits);
+  } else if (number.shown == Shown::kWhole) {
+    SetWindowTextInt(&edit, WholeToShow(FieldWhole(edit) + delta * number.step));
+  } else {
+    SetWindowTextReal(&edit, FieldReal(edit) + delta * number.step, number.digits);
+  }
+}
+
+std::optional<double> ReadNumber(mfc::CWnd& edit, const FieldNumber& number) {
+  if (number.shown == Shown::kPoints) {
+    double points = number.get();
+    if (!ReadLength(edit, number.low, number.high, number.digits, &points)) return std::nullopt;
+    number.put(points);
+    return points;
+  }
+  const double low = ShownFromRecord(number.shown, number.low), high = ShownFromRecord(number.shown, number.high);
+  const double typed =
+      std::clamp(number.shown == Shown::kWhole ? FieldWhole(edit) : FieldReal(edit), low, high);
+  const double kept = number.put(RecordFromShown(number.shown, typed));
+  // A whole number shows what its place keeps (a count kept as a real drops its fraction there).
+  const double shown = number.shown == Shown::kWhole ? kept : typed;
+  ShowShownNumber(edit, number, shown);
+  return shown;
 }
 
 double ShowFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, const ParamsHeader& record) {
-  const double shown = FieldShownNumber(row, part, record);
-  switch (row.shown) {
-    case Shown::kWhole:
-      SetWindowTextInt(&edit, WholeToShow(shown));
-      break;
-    case Shown::kPoints:
-      SetEditTextRealUnits(&edit, shown, row.digits);
-      break;
-    default:
-      SetWindowTextReal(&edit, shown, row.digits);
-      break;
-  }
-  return shown;
+  FieldNumber number = FormOfRow(row);
+  number.get = [&row, part, &record] { return Kept(record, row, part); };
+  return ShowNumber(edit, number);
 }
 
-void StepFieldNumber(mfc::CWnd& edit, const RecordKey& row, int32_t delta) {
-  if (row.shown == Shown::kPoints) {
-    StepLength(edit, delta * row.step, row.digits);
-  } else if (row.shown == Shown::kWhole) {
-    SetWindowTextInt(&edit, WholeToShow(FieldWhole(edit) + delta * row.step));
-  } else {
-    SetWindowTextReal(&edit, FieldReal(edit) + delta * row.step, row.digits);
-  }
-}
+void StepFieldNumber(mfc::CWnd& edit, const RecordKey& row, int32_t delta) { StepNumber(edit, FormOfRow(row), delta); }
 
 std::optional<double> ReadFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, ParamsHeader& record) {
-  if (row.shown == Shown::kPoints) {
-    double points = row.type == RecordPoint ? LoadPart(record, row, part) : LoadField(record, row);
-    if (!ReadLength(edit, row.low, row.high, row.digits, &points)) return std::nullopt;
-    Store(record, row, part, points);
-    return points;
-  }
-  const double low = ShownFromRecord(row.shown, row.low), high = ShownFromRecord(row.shown, row.high);
-  const double typed = std::clamp(row.shown == Shown::kWhole ? FieldWhole(edit) : FieldReal(edit), low, high);
-  if (row.type == RecordPoint) {
-    StorePart(record, row, part, RecordFromShown(row.shown, typed));
-  } else if (const std::optional<double> admitted = AdmitValue(row, RecordFromShown(row.shown, typed))) {
-    StoreField(record, row, *admitted);
-  }
-  // A whole number shows what its field keeps (a count kept as a real drops its fraction there).
-  const double shown = row.shown == Shown::kWhole ? FieldShownNumber(row, part, record) : typed;
-  if (row.shown == Shown::kWhole)
-    SetWindowTextInt(&edit, WholeToShow(shown));
-  else
-    SetWindowTextReal(&edit, shown, row.digits);
-  return shown;
+  return ReadNumber(edit, RowNumber(row, part, record));
 }
 
 void MakeStepSpin(mfc::CWnd* spin) {

@@ -1,13 +1,16 @@
-// The field binder: what every edit of a panel or dialog that shows a record row's number does
-// with it, and its spin button. The row gives the range, the scale (a whole number, a percentage,
-// degrees, a length in the ruler unit, a plain number), the spin's step and the decimals; the edit
-// is the row's control, or its second control for a point's v. A field shows the record's number,
-// reads what was typed when it loses focus (held to the row's range, through the row's gate,
-// written back) and steps its number by the row's step for each spin click; the view then runs
-// its update (a panel's live update, a dialog's preview) and moves a follower (a slider or dial).
+// The field binder: what every edit of a panel or dialog that shows a number does with it, and its
+// spin button. A field is described by its scale (a whole number, a percentage, degrees, a length
+// in the ruler unit, a plain number), its range, its spin's step, its decimals and the place its
+// number is kept; a record row gives all of them, and a field that is no row of its own (an element
+// of a point, a step shown in the unit chosen, a matrix cell) is described the same way. The edit
+// is the row's control, or its second control for a point's v. A field shows the number kept,
+// reads what was typed when it loses focus (held to the range, kept, written back) and steps its
+// number by the step for each spin click; the view then runs its update (a panel's live update, a
+// dialog's preview) and moves a follower (a slider or dial).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -33,16 +36,35 @@ const NumberField* NumberFieldOfSpin(std::span<const NumberField> fields, int32_
 // 0 the number or a point's h, 1 a point's v. Null when no row has the control.
 const RecordKey* RowOfFieldEdit(std::span<const RecordKey> rows, int32_t edit, int* part);
 
-// The number the row's field (or the point's part) holds, in the units shown.
-double FieldShownNumber(const RecordKey& row, int part, const ParamsHeader& record);
-// Shows it in the edit; answers it.
+// A field's number: how it is shown and typed, and where it is kept (in the record's units).
+struct FieldNumber {
+  Shown shown = Shown::kAsKept;
+  double low = 0, high = 0;  // the range, in the record's units
+  double step = 1;           // a spin button's click, in shown units
+  int32_t digits = 0;        // decimals of the shown number
+  std::function<double()> get = nullptr;
+  // Keeps a number of the range; answers what is kept (a count kept as a whole drops a fraction).
+  std::function<double(double)> put = nullptr;
+
+  // The same field, its number kept in `place`.
+  FieldNumber In(double& place) const;
+};
+
+// The row's field (or the point's part) in the record; a number put passes the row's gate.
+FieldNumber RowNumber(const RecordKey& row, int part, ParamsHeader& record);
+
+// Shows the number kept in the edit; answers it in shown units.
+double ShowNumber(mfc::CWnd& edit, const FieldNumber& number);
+// One spin notification: `delta` steps added to the number the edit shows (a length keeps its unit).
+void StepNumber(mfc::CWnd& edit, const FieldNumber& number, int32_t delta);
+// Reads the edit, keeps the number and writes back what is shown for it. Answers the number now
+// shown (a length: its points), or none when nothing was kept: a length whose text is no length,
+// or left as shown.
+std::optional<double> ReadNumber(mfc::CWnd& edit, const FieldNumber& number);
+
+// The same for a record row's field (or a point's part).
 double ShowFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, const ParamsHeader& record);
-// One spin notification: `delta` of the row's steps added to the number the edit shows (a length
-// keeps its unit).
 void StepFieldNumber(mfc::CWnd& edit, const RecordKey& row, int32_t delta);
-// Reads the edit into the record and writes back what it keeps. Answers the number now shown
-// (a length: its points), or none when nothing was stored: a length whose text is no length, or
-// left as shown.
 std::optional<double> ReadFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, ParamsHeader& record);
 
 // A spin that keeps no value of its own (its handler steps the edit's number): the full 32-bit

@@ -2,7 +2,8 @@
 // as a user types them: counts read by their leading digits ("2e1" is 2), reals as a decimal
 // number with "inf" and numbers past a double's range held at the range's ends, text that is no
 // number read as 0, lengths in the ruler unit left as they were when the text is no length; the
-// same in the filters' panels, a tool's panel and an effect's dialog.
+// same in the filters' panels (also in fields that show part of a record field), a tool's panel
+// and an effect's dialog.
 #include <string>
 #include <vector>
 
@@ -99,6 +100,19 @@ TEST_F(TypedFieldsInHost, RealFieldsHoldInfiniteNumbersAtTheirRangesEnds) {
   // The explosion panel's direction jitter (degrees) and tip size (percent).
   const HostOutcome r =
       run("new\n" + OpenPanel("エクスプロージョン") + TypeAll(1481, kAngle) + TypeAll(1490, kPercent));
+  EXPECT_EQ(r.status, 0) << r.errors;
+}
+
+// Fields that are no record rows of their own: the trail's size, the tiling's gap, the symbol
+// path's spacing amount and the generation's relative feed, and the frame's side step, which
+// holds at 0.
+TEST_F(TypedFieldsInHost, FieldsOfPartsAndUnitsReadAlike) {
+  const std::vector<Typed> step = {{"2e1", "20.000"}, {"inf", "20000.000"}, {"25000", "20000.000"},
+                                   {"-5", "0.000"},   {"nan", "0.000"},     {" 7", "7.000"}};
+  const HostOutcome r = run("new\n" + OpenPanel("トレイル") + TypeAll(1391, kPercent) + OpenPanel("タイリング") +
+                            TypeAll(1528, kPercent) + OpenPanel("シンボル・パス") + TypeAll(1160, kPercent) +
+                            OpenPanel("ジェネレーション") + TypeAll(1675, kPercent) + OpenPanel("フレーム") +
+                            TypeAll(1553, step));
   EXPECT_EQ(r.status, 0) << r.errors;
 }
 
