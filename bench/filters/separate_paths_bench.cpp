@@ -80,10 +80,10 @@ void ApplyToSeparatePaths(benchmark::State& state, PGIndex index) {
                             .c_str());
     return false;
   };
-  // Once first, untimed: every size is timed with the heap as an earlier action left it, not
-  // with the first action's fresh pages (at 100,000 paths the loop may run once, where at 10,000
-  // it runs many times).
-  if (!apply(false)) return;
+  // Twice first, untimed: every size is timed in the steady state of repeated actions, not with
+  // the fresh pages of the first ones (at 100,000 paths the loop may run once, where at 10,000 it
+  // runs many times; after one action the next still faulted in pages of its own).
+  if (!apply(false) || !apply(false)) return;
   for (auto _ : state) {
     state.PauseTiming();
     if (!apply(true)) break;
