@@ -15,12 +15,11 @@ namespace kaleidon {
 
 constexpr int32_t kBorderDialogId = 663;
 
-// Control ids of dialog 663.
+// The ids of dialog 663 the view names itself (the rows and the template give the other fields).
 enum BorderControl : int32_t {
   kOutsideRadio = 1571,
   kInsideRadio = 1572,
   kCurveEdit = 1573,
-  kCurveSpin = 1574,
   kCurveButtonFirst = 1575,  // -100 %, 0 %, 100 %
   kCurveSlider = 1578,
   kReverseBox = 1579,
@@ -29,9 +28,7 @@ enum BorderControl : int32_t {
   kStepCountEdit = 1582,
   kStepCountSpin = 1583,
   kOffsetEdit = 1584,
-  kOffsetSpin = 1585,
   kOffsetAngleEdit = 1586,
-  kOffsetAngleSpin = 1587,
   kOffsetDial = 1588,
   kShadowBox = 1589,
   kDensityLabel = 1590,
@@ -50,11 +47,10 @@ enum BorderControl : int32_t {
 
 namespace {
 
-constexpr NumberField kNumberFields[] = {
-    {kCurveEdit, kCurveSpin, kCurveSlider},          {kStepCountEdit, kStepCountSpin, 0},
-    {kOffsetEdit, kOffsetSpin, 0},                   {kOffsetAngleEdit, kOffsetAngleSpin, kOffsetDial},
-    {kDensityEdit, kDensitySpin, 0},                 {kShadowOffsetEdit, kShadowOffsetSpin, 0},
-    {kLightAngleEdit, kLightAngleSpin, kLightDial},
+constexpr NumberField kExtras[] = {
+    {.edit = kCurveEdit, .follower = kCurveSlider},
+    {.edit = kOffsetAngleEdit, .follower = kOffsetDial},
+    {.edit = kLightAngleEdit, .follower = kLightDial},
 };
 
 constexpr std::array<const char*, 4> kStepModeNames = {"自動階調（高密度）", "自動階調（中密度）", "自動階調（低密度）",
@@ -73,7 +69,7 @@ constexpr int32_t kCurvePageSize = 5;
 }  // namespace
 
 BorderPGViewController::BorderPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kBorderDialogId, parent, controller, BorderParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kBorderDialogId, parent, controller, BorderParamKeys(), kExtras) {
   Create(kBorderDialogId, parent);
 }
 

@@ -9,72 +9,44 @@ namespace kaleidon {
 
 constexpr int32_t kCircleDialogId = 670;
 
-// Control ids of dialog 670.
+// The ids of dialog 670 the view names itself (the rows and the template give the other fields).
 enum CircleControl : int32_t {
   kReverseBox = 1571,
-  kAnchorRadialSpin = 1573,
   kAnchorRadialEdit = 1574,
   kAnchorRadialBox = 1576,
   kAnchorAngularBox = 1577,
   kAnchorAngularEdit = 1578,
-  kAnchorAngularSpin = 1579,
   kInRadialBox = 1580,
   kInRadialEdit = 1581,
-  kInRadialSpin = 1582,
   kInAngularBox = 1583,
   kInAngularEdit = 1584,
-  kInAngularSpin = 1585,
   kOutRadialBox = 1586,
   kOutRadialEdit = 1587,
-  kOutRadialSpin = 1588,
   kOutAngularBox = 1589,
   kOutAngularEdit = 1590,
-  kOutAngularSpin = 1591,
   kRandomOrderBox = 1592,
   kRandomBox = 1593,
-  kCountEdit = 1688,
-  kCountSpin = 1689,
   kKeepAngleBox = 1690,
   kFirstBasePoint = 1691,
   kLastBasePoint = 1699,
-  kOffsetHEdit = 1700,
-  kOffsetHSpin = 1701,
-  kOffsetVEdit = 1702,
-  kOffsetVSpin = 1703,
   kCenterBox = 1704,
-  kHeightEdit = 1705,
-  kHeightSpin = 1706,
   kNewSequenceButton = 1948,
 };
 
 namespace {
 
-
-constexpr NumberField kNumberFields[] = {
-    {kCountEdit, kCountSpin},
-    {kHeightEdit, kHeightSpin},
-    {kOffsetHEdit, kOffsetHSpin},
-    {kOffsetVEdit, kOffsetVSpin},
-    {kAnchorRadialEdit, kAnchorRadialSpin},
-    {kAnchorAngularEdit, kAnchorAngularSpin},
-    {kInRadialEdit, kInRadialSpin},
-    {kInAngularEdit, kInAngularSpin},
-    {kOutRadialEdit, kOutRadialSpin},
-    {kOutAngularEdit, kOutAngularSpin},
-};
-
-// Each jitter flag's box and the field of its amount.
+// Each jitter flag's box and the edit of its amount.
 struct JitterControls {
   int32_t box;
-  NumberField amount;
+  int32_t amount;
 };
 constexpr JitterControls kJitterControls[] = {
-    {kAnchorRadialBox, {kAnchorRadialEdit, kAnchorRadialSpin}},
-    {kAnchorAngularBox, {kAnchorAngularEdit, kAnchorAngularSpin}},
-    {kInRadialBox, {kInRadialEdit, kInRadialSpin}},
-    {kInAngularBox, {kInAngularEdit, kInAngularSpin}},
-    {kOutRadialBox, {kOutRadialEdit, kOutRadialSpin}},
-    {kOutAngularBox, {kOutAngularEdit, kOutAngularSpin}},
+    {kAnchorRadialBox, kAnchorRadialEdit},
+    {kAnchorAngularBox, kAnchorAngularEdit},
+    {kInRadialBox, kInRadialEdit},
+    {kInAngularBox, kInAngularEdit},
+    {kOutRadialBox, kOutRadialEdit},
+    {kOutAngularBox, kOutAngularEdit},
 };
 
 constexpr std::array<int32_t, 5> kPlainBoxes = {kKeepAngleBox, kReverseBox, kCenterBox, kRandomOrderBox, kRandomBox};
@@ -82,7 +54,7 @@ constexpr std::array<int32_t, 5> kPlainBoxes = {kKeepAngleBox, kReverseBox, kCen
 }  // namespace
 
 CirclePGViewController::CirclePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kCircleDialogId, parent, controller, CircleParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kCircleDialogId, parent, controller, CircleParamKeys(), {}) {
   Create(kCircleDialogId, parent);
 }
 

@@ -11,34 +11,22 @@ namespace {
 
 constexpr int32_t kEmbossDialogId = 667;
 
-// Control ids of dialog 667.
+// The ids of dialog 667 the view names itself (the rows and the template give the other fields).
 enum EmbossControl : int32_t {
-  kContrastEdit = 1651,
-  kContrastSpin = 1652,
-  kOffsetEdit = 1653,
-  kOffsetSpin = 1654,
   kLightDial = 1655,
   kLightAngleEdit = 1656,
-  kLightAngleSpin = 1657,
-  kStepsEdit = 1658,
-  kStepsSpin = 1659,
   kStyleList = 1660,
   kReverseBox = 1661,
 };
 
-constexpr NumberField kFields[] = {
-    {kContrastEdit, kContrastSpin},
-    {kOffsetEdit, kOffsetSpin},
-    {.edit = kLightAngleEdit, .spin = kLightAngleSpin, .follower = kLightDial},
-    {kStepsEdit, kStepsSpin},
-};
+constexpr NumberField kExtras[] = {{.edit = kLightAngleEdit, .follower = kLightDial}};
 
 constexpr std::array<const char*, 3> kStyleNames = {"通常", "明部のみ", "暗部のみ"};
 
 }  // namespace
 
 EmbossPGViewController::EmbossPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kEmbossDialogId, parent, controller, EmbossParamKeys(), kFields, kLightDial) {
+    : PGNumberFieldsView(kEmbossDialogId, parent, controller, EmbossParamKeys(), kExtras, kLightDial) {
   Create(kEmbossDialogId, parent);
 }
 

@@ -12,8 +12,8 @@ int32_t& IntField(ParamsHeader& record, std::size_t offset) {
   return *reinterpret_cast<int32_t*>(reinterpret_cast<unsigned char*>(&record) + offset);
 }
 
-int32_t DialOf(std::span<const NumberField> numbers) {
-  for (const NumberField& number : numbers)
+int32_t DialOf(std::span<const NumberField> extras) {
+  for (const NumberField& number : extras)
     if (number.follower != 0) return number.follower;
   return 0;
 }
@@ -21,8 +21,8 @@ int32_t DialOf(std::span<const NumberField> numbers) {
 }  // namespace
 
 PGRecordFieldsView::PGRecordFieldsView(const PanelLayout& layout, mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(layout.dialogId, parent, controller, layout.rows, layout.numbers, DialOf(layout.numbers),
-                         layout.unitNumbers),
+    : PGNumberFieldsView(layout.dialogId, parent, controller, layout.rows, layout.numberExtras,
+                         DialOf(layout.numberExtras), layout.unitNumbers),
       layout_(layout) {}
 
 void PGRecordFieldsView::UpdateControls(int32_t) {

@@ -26,7 +26,9 @@ struct PanelChoice {
 struct PanelLayout {
   int32_t dialogId;
   std::span<const RecordKey> rows;
-  std::span<const NumberField> numbers;  // a follower among them is the view's direction dial
+  // What the rows and the template cannot say of the number fields (PGNumberFieldsView); a
+  // follower among them is the view's direction dial.
+  std::span<const NumberField> numberExtras;
   std::span<const int32_t> boxes;  // check boxes, each a row's control
   std::span<const PanelChoice> choices;
   // The record's `reproduceRandom`, for a filter with "乱数列変更" (1948) and the hidden box that

@@ -9,14 +9,6 @@ namespace {
 
 using R = ExplosionPGParams;
 
-constexpr NumberField kNumbers[] = {
-    {1479, 1480},  // 数量
-    {1481, 1482},  // 放射角のゆれ(°)
-    {1486, 1487},  // 中心部の半径
-    {1488, 1489},  // 広がり
-    {1490, 1491},  // 先端のサイズ(%)
-    {1841, 1842},  // 不透明度(%)
-};
 constexpr int32_t kBoxes[] = {1521, 1522};  // 角度を保つ, 中心点を標示
 constexpr PanelChoice kChoices[] = {
     {1483, 1485, offsetof(R, spacing)},   // 減速, 等速, 加速
@@ -24,7 +16,7 @@ constexpr PanelChoice kChoices[] = {
 };
 
 const PanelLayout& Layout() {
-  static const PanelLayout layout{659, ExplosionParamKeys(), kNumbers, kBoxes, kChoices,
+  static const PanelLayout layout{659, ExplosionParamKeys(), {}, kBoxes, kChoices,
                                   offsetof(R, reproduceRandom), 1523};
   return layout;
 }

@@ -13,23 +13,14 @@ namespace kaleidon {
 
 constexpr int32_t kFrameDialogId = 662;
 
-// Control ids of dialog 662.
+// The ids of dialog 662 the view names itself (the rows and the template give the other fields).
 enum FrameControl : int32_t {
-  kHorizontalEdit = 1548,
-  kVerticalEdit = 1549,
   kUnitList = 1550,
-  kHorizontalSpin = 1551,
-  kVerticalSpin = 1552,
   kSideRelativeEdit = 1553,
   kSideAbsoluteEdit = 1554,
   kCornerRelativeEdit = 1555,
   kCornerAbsoluteEdit = 1556,
-  kSideRelativeSpin = 1557,
-  kCornerRelativeSpin = 1558,
-  kSideAbsoluteSpin = 1559,
-  kCornerAbsoluteSpin = 1560,
   kCornerOffsetEdit = 1561,
-  kCornerOffsetSpin = 1562,
   kKeepAngleBox = 1563,
   kCornersBox = 1564,
   kCornerButtonFirst = 1565,  // -100 %, 0 %, 100 %
@@ -37,24 +28,18 @@ enum FrameControl : int32_t {
   kClockwiseButton = 1569,
   kCounterClockwiseButton = 1570,
   kReverseBox = 1571,
-  kAnchorHSpin = 1573,
   kAnchorHEdit = 1574,
   kAnchorHBox = 1576,
   kAnchorVBox = 1577,
   kAnchorVEdit = 1578,
-  kAnchorVSpin = 1579,
   kInHBox = 1580,
   kInHEdit = 1581,
-  kInHSpin = 1582,
   kInVBox = 1583,
   kInVEdit = 1584,
-  kInVSpin = 1585,
   kOutHBox = 1586,
   kOutHEdit = 1587,
-  kOutHSpin = 1588,
   kOutVBox = 1589,
   kOutVEdit = 1590,
-  kOutVSpin = 1591,
   kRandomOrderBox = 1592,
   kRandomBox = 1593,
   kNewSequenceButton = 1948,
@@ -62,31 +47,25 @@ enum FrameControl : int32_t {
 
 namespace {
 
-
-constexpr NumberField kNumberFields[] = {
-    {kHorizontalEdit, kHorizontalSpin}, {kVerticalEdit, kVerticalSpin}, {kCornerOffsetEdit, kCornerOffsetSpin, kCornerSlider},
-    {kAnchorHEdit, kAnchorHSpin},       {kAnchorVEdit, kAnchorVSpin},   {kInHEdit, kInHSpin},
-    {kInVEdit, kInVSpin},               {kOutHEdit, kOutHSpin},         {kOutVEdit, kOutVSpin},
-};
+constexpr NumberField kExtras[] = {{.edit = kCornerOffsetEdit, .follower = kCornerSlider}};
 
 struct JitterControls {
   int32_t box;
-  NumberField amount;
+  int32_t amount;
 };
 constexpr JitterControls kJitterControls[] = {
-    {kAnchorHBox, {kAnchorHEdit, kAnchorHSpin}}, {kAnchorVBox, {kAnchorVEdit, kAnchorVSpin}},
-    {kInHBox, {kInHEdit, kInHSpin}},             {kInVBox, {kInVEdit, kInVSpin}},
-    {kOutHBox, {kOutHEdit, kOutHSpin}},          {kOutVBox, {kOutVEdit, kOutVSpin}},
+    {kAnchorHBox, kAnchorHEdit}, {kAnchorVBox, kAnchorVEdit}, {kInHBox, kInHEdit},
+    {kInVBox, kInVEdit},         {kOutHBox, kOutHEdit},       {kOutVBox, kOutVEdit},
 };
 
 constexpr int32_t kPlainBoxes[] = {kKeepAngleBox, kCornersBox, kReverseBox, kRandomOrderBox, kRandomBox};
 
-// The side and corner steps with their spins, as percentages of the selection's size (up to
+// The side and corner steps, as percentages of the selection's size (up to
 // 20000 %), then as lengths; only the pair of the unit chosen is shown.
-constexpr NumberField kStepFields[] = {{kSideRelativeEdit, kSideRelativeSpin},
-                                       {kCornerRelativeEdit, kCornerRelativeSpin},
-                                       {kSideAbsoluteEdit, kSideAbsoluteSpin},
-                                       {kCornerAbsoluteEdit, kCornerAbsoluteSpin}};
+constexpr NumberField kStepFields[] = {{.edit = kSideRelativeEdit},
+                                       {.edit = kCornerRelativeEdit},
+                                       {.edit = kSideAbsoluteEdit},
+                                       {.edit = kCornerAbsoluteEdit}};
 
 constexpr const char* kUnitNames[] = {"相対送り量(%):", "絶対送り量:"};
 constexpr double kCornerPresets[] = {-100, 0, 100};
@@ -105,7 +84,7 @@ FieldNumber StepForm(int32_t edit) {
 }  // namespace
 
 FramePGViewController::FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kNumberFields, 0, kStepFields) {
+    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kExtras, 0, kStepFields) {
   Create(kFrameDialogId, parent);
 }
 

@@ -16,25 +16,18 @@ using R = GenerationPGParams;
 enum GenerationControl : int32_t {
   kFeedUnitList = 1672,
   kRelativeFeedEdit = 1675,
-  kRelativeFeedSpin = 1676,
   kAbsoluteFeedEdit = 1677,
-  kAbsoluteFeedSpin = 1678,
 };
 
-constexpr NumberField kNumbers[] = {
-    {1673, 1674},        // 数量
-    {1679, 1680},        // 変化率(%)
-    {1682, 1683, 1681},  // 方向(°), with its dial
-    {1684, 1685},        // 方向変化量(°)
-};
+constexpr NumberField kNumberExtras[] = {{.edit = 1682, .follower = 1681}};  // 方向(°), with its dial
 constexpr PanelChoice kChoices[] = {{1686, 1687, offsetof(R, stacking)}};  // 上積み, 下積み
 // The feed: relative in percent, absolute as a length; only the unit's field is shown.
-constexpr NumberField kFeedFields[] = {{kRelativeFeedEdit, kRelativeFeedSpin}, {kAbsoluteFeedEdit, kAbsoluteFeedSpin}};
+constexpr NumberField kFeedFields[] = {{.edit = kRelativeFeedEdit}, {.edit = kAbsoluteFeedEdit}};
 
 constexpr std::array<const char*, 2> kFeedUnitNames = {"相対送り量(%) :", "絶対送り量:"};
 
 const PanelLayout& Layout() {
-  static const PanelLayout layout{669, GenerationParamKeys(), kNumbers, {}, kChoices, std::nullopt, 0, kFeedFields};
+  static const PanelLayout layout{669, GenerationParamKeys(), kNumberExtras, {}, kChoices, std::nullopt, 0, kFeedFields};
   return layout;
 }
 

@@ -15,26 +15,19 @@ namespace kaleidon {
 
 constexpr int32_t kNeonDialogId = 664;
 
-// Control ids of dialog 664.
+// The ids of dialog 664 the view names itself (the rows and the template give the other fields).
 enum NeonControl : int32_t {
   kToneCurveEdit = 1600,
-  kTrackCountEdit = 1601,
-  kTrackCountSpin = 1602,
-  kToneCurveSpin = 1603,
   kToneCurveButtonFirst = 1604,  // -100 %, 0 %, 100 %
   kToneCurveSlider = 1607,
   kReverseToneBox = 1608,
   kContrastEdit = 1609,
-  kContrastSpin = 1611,
   kStepStyleList = 1612,
   kStepCountLabel = 1613,
   kStepCountEdit = 1614,
   kStepCountSpin = 1615,
-  kEccentricityEdit = 1616,
-  kEccentricitySpin = 1617,
   kEccentricDial = 1618,
   kEccentricDirectionEdit = 1619,
-  kEccentricDirectionSpin = 1620,
   kShadowBox = 1621,
   kDensityLabel = 1622,
   kDensityEdit = 1623,
@@ -49,13 +42,9 @@ enum NeonControl : int32_t {
   kGlowBox = 1632,
   kContrastSlider = 1833,
   kAutoLineStyleBox = 1846,
-  kGlowWidthEdit = 1848,
-  kGlowWidthSpin = 1849,
   kGlowCurveEdit = 1850,
-  kGlowCurveSpin = 1851,
   kGlowCurveSlider = 1852,
   kGlowContrastEdit = 1853,
-  kGlowContrastSpin = 1854,
   kGlowContrastSlider = 1855,
   kGlowCurveButtonFirst = 1856,  // -100 %, 0 %, 100 %
   kUniteBox = 1949,
@@ -63,19 +52,13 @@ enum NeonControl : int32_t {
 
 namespace {
 
-constexpr NumberField kNumberFields[] = {
-    {kTrackCountEdit, kTrackCountSpin, 0},
-    {kToneCurveEdit, kToneCurveSpin, kToneCurveSlider},
-    {kContrastEdit, kContrastSpin, kContrastSlider},
-    {kStepCountEdit, kStepCountSpin, 0},
-    {kEccentricityEdit, kEccentricitySpin, 0},
-    {kEccentricDirectionEdit, kEccentricDirectionSpin, kEccentricDial},
-    {kGlowWidthEdit, kGlowWidthSpin, 0},
-    {kGlowCurveEdit, kGlowCurveSpin, kGlowCurveSlider},
-    {kGlowContrastEdit, kGlowContrastSpin, kGlowContrastSlider},
-    {kDensityEdit, kDensitySpin, 0},
-    {kShadowOffsetEdit, kShadowOffsetSpin, 0},
-    {kLightDirectionEdit, kLightDirectionSpin, kLightDial},
+constexpr NumberField kExtras[] = {
+    {.edit = kToneCurveEdit, .follower = kToneCurveSlider},
+    {.edit = kContrastEdit, .follower = kContrastSlider},
+    {.edit = kEccentricDirectionEdit, .follower = kEccentricDial},
+    {.edit = kGlowCurveEdit, .follower = kGlowCurveSlider},
+    {.edit = kGlowContrastEdit, .follower = kGlowContrastSlider},
+    {.edit = kLightDirectionEdit, .follower = kLightDial},
 };
 
 // The sliders with their ranges, then the dials.
@@ -116,7 +99,7 @@ constexpr int32_t kSliderPageSize = 5;
 }  // namespace
 
 NeonPGViewController::NeonPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kNeonDialogId, parent, controller, NeonParamKeys(), kNumberFields) {
+    : PGNumberFieldsView(kNeonDialogId, parent, controller, NeonParamKeys(), kExtras) {
   Create(kNeonDialogId, parent);
 }
 

@@ -20,12 +20,12 @@ void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
 }
 
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
-                                       std::span<const RecordKey> rows, std::span<const NumberField> fields,
+                                       std::span<const RecordKey> rows, std::span<const NumberField> extras,
                                        int32_t dialId, std::span<const NumberField> unitFields)
     : PGViewController(dialogId, parent, controller),
       m_rows(rows),
-      m_fields(fields),
-      m_unitFields(unitFields),
+      m_extras(extras),
+      m_unitExtras(unitFields),
       m_dialId(dialId) {}
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
@@ -50,8 +50,10 @@ void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGNumberFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  for (const auto fields : {m_fields, m_unitFields})
-    for (const NumberField& field : fields) MakeStepSpin(GetDlgItem(field.spin));
+  m_fields = DialogNumberFields(*this, m_rows, m_extras);
+  m_unitFields = DialogNumberFields(*this, {}, m_unitExtras);
+  for (const NumberField& field : m_fields) MakeStepSpin(GetDlgItem(field.spin));
+  for (const NumberField& field : m_unitFields) MakeStepSpin(GetDlgItem(field.spin));
   if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
@@ -124,9 +126,10 @@ void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* 
 }
 
 std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
-  const size_t half = m_unitFields.size() / 2;
-  if (unit == 0) return m_unitFields.first(half);
-  if (unit == 1) return m_unitFields.subspan(half);
+  const std::span<const NumberField> fields = m_unitFields;
+  const size_t half = fields.size() / 2;
+  if (unit == 0) return fields.first(half);
+  if (unit == 1) return fields.subspan(half);
   return {};
 }
 
@@ -155,9 +158,9 @@ std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
   return numbers;
 }
 
-void PGNumberFieldsView::EnableField(const NumberField& field, bool enabled) {
-  GetDlgItem(field.edit)->EnableWindow(enabled);
-  GetDlgItem(field.spin)->EnableWindow(enabled);
+void PGNumberFieldsView::EnableField(int32_t edit, bool enabled) {
+  GetDlgItem(edit)->EnableWindow(enabled);
+  GetDlgItem(FieldOfEdit(edit)->spin)->EnableWindow(enabled);
 }
 
 bool PGNumberFieldsView::Checked(int32_t box) const { return IsDlgButtonChecked(box) == win::button::Checked; }

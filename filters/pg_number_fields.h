@@ -1,9 +1,10 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
 // buttons, bound through the field binder (ui/record_fields.h) to the rows whose controls they are
 // or as the view describes a field that is no row of its own, with a slider or dial that follows a
-// field's number. A field is read when it loses focus, a spin click steps its number and reads it,
-// and a follower writes its position into its edit; after every stored change the controller's
-// live update runs when its box is ticked. Check boxes of rows store their flags the same way.
+// field's number. The fields are those of the rows and the template (DialogNumberFields). A field
+// is read when it loses focus, a spin click steps its number and reads it, and a follower writes
+// its position into its edit; after every stored change the controller's live update runs when
+// its box is ticked. Check boxes of rows store their flags the same way.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,13 @@ namespace kaleidon {
 
 class PGNumberFieldsView : public PGViewController {
  public:
-  // `dialId` 0: the view has no direction dial; a field whose follower is the dial moves it.
-  // `unitFields` are bound like `fields` but shown a unit's at a time (ShowUnitFields): the first
-  // half are those of unit 0 (percentages), the second half those of unit 1 (lengths).
+  // `extras`: what the rows and the template cannot say of the number fields: followers, labels
+  // and fields that are no row of their own. `dialId` 0: the view has no direction dial; a field
+  // whose follower is the dial moves it. `unitFields` are fields that are no row, shown a unit's
+  // at a time (ShowUnitFields): the first half are those of unit 0 (percentages), the second half
+  // those of unit 1 (lengths). Every field's spin is the template's.
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,
-                     std::span<const NumberField> fields, int32_t dialId = 0,
+                     std::span<const NumberField> extras, int32_t dialId = 0,
                      std::span<const NumberField> unitFields = {});
 
   // Shows every number field.
@@ -35,7 +38,8 @@ class PGNumberFieldsView : public PGViewController {
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
-  // The spins keep no value of their own, the dial turns -180..180 counter-clockwise from the top.
+  // Finds the number fields (the spins have their buddies once the controls exist); the spins
+  // keep no value of their own, the dial turns -180..180 counter-clockwise from the top.
   bool OnInitDialog() override;
   void PostNcDestroy() override;
 
@@ -70,7 +74,8 @@ class PGNumberFieldsView : public PGViewController {
   void ShowUnitFields(int32_t unit, bool withNumbers);
   // The numbers the unit fields of `unit` show, read as they would be kept but not kept.
   std::vector<double> UnitNumbersShown(int32_t unit);
-  void EnableField(const NumberField& field, bool enabled);
+  // The field of the edit and its spin.
+  void EnableField(int32_t edit, bool enabled);
   bool Checked(int32_t box) const;
   void ShowCheck(int32_t box);
   // The box's tick into its row's flag, then the live update.
@@ -82,8 +87,11 @@ class PGNumberFieldsView : public PGViewController {
   std::span<const NumberField> UnitFields(int32_t unit) const;
 
   std::span<const RecordKey> m_rows;
-  std::span<const NumberField> m_fields;
-  std::span<const NumberField> m_unitFields;
+  std::span<const NumberField> m_extras;
+  std::span<const NumberField> m_unitExtras;
+  // Found when the dialog is made.
+  std::vector<NumberField> m_fields;
+  std::vector<NumberField> m_unitFields;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
 };

@@ -4,27 +4,19 @@ namespace kaleidon {
 
 constexpr int32_t kShadowDialogId = 665;
 
-// Control ids of dialog 665.
+// The ids of dialog 665 the view names itself (the rows and the template give the other fields).
 enum ShadowControl : int32_t {
-  kDensityEdit = 1632,
-  kDensitySpin = 1633,
-  kOffsetEdit = 1634,
-  kOffsetSpin = 1635,
   kLightDial = 1636,
   kLightAngleEdit = 1637,
-  kLightAngleSpin = 1638,
   kTransparencyEdit = 1639,
-  kTransparencySpin = 1640,
   kTransparencySlider = 1641,
 };
 
 namespace {
 
-constexpr NumberField kNumberFields[] = {
-    {kDensityEdit, kDensitySpin, 0},
-    {kOffsetEdit, kOffsetSpin, 0},
-    {kLightAngleEdit, kLightAngleSpin, kLightDial},
-    {kTransparencyEdit, kTransparencySpin, kTransparencySlider},
+constexpr NumberField kExtras[] = {
+    {.edit = kLightAngleEdit, .follower = kLightDial},
+    {.edit = kTransparencyEdit, .follower = kTransparencySlider},
 };
 
 constexpr int32_t kSliderPageSize = 5;
@@ -32,7 +24,7 @@ constexpr int32_t kSliderPageSize = 5;
 }  // namespace
 
 ShadowPGViewController::ShadowPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kShadowDialogId, parent, controller, ShadowParamKeys(), kNumberFields, kLightDial) {
+    : PGNumberFieldsView(kShadowDialogId, parent, controller, ShadowParamKeys(), kExtras, kLightDial) {
   Create(kShadowDialogId, parent);
 }
 

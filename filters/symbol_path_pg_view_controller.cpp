@@ -54,11 +54,10 @@ namespace {
 using R = MetaBrushPGParams;
 constexpr int kRows = kSymbolPathRowCount;
 
-constexpr NumberField kFields[] = {
-    {1170, 1198}, {1164, 1192}, {1153, 1181}, {kReferenceEdit, kReferenceSpin}, {kFadeStepsEdit, kFadeStepsSpin},
-    {1163, 1191}, {1162, 1190}, {1167, 1195}, {1154, 1182},
-    // The matrix's point amounts (kJitters).
-    {1160, 1188}, {1161, 1189}, {1168, 1196}, {1169, 1197}, {1165, 1193}, {1166, 1194}, {1157, 1185}, {1158, 1186},
+// The matrix's point amounts (kJitters), which are no rows of their own.
+constexpr NumberField kExtras[] = {
+    {.edit = 1160}, {.edit = 1161}, {.edit = 1168}, {.edit = 1169},
+    {.edit = 1165}, {.edit = 1166}, {.edit = 1157}, {.edit = 1158},
 };
 
 // The record's rows in one table, as the number fields read them.
@@ -144,7 +143,7 @@ const Jitter* FindJitter(int32_t edit) {
 }  // namespace
 
 MetaBrushPGViewController::MetaBrushPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kSymbolPathDialogId, parent, controller, SymbolPathRows(), kFields, 0) {
+    : PGNumberFieldsView(kSymbolPathDialogId, parent, controller, SymbolPathRows(), kExtras, 0) {
   Create(kSymbolPathDialogId, parent);
 }
 

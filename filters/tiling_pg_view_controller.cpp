@@ -13,21 +13,15 @@ namespace kaleidon {
 
 constexpr int32_t kTilingDialogId = 661;
 
-// Control ids of dialog 661.
+// The ids of dialog 661 the view names itself (the rows and the template give the other fields).
 enum TilingControl : int32_t {
   kSpacingModeList = 1536,
   kRelativeHEdit = 1528,
-  kRelativeHSpin = 1529,
   kRelativeVEdit = 1530,
-  kRelativeVSpin = 1531,
   kAbsoluteHEdit = 1532,
-  kAbsoluteHSpin = 1533,
   kAbsoluteVEdit = 1534,
-  kAbsoluteVSpin = 1535,
   kStretchMinEdit = 1864,
-  kStretchMinSpin = 1865,
   kStretchMaxEdit = 1866,
-  kStretchMaxSpin = 1867,
   kCheckerboardBox = 1707,
   kSeedFixedBox = 1869,
   kHorizontalRadio = 1836,
@@ -47,17 +41,10 @@ namespace {
 
 using R = TilingPGParams;
 
-constexpr NumberField kFields[] = {
-    {1524, 1525}, {1526, 1527}, {1834, 1835}, {1890, 1895}, {1891, 1896}, {1892, 1897},
-    {1893, 1898}, {1894, 1899}, {1537, 1538}, {1539, 1540}, {1542, 1543}, {1544, 1545},
-    {kStretchMinEdit, kStretchMinSpin}, {kStretchMaxEdit, kStretchMaxSpin},
-};
-// The gaps with their spins, as percentages (up to 20000 % either way), then as lengths; only the
+// The gaps, as percentages (up to 20000 % either way), then as lengths; only the
 // pair of the mode chosen is shown.
-constexpr NumberField kSpacingFields[] = {{kRelativeHEdit, kRelativeHSpin},
-                                          {kRelativeVEdit, kRelativeVSpin},
-                                          {kAbsoluteHEdit, kAbsoluteHSpin},
-                                          {kAbsoluteVEdit, kAbsoluteVSpin}};
+constexpr NumberField kSpacingFields[] = {
+    {.edit = kRelativeHEdit}, {.edit = kRelativeVEdit}, {.edit = kAbsoluteHEdit}, {.edit = kAbsoluteVEdit}};
 
 // The boxes and the first radio button of each pair, with their fields.
 struct Switch {
@@ -93,7 +80,7 @@ FieldNumber SpacingForm(int32_t edit) {
 }  // namespace
 
 TilingPGViewController::TilingPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), kFields, 0, kSpacingFields) {
+    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), {}, 0, kSpacingFields) {
   Create(kTilingDialogId, parent);
 }
 

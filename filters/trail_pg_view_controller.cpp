@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kTrailDialogId = 656;
 
-// Control ids of dialog 656.
+// The ids of dialog 656 the view names itself (the rows and the template give the other fields).
 enum TrailControl : int32_t {
   kStackAbove = 1368,
   kStackBelow = 1369,
@@ -30,28 +30,15 @@ enum TrailControl : int32_t {
   kStrokeNoneButton = 1383,
   kFillModel = 1404,
   kStrokeModel = 1405,
-  kDensityEdit = 1385,
-  kDensitySpin = 1386,
-  kOpacityEdit = 1387,
-  kOpacitySpin = 1388,
   kRotationEdit = 1389,
-  kRotationSpin = 1390,
   kSizeHEdit = 1391,
-  kSizeHSpin = 1392,
   kSizeVEdit = 1395,
-  kSizeVSpin = 1396,
   kStartEdit = 1400,
-  kStartSpin = 1401,
   kStepsEdit = 1402,
-  kStepsSpin = 1403,
   kCenterDirectionEdit = 1406,
-  kCenterDirectionSpin = 1407,
   kCenterOffsetEdit = 1408,
-  kCenterOffsetSpin = 1409,
   kTailDirectionEdit = 1412,
-  kTailDirectionSpin = 1413,
   kTailOffsetEdit = 1414,
-  kTailOffsetSpin = 1415,
   kShowCenterBox = 1862,
   kSwapButton = 1924,
   kFillPicture = 1397,
@@ -82,18 +69,14 @@ constexpr int32_t kTargetPictures[] = {807, 808, 809, 810};
 // Pictures of the modes other than 2, by mode: fill, stroke.
 constexpr int32_t kModePictures[2][4] = {{815, 800, -1, 814}, {816, 801, -1, 817}};
 
-constexpr NumberField kFields[] = {
-    {kStartEdit, kStartSpin},
-    {kStepsEdit, kStepsSpin},
-    {kDensityEdit, kDensitySpin},
-    {kOpacityEdit, kOpacitySpin},
-    {kRotationEdit, kRotationSpin, kRotationSlider},
-    {kCenterDirectionEdit, kCenterDirectionSpin, kCenterDirectionDial},
-    {kCenterOffsetEdit, kCenterOffsetSpin, kCenterOffsetSlider},
-    {kTailDirectionEdit, kTailDirectionSpin, kTailDirectionDial},
-    {kTailOffsetEdit, kTailOffsetSpin, kTailOffsetSlider},
-    {kSizeHEdit, kSizeHSpin, kSizeHSlider},
-    {kSizeVEdit, kSizeVSpin, kSizeVSlider},
+constexpr NumberField kExtras[] = {
+    {.edit = kRotationEdit, .follower = kRotationSlider},
+    {.edit = kCenterDirectionEdit, .follower = kCenterDirectionDial},
+    {.edit = kCenterOffsetEdit, .follower = kCenterOffsetSlider},
+    {.edit = kTailDirectionEdit, .follower = kTailDirectionDial},
+    {.edit = kTailOffsetEdit, .follower = kTailOffsetSlider},
+    {.edit = kSizeHEdit, .follower = kSizeHSlider},
+    {.edit = kSizeVEdit, .follower = kSizeVSlider},
 };
 
 bool IsSize(int32_t edit) { return edit == kSizeHEdit || edit == kSizeVEdit; }
@@ -112,7 +95,7 @@ const char* ModelName(int32_t kind) {
 }  // namespace
 
 TrailPGViewController::TrailPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kTrailDialogId, parent, controller, TrailParamKeys(), kFields, 0) {
+    : PGNumberFieldsView(kTrailDialogId, parent, controller, TrailParamKeys(), kExtras, 0) {
   Create(kTrailDialogId, parent);
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
+#include "platform/win/controls.h"
+#include "platform/win/window.h"
 #include "ui/typed_number.h"
 #include "ui/view_controller.h"
 #include "ui/window_utilities.h"
@@ -59,6 +62,35 @@ const NumberField* NumberFieldOfSpin(std::span<const NumberField> fields, int32_
   for (const NumberField& field : fields)
     if (field.spin == spin) return &field;
   return nullptr;
+}
+
+std::vector<NumberField> DialogNumberFields(const mfc::CWnd& dialog, std::span<const RecordKey> rows,
+                                            std::span<const NumberField> extras) {
+  std::map<win::Window, int32_t> spinOfBuddy;
+  for (const win::Window child : win::childrenOf(dialog.GetSafeHwnd()))
+    if (win::className(child) == win::kUpDownClass)
+      if (const win::Window buddy = win::windowFromParam(win::sendMessage(child, win::up_down::GetBuddy, 0, 0)))
+        spinOfBuddy[buddy] = win::controlId(child);
+  const auto spinOf = [&](int32_t edit) {
+    const mfc::CWnd* control = dialog.GetDlgItem(edit);
+    const auto spin = control != nullptr ? spinOfBuddy.find(control->GetSafeHwnd()) : spinOfBuddy.end();
+    return spin != spinOfBuddy.end() ? spin->second : 0;
+  };
+  std::vector<NumberField> fields;
+  for (const RecordKey& row : rows)
+    for (const int32_t edit : {row.control, row.controlV})
+      if (const int32_t spin = edit != 0 ? spinOf(edit) : 0) fields.push_back({edit, spin});
+  const size_t rowFields = fields.size();
+  for (NumberField extra : extras) {
+    const auto on = std::find_if(fields.begin(), fields.begin() + rowFields,
+                                 [&](const NumberField& field) { return field.edit == extra.edit; });
+    extra.spin = spinOf(extra.edit);
+    if (on != fields.begin() + rowFields)
+      *on = extra;
+    else
+      fields.push_back(extra);
+  }
+  return fields;
 }
 
 const RecordKey* RowOfFieldEdit(std::span<const RecordKey> rows, int32_t edit, int* part) {

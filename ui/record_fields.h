@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/mfc/wnd.h"
 #include "presets/record_table.h"
@@ -20,17 +21,26 @@
 
 namespace kaleidon {
 
-// An edit showing a row's number, its spin button, the slider or dial that shows the number too
-// and the label shown and hidden with the field (0: none).
+// An edit showing a row's number, its spin button (0: the one the template gives the edit, see
+// DialogNumberFields), the slider or dial that shows the number too and the label shown and hidden
+// with the field (0: none).
 struct NumberField {
   int32_t edit;
-  int32_t spin;
+  int32_t spin = 0;
   int32_t follower = 0;
   int32_t label = 0;
 };
 
 const NumberField* NumberFieldOfEdit(std::span<const NumberField> fields, int32_t edit);
 const NumberField* NumberFieldOfSpin(std::span<const NumberField> fields, int32_t spin);
+
+// The number fields of a made dialog, so that a field is said only by its row and the template:
+// every row whose control (or a point's second control) is the buddy of one of the dialog's spins,
+// in the rows' order, then each of `extras` on no such row. An extra says what no row or template
+// can: a follower or label (merged into its row's field by edit), or a field that is no row of its
+// own. Every field's spin is the dialog's spin whose buddy is its edit.
+std::vector<NumberField> DialogNumberFields(const mfc::CWnd& dialog, std::span<const RecordKey> rows,
+                                            std::span<const NumberField> extras);
 
 // The row whose control (or second control) the edit is, and which part of it the edit shows:
 // 0 the number or a point's h, 1 a point's v. Null when no row has the control.
