@@ -222,6 +222,7 @@ TEST_F(ControlsTest, SpinButtonsAskFirstAndLeaveTheFocusWithTheirBuddy) {
   Window spin = control(kUpDownClass, 11, {0, 0, 16, 20}, up_down::AutoBuddy | up_down::AlignRight | up_down::ArrowKeys);
   EXPECT_EQ(rectInParent(e), (Rect{0, 0, 64, 20})) << "the buddy gives up the spin's width";
   EXPECT_EQ(rectInParent(spin), (Rect{64, 0, 80, 20}));
+  EXPECT_EQ(windowFromParam(sendMessage(spin, up_down::GetBuddy)), e) << "the control made before it";
   sendMessage(spin, up_down::SetRange, static_cast<WParam>(static_cast<intptr_t>(INT32_MIN)), INT32_MAX);
   setFocus(e);
   take();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -228,13 +229,17 @@ std::optional<CssColor> parseCssColor(std::string_view text) {
 
 std::string cssColorText(const doc::ThreeColor& color) {
   const double channels[3] = {color.red, color.green, color.blue};
-  const PercentChannel percents[3] = {percentChannel(channels[0]), percentChannel(channels[1]),
-                                      percentChannel(channels[2])};
-  // A byte's worth, or a percentage that reads back as one, is written as the byte.
+  // A byte's worth, or a channel whose percentage reads back as one, is written as the byte; the
+  // percentage is worked out only for a channel off the bytes.
+  std::optional<PercentChannel> percents[3];
   double bytes[3];
   bool onGrid = true;
   for (int i = 0; i < 3; ++i) {
-    bytes[i] = onByteGrid(channels[i]) ? channels[i] : percents[i].channel;
+    bytes[i] = channels[i];
+    if (!onByteGrid(bytes[i])) {
+      percents[i] = percentChannel(channels[i]);
+      bytes[i] = percents[i]->channel;
+    }
     onGrid = onGrid && onByteGrid(bytes[i]);
   }
   if (onGrid) {
@@ -248,7 +253,8 @@ std::string cssColorText(const doc::ThreeColor& color) {
     return text;
   }
   std::string text = "rgb(";
-  for (int i = 0; i < 3; ++i) text += percents[i].text + (i < 2 ? "%, " : "%)");
+  for (int i = 0; i < 3; ++i)
+    text += (percents[i] ? percents[i]->text : percentChannel(channels[i]).text) + (i < 2 ? "%, " : "%)");
   return text;
 }
 
