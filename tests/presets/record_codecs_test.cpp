@@ -452,13 +452,14 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   FractalizeParams fractalize = NewRecord<FractalizeParams>("KALEIDON4_PST_Fractalize.txt");
   fractalize.generator = 4;
   fractalize.level = 2;
-  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\nL\t250\r\nD\t1000\r\n", fractalize.header, 0);
+  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\nL\t250\r\nD\t1000\r\nB\t-1e300\r\n", fractalize.header, 0);
   EXPECT_EQ(fractalize.generator, 0);  // drawn as shape 1
-  EXPECT_EQ(fractalize.level, 2);
+  EXPECT_EQ(fractalize.level, 14);     // the dialog's ranges, as it shows them
   EXPECT_EQ(fractalize.gapSpaceRatio, 100);
-  EXPECT_EQ(fractalize.density, 1000);
+  EXPECT_EQ(fractalize.density, 144);
+  EXPECT_EQ(fractalize.genHeight, -20000);
   DecodeParams("$\t\r\nC\t99999999999\r\n", fractalize.header, 0);
-  EXPECT_EQ(fractalize.level, 2);  // held at the field type's end, which the list does not name
+  EXPECT_EQ(fractalize.level, 14);  // held at the field type's end, then at the dialog's
 
   MetaBrushPGParams symbol = NewRecord<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt");
   SetDefaultMetaBrushParams(symbol);
