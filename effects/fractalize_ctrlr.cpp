@@ -113,9 +113,10 @@ bool HasSelectedPath() {
   return found;
 }
 
-// Reads the recorded keys, in the action's order; a key a record text may lack (its row has a value
-// for a missing key) may be missing here too and takes its default. Throws sdk::HostError for
-// another key that cannot be read.
+// Reads the recorded keys, in the action's order, each through its row's gate: held to the
+// dialog's range, or refused (not finite) with sdk::kBadParameter. A key a record text may lack (its
+// row has a value for a missing key) may be missing here too and takes its default. Throws
+// sdk::HostError for another key that cannot be read.
 void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
   const PlayedAction played(value);
   ForEachActionRow(kFractalizeAction, FractalizeParamKeys(), params.header, [&](const RecordKey& row) {
@@ -124,7 +125,7 @@ void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
       if (!row.whenMissing) throw sdk::HostError(error);
       number = *row.byDefault;
     }
-    StoreField(params.header, row, number);
+    StoreField(params.header, row, AdmittedOrRefused(row, number));
   });
 }
 
@@ -308,7 +309,6 @@ sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, Fractal
   } catch (const sdk::HostError& error) {
     return error.code();
   }
-  AdmitFractalizeParams(*replayed);
   if (!message.showDialog) return FractalizeSelectedPaths(*replayed);
   // The dialog starts from the replayed values; Cancel gives the user's own settings back.
   const FractalizeParams own = controller.params();

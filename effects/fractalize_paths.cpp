@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "effects/fractalize_shapes.h"
+#include "geometry/path_segment.h"
 #include "presets/record_table.h"
 #include "suites/host_suites.h"
 
@@ -260,8 +261,10 @@ double FractalizeDetailLength(const FractalizeParams& params) {
   return std::max(0.5, 72 / params.density);
 }
 
-sdk::ErrorCode FractalizeSubdivideSegments(const FractalizeParams& params, sdk::ArtHandle path, FractalSegment* work,
-                                           int32_t& count) {
+namespace {
+
+// The subdivision; kTooManyAnchors, with no count, when its pieces would not fit.
+sdk::ErrorCode Subdivide(const FractalizeParams& params, sdk::ArtHandle path, FractalSegment* work, int32_t& count) {
   count = 0;
   int32_t n = 0;
   if (const sdk::ErrorCode error = sPath->getPathSegmentCount(path, &n)) return error;
@@ -277,24 +280,24 @@ sdk::ErrorCode FractalizeSubdivideSegments(const FractalizeParams& params, sdk::
   work[0].replace = 0;
   int32_t j = 0;
   for (int32_t segment = 0; segment + 1 < n; ++segment) {
-    if (j >= kFractalEntryLimit) return sdk::kNoError;
+    if (j >= kFractalEntryLimit) return kTooManyAnchors;
     PathSegment end = old[segment + 1];
     const int32_t made = CutSegment(params, work, j, end);
-    if (made < 0 || j + made + 1 >= kFractalEntryLimit) return sdk::kNoError;
+    if (made < 0 || j + made + 1 >= kFractalEntryLimit) return kTooManyAnchors;
     j += made + 1;
     static_cast<PathSegment&>(work[j]) = end;
     work[j].replace = 0;
   }
   int32_t entries = j + 1;
   if (closed) {
-    if (j >= kFractalEntryLimit) return sdk::kNoError;
+    if (j >= kFractalEntryLimit) return kTooManyAnchors;
     PathSegment end = work[0];
     const int32_t made = CutSegment(params, work, j, end);
-    if (made < 0) return sdk::kNoError;
+    if (made < 0) return kTooManyAnchors;
     work[0].in = end.in;
     entries = j + made + 1;
   }
-  if (entries >= kFractalPointLimit) return sdk::kNoError;
+  if (entries >= kFractalPointLimit) return kTooManyAnchors;
   if (const double f = Distortion(params); f != 0) {
     for (int32_t i = 0; i < entries; ++i) Jitter(work[i], f);
   }
@@ -302,15 +305,35 @@ sdk::ErrorCode FractalizeSubdivideSegments(const FractalizeParams& params, sdk::
   return sdk::kNoError;
 }
 
+}  // namespace
+
+sdk::ErrorCode FractalizeSubdivideSegments(const FractalizeParams& params, sdk::ArtHandle path, FractalSegment* work,
+                                           int32_t& count) {
+  const sdk::ErrorCode error = Subdivide(params, path, work, count);
+  return error == kTooManyAnchors ? sdk::kNoError : error;
+}
+
 namespace {
+
+// What became of a path that kept its shape without an error: the values drew nothing on it, its
+// pieces not fitting (kTooManyAnchors) or its points passing what a number holds (kMapOverflow);
+// 0 when it was drawn or its art gives nothing to draw (fewer than two anchors).
+struct PathOutcome {
+  bool drawn = false;
+  sdk::ErrorCode undrawn = sdk::kNoError;
+};
 
 // The fractal of one path with `source` (kFractalSegmentSlots entries) as its working array; the
 // parameters are admitted already.
 sdk::ErrorCode FractalizePathIn(const FractalizeParams& params, const PathSegment* generator, int32_t pieces,
-                                sdk::ArtHandle path, const HostArray<FractalSegment>& source) {
+                                sdk::ArtHandle path, const HostArray<FractalSegment>& source, PathOutcome& outcome) {
   if (generator == nullptr || pieces < 2) return sdk::kNoError;
   int32_t count = 0;
-  if (const sdk::ErrorCode error = FractalizeSubdivideSegments(params, path, source.get(), count)) return error;
+  if (const sdk::ErrorCode error = Subdivide(params, path, source.get(), count)) {
+    if (error != kTooManyAnchors) return error;
+    outcome.undrawn = error;
+    return sdk::kNoError;
+  }
   if (count < 2 || count > kFractalPointLimit) return sdk::kNoError;
   bool closed = false;
   if (const sdk::ErrorCode error = sPath->getPathClosed(path, &closed)) return error;
@@ -341,9 +364,13 @@ sdk::ErrorCode FractalizePathIn(const FractalizeParams& params, const PathSegmen
   for (int32_t i = 0; i < n; ++i) {
     result[i] = target[i];
     // A fractal that overflowed is not written; the path keeps its shape.
-    if (!IsFinite(result[i])) return sdk::kNoError;
+    if (!IsFinite(result[i])) {
+      outcome.undrawn = kMapOverflow;
+      return sdk::kNoError;
+    }
   }
   if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, n)) return error;
+  outcome.drawn = true;
   return sPath->setPathSegments(path, 0, n, result.get());
 }
 
@@ -355,7 +382,10 @@ sdk::ErrorCode FractalizeArtIn(const FractalizeParams& params, const PathSegment
                                sdk::ArtHandle art, const HostArray<FractalSegment>& work) {
   int16_t type = 0;
   if (const sdk::ErrorCode error = sArt->getArtType(art, &type)) return error;
-  if (type == kArtPath) return FractalizePathIn(params, generator, pieces, art, work);
+  if (type == kArtPath) {
+    PathOutcome outcome;
+    return FractalizePathIn(params, generator, pieces, art, work, outcome);
+  }
   if (type != kArtGroup && type != kArtCompoundPath) return sdk::kNoError;
   sdk::ArtHandle child = nullptr;
   if (const sdk::ErrorCode error = sArt->getArtFirstChild(art, &child)) return error;
@@ -381,7 +411,8 @@ sdk::ErrorCode FractalizePath(const FractalizeParams& given, const PathSegment* 
   AdmitFractalizeParams(params);
   const HostArray<FractalSegment> work(kFractalSegmentSlots, kWorkName);
   if (work.result() != sdk::kNoError) return work.result();
-  return FractalizePathIn(params, generator, pieces, path, work);
+  PathOutcome outcome;
+  return FractalizePathIn(params, generator, pieces, path, work, outcome);
 }
 
 sdk::ErrorCode FractalizeArtTree(const FractalizeParams& given, const PathSegment* generator, int32_t pieces,
@@ -414,15 +445,22 @@ sdk::ErrorCode FractalizeSelectedPaths(const FractalizeParams& given) {
   if (matched.count == 0) return kNoPathSelected;
   const HostArray<FractalSegment> work(kFractalSegmentSlots, kWorkName);
   if (work.result() != sdk::kNoError) return work.result();
+  bool drawn = false;
+  sdk::ErrorCode undrawn = sdk::kNoError;
   for (int32_t i = 0; i < matched.count; ++i) {
     int16_t type = 0;
     if (const sdk::ErrorCode error = sArt->getArtType(matched.arts[i], &type)) return error;
     if (type != kArtPath) continue;
-    if (const sdk::ErrorCode error = FractalizePathIn(params, generator.get(), pieces, matched.arts[i], work)) {
+    PathOutcome outcome;
+    if (const sdk::ErrorCode error =
+            FractalizePathIn(params, generator.get(), pieces, matched.arts[i], work, outcome)) {
       return error;
     }
+    drawn = drawn || outcome.drawn;
+    if (undrawn == sdk::kNoError) undrawn = outcome.undrawn;
   }
-  return sdk::kNoError;
+  // Values that draw on none of the paths are a failure, not a run that changed nothing.
+  return drawn ? sdk::kNoError : undrawn;
 }
 
 }  // namespace kaleidon

@@ -47,7 +47,9 @@ sdk::ErrorCode FractalizeArtTree(const FractalizeParams& params, const sdk::Path
                                  sdk::ArtHandle art);
 
 // The filter: seeds the host's random generator (reusing the current seed once when asked to),
-// parses the generator and fractalizes every selected path; kNoPathSelected without one.
+// parses the generator and fractalizes every selected path; kNoPathSelected without one. Values
+// that draw on none of them fail: kTooManyAnchors when a path's pieces would not fit, kMapOverflow
+// when its points would pass what a number holds.
 sdk::ErrorCode FractalizeSelectedPaths(const FractalizeParams& params);
 
 }  // namespace kaleidon

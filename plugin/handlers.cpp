@@ -32,6 +32,17 @@ constexpr const char* kEffectUndoTexts[kEffectCount] = {"フラクタル化 効�
                                                        "レンズ 効果"};
 constexpr char kFilterUndoText[] = "フラクタル化 フィルター";
 
+// The fractalize filter's run, from its menu or replayed, ends alike: its error alert, or its undo
+// text.
+sdk::ErrorCode EndFilterRun(sdk::ErrorCode result) {
+  if (result != sdk::kNoError) {
+    ShowErrorAlert(result);
+    return result;
+  }
+  SetUndoText(kFilterUndoText, true);
+  return sdk::kNoError;
+}
+
 constexpr char kExpandAppearanceQuestion[] =
     "結果のオブジェクトに「アピアランスを分割」を適用します。\nライブ効果は失われますがよろしいですか？";
 constexpr char kExpandAppearanceKey[] = "_ZvBT_KALEIDON6_ExpandAppearanceConfirm_";
@@ -383,12 +394,7 @@ sdk::ErrorCode KALEIDON4Plugin::OnFilterGo(sdk::MessageHeader* message) {
       effectCtrlrs[0] == nullptr) {
     return sdk::kNoError;
   }
-  if (const sdk::ErrorCode error = effectCtrlrs[0]->GoFilter(filter)) {
-    ShowErrorAlert(error);
-    return error;
-  }
-  SetUndoText(kFilterUndoText, true);
-  return sdk::kNoError;
+  return EndFilterRun(effectCtrlrs[0]->GoFilter(filter));
 }
 
 sdk::ErrorCode KALEIDON4Plugin::OnLiveEffectEditParameters(sdk::MessageHeader* message) {
@@ -453,7 +459,7 @@ sdk::ErrorCode KALEIDON4Plugin::OnDoAction(sdk::MessageHeader* message) {
   if (const sdk::ErrorCode error = RunSecondStageOnDemand()) return error;
   if (*id != kActionFractalize) return PlayRecordedAction(*id, action);
   auto* fractalize = static_cast<FractalizeEffectCtrlr*>(effectCtrlrs[kEffectFractalize]);
-  return fractalize != nullptr ? FractalizePlayAction(action, *fractalize) : sdk::kNoError;
+  return fractalize != nullptr ? EndFilterRun(FractalizePlayAction(action, *fractalize)) : sdk::kNoError;
 }
 
 // ---- Annotation

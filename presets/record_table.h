@@ -56,7 +56,9 @@ inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 // it makes of it (a count of 0 makes no copies, an angle past a half turn is an angle). A row guards
 // only what the feature cannot take: a number that is a divisor, sizes memory or work, or would
 // make what no document holds (an ink outside 0..1, a stroke width below 0) is held at the bound
-// (Guard); a choice whose feature names no other value is refused (OneOf).
+// (Guard); a number whose feature has no result of its own past the panel's range is held to that
+// range, as the panel holds it (HeldToRange); a choice whose feature names no other value is
+// refused (OneOf).
 struct RecordKey {
   // What a reader does with a number beyond the bounds it takes.
   enum class Beyond : uint8_t { kHeld, kRefused };
@@ -126,6 +128,9 @@ struct RecordKey {
     k.beyond = Beyond::kHeld;
     return k;
   }
+  // What a reader takes is held to the panel's range, as the panel holds what a user types: for a
+  // number whose feature has no result of its own beyond that range. Follows the range.
+  constexpr RecordKey HeldToRange() const { return Guard(low, high); }
   // The built-in default, as the record keeps it.
   constexpr RecordKey Default(double value) const {
     RecordKey k = *this;

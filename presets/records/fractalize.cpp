@@ -11,17 +11,22 @@ namespace kaleidon {
 namespace {
 
 using R = FractalizeParams;
+// The controls are those of the fractalize dialog (657). Every number is held to the dialog's range
+// whatever its source (a preset, an instance's dictionary, a replayed action), as the dialog holds
+// what is typed and shows a level: past it a height compounds level by level beyond what a number
+// holds, a distortion throws the points far off, a skip below 0 or past 100 % cuts pieces of
+// negative length, and a level or a density asks for more points than a path holds.
 constexpr RecordKey kKeys[] = {
-    // A generator outside the list draws shape 1.
+    // A generator outside the list draws shape 1, and the dialog shows it so.
     KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator").Action("gene"),
-    KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).Default(100).Dictionary("genHeight")
-        .Action("genH").Control(1423, 1, 3),
-    KALEIDON_KEY(R, "C", RecordULong, level).OneOf(1, 14).Default(1).Dictionary("level")
+    KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).HeldToRange().Default(100)
+        .Dictionary("genHeight").Action("genH").Control(1423, 1, 3),
+    KALEIDON_KEY(R, "C", RecordULong, level).Clamp(1, 14).HeldToRange().Default(1).Dictionary("level")
         .Action("levl", sdk::kActionInteger),
-    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).Default(5).Dictionary("density").Action("dens")
-        .Control(1426, 1, 3),
-    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).Default(0).Dictionary("uneven").Action("unev")
-        .Control(1428, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).HeldToRange().Default(5).Dictionary("density")
+        .Action("dens").Control(1426, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).HeldToRange().Default(0).Dictionary("uneven")
+        .Action("unev").Control(1428, 1, 3),
     KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit")
         .Action("uneU", sdk::kActionInteger),
     KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH").Action("rvsH")
@@ -31,11 +36,9 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0).Dictionary("constantSize")
         .Action("cnSz").Control(1917),
     KALEIDON_KEY(R, "K", RecordInt, seed),
-    // A skip is a share of its piece: beyond 0..100 % the subdivision's pieces and skips take
-    // lengths below 0.
-    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
+    KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).HeldToRange().Default(0)
         .Dictionary("gapSpaceRatio").Action("skSz").Control(1914, 1, 3),
-    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).Guard(0, 100).Default(0)
+    KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).HeldToRange().Default(0)
         .Dictionary("shiftGapRatio").Action("shPs").Control(1919, 1, 3),
     // Off when a replay lacks it; a record text without it reads it from the amount.
     KALEIDON_KEY(R, "N", RecordBool, uneven_f).Missing(0).Default(0).Dictionary("uneven_f").Action("unvF")

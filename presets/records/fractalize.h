@@ -35,8 +35,8 @@ void SetDefaultFractalizeParams(FractalizeParams& block);
 void WriteFractalizeParams(std::string& text, FractalizeParams& block);
 void ReadFractalizeParams(std::string_view text, FractalizeParams& block, PresetIndex index);
 
-// Brings every number into the dialog's range; one that is not finite, or a shape or level
-// outside 1..14, takes its built-in default (shape 1).
+// Holds every number to the dialog's range, the level to 1..14 as the dialog shows it; one that is
+// not finite takes its built-in default. A shape outside 1..14 stays: it draws shape 1.
 void AdmitFractalizeParams(FractalizeParams& block);
 
 // Fills the record from an instance's dictionary (one that holds "generator"), by the rows'

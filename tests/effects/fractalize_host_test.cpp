@@ -86,10 +86,13 @@ class FractalizeInHost : public kaleidon::testing::HostScriptTest {
 };
 
 TEST_F(FractalizeInHost, AReplayFractalizesEverySelectedPathAndUndoRedoGiveItBack) {
-  const HostOutcome outcome = runOn("line square group compound",
-                                    "save before.json\n" + Replay() +
-                                        "save applied.json\nundo\nsave undone.json\nredo\nsave redone.json\n");
+  const HostOutcome outcome =
+      runOn("line square group compound", "save before.json\n" + Replay() +
+                                              "save applied.json\ndump host.json\nundo\nsave undone.json\nredo\n"
+                                              "save redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  // The undo step is named as the filter's from its menu.
+  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "KALEIDON6: フラクタル化 フィルター");
   const auto before = Paths(document("before.json"));
   const auto applied = Paths(document("applied.json"));
   // A 100 pt line: six peaks of 16.667 pt, 13 anchors.
@@ -127,49 +130,71 @@ TEST_F(FractalizeInHost, TheSameSeedGivesTheSameArt) {
   EXPECT_NE(plain.at("line")["segments"], distorted.at("line")["segments"]);
 }
 
-TEST_F(FractalizeInHost, HostileRecordedValuesAreBroughtIntoRange) {
+// Every recorded value is held as the dialog holds it (the level as its list shows it), so a
+// replay draws what the dialog would.
+TEST_F(FractalizeInHost, HostileRecordedValuesAreHeldAsTheDialogHoldsThem) {
   struct Case {
     std::map<std::string, std::string> keys;
     std::size_t lineAnchors;  // of the 100 pt line
   };
   const Case cases[] = {
-      {{{"levl", "0"}}, 13},                      // refused: one level
-      {{{"levl", "99"}}, 13},                     // refused: one level
+      {{{"levl", "0"}}, 13},                      // one level
       {{{"levl", "-3"}}, 13},
       {{{"dens", "1e9"}}, 401},                   // 144 per inch: 200 pieces of 0.5 pt
       {{{"dens", "0"}}, 3},                       // one piece
       {{{"dens", "-7"}}, 3},
       {{{"gene", "99"}}, 13},                     // shape 1, also three anchors
-      {{{"genH", "1e300#Prc"}}, 13},
+      {{{"genH", "1e300#Prc"}}, 13},              // 20000 %
+      {{{"genH", "1e308#Prc"}, {"levl", "2"}}, 25},  // 20000 % at two levels: 2 x 2 x 6 + 1 points
+      {{{"genH", "-1e308#Prc"}, {"levl", "2"}}, 25},
       {{{"skSz", "1e9#Prc"}, {"shPs", "-4#Prc"}}, 19},  // skips of 100 %: 6 solids, 6 skips
       {{{"unvF", "1"}, {"unev", "1e12#Prc"}}, 13},
   };
-  for (const Case& c : cases) {
+  // One process, each case on the document opened afresh.
+  std::string script;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    script += "open source.svg\nselect line square\n" + Replay(cases[i].keys) + "save case" + std::to_string(i) +
+              ".json\n";
+  const HostOutcome outcome = run(script);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.keys.begin()->first + "=" + c.keys.begin()->second);
-    const HostOutcome outcome = runOn("line square", Replay(c.keys) + "save applied.json\n");
-    ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const auto applied = Paths(document("applied.json"));
+    const auto applied = Paths(document("case" + std::to_string(i) + ".json"));
     EXPECT_EQ(applied.at("line")["segments"].size(), c.lineAnchors);
     for (const auto& [name, path] : applied) EXPECT_TRUE(AllFinite(path)) << name;
   }
 }
 
+// A replay that cannot run, or whose values draw on none of the selected paths, ends with the
+// filter's error rather than success.
 TEST_F(FractalizeInHost, FailedReplaysSayWhy) {
+  write("long.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
+<path id="long" d="M 0 100 L 20000 100" stroke="black" fill="none"/>
+</svg>
+)");
   struct Case {
     const char* what;
+    std::string file;
     std::string selection;
     std::string replay;
     const char* answer;
   };
   const Case cases[] = {
-      {"nothing selected", "none", Replay(), "'!sel'"},
+      {"nothing selected", "source.svg", "none", Replay(), "'!sel'"},
       // 13 pieces of the 100 pt line, shape 9 at level 5: 5^5 x 13 + 1 points.
-      {"too many points", "line", Replay({{"gene", "9"}, {"levl", "5"}, {"dens", "10"}}), "'SEGM'"},
-      {"a required key missing", "line", Replay({{"levl", ""}}), "the plug-in answered"},
+      {"too many points", "source.svg", "line", Replay({{"gene", "9"}, {"levl", "5"}, {"dens", "10"}}), "'SEGM'"},
+      // Held at 14 levels: 2^14 x 6 + 1 points.
+      {"a level past the list", "source.svg", "line", Replay({{"levl", "99"}}), "'SEGM'"},
+      // 40,000 pieces of 0.5 pt do not fit a path: nothing is drawn.
+      {"too many pieces", "long.svg", "long", Replay({{"dens", "144"}}), "'SEGM'"},
+      {"a required key missing", "source.svg", "line", Replay({{"levl", ""}}), "the plug-in answered"},
+      {"a height that is no number", "source.svg", "line", Replay({{"genH", "nan#Prc"}}), "'PARM'"},
+      {"a unit past the two", "source.svg", "line", Replay({{"uneU", "5"}}), "'PARM'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const HostOutcome outcome = runOn(c.selection, c.replay);
+    const HostOutcome outcome = run("open " + c.file + "\nselect " + c.selection + "\n" + c.replay);
     EXPECT_NE(outcome.status, 0);
     EXPECT_NE(outcome.errors.find(c.answer), std::string::npos) << outcome.errors;
   }
@@ -272,7 +297,7 @@ TEST_F(FractalizeInHost, HostileStoredValuesAreHeldToTheDialogsRanges) {
     std::size_t anchors;  // of the line's live result
   };
   const Case cases[] = {
-      {"effects set line 0 level integer 99\n", 13},
+      {"effects set line 0 level integer 99\n", 2},  // 14 levels: too many points, the line as it was
       {"effects set line 0 level integer -2\n", 13},
       {"effects set line 0 density real 1e9\n", 401},
       {"effects set line 0 density real -5\n", 3},

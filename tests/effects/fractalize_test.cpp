@@ -585,7 +585,8 @@ TEST_F(Fractalize, RecordFromAnInstanceDictionary) {
     EXPECT_NE(alert.text.find("旧「KALEIDON4: フラクタル化 効果」"), std::string::npos);
   }
   EXPECT_EQ(warnings, 1u);
-  // Values no dialog offers: kept where the geometry defines them, a level beyond the list not taken.
+  // Values no dialog offers: held as the dialog holds them, the level as its list shows it; a shape
+  // beyond the list is kept and drawn as shape 1.
   const sdk::DictionaryHandle hostile = app.effects().newDictionary();
   ASSERT_EQ(sDictionary->setInteger(hostile, "generator", 40), sdk::kNoError);
   ASSERT_EQ(sDictionary->setInteger(hostile, "level", 1000), sdk::kNoError);
@@ -595,11 +596,11 @@ TEST_F(Fractalize, RecordFromAnInstanceDictionary) {
   ASSERT_EQ(sDictionary->setBoolean(hostile, "uneven_f", true), sdk::kNoError);
   FractalizeParams read{};
   FractalizeReadDictionary(hostile, read);
-  EXPECT_EQ(read.generator, 40);  // drawn as shape 1
-  EXPECT_EQ(read.level, 1);
-  EXPECT_EQ(read.density, 1e9);  // the geometry cuts no piece shorter than half a point
-  EXPECT_EQ(read.genHeight, -1e9);
-  EXPECT_EQ(read.uneven, -5);
+  EXPECT_EQ(read.generator, 40);
+  EXPECT_EQ(read.level, 14);
+  EXPECT_EQ(read.density, 144);
+  EXPECT_EQ(read.genHeight, -20000);
+  EXPECT_EQ(read.uneven, 0);
 }
 
 TEST_F(Fractalize, ARecordedRunReplaysToTheSameArt) {

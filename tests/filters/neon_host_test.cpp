@@ -232,9 +232,9 @@ TEST_F(NeonInHost, UnitingAnEvenOddFrameKeepsItsHoleInEveryCopy) {
   }
 }
 
-// Numbers that are none end the replay with the plug-in's error and change nothing; counts past
-// the panel's ranges are kept, but for the track count, a divisor, held at 1; a given step count
-// of 1 and less makes no copy, and a count of copies past the output cap makes nothing and says so.
+// Numbers that are none end the replay with the plug-in's error and change nothing; counts are held
+// to the panel's ranges, so a replay never empties its live object, and a count of copies past the
+// output cap makes nothing and says so.
 TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
   for (const char* keys : {"trck=1 brgt=nan#Prc cntr=100#Prc stSy=1 step=x ofst=0#Prc angl=0#Ang shdF=0",
                            "trck=1 brgt=0#Prc cntr=100#Prc stSy=3 step=abc ofst=0#Prc angl=0#Ang shdF=0",
@@ -255,8 +255,8 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
     std::size_t copies;
     bool overflow;
   };
-  for (const Case& c : {Case{"trck=0 stSy=3 step=3", 1, 3, 3, false}, Case{"trck=-7 stSy=3 step=-4", 1, -4, 0, false},
-                        Case{"trck=65535 stSy=3 step=65535", 65535, 65535, 0, true}}) {
+  for (const Case& c : {Case{"trck=0 stSy=3 step=3", 1, 3, 3, false}, Case{"trck=-7 stSy=3 step=-4", 1, 2, 2, false},
+                        Case{"trck=65535 stSy=3 step=65535", 32767, 32767, 0, true}}) {
     SCOPED_TRACE(c.keys);
     const HostOutcome outcome =
         run(std::string("open sources.svg\nselect path\naction KdN4_Neon_Action brgt=0#Prc cntr=100#Prc ") + c.keys +
@@ -278,21 +278,85 @@ TEST_F(NeonInHost, AReplayRefusesNumbersThatAreNoneAndBoundsTheWork) {
   }
 }
 
-// A stored neon object whose record holds numbers no panel gives keeps what the filter defines:
-// applied again from the panel, it regenerates with finite numbers only, and a glow past the
-// output cap makes nothing and says so.
-TEST_F(NeonInHost, AStoredLiveObjectKeepsWhatTheFilterDefines) {
+// Every number a replay carries is held as the panel holds what is typed, whatever the other keys
+// say: the live object stores the held number and is never empty. One process replays the whole
+// table, each case on the document opened afresh.
+TEST_F(NeonInHost, EveryReplayedNumberIsHeldAsThePanelHoldsIt) {
+  struct Case {
+    const char* keys;  // beyond one track of three given steps, glow and shadow off
+    const char* key;   // of the record text
+    double stored;
+    std::size_t copies;
+  };
+  const double halfTurn = 3.141593;  // 180 degrees in radians, as the record text writes it
+  const Case cases[] = {
+      {"step=0", "E", 2, 2},
+      {"step=-5", "E", 2, 2},
+      {"step=1", "E", 2, 2},
+      {"step=2", "E", 2, 2},
+      {"trck=0", "A", 1, 3},
+      {"trck=-3", "A", 1, 3},
+      {"brgt=-500#Prc", "B", -1, 3},
+      {"brgt=250#Prc", "B", 1, 3},
+      {"cntr=-50#Prc", "C", 0, 3},
+      {"cntr=30000#Prc", "C", 200, 3},
+      {"ofst=-10#Prc", "F", 0, 3},
+      {"ofst=1e9#Prc", "F", 200, 3},
+      {"angl=270#Ang", "G", halfTurn, 3},
+      {"angl=-1e6#Ang", "G", -halfTurn, 3},
+      {"shdF=1 shdw=150#Prc shRF=0 shOf=1#Pxl shAg=0#Ang", "I", 1, 6},
+      {"shdF=1 shdw=-20#Prc shRF=0 shOf=1#Pxl shAg=0#Ang", "I", 0, 6},
+      {"shdF=1 shdw=50#Prc shRF=0 shOf=-3#Pxl shAg=0#Ang", "K", 0, 6},
+      {"shdF=1 shdw=50#Prc shRF=0 shOf=1e9#Pxl shAg=0#Ang", "K", 16383, 6},
+      {"shdF=1 shdw=50#Prc shRF=0 shOf=1#Pxl shAg=400#Ang", "L", halfTurn, 6},
+      // Three steps over the glow's two copies; a glow without contrast makes none.
+      {"lusF=1 lusR=-20#Prc lusB=0#Prc lusC=50#Prc", "O", 0, 5},
+      {"lusF=1 lusR=50#Prc lusB=300#Prc lusC=50#Prc", "P", 1, 5},
+      {"lusF=1 lusR=50#Prc lusB=0#Prc lusC=-1#Prc", "Q", 0, 3},
+  };
+  std::string script;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::map<std::string, std::string> keys{{"trck", "1"},    {"brgt", "0#Prc"}, {"cntr", "100#Prc"},
+                                            {"stSy", "3"},    {"step", "3"},     {"ofst", "0#Prc"},
+                                            {"angl", "0#Ang"}, {"lusF", "0"},    {"shdF", "0"}};
+    for (std::string given = cases[i].keys; !given.empty();) {
+      const std::size_t blank = given.find(' ');
+      const std::string pair = given.substr(0, blank);
+      keys[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
+      given = blank == std::string::npos ? "" : given.substr(blank + 1);
+    }
+    script += "open sources.svg\nselect path\naction KdN4_Neon_Action";
+    for (const auto& [key, value] : keys) script += " " + key + "=" + value;
+    script += "\nsave case" + std::to_string(i) + ".json\n";
+  }
+  const HostOutcome outcome = run(script + "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_TRUE(document("host.json")["alerts"].empty());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.keys);
+    const json replayed = document("case" + std::to_string(i) + ".json");
+    const json* live = LiveObjectOf(replayed, "path");
+    ASSERT_NE(live, nullptr);
+    EXPECT_NEAR(DataOf(*live).at(c.key), c.stored, 1e-6);
+    EXPECT_EQ(Generated(*live).size(), c.copies);
+  }
+}
+
+// A stored neon object whose record holds numbers no panel gives is held to the panel's ranges as a
+// replay is: applied again from the panel, it regenerates with finite numbers only.
+TEST_F(NeonInHost, AStoredLiveObjectIsHeldToThePanelsRanges) {
   ASSERT_EQ(run("open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\nsave out.json\n").status, 0);
   json stored = document("out.json");
   for (json& art : stored["layers"][0]["art"]["children"])
     if (art["type"] == "plugin")
       art["data"]["text"] =
-          "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nN\t1\r\nO\t1e9\r\n";
+          "$\t\r\nA\t-3\r\nB\tnan\r\nC\t1e300\r\nD\t9\r\nE\t1000000000\r\nF\t-inf\r\nN\t0\r\nO\t1e9\r\n";
   write("stored.json", stored.dump());
   const HostOutcome outcome = run("open stored.json\n" + openPanel() +
-                                  "select all\nnotify selection\nui expect 1601 1\nui expect 1614 1000000000\n"
-                                  "ui expect 1848 100000000000.000\nui click 1421\nsave again.json\n"
-                                  "dump host.json\n");
+                                  "select all\nnotify selection\nui expect 1601 1\nui expect 1614 32767\n"
+                                  "ui expect 1848 20000.000\nui expect 1609 20000.000\nui click 1421\n"
+                                  "save again.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   EXPECT_EQ(read("again.json").find("null"), std::string::npos);
   const json again = document("again.json");
@@ -300,14 +364,13 @@ TEST_F(NeonInHost, AStoredLiveObjectKeepsWhatTheFilterDefines) {
   ASSERT_NE(live, nullptr);
   const std::map<std::string, double> data = DataOf(*live);
   EXPECT_EQ(data.at("A"), 1);
-  EXPECT_EQ(data.at("C"), 1e300);
+  EXPECT_EQ(data.at("C"), 200);
   EXPECT_EQ(data.at("D"), 1);
-  EXPECT_EQ(data.at("E"), 1e9);
-  EXPECT_EQ(data.at("O"), 1e9);
-  EXPECT_TRUE(Generated(*live).empty());
-  const json alerts = document("host.json")["alerts"];
-  ASSERT_FALSE(alerts.empty());
-  EXPECT_EQ(alerts.back()["text"], kNeonOverflowAlert);
+  EXPECT_EQ(data.at("E"), 32767);
+  EXPECT_EQ(data.at("O"), 200);
+  // Stroke 10 at medium density, the glow off.
+  EXPECT_EQ(Generated(*live).size(), 11u);
+  EXPECT_TRUE(document("host.json")["alerts"].empty());
 }
 
 // The panel's fields as a user types into them; with live update ticked again the selected object

@@ -377,8 +377,9 @@ TEST(RecordCodecs, TheFractalizeTextCarriesTheSeedOfTheLastRun) {
 }
 
 // The one gate of a row's numbers: a number the panel would not offer is taken, a guard holds
-// what its feature cannot take, a choice its feature names no other value of is refused, and
-// nothing that is not finite passes.
+// what its feature cannot take, a row held to its range holds it as the panel does (in the
+// record's units), a choice its feature names no other value of is refused, and nothing that is
+// not finite passes.
 TEST(RecordCodecs, TheGateKeepsGuardsAndRefusesByTheRow) {
   struct Row {
     const char* key;
@@ -388,6 +389,12 @@ TEST(RecordCodecs, TheGateKeepsGuardsAndRefusesByTheRow) {
   constexpr RecordKey guarded = KALEIDON_KEY(Row, "A", RecordInt, count).Whole(1, 32767).Guard(1, kUnbounded);
   constexpr RecordKey choice = KALEIDON_KEY(Row, "A", RecordInt, count).OneOf(0, 2);
   constexpr RecordKey other = KALEIDON_KEY(Row, "A", RecordInt, count).OneOfOrOther(0, 2);
+  constexpr RecordKey held = KALEIDON_KEY(Row, "A", RecordInt, count).Whole(2, 32767).HeldToRange();
+  struct Share {
+    const char* key;
+    double fraction;
+  };
+  constexpr RecordKey share = KALEIDON_KEY(Share, "A", RecordReal, fraction).Percent(0, 20000).HeldToRange();
   struct Case {
     const RecordKey* row;
     double value;
@@ -397,12 +404,14 @@ TEST(RecordCodecs, TheGateKeepsGuardsAndRefusesByTheRow) {
       {&plain, 0, 0},         {&plain, -5, -5},       {&plain, 1e12, 1e12},   {&plain, 0.5, 0.5},
       {&guarded, 0, 1},       {&guarded, -5, 1},      {&guarded, 1e12, 1e12}, {&choice, 2, 2},
       {&choice, 5, std::nullopt}, {&choice, -1, std::nullopt}, {&other, 5, 5},  {&other, -1, -1},
+      {&held, 0, 2},          {&held, -5, 2},         {&held, 1e12, 32767},   {&held, 7, 7},
+      {&share, -0.5, 0},      {&share, 300, 200},     {&share, 1.5, 1.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(AdmitValue(*c.row, c.value), c.admitted);
   }
-  for (const RecordKey* row : {&plain, &guarded, &choice, &other}) {
+  for (const RecordKey* row : {&plain, &guarded, &choice, &other, &held, &share}) {
     for (const double none : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
       EXPECT_EQ(AdmitValue(*row, none), std::nullopt);
   }
@@ -443,13 +452,14 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   FractalizeParams fractalize = NewRecord<FractalizeParams>("KALEIDON4_PST_Fractalize.txt");
   fractalize.generator = 4;
   fractalize.level = 2;
-  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\nL\t250\r\nD\t1000\r\n", fractalize.header, 0);
+  DecodeParams("$\t\r\nA\t0\r\nC\t15\r\nL\t250\r\nD\t1000\r\nB\t-1e300\r\n", fractalize.header, 0);
   EXPECT_EQ(fractalize.generator, 0);  // drawn as shape 1
-  EXPECT_EQ(fractalize.level, 2);
+  EXPECT_EQ(fractalize.level, 14);     // the dialog's ranges, as it shows them
   EXPECT_EQ(fractalize.gapSpaceRatio, 100);
-  EXPECT_EQ(fractalize.density, 1000);
+  EXPECT_EQ(fractalize.density, 144);
+  EXPECT_EQ(fractalize.genHeight, -20000);
   DecodeParams("$\t\r\nC\t99999999999\r\n", fractalize.header, 0);
-  EXPECT_EQ(fractalize.level, 2);  // held at the field type's end, which the list does not name
+  EXPECT_EQ(fractalize.level, 14);  // held at the field type's end, then at the dialog's
 
   MetaBrushPGParams symbol = NewRecord<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt");
   SetDefaultMetaBrushParams(symbol);
@@ -462,11 +472,14 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
 
   NeonPGParams neon = NewRecord<NeonPGParams>("KALEIDON4_PST_Neon.txt");
   SetDefaultNeonParams(neon);
-  DecodeParams("$\t\r\nA\t0\r\nE\t0\r\nI\t3\r\nO\t-2\r\n", neon.header, 0);
-  EXPECT_EQ(neon.trackCount, 1);  // a divisor
-  EXPECT_EQ(neon.stepCount, 0);
+  DecodeParams("$\t\r\nA\t0\r\nE\t0\r\nI\t3\r\nO\t-2\r\nC\t-1\r\nK\t1e9\r\n", neon.header, 0);
+  // Every number as the panel holds it: a live object never comes out empty.
+  EXPECT_EQ(neon.trackCount, 1);
+  EXPECT_EQ(neon.stepCount, 2);
   EXPECT_EQ(neon.shadowDensity, 1);
-  EXPECT_EQ(neon.glowWidth, -0.5);
+  EXPECT_EQ(neon.glowWidth, 0);
+  EXPECT_EQ(neon.contrast, 0);
+  EXPECT_EQ(neon.shadowOffset, 16383);
   DecodeParams("$\t\r\nA\t-99999999999\r\n", neon.header, 0);
   EXPECT_EQ(neon.trackCount, 1);  // held at the field type's end, then at the guard
 
