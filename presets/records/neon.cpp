@@ -13,6 +13,7 @@ constexpr size_t kWhileShadow = offsetof(R, shadowOn);
 // whatever its source (a preset, a live object, a replayed action), as the panel holds what is
 // typed: a track count below 1 divides by 0, a given step count below 2 makes one copy or none (the
 // live object comes out empty), and the filter gives no number past its range a result of its own.
+// The directions are angles, not ranges: a turn and a half points where a half turn does.
 constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordInt, trackCount).Whole(1, 32767).HeldToRange().Default(1).Action("trck")
         .Control(1601, 1, 0),
@@ -26,8 +27,8 @@ constexpr RecordKey kKeys[] = {
         .Action("step", sdk::kActionString).Control(1614, 1, 0),
     KALEIDON_KEY(R, "F", RecordReal, eccentricity).Percent(0, 20000).HeldToRange().Default(0).Action("ofst")
         .Control(1616, 1, 3),
-    KALEIDON_KEY(R, "G", RecordReal, eccentricDirection).Degrees(-180, 180).HeldToRange().Default(Radians(135))
-        .Action("angl").Control(1619, 1, 3),
+    KALEIDON_KEY(R, "G", RecordReal, eccentricDirection).Degrees(-180, 180).Default(Radians(135)).Action("angl")
+        .Control(1619, 1, 3),
     KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1621),
     KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).HeldToRange().Default(1).Action("shdw")
         .ActionWhile(kWhileShadow).Control(1623, 1, 3),
@@ -35,7 +36,7 @@ constexpr RecordKey kKeys[] = {
         .Control(1608),
     KALEIDON_KEY(R, "K", RecordReal, shadowOffset).Points(0, 16383).HeldToRange().Default(1).Action("shOf")
         .ActionWhile(kWhileShadow).Control(1626, 0.1, 4),
-    KALEIDON_KEY(R, "L", RecordReal, lightDirection).Degrees(-180, 180).HeldToRange().Default(Radians(135))
+    KALEIDON_KEY(R, "L", RecordReal, lightDirection).Degrees(-180, 180).Default(Radians(135))
         .Action("shAg").ActionWhile(kWhileShadow).Control(1630, 1, 3),
     KALEIDON_KEY(R, "M", RecordBool, autoLineStyle).Missing(1).Default(1).Action("atSS").Control(1846),
     KALEIDON_KEY(R, "N", RecordBool, glowOn).Missing(0).Default(1).Action("lusF").Control(1632),

@@ -288,7 +288,6 @@ TEST_F(NeonInHost, EveryReplayedNumberIsHeldAsThePanelHoldsIt) {
     double stored;
     std::size_t copies;
   };
-  const double halfTurn = 3.141593;  // 180 degrees in radians, as the record text writes it
   const Case cases[] = {
       {"step=0", "E", 2, 2},
       {"step=-5", "E", 2, 2},
@@ -302,13 +301,14 @@ TEST_F(NeonInHost, EveryReplayedNumberIsHeldAsThePanelHoldsIt) {
       {"cntr=30000#Prc", "C", 200, 3},
       {"ofst=-10#Prc", "F", 0, 3},
       {"ofst=1e9#Prc", "F", 200, 3},
-      {"angl=270#Ang", "G", halfTurn, 3},
-      {"angl=-1e6#Ang", "G", -halfTurn, 3},
+      // A direction is an angle, kept as it is given (radians, as the record text writes them).
+      {"angl=270#Ang", "G", 4.712389, 3},
+      {"angl=-720#Ang", "G", -12.566371, 3},
       {"shdF=1 shdw=150#Prc shRF=0 shOf=1#Pxl shAg=0#Ang", "I", 1, 6},
       {"shdF=1 shdw=-20#Prc shRF=0 shOf=1#Pxl shAg=0#Ang", "I", 0, 6},
       {"shdF=1 shdw=50#Prc shRF=0 shOf=-3#Pxl shAg=0#Ang", "K", 0, 6},
       {"shdF=1 shdw=50#Prc shRF=0 shOf=1e9#Pxl shAg=0#Ang", "K", 16383, 6},
-      {"shdF=1 shdw=50#Prc shRF=0 shOf=1#Pxl shAg=400#Ang", "L", halfTurn, 6},
+      {"shdF=1 shdw=50#Prc shRF=0 shOf=1#Pxl shAg=400#Ang", "L", 6.981317, 6},
       // Three steps over the glow's two copies; a glow without contrast makes none.
       {"lusF=1 lusR=-20#Prc lusB=0#Prc lusC=50#Prc", "O", 0, 5},
       {"lusF=1 lusR=50#Prc lusB=300#Prc lusC=50#Prc", "P", 1, 5},
