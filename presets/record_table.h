@@ -80,6 +80,7 @@ struct RecordKey {
   int32_t controlV = 0;  // a point's: the control of its second part (v)
   double step = 0;      // a spin button's click, in shown units
   int32_t digits = 0;   // decimals of the shown number
+  bool spinWhole = false;  // a spin click steps the whole-number part of the number shown
   const char* dictionary = nullptr;  // the key in a live effect's parameter dictionary; null: not kept there
   std::optional<double> otherReadsAs = std::nullopt;  // a stored choice outside the list counts as this
 
@@ -152,6 +153,12 @@ struct RecordKey {
     k.control = id;
     k.step = spinStep;
     k.digits = decimals;
+    return k;
+  }
+  // A spin click steps the whole-number part of the number the edit shows.
+  constexpr RecordKey SpinWhole() const {
+    RecordKey k = *this;
+    k.spinWhole = true;
     return k;
   }
   // A point's two controls, its h and its v, with their spin's step and decimals.
@@ -254,6 +261,10 @@ std::optional<double> AdmitValue(const RecordKey& row, double value);
 // holds is brought to the type's nearer limit.
 double LoadField(const ParamsHeader& record, const RecordKey& row);
 void StoreField(ParamsHeader& record, const RecordKey& row, double value);
+// A number stored through the row's gate (AdmitValue); one it refuses leaves the field.
+inline void StoreAdmitted(ParamsHeader& record, const RecordKey& row, double value) {
+  if (const std::optional<double> admitted = AdmitValue(row, value)) StoreField(record, row, *admitted);
+}
 
 // A point row's part (0 its h, 1 its v) as a number, and a number stored into it.
 double LoadPart(const ParamsHeader& record, const RecordKey& row, int part);
