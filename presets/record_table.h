@@ -74,6 +74,8 @@ struct RecordKey {
   std::optional<double> byDefault = std::nullopt;  // in the record's units
   uint32_t action = 0;      // the key in the recorded action; 0: not recorded
   uint32_t actionType = 0;  // the type the recording writes and the replay reads
+  const char* actionLabel = "";  // the key's label where the host shows the action; empty: not shown
+  uint32_t actionDeclared = 0;   // the type the host is told of, when not `actionType`
   // Recorded and replayed only while the int32 field at this offset is not 0.
   std::optional<size_t> actionWhile = std::nullopt;
   int32_t control = 0;   // the panel's control of the value
@@ -134,11 +136,23 @@ struct RecordKey {
     return k;
   }
   // The key of the recorded action; its type follows the field (a real, a flag, a choice
-  // enumerated, a count an integer) unless given.
+  // enumerated, a count an integer) unless given. A filter's action registers the key with its
+  // label (Action(code, label)), shown where the host lists the action unless empty.
   constexpr RecordKey Action(const char (&code)[5], uint32_t type = 0) const {
     RecordKey k = *this;
     k.action = static_cast<uint32_t>(sdk::fourCC(code));
     k.actionType = type != 0 ? type : ActionTypeOfField();
+    return k;
+  }
+  constexpr RecordKey Action(const char (&code)[5], const char* label, uint32_t type = 0) const {
+    RecordKey k = Action(code, type);
+    k.actionLabel = label;
+    return k;
+  }
+  // The host is told of the key as of this type, though it is recorded and replayed as the row's.
+  constexpr RecordKey DeclaredAs(uint32_t type) const {
+    RecordKey k = *this;
+    k.actionDeclared = type;
     return k;
   }
   // Recorded and replayed only while the flag (or choice) at `flagOffset` is not 0.
