@@ -40,11 +40,6 @@ bool EdgesShown() {
 
 }  // namespace
 
-int32_t SliderPosition(const mfc::CSliderCtrl& slider, double value) {
-  return static_cast<int32_t>(
-      std::clamp(std::round(value), static_cast<double>(slider.GetRangeMin()), static_cast<double>(slider.GetRangeMax())));
-}
-
 EffectDialogController::EffectDialogController(int32_t templateId, EffectCtrlr& controller)
     : mfc::CDialogEx(templateId, nullptr), m_controller(controller) {
   EnsureDialogTemplates();

@@ -34,9 +34,6 @@ enum EffectDialogControl : int32_t {
   kEffectEdgeToggle = 1947,
 };
 
-// The slider position of `value`: half away from zero, held to the slider's ends.
-int32_t SliderPosition(const mfc::CSliderCtrl& slider, double value);
-
 class EffectDialogController : public mfc::CDialogEx {
  public:
   EffectDialogController(int32_t templateId, EffectCtrlr& controller);

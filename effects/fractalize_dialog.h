@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "effects/effect_dialog.h"
 #include "presets/records/fractalize.h"
+#include "ui/number_fields.h"
 
 namespace kaleidon {
 
@@ -24,17 +26,14 @@ class FractalizeDialogController : public EffectDialogController {
   void FillGeneratorCombo();
   void FillLevelCombo();
 
+  // The number fields' messages go to them; a flag box's tick goes into its row.
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
   void OnGenerator();
-  template <int32_t box>
-  void OnFlag();
   void OnLevel();
   void OnUnit();
   void OnNewSequence();
   void OnHelp();
-  template <int32_t edit>
-  void OnNumberKillFocus();
-  template <int32_t spin>
-  void OnSpin(win::NotifyHeader* header, win::LResult* result);
 
   DECLARE_MESSAGE_MAP()
 
@@ -43,25 +42,10 @@ class FractalizeDialogController : public EffectDialogController {
   int16_t HelpRow() const;
 
   mfc::CComboBoxEx m_generatorCombo;
-  mfc::CButton m_reverseHBox;
-  mfc::CButton m_reverseVBox;
-  mfc::CEdit m_heightEdit;
-  mfc::CSpinButtonCtrl m_heightSpin;
   mfc::CComboBox m_levelCombo;
-  mfc::CEdit m_densityEdit;
-  mfc::CSpinButtonCtrl m_densitySpin;
-  mfc::CButton m_constantSizeBox;
-  mfc::CButton m_distortionBox;
-  mfc::CEdit m_distortionEdit;
-  mfc::CSpinButtonCtrl m_distortionSpin;
-  mfc::CButton m_generatorInstanceBox;
   mfc::CButton m_unitButton;
-  mfc::CButton m_newSequenceButton;
-  mfc::CEdit m_skipEdit;
-  mfc::CSpinButtonCtrl m_skipSpin;
-  mfc::CEdit m_shiftEdit;
-  mfc::CSpinButtonCtrl m_shiftSpin;
   mfc::CImageList m_generatorImages;
+  std::optional<NumberFields> m_numbers;
   int32_t m_unitState = 0;
 };
 

@@ -17,22 +17,23 @@ enum LensDialogControl : int32_t {
   kHeightEdit = 1812,
 };
 
-// The fields; the amount rows show with their lens type only, and only the area's sliders move as
-// their numbers are typed.
-constexpr DeformNumberField kNumbers[] = {
-    {.edit = 1785, .spin = 1786, .slider = 1815, .sliderLow = -100, .sliderHigh = 100, .sliderFollowsTyping = false,
-     .label = 1784},
-    {.edit = 1788, .spin = 1789, .slider = 1816, .sliderLow = 100, .sliderHigh = 400, .sliderFollowsTyping = false,
-     .label = 1787},
-    {.edit = 1791, .spin = 1792, .slider = 1817, .sliderLow = -720, .sliderHigh = 720, .sliderFollowsTyping = false,
-     .label = 1790},
-    {.edit = 1794, .spin = 1795, .label = 1793},
-    {.edit = 1797, .spin = 1798, .label = 1796},
-    {.edit = 1800, .spin = 1801, .label = 1799},
-    {.edit = 1803, .spin = 1804, .slider = 1805, .sliderLow = -100, .sliderHigh = 100, .sliderPage = 5},
-    {.edit = 1806, .spin = 1807, .slider = 1808, .sliderLow = -100, .sliderHigh = 100, .sliderPage = 5},
-    {.edit = kWidthEdit, .spin = 1810, .slider = 1811, .sliderLow = 1, .sliderHigh = 200, .sliderPage = 5},
-    {.edit = kHeightEdit, .spin = 1813, .slider = 1814, .sliderLow = 1, .sliderHigh = 200, .sliderPage = 5},
+// The amount rows, shown with their lens type only, their sliders moved only as every field is
+// shown again; the area's sliders move as their numbers are typed.
+constexpr NumberField kNumbers[] = {
+    {.edit = 1785, .follower = 1815, .label = 1784, .followerShowsChanges = false},
+    {.edit = 1788, .follower = 1816, .label = 1787, .followerShowsChanges = false},
+    {.edit = 1791, .follower = 1817, .label = 1790, .followerShowsChanges = false},
+    {.edit = 1794, .label = 1793},
+    {.edit = 1797, .label = 1796},
+    {.edit = 1800, .label = 1799},
+    {.edit = 1803, .follower = 1805},
+    {.edit = 1806, .follower = 1808},
+    {.edit = kWidthEdit, .follower = 1811},
+    {.edit = kHeightEdit, .follower = 1814},
+};
+constexpr FollowerRange kFollowers[] = {
+    {1815, -100, 100}, {1816, 100, 400}, {1817, -720, 720}, {1805, -100, 100, 5},
+    {1808, -100, 100, 5}, {1811, 1, 200, 5}, {1814, 1, 200, 5},
 };
 // The lens type of each amount row (the first six fields).
 constexpr int16_t kAmountRowTypes[] = {kLensFishEye, kLensMagnify, kLensTwirl, kLensTwirl, kLensTone, kLensTone};
@@ -42,6 +43,7 @@ constexpr DeformDialogTable kDialog{
     .styleCount = kLensTypeCount,
     .styleBitmap = [](int32_t type) { return 631 + type; },
     .numbers = kNumbers,
+    .followers = kFollowers,
 };
 
 }  // namespace
@@ -62,19 +64,17 @@ void LensDialogController::ShowStyle(int32_t type) {
   const int32_t shown = type >= 0 && type < kLensTypeCount ? type : kLensFishEye;
   DeformDialogController::ShowStyle(shown);
   SetWindowTextUtf8(GetDlgItem(kLensTypeLabel), kLensTypeLabels[shown]);
-  for (std::size_t k = 0; k < std::size(kAmountRowTypes); ++k) ShowField(kNumbers[k], shown == kAmountRowTypes[k]);
+  for (std::size_t k = 0; k < std::size(kAmountRowTypes); ++k)
+    m_numbers->ShowField(*m_numbers->FieldOfEdit(kNumbers[k].edit), shown == kAmountRowTypes[k]);
   GetDlgItem(kLensGroupBox)->ShowWindow(shown == kLensTone ? win::Show::Show : win::Show::Hide);
 }
 
-void LensDialogController::NumberStored(const DeformNumberField& field, double shown) {
+void LensDialogController::NumberStored(const NumberField& field, double shown) {
   // With Shift held both sizes take the value.
   if ((field.edit != kWidthEdit && field.edit != kHeightEdit) || !win::isKeyDown(win::key::Shift)) return;
   LensEffectParams& p = Lens().working();
   p.sizeRatio = {shown / 100, shown / 100};
-  for (const DeformNumberField* size : {FieldOfEdit(kWidthEdit), FieldOfEdit(kHeightEdit)}) {
-    ShowNumber(*size);
-    SliderOf(*size).SetPos(SliderPosition(SliderOf(*size), shown));
-  }
+  for (const int32_t size : {kWidthEdit, kHeightEdit}) m_numbers->Show(*m_numbers->FieldOfEdit(size));
 }
 
 void LensDialogController::UpdateControls(int32_t reason) {

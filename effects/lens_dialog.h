@@ -22,7 +22,7 @@ class LensDialogController : public DeformDialogController {
   // Presses the button of the type (fish-eye for a type outside the list), names it and shows only
   // its amount rows.
   void ShowStyle(int32_t type) override;
-  void NumberStored(const DeformNumberField& field, double shown) override;
+  void NumberStored(const NumberField& field, double shown) override;
   void OnShowArea();
 
   DECLARE_MESSAGE_MAP()

@@ -26,15 +26,14 @@ sdk::ErrorCode WarpOnePath(const WarpEffectParams& record, sdk::ArtHandle path) 
 
 // The dialog: the style buttons, the fields of the rows (the bend and centre fields with sliders) and
 // the perspective box, usable unless the style has no perspective step.
-constexpr DeformNumberField kNumbers[] = {
-    {.edit = 1757, .spin = 1758, .stepSpin = false, .slider = 1759, .sliderLow = -200, .sliderHigh = 200},
-    {.edit = 1760, .spin = 1761, .stepSpin = false, .slider = 1762, .sliderLow = -100, .sliderHigh = 100},
-};
+constexpr NumberField kNumbers[] = {{.edit = 1757, .follower = 1759}, {.edit = 1760, .follower = 1762}};
+constexpr FollowerRange kFollowers[] = {{1759, -200, 200}, {1762, -100, 100}};
 constexpr DeformDialogTable kDialog{
     .firstStyleButton = 1730,
     .styleCount = kWarpStyleCount,
     .styleBitmap = [](int32_t style) { return style == 0 ? 602 : 604 + style; },
     .numbers = kNumbers,
+    .followers = kFollowers,
     .styleBoundBox = 1754,
     .boxUsable = [](int32_t style) { return style != 13 && style != 21; },
 };

@@ -16,16 +16,15 @@ constexpr int16_t kWaveEffectAnchors[kWaveStyleCount] = {0, 1, 2, 0, 0};
 bool StyleInRange(int32_t style) { return style >= 0 && style < kWaveStyleCount; }
 
 // The dialog: the style buttons and the cycle, bend and centre fields.
-constexpr DeformNumberField kNumbers[] = {
-    {.edit = 1770, .spin = 1771, .slider = 1778, .sliderLow = 0, .sliderHigh = 100},
-    {.edit = 1772, .spin = 1773, .stepSpin = false, .slider = 1774, .sliderLow = -200, .sliderHigh = 200},
-    {.edit = 1775, .spin = 1776, .stepSpin = false, .slider = 1777, .sliderLow = -100, .sliderHigh = 100},
-};
+constexpr NumberField kNumbers[] = {
+    {.edit = 1770, .follower = 1778}, {.edit = 1772, .follower = 1774}, {.edit = 1775, .follower = 1777}};
+constexpr FollowerRange kFollowers[] = {{1778, 0, 100}, {1774, -200, 200}, {1777, -100, 100}};
 constexpr DeformDialogTable kDialog{
     .firstStyleButton = 1763,
     .styleCount = kWaveStyleCount,
     .styleBitmap = [](int32_t style) { return 626 + style; },
     .numbers = kNumbers,
+    .followers = kFollowers,
 };
 
 }  // namespace

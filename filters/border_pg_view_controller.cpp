@@ -113,15 +113,8 @@ void BorderPGViewController::FillComboBox() {
     m_stepModeList.InsertString(static_cast<int32_t>(i), win::utf16(kStepModeNames[i]));
 }
 
-mfc::CSliderCtrl* BorderPGViewController::FollowerOf(const NumberField& field) {
-  if (field.follower == kCurveSlider) return &m_curveSlider;
-  if (field.follower == kOffsetDial) return &m_offsetDial;
-  if (field.follower == kLightDial) return &m_lightDial;
-  return nullptr;
-}
-
 void BorderPGViewController::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const BorderPGParams& b = Params();
     CheckRadioButton(kOutsideRadio, kInsideRadio, kOutsideRadio + (b.style != 0 ? 1 : 0));
     m_uniteBox.SetCheck(b.uniteOverlaps != 0 ? win::button::Checked : win::button::Unchecked);
@@ -185,7 +178,7 @@ void BorderPGViewController::OnCurveButton() {
   const double percent = kCurvePresets[button - kCurveButtonFirst];
   Params().gradationCurve = percent / 100;
   Update();
-  GuardedPanelHandler([&] { ShowNumber(*FieldOfEdit(kCurveEdit)); });
+  GuardedHandler([&] { ShowNumber(*FieldOfEdit(kCurveEdit)); });
 }
 
 // Handlers made from the member templates, with the types the message map takes.

@@ -24,8 +24,6 @@ class BorderPGViewController : public PGNumberFieldsView {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  // The curve's slider and the two direction dials.
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   void OnStyle();
   void OnStepMode();

@@ -65,7 +65,7 @@ CirclePGParams& CirclePGViewController::Params() const {
 }
 
 void CirclePGViewController::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     ShowNumbers();
     for (const int32_t box : kPlainBoxes) ShowCheck(box);
     for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);

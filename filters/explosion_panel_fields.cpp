@@ -26,7 +26,7 @@ PGRecordFieldsView::PGRecordFieldsView(const PanelLayout& layout, mfc::CWnd* par
       layout_(layout) {}
 
 void PGRecordFieldsView::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     ShowNumbers();
     for (const int32_t box : layout_.boxes) ShowCheck(box);
     for (const PanelChoice& choice : layout_.choices)

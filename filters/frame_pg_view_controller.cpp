@@ -123,7 +123,7 @@ void FramePGViewController::FillComboBox() {
 }
 
 void FramePGViewController::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const FramePGParams& b = Params();
     ShowNumbers();
     m_unitList.SetCurSel(b.spacingUnit);
@@ -152,10 +152,6 @@ void FramePGViewController::EnableRandomSection(bool on) {
 
 void FramePGViewController::ShowCornersBox() { GetDlgItem(kCornersBox)->EnableWindow(Params().cornerOffset == 0.0); }
 
-mfc::CSliderCtrl* FramePGViewController::FollowerOf(const NumberField& field) {
-  return field.follower == kCornerSlider ? &m_cornerSlider : PGNumberFieldsView::FollowerOf(field);
-}
-
 void FramePGViewController::NumberStored(const NumberField& field, double) {
   if (field.edit == kCornerOffsetEdit) ShowCornersBox();
 }
@@ -163,7 +159,7 @@ void FramePGViewController::NumberStored(const NumberField& field, double) {
 void FramePGViewController::SetCornerOffset(double percent) {
   Params().cornerOffset = percent / 100;
   Update();
-  GuardedPanelHandler([&] { ShowNumber(*FieldOfEdit(kCornerOffsetEdit)); });
+  GuardedHandler([&] { ShowNumber(*FieldOfEdit(kCornerOffsetEdit)); });
   ShowCornersBox();
 }
 
@@ -203,7 +199,7 @@ void FramePGViewController::OnNewRandomSequence() {
 }
 
 void FramePGViewController::OnSpacingUnit() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const int32_t selected = m_unitList.GetCurSel();
     if (selected != kFrameRelativeSpacing && selected != kFrameAbsoluteSpacing) return;
     FramePGParams& b = Params();

@@ -27,8 +27,6 @@ class FramePGViewController : public PGNumberFieldsView {
   void NumberStored(const NumberField& field, double shown) override;
   // The side and corner steps: a percentage or a length, by the field.
   FieldNumber NumberOf(const NumberField& field) const override;
-  // The corner offset's slider.
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   template <int32_t box>
   void OnCheckBox();

@@ -58,7 +58,7 @@ void GenerationPGViewController::FillComboBox() {
 
 void GenerationPGViewController::UpdateControls(int32_t reason) {
   PGRecordFieldsView::UpdateControls(reason);
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     R& b = Params();
     m_feedUnitList.SetCurSel(b.feedUnit);
     ShowUnitFields(b.feedUnit, true);
@@ -75,7 +75,7 @@ FieldNumber GenerationPGViewController::NumberOf(const NumberField& field) const
 }
 
 void GenerationPGViewController::OnFeedUnit() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     R& b = Params();
     const int32_t unit = m_feedUnitList.GetCurSel();
     if (unit != kRelativeFeed && unit != kAbsoluteFeed) return;

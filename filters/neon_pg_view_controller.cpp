@@ -139,16 +139,8 @@ void NeonPGViewController::FillComboBox() {
     m_stepStyleList.InsertString(static_cast<int32_t>(i), win::utf16(kStepStyleNames[i]));
 }
 
-mfc::CSliderCtrl* NeonPGViewController::FollowerOf(const NumberField& field) {
-  for (std::size_t i = 0; i < std::size(kSliders); ++i)
-    if (kSliders[i].id == field.follower) return &m_sliders[i];
-  for (std::size_t i = 0; i < std::size(kDials); ++i)
-    if (kDials[i] == field.follower) return &m_dials[i];
-  return nullptr;
-}
-
 void NeonPGViewController::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     for (const int32_t box : kCheckBoxes) ShowCheck(box);
     m_stepStyleList.SetCurSel(Params().stepStyle);
     ShowNumbers();
@@ -192,7 +184,7 @@ void NeonPGViewController::SetCurve(int32_t button) {
     const NumberField& field = *FieldOfEdit(buttons.edit);
     StoreField(Params().header, RowOf(field.edit), percent / 100);
     Update();
-    GuardedPanelHandler([&] { ShowNumber(field); });
+    GuardedHandler([&] { ShowNumber(field); });
   }
 }
 

@@ -22,8 +22,6 @@ class NeonPGViewController : public PGNumberFieldsView {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  // The curves' and contrasts' sliders and the two direction dials.
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   void OnStepStyle();
   void OnClicked(int32_t id);

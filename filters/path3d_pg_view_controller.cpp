@@ -9,12 +9,10 @@
 #include "core/host_call.h"
 #include "filters/path3d_pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
-#include "filters/pg_number_fields.h"
 #include "platform/win/text.h"
 #include "presets/preset_loading.h"
 #include "presets/record_table.h"
 #include "presets/records/path3d.h"
-#include "ui/record_fields.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -35,34 +33,12 @@ constexpr int32_t kRotateToolImage = 824;
 
 namespace {
 
-// The four style parameters with their sliders, the perspective with its slider, then x, y, z,
-// X, Y, Z and the centre's h and v; each edit is its row's control.
-constexpr NumberField kFields[] = {
-    {1441, 1442, 1439}, {1445, 1446, 1443}, {1449, 1450, 1447}, {1453, 1454, 1451}, {1457, 1458, 1455},
-    {1437, 1438},       {1460, 1461},       {1463, 1464},       {1466, 1467},       {1469, 1470},
-    {1472, 1473},       {1475, 1476},       {1477, 1478},
-};
+// The four style parameters and the perspective, with their sliders; the other fields (x, y, z, X,
+// Y, Z and the centre's h and v) are their rows'.
+constexpr NumberField kFollowed[] = {{1441, 0, 1439}, {1445, 0, 1443}, {1449, 0, 1447}, {1453, 0, 1451}, {1457, 0, 1455}};
 constexpr int kStyleParamCount = 4;
 constexpr int kPerspective = 4;  // the perspective's slider follows the parameters'
 constexpr int32_t kSliderPageSize = 5;
-
-// The row of the field, the part of a point it shows, and for a style parameter the style's range.
-struct FieldRow {
-  RecordKey row;
-  int part;
-};
-FieldRow RowOfField(const NumberField& field, int style) {
-  int part = 0;
-  RecordKey row = *RowOfFieldEdit(Path3DParamKeys(), field.edit, &part);
-  const auto index = &field - kFields;
-  if (index < kStyleParamCount) {
-    const Style3DParam& p = Style3D(style).params[index];
-    row.ranged = true;
-    row.low = p.low;
-    row.high = p.high;
-  }
-  return {row, part};
-}
 
 // Whether the selection holds a live 3D path object.
 bool Selects3DObjects() {
@@ -90,17 +66,27 @@ void _3DTransPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
   mfc::DDX_Control(dx, kStyleList, m_styleList);
   mfc::DDX_Control(dx, kRotateToolButton, m_rotateToolButton);
-  for (std::size_t i = 0; i < std::size(kFields); ++i) {
-    mfc::DDX_Control(dx, kFields[i].spin, m_spins[i]);
-    if (kFields[i].follower != 0) mfc::DDX_Control(dx, kFields[i].follower, m_sliders[i]);
+  for (std::size_t i = 0; i < std::size(kFollowed); ++i) mfc::DDX_Control(dx, kFollowed[i].follower, m_sliders[i]);
+}
+
+FieldNumber _3DTransPGViewController::NumberOf(const NumberField& field) const {
+  FieldNumber number = m_numbers->RowNumberOf(field);
+  for (int i = 0; i < kStyleParamCount; ++i) {
+    if (kFollowed[i].edit != field.edit) continue;
+    const Style3DParam& p = Style3D(Params().style).params[i];
+    number.low = p.low;
+    number.high = p.high;
   }
+  return number;
 }
 
 bool _3DTransPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   gGlobals->annotationRequested = 0;
   for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
+  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, Path3DParamKeys(), kFollowed,
+                    NumberFields::Hooks{.number = [this](const NumberField& field) { return NumberOf(field); },
+                                        .changed = [this](const NumberChange&) { Update(); }});
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
   ShowRotateToolPressed(Is3DRotateToolCurrent());
@@ -141,18 +127,12 @@ void _3DTransPGViewController::SetParamLabels(int style) {
     if (*p.unit != '\0' && label.size() > 1) label = label.substr(0, label.size() - 1) + "(" + p.unit + "):";
     SetWindowTextUtf8(GetDlgItem(kParamLabels[i]), label.c_str());
     const bool used = !label.empty();
-    for (const int32_t id : {kFields[i].edit, kFields[i].spin, kFields[i].follower}) GetDlgItem(id)->EnableWindow(used);
+    m_numbers->Enable(*m_numbers->FieldOfEdit(kFollowed[i].edit), used);
   }
 }
 
-void _3DTransPGViewController::ShowNumber(const NumberField& field) {
-  const FieldRow f = RowOfField(field, Params().style);
-  const double shown = ShowFieldNumber(*GetDlgItem(field.edit), f.row, f.part, Params().header);
-  if (field.follower != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(shown));
-}
-
 void _3DTransPGViewController::UpdateControls(int32_t reason) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     _3DTFilterParams& b = Params();
     const bool otherStyle = b.style != gGlobals->current3DStyle;
     if ((reason & kUpdatePrefsChanged) != 0 || otherStyle) {
@@ -163,44 +143,20 @@ void _3DTransPGViewController::UpdateControls(int32_t reason) {
       // The values shown are this style's already unless another style's record came in.
       sdk::check(Controller().SelectStyle(b.style, otherStyle && (reason & kUpdateLoadedFromArt) == 0));
     }
-    for (const NumberField& field : kFields) ShowNumber(field);
+    m_numbers->ShowAll();
   });
 }
 
-void _3DTransPGViewController::ValidateNumber(const NumberField& field) {
-  const FieldRow f = RowOfField(field, Params().style);
-  const std::optional<double> shown = ReadFieldNumber(*GetDlgItem(field.edit), f.row, f.part, Params().header);
-  Update();
-  if (shown && field.follower != 0) m_sliders[&field - kFields].SetPos(RoundHalfAway(*shown));
+bool _3DTransPGViewController::OnCommand(win::WParam wp, win::LParam lp) {
+  return (m_numbers && m_numbers->OnCommand(wp)) || PGViewController::OnCommand(wp, lp);
 }
 
-void _3DTransPGViewController::OnNumberKillFocus(int32_t edit) {
-  if (const NumberField* field = NumberFieldOfEdit(kFields, edit)) GuardedPanelHandler([&] { ValidateNumber(*field); });
-}
-
-void _3DTransPGViewController::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const NumberField* field = NumberFieldOfSpin(kFields, spin);
-  if (field == nullptr) return;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    StepFieldNumber(*GetDlgItem(field->edit), RowOfField(*field, Params().style).row, delta);
-    ValidateNumber(*field);
-  });
+bool _3DTransPGViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
+  return (m_numbers && m_numbers->OnNotify(lp, result)) || PGViewController::OnNotify(wp, lp, result);
 }
 
 void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const NumberField* field = nullptr;
-  for (const NumberField& each : kFields)
-    if (control != nullptr && each.follower != 0 && each.follower == control->GetDlgCtrlID()) field = &each;
-  if (field != nullptr) {
-    mfc::CSliderCtrl& slider = m_sliders[field - kFields];
-    ScrollSlider(slider, code, position);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field->edit), slider.GetPos(), RowOfField(*field, Params().style).row.digits);
-      ValidateNumber(*field);
-    });
-  }
+  if (m_numbers) m_numbers->OnHScroll(code, position, control);
   lastScrollCode = static_cast<int32_t>(code);
   PGViewController::OnHScroll(code, position, control);
 }
@@ -208,7 +164,7 @@ void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::
 void _3DTransPGViewController::OnStyle() {
   const int32_t style = m_styleList.GetCurSel();
   if (style < 0 || style >= k3DStyleCount || style == gGlobals->current3DStyle) return;
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     _3DTFilterParams& b = Params();
     SavePresetOrAlert(b.header, kLastSetting);
     gGlobals->current3DStyle = static_cast<int16_t>(style);
@@ -233,7 +189,7 @@ void _3DTransPGViewController::ShowRotateToolPressed(bool pressed) { m_rotateToo
 
 void _3DTransPGViewController::OnRotateTool() {
   ShowRotateToolPressed(true);
-  GuardedPanelHandler([&] { sdk::check(Controller().SelectRotateTool()); });
+  GuardedHandler([&] { sdk::check(Controller().SelectRotateTool()); });
   // A switch that failed leaves the button as the tool is.
   if (!Is3DRotateToolCurrent()) ShowRotateToolPressed(false);
 }
@@ -249,8 +205,6 @@ ON_CBN_SELCHANGE(kStyleList, &_3DTransPGViewController::OnStyle)
 ON_BN_CLICKED(kBeforeRadio, &_3DTransPGViewController::OnStage)
 ON_BN_CLICKED(kAfterRadio, &_3DTransPGViewController::OnStage)
 ON_BN_CLICKED(kRotateToolButton, &_3DTransPGViewController::OnRotateTool)
-ON_CONTROL_RANGE(win::edit::KillFocus, 1437, 1477, &_3DTransPGViewController::OnNumberKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 1438, 1478, &_3DTransPGViewController::OnNumberSpin)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "filters/pg_view_controller.h"
-#include "ui/record_fields.h"
+#include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
@@ -32,8 +33,8 @@ class _3DTransPGViewController : public PGViewController {
   void OnStyle();
   void OnStage();
   void OnRotateTool();
-  void OnNumberKillFocus(int32_t edit);
-  void OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
   void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
@@ -47,13 +48,13 @@ class _3DTransPGViewController : public PGViewController {
   // The parameter sliders' ranges and the labels and enabled parameter rows of the style.
   void SetSliderRanges(int style);
   void SetParamLabels(int style);
-  void ShowNumber(const NumberField& field);
-  void ValidateNumber(const NumberField& field);
+  // A style parameter's number: its row's, in the style's range.
+  FieldNumber NumberOf(const NumberField& field) const;
 
   mfc::CComboBox m_styleList;
   mfc::CSliderCtrl m_sliders[5];  // the four parameters, then the perspective
-  mfc::CSpinButtonCtrl m_spins[13];
   ZBTBitmapButton m_rotateToolButton;
+  std::optional<NumberFields> m_numbers;
 };
 
 // The open 3D path panel's rotate-tool button, when drawn pressed, is released.

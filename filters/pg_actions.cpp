@@ -3,8 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <vector>
 
 #include "core/host_string.h"
+#include "presets/records/border.h"
+#include "presets/records/circle.h"
+#include "presets/records/cutout.h"
+#include "presets/records/emboss.h"
+#include "presets/records/explosion.h"
+#include "presets/records/frame.h"
+#include "presets/records/galaxy.h"
+#include "presets/records/generation.h"
+#include "presets/records/neon.h"
+#include "presets/records/reflections.h"
+#include "presets/records/shadow.h"
 #include "suites/host_suites.h"
 #include "ui/typed_number.h"
 
@@ -13,192 +25,98 @@ namespace {
 
 constexpr uint32_t Key(const char (&code)[5]) { return static_cast<uint32_t>(sdk::fourCC(code)); }
 
-constexpr uint32_t kLong = sdk::kActionInteger;
-constexpr uint32_t kReal = sdk::kActionReal;
-constexpr uint32_t kBool = sdk::kActionBoolean;
-constexpr uint32_t kEnum = sdk::kActionEnumerated;
-constexpr uint32_t kString = sdk::kActionString;
+// The circle, explosion and galaxy actions tell the host of "reproduce random" but neither record
+// nor replay it, so no row carries it.
+constexpr ActionKey kReproduceRandomKey{Key("rRnd"), sdk::kActionBoolean, "ランダムを再現: ", true};
 
-constexpr ActionKey kBorderKeys[] = {
-    {Key("styl"), kEnum, "スタイル: ", true},
-    {Key("uCpF"), kEnum, "テキストやグループ内の重なりを結合する: ", true},
-    {Key("atSS"), kBool, "自動線スタイル: ", true},
-    {Key("brgt"), kReal, "階調カーブ: ", true},
-    {Key("brtR"), kBool, "階調の反転: ", true},
-    {Key("stSy"), kEnum, "", false},
-    {Key("step"), kString, "ステップ数: ", true},
-    {Key("ofst"), kReal, "偏心量: ", true},
-    {Key("angl"), kReal, "偏心方向: ", true},
-    {Key("shdF"), kBool, "シャドウ: ", true},
-    {Key("shdw"), kReal, "- 濃度: ", true},
-    {Key("shOf"), kReal, "- オフセット: ", true},
-    {Key("shAg"), kReal, "- 光源の方向: ", true},
+// A filter's action: the key, label and types of each of its keys are its rows'. `order` lists
+// keys in the order the action registers, records and replays them where that is not the rows'
+// order; the rows' other keys follow in the rows' order.
+struct RowAction {
+  const char* name;
+  const char* localizedName;
+  ActionId id;
+  std::span<const RecordKey> (*rows)();
+  std::span<const uint32_t> order = {};
 };
 
-// The keys of several tables one after the other.
-template <std::size_t... Sizes>
-constexpr auto Join(const ActionKey (&... tables)[Sizes]) {
-  std::array<ActionKey, (Sizes + ...)> keys{};
-  std::size_t at = 0;
-  ((std::copy(std::begin(tables), std::end(tables), keys.begin() + at), at += Sizes), ...);
+// The random section that the circle and frame actions share.
+#define KALEIDON_RANDOM_KEYS                                                                                  \
+  Key("rnSF"), Key("pRHF"), Key("pRrH"), Key("pRVF"), Key("pRrV"), Key("iRHF"), Key("iRrH"), Key("iRVF"), \
+      Key("iRrV"), Key("oRHF"), Key("oRrH"), Key("oRVF"), Key("oRrV"), Key("odRF")
+
+constexpr uint32_t kBorderOrder[] = {Key("styl"), Key("uCpF"), Key("atSS"), Key("brgt"), Key("brtR"),
+                                     Key("stSy"), Key("step"), Key("ofst"), Key("angl"), Key("shdF"),
+                                     Key("shdw"), Key("shOf"), Key("shAg")};
+constexpr uint32_t kCircleOrder[] = {Key("cpNm"), Key("revF"), Key("kpAg"), Key("oInd"), Key("hOfs"), Key("vOfs"),
+                                     Key("crsH"), Key("ovlR"), KALEIDON_RANDOM_KEYS, Key("rRnd")};
+constexpr uint32_t kExplosionOrder[] = {Key("cpNm"), Key("rAng"), Key("kpAg"), Key("rdus"), Key("rRng"), Key("stKd"),
+                                        Key("crsH"), Key("pers"), Key("trpS"), Key("opaq"), Key("rRnd"), Key("seed")};
+constexpr uint32_t kFrameOrder[] = {Key("hCpy"), Key("vCpy"), Key("revF"), Key("kpAg"), Key("mvSt"), Key("move"),
+                                    Key("cMov"), Key("styl"), Key("cnAr"), Key("rund"), KALEIDON_RANDOM_KEYS};
+constexpr uint32_t kGalaxyOrder[] = {Key("cpNm"), Key("rAng"), Key("sgNm"), Key("segR"), Key("sAng"), Key("sAgR"),
+                                     Key("kpAg"), Key("mnRd"), Key("nRdR"), Key("crsH"), Key("mxRd"), Key("xRdR"),
+                                     Key("pers"), Key("rSiz"), Key("styl"), Key("rRnd"), Key("seed")};
+constexpr uint32_t kNeonOrder[] = {Key("uCpF"), Key("atSS"), Key("trck"), Key("brgt"), Key("cntr"), Key("stSy"),
+                                   Key("step"), Key("ofst"), Key("angl"), Key("lusF"), Key("lusR"), Key("lusB"),
+                                   Key("lusC"), Key("shdF"), Key("shdw"), Key("shRF"), Key("shOf"), Key("shAg")};
+
+constexpr RowAction kRowActions[] = {
+    {"KdN4_Border_Action", "ライブ ボーター", kActionBorder, BorderParamKeys, kBorderOrder},
+    {"KdN4_Circle_Action", "ライブ サークル", kActionCircle, CircleParamKeys, kCircleOrder},
+    {"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, CutoutParamKeys},
+    {"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, EmbossParamKeys},
+    {"KdN4_Explosion_Action", "ライブ エクスプロージョン", kActionExplosion, ExplosionParamKeys, kExplosionOrder},
+    {"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, FrameParamKeys, kFrameOrder},
+    {"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, GalaxyParamKeys, kGalaxyOrder},
+    {"KdN4_Generation_Action", "ライブ ジェネレーション", kActionGeneration, GenerationParamKeys},
+    {"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, NeonParamKeys, kNeonOrder},
+    {"KdN4_Reflections_Action", "ライブ リフレクション", kActionReflections, ReflectionsParamKeys},
+    {"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, ShadowParamKeys},
+};
+
+#undef KALEIDON_RANDOM_KEYS
+
+ActionKey KeyOfRow(const RecordKey& row) {
+  return {row.action, row.actionDeclared != 0 ? row.actionDeclared : row.actionType, row.actionLabel,
+          *row.actionLabel != '\0'};
+}
+
+std::vector<ActionKey> KeysOf(const RowAction& action) {
+  const std::span<const RecordKey> rows = action.rows();
+  std::vector<ActionKey> keys;
+  for (const uint32_t key : action.order) {
+    const RecordKey* row = RowOfAction(rows, key);
+    keys.push_back(row != nullptr ? KeyOfRow(*row) : kReproduceRandomKey);
+  }
+  for (const RecordKey& row : rows)
+    if (row.action != 0 && std::find(action.order.begin(), action.order.end(), row.action) == action.order.end())
+      keys.push_back(KeyOfRow(row));
   return keys;
 }
 
-// The random section that the circle and frame actions share.
-constexpr ActionKey kRandomKeys[] = {
-    {Key("rnSF"), kBool, "ランダム: ", true},
-    {Key("pRHF"), kBool, "ランダム・アンカー H: ", true},
-    {Key("pRrH"), kReal, "アンカー H: ", true},
-    {Key("pRVF"), kBool, "ランダム・アンカー V: ", true},
-    {Key("pRrV"), kReal, "アンカー V: ", true},
-    {Key("iRHF"), kBool, "ランダム・in ハンドル H: ", true},
-    {Key("iRrH"), kReal, "in ハンドル H: ", true},
-    {Key("iRVF"), kBool, "ランダム・in ハンドル V: ", true},
-    {Key("iRrV"), kReal, "in ハンドル V: ", true},
-    {Key("oRHF"), kBool, "ランダム・out ハンドル H: ", true},
-    {Key("oRrH"), kReal, "out ハンドル H: ", true},
-    {Key("oRVF"), kBool, "ランダム・out ハンドル V: ", true},
-    {Key("oRrV"), kReal, "out ハンドル V: ", true},
-    {Key("odRF"), kBool, "ランダム・重ね順:", true},
+// The descriptions of the filters' actions, made from their rows when first asked for.
+struct RowActions {
+  RowActions() {
+    for (std::size_t i = 0; i < std::size(kRowActions); ++i) {
+      const RowAction& action = kRowActions[i];
+      keys[i] = KeysOf(action);
+      descriptions[i] = {action.name, action.localizedName, action.id, keys[i]};
+      order[i] = &descriptions[i];
+    }
+  }
+  RowActions(const RowActions&) = delete;
+  RowActions& operator=(const RowActions&) = delete;
+
+  std::array<std::vector<ActionKey>, std::size(kRowActions)> keys;
+  std::array<ActionDescription, std::size(kRowActions)> descriptions;
+  std::array<const ActionDescription*, std::size(kRowActions)> order;
 };
 
-constexpr ActionKey kCircleHeadKeys[] = {
-    {Key("cpNm"), kLong, "配置数: ", true},
-    {Key("revF"), kBool, "反転: ", true},
-    {Key("kpAg"), kBool, "角度を保つ: ", true},
-    {Key("oInd"), kEnum, "基準点: ", true},
-    {Key("hOfs"), kReal, "水平オフセット: ", true},
-    {Key("vOfs"), kReal, "垂直オフセット: ", true},
-    {Key("crsH"), kBool, "中心点を表示: ", true},
-    {Key("ovlR"), kReal, "偏平率: ", true},
-};
-constexpr ActionKey kReproduceRandomKey[] = {{Key("rRnd"), kBool, "ランダムを再現: ", true}};
-constexpr auto kCircleKeys = Join(kCircleHeadKeys, kRandomKeys, kReproduceRandomKey);
-
-constexpr ActionKey kCutoutKeys[] = {
-    {Key("shad"), kReal, "シェード: ", true},
-    {Key("ofst"), kReal, "オフセット: ", true},
-    {Key("angl"), kReal, "光源の方向: ", true},
-    {Key("step"), kLong, "ステップ数: ", true},
-};
-
-constexpr ActionKey kEmbossKeys[] = {
-    {Key("emSt"), kEnum, "スタイル: ", true},
-    {Key("cntr"), kReal, "コントラスト: ", true},
-    {Key("ofst"), kReal, "オフセット: ", true},
-    {Key("angl"), kReal, "光源の方向: ", true},
-    {Key("rvrs"), kBool, "反転: ", true},
-    {Key("step"), kLong, "ステップ数: ", true},
-};
-
-constexpr ActionKey kExplosionKeys[] = {
-    {Key("cpNm"), kLong, "数量: ", true},
-    {Key("rAng"), kReal, "放射角のゆれ: ", true},
-    {Key("kpAg"), kBool, "角度を保つ: ", true},
-    {Key("rdus"), kReal, "中心部の半径: ", true},
-    {Key("rRng"), kReal, "広がり: ", true},
-    {Key("stKd"), kEnum, "間隔: ", true},
-    {Key("crsH"), kBool, "中心点を表示: ", true},
-    {Key("pers"), kReal, "先端のサイズ: ", true},
-    {Key("trpS"), kEnum, "透明化: ", true},
-    {Key("opaq"), kReal, "- 不透明度: ", true},
-    {Key("rRnd"), kBool, "ランダムを再現: ", true},
-    {Key("seed"), kLong, "", false},
-};
-
-constexpr ActionKey kFrameHeadKeys[] = {
-    {Key("hCpy"), kLong, "水平サイド配置数: ", true},
-    {Key("vCpy"), kLong, "垂直サイド配置数: ", true},
-    {Key("revF"), kBool, "重ね順反転: ", true},
-    {Key("kpAg"), kBool, "角度を保つ: ", true},
-    {Key("mvSt"), kLong, "", false},
-    {Key("move"), kReal, "送り量（サイド）: ", true},
-    {Key("cMov"), kReal, "送り量（コーナー）: ", true},
-    {Key("styl"), kReal, "コーナーオフセット: ", true},
-    {Key("cnAr"), kBool, "コーナーに配置: ", true},
-    {Key("rund"), kEnum, "回り方: ", true},
-};
-constexpr auto kFrameKeys = Join(kFrameHeadKeys, kRandomKeys);
-
-constexpr ActionKey kGalaxyKeys[] = {
-    {Key("cpNm"), kLong, "枝の数: ", true},
-    {Key("rAng"), kReal, "方向のゆれ: ", true},
-    {Key("sgNm"), kLong, "枝の要素数: ", true},
-    {Key("segR"), kReal, "枝のよれ: ", true},
-    {Key("sAng"), kReal, "枝のひねり角: ", true},
-    {Key("sAgR"), kReal, "ひねり角のゆれ: ", true},
-    {Key("kpAg"), kBool, "角度を保つ: ", true},
-    {Key("mnRd"), kReal, "中心部の半径: ", true},
-    {Key("nRdR"), kReal, "半径のゆれ: ", true},
-    {Key("crsH"), kBool, "中心点を表示: ", true},
-    {Key("mxRd"), kReal, "広がり: ", true},
-    {Key("xRdR"), kReal, "広がりのゆれ: ", true},
-    {Key("pers"), kReal, "先端のサイズ: ", true},
-    {Key("rSiz"), kReal, "サイズのゆれ: ", true},
-    {Key("styl"), kEnum, "重ね方: ", true},
-    {Key("rRnd"), kBool, "ランダムを再現: ", true},
-    {Key("seed"), kLong, "", false},
-};
-
-constexpr ActionKey kGenerationKeys[] = {
-    {Key("cpyN"), kLong, "数量: ", true},
-    {Key("mvSt"), kLong, "", false},
-    {Key("move"), kReal, "送り量: ", true},
-    {Key("sizR"), kReal, "変化率: ", true},
-    {Key("angl"), kReal, "方向: ", true},
-    {Key("rotR"), kReal, "方向変化量: ", true},
-    {Key("styl"), kEnum, "重ね方: ", true},
-};
-
-constexpr ActionKey kNeonKeys[] = {
-    {Key("uCpF"), kBool, "テキストやグループ内の重なりを結合する: ", true},
-    {Key("atSS"), kBool, "自動線スタイル: ", true},
-    {Key("trck"), kLong, "トラック数: ", true},
-    {Key("brgt"), kReal, "階調カーブ: ", true},
-    {Key("cntr"), kReal, "コントラスト: ", true},
-    {Key("stSy"), kEnum, "", false},
-    {Key("step"), kString, "ステップ数: ", true},
-    {Key("ofst"), kReal, "偏心量: ", true},
-    {Key("angl"), kReal, "偏心方向: ", true},
-    {Key("lusF"), kBool, "発光: ", true},
-    {Key("lusR"), kReal, "- 幅: ", true},
-    {Key("lusB"), kReal, "- 階調カーブ: ", true},
-    {Key("lusC"), kReal, "- コントラスト: ", true},
-    {Key("shdF"), kBool, "シャドウ: ", true},
-    {Key("shdw"), kReal, "- 濃度: ", true},
-    {Key("shRF"), kBool, "- 階調の反転: ", true},
-    {Key("shOf"), kReal, "- オフセット: ", true},
-    {Key("shAg"), kReal, "- 光源の方向: ", true},
-};
-
-constexpr ActionKey kReflectionsKeys[] = {
-    {Key("axSt"), kEnum, "対称の中心: ", true},
-    {Key("hOfs"), kReal, "水平オフセット: ", true},
-    {Key("vOfs"), kReal, "垂直オフセット: ", true},
-    {Key("axNm"), kLong, "軸の数: ", true},
-};
-
-constexpr ActionKey kShadowKeys[] = {
-    {Key("dnst"), kReal, "シェード: ", true},
-    {Key("ofst"), kReal, "オフセット: ", true},
-    {Key("angl"), kReal, "光源の方向: ", true},
-    {Key("tpcy"), kReal, "透過率: ", true},
-};
-
-constexpr ActionDescription kBorderAction{"KdN4_Border_Action", "ライブ ボーター", kActionBorder, kBorderKeys};
-constexpr ActionDescription kCircleAction{"KdN4_Circle_Action", "ライブ サークル", kActionCircle, kCircleKeys};
-constexpr ActionDescription kCutoutAction{"KdN4_Cutout_Action", "ライブ カットアウト", kActionCutout, kCutoutKeys};
-constexpr ActionDescription kEmbossAction{"KdN4_Emboss_Action", "ライブ エンボス", kActionEmboss, kEmbossKeys};
-constexpr ActionDescription kExplosionAction{"KdN4_Explosion_Action", "ライブ エクスプロージョン", kActionExplosion,
-                                             kExplosionKeys};
-constexpr ActionDescription kFrameAction{"KdN4_Frame_Action", "ライブ フレーム", kActionFrame, kFrameKeys};
-constexpr ActionDescription kGalaxyAction{"KdN4_Galaxy_Action", "ライブ ギャラクシー", kActionGalaxy, kGalaxyKeys};
-constexpr ActionDescription kGenerationAction{"KdN4_Generation_Action", "ライブ ジェネレーション", kActionGeneration,
-                                              kGenerationKeys};
-constexpr ActionDescription kNeonAction{"KdN4_Neon_Action", "ライブ ネオン", kActionNeon, kNeonKeys};
-constexpr ActionDescription kReflectionsAction{"KdN4_Reflections_Action", "ライブ リフレクション", kActionReflections,
-                                               kReflectionsKeys};
-constexpr ActionDescription kShadowAction{"KdN4_DropShadow_Action", "ライブ シャドウ", kActionShadow, kShadowKeys};
+const RowActions& Described() {
+  static const RowActions actions;
+  return actions;
+}
 
 constexpr int32_t kActionVersion = 1;
 
@@ -217,13 +135,10 @@ class ParamType {
 
 }  // namespace
 
-const std::array<const ActionDescription*, 11> kPGActions = {
-    &kBorderAction, &kCircleAction, &kCutoutAction,     &kEmbossAction,      &kExplosionAction, &kFrameAction,
-    &kGalaxyAction, &kGenerationAction, &kNeonAction, &kReflectionsAction, &kShadowAction,
-};
+std::span<const ActionDescription* const> PGActions() { return Described().order; }
 
 const ActionDescription* FindPGAction(ActionId id) {
-  for (const ActionDescription* action : kPGActions)
+  for (const ActionDescription* action : PGActions())
     if (action->id == id) return action;
   return nullptr;
 }

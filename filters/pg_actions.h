@@ -29,9 +29,10 @@ struct ActionDescription {
   std::span<const ActionKey> keys;
 };
 
-// The actions in the order the start-up registers them: border, circle, cut-out, emboss,
-// explosion, frame, galaxy, generation, neon, reflections, shadow.
-extern const std::array<const ActionDescription*, 11> kPGActions;
+// The filters' actions in the order the start-up registers them: border, circle, cut-out, emboss,
+// explosion, frame, galaxy, generation, neon, reflections, shadow. Each key's label and types are
+// its record row's (RecordKey::Action).
+std::span<const ActionDescription* const> PGActions();
 
 // The action of `id`, or null.
 const ActionDescription* FindPGAction(ActionId id);

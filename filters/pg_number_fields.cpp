@@ -2,8 +2,6 @@
 
 #include "filters/pg_ctrlr.h"
 #include "filters/pg_life_cycle.h"
-#include "ui/typed_number.h"
-#include "ui/view_controller.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -35,13 +33,11 @@ void PGNumberFieldsView::Update() {
 }
 
 const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
-  const NumberField* field = NumberFieldOfEdit(m_fields, edit);
-  return field != nullptr ? field : NumberFieldOfEdit(m_unitFields, edit);
+  const NumberField* field = m_numbers->FieldOfEdit(edit);
+  return field != nullptr ? field : m_unitNumbers->FieldOfEdit(edit);
 }
 
-FieldNumber PGNumberFieldsView::NumberOf(const NumberField& field) const {
-  return RowNumber(RowOf(field.edit), 0, Record());
-}
+FieldNumber PGNumberFieldsView::NumberOf(const NumberField& field) const { return m_numbers->RowNumberOf(field); }
 
 void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
@@ -50,83 +46,54 @@ void PGNumberFieldsView::DoDataExchange(mfc::CDataExchange* dx) {
 
 bool PGNumberFieldsView::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
-  m_fields = DialogNumberFields(*this, m_rows, m_extras);
-  m_unitFields = DialogNumberFields(*this, {}, m_unitExtras);
-  for (const NumberField& field : m_fields) MakeStepSpin(GetDlgItem(field.spin));
-  for (const NumberField& field : m_unitFields) MakeStepSpin(GetDlgItem(field.spin));
+  const NumberFields::Hooks hooks{
+      .number = [this](const NumberField& field) { return NumberOf(field); },
+      // A number field updates also when its value did not change: the user asked for it.
+      .changed =
+          [this](const NumberChange& change) {
+            Update();
+            NumberStored(change.field, change.shown);
+          },
+  };
+  const auto record = [this]() -> ParamsHeader& { return Record(); };
+  m_numbers.emplace(*this, record, m_rows, m_extras, hooks);
+  m_unitNumbers.emplace(*this, record, std::span<const RecordKey>{}, m_unitExtras, hooks);
   if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
 
 void PGNumberFieldsView::PostNcDestroy() { delete this; }
 
-mfc::CSliderCtrl* PGNumberFieldsView::FollowerOf(const NumberField& field) {
-  return m_dialId != 0 && field.follower == m_dialId ? &m_dial : nullptr;
-}
+void PGNumberFieldsView::ShowNumber(const NumberField& field) { m_numbers->Show(field); }
 
-void PGNumberFieldsView::MoveFollower(const NumberField& field, double shown) {
-  mfc::CSliderCtrl* follower = FollowerOf(field);
-  if (follower == nullptr) return;
-  // A length's follower is in the ruler unit, as its edit shows it.
-  const bool length = NumberOf(field).shown == Shown::kPoints;
-  follower->SetPos(RoundHalfAway(length ? FieldReal(*GetDlgItem(field.edit)) : shown));
-  if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(follower)) dial->Redraw();
-}
-
-void PGNumberFieldsView::ShowNumber(const NumberField& field) {
-  MoveFollower(field, kaleidon::ShowNumber(*GetDlgItem(field.edit), NumberOf(field)));
-}
-
-void PGNumberFieldsView::ShowNumbers() {
-  for (const NumberField& field : m_fields) ShowNumber(field);
-}
+void PGNumberFieldsView::ShowNumbers() { m_numbers->ShowAll(); }
 
 void PGNumberFieldsView::UpdateControls(int32_t) {
-  GuardedPanelHandler([&] { ShowNumbers(); });
-}
-
-void PGNumberFieldsView::ValidateNumber(const NumberField& field) {
-  const std::optional<double> shown = ReadNumber(*GetDlgItem(field.edit), NumberOf(field));
-  if (!shown) return;
-  // A number field updates also when its value did not change: the user asked for it.
-  Update();
-  MoveFollower(field, *shown);
-  NumberStored(field, *shown);
+  GuardedHandler([&] { ShowNumbers(); });
 }
 
 void PGNumberFieldsView::OnNumberKillFocus(int32_t edit) {
-  if (const NumberField* field = FieldOfEdit(edit)) GuardedPanelHandler([&] { ValidateNumber(*field); });
+  if (const NumberField* field = FieldOfEdit(edit)) GuardedHandler([&] { m_numbers->Read(*field, true); });
 }
 
-void PGNumberFieldsView::OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result) {
-  *result = 0;
-  const NumberField* field = NumberFieldOfSpin(m_fields, spin);
-  if (field == nullptr) field = NumberFieldOfSpin(m_unitFields, spin);
-  if (field == nullptr) return;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  GuardedPanelHandler([&] {
-    StepNumber(*GetDlgItem(field->edit), NumberOf(*field), delta);
-    ValidateNumber(*field);
-  });
+bool PGNumberFieldsView::OnCommand(win::WParam wp, win::LParam lp) {
+  if (m_numbers && (m_numbers->OnCommand(wp) || m_unitNumbers->OnCommand(wp))) return true;
+  return PGViewController::OnCommand(wp, lp);
+}
+
+bool PGNumberFieldsView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
+  if (m_numbers && (m_numbers->OnNotify(lp, result) || m_unitNumbers->OnNotify(lp, result))) return true;
+  return PGViewController::OnNotify(wp, lp, result);
 }
 
 void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  for (const NumberField& field : m_fields) {
-    mfc::CSliderCtrl* follower = field.follower == id && id != 0 ? FollowerOf(field) : nullptr;
-    if (follower == nullptr) continue;
-    ScrollSlider(*follower, code, position);
-    GuardedPanelHandler([&] {
-      SetWindowTextReal(GetDlgItem(field.edit), follower->GetPos(), NumberOf(field).digits);
-      ValidateNumber(field);
-    });
-  }
+  if (m_numbers) m_numbers->OnHScroll(code, position, control);
   lastScrollCode = static_cast<int32_t>(code);
   PGViewController::OnHScroll(code, position, control);
 }
 
 std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
-  const std::span<const NumberField> fields = m_unitFields;
+  const std::span<const NumberField> fields = m_unitNumbers->Fields();
   const size_t half = fields.size() / 2;
   if (unit == 0) return fields.first(half);
   if (unit == 1) return fields.subspan(half);
@@ -135,16 +102,13 @@ std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const 
 
 void PGNumberFieldsView::ShowUnitFields(int32_t unit, bool withNumbers) {
   std::vector<double> held;
-  for (const NumberField& field : m_unitFields) held.push_back(NumberOf(field).get());
+  const std::span<const NumberField> fields = m_unitNumbers->Fields();
+  for (const NumberField& field : fields) held.push_back(NumberOf(field).get());
   const std::span<const NumberField> shown = UnitFields(unit);
-  for (const NumberField& field : m_unitFields) {
-    const bool show = NumberFieldOfEdit(shown, field.edit) != nullptr;
-    for (const int32_t id : {field.edit, field.spin})
-      GetDlgItem(id)->ShowWindow(show ? win::Show::Show : win::Show::Hide);
-  }
-  for (size_t i = 0; i < m_unitFields.size(); ++i) NumberOf(m_unitFields[i]).put(held[i]);
+  for (const NumberField& field : fields) m_unitNumbers->ShowField(field, NumberFieldOfEdit(shown, field.edit) != nullptr);
+  for (size_t i = 0; i < fields.size(); ++i) NumberOf(fields[i]).put(held[i]);
   if (withNumbers)
-    for (const NumberField& field : shown) ShowNumber(field);
+    for (const NumberField& field : shown) m_unitNumbers->Show(field);
 }
 
 std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
@@ -158,10 +122,7 @@ std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
   return numbers;
 }
 
-void PGNumberFieldsView::EnableField(int32_t edit, bool enabled) {
-  GetDlgItem(edit)->EnableWindow(enabled);
-  GetDlgItem(FieldOfEdit(edit)->spin)->EnableWindow(enabled);
-}
+void PGNumberFieldsView::EnableField(int32_t edit, bool enabled) { m_numbers->Enable(*FieldOfEdit(edit), enabled); }
 
 bool PGNumberFieldsView::Checked(int32_t box) const { return IsDlgButtonChecked(box) == win::button::Checked; }
 
@@ -175,8 +136,6 @@ void PGNumberFieldsView::StoreCheck(int32_t box) {
 }
 
 BEGIN_MESSAGE_MAP(PGNumberFieldsView, PGViewController)
-ON_CONTROL_RANGE(win::edit::KillFocus, 0, 0x7FFF, &PGNumberFieldsView::OnNumberKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, 0, 0x7FFF, &PGNumberFieldsView::OnNumberSpin)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 

@@ -1,24 +1,20 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
-// buttons, bound through the field binder (ui/record_fields.h) to the rows whose controls they are
-// or as the view describes a field that is no row of its own, with a slider or dial that follows a
-// field's number. The fields are those of the rows and the template (DialogNumberFields). A field
-// is read when it loses focus, a spin click steps its number and reads it, and a follower writes
-// its position into its edit; after every stored change the controller's live update runs when
-// its box is ticked. Check boxes of rows store their flags the same way.
+// buttons, its NumberFields (ui/number_fields.h): the rows whose controls they are and the fields
+// the view describes that are no rows of their own, with a slider or dial that follows a field's
+// number. After every stored number the controller's live update runs when its box is ticked.
+// Check boxes of rows store their flags the same way.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
+#include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
-#include "ui/record_fields.h"
+#include "ui/view_controller.h"
 
 namespace kaleidon {
 
@@ -38,14 +34,17 @@ class PGNumberFieldsView : public PGViewController {
 
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
-  // Finds the number fields (the spins have their buddies once the controls exist); the spins
-  // keep no value of their own, the dial turns -180..180 counter-clockwise from the top.
+  // Makes the number fields (the spins have their buddies once the controls exist); the dial
+  // turns -180..180 counter-clockwise from the top.
   bool OnInitDialog() override;
   void PostNcDestroy() override;
-
-  void OnNumberKillFocus(int32_t edit);
-  void OnNumberSpin(int32_t spin, win::NotifyHeader* header, win::LResult* result);
+  // The number fields' messages go to them.
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
   void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+
+  // Reads the field of the edit as when it loses focus.
+  void OnNumberKillFocus(int32_t edit);
 
   // Runs the controller's live update when its box is ticked.
   void Update();
@@ -55,18 +54,11 @@ class PGNumberFieldsView : public PGViewController {
   // What the field shows and where its number is kept: its edit's row, unless the view describes
   // a field that is no row of its own.
   virtual FieldNumber NumberOf(const NumberField& field) const;
-  // The slider or dial that follows the field's number, or null: the direction dial of `dialId`,
-  // or one of the view's own.
-  virtual mfc::CSliderCtrl* FollowerOf(const NumberField& field);
 
   void ShowNumber(const NumberField& field);
   void ShowNumbers();
-  // Reads the edit into the record, runs the live update and moves the field's follower.
-  void ValidateNumber(const NumberField& field);
-  // The follower's thumb at the number shown (its range holds it; a length: in the ruler unit).
-  void MoveFollower(const NumberField& field, double shown);
-  // Called after a field's number was read and shown: a view whose other controls follow the
-  // number shows it there too.
+  // Called after a field's number was read, shown and live updated: a view whose other controls
+  // follow the number shows it there too.
   virtual void NumberStored(const NumberField& field, double shown) {}
   // Shows the unit fields of `unit` and hides the others (any other unit hides them all); shows
   // their numbers when asked. Hiding a focused edit runs its lost-focus handler, which reads it:
@@ -89,19 +81,12 @@ class PGNumberFieldsView : public PGViewController {
   std::span<const RecordKey> m_rows;
   std::span<const NumberField> m_extras;
   std::span<const NumberField> m_unitExtras;
-  // Found when the dialog is made.
-  std::vector<NumberField> m_fields;
-  std::vector<NumberField> m_unitFields;
+  // Made with the dialog.
+  std::optional<NumberFields> m_numbers;
+  std::optional<NumberFields> m_unitNumbers;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
 };
-
-// Panel handlers run in window procedures: a host error ends the handler with its alert and
-// leaves the block as it was.
-template <class Body>
-void GuardedPanelHandler(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
 
 // A direction dial: -180..180 degrees turning counter-clockwise from the top.
 void SetUpDirectionDial(ZBTCircularSliderCtrl& dial);

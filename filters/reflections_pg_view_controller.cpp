@@ -11,7 +11,6 @@
 #include "filters/reflections_pg_ctrlr.h"
 #include "platform/win/text.h"
 #include "presets/record_table.h"
-#include "ui/record_fields.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -41,12 +40,6 @@ constexpr int32_t kAxisCountControls[] = {kAxisCountLabel, kAxisCountEdit, kAxis
 
 const RecordKey& RowOf(int32_t control) { return *RowOfControl(ReflectionsParamKeys(), control); }
 
-// Panel handlers run in window procedures: a host error ends the handler with its alert.
-template <class Body>
-void Guarded(Body&& body) {
-  if (const sdk::ErrorCode error = FirstHostError(body)) ShowErrorAlert(error);
-}
-
 }  // namespace
 
 ReflectionsPGViewController::ReflectionsPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
@@ -65,15 +58,18 @@ void ReflectionsPGViewController::Update() {
 void ReflectionsPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGViewController::DoDataExchange(dx);
   mfc::DDX_Control(dx, kSymmetryList, m_symmetryList);
-  mfc::DDX_Control(dx, kOffsetHSpin, m_spins[0]);
-  mfc::DDX_Control(dx, kOffsetVSpin, m_spins[1]);
-  mfc::DDX_Control(dx, kAxisCountSpin, m_spins[2]);
 }
 
 bool ReflectionsPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl& spin : m_spins) MakeStepSpin(&spin);
+  // Leaving the axis count stores a count typed into it as its spin would; passing through it
+  // changes nothing.
+  const auto changed = [this](const NumberChange& change) {
+    if (change.field.edit != kAxisCountEdit || !change.typed || change.changed) Update();
+  };
+  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, ReflectionsParamKeys(),
+                    std::span<const NumberField>{}, NumberFields::Hooks{.changed = changed});
   return true;
 }
 
@@ -94,12 +90,11 @@ void ReflectionsPGViewController::EnableAxisFields(int32_t symmetryType) {
 }
 
 void ReflectionsPGViewController::UpdateControls(int32_t) {
-  Guarded([&] {
+  GuardedHandler([&] {
     const ReflectionsPGParams& b = Params();
     m_symmetryList.SetCurSel(b.symmetryType);
     EnableAxisFields(b.symmetryType);
-    for (const int32_t edit : {kOffsetHEdit, kOffsetVEdit, kAxisCountEdit})
-      ShowFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, b.header);
+    m_numbers->ShowAll();
   });
 }
 
@@ -107,65 +102,21 @@ void ReflectionsPGViewController::OnSymmetry() {
   // A list without a selection changes nothing.
   const int32_t selection = m_symmetryList.GetCurSel();
   const RecordKey& row = RowOf(kSymmetryList);
-  if (const std::optional<double> type = AdmitValue(row, selection)) StoreField(Params().header, row, *type);
+  StoreAdmitted(Params().header, row, selection);
   Update();
-  Guarded([&] { EnableAxisFields(Params().symmetryType); });
+  GuardedHandler([&] { EnableAxisFields(Params().symmetryType); });
 }
 
-template <int32_t edit>
-void ReflectionsPGViewController::OnOffsetKillFocus() {
-  Guarded([&] {
-    const RecordKey& row = RowOf(edit);
-    if (ReadFieldNumber(*GetDlgItem(edit), row, 0, Params().header)) Update();
-  });
+bool ReflectionsPGViewController::OnCommand(win::WParam wp, win::LParam lp) {
+  return (m_numbers && m_numbers->OnCommand(wp)) || PGViewController::OnCommand(wp, lp);
 }
 
-template <int32_t spin>
-void ReflectionsPGViewController::OnOffsetSpin(win::NotifyHeader* header, win::LResult* result) {
-  constexpr int32_t edit = spin - 1;
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  Guarded([&] { StepFieldNumber(*GetDlgItem(edit), RowOf(edit), delta); });
-  OnOffsetKillFocus<edit>();
-  *result = 0;
+bool ReflectionsPGViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
+  return (m_numbers && m_numbers->OnNotify(lp, result)) || PGViewController::OnNotify(wp, lp, result);
 }
-
-void ReflectionsPGViewController::ValidateAxisCount(bool changedOnly) {
-  const int32_t before = Params().axisCount;
-  ReadFieldNumber(*GetDlgItem(kAxisCountEdit), RowOf(kAxisCountEdit), 0, Params().header);
-  if (!changedOnly || Params().axisCount != before) Update();
-}
-
-// Leaving the field stores a count typed into it as its spin would; passing through it changes
-// nothing.
-void ReflectionsPGViewController::OnAxisCountKillFocus() { Guarded([&] { ValidateAxisCount(true); }); }
-
-void ReflectionsPGViewController::OnAxisCountSpin(win::NotifyHeader* header, win::LResult* result) {
-  const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-  Guarded([&] {
-    StepFieldNumber(*GetDlgItem(kAxisCountEdit), RowOf(kAxisCountEdit), delta);
-    ValidateAxisCount(false);
-  });
-  *result = 0;
-}
-
-// Handlers made from the member templates, with the types the message map takes.
-#define KillFocusHandler(edit) \
-  static_cast<void (ReflectionsPGViewController::*)()>(&ReflectionsPGViewController::OnOffsetKillFocus<edit>)
-#define SpinHandler(spin)                                                                       \
-  static_cast<void (ReflectionsPGViewController::*)(win::NotifyHeader*, win::LResult*)>( \
-      &ReflectionsPGViewController::OnOffsetSpin<spin>)
 
 BEGIN_MESSAGE_MAP(ReflectionsPGViewController, PGViewController)
 ON_CBN_SELCHANGE(kSymmetryList, &ReflectionsPGViewController::OnSymmetry)
-ON_EN_KILLFOCUS(kOffsetHEdit, KillFocusHandler(kOffsetHEdit))
-ON_EN_KILLFOCUS(kOffsetVEdit, KillFocusHandler(kOffsetVEdit))
-ON_EN_KILLFOCUS(kAxisCountEdit, &ReflectionsPGViewController::OnAxisCountKillFocus)
-ON_NOTIFY(win::up_down::DeltaPosition, kOffsetHSpin, SpinHandler(kOffsetHSpin))
-ON_NOTIFY(win::up_down::DeltaPosition, kOffsetVSpin, SpinHandler(kOffsetVSpin))
-ON_NOTIFY(win::up_down::DeltaPosition, kAxisCountSpin, &ReflectionsPGViewController::OnAxisCountSpin)
 END_MESSAGE_MAP()
-
-#undef KillFocusHandler
-#undef SpinHandler
 
 }  // namespace kaleidon

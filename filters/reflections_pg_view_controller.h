@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "filters/pg_view_controller.h"
 #include "presets/records/reflections.h"
+#include "ui/number_fields.h"
 
 namespace kaleidon {
 
@@ -27,12 +29,8 @@ class ReflectionsPGViewController : public PGViewController {
   void PostNcDestroy() override;
 
   void OnSymmetry();
-  template <int32_t edit>
-  void OnOffsetKillFocus();
-  template <int32_t spin>
-  void OnOffsetSpin(win::NotifyHeader* header, win::LResult* result);
-  void OnAxisCountKillFocus();
-  void OnAxisCountSpin(win::NotifyHeader* header, win::LResult* result);
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -40,12 +38,9 @@ class ReflectionsPGViewController : public PGViewController {
   ReflectionsPGParams& Params() const;
   // Runs the controller's live update when its box is ticked.
   void Update();
-  // Reads the count in the axis-count field into the block, held to its range, and shows it; with
-  // `changedOnly` a count the block holds already runs no live update.
-  void ValidateAxisCount(bool changedOnly);
 
   mfc::CComboBox m_symmetryList;
-  mfc::CSpinButtonCtrl m_spins[3];
+  std::optional<NumberFields> m_numbers;
 };
 
 }  // namespace kaleidon

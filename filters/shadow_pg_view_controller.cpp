@@ -41,8 +41,4 @@ bool ShadowPGViewController::OnInitDialog() {
   return true;
 }
 
-mfc::CSliderCtrl* ShadowPGViewController::FollowerOf(const NumberField& field) {
-  return field.follower == kTransparencySlider ? &m_transparencySlider : PGNumberFieldsView::FollowerOf(field);
-}
-
 }  // namespace kaleidon

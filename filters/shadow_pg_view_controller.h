@@ -17,8 +17,6 @@ class ShadowPGViewController : public PGNumberFieldsView {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  // The transparency's slider; the light direction's dial is the view's direction dial.
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
  private:
   mfc::CSliderCtrl m_transparencySlider;

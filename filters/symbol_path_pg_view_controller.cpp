@@ -201,7 +201,7 @@ void MetaBrushPGViewController::ShowSliders() {
 
 void MetaBrushPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const R& b = Params();
     for (const Box& box : kBoxes) CheckDlgButton(box.control, b.*box.field != 0 ? 1 : 0);
     for (const Choice& choice : kChoices) CheckDlgButton(choice.control, b.*choice.field == choice.value ? 1 : 0);
@@ -268,14 +268,14 @@ void MetaBrushPGViewController::ApplyEnableRules() {
 
 // The picked colour becomes the fade colour; picked or not, the live objects follow the panel.
 void MetaBrushPGViewController::OnFadeSwatch() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     if (PickHostColor(Params().fadeColor, true)) UpdateControls(0);
   });
   Update();
 }
 
 void MetaBrushPGViewController::OnSwitch(int32_t control) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     R& b = Params();
     for (const Box& box : kBoxes) {
       if (box.control != control) continue;
@@ -299,7 +299,7 @@ void MetaBrushPGViewController::OnSwitch(int32_t control) {
 }
 
 void MetaBrushPGViewController::OnPicture(int32_t button) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     for (const Choice& choice : kPictures) {
       if (choice.control != button) continue;
       Params().*choice.field = choice.value;
@@ -310,7 +310,7 @@ void MetaBrushPGViewController::OnPicture(int32_t button) {
 }
 
 void MetaBrushPGViewController::OnModeRadio(int32_t radio) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     for (int r = 0; r < kRows; ++r) {
       if (radio < kModeRadios[r] || radio >= kModeRadios[r] + 4) continue;
       Params().rowMode[r] = static_cast<int16_t>(radio - kModeRadios[r]);
@@ -320,7 +320,7 @@ void MetaBrushPGViewController::OnModeRadio(int32_t radio) {
 }
 
 void MetaBrushPGViewController::OnMatrixBox(int32_t box) {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     R& b = Params();
     const int column = (box - kRandomBoxes) / kRows, row = (box - kRandomBoxes) % kRows;
     int32_t* flags[] = {b.rowRandom, b.rowAlternate, b.rowInvert};
@@ -338,7 +338,7 @@ FieldNumber MetaBrushPGViewController::NumberOf(const NumberField& field) const 
 }
 
 void MetaBrushPGViewController::OnSizeButton() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     R& b = Params();
     b.separateSizeV = b.separateSizeV ? 0 : 1;
     Update();
@@ -355,7 +355,7 @@ void MetaBrushPGViewController::OnNewSeed() {
 }
 
 void MetaBrushPGViewController::OnColorMode() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const int32_t selection = m_colorModeList.GetCurSel();
     if (selection < 0 || selection > 2) return;
     Params().colorMode = static_cast<int16_t>(selection);
@@ -368,7 +368,7 @@ void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc:
   const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
     if (kSliders[i].id != id) continue;
-    GuardedPanelHandler([&] {
+    GuardedHandler([&] {
       ScrollSlider(m_sliders[i], code, position);
       const int32_t at = std::clamp(m_sliders[i].GetPos(), 0, 100);
       Params().colorJitter[kSliders[i].amount] = at / 100.0;

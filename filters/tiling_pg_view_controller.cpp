@@ -117,7 +117,7 @@ FieldNumber TilingPGViewController::NumberOf(const NumberField& field) const {
 
 void TilingPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const R& b = Params();
     for (const Switch& s : kSwitches) {
       const bool on = s.value < 0 ? b.*s.field != 0 : b.*s.field == s.value;
@@ -140,7 +140,7 @@ void TilingPGViewController::OnSwitch(int32_t control) {
 }
 
 void TilingPGViewController::OnSpacingMode() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const int32_t selection = m_spacingModeList.GetCurSel();
     R& b = Params();
     if (selection == b.spacingMode || selection < 0) return;

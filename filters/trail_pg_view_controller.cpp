@@ -144,12 +144,6 @@ mfc::CSliderCtrl& TrailPGViewController::Follower(std::size_t index) {
   return index < kSliderCount ? m_sliders[index] : m_dials[index - kSliderCount];
 }
 
-mfc::CSliderCtrl* TrailPGViewController::FollowerOf(const NumberField& field) {
-  for (std::size_t i = 0; i < std::size(kFollowers); ++i)
-    if (field.follower != 0 && kFollowers[i].id == field.follower) return &Follower(i);
-  return nullptr;
-}
-
 void TrailPGViewController::ShowStacking() {
   const int32_t order = Controller(m_controller).Params().stackOrder;
   m_stackButtons[0].SetState(order == 0);
@@ -204,7 +198,7 @@ void TrailPGViewController::OnSpacing(int32_t id) {
 
 // From the steps n: (1 - 1/n) x 100 %, 100 % for none.
 void TrailPGViewController::OnComputeStartDensity() {
-  GuardedPanelHandler([&] {
+  GuardedHandler([&] {
     const double steps = FieldReal(*GetDlgItem(kStepsEdit));
     const double percent = steps == 0 ? 100 : std::clamp((1 - 1 / steps) * 100, 0.0, 100.0);
     SetWindowTextReal(GetDlgItem(kStartEdit), percent, 3);

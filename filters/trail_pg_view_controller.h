@@ -33,8 +33,6 @@ class TrailPGViewController : public PGNumberFieldsView {
   FieldNumber NumberOf(const NumberField& field) const override;
   // A size shows both sizes, which Shift links.
   void NumberStored(const NumberField& field, double shown) override;
-  // The sliders of the rotation, the sizes and the offsets, the dials of the directions.
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) override;
 
   DECLARE_MESSAGE_MAP()
 

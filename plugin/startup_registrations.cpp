@@ -96,7 +96,7 @@ sdk::ErrorCode RegisterPluginGroups(sdk::PluginRef self) {
       return error;
     }
   }
-  for (const ActionDescription* action : kPGActions) {
+  for (const ActionDescription* action : PGActions()) {
     if (const sdk::ErrorCode error = RegisterAction(*action, self)) return error;
   }
   return AllocatePGParamBlocks();

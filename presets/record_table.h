@@ -76,12 +76,15 @@ struct RecordKey {
   std::optional<double> byDefault = std::nullopt;  // in the record's units
   uint32_t action = 0;      // the key in the recorded action; 0: not recorded
   uint32_t actionType = 0;  // the type the recording writes and the replay reads
+  const char* actionLabel = "";  // the key's label where the host shows the action; empty: not shown
+  uint32_t actionDeclared = 0;   // the type the host is told of, when not `actionType`
   // Recorded and replayed only while the int32 field at this offset is not 0.
   std::optional<size_t> actionWhile = std::nullopt;
   int32_t control = 0;   // the panel's control of the value
   int32_t controlV = 0;  // a point's: the control of its second part (v)
   double step = 0;      // a spin button's click, in shown units
   int32_t digits = 0;   // decimals of the shown number
+  bool spinWhole = false;  // a spin click steps the whole-number part of the number shown
   const char* dictionary = nullptr;  // the key in a live effect's parameter dictionary; null: not kept there
   std::optional<double> otherReadsAs = std::nullopt;  // a stored choice outside the list counts as this
 
@@ -138,11 +141,23 @@ struct RecordKey {
     return k;
   }
   // The key of the recorded action; its type follows the field (a real, a flag, a choice
-  // enumerated, a count an integer) unless given.
+  // enumerated, a count an integer) unless given. A filter's action registers the key with its
+  // label (Action(code, label)), shown where the host lists the action unless empty.
   constexpr RecordKey Action(const char (&code)[5], uint32_t type = 0) const {
     RecordKey k = *this;
     k.action = static_cast<uint32_t>(sdk::fourCC(code));
     k.actionType = type != 0 ? type : ActionTypeOfField();
+    return k;
+  }
+  constexpr RecordKey Action(const char (&code)[5], const char* label, uint32_t type = 0) const {
+    RecordKey k = Action(code, type);
+    k.actionLabel = label;
+    return k;
+  }
+  // The host is told of the key as of this type, though it is recorded and replayed as the row's.
+  constexpr RecordKey DeclaredAs(uint32_t type) const {
+    RecordKey k = *this;
+    k.actionDeclared = type;
     return k;
   }
   // Recorded and replayed only while the flag (or choice) at `flagOffset` is not 0.
@@ -157,6 +172,12 @@ struct RecordKey {
     k.control = id;
     k.step = spinStep;
     k.digits = decimals;
+    return k;
+  }
+  // A spin click steps the whole-number part of the number the edit shows.
+  constexpr RecordKey SpinWhole() const {
+    RecordKey k = *this;
+    k.spinWhole = true;
     return k;
   }
   // A point's two controls, its h and its v, with their spin's step and decimals.
@@ -259,6 +280,10 @@ std::optional<double> AdmitValue(const RecordKey& row, double value);
 // holds is brought to the type's nearer limit.
 double LoadField(const ParamsHeader& record, const RecordKey& row);
 void StoreField(ParamsHeader& record, const RecordKey& row, double value);
+// A number stored through the row's gate (AdmitValue); one it refuses leaves the field.
+inline void StoreAdmitted(ParamsHeader& record, const RecordKey& row, double value) {
+  if (const std::optional<double> admitted = AdmitValue(row, value)) StoreField(record, row, *admitted);
+}
 
 // A point row's part (0 its h, 1 its v) as a number, and a number stored into it.
 double LoadPart(const ParamsHeader& record, const RecordKey& row, int part);

@@ -1,40 +1,30 @@
 // The option views of the craft tool (dialog 651) and the broom tool (dialog 653) in the shared
 // tool panel: one design, the broom's with the "グループ単位" box. They edit the tool's record
-// in place; the tool reads it at each drag.
+// in place through its rows, each control its row's; the tool reads the record at each drag.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/mfc/controls.h"
 #include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
 
-// Where a view finds the record's fields; `perGroup` is null for the craft tool.
-struct BrushRecordFields {
-  ParamsHeader* record;
-  int16_t* mode;
-  int16_t* resistance;
-  double* radius;
-  int32_t* perGroup;
-  int32_t* traceOn;
-  int16_t* traceMode;
-  double* traceInterval;
-  double* traceSteps;
-};
-
-// The control ids and pictures of one of the two dialogs.
+// The control ids and pictures of one of the two dialogs; each control is the control of its
+// tool's row (the mode's row has the first mode button).
 struct BrushViewLayout {
   int32_t dialogId;
   int32_t modeButtons[4];
   int32_t modeBitmaps[4];
-  int32_t resistanceList, perGroupBox, radiusEdit, radiusSpin, traceBox, traceModeList;
-  int32_t intervalLabel, intervalEdit, intervalSpin, stepsLabel, stepsEdit, stepsSpin;
-  BrushRecordFields (*fields)(ToolCtrlr& controller);
-  std::span<const RecordKey> (*rows)();  // the radius, interval and steps edits are their rows' controls
+  int32_t resistanceList, perGroupBox, traceBox, traceModeList;
+  // The trace rows' edits with their labels.
+  NumberField interval, steps;
+  std::span<const RecordKey> (*rows)();
 };
 
 class BrushToolViewController : public ToolViewController {
@@ -53,26 +43,24 @@ class BrushToolViewController : public ToolViewController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   void OnClicked(int32_t id);
   void OnSelectionChange(int32_t id);
-  void OnKillFocus(int32_t id);
-  void OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result);
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  BrushRecordFields Fields() const { return m_layout.fields(*m_controller); }
-  // The edit of the radius, interval or steps spin; 0 for another control.
-  int32_t EditOfSpin(int32_t spin) const;
+  ParamsHeader& Record() const { return *m_controller->currentRecord; }
+  const RecordKey& RowOf(int32_t control) const { return *RowOfControl(m_layout.rows(), control); }
+  double Load(int32_t control) const { return LoadField(Record(), RowOf(control)); }
+  void Store(int32_t control, double value) { StoreAdmitted(Record(), RowOf(control), value); }
 
   const BrushViewLayout& m_layout;
   ZBTBitmapButton m_modeButtons[4];
   mfc::CComboBox m_resistanceList, m_traceModeList;
-  mfc::CButton m_perGroupBox, m_traceBox;
-  mfc::CEdit m_radiusEdit, m_intervalEdit, m_stepsEdit;
-  mfc::CSpinButtonCtrl m_radiusSpin, m_intervalSpin, m_stepsSpin;
-  mfc::CStatic m_intervalLabel, m_stepsLabel;
+  std::optional<NumberFields> m_numbers;
 };
 
 ToolViewController* NewCraftToolView(mfc::CWnd* parent, ToolCtrlr* controller);

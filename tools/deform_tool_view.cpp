@@ -24,25 +24,20 @@ DeformToolView* DeformToolView::Make(mfc::CWnd* parent, ToolCtrlr* controller, c
 DeformToolView::DeformToolView(mfc::CWnd* parent, ToolCtrlr* controller, const DeformToolTable& table)
     : ToolViewController(table.dialogId, parent, controller),
       m_table(table),
-      m_styleButtons(std::make_unique<ZBTBitmapButton[]>(table.styleButtons.size())),
-      m_spins(std::make_unique<mfc::CSpinButtonCtrl[]>(table.numbers.size())) {}
-
-const NumberField* DeformToolView::FieldOfEdit(int32_t edit) const {
-  return NumberFieldOfEdit(m_table.numbers, edit);
-}
+      m_styleButtons(std::make_unique<ZBTBitmapButton[]>(table.styleButtons.size())) {}
 
 void DeformToolView::DoDataExchange(mfc::CDataExchange* dx) {
   ToolViewController::DoDataExchange(dx);
   for (std::size_t style = 0; style < m_table.styleButtons.size(); ++style)
     mfc::DDX_Control(dx, m_table.styleButtons[style], m_styleButtons[style]);
   mfc::DDX_Control(dx, m_table.traceModeList, m_traceModeList);
-  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) mfc::DDX_Control(dx, m_table.numbers[k].spin, m_spins[k]);
 }
 
 bool DeformToolView::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (std::size_t k = 0; k < m_table.numbers.size(); ++k) MakeStepSpin(&m_spins[k]);
+  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Record(); }, m_table.rows, m_table.numbers,
+                    NumberFields::Hooks{});
   for (std::size_t style = 0; style < m_table.styleButtons.size(); ++style)
     ShowButtonPicture(m_styleButtons[style], m_table.styleBitmap(static_cast<int32_t>(style)));
   return true;
@@ -58,28 +53,11 @@ void DeformToolView::ShowStyle(int32_t style) {
   if (m_table.styleBoundBox != 0) GetDlgItem(m_table.styleBoundBox)->EnableWindow(m_table.boxUsable(style));
 }
 
-void DeformToolView::ShowField(const NumberField& field, bool show) {
-  const win::Show how = show ? win::Show::Show : win::Show::Hide;
-  for (const int32_t id : {field.label, field.edit, field.spin})
-    if (id != 0) GetDlgItem(id)->ShowWindow(how);
-}
-
 void DeformToolView::UpdateTraceControls() {
   const bool followDrag = LoadField(Record(), RowOfTableControl(m_table.traceModeList)) == double{kTraceFollowDrag};
   const bool on = LoadField(Record(), RowOfTableControl(m_table.traceBox)) != 0;
-  const auto row = [&](int32_t edit) {
-    const NumberField& field = *FieldOfEdit(edit);
-    return std::array<mfc::CWnd*, 3>{GetDlgItem(field.label), GetDlgItem(field.edit), GetDlgItem(field.spin)};
-  };
-  const std::array<mfc::CWnd*, 3> interval = row(m_table.intervalEdit), steps = row(m_table.stepsEdit);
-  ShowTraceRow(followDrag, on, {interval[0], interval[1], interval[2]}, {steps[0], steps[1], steps[2]});
+  ShowTraceRow(*m_numbers, followDrag, on, m_table.intervalEdit, m_table.stepsEdit);
   m_traceModeList.EnableWindow(on);
-}
-
-void DeformToolView::ShowNumber(const NumberField& field) {
-  int part = 0;
-  const RecordKey& row = *RowOfFieldEdit(m_table.rows, field.edit, &part);
-  ShowFieldNumber(*GetDlgItem(field.edit), row, part, Record());
 }
 
 void DeformToolView::UpdateControls(int32_t) {
@@ -89,15 +67,9 @@ void DeformToolView::UpdateControls(int32_t) {
     ShowStyle(static_cast<int32_t>(LoadField(record, m_table.rows.front())));
     for (const RecordKey& row : m_table.rows)
       if (row.type == RecordBool && row.control != 0) CheckDlgButton(row.control, Checked(LoadField(record, row) != 0));
-    for (const NumberField& field : m_table.numbers) ShowNumber(field);
+    m_numbers->ShowAll();
     UpdateTraceControls();
   });
-}
-
-void DeformToolView::ReadNumber(const NumberField& field) {
-  int part = 0;
-  const RecordKey& row = *RowOfFieldEdit(m_table.rows, field.edit, &part);
-  ReadFieldNumber(*GetDlgItem(field.edit), row, part, Record());
 }
 
 void DeformToolView::OnButton(int32_t id) {
@@ -114,12 +86,8 @@ void DeformToolView::OnButton(int32_t id) {
 bool DeformToolView::OnCommand(win::WParam wp, win::LParam lp) {
   const auto id = static_cast<int32_t>(win::lowWord(wp));
   const auto code = static_cast<uint32_t>(win::highWord(wp));
-  if (code == win::edit::KillFocus) {
-    if (const NumberField* field = FieldOfEdit(id)) {
-      GuardedHandler([&] { ReadNumber(*field); });
-      return true;
-    }
-  } else if (code == win::combo_box::SelectionChange && id == m_table.traceModeList) {
+  if (m_numbers && m_numbers->OnCommand(wp)) return true;
+  if (code == win::combo_box::SelectionChange && id == m_table.traceModeList) {
     const int32_t mode = m_traceModeList.GetCurSel();
     if (mode >= 0 && mode < static_cast<int32_t>(m_table.traceModes.size()))
       StoreField(Record(), RowOfTableControl(id), mode);
@@ -141,18 +109,7 @@ bool DeformToolView::OnCommand(win::WParam wp, win::LParam lp) {
 }
 
 bool DeformToolView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  const auto* header = reinterpret_cast<const win::NotifyHeader*>(lp);
-  if (header != nullptr && header->code == win::up_down::DeltaPosition) {
-    for (const NumberField& field : m_table.numbers) {
-      if (field.spin != static_cast<int32_t>(header->id)) continue;
-      const int32_t delta = reinterpret_cast<const win::UpDownNotify*>(header)->delta;
-      GuardedHandler([&] { StepFieldNumber(*GetDlgItem(field.edit), RowOfTableControl(field.edit), delta); });
-      GuardedHandler([&] { ReadNumber(field); });
-      *result = 0;
-      return true;
-    }
-  }
-  return ToolViewController::OnNotify(wp, lp, result);
+  return (m_numbers && m_numbers->OnNotify(lp, result)) || ToolViewController::OnNotify(wp, lp, result);
 }
 
 }  // namespace kaleidon

@@ -9,12 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/mfc/controls.h"
 #include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
-#include "ui/record_fields.h"
+#include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
 namespace kaleidon {
@@ -24,7 +25,7 @@ struct DeformToolTable {
   std::span<const RecordKey> rows;
   std::span<const int32_t> styleButtons;  // by style
   int32_t (*styleBitmap)(int32_t style);
-  std::span<const NumberField> numbers;
+  std::span<const NumberField> numbers;  // what the rows and the template cannot say: labels
   std::span<const char* const> traceModes;  // the trace mode list's texts
   int32_t traceBox, traceModeList;
   int32_t intervalEdit, stepsEdit;          // the edits of the trace rows
@@ -53,20 +54,15 @@ class DeformToolView : public ToolViewController {
   // Presses the button of `style` and releases the others.
   virtual void ShowStyle(int32_t style);
   void UpdateTraceControls();
-  // Shows the field's label, edit and spin, or hides them.
-  void ShowField(const NumberField& field, bool show);
   ParamsHeader& Record() const { return *m_controller->currentRecord; }
   const DeformToolTable& m_table;
+  std::optional<NumberFields> m_numbers;  // made with the dialog
 
  private:
-  const NumberField* FieldOfEdit(int32_t edit) const;
   const RecordKey& RowOfTableControl(int32_t control) const { return *RowOfControl(m_table.rows, control); }
-  void ShowNumber(const NumberField& field);
-  void ReadNumber(const NumberField& field);
   void OnButton(int32_t id);
 
   std::unique_ptr<ZBTBitmapButton[]> m_styleButtons;
-  std::unique_ptr<mfc::CSpinButtonCtrl[]> m_spins;  // by field
   mfc::CComboBox m_traceModeList;
 };
 

@@ -12,18 +12,20 @@ namespace {
 constexpr int32_t kPerGroupBox = 1066;
 constexpr int32_t kTypeLabel = 1095;
 
-// Edits 1069 + k and spins 1079 + k: width, height, thickness, magnification, minimum h and v,
-// interval, steps, twirl angle, cycle. The width and height rows' labels have no id.
+// The labels of the edits: thickness, magnification, minimum h and v, interval, steps, twirl
+// angle, cycle. The width and height rows' labels have no id.
 constexpr int32_t kTypeButtons[kLensTypeCount] = {1062, 1063, 1064, 1065};
 constexpr NumberField kNumbers[] = {
-    {1069, 1079},       {1070, 1080},       {1071, 1081, 0, 1089}, {1072, 1082, 0, 1090}, {1073, 1083, 0, 1091},
-    {1074, 1084, 0, 1092}, {1075, 1085, 0, 1093}, {1076, 1086, 0, 1094}, {1077, 1087, 0, 1096}, {1078, 1088, 0, 1097},
+    {.edit = 1071, .label = 1089}, {.edit = 1072, .label = 1090}, {.edit = 1073, .label = 1091},
+    {.edit = 1074, .label = 1092}, {.edit = 1075, .label = 1093}, {.edit = 1076, .label = 1094},
+    {.edit = 1077, .label = 1096}, {.edit = 1078, .label = 1097},
 };
-// The amount rows and the lens type each shows with.
+// The edits of the amount rows and the lens type each shows with.
 constexpr struct {
-  int field;
+  int32_t edit;
   int16_t type;
-} kAmountRows[] = {{2, kLensFishEye}, {3, kLensMagnify}, {8, kLensTwirl}, {9, kLensTwirl}, {4, kLensTone}, {5, kLensTone}};
+} kAmountRows[] = {{1071, kLensFishEye}, {1072, kLensMagnify}, {1077, kLensTwirl},
+                   {1078, kLensTwirl},   {1073, kLensTone},    {1074, kLensTone}};
 
 const DeformToolTable kLensView{
     .dialogId = 650,
@@ -50,7 +52,7 @@ void LensToolViewController::ShowStyle(int32_t type) {
     const int32_t shown = type >= 0 && type < kLensTypeCount ? type : kLensFishEye;
     DeformToolView::ShowStyle(shown);
     SetWindowTextUtf8(GetDlgItem(kTypeLabel), kLensTypeLabels[shown]);
-    for (const auto& row : kAmountRows) ShowField(kNumbers[row.field], shown == row.type);
+    for (const auto& row : kAmountRows) m_numbers->ShowField(*m_numbers->FieldOfEdit(row.edit), shown == row.type);
     GetDlgItem(kPerGroupBox)->ShowWindow(shown == kLensTone ? win::Show::Show : win::Show::Hide);
   });
 }

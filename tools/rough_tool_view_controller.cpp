@@ -1,19 +1,10 @@
 #include "tools/rough_tool_view_controller.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "core/alerts.h"
-#include "core/host_call.h"
 #include "platform/win/text.h"
-#include "tools/brush_tool_view_controller.h"
+#include "presets/record_table.h"
 #include "tools/rough_tool.h"
 #include "tools/trace.h"
-#include "presets/record_table.h"
-#include "presets/records/tools.h"
-#include "ui/record_fields.h"
 #include "ui/view_controller.h"
-#include "ui/window_utilities.h"
 
 namespace kaleidon {
 
@@ -28,8 +19,6 @@ enum RoughControl : int32_t {
   kStepsEdit = 1273,
   kPolylineButton = 1274,
   kCurveButton = 1275,
-  kRadiusSpin = 1276,
-  kStepsSpin = 1277,
   kStepsLabel = 1278,
 };
 
@@ -38,11 +27,12 @@ namespace {
 constexpr const char* kRoughTraceTexts[] = {"片道を等速で", "片道を加速して", "片道を減速して",
                                             "往復を等速で", "往復を加速して", "往復を減速して"};
 constexpr int32_t kRoughTraceModeCount = 6;
+constexpr NumberField kStepsField[] = {{.edit = kStepsEdit, .label = kStepsLabel}};
 
 uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
-// The row of the rough record whose control the edit is.
-const RecordKey& RowOf(int32_t edit) { return *RowOfControl(RoughToolParamKeys(), edit); }
+// The row of the rough record whose control this is (the line kind's: its first button).
+const RecordKey& RowOf(int32_t control) { return *RowOfControl(RoughToolParamKeys(), control); }
 
 }  // namespace
 
@@ -57,22 +47,14 @@ RoughToolParams& RoughToolViewController::Params() const {
 
 void RoughToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
   ToolViewController::DoDataExchange(dx);
-  mfc::DDX_Control(dx, kPolylineButton, m_polylineButton);
-  mfc::DDX_Control(dx, kCurveButton, m_curveButton);
-  mfc::DDX_Control(dx, kTraceBox, m_traceBox);
-  mfc::DDX_Control(dx, kRandomBox, m_randomBox);
   mfc::DDX_Control(dx, kTraceModeList, m_traceModeList);
-  mfc::DDX_Control(dx, kRadiusEdit, m_radiusEdit);
-  mfc::DDX_Control(dx, kStepsEdit, m_stepsEdit);
-  mfc::DDX_Control(dx, kRadiusSpin, m_radiusSpin);
-  mfc::DDX_Control(dx, kStepsSpin, m_stepsSpin);
-  mfc::DDX_Control(dx, kStepsLabel, m_stepsLabel);
 }
 
 bool RoughToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  for (mfc::CSpinButtonCtrl* spin : {&m_radiusSpin, &m_stepsSpin}) MakeStepSpin(spin);
+  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, RoughToolParamKeys(), kStepsField,
+                    NumberFields::Hooks{});
   return true;
 }
 
@@ -83,61 +65,51 @@ void RoughToolViewController::FillComboBox() {
 
 void RoughToolViewController::UpdateTraceControls() {
   const bool on = Params().traceOn != 0;
-  for (mfc::CWnd* control : std::initializer_list<mfc::CWnd*>{&m_traceModeList, &m_stepsLabel, &m_stepsEdit,
-                                                              &m_stepsSpin, &m_randomBox})
-    control->EnableWindow(on);
+  m_traceModeList.EnableWindow(on);
+  m_numbers->Enable(*m_numbers->FieldOfEdit(kStepsEdit), on);
+  GetDlgItem(kRandomBox)->EnableWindow(on);
 }
 
 void RoughToolViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
     const RoughToolParams& p = Params();
-    m_polylineButton.SetCheck(Checked(p.lineMode == 0));
-    m_curveButton.SetCheck(Checked(p.lineMode == 1));
-    for (const int32_t edit : {kRadiusEdit, kStepsEdit}) ShowFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, p.header);
-    m_traceBox.SetCheck(Checked(p.traceOn != 0));
+    CheckRadioButton(kPolylineButton, kCurveButton, kPolylineButton + p.lineMode);
+    m_numbers->ShowAll();
+    CheckDlgButton(kTraceBox, Checked(p.traceOn != 0));
     m_traceModeList.SetCurSel(p.traceMode);
-    m_randomBox.SetCheck(Checked(p.changeRandomSequence != 0));
+    CheckDlgButton(kRandomBox, Checked(p.changeRandomSequence != 0));
     UpdateTraceControls();
   });
 }
 
 void RoughToolViewController::OnLineMode(int32_t id) {
-  Params().lineMode = static_cast<int16_t>(id - kPolylineButton);
-  m_polylineButton.SetCheck(Checked(id == kPolylineButton));
-  m_curveButton.SetCheck(Checked(id == kCurveButton));
+  StoreAdmitted(Params().header, RowOf(kPolylineButton), id - kPolylineButton);
+  CheckRadioButton(kPolylineButton, kCurveButton, id);
 }
 
 void RoughToolViewController::OnTrace() {
-  const bool ticked = m_traceBox.GetCheck() == win::button::Checked;
+  const bool ticked = IsDlgButtonChecked(kTraceBox) == win::button::Checked;
   if (ticked) GuardedHandler([] { ShowTraceWarning(); });
-  Params().traceOn = ticked ? 1 : 0;
+  StoreAdmitted(Params().header, RowOf(kTraceBox), ticked ? 1 : 0);
   UpdateTraceControls();
 }
 
 void RoughToolViewController::OnTraceMode() {
   const int32_t mode = m_traceModeList.GetCurSel();
-  if (mode >= 0 && mode < kRoughTraceModeCount) Params().traceMode = static_cast<int16_t>(mode);
+  if (mode >= 0 && mode < kRoughTraceModeCount) StoreAdmitted(Params().header, RowOf(kTraceModeList), mode);
   UpdateTraceControls();
 }
 
 void RoughToolViewController::OnChangeRandomSequence() {
-  Params().changeRandomSequence = m_randomBox.GetCheck() == win::button::Checked ? 1 : 0;
+  StoreAdmitted(Params().header, RowOf(kRandomBox), IsDlgButtonChecked(kRandomBox) == win::button::Checked ? 1 : 0);
 }
 
-void RoughToolViewController::ReadNumber(int32_t edit) {
-  GuardedHandler([&] { ReadFieldNumber(*GetDlgItem(edit), RowOf(edit), 0, Params().header); });
+bool RoughToolViewController::OnCommand(win::WParam wp, win::LParam lp) {
+  return (m_numbers && m_numbers->OnCommand(wp)) || ToolViewController::OnCommand(wp, lp);
 }
 
-void RoughToolViewController::OnRadiusKillFocus() { ReadNumber(kRadiusEdit); }
-
-void RoughToolViewController::OnStepsKillFocus() { ReadNumber(kStepsEdit); }
-
-void RoughToolViewController::OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result) {
-  const auto* notify = reinterpret_cast<const win::UpDownNotify*>(header);
-  *result = 0;
-  const int32_t edit = id == kRadiusSpin ? kRadiusEdit : kStepsEdit;
-  GuardedHandler([&] { StepFieldNumber(*GetDlgItem(edit), RowOf(edit), notify->delta); });
-  ReadNumber(edit);
+bool RoughToolViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
+  return (m_numbers && m_numbers->OnNotify(lp, result)) || ToolViewController::OnNotify(wp, lp, result);
 }
 
 BEGIN_MESSAGE_MAP(RoughToolViewController, ToolViewController)
@@ -145,9 +117,6 @@ ON_CONTROL_RANGE(win::button::Clicked, kPolylineButton, kCurveButton, &RoughTool
 ON_BN_CLICKED(kTraceBox, &RoughToolViewController::OnTrace)
 ON_BN_CLICKED(kRandomBox, &RoughToolViewController::OnChangeRandomSequence)
 ON_CBN_SELCHANGE(kTraceModeList, &RoughToolViewController::OnTraceMode)
-ON_EN_KILLFOCUS(kRadiusEdit, &RoughToolViewController::OnRadiusKillFocus)
-ON_EN_KILLFOCUS(kStepsEdit, &RoughToolViewController::OnStepsKillFocus)
-ON_NOTIFY_RANGE(win::up_down::DeltaPosition, kRadiusSpin, kStepsSpin, &RoughToolViewController::OnSpin)
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

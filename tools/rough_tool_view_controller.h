@@ -1,12 +1,14 @@
 // The rough tool's option view in the shared tool panel (dialog 652): line kind, area radius and
-// the trace settings, edited in the tool's record in place.
+// the trace settings, edited in the tool's record in place through its rows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/mfc/controls.h"
 #include "presets/records/tools.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/number_fields.h"
 
 namespace kaleidon {
 
@@ -23,27 +25,21 @@ class RoughToolViewController : public ToolViewController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
+  bool OnCommand(win::WParam wp, win::LParam lp) override;
+  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   void OnLineMode(int32_t id);
   void OnTrace();
   void OnTraceMode();
   void OnChangeRandomSequence();
-  void OnRadiusKillFocus();
-  void OnStepsKillFocus();
-  void OnSpin(int32_t id, win::NotifyHeader* header, win::LResult* result);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   RoughToolParams& Params() const;
-  // Reads the radius or steps edit into the record through its row.
-  void ReadNumber(int32_t edit);
 
-  mfc::CButton m_polylineButton, m_curveButton, m_traceBox, m_randomBox;
   mfc::CComboBox m_traceModeList;
-  mfc::CEdit m_radiusEdit, m_stepsEdit;
-  mfc::CSpinButtonCtrl m_radiusSpin, m_stepsSpin;
-  mfc::CStatic m_stepsLabel;
+  std::optional<NumberFields> m_numbers;
 };
 
 }  // namespace kaleidon

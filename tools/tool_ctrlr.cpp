@@ -113,10 +113,12 @@ BEGIN_MESSAGE_MAP(ToolViewController, KALEIDON4ViewController)
 ON_BN_CLICKED(kHelpButtonId, &ToolViewController::OnHelp)
 END_MESSAGE_MAP()
 
-void ShowTraceRow(bool intervalRow, bool on, mfc::CWnd* const (&interval)[3], mfc::CWnd* const (&steps)[3]) {
-  for (mfc::CWnd* control : interval) control->ShowWindow(intervalRow ? win::Show::Show : win::Show::Hide);
-  for (mfc::CWnd* control : steps) control->ShowWindow(intervalRow ? win::Show::Hide : win::Show::Show);
-  for (mfc::CWnd* control : intervalRow ? interval : steps) control->EnableWindow(on);
+void ShowTraceRow(NumberFields& numbers, bool intervalRow, bool on, int32_t intervalEdit, int32_t stepsEdit) {
+  const NumberField& interval = *numbers.FieldOfEdit(intervalEdit);
+  const NumberField& steps = *numbers.FieldOfEdit(stepsEdit);
+  numbers.ShowField(interval, intervalRow);
+  numbers.ShowField(steps, !intervalRow);
+  numbers.Enable(intervalRow ? interval : steps, on);
 }
 
 }  // namespace kaleidon

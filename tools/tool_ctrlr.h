@@ -12,6 +12,7 @@
 #include "platform/sdk/types.h"
 #include "presets/preset_files.h"
 #include "presets/records/tools.h"
+#include "ui/number_fields.h"
 #include "ui/view_controller.h"
 
 namespace mfc {
@@ -92,9 +93,10 @@ class ToolViewController : public KALEIDON4ViewController {
   DECLARE_MESSAGE_MAP()
 };
 
-// The trace rows of a tool view (label, edit, spin): the interval row shows when `intervalRow`,
-// else the steps row; the row shown is usable only while `on`.
-void ShowTraceRow(bool intervalRow, bool on, mfc::CWnd* const (&interval)[3], mfc::CWnd* const (&steps)[3]);
+// The trace rows of a tool view (the number fields of the interval's and the steps' edits, with
+// their labels): the interval row shows when `intervalRow`, else the steps row; the row shown is
+// usable only while `on`.
+void ShowTraceRow(NumberFields& numbers, bool intervalRow, bool on, int32_t intervalEdit, int32_t stepsEdit);
 
 // The tool's record: a named host memory block of `size` bytes, zeroed, owned by the controller
 // and published in the global record's slot `slot` of the tool kind, with the preset file's name;

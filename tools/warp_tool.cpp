@@ -34,7 +34,7 @@ WarpToolParams* Record() { return ToolParamsAs<WarpToolParams>(); }
 // the perspective box is usable unless the style has no perspective step.
 constexpr int32_t kStyleButtons[kWarpStyleCount] = {1282, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292,
                                                     1293, 1294, 1295, 1296, 1297, 1298, 1299, 1230, 1231, 1232, 1233};
-constexpr NumberField kNumbers[] = {{1307, 1310}, {1308, 1311, 0, 1313}, {1309, 1312, 0, 1314}};
+constexpr NumberField kNumbers[] = {{.edit = 1308, .label = 1313}, {.edit = 1309, .label = 1314}};
 const DeformToolTable kWarpView{
     .dialogId = 101,
     .rows = WarpToolParamKeys(),

@@ -37,7 +37,7 @@ WaveToolParams* Record() { return ToolParamsAs<WaveToolParams>(); }
 
 // The option view (dialog 649).
 constexpr int32_t kStyleButtons[kWaveStyleCount] = {1315, 1316, 1317, 1318, 1319};
-constexpr NumberField kNumbers[] = {{1322, 1325}, {1323, 1326, 0, 1328}, {1324, 1327, 0, 1329}};
+constexpr NumberField kNumbers[] = {{.edit = 1323, .label = 1328}, {.edit = 1324, .label = 1329}};
 const DeformToolTable kWaveView{
     .dialogId = 649,
     .rows = WaveToolParamKeys(),

@@ -22,29 +22,19 @@
 namespace kaleidon {
 
 // An edit showing a row's number, its spin button (0: the one the template gives the edit, see
-// DialogNumberFields), the slider or dial that shows the number too and the label shown and hidden
-// with the field (0: none).
+// NumberFields), the slider or dial that shows the number too and the label shown and hidden with
+// the field (0: none).
 struct NumberField {
   int32_t edit;
   int32_t spin = 0;
   int32_t follower = 0;
   int32_t label = 0;
+  // False: the follower shows the number only when every field is shown again, not as it is typed
+  // or stepped.
+  bool followerShowsChanges = true;
 };
 
 const NumberField* NumberFieldOfEdit(std::span<const NumberField> fields, int32_t edit);
-const NumberField* NumberFieldOfSpin(std::span<const NumberField> fields, int32_t spin);
-
-// The number fields of a made dialog, so that a field is said only by its row and the template:
-// every row whose control (or a point's second control) is the buddy of one of the dialog's spins,
-// in the rows' order, then each of `extras` on no such row. An extra says what no row or template
-// can: a follower or label (merged into its row's field by edit), or a field that is no row of its
-// own. Every field's spin is the dialog's spin whose buddy is its edit.
-std::vector<NumberField> DialogNumberFields(const mfc::CWnd& dialog, std::span<const RecordKey> rows,
-                                            std::span<const NumberField> extras);
-
-// The row whose control (or second control) the edit is, and which part of it the edit shows:
-// 0 the number or a point's h, 1 a point's v. Null when no row has the control.
-const RecordKey* RowOfFieldEdit(std::span<const RecordKey> rows, int32_t edit, int* part);
 
 // A field's number: how it is shown and typed, and where it is kept (in the record's units).
 struct FieldNumber {
@@ -52,6 +42,7 @@ struct FieldNumber {
   double low = 0, high = 0;  // the range, in the record's units
   double step = 1;           // a spin button's click, in shown units
   int32_t digits = 0;        // decimals of the shown number
+  bool stepsWhole = false;   // a spin click steps the whole-number part of the number shown
   std::function<double()> get = nullptr;
   // Keeps a number of the range; answers what is kept (a count kept as a whole drops a fraction).
   std::function<double(double)> put = nullptr;
@@ -71,15 +62,6 @@ void StepNumber(mfc::CWnd& edit, const FieldNumber& number, int32_t delta);
 // shown (a length: its points), or none when nothing was kept: a length whose text is no length,
 // or left as shown.
 std::optional<double> ReadNumber(mfc::CWnd& edit, const FieldNumber& number);
-
-// The same for a record row's field (or a point's part).
-double ShowFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, const ParamsHeader& record);
-void StepFieldNumber(mfc::CWnd& edit, const RecordKey& row, int32_t delta);
-std::optional<double> ReadFieldNumber(mfc::CWnd& edit, const RecordKey& row, int part, ParamsHeader& record);
-
-// A spin that keeps no value of its own (its handler steps the edit's number): the full 32-bit
-// range, one a click from the start.
-void MakeStepSpin(mfc::CWnd* spin);
 
 // A number rounded half away from zero, held to 32 bits (a slider's or dial's position).
 int32_t RoundHalfAway(double value);

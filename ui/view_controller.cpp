@@ -108,13 +108,13 @@ bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, doub
   return true;
 }
 
-void StepLength(mfc::CWnd& edit, double amount, int32_t precision) {
+void StepLength(mfc::CWnd& edit, double amount, int32_t precision, bool wholePart) {
   char typed[kNumberTextSize];
   GetWindowTextUtf8(&edit, typed, sizeof typed);
   const LeadingReal number = ReadLeadingReal(typed);
   // The number and the blanks before it are ASCII: as many UTF-16 units as bytes.
   const std::u16string rest = number.length == 0 ? std::u16string() : edit.GetWindowText().substr(number.length);
-  SetWindowTextReal(&edit, number.value + amount, precision);
+  SetWindowTextReal(&edit, (wholePart ? std::trunc(number.value) : number.value) + amount, precision);
   if (!rest.empty()) edit.SetWindowText(edit.GetWindowText() + rest);
 }
 

@@ -44,9 +44,10 @@ class KALEIDON4ViewController : public mfc::CDialogEx {
 // keeps a value in range as it is, so passing through a field never rounds it to the decimals
 // shown.
 bool ReadLength(mfc::CWnd& edit, double min, double max, int32_t precision, double* points);
-// A click of a length field's spin: `amount` is added to the number the field starts with, in
-// the unit it is shown in (the text after the number stays). The caller then reads the field.
-void StepLength(mfc::CWnd& edit, double amount, int32_t precision);
+// A click of a length field's spin: `amount` is added to the number the field starts with (with
+// `wholePart`, to its whole-number part), in the unit it is shown in (the text after the number
+// stays). The caller then reads the field.
+void StepLength(mfc::CWnd& edit, double amount, int32_t precision, bool wholePart = false);
 
 // Moves a slider or dial as its scroll message says.
 void ScrollSlider(mfc::CSliderCtrl& slider, uint32_t code, uint32_t position);

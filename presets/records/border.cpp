@@ -12,29 +12,33 @@ constexpr size_t kWhileShadow = offsetof(R, shadowOn);
 // The controls are those of the border panel (dialog 663).
 constexpr RecordKey kKeys[] = {
     // Past ±1 the curve mixes beyond the stroke and fill colours: inks below 0 or above 1.
-    KALEIDON_KEY(R, "A", RecordReal, gradationCurve).Percent(-100, 100).Guard(-1, 1).Default(0).Action("brgt")
+    KALEIDON_KEY(R, "A", RecordReal, gradationCurve).Percent(-100, 100).Guard(-1, 1).Default(0)
+        .Action("brgt", "階調カーブ: ")
         .Control(1573, 1, 3),
-    KALEIDON_KEY(R, "B", RecordBool, reverseGradation).Default(0).Action("brtR").Control(1579),
+    KALEIDON_KEY(R, "B", RecordBool, reverseGradation).Default(0).Action("brtR", "階調の反転: ").Control(1579),
     KALEIDON_KEY(R, "C", RecordInt, stepMode).OneOf(kHighDensitySteps, kGivenStepCount).Default(kMediumDensitySteps)
-        .Action("stSy").Control(1580),
-    KALEIDON_KEY(R, "D", RecordInt, stepCount).Whole(1, 32767).Default(3).Action("step", sdk::kActionString)
+        .Action("stSy", "").Control(1580),
+    KALEIDON_KEY(R, "D", RecordInt, stepCount).Whole(1, 32767).Default(3).Action("step", "ステップ数: ", sdk::kActionString)
         .Control(1582, 1, 0),
-    KALEIDON_KEY(R, "E", RecordReal, offsetAmount).Percent(0, 20000).Default(0).Action("ofst").Control(1584, 1, 3),
-    KALEIDON_KEY(R, "F", RecordReal, offsetAngle).Degrees(-180, 180).Default(Radians(-45)).Action("angl")
+    KALEIDON_KEY(R, "E", RecordReal, offsetAmount).Percent(0, 20000).Default(0)
+        .Action("ofst", "偏心量: ").Control(1584, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, offsetAngle).Degrees(-180, 180).Default(Radians(-45)).Action("angl", "偏心方向: ")
         .Control(1586, 1, 3),
     // Every style but outside builds the inside style.
     KALEIDON_KEY(R, "G", RecordInt, style).OneOfOrOther(kBorderOutside, kBorderInside).Default(kBorderOutside)
-        .Action("styl"),
-    KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF").Control(1589),
+        .Action("styl", "スタイル: "),
+    KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF", "シャドウ: ").Control(1589),
     // A density above 1 darkens the shadow's inks past black; one below 0 darkens nothing.
-    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Guard(-kUnbounded, 1).Default(1).Action("shdw")
+    KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Guard(-kUnbounded, 1).Default(1)
+        .Action("shdw", "- 濃度: ")
         .ActionWhile(kWhileShadow).Control(1591, 1, 3),
-    KALEIDON_KEY(R, "J", RecordReal, shadowOffset).Points(0, 20000).Default(1).Action("shOf")
+    KALEIDON_KEY(R, "J", RecordReal, shadowOffset).Points(0, 20000).Default(1).Action("shOf", "- オフセット: ")
         .ActionWhile(kWhileShadow).Control(1594, 0.1, 4),
-    KALEIDON_KEY(R, "K", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135)).Action("shAg")
+    KALEIDON_KEY(R, "K", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135)).Action("shAg", "- 光源の方向: ")
         .ActionWhile(kWhileShadow).Control(1597, 1, 3),
-    KALEIDON_KEY(R, "L", RecordBool, autoStrokeStyle).Missing(1).Default(1).Action("atSS").Control(1847),
-    KALEIDON_KEY(R, "M", RecordBool, uniteOverlaps).Missing(0).Default(0).Action("uCpF").ActionWhile(kWhileInside)
+    KALEIDON_KEY(R, "L", RecordBool, autoStrokeStyle).Missing(1).Default(1).Action("atSS", "自動線スタイル: ").Control(1847),
+    KALEIDON_KEY(R, "M", RecordBool, uniteOverlaps).Missing(0).Default(0)
+        .Action("uCpF", "テキストやグループ内の重なりを結合する: ").DeclaredAs(sdk::kActionEnumerated).ActionWhile(kWhileInside)
         .Control(1950),
 };
 

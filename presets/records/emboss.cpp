@@ -9,15 +9,16 @@ using R = EmbossPGParams;
 // The controls are those of the emboss panel (dialog 667).
 constexpr RecordKey kKeys[] = {
     // A style outside the list makes light and dark copies, as the normal style.
-    KALEIDON_KEY(R, "A", RecordInt, style).OneOfOrOther(0, 2).Default(0).Action("emSt").Control(1660),
+    KALEIDON_KEY(R, "A", RecordInt, style).OneOfOrOther(0, 2).Default(0).Action("emSt", "スタイル: ").Control(1660),
     // A contrast past ±1 shades the light copies' inks below 0.
-    KALEIDON_KEY(R, "B", RecordReal, contrast).Percent(0, 100).Guard(-1, 1).Default(0.6667).Action("cntr")
+    KALEIDON_KEY(R, "B", RecordReal, contrast).Percent(0, 100).Guard(-1, 1).Default(0.6667).Action("cntr", "コントラスト: ")
         .Control(1651, 1, 3),
-    KALEIDON_KEY(R, "C", RecordReal, offset).Points(0, 16383).Default(1.0).Action("ofst").Control(1653, 0.1, 4),
+    KALEIDON_KEY(R, "C", RecordReal, offset).Points(0, 16383).Default(1.0)
+        .Action("ofst", "オフセット: ").Control(1653, 0.1, 4),
     KALEIDON_KEY(R, "D", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135))
-        .Action("angl").Control(1656, 1, 3),
-    KALEIDON_KEY(R, "E", RecordBool, reverse).Default(0).Action("rvrs").Control(1661),
-    KALEIDON_KEY(R, "F", RecordInt, steps).Whole(1, 32767).Default(1).Action("step").Control(1658, 1, 0),
+        .Action("angl", "光源の方向: ").Control(1656, 1, 3),
+    KALEIDON_KEY(R, "E", RecordBool, reverse).Default(0).Action("rvrs", "反転: ").Control(1661),
+    KALEIDON_KEY(R, "F", RecordInt, steps).Whole(1, 32767).Default(1).Action("step", "ステップ数: ").Control(1658, 1, 0),
 };
 
 }  // namespace

@@ -8,22 +8,24 @@ namespace {
 using R = ExplosionPGParams;
 // The controls are those of the explosion panel (dialog 659).
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Whole(1, 32767).Default(200).Action("cpNm").Control(1479, 1, 0),
-    KALEIDON_KEY(R, "B", RecordBool, keepAngle).Default(0).Action("kpAg").Control(1521),
-    KALEIDON_KEY(R, "C", RecordReal, angleJitter).Degrees(0, 360).Default(Radians(360)).Action("rAng")
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(1, 32767).Default(200).Action("cpNm", "数量: ").Control(1479, 1, 0),
+    KALEIDON_KEY(R, "B", RecordBool, keepAngle).Default(0).Action("kpAg", "角度を保つ: ").Control(1521),
+    KALEIDON_KEY(R, "C", RecordReal, angleJitter).Degrees(0, 360).Default(Radians(360)).Action("rAng", "放射角のゆれ: ")
         .Control(1481, 1, 3),
-    KALEIDON_KEY(R, "D", RecordReal, centerRadius).Points(-16383, 16383).Default(30).Action("rdus")
+    KALEIDON_KEY(R, "D", RecordReal, centerRadius).Points(-16383, 16383).Default(30).Action("rdus", "中心部の半径: ")
         .Control(1486, 1, 4),
-    KALEIDON_KEY(R, "E", RecordReal, spread).Points(-16383, 16383).Default(150).Action("rRng").Control(1488, 1, 4),
+    KALEIDON_KEY(R, "E", RecordReal, spread).Points(-16383, 16383).Default(150)
+        .Action("rRng", "広がり: ").Control(1488, 1, 4),
     // A spacing outside the list pushes the copies at constant speed.
     KALEIDON_KEY(R, "F", RecordInt, spacing).OneOfOrOther(kDecelerating, kAccelerating).Default(kAccelerating)
-        .Action("stKd"),
-    KALEIDON_KEY(R, "G", RecordBool, showCenter).Default(0).Action("crsH").Control(1522),
-    KALEIDON_KEY(R, "H", RecordReal, tipSize).Percent(-20000, 20000).Default(2.0).Action("pers").Control(1490, 1, 3),
-    KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1).Action("seed"),
+        .Action("stKd", "間隔: "),
+    KALEIDON_KEY(R, "G", RecordBool, showCenter).Default(0).Action("crsH", "中心点を表示: ").Control(1522),
+    KALEIDON_KEY(R, "H", RecordReal, tipSize).Percent(-20000, 20000).Default(2.0)
+        .Action("pers", "先端のサイズ: ").Control(1490, 1, 3),
+    KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1).Action("seed", ""),
     KALEIDON_KEY(R, "K", RecordInt, fadeMode).OneOf(kFadeInward, kFadeRandom).Missing(kFadeInward)
-        .Default(kFadeInward).Action("trpS"),
-    KALEIDON_KEY(R, "L", RecordReal, opacity).Percent(0, 100).Missing(0.0).Default(0.0).Action("opaq")
+        .Default(kFadeInward).Action("trpS", "透明化: "),
+    KALEIDON_KEY(R, "L", RecordReal, opacity).Percent(0, 100).Missing(0.0).Default(0.0).Action("opaq", "- 不透明度: ")
         .Control(1841, 1, 3),
 };
 

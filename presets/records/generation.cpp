@@ -9,18 +9,21 @@ namespace {
 
 using R = GenerationPGParams;
 constexpr RecordKey kKeys[] = {
-    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN").Control(1673, 1, 0),
+    KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN", "数量: ").Control(1673, 1, 0),
     // Every unit but relative feeds in points.
     KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOfOrOther(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
-        .Action("mvSt", sdk::kActionInteger),
+        .Action("mvSt", "", sdk::kActionInteger),
     // A fraction of the source's width or points, by the unit; the panel keeps each in its range.
-    KALEIDON_KEY(R, "C", RecordReal, feed).Default(1.0).Action("move"),
-    KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9).Action("sizR").Control(1679, 1, 3),
-    KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0).Action("angl").Control(1682, 1, 3),
-    KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15)).Action("rotR")
+    KALEIDON_KEY(R, "C", RecordReal, feed).Default(1.0).Action("move", "送り量: "),
+    KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9)
+        .Action("sizR", "変化率: ").Control(1679, 1, 3),
+    KALEIDON_KEY(R, "E", RecordReal, direction).Degrees(-180, 180).Default(0)
+        .Action("angl", "方向: ").Control(1682, 1, 3),
+    KALEIDON_KEY(R, "F", RecordReal, directionChange).Degrees(-36000, 36000).Default(Radians(15))
+        .Action("rotR", "方向変化量: ")
         .Control(1684, 1, 3),
     // Every stacking but 0 puts each new copy beneath.
-    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl"),
+    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: "),
 };
 
 }  // namespace

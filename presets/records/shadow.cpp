@@ -9,12 +9,13 @@ using R = ShadowPGParams;
 // The controls are those of the shadow panel (dialog 665).
 constexpr RecordKey kKeys[] = {
     // Beyond 0..1 a shade or a transparency shades or blends the copies' inks below 0 or above 1.
-    KALEIDON_KEY(R, "A", RecordReal, shade).Percent(0, 100).Guard(0, 1).Default(0.3333).Action("dnst")
+    KALEIDON_KEY(R, "A", RecordReal, shade).Percent(0, 100).Guard(0, 1).Default(0.3333).Action("dnst", "シェード: ")
         .Control(1632, 1, 3),
-    KALEIDON_KEY(R, "B", RecordReal, offset).Points(0, 16383).Default(10.0).Action("ofst").Control(1634, 0.1, 4),
+    KALEIDON_KEY(R, "B", RecordReal, offset).Points(0, 16383).Default(10.0)
+        .Action("ofst", "オフセット: ").Control(1634, 0.1, 4),
     KALEIDON_KEY(R, "C", RecordReal, lightAngle).Degrees(-180, 180).Default(Radians(135))
-        .Action("angl").Control(1637, 1, 3),
-    KALEIDON_KEY(R, "D", RecordReal, transparency).Percent(0, 100).Guard(0, 1).Default(0.0).Action("tpcy")
+        .Action("angl", "光源の方向: ").Control(1637, 1, 3),
+    KALEIDON_KEY(R, "D", RecordReal, transparency).Percent(0, 100).Guard(0, 1).Default(0.0).Action("tpcy", "透過率: ")
         .Control(1639, 1, 3),
 };
 

@@ -22,7 +22,7 @@ constexpr RecordKey kLeadingKeys[] = {
     KALEIDON_KEY(R, "H", RecordBool, evenSpacing),
     KALEIDON_KEY(R, "I", RecordShort, endAdjustment).OneOf(0, 2),
     KALEIDON_KEY(R, "J", RecordBool, sizeByStrokeWidth),
-    KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth).Points(1, 1000).Control(1155, 1, 3),
+    KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth).Points(1, 1000).Control(1155, 1, 3).SpinWhole(),
     KALEIDON_KEY(R, "L", RecordBool, expandInstances),
 };
 constexpr RecordKey kInstanceCountKey[] = {

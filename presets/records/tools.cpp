@@ -14,7 +14,8 @@ constexpr double kMinCycles = 0.1;
 // The largest lens the lens tool draws, in points.
 constexpr double kMaxLensSize = 16383;
 
-// The controls are those of the tools' option views (dialogs 101, 649 and 650).
+// The controls are those of the tools' option views (dialogs 101, 649, 650, 651, 652 and 653); a
+// choice of buttons has its first button.
 constexpr RecordKey kWarpKeys[] = {
     KALEIDON_KEY(WarpToolParams, "A", RecordShort, style).OneOf(0, 21).Default(0),
     KALEIDON_KEY(WarpToolParams, "B", RecordReal, marginRatio).Percent(0, 4000).Default(0.05).Control(1307, 1, 3),
@@ -58,12 +59,12 @@ constexpr RecordKey kLensKeys[] = {
 };
 
 constexpr RecordKey kCraftKeys[] = {
-    KALEIDON_KEY(CraftToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
-    KALEIDON_KEY(CraftToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
+    KALEIDON_KEY(CraftToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0).Control(1040),
+    KALEIDON_KEY(CraftToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2).Control(1045),
     KALEIDON_KEY(CraftToolParams, "C", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
         .Control(1047, 1, 4),
-    KALEIDON_KEY(CraftToolParams, "D", RecordBool, traceOn).Default(0),
-    KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6).Default(1),
+    KALEIDON_KEY(CraftToolParams, "D", RecordBool, traceOn).Default(0).Control(1044),
+    KALEIDON_KEY(CraftToolParams, "E", RecordShort, traceMode).OneOf(0, 6).Default(1).Control(1046),
     KALEIDON_KEY(CraftToolParams, "F", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1048, 1, 4),
     KALEIDON_KEY(CraftToolParams, "G", RecordReal, traceAngle).Default(Radians(30)),
     KALEIDON_KEY(CraftToolParams, "H", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
@@ -71,24 +72,24 @@ constexpr RecordKey kCraftKeys[] = {
 };
 
 constexpr RecordKey kRoughKeys[] = {
-    KALEIDON_KEY(RoughToolParams, "A", RecordShort, lineMode).OneOf(0, 1).Default(0),
+    KALEIDON_KEY(RoughToolParams, "A", RecordShort, lineMode).OneOf(0, 1).Default(0).Control(1274),
     KALEIDON_KEY(RoughToolParams, "B", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
         .Control(1272, 1, 4),
-    KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn).Default(0),
-    KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5).Default(0),
+    KALEIDON_KEY(RoughToolParams, "D", RecordBool, traceOn).Default(0).Control(1269),
+    KALEIDON_KEY(RoughToolParams, "E", RecordShort, traceMode).OneOf(0, 5).Default(0).Control(1271),
     KALEIDON_KEY(RoughToolParams, "F", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)
         .Default(kDefaultTraceSteps).Control(1273, 1, 0),
-    KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence).Default(0),
+    KALEIDON_KEY(RoughToolParams, "G", RecordBool, changeRandomSequence).Default(0).Control(1270),
 };
 
 constexpr RecordKey kBroomKeys[] = {
-    KALEIDON_KEY(BroomToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0),
-    KALEIDON_KEY(BroomToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2),
+    KALEIDON_KEY(BroomToolParams, "A", RecordShort, mode).OneOf(0, 3).Default(0).Control(1023),
+    KALEIDON_KEY(BroomToolParams, "B", RecordShort, resistance).OneOf(0, 4).Default(2).Control(1029),
     KALEIDON_KEY(BroomToolParams, "C", RecordReal, areaRadius).Points(kMinAreaRadius, kMaxAreaRadius).Default(100)
         .Control(1031, 1, 4),
-    KALEIDON_KEY(BroomToolParams, "D", RecordBool, perGroup).Default(1),
-    KALEIDON_KEY(BroomToolParams, "E", RecordBool, traceOn).Default(0),
-    KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6).Default(1),
+    KALEIDON_KEY(BroomToolParams, "D", RecordBool, perGroup).Default(1).Control(1027),
+    KALEIDON_KEY(BroomToolParams, "E", RecordBool, traceOn).Default(0).Control(1028),
+    KALEIDON_KEY(BroomToolParams, "F", RecordShort, traceMode).OneOf(0, 6).Default(1).Control(1030),
     KALEIDON_KEY(BroomToolParams, "G", RecordReal, traceInterval).Points(1, 4000).Default(10).Control(1032, 1, 4),
     KALEIDON_KEY(BroomToolParams, "H", RecordReal, traceAngle).Default(Radians(30)),
     KALEIDON_KEY(BroomToolParams, "I", RecordReal, traceSteps).Whole(1, kMaxTraceSteps).Guard(1, kMaxTraceSteps)

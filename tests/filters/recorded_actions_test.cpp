@@ -1,12 +1,11 @@
 // The recorded actions' registrations against the record rows that record and replay them: every
-// key the host is told of is a row's action key, registered with the type the row records, and
-// every row's action key is told of.
+// key the host is told of is a row's action key, registered with the row's label and the type the
+// row records, and every row's action key is told of.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -79,24 +78,29 @@ constexpr FilterRows kFilterRows[] = {
     {kActionShadow, ShadowParamKeys},
 };
 
-// The circle, explosion and galaxy actions declare "reproduce random" to the host but neither
-// record nor replay it, so no row carries it.
-const std::string kDeclaredOnly = "rRnd bool";
-// The border declares "unite overlaps" as an enumeration but records and reads a flag.
-const std::map<std::string, std::string> kRecordedAs = {{"uCpF enum", "uCpF bool"}};
-
+// Every key the host is told of is once in the action: a row's action key, with its label and the
+// type its row records (or declares), or "reproduce random", which no row carries.
 TEST(RecordedActionsTest, EveryFilterRegistersTheKeysItsRowsCarry) {
-  for (const ActionDescription* action : kPGActions) {
+  for (const ActionDescription* action : PGActions()) {
     SCOPED_TRACE(action->name);
     const auto filter = std::find_if(std::begin(kFilterRows), std::end(kFilterRows),
                                      [&](const FilterRows& f) { return f.id == action->id; });
     ASSERT_NE(filter, std::end(kFilterRows)) << "no rows for the action";
     std::set<std::string> registered;
-    for (const std::string& key : Registered(*action)) {
-      const auto recorded = kRecordedAs.find(key);
-      if (key != kDeclaredOnly) registered.insert(recorded != kRecordedAs.end() ? recorded->second : key);
+    for (const ActionKey& key : action->keys) {
+      EXPECT_TRUE(registered.insert(FourChars(key.key)).second) << FourChars(key.key) << " registered twice";
+      const RecordKey* row = RowOfAction(filter->rows(), key.key);
+      if (row == nullptr) {
+        EXPECT_EQ(KeyAndType(key.key, key.type), "rRnd bool");
+        continue;
+      }
+      EXPECT_EQ(key.type, row->actionDeclared != 0 ? row->actionDeclared : row->actionType) << FourChars(key.key);
+      EXPECT_STREQ(key.label, row->actionLabel);
+      EXPECT_EQ(key.shown, *row->actionLabel != '\0');
     }
-    EXPECT_EQ(Differences(registered, Carried(filter->rows())), std::vector<std::string>{});
+    std::set<std::string> registeredRows = registered;
+    registeredRows.erase("rRnd");
+    EXPECT_EQ(Differences(registeredRows, Carried(filter->rows(), false)), std::vector<std::string>{});
   }
 }
 
