@@ -418,7 +418,8 @@ void BM_SelectThreePaths(benchmark::State& state) {
   state.counters["paths"] = static_cast<double>(paths);
 }
 
-// `select NAME...` of 1,000 names spread through the document, as a scenario names the art it
+// `select NAME...` of 1,000 names, every tenth path's of the first 10,000 at either size (the
+// same neighbours, so that only the document's size differs), as a scenario names the art it
 // works: each name looked up, its art in document order. The first lookup indexes the names
 // (FirstWork); after it a name costs what bears it, whatever the document's size.
 void BM_SelectByName(benchmark::State& state) {
@@ -426,16 +427,21 @@ void BM_SelectByName(benchmark::State& state) {
   const auto document = host::io::openDocument(PathsFile(paths, true));
   constexpr long kNames = 1000;
   std::vector<std::string> names;
-  for (long k = 0; k < kNames; ++k) names.push_back("p" + std::to_string(k * (paths / kNames)));
+  for (long k = 0; k < kNames; ++k) {
+    std::string name = "p";
+    name += std::to_string(k * 10);
+    names.push_back(std::move(name));
+  }
+  // As the command does it: every name looked up, then the selection replaced by what they name.
   const auto select = [&] {
-    long found = 0;
+    std::vector<doc::ArtHandle> found;
+    for (const std::string& name : names) {
+      const std::vector<doc::ArtHandle> named = document->findArtByName(name);
+      found.insert(found.end(), named.begin(), named.end());
+    }
     document->deselectAll();
-    for (const std::string& name : names)
-      for (const doc::ArtHandle art : document->findArtByName(name)) {
-        document->setAttributes(art, doc::kArtSelected, doc::kArtSelected);
-        ++found;
-      }
-    return found;
+    for (const doc::ArtHandle art : found) document->setAttributes(art, doc::kArtSelected, doc::kArtSelected);
+    return static_cast<long>(found.size());
   };
   for (auto _ : state)
     if (FirstWork(state, WorkKey(state, select), select) != kNames) return state.SkipWithError("a name was not found");

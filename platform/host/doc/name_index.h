@@ -4,21 +4,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/host/doc/id_map.h"
 
 namespace host::doc {
 
-// The ids of each name in an art table. It is brought up to date at each lookup from what changed
-// in the table since the last (`IdMap::forEachDifference`: a renamed, made, copied or erased art,
-// and an undo or redo as much as an edit, costs what it changed), and built at the first lookup,
-// so a document that is never searched by name pays nothing. A name keeps the ids that bore it
-// until a lookup of it or a sweep finds they no longer do, so the table's changes are never
-// searched for; the sweep comes once those left behind are as many as those kept.
+// The ids of each name in an art table, as pairs of the name's hash and an id in one open-addressed
+// table (a lookup reads a line or two, where a table of strings would chase three pointers). It is
+// brought up to date at each lookup from what changed in the table since the last
+// (`IdMap::forEachDifference`: a renamed, made, copied or erased art, and an undo or redo as much as
+// an edit, costs what it changed), and built at the first lookup, so a document that is never
+// searched by name pays nothing. A lookup keeps of the ids under the name's hash those whose record
+// bears the name; the pairs of art renamed or erased stay until the table is swept, once they are
+// as many as the others, so that nothing is searched for at a change.
 template <typename Record>
 class NameIndex {
  public:
@@ -28,62 +29,73 @@ class NameIndex {
   std::vector<Id> find(const IdMap<Record>& arts, std::string_view name) {
     update(arts);
     std::vector<Id> found;
-    const auto bucket = ids_.find(name);
-    if (bucket == ids_.end()) return found;
-    found = bucket->second;
-    keepBearers(arts, bucket->first, found);
-    const std::size_t dropped = bucket->second.size() - found.size();
-    entries_ -= dropped;
-    leftBehind_ -= std::min(leftBehind_, dropped);
-    if (found.empty()) ids_.erase(bucket);
-    else bucket->second = found;
+    if (slots_.empty()) return found;
+    const uint64_t hash = hashOf(name);
+    for (std::size_t at = hash & mask(); slots_[at].id; at = (at + 1) & mask())
+      if (slots_[at].hash == hash) found.push_back(slots_[at].id);
+    std::sort(found.begin(), found.end());
+    std::erase_if(found, [&](Id id) { return !bears(arts, id, name); });
     return found;
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  struct Slot {
+    uint64_t hash;
+    Id id;  // 0: empty (no art has the id 0)
   };
+
+  static uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  static bool bears(const IdMap<Record>& arts, Id id, std::string_view name) {
+    const Record* record = arts.find(id);
+    return record && record->name() == name;
+  }
+  std::size_t mask() const { return slots_.size() - 1; }
 
   void update(const IdMap<Record>& arts) {
     arts.forEachDifference(seen_, [&](Id id, const Record* was, const Record* is) {
-      const std::string* before = was && !was->name().empty() ? &was->name() : nullptr;
-      const std::string* now = is && !is->name().empty() ? &is->name() : nullptr;
-      if (before && now && *before == *now) return;
+      const bool before = was && !was->name().empty(), now = is && !is->name().empty();
+      if (before && now && was->name() == is->name()) return;
       if (before) ++leftBehind_;
-      if (now) {
-        auto bucket = ids_.find(std::string_view(*now));
-        if (bucket == ids_.end()) bucket = ids_.emplace(*now, std::vector<Id>{}).first;
-        bucket->second.push_back(id);
-        ++entries_;
-      }
+      if (now) add(arts, hashOf(is->name()), id);
     });
     seen_ = arts;
-    if (leftBehind_ > 0 && 2 * leftBehind_ >= entries_) {
-      entries_ = 0;
-      for (auto bucket = ids_.begin(); bucket != ids_.end();) {
-        keepBearers(arts, bucket->first, bucket->second);
-        entries_ += bucket->second.size();
-        bucket = bucket->second.empty() ? ids_.erase(bucket) : std::next(bucket);
-      }
-      leftBehind_ = 0;
+    if (leftBehind_ > 0 && 2 * leftBehind_ >= count_) rebuild(arts, slots_.size());
+  }
+
+  // Adds the pair unless the table holds it, the table kept at most half full (those left behind in
+  // `arts` dropped as it grows).
+  void add(const IdMap<Record>& arts, uint64_t hash, Id id) {
+    if (2 * (count_ + 1) > slots_.size()) rebuild(arts, std::max<std::size_t>(64, 2 * slots_.size()));
+    std::size_t at = hash & mask();
+    for (; slots_[at].id; at = (at + 1) & mask())
+      if (slots_[at].hash == hash && slots_[at].id == id) return;
+    slots_[at] = {hash, id};
+    ++count_;
+  }
+
+  // Lays the pairs out again in `size` slots, without those whose art no longer bears the name in
+  // `arts`.
+  void rebuild(const IdMap<Record>& arts, std::size_t size) {
+    std::vector<Slot> pairs;
+    pairs.reserve(count_);
+    for (const Slot& slot : slots_) {
+      if (!slot.id) continue;
+      const Record* record = arts.find(slot.id);
+      if (record && !record->name().empty() && hashOf(record->name()) == slot.hash) pairs.push_back(slot);
     }
+    slots_.assign(size, Slot{0, 0});
+    for (const Slot& pair : pairs) {
+      std::size_t at = pair.hash & mask();
+      while (slots_[at].id) at = (at + 1) & mask();
+      slots_[at] = pair;
+    }
+    count_ = pairs.size();
+    leftBehind_ = 0;
   }
 
-  // Keeps of `ids` those whose record bears `name`, each once, in increasing order.
-  static void keepBearers(const IdMap<Record>& arts, const std::string& name, std::vector<Id>& ids) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::erase_if(ids, [&](Id id) {
-      const Record* record = arts.find(id);
-      return !record || record->name() != name;
-    });
-  }
-
-  std::unordered_map<std::string, std::vector<Id>, Hash, std::equal_to<>> ids_;
-  IdMap<Record> seen_;  // the table as the index last saw it
-  std::size_t entries_ = 0;     // ids in `ids_`
+  std::vector<Slot> slots_;  // a power of two, at least twice the pairs
+  IdMap<Record> seen_;       // the table as the index last saw it
+  std::size_t count_ = 0;       // the pairs in `slots_`
   std::size_t leftBehind_ = 0;  // of them, about how many no longer bear their name
 };
 
