@@ -20,9 +20,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/doc/paths_svg.h"
+#include "bench/first_work.h"
 #include "bench/host_heap.h"
 #include "core/globals.h"
 #include "core/pg_filters.h"
@@ -50,12 +52,13 @@ fs::path WorkFolder() {
   return folder;
 }
 
-// The scale document of `count` paths, written once per run.
-const fs::path& PathsFile(long count) {
-  static std::map<long, fs::path> files;
-  auto [it, added] = files.try_emplace(count, WorkFolder() / ("paths" + std::to_string(count) + ".svg"));
+// The scale document of `count` paths, written once per run; `named`, each path has an id.
+const fs::path& PathsFile(long count, bool named = false) {
+  static std::map<std::pair<long, bool>, fs::path> files;
+  auto [it, added] = files.try_emplace(
+      {count, named}, WorkFolder() / ("paths" + std::to_string(count) + (named ? "-named" : "") + ".svg"));
   if (added) {
-    const std::string svg = PathsSvg(count);
+    const std::string svg = PathsSvg(count, {.named = named});
     std::ofstream(it->second, std::ios::binary).write(svg.data(), static_cast<std::streamsize>(svg.size()));
   }
   return it->second;
@@ -165,7 +168,7 @@ bool BesideFloor(benchmark::State& state, const Floor& floor, const Work& work, 
     timeFloor();
     const double start = CpuSeconds();
     {
-      auto result = work();
+      auto result = FirstWork(state, WorkKey(state, work), work);
       const double end = CpuSeconds();
       workSeconds += end - start;
       state.SetIterationTime(end - start);
@@ -233,11 +236,15 @@ void BM_BuildPaths(benchmark::State& state) {
     for (doc::ArtHandle art = document->firstChild(document->currentLayer()); art; art = document->nextSibling(art))
       model.push_back({document->segments(art), document->closed(art), document->pathStyle(art)});
   }
-  for (auto _ : state) {
+  const auto build = [&] {
     auto document = std::make_unique<doc::Document>();
     const doc::ArtHandle layer = document->currentLayer();
     for (const Path& path : model)
       document->newPath(doc::PaintOrder::kInsideOnBottom, layer, path.segments, path.closed, path.style);
+    return document;
+  };
+  for (auto _ : state) {
+    auto document = FirstWork(state, WorkKey(state, build), build);
     state.PauseTiming();
     if (PathsOf(*document, kSegmentsPerPath) != paths) return state.SkipWithError("the paths were not made");
     document.reset();
@@ -301,8 +308,7 @@ void Copies(benchmark::State& state, bool written) {
   for (doc::ArtHandle art = document->firstChild(document->currentLayer()); art; art = document->nextSibling(art))
     sources.push_back(art);
   double held = 0;
-  for (auto _ : state) {
-    const std::size_t before = HeapInUse();
+  const auto copy = [&] {
     document->beginTransaction();
     for (doc::ArtHandle source : sources)
       for (int k = 1; k <= kCopies; ++k) {
@@ -316,6 +322,10 @@ void Copies(benchmark::State& state, bool written) {
         document->setSegments(copy, 0, segments);
       }
     document->endTransaction();
+  };
+  for (auto _ : state) {
+    const std::size_t before = HeapInUse();
+    FirstWork(state, WorkKey(state, copy, written ? "/written" : "/moved"), copy);
     state.PauseTiming();
     held = static_cast<double>(HeapInUse() - before);
     // The copy right above a source is its last.
@@ -344,7 +354,8 @@ void OnFirstPath(benchmark::State& state, const Step& step) {
   const auto document = OpenPaths(paths);
   const doc::ArtHandle path = document->firstChild(document->currentLayer());
   for (auto _ : state)
-    if (!step(*document, path)) return state.SkipWithError("the step did not do its work");
+    if (!FirstWork(state, WorkKey(state, step), [&] { return step(*document, path); }))
+      return state.SkipWithError("the step did not do its work");
   state.counters["paths"] = static_cast<double>(paths);
 }
 
@@ -395,13 +406,48 @@ void BM_SelectThreePaths(benchmark::State& state) {
   doc::ArtHandle middle = document->firstChild(layer);
   for (long i = 0; i < paths / 2; ++i) middle = document->nextSibling(middle);
   const doc::ArtHandle chosen[] = {document->lastChild(layer), middle, document->firstChild(layer)};
-  for (auto _ : state) {
+  const auto select = [&] {
     document->deselectAll();
     for (doc::ArtHandle path : chosen) document->setAttributes(path, doc::kArtSelected, doc::kArtSelected);
-    if (document->selectedArt().size() != std::size(chosen) + 1)  // the layer first
+    return document->selectedArt().size();
+  };
+  for (auto _ : state) {
+    if (FirstWork(state, WorkKey(state, select), select) != std::size(chosen) + 1)  // the layer first
       return state.SkipWithError("the paths were not selected");
   }
   state.counters["paths"] = static_cast<double>(paths);
+}
+
+// `select NAME...` of 1,000 names, every tenth path's of the first 10,000 at either size (the
+// same neighbours, so that only the document's size differs), as a scenario names the art it
+// works: each name looked up, its art in document order. The first lookup indexes the names
+// (FirstWork); after it a name costs what bears it, whatever the document's size.
+void BM_SelectByName(benchmark::State& state) {
+  const long paths = state.range(0);
+  const auto document = host::io::openDocument(PathsFile(paths, true));
+  constexpr long kNames = 1000;
+  std::vector<std::string> names;
+  for (long k = 0; k < kNames; ++k) {
+    std::string name = "p";
+    name += std::to_string(k * 10);
+    names.push_back(std::move(name));
+  }
+  // As the command does it: every name looked up, then the selection replaced by what they name.
+  const auto select = [&] {
+    std::vector<doc::ArtHandle> found;
+    for (const std::string& name : names) {
+      const std::vector<doc::ArtHandle> named = document->findArtByName(name);
+      found.insert(found.end(), named.begin(), named.end());
+    }
+    document->deselectAll();
+    for (const doc::ArtHandle art : found) document->setAttributes(art, doc::kArtSelected, doc::kArtSelected);
+    return static_cast<long>(found.size());
+  };
+  for (auto _ : state)
+    if (FirstWork(state, WorkKey(state, select), select) != kNames) return state.SkipWithError("a name was not found");
+  state.counters["paths"] = static_cast<double>(paths);
+  state.counters["per name"] = benchmark::Counter(static_cast<double>(kNames), benchmark::Counter::kIsIterationInvariantRate |
+                                                                                   benchmark::Counter::kInvert);
 }
 
 // ---- The border scenario: open, select all, apply the border filter to every path, save as JSON.
@@ -409,13 +455,10 @@ void BM_BorderScenario(benchmark::State& state) {
   const long paths = state.range(0);
   const fs::path& file = PathsFile(paths);
   const fs::path saved = WorkFolder() / "border.json";
-  for (auto _ : state) {
+  const auto scenario = [&] {
     host::HostApp app{host::HostOptions{}};
     app.attachPlugin(PluginMain);
-    if (app.startup() != sdk::kNoError) {
-      state.SkipWithError("the plug-in did not start");
-      return;
-    }
+    if (app.startup() != sdk::kNoError) return false;
     app.setDocument(host::io::openDocument(file));
     gGlobals->initialised = 1;
     app.document()->selectAll();
@@ -425,8 +468,11 @@ void BM_BorderScenario(benchmark::State& state) {
     const bool made = document.type(document.firstChild(document.currentLayer())) == doc::ArtType::kPluginArt;
     host::io::saveDocument(document, saved);
     app.shutdown();
-    if (!made) return state.SkipWithError("the border filter made nothing");
-  }
+    return made;
+  };
+  for (auto _ : state)
+    if (!FirstWork(state, WorkKey(state, scenario), scenario))
+      return state.SkipWithError("the plug-in did not start or the border filter made nothing");
   Report(state, paths, fs::file_size(saved));
 }
 
@@ -443,6 +489,7 @@ BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benc
 BENCHMARK(BM_UndoableAction)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectThreePaths)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectByName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 
 }  // namespace

@@ -84,13 +84,15 @@ inline void TimeGoLive(benchmark::State& state, const char* effect, const host::
     });
     // Two Go Lives first, untimed and in the timed loop's action: every size is timed in the
     // steady state of repeated Go Lives, not with the first results' fresh pages (at 100,000 paths
-    // the loop may run once, at 10,000 it runs many times).
+    // the loop may run once, at 10,000 it runs many times). The first is the user's first, timed
+    // on its own (FirstWork).
     const auto goLive = [&] {
       for (const sdk::ArtHandle target : targets)
         if (host::goLive(app, target) != sdk::kNoError) state.SkipWithError("Go Live failed");
     };
     app.userAction([&] {
-      goLive();
+      FirstWork(state, std::string(effect) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
+                goLive);
       goLive();
       for (auto _ : state) goLive();
     });

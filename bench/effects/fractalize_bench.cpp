@@ -2,6 +2,7 @@
 // effect's result is made from its art: the cost per output segment, and that it grows linearly.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "bench/filters/filter_bench_support.h"
@@ -42,8 +43,9 @@ void BM_FractalizeArt(benchmark::State& state) {
       state.SkipWithError("the fractal failed");
   };
   // One fractal first, untimed: every size is timed with the heap as a repeated edit finds it, not
-  // with the first fractal's fresh pages (at 100,000 paths the loop may run once).
-  fractalize();
+  // with the first fractal's fresh pages (at 100,000 paths the loop may run once). It is the
+  // user's first, timed on its own (FirstWork).
+  FirstWork(state, "fractalize/" + std::to_string(paths) + "/" + std::to_string(params.level), fractalize);
   for (auto _ : state) {
     state.PauseTiming();
     restore();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "bench/first_work.h"
 #include "bench/host_heap.h"
 #include "core/globals.h"
 #include "core/pg_filters.h"
@@ -51,7 +53,7 @@ inline void ReportHeap(benchmark::State& state, std::size_t start) {
 // The plug-in started in a host with an empty document, shut down when the benchmark ends.
 class LoadedPlugin {
  public:
-  explicit LoadedPlugin(benchmark::State& state) {
+  explicit LoadedPlugin(benchmark::State& state) : state_(state) {
     app_.attachPlugin(PluginMain);
     if (app_.startup() != sdk::kNoError) {
       state.SkipWithError("the plug-in did not start");
@@ -73,15 +75,16 @@ class LoadedPlugin {
   host::HostApp& app() { return app_; }
 
   // Selects `source`, runs `make` as a user action and gives the art it left on top of the layer.
+  // The process's first such action is timed as the user's first apply (FirstWork).
   template <class Make>
-  sdk::ArtHandle apply(sdk::ArtHandle source, Make&& make) {
+  sdk::ArtHandle apply(sdk::ArtHandle source, Make&& make, const std::string& key = "") {
     document().setAttributes(source, doc::kArtSelected, doc::kArtSelected);
-    app_.userAction(make);
+    FirstWork(state_, WorkKey(state_, make, key), [&] { app_.userAction(make); });
     return document().firstChild(document().currentLayer());
   }
   // The same with the filter's "適用".
-  sdk::ArtHandle apply(PGIndex index, sdk::ArtHandle source) {
-    return apply(source, [&] { ApplyPGFilter(*FindPGFilter(index)); });
+  sdk::ArtHandle apply(PGIndex index, sdk::ArtHandle source, const std::string& key = "") {
+    return apply(source, [&] { ApplyPGFilter(*FindPGFilter(index)); }, "/" + std::to_string(index) + key);
   }
 
   // Regenerates `live` in the benchmark's loop, as the host asks for it after every edit, and
@@ -110,6 +113,7 @@ class LoadedPlugin {
   void reportHeap(benchmark::State& state) const { ReportHeap(state, heapAtStart_); }
 
  private:
+  benchmark::State& state_;
   host::HostApp app_{host::HostOptions{}};
   bool started_ = false;
   std::size_t heapAtStart_ = 0;

@@ -49,6 +49,8 @@ void ApplyToSeparatePaths(benchmark::State& state, PGIndex index) {
   // A new document of the paths, applies the filter to them and checks what it made; answers false
   // (the benchmark failed) when a path made no live object with a result.
   Output output;
+  // The process's first action is the user's first apply (FirstWork).
+  const std::string key = "separate/" + std::to_string(index) + "/" + std::to_string(paths);
   const auto apply = [&](bool timed) {
     plugin.app().setDocument(nullptr);
     plugin.app().setDocument(std::make_unique<doc::Document>());
@@ -58,12 +60,16 @@ void ApplyToSeparatePaths(benchmark::State& state, PGIndex index) {
     for (int i = 0; i < paths; ++i)
       document.setPathStyle(CurvedPath(document, nullptr, (i % 100) * 12.0, -(i / 100) * 12.0), style);
     document.selectAll();
+    const auto action = [&] {
+      plugin.app().userAction([&] {
+        // The symbol path's "適用" places the symbols chosen in the Symbols panel.
+        if (index == kPGSymbolPath) MetaBrushApply(filter);
+        else ApplyPGFilter(filter);
+      });
+    };
     if (timed) state.ResumeTiming();
-    plugin.app().userAction([&] {
-      // The symbol path's "適用" places the symbols chosen in the Symbols panel.
-      if (index == kPGSymbolPath) MetaBrushApply(filter);
-      else ApplyPGFilter(filter);
-    });
+    if (timed) action();
+    else FirstWork(state, key, action);
     if (timed) state.PauseTiming();
     output = {};
     int64_t live = 0;

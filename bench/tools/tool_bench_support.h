@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/first_work.h"
 #include "bench/geometry/bench_support.h"
 #include "core/globals.h"
 #include "geometry/path_segment.h"
@@ -76,13 +77,13 @@ inline std::string RowBlobsSvg(long count, const std::string& group = "") {
 
 // Times `map(path, buffer, count)`, which writes one path's segments into the buffer and their
 // number into `count` (0: the path stays as it was), over every path, and reports the segments
-// written; fails when no path came out other than it went in.
+// written; fails when no path came out other than it went in. The first pass is timed on its own.
 template <class Map>
 void TimeKernel(benchmark::State& state, const std::vector<Path>& paths, Map&& map) {
   std::vector<sdk::PathSegment> buffer(kSegmentBufferSlots);
   int64_t out = 0;
   bool changed = false;
-  for (auto _ : state) {
+  const auto pass = [&] {
     out = 0;
     for (const Path& path : paths) {
       int32_t count = 0;
@@ -90,7 +91,10 @@ void TimeKernel(benchmark::State& state, const std::vector<Path>& paths, Map&& m
       out += count;
       benchmark::DoNotOptimize(buffer.data());
     }
-  }
+  };
+  // One pass first, untimed, as the others' first apply (FirstWork).
+  FirstWork(state, WorkKey(state, map), pass);
+  for (auto _ : state) pass();
   for (const Path& path : paths) {
     int32_t count = 0;
     map(path, buffer.data(), count);
@@ -157,7 +161,9 @@ inline sdk::ToolHandle SelectToolOver(host::HostApp& app, benchmark::State& stat
 // before the press and answers the segments to report, or a negative count where the step did
 // nothing. The first step, untimed, grows the heap by the paths it writes beside those the undo
 // keeps, which every later step writes into again: timed, it would weigh on the figure by how few
-// steps a size takes (a tenth as many at 100,000 paths as at 10,000), not by the work of one.
+// steps a size takes (a tenth as many at 100,000 paths as at 10,000), not by the work of one. It is
+// the user's first step, timed on its own (FirstWork). Every benchmark of a tool's drag step takes
+// two arguments, the paths and the tool's mode.
 template <class Move, class Check>
 void TimeDragSteps(benchmark::State& state, host::HostApp& app, sdk::ToolHandle tool, sdk::RealPoint press,
                    Move move, Check check) {
@@ -174,7 +180,7 @@ void TimeDragSteps(benchmark::State& state, host::HostApp& app, sdk::ToolHandle 
       move(++step, message.cursor);
       if (app.send("AI Tool", "AI Mouse Drag", message) != sdk::kNoError) state.SkipWithError("the drag failed");
     };
-    dragStep();
+    FirstWork(state, WorkKey(state, move, "/" + std::to_string(state.range(1))), dragStep);
     for (auto _ : state) dragStep();
     segments = check(before);
     app.send("AI Tool", "AI Mouse Up", message);

@@ -874,6 +874,34 @@ TEST(IdMap, ErasedEntriesLeaveTheMapAndItsCopiesWhole) {
   EXPECT_EQ(copy.find(64)->value, 64);
 }
 
+// The difference between a map and a copy of it is what either wrote since, whatever the two
+// heights: a record written, added or erased on either side, and nothing else.
+TEST(IdMap, DifferencesAreWhatWasWrittenSinceTheCopy) {
+  struct Entry : Counted {
+    explicit Entry(int value) : value(value) {}
+    int value;
+  };
+  using Change = std::tuple<uint64_t, int, int>;  // the id, its value before and after (-1: none)
+  const auto differences = [](const IdMap<Entry>& now, const IdMap<Entry>& before) {
+    std::vector<Change> found;
+    now.forEachDifference(before, [&](uint64_t id, const Entry* was, const Entry* is) {
+      found.emplace_back(id, was ? was->value : -1, is ? is->value : -1);
+    });
+    return found;
+  };
+  IdMap<Entry> map;
+  EXPECT_TRUE(differences(map, IdMap<Entry>{}).empty());
+  for (uint64_t id : {1, 2, 70}) map.insert(id, Shared<Entry>::make(static_cast<int>(id)));
+  EXPECT_EQ(differences(map, IdMap<Entry>{}), (std::vector<Change>{{1, -1, 1}, {2, -1, 2}, {70, -1, 70}}));
+  const IdMap<Entry> copy = map;
+  EXPECT_TRUE(differences(map, copy).empty());
+  map.slotForWrite(2) = Shared<Entry>::make(20);
+  map.erase(70);
+  map.insert(1u << 20, Shared<Entry>::make(5));  // the map grows two levels taller than its copy
+  EXPECT_EQ(differences(map, copy), (std::vector<Change>{{2, 2, 20}, {70, 70, -1}, {1u << 20, -1, 5}}));
+  EXPECT_EQ(differences(copy, map), (std::vector<Change>{{2, 20, 2}, {70, -1, 70}, {1u << 20, 5, -1}}));
+}
+
 // The map finds the leaves it wrote last without a walk; a copy, made or assigned, shares them
 // again, so a write through either side must still copy the leaf before it changes what the other
 // holds, and a moved map or one whose leaf was emptied must still find every entry.
@@ -1450,6 +1478,70 @@ TEST(Scale, DeepNestingIsWalkedCopiedAndRemovedWithoutRecursion) {
   d.endTransaction();
   d.undo();
   EXPECT_EQ(d.findArtByName("bottom").size(), 1u);
+}
+
+// Art is found by its name as a walk of the layers finds it, in document order, through renames,
+// copies, deletion, undo and redo; a symbol's art, plug-in art's groups and live results are no
+// layer's art and are not found.
+TEST(Names, ArtIsFoundByItsNameThroughEditsUndoAndRedo) {
+  SampleDocument s;
+  Document& d = s.d;
+  const auto found = [&](const std::string& name) { return names(d, d.findArtByName(name)); };
+  const auto foundCount = [&](const std::string& name) { return d.findArtByName(name).size(); };
+  EXPECT_EQ(found("a"), std::vector<std::string>{"a"});
+  EXPECT_EQ(found("e"), std::vector<std::string>{"e"});
+  EXPECT_TRUE(found("nothing").empty());
+
+  d.beginTransaction();
+  d.setName(s.c, "a");  // now two: the group's a, then c, in document order
+  const ArtHandle copy = d.duplicate(s.g, PaintOrder::kAbove, s.g);  // above the group: first
+  d.endTransaction();
+  const std::vector<ArtHandle> as = d.findArtByName("a");
+  ASSERT_EQ(as.size(), 3u);
+  EXPECT_EQ(d.parent(as[0]), copy);
+  EXPECT_EQ(as[1], s.a);
+  EXPECT_EQ(as[2], s.c);
+  EXPECT_TRUE(found("c").empty());
+
+  d.beginTransaction();
+  d.dispose(s.g);
+  d.setName(s.e, "renamed");
+  d.endTransaction();
+  EXPECT_EQ(foundCount("a"), 2u);
+  EXPECT_EQ(foundCount("b"), 1u);  // the copy's
+  EXPECT_TRUE(found("e").empty());
+  EXPECT_EQ(found("renamed"), std::vector<std::string>{"renamed"});
+
+  d.undo();
+  EXPECT_EQ(foundCount("a"), 3u);
+  EXPECT_EQ(foundCount("b"), 2u);
+  EXPECT_EQ(found("e"), std::vector<std::string>{"e"});
+  EXPECT_TRUE(found("renamed").empty());
+  d.undo();
+  EXPECT_EQ(d.findArtByName("a"), std::vector<ArtHandle>{s.a});
+  EXPECT_EQ(found("c"), std::vector<std::string>{"c"});
+  d.redo();
+  d.redo();
+  EXPECT_EQ(foundCount("a"), 2u);
+  EXPECT_EQ(found("renamed"), std::vector<std::string>{"renamed"});
+
+  // Many renames and deletions between lookups leave nothing behind that a lookup finds.
+  std::vector<ArtHandle> many;
+  for (int i = 0; i < 300; ++i) many.push_back(addPolygon(d, s.layer1, {{0, 0}, {1, 1}}, "n" + std::to_string(i % 3)));
+  EXPECT_EQ(foundCount("n0"), 100u);
+  for (int i = 0; i < 300; ++i) {
+    if (i % 2) d.setName(many[static_cast<std::size_t>(i)], "odd");
+    else d.dispose(many[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(foundCount("odd"), 150u);
+  EXPECT_TRUE(found("n0").empty() && found("n1").empty() && found("n2").empty());
+
+  const SymbolHandle symbol = d.newSymbol("shape");
+  addPolygon(d, d.symbolArt(symbol), {{0, 0}, {1, 1}}, "in-symbol");
+  const ArtHandle live = d.newArt(ArtType::kPluginArt, PaintOrder::kInsideOnTop, s.layer1);
+  addPolygon(d, d.editGroup(live), {{0, 0}, {1, 1}}, "in-plugin-art");
+  EXPECT_TRUE(found("in-symbol").empty());
+  EXPECT_TRUE(found("in-plugin-art").empty());
 }
 
 // Disposing a tree takes everything inside it (plain and named art, nested groups, plug-in art with

@@ -16,6 +16,7 @@
 #include "platform/host/doc/geometry.h"
 #include "platform/host/doc/gradient_table.h"
 #include "platform/host/doc/id_map.h"
+#include "platform/host/doc/name_index.h"
 #include "platform/host/doc/path_points.h"
 
 namespace host::doc {
@@ -255,6 +256,15 @@ struct State {
   Shared<const CountedStyle> currentStyle = Shared<const CountedStyle>::make(defaultPathStyle());
 };
 
+// Ids in a list, walked as the tables of ids are.
+struct IdList {
+  std::vector<Id> ids;
+  template <typename Visit>
+  void forEachId(const Visit& visit) const {
+    for (const Id id : ids) visit(id);
+  }
+};
+
 struct UndoStep {
   State state;
   std::string undoText, redoText;
@@ -377,6 +387,8 @@ struct Document::Impl {
   std::map<std::string, uint64_t, std::less<>> nameHints;
   // Each symbol's place in state.symbols, for findSymbol: a hint, not the document's state.
   mutable std::unordered_map<Id, std::size_t> symbolPlaces;
+  // The art of each name, for findArtByName: kept up to date from the art table, undo included.
+  mutable NameIndex<ArtRecord> names;
 
   // ---- Record access
   const ArtRecord* find(Id id) const {
@@ -1358,9 +1370,17 @@ std::vector<ArtHandle> Document::children(ArtHandle art) const {
 
 std::vector<ArtHandle> Document::findArtByName(std::string_view name) const {
   std::vector<ArtHandle> result;
-  impl_->forEachArt([&](Id id) {
-    if (impl_->get(id).name() == name) result.push_back(toHandle<ArtHandle>(id));
-  });
+  if (name.empty()) {  // nameless art is not indexed
+    impl_->forEachArt([&](Id id) {
+      if (impl_->get(id).name().empty()) result.push_back(toHandle<ArtHandle>(id));
+    });
+    return result;
+  }
+  // The art of the name that a walk of the layers' trees finds, in its order: neither a symbol's
+  // art, nor plug-in art's groups, nor live results.
+  const IdList named{impl_->names.find(impl_->state.arts, name)};
+  for (const auto& [layer, id] : impl_->inDocumentOrder(named, [](const ArtRecord&) { return true; }))
+    result.push_back(toHandle<ArtHandle>(id));
   return result;
 }
 

@@ -381,6 +381,17 @@ class IdMap {
     if (root_) visitNode(root_.get(), height_, 0, visit);
   }
 
+  // Calls `visit(id, was, is)` for each id whose record here (`is`, null where it has none) is not
+  // the one `before` holds (`was`), in increasing order. The nodes and records the two maps share,
+  // what neither wrote since one was copied from the other, are passed by, so this costs what
+  // changed between them. (A record written while shared is copied first, so a changed record is
+  // another object.)
+  template <typename Visit>
+  void forEachDifference(const IdMap& before, const Visit& visit) const {
+    diffNodes({root_.get(), height_}, {before.root_.get(), before.height_}, std::max(height_, before.height_), 0,
+              visit);
+  }
+
  private:
   static constexpr int kBits = 6;
   static constexpr std::size_t kFanout = std::size_t{1} << kBits;
@@ -433,6 +444,31 @@ class IdMap {
     const auto& children = static_cast<const Inner*>(node)->children;
     for (std::size_t i = 0; i < kFanout; ++i)
       if (children[i]) visitNode(children[i].get(), level - 1, base | (Id{i} << (level * kBits)), visit);
+  }
+
+  // A map's node at a level of the walk in forEachDifference: above the map's height, its root
+  // stands for the nodes that would hold it as their first child.
+  struct Side {
+    const void* node;
+    int height;
+  };
+  template <typename Visit>
+  static void diffNodes(Side is, Side was, int level, Id base, const Visit& visit) {
+    if (is.node == was.node) return;
+    if (level == 0) {
+      for (std::size_t i = 0; i < kFanout; ++i) {
+        const Record* now = is.node ? static_cast<const Leaf*>(is.node)->records[i].get() : nullptr;
+        const Record* then = was.node ? static_cast<const Leaf*>(was.node)->records[i].get() : nullptr;
+        if (now != then) visit(base | i, then, now);
+      }
+      return;
+    }
+    const auto child = [level](Side side, std::size_t i) -> Side {
+      if (!side.node || level > side.height) return {i == 0 ? side.node : nullptr, side.height};
+      return {static_cast<const Inner*>(side.node)->children[i].get(), side.height};
+    };
+    for (std::size_t i = 0; i < kFanout; ++i)
+      diffNodes(child(is, i), child(was, i), level - 1, base | (Id{i} << (level * kBits)), visit);
   }
 
   // Drops the emptied leaf of `id` and the nodes above it left empty, so that a map whose ids come
