@@ -184,9 +184,8 @@ bool FileReplacement::commit() {
   if (fd_ < 0) return false;
   const int fd = std::exchange(fd_, -1);
   if (replacesFile_) {
-    // The owner first: a change of owner clears bits that the mode then sets. Where this user may
-    // not give the owner, the group may still be one of the user's; where neither goes, the file is
-    // this user's, with the mode it had.
+    // The owner and group as they were where this user may give them (root may; another user may
+    // give a group of theirs), else the file is this user's; then the mode it had.
     struct stat status {};
     const bool same = ::fstat(fd, &status) == 0 && status.st_uid == owner_ && status.st_gid == group_;
     if (!same && ::fchown(fd, owner_, group_) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group_) != 0) {

@@ -27,9 +27,10 @@ WIN_API std::string fileErrorText(int error);
 // folder in a run removes the temporaries there that this machine's user left from runs that no
 // longer exist (killed while writing).
 //
-// A regular file replaced keeps its permission bits, and its owner and group where this user may
-// give them; until commit() the temporary is readable by this user alone, so a private file's new
-// bytes are never open to others. A new file, or one that replaces a link (never followed),
+// A regular file replaced keeps its read, write and run bits (not those that run it as its owner or
+// group, which a write clears too), and its owner and group where this user may give them; until
+// commit() the temporary is readable by this user alone, so a private file's new bytes are never
+// open to others. A new file, or one that replaces a link (never followed),
 // takes the mode the umask gives. A target that is neither a regular file nor missing (a folder,
 // a FIFO, a device, or a link to one) is never replaced: ready() is false with error() EISDIR or
 // EINVAL.
