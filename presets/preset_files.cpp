@@ -136,14 +136,21 @@ sdk::ErrorCode ConvertToCurrentFormat(PresetFileImage& image) {
 }
 
 // Writes `bytes` to a new temporary file beside the file and renames that over it, so the
-// previous file stays whole when anything fails.
+// previous file stays whole when anything fails. What stands there and is no file (a folder, a
+// FIFO, a device) is left as it is, and the user is told its name: '!oPn'.
 sdk::ErrorCode WriteFileReplacing(const std::string& path, std::string_view bytes) {
   win::FileReplacement file(FsPath(path));
+  if (!file.ready() && (file.error() == EISDIR || file.error() == EINVAL)) {
+    ShowHostMessage("KALEIDON6は " + path +
+                    " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、FIFO、"
+                    "デバイスなど）ため、そのままにしてあります。");
+    return kPresetCannotOpen;
+  }
   return file.write(bytes) && file.commit() ? sdk::kNoError : kPresetInvalid;
 }
 
 // The folder of a preset file, locked for one read-change-write: another run sharing the folder
-// waits, so that neither writes over what the other added.
+// waits, so that neither writes over what the other added. Refused, nothing may be written there.
 win::FolderLock LockFolderOf(const std::string& path) { return win::FolderLock(FsPath(path).parent_path()); }
 
 // The file's bytes from its prefix and records, each record but the last ending with a line end
@@ -289,6 +296,7 @@ sdk::ErrorCode ReadPresetRecord(const std::string& path, std::string& text, Pres
 sdk::ErrorCode AppendToPresetFile(const std::string& path, std::string_view text) {
   if (const sdk::ErrorCode error = CheckRecordText(text)) return error;
   const win::FolderLock lock = LockFolderOf(path);
+  if (lock.refused()) return kPresetInvalid;
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   // Appended to a file without both fixed records, the preset would become one of them.
@@ -307,6 +315,7 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
     if (const sdk::ErrorCode error = CheckRecordText(*text)) return error;
   }
   const win::FolderLock lock = LockFolderOf(path);
+  if (lock.refused()) return kPresetInvalid;
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   if (image.RecordCount() == 0) return kPresetNoSuchRecord;
@@ -334,6 +343,7 @@ sdk::ErrorCode RewritePresetFile(const std::string& path, std::optional<std::str
 
 sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {
   const win::FolderLock lock = LockFolderOf(path);
+  if (lock.refused()) return kPresetInvalid;
   PresetFileImage image;
   if (const sdk::ErrorCode error = LoadPresetFile(path, image)) return error;
   const int userPresets = static_cast<int>(image.RecordCount()) - 2;
@@ -364,11 +374,12 @@ sdk::ErrorCode CreatePresetFile(ParamsHeader& block) {
     bytes += record;
   }
   const win::FolderLock lock = LockFolderOf(path);
-  return WriteFileReplacing(path, bytes);
+  return lock.refused() ? kPresetInvalid : WriteFileReplacing(path, bytes);
 }
 
 sdk::ErrorCode CopyPresetFiles(const std::string& sourceFolder, const std::string& destinationFolder,
                                PresetCopyMode mode) {
+  sdk::ErrorCode result = sdk::kNoError;
   for (const char* name : kPresetFileNames) {
     const std::string source = WithSeparator(sourceFolder) + name;
     const std::string destination = WithSeparator(destinationFolder) + name;
@@ -378,14 +389,18 @@ sdk::ErrorCode CopyPresetFiles(const std::string& sourceFolder, const std::strin
       return invalid;
     }
     const win::FolderLock lock = LockFolderOf(destination);
+    if (lock.refused()) return kPresetInvalid;
     if (ValidatePresetFile(destination) == sdk::kNoError) continue;
     PresetFileImage image;
-    if (LoadPresetFile(source, image) != sdk::kNoError || ConvertToCurrentFormat(image) != sdk::kNoError ||
-        WriteFileReplacing(destination, image.bytes) != sdk::kNoError) {
+    if (LoadPresetFile(source, image) != sdk::kNoError || ConvertToCurrentFormat(image) != sdk::kNoError) {
       return kPresetInvalid;
     }
+    const sdk::ErrorCode written = WriteFileReplacing(destination, image.bytes);
+    // What stands there and is no file was left, and told; the other files are still copied.
+    if (written == kPresetCannotOpen && result == sdk::kNoError) result = written;
+    if (written != sdk::kNoError && written != kPresetCannotOpen) return written;
   }
-  return sdk::kNoError;
+  return result;
 }
 
 sdk::ErrorCode PreparePresetFolder(std::string_view folderName, std::string& folderPath, int32_t& flag) {

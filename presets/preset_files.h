@@ -10,9 +10,11 @@
 // begins no character reads as U+FFFD; the rest of the file stays readable and writable.
 //
 // Every change is written to a new temporary file beside the file and then renamed over it
-// (win::FileReplacement): a failed write or rename leaves the previous file as it was. Each
+// (win::FileReplacement): a failed write or rename leaves the previous file as it was, and the file
+// keeps its mode. Something other than a file under a preset file's name (a folder, a FIFO, a
+// device) is never replaced: the write gives '!oPn' and the user is told its name. Each
 // read-change-write holds the folder's lock (win::FolderLock), so runs sharing a folder keep what
-// each of them added.
+// each of them added; a lock refused changes nothing and gives -1.
 #pragma once
 
 #include <array>
@@ -94,7 +96,8 @@ std::string PresetFileHeaderLine(std::string_view fileName);
 
 // Writes a new file for the block in the preset folder holding "Default Setting" and
 // "Last Setting" from the block; the block keeps the name "Last Setting". Nothing is written, and
-// the result is 0, while presets are neither usable nor overridden.
+// the result is 0, while presets are neither usable nor overridden; '!oPn' when something other
+// than a file stands there.
 sdk::ErrorCode CreatePresetFile(ParamsHeader& block);
 
 enum class PresetCopyMode {
@@ -102,7 +105,8 @@ enum class PresetCopyMode {
   kStopAtInvalidSource = 1,  // default settings: one missing makes presets unusable
 };
 // Copies the listed preset files whose destination is missing or invalid; a valid destination is
-// never touched. Sources of the older format are written in the current one.
+// never touched, nor one that is no file ('!oPn' once the others are copied). Sources of the older
+// format are written in the current one.
 sdk::ErrorCode CopyPresetFiles(const std::string& sourceFolder, const std::string& destinationFolder,
                                PresetCopyMode mode);
 

@@ -16,6 +16,7 @@
 #include "platform/cli/script.h"
 #include "platform/cli/temporary_folder.h"
 #include "platform/host/app.h"
+#include "platform/win/files.h"
 
 namespace {
 
@@ -151,13 +152,21 @@ int run(const Options& options, const char* argv0) {
     return 1;
   }
   host::cli::Session session(app, options.script == "-" ? fs::path() : fs::path(options.script).parent_path());
-  bool ok = host::cli::runScript(script, scriptName, session, std::cerr);
+  // A settings folder's lock refused while the plug-in started, or while it shut down: nothing was
+  // written there unlocked, and the run fails.
+  const auto refusal = [&] {
+    const std::optional<std::string> refused = win::takeFolderLockRefusal();
+    if (refused) std::cerr << "kaleidon-host: " << *refused << "\n";
+    return refused.has_value();
+  };
+  bool ok = !refusal() && host::cli::runScript(script, scriptName, session, std::cerr);
   if (app.pluginRunning()) {
     if (sdk::ErrorCode code = app.shutdown()) {
       std::cerr << scriptName << ": the plug-in failed to shut down (" << host::cli::errorCodeText(code) << ")\n";
       ok = false;
     }
   }
+  if (refusal()) ok = false;
   // Where the run's files went, for the person at the terminal; a script's own output stays clean.
   if (const std::string written = session.writtenSummary(); !written.empty() && isatty(STDERR_FILENO))
     std::cerr << "kaleidon-host: " << written << "\n";

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/host/app.h"
+#include "platform/win/files.h"
 
 namespace host::cli {
 
@@ -79,6 +80,9 @@ bool runScript(std::istream& script, const std::string& scriptName, Session& ses
     // Memory ran out in a step of this line: the step was taken back, and the run fails here.
     if (auto outOfMemory = session.app().takeOutOfMemory(); outOfMemory && !failure)
       failure = *outOfMemory + "; the step is undone";
+    // A settings folder's lock was refused while this line ran: nothing was written there unlocked,
+    // and the run stops before anything else is.
+    if (auto refused = win::takeFolderLockRefusal()) failure = failure ? *refused + "; " + *failure : *refused;
     // A step queued by this line or an earlier one failed while this line ran: the cause comes
     // first, then what this line made of it.
     if (const auto& late = session.lateFailure())

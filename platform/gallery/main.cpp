@@ -23,6 +23,7 @@
 
 #include "platform/cli/temporary_folder.h"
 #include "platform/gallery/page.h"
+#include "platform/win/files.h"
 
 namespace {
 
@@ -105,6 +106,29 @@ std::string runHost(const fs::path& host, const fs::path& workFolder, const std:
   return "kaleidon-host was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
+// Copies `from` to `to` through the host's writer: a new temporary file beside `to`, synced and
+// renamed over it, so that a link planted at `to` is replaced, never written through, and a
+// reader never finds half a file.
+void copyFile(const fs::path& from, const fs::path& to) {
+  int error = 0;
+  const int in = win::openRegularFile(from, error);
+  if (in < 0) throw Failure(from.string() + ": cannot read the file: " + win::fileErrorText(error));
+  win::FileReplacement file(to);
+  bool readable = true;
+  bool written = file.ready();
+  char block[1 << 16];
+  while (written) {
+    const ssize_t got = ::read(in, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    readable = got >= 0;
+    if (got <= 0) break;
+    written = file.write(std::string_view(block, static_cast<std::size_t>(got)));
+  }
+  ::close(in);
+  if (!readable) throw Failure(from.string() + ": cannot read the file");
+  if (!written || !file.commit()) throw Failure(to.string() + ": cannot write the file: " + win::fileErrorText(file.error()));
+}
+
 // Runs one scenario in `workFolder` and copies what it wrote into `out`; answers those files.
 std::vector<std::string> runExample(const fs::path& host, const fs::path& project, const fs::path& scenario,
                                     const fs::path& workFolder, const fs::path& out) {
@@ -121,7 +145,7 @@ std::vector<std::string> runExample(const fs::path& host, const fs::path& projec
   std::vector<std::string> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(written)) {
     if (!entry.is_regular_file()) continue;
-    fs::copy_file(entry.path(), out / entry.path().filename(), fs::copy_options::overwrite_existing);
+    copyFile(entry.path(), out / entry.path().filename());
     files.push_back(entry.path().filename().string());
   }
   if (!outcome.empty()) throw Failure(relative + ": " + outcome);
@@ -129,20 +153,11 @@ std::vector<std::string> runExample(const fs::path& host, const fs::path& projec
   return files;
 }
 
-// Writes beside the page and renames, so a reader never sees half a page.
+// Writes the page through the host's writer, so that a reader never sees half a page.
 void writePage(const fs::path& page, const std::string& html) {
-  const fs::path partial = page.string() + ".partial";
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    file << html;
-    file.close();
-    if (!file) {
-      std::error_code ec;
-      fs::remove(partial, ec);
-      throw Failure(page.string() + ": cannot write the page");
-    }
-  }
-  fs::rename(partial, page);
+  win::FileReplacement file(page);
+  if (!file.write(html) || !file.commit())
+    throw Failure(page.string() + ": cannot write the page: " + win::fileErrorText(file.error()));
 }
 
 int run(const Options& options, const char* argv0) {

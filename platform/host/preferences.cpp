@@ -62,8 +62,10 @@ void Preferences::putPoint(const std::string& prefix, const std::string& suffix,
   std::error_code ignored;
   std::filesystem::create_directories(file_.parent_path(), ignored);
   // Another run on the same folder may have changed other values since: they are read again, under
-  // the folder's lock, and kept.
-  win::FolderLock lock(file_.parent_path());
+  // the folder's lock, and kept. A lock refused leaves the value to this session (the program takes
+  // the refusal and stops).
+  const win::FolderLock lock(file_.parent_path());
+  if (lock.refused()) return;
   try {
     Points stored = readPoints(file_);
     stored[prefix][suffix] = value;

@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace win {
@@ -130,13 +133,24 @@ std::string fileErrorText(int error) {
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& target) : target_(target) {
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    error_ = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return;
+  }
+  replacesFile_ = ::lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (replacesFile_) {
+    mode_ = status.st_mode & 0777;
+    owner_ = status.st_uid;
+    group_ = status.st_gid;
+  }
   const std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
   sweepOnce(folder);
   const std::string prefix =
       "." + target.filename().native() + ".tmp-" + thisHost() + "-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 64 && fd_ < 0; ++attempt) {
     temporary_ = folder / (prefix + randomSuffix());
-    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacesFile_ ? 0600 : 0666);
     error_ = fd_ < 0 ? errno : 0;
     if (fd_ < 0 && error_ != EEXIST) break;
   }
@@ -169,6 +183,16 @@ bool FileReplacement::write(std::string_view bytes) {
 bool FileReplacement::commit() {
   if (fd_ < 0) return false;
   const int fd = std::exchange(fd_, -1);
+  if (replacesFile_) {
+    // The owner and group as they were where this user may give them (root may; another user may
+    // give a group of theirs), else the file is this user's; then the mode it had.
+    struct stat status {};
+    const bool same = ::fstat(fd, &status) == 0 && status.st_uid == owner_ && status.st_gid == group_;
+    if (!same && ::fchown(fd, owner_, group_) != 0 && ::fchown(fd, static_cast<uid_t>(-1), group_) != 0) {
+      // Neither goes: the file is this user's.
+    }
+    ::fchmod(fd, mode_);
+  }
   const bool closed = ::fsync(fd) == 0 && ::close(fd) == 0;
   if (!closed) {
     error_ = errno;
@@ -195,20 +219,92 @@ struct HeldLock {
 std::mutex gLocksMutex;
 std::map<std::string, HeldLock> gLocks;
 std::map<int, std::string> gLockNames;
+// The folders whose lock was refused, and the first refusal not taken yet.
+std::set<std::string> gRefusedFolders;
+std::optional<std::string> gUntakenRefusal;
+bool gToldOfWait = false;
+
+// What a lock file that cannot serve is, for the refusal: "" when it is a regular file of this
+// user's.
+std::string lockFileProblem(const struct stat& status) {
+  if (S_ISLNK(status.st_mode)) return "is a symbolic link";
+  if (S_ISDIR(status.st_mode)) return "is a folder";
+  if (!S_ISREG(status.st_mode)) return "is not a regular file";
+  if (status.st_uid != ::geteuid()) return "is another user's file";
+  return "";
+}
+
+// Opens and takes the lock file of `folder`: its descriptor, -1 with `problem` empty when the
+// folder takes no file, or -1 with the reason the change must not go on.
+int takeLockFile(const std::string& folder, std::string& problem) {
+  const std::string file = (std::filesystem::path(folder) / ".kaleidon.lock").string();
+  const auto refuse = [&](const std::string& why) {
+    problem = why + "; nothing in its folder was changed";
+    return -1;
+  };
+  // O_NONBLOCK: a FIFO planted there opens without waiting and is then refused.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  struct stat status {};
+  if (fd < 0) {
+    const int error = errno;
+    if (::lstat(file.c_str(), &status) != 0) {
+      // Nothing there, and the folder takes no new file (read-only, full, missing): no write can
+      // succeed there either.
+      for (const int noFile : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENOENT, ENOTDIR})
+        if (error == noFile) return -1;
+      return refuse(file + ": cannot be made (" + std::strerror(error) + ")");
+    }
+    const std::string what = lockFileProblem(status);
+    return refuse(file + ": " + (what.empty() ? "cannot be opened (" + std::string(std::strerror(error)) + ")" : what) +
+                  ", not a lock file of this user's");
+  }
+  if (::fstat(fd, &status) != 0 || !lockFileProblem(status).empty()) {
+    ::close(fd);
+    return refuse(file + ": " + lockFileProblem(status) + ", not a lock file of this user's");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto pause = std::chrono::milliseconds(1);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (error != EWOULDBLOCK || waited >= FolderLock::kPatience) {
+      ::close(fd);
+      return refuse(error != EWOULDBLOCK ? file + ": cannot be locked (" + std::strerror(error) + ")"
+                                         : file + ": another run held the lock for " +
+                                               std::to_string(FolderLock::kPatience.count()) + " seconds");
+    }
+    if (waited >= std::chrono::seconds(1) && !gToldOfWait) {
+      gToldOfWait = true;
+      std::fprintf(stderr, "%s: waiting for %s: another run holds its lock\n", program_invocation_short_name,
+                   folder.c_str());
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  return fd;
+}
 }  // namespace
 
 FolderLock::FolderLock(const std::filesystem::path& folder) {
   const std::string key = (folder.empty() ? std::filesystem::path(".") : folder).lexically_normal().string();
   std::lock_guard guard(gLocksMutex);
+  if (gRefusedFolders.contains(key)) {
+    refused_ = true;
+    return;
+  }
   HeldLock& held = gLocks[key];
   if (held.count == 0) {
-    const std::filesystem::path file = std::filesystem::path(key) / ".kaleidon.lock";
-    held.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    std::string problem;
+    held.fd = takeLockFile(key, problem);
     if (held.fd < 0) {
       gLocks.erase(key);
+      if (!problem.empty()) {
+        refused_ = true;
+        gRefusedFolders.insert(key);
+        if (!gUntakenRefusal) gUntakenRefusal = problem;
+      }
       return;
-    }
-    while (::flock(held.fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     gLockNames[held.fd] = key;
   }
@@ -225,6 +321,11 @@ FolderLock::~FolderLock() {
   ::close(held.fd);  // releases the lock
   gLocks.erase(name->second);
   gLockNames.erase(name);
+}
+
+std::optional<std::string> takeFolderLockRefusal() {
+  std::lock_guard guard(gLocksMutex);
+  return std::exchange(gUntakenRefusal, std::nullopt);
 }
 
 }  // namespace win

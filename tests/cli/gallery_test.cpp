@@ -215,4 +215,30 @@ TEST_F(Gallery, FailuresStopWithAMessageAndKeepTheEarlierPage) {
   EXPECT_FALSE(fs::exists(project() / "out" / "z.png"));
 }
 
+// What a run wrote and the page reach out/ through the host's writer: a link planted there,
+// under a file's name or under the name a page once took while written, is replaced, never written
+// through; a file written again keeps its mode.
+TEST_F(Gallery, WritesIntoOutReplaceLinksAndKeepModes) {
+  scenario("a", "new\nsave out/a.svg\nsave out/a.png\n");
+  fs::create_directories(project() / "out");
+  WriteText(dir() / "victim", "untouched");
+  for (const char* name : {"a.svg", "index.html", "index.html.partial"})
+    fs::create_symlink(dir() / "victim", project() / "out" / name);
+  WriteText(project() / "out" / "a.png", "earlier");
+  fs::permissions(project() / "out" / "a.png", fs::perms::owner_read | fs::perms::owner_write);
+  GalleryOutcome result = runGallery();
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(ReadText(dir() / "victim"), "untouched");
+  for (const char* name : {"a.svg", "index.html", "a.png"})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(project() / "out" / name))) << name;
+  EXPECT_NE(ReadText(project() / "out" / "a.svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(ReadText(project() / "out" / "a.png").substr(0, 8), kPngSignature);
+  EXPECT_EQ(fs::status(project() / "out" / "a.png").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(page().find("<section id=\"example-a\">"), std::string::npos);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(project() / "out")) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.png", "a.svg", "index.html", "index.html.partial"}));
+}
+
 }  // namespace

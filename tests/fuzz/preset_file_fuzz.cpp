@@ -1,5 +1,7 @@
 // Fuzz target: any bytes as a preset file, through every reader and each kind of write. A file is
-// never read past its end, and what a write reports as done is what the readers then find.
+// never read past its end, and what a write reports as done is what the readers then find. Every
+// input starts with the encoding the globals keep of the file validated last as a process starts
+// with it, so that an input run again gives the same result.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +65,7 @@ constexpr char kRecord[] = "$\tfuzz\r\nA\t1\r\n";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  *GetPresetGlobals().presetFileEncoding = 0;
   sCharacterEncoding = &host::characterEncodingSuiteTable();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   WriteBytes(bytes);

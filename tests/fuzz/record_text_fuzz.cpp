@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/host/suites/character_encoding.h"
+#include "platform/win/window.h"
 #include "presets/param_codecs.h"
 #include "presets/preset_files.h"
 #include "presets/preset_globals.h"
@@ -99,6 +100,8 @@ void RoundTrip(std::string_view text, const char* presetFileName, int16_t style,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  win::resetSystem();
+  *GetPresetGlobals().current3DStyle = -1;
   sCharacterEncoding = &host::characterEncodingSuiteTable();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   RecordTextWithinLimits(text);

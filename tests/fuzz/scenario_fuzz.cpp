@@ -5,7 +5,11 @@
 // that no longer saves as JSON or SVG for a number that is not finite, or a plug-in that fails to shut
 // down.
 //
-// Each input gets a fresh host, settings folder and working folder holding a copy of examples/*.svg.
+// Each input gets a fresh host, settings folder and working folder holding a copy of examples/*.svg,
+// and a fresh window system: no dialog step queued by one input, no window, message, key or clock
+// of it, is left for the next (a step left queued would run against a Session that is gone). So
+// an input run again gives the same result, and the target holds it to that: an input run twice in
+// a row (as libFuzzer runs one again to look for leaks) must end with the same errors and document.
 // Lines that would write outside that folder, or anywhere the run does not need, are left out:
 // every save, dump, render and snapshot, folder answers, and any word with "..", a leading "/" or a
 // "~".
@@ -27,6 +31,8 @@
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
 #include "platform/host/io/svg_writer.h"
+#include "platform/win/files.h"
+#include "platform/win/window.h"
 
 namespace {
 
@@ -68,6 +74,24 @@ std::string kept(std::string_view text) {
   std::abort();
 }
 
+// The window system and the file locks as a new process has them; nothing of an earlier input
+// reaches this one.
+void startClean() {
+  win::resetSystem();
+  win::takeFolderLockRefusal();
+}
+
+// `text` with every `folder` in it written as "WORK", so that runs in other folders compare.
+std::string withoutFolder(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+    text.replace(at, folder.size(), "WORK");
+  return text;
+}
+
+// The last input and what it ended with: the errors and the document as JSON.
+std::string gLastScript;
+std::string gLastResult;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -86,6 +110,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string script = kept(std::string_view(reinterpret_cast<const char*>(data), size));
   if (script.empty()) return 0;
+  startClean();
   const TemporaryFolder work("kaleidon-scenario-fuzz");
   fs::create_directories(work.path() / "examples");
   fs::create_directories(work.path() / "settings");
@@ -97,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::HostOptions options;
   options.pluginPath = gPlugin;
   options.userProfileDir = work.path() / "settings";
+  std::string result;
   {
     host::HostApp app(options);
     app.loadPlugin();
@@ -105,18 +131,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream lines(script);
     std::ostringstream errors;
     host::cli::runScript(lines, "fuzz.kal", session, errors);
+    result = errors.str();
     if (const host::doc::Document* document = app.document()) {
       try {
-        host::io::writeJson(*document);
+        result += host::io::writeJson(*document);
         host::io::writeSvg(*document);
       } catch (const host::io::FileError& e) {
         // A save may refuse art nested too deep and the like, never a number gone astray.
         if (std::string_view(e.what()).find("not a finite number") != std::string_view::npos)
           finding("the document no longer saves", e.what());
+        result += e.what();
       }
     }
     if (app.pluginRunning() && app.shutdown() != sdk::kNoError) finding("the plug-in failed to shut down", errors.str());
   }
   fs::current_path(before);
+  startClean();
+  result = withoutFolder(std::move(result), work.path().string());
+  if (script == gLastScript && result != gLastResult)
+    finding("the same input ended otherwise when run again", "--- first\n" + gLastResult + "\n--- again\n" + result);
+  gLastScript = script;
+  gLastResult = std::move(result);
   return 0;
 }
