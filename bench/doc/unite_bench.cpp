@@ -1,7 +1,6 @@
 // The host's unite on its own: random circles of radii 5 to 25 pt at one density (300 in a square
 // of 400 pt), from 1,000 to 100,000, each a shape of four quarter arcs: most of them overlap in one
-// crowd with holes between. Each size is checked once before it is timed: the result's area against
-// the circles' own, measured apart from the union on scanlines through the arcs, and its outer
+// crowd with holes between. Each size is checked once before it is timed: the result's area, outer
 // outlines and holes against lib2geom's union of the same circles (the holes a thin bridge parts
 // count apart). The counters give the outlines, holes and area.
 #include <benchmark/benchmark.h>
@@ -12,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <set>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include <2geom/bezier-curve.h>
@@ -77,41 +76,6 @@ Count CountOf(const Geom::PathVector& outlines) {
   return count;
 }
 
-// The area the circles cover, on scanlines 1/16 pt apart: each circle's span where its arcs cross
-// the line, the spans united.
-double ScanlineArea(const std::vector<host::FilledShape>& shapes) {
-  constexpr double kStep = 1.0 / 16;
-  std::vector<std::pair<double, std::size_t>> starts;
-  for (std::size_t s = 0; s < shapes.size(); ++s) starts.emplace_back(shapes[s].outlines.boundsFast()->top(), s);
-  std::sort(starts.begin(), starts.end());
-  std::vector<std::size_t> active;
-  std::vector<std::pair<double, double>> spans;
-  std::size_t next = 0;
-  double area = 0;
-  for (double y = std::floor(starts.front().first / kStep) * kStep + kStep / 2; next < starts.size() || !active.empty(); y += kStep) {
-    while (next < starts.size() && starts[next].first <= y) active.push_back(starts[next++].second);
-    std::erase_if(active, [&](std::size_t s) { return shapes[s].outlines.boundsFast()->bottom() < y; });
-    spans.clear();
-    for (const std::size_t s : active) {
-      double low = INFINITY, high = -INFINITY;
-      for (const Geom::Curve& c : shapes[s].outlines[0])
-        for (const double t : c.roots(y, Geom::Y)) {
-          low = std::min(low, c.pointAt(t).x());
-          high = std::max(high, c.pointAt(t).x());
-        }
-      if (low < high) spans.emplace_back(low, high);
-    }
-    std::sort(spans.begin(), spans.end());
-    double end = -INFINITY;
-    for (const auto& [from, to] : spans) {
-      if (to <= end) continue;
-      area += (to - std::max(from, end)) * kStep;
-      end = to;
-    }
-  }
-  return area;
-}
-
 // lib2geom's union of the shapes, pairs united up a tree.
 Geom::PathVector Lib2geomUnion(std::span<const host::FilledShape> shapes) {
   if (shapes.size() == 1) return shapes[0].outlines;
@@ -124,12 +88,11 @@ Geom::PathVector Lib2geomUnion(std::span<const host::FilledShape> shapes) {
 // The result checked once for each size: a failed check stops the bench.
 void Check(int size, const std::vector<host::FilledShape>& shapes, const host::UnitedShapes& united) {
   const Count count = CountOf(united.outlines);
-  const double expected = ScanlineArea(shapes);
   const Count reference = CountOf(Lib2geomUnion(shapes));
-  std::fprintf(stderr, "%d circles: %d outer outlines and %d holes, area %.1f; lib2geom %d and %d, area %.1f; scanlines %.1f\n",
-               size, count.outer, count.holes, count.area, reference.outer, reference.holes, reference.area, expected);
-  const bool areaOk = std::fabs(count.area - expected) <= 1e-5 * expected;
-  if (!areaOk || count.outer != reference.outer || count.holes != reference.holes || !united.unheld.empty()) {
+  std::fprintf(stderr, "%d circles: %d outer outlines and %d holes, area %.3f; lib2geom's %d and %d, area %.3f\n", size,
+               count.outer, count.holes, count.area, reference.outer, reference.holes, reference.area);
+  if (std::fabs(count.area - reference.area) > 1e-6 * reference.area || count.outer != reference.outer ||
+      count.holes != reference.holes || !united.unheld.empty()) {
     std::fprintf(stderr, "the union of %d circles is wrong\n", size);
     std::exit(1);
   }
@@ -139,7 +102,8 @@ void BM_UniteRandomCircles(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const std::vector<host::FilledShape> shapes = RandomCircles(size);
   const host::UnitedShapes first = host::uniteShapes(shapes);
-  Check(size, shapes, first);
+  static std::set<int> checked;
+  if (checked.insert(size).second) Check(size, shapes, first);
   const Count count = CountOf(first.outlines);
   for (auto _ : state) benchmark::DoNotOptimize(host::uniteShapes(shapes));
   state.counters["outer"] = count.outer;

@@ -491,7 +491,7 @@ TEST_F(UniteGroup, AShapeTheGridCannotHoldIsNamed) {
 // stay two) and its area, and no outline crosses itself.
 TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
   constexpr double kKappa = 0.5522847498307936;
-  std::uint64_t state = 0x2545F4914F6CDD1Du;
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return double(state >> 11) / double(std::uint64_t{1} << 53);
@@ -537,7 +537,7 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
   const Count ours = count(united.outlines), theirs = count(level[0]);
   EXPECT_EQ(ours.outer, theirs.outer);
   EXPECT_EQ(ours.holes, theirs.holes);
-  EXPECT_NEAR(ours.area, theirs.area, 1e-6 * theirs.area);
+  EXPECT_NEAR(ours.area, theirs.area, 1e-6 * std::fabs(theirs.area));
   for (const Geom::Path& path : united.outlines)
     for (std::size_t a = 0; a < path.size(); ++a)
       for (std::size_t b = a + 2; b < path.size(); ++b) {

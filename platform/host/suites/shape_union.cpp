@@ -440,6 +440,7 @@ class ClusterUniter {
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
     std::vector<Part> parts;
+    parts.reserve(members.size());
     for (const std::size_t s : members) {
       const FilledShape& shape = shapes_[s];
       cl::Paths paths;
@@ -528,19 +529,25 @@ class ClusterUniter {
         ++count;
       }
     cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
-    for (std::size_t f = 0; f < flats_.size(); ++f)
-      for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
-        const auto [a, b] = chord(flats_[f], i);
-        const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
-        std::uint64_t last = 0;
-        for (int s = 0; s <= samples; ++s) {
-          const double u = double(s) / samples;
-          const std::uint64_t k = key(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
-          if (s > 0 && k == last) continue;
-          chords_.push_back({k, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
-          last = k;
+    // Counted first, so that the index is made once at its size.
+    for (const bool make : {false, true}) {
+      std::size_t entries = 0;
+      for (std::size_t f = 0; f < flats_.size(); ++f)
+        for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
+          const auto [a, b] = chord(flats_[f], i);
+          const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
+          std::uint64_t last = 0;
+          for (int s = 0; s <= samples; ++s) {
+            const double u = double(s) / samples;
+            const std::uint64_t k = key(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
+            if (s > 0 && k == last) continue;
+            if (make) chords_.push_back({k, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
+            ++entries;
+            last = k;
+          }
         }
-      }
+      if (!make) chords_.reserve(entries);
+    }
     std::sort(chords_.begin(), chords_.end(), [](const Indexed& a, const Indexed& b) { return a.cell < b.cell; });
   }
 
