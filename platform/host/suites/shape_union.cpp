@@ -3,6 +3,7 @@
 #include <clipper.hpp>
 
 #include <2geom/bezier-curve.h>
+#include <2geom/intersection-graph.h>
 #include <2geom/path.h>
 
 #include <algorithm>
@@ -131,7 +132,7 @@ GridBox boxOf(const cl::Path& points) {
 // Calls meet(a, b) for every a < b whose boxes (left, top, right, bottom) overlap or touch, `side`
 // saying which may meet: a pair meets only when its sides differ (or with no sides, any pair).
 template <class Box, class Meet>
-void overlappingPairs(const std::vector<Box>& boxes, const std::vector<char>* side, Meet meet) {
+void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
   std::vector<std::size_t> order(boxes.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
@@ -433,6 +434,71 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
   }
 }
 
+// Two outlines of a union may cross where they come closer than the flattening: discs that overlap
+// by less than it come back as outlines of their own across each other, an island the same way
+// across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
+// outlines united, the islands (outer outlines inside one of the holes) taken off the holes.
+void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  std::vector<std::size_t> owner;  // the outline of each curve
+  std::vector<const Geom::Curve*> curves;
+  for (std::size_t k = first; k < outlines.size(); ++k)
+    for (const Geom::Curve& c : outlines[k]) {
+      const Geom::Rect box = c.boundsFast();
+      boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
+      owner.push_back(k);
+      curves.push_back(&c);
+    }
+  std::vector<std::size_t> root(outlines.size());
+  std::iota(root.begin(), root.end(), std::size_t{0});
+  const auto find = [&root](std::size_t a) {
+    while (root[a] != a) a = root[a] = root[root[a]];
+    return a;
+  };
+  bool any = false;
+  overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
+    if (find(owner[a]) == find(owner[b]) || curves[a]->intersect(*curves[b]).empty()) return;
+    root[find(owner[a])] = find(owner[b]);
+    any = true;
+  });
+  if (!any) return;
+  std::map<std::size_t, std::vector<std::size_t>> sets;
+  for (std::size_t k = first; k < outlines.size(); ++k) sets[find(k)].push_back(k);
+  const auto area = [](const Geom::Path& path) {
+    std::vector<std::unique_ptr<Geom::Curve>> copy;
+    for (const Geom::Curve& c : path) copy.emplace_back(c.duplicate());
+    return signedArea(copy);
+  };
+  const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
+    return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
+  };
+  Geom::PathVector kept(outlines.begin(), outlines.begin() + static_cast<std::ptrdiff_t>(first));
+  for (const auto& set : sets) {
+    const std::vector<std::size_t>& members = set.second;
+    if (members.size() == 1) {
+      kept.push_back(outlines[members[0]]);
+      continue;
+    }
+    Geom::PathVector outer, islands, holes;
+    for (const std::size_t k : members)
+      if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+    for (const std::size_t k : members) {
+      if (area(outlines[k]) < 0) continue;
+      const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
+        return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
+      });
+      (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
+    }
+    if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
+    for (const Geom::Path& path : outer) kept.push_back(path);
+    for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
+  }
+  outlines = std::move(kept);
+}
+
 // One cluster of shapes, united on its own grid.
 class ClusterUniter {
  public:
@@ -465,6 +531,7 @@ class ClusterUniter {
       parts.push_back(std::move(part));
     }
     if (parts.empty()) return;
+    const std::size_t first = result.outlines.size();
     const Polygons united = uniteParts(parts);
     parts = {};
     indexChords();
@@ -475,6 +542,7 @@ class ClusterUniter {
         if (std::fabs(area) <= 4) continue;
         if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, result.outlines);
       }
+    joinCrossing(result.outlines, first);
   }
 
  private:
