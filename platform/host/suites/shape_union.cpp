@@ -458,12 +458,25 @@ void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
     while (root[a] != a) a = root[a] = root[root[a]];
     return a;
   };
-  bool any = false;
+  // Where two outlines meet apart from their anchors: they cross where they meet twice or more
+  // (outlines that touch at a point, or at anchors, stay apart; a tangency found as two meetings
+  // closer than a hundredth of the flattening is one).
+  std::map<std::pair<std::size_t, std::size_t>, std::vector<Geom::Point>> meetings;
+  const auto end = [](double t) { return t <= 1e-9 || t >= 1 - 1e-9; };
   overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
-    if (find(owner[a]) == find(owner[b]) || curves[a]->intersect(*curves[b]).empty()) return;
-    root[find(owner[a])] = find(owner[b]);
-    any = true;
+    for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+      if (end(x.first) && end(x.second)) continue;
+      std::vector<Geom::Point>& points = meetings[{std::min(owner[a], owner[b]), std::max(owner[a], owner[b])}];
+      if (std::none_of(points.begin(), points.end(), [&](Geom::Point p) { return Geom::distance(p, x.point()) < kFlatness / 100; }))
+        points.push_back(x.point());
+    }
   });
+  bool any = false;
+  for (const auto& [pair, points] : meetings)
+    if (points.size() >= 2) {
+      root[find(pair.first)] = find(pair.second);
+      any = true;
+    }
   if (!any) return;
   std::map<std::size_t, std::vector<std::size_t>> sets;
   for (std::size_t k = first; k < outlines.size(); ++k) sets[find(k)].push_back(k);
