@@ -122,8 +122,20 @@ void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
   sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
 }
 
+// The steps' copies of the inside style, reserved.
+bool ReserveInside(sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget, StepPlan& plan) {
+  if (!PlanSteps(source, record, plan) || plan.steps == 0) return false;
+  budget.ReserveCopies(CopiesPerStep(record) * plan.steps, source);
+  return true;
+}
+
 void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
   if (record.uniteOverlaps != 0) {
+    // The union of overlapping shapes runs along their outlines: steps that would pass the cap as
+    // copies of the shapes are refused before they are united, which is long work for many.
+    StepPlan trial;
+    OutputBudget ahead = budget;
+    ReserveInside(source, record, ahead, trial);
     // The union is made in a group of its own, which stands in for the source and goes at the end.
     const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target);
     const DisposeOnExit disposal(united);
@@ -139,9 +151,8 @@ void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPar
     return;
   }
   StepPlan plan;
-  if (!PlanSteps(source, record, plan) || plan.steps == 0) return;
+  if (!ReserveInside(source, record, budget, plan)) return;
   const int32_t t = plan.steps;
-  budget.ReserveCopies(CopiesPerStep(record) * t, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;
   Vector offset, increment;
   if (record.offsetAmount != 0) {

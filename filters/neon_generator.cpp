@@ -186,22 +186,25 @@ void BuildStack(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams
   }
 }
 
-void Generate(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams& record, OutputBudget& budget) {
-  StrokeMeasure measure;
+// The copies of the stack and the glow, reserved; nothing to make when it answers false.
+bool ReserveCopies(sdk::ArtHandle source, const NeonPGParams& record, OutputBudget& budget, StrokeMeasure& measure) {
   MeasureStrokes(source, record, measure);
-  int64_t copies = measure.copies;
   if (record.stepStyle == kNeonGivenSteps) {
-    copies = int64_t{record.trackCount} * (record.stepCount - 1) + 1;
-  } else if (copies == 0 || measure.widestStroke == 0) {
-    return;
+    measure.copies = int64_t{record.trackCount} * (record.stepCount - 1) + 1;
+  } else if (measure.copies == 0 || measure.widestStroke == 0) {
+    return false;
   }
   // Both parts are reserved before either is made, so that the cap leaves no half-built neon.
-  budget.ReserveCopies(copies * (record.shadowOn != 0 ? 2 : 1), source);
-  if (record.glowOn != 0) {
-    budget.ReserveCopies(GlowCopies(record, copies, budget, source), source);
-    BuildGlow(target, source, record, copies);
-  }
-  BuildStack(target, source, record, copies, measure.widestStroke);
+  budget.ReserveCopies(measure.copies * (record.shadowOn != 0 ? 2 : 1), source);
+  if (record.glowOn != 0) budget.ReserveCopies(GlowCopies(record, measure.copies, budget, source), source);
+  return true;
+}
+
+void Generate(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams& record, OutputBudget& budget) {
+  StrokeMeasure measure;
+  if (!ReserveCopies(source, record, budget, measure)) return;
+  if (record.glowOn != 0) BuildGlow(target, source, record, measure.copies);
+  BuildStack(target, source, record, measure.copies, measure.widestStroke);
 }
 
 // The process colour's darkest ink at `density`: gray and black ink d, red, green and blue 1 - d.
@@ -292,6 +295,11 @@ sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, ParamsHeader& hea
       Generate(target.newGroup, target.source, record, target.budget);
       return;
     }
+    // The union of overlapping shapes runs along their outlines: copies that would pass the cap as
+    // copies of the shapes are refused before they are united, which is long work for many.
+    StrokeMeasure trial;
+    OutputBudget ahead = target.budget;
+    ReserveCopies(target.source, record, ahead, trial);
     // The union is made in a group of its own, which stands in for the source and goes at the end.
     const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.newGroup);
     const DisposeOnExit disposal(united);

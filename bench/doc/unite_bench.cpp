@@ -1,13 +1,22 @@
-// The host's unite on its own: random circles of radii 5 to 25 pt, 300 in a square of 400 pt and
-// 1,000 in a square of 730 pt (the same density), each a shape of four quarter arcs.
+// The host's unite on its own: random circles of radii 5 to 25 pt at one density (300 in a square
+// of 400 pt), from 1,000 to 100,000, each a shape of four quarter arcs: most of them overlap in one
+// crowd with holes between. Each size is checked once before it is timed: the result's area, outer
+// outlines and holes against lib2geom's union of the same circles (the holes a thin bridge parts
+// count apart). The counters give the outlines, holes and area.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
+#include <set>
+#include <span>
 #include <vector>
 
 #include <2geom/bezier-curve.h>
+#include <2geom/intersection-graph.h>
 #include <2geom/path.h>
 
 #include "platform/host/suites/shape_union.h"
@@ -37,12 +46,72 @@ std::vector<host::FilledShape> RandomCircles(int count) {
   return shapes;
 }
 
-void BM_UniteRandomCircles(benchmark::State& state) {
-  const std::vector<host::FilledShape> shapes = RandomCircles(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(host::uniteShapes(shapes));
+// Twice the signed area of an outline of lines and cubics.
+double TwiceArea(const Geom::Path& path) {
+  const auto x = [](Geom::Point a, Geom::Point b) { return a.x() * b.y() - a.y() * b.x(); };
+  double area = 0;
+  for (const Geom::Curve& c : path) {
+    const auto* cubic = dynamic_cast<const Geom::CubicBezier*>(&c);
+    if (cubic == nullptr) {
+      area += x(c.initialPoint(), c.finalPoint());
+      continue;
+    }
+    const Geom::Point p0 = (*cubic)[0], p1 = (*cubic)[1], p2 = (*cubic)[2], p3 = (*cubic)[3];
+    area += (6 * x(p0, p1) + 3 * x(p0, p2) + x(p0, p3) + 3 * x(p1, p2) + 3 * x(p1, p3) + 6 * x(p2, p3)) / 10;
+  }
+  return area;
 }
 
-BENCHMARK(BM_UniteRandomCircles)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+struct Count {
+  int outer = 0, holes = 0;
+  double area = 0;
+};
+Count CountOf(const Geom::PathVector& outlines) {
+  Count count;
+  for (const Geom::Path& path : outlines) {
+    const double area = TwiceArea(path) / 2;
+    ++(area > 0 ? count.outer : count.holes);
+    count.area += area;
+  }
+  return count;
+}
+
+// lib2geom's union of the shapes, pairs united up a tree.
+Geom::PathVector Lib2geomUnion(std::span<const host::FilledShape> shapes) {
+  if (shapes.size() == 1) return shapes[0].outlines;
+  const Geom::PathVector a = Lib2geomUnion(shapes.first(shapes.size() / 2));
+  const Geom::PathVector b = Lib2geomUnion(shapes.subspan(shapes.size() / 2));
+  Geom::PathIntersectionGraph graph(a, b);
+  return graph.getUnion();
+}
+
+// The result checked once for each size: a failed check stops the bench.
+void Check(int size, const std::vector<host::FilledShape>& shapes, const host::UnitedShapes& united) {
+  const Count count = CountOf(united.outlines);
+  const Count reference = CountOf(Lib2geomUnion(shapes));
+  std::fprintf(stderr, "%d circles: %d outer outlines and %d holes, area %.3f; lib2geom's %d and %d, area %.3f\n", size,
+               count.outer, count.holes, count.area, reference.outer, reference.holes, reference.area);
+  if (std::fabs(count.area - reference.area) > 1e-6 * reference.area || count.outer != reference.outer ||
+      count.holes != reference.holes || !united.unheld.empty()) {
+    std::fprintf(stderr, "the union of %d circles is wrong\n", size);
+    std::exit(1);
+  }
+}
+
+void BM_UniteRandomCircles(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const std::vector<host::FilledShape> shapes = RandomCircles(size);
+  const host::UnitedShapes first = host::uniteShapes(shapes);
+  static std::set<int> checked;
+  if (checked.insert(size).second) Check(size, shapes, first);
+  const Count count = CountOf(first.outlines);
+  for (auto _ : state) benchmark::DoNotOptimize(host::uniteShapes(shapes));
+  state.counters["outer"] = count.outer;
+  state.counters["holes"] = count.holes;
+  state.counters["area"] = count.area;
+}
+
+BENCHMARK(BM_UniteRandomCircles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <2geom/bezier-curve.h>
+#include <2geom/intersection-graph.h>
+#include <2geom/path.h>
+#include <2geom/sbasis-geometric.h>
+
 #include "platform/host/suites/pathfinder.h"
+#include "platform/host/suites/shape_union.h"
 #include "tests/host/host_document_test.h"
 
 namespace {
@@ -270,6 +276,15 @@ double ExpectedArea(const std::vector<Shape>& shapes) {
   return CoveredArea(polygons, evenOdd);
 }
 
+// "M 63 225 C 155 0 0 0 10 74 L 0 0 L last 0 Z": a curve whose end runs back along the line after
+// it and crosses the closing line, ending in a line `last` pt long.
+std::vector<sdk::PathSegment> FuzzerPath(double last) {
+  return {{{63, 225}, {63, 225}, {155, 0}, false},
+          {{10, 74}, {0, 0}, {10, 74}, false},
+          {{0, 0}, {0, 0}, {0, 0}, true},
+          {{last, 0}, {last, 0}, {last, 0}, true}};
+}
+
 // 300 circles of radii 5 to 25 in a square of 400 pt, from a fixed seed.
 std::vector<Shape> RandomCircles() {
   std::uint64_t state = 0x9E3779B97F4A7C15u;
@@ -348,6 +363,11 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
         Plain(RectOutline(0, 0, 10, 30))}, 2},
       {"a triangle's tip on a square's side", {Plain(PolygonOutline({{10, 10}, {20, 30}, {0, 30}})), Plain(RectOutline(0, 0, 20, 10))}, 2},
       {"a square with a spike of no area", {Plain(PolygonOutline({{0, 0}, {50, 0}, {50, 50}, {0, 50}, {0, 25}, {-30, 25}, {0, 25}}))}, 1},
+      {"self-crossing even-odd path ending in a zero-length line", {EvenOdd({FuzzerPath(0)})}, -1},
+      {"self-crossing even-odd path whose last line is 1e-7 pt long", {EvenOdd({FuzzerPath(1e-7)})}, -1},
+      {"self-crossing nonzero path whose last line is 1e-7 pt long", {NonZero({FuzzerPath(1e-7)})}, -1},
+      {"bow tie whose crossing is 1e-7 pt from an anchor",
+       {EvenOdd({PolygonOutline({{0, 0}, {60, 40}, {60, 0}, {30, 20 + 1e-7}, {0, 40}})})}, -1},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;
@@ -395,6 +415,136 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
     }
     document().dispose(result);
   }
+}
+
+// Unites the shapes (of one outline each, the first `names` named) as one group through the
+// pathfinder suite; the outlines of the result, each as its segments.
+class UniteGroup : public HostDocumentTest {
+ protected:
+  std::vector<std::vector<sdk::PathSegment>> unite(const std::vector<Shape>& shapes,
+                                                   const std::vector<std::string>& names = {}) {
+    const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+      const sdk::ArtHandle path = newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
+      document().setSegments(path, shapes[k].outlines[0]);
+      document().setClosed(path, true);
+      if (k < names.size()) document().setName(path, names[k]);
+    }
+    const sdk::ArtHandle layer = document().layerOf(group);
+    const sdk::PathfinderOptions options;
+    sdk::ArtHandle arts[] = {group};
+    EXPECT_EQ(host::pathfinderSuiteTable().unite(&options, arts, 1), sdk::kNoError);
+    std::vector<std::vector<sdk::PathSegment>> out;
+    const sdk::ArtHandle result = document().firstChild(layer);
+    if (result == nullptr) return out;
+    std::vector<sdk::ArtHandle> paths{result};
+    if (document().type(result) == doc::ArtType::kCompoundPath) paths = document().children(result);
+    for (const sdk::ArtHandle path : paths) out.push_back(document().segments(path));
+    document().dispose(result);
+    return out;
+  }
+};
+
+// Shapes far from a group are united on a grid of their own: a circle and a bar across it unite
+// into one outline of their own arcs and lines whatever lies far away, and the far shape stays
+// whole.
+TEST_F(UniteGroup, AFarShapeChangesNoOther) {
+  const std::vector<Shape> near{Plain(CircleOutline(0, 0, 30)), Plain(RectOutline(20, -5, 60, 5))};
+  const std::vector<std::vector<sdk::PathSegment>> alone = unite(near);
+  ASSERT_EQ(alone.size(), 1u);
+  for (const double far : {2e15, 1e20, -3e300}) {
+    SCOPED_TRACE(far);
+    std::vector<Shape> shapes = near;
+    shapes.push_back(Plain(RectOutline(far, 0, far + std::fabs(far) * 1e-9, std::fabs(far) * 1e-9)));
+    const std::vector<std::vector<sdk::PathSegment>> united = unite(shapes);
+    ASSERT_EQ(united.size(), 2u);
+    const auto& group = united[0].size() == alone[0].size() ? united[0] : united[1];
+    const auto& rect = united[0].size() == alone[0].size() ? united[1] : united[0];
+    ASSERT_EQ(group.size(), alone[0].size());
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      EXPECT_EQ(group[k].p.h, alone[0][k].p.h);
+      EXPECT_EQ(group[k].p.v, alone[0][k].p.v);
+    }
+    EXPECT_EQ(rect.size(), 4u);
+  }
+  EXPECT_TRUE(app.alerts().log().empty());
+}
+
+// A shape whose bounds lie among a huge shape's, where the grid that holds the huge one is coarser
+// than the shape, is left out and named in a warning: by its name, or by where it lies.
+TEST_F(UniteGroup, AShapeTheGridCannotHoldIsNamed) {
+  const std::vector<Shape> shapes{Plain(PolygonOutline({{0, 0}, {1e17, 0}, {0, 1e17}})),
+                                  Plain(RectOutline(9e16, 9e16, 9e16 + 100, 9e16 + 100)),
+                                  Plain(CircleOutline(8e16, 8e16, 10))};
+  const std::vector<std::vector<sdk::PathSegment>> united = unite(shapes, {"", "dot"});
+  ASSERT_EQ(united.size(), 1u);
+  EXPECT_EQ(united[0].size(), 3u);
+  ASSERT_EQ(app.alerts().log().size(), 1u);
+  EXPECT_EQ(app.alerts().log()[0].kind, "warning");
+  EXPECT_EQ(app.alerts().log()[0].text,
+            "The unite left out 2 shapes too small to hold at their places beside the shapes it overlaps: \"dot\", "
+            "the path at (8e+16, 8e+16).");
+}
+
+// 1,000 random circles at the density of the 300 above: the result has as many outer outlines and
+// holes as lib2geom's union of the same circles (holes across a bridge thinner than the flattening
+// stay two) and its area, and no outline crosses itself.
+TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
+  constexpr double kKappa = 0.5522847498307936;
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return double(state >> 11) / double(std::uint64_t{1} << 53);
+  };
+  std::vector<host::FilledShape> shapes;
+  const double side = 400 * std::sqrt(1000 / 300.0);
+  for (int i = 0; i < 1000; ++i) {
+    const Geom::Point centre(side * next(), side * next());
+    const double r = 5 + 20 * next(), turn = 2 * std::numbers::pi * next();
+    const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
+    const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + (k + 1) * std::numbers::pi / 2); };
+    Geom::Path circle(at(0));
+    for (int k = 0; k < 4; ++k) circle.appendNew<Geom::CubicBezier>(at(k) + along(k), at(k + 1) - along(k + 1), at(k + 1));
+    circle.close(true);
+    shapes.push_back({Geom::PathVector(circle), false});
+  }
+  struct Count {
+    int outer = 0, holes = 0;
+    double area = 0;
+  };
+  const auto count = [](const Geom::PathVector& outlines) {
+    Count c;
+    for (const Geom::Path& path : outlines) {
+      double area = 0;
+      Geom::Point centre;
+      Geom::centroid(path.toPwSb(), centre, area);
+      ++(area > 0 ? c.outer : c.holes);
+      c.area += area;
+    }
+    return c;
+  };
+  const host::UnitedShapes united = host::uniteShapes(shapes);
+  EXPECT_TRUE(united.unheld.empty());
+  // lib2geom's union, pairs united up a tree.
+  std::vector<Geom::PathVector> level;
+  for (const host::FilledShape& shape : shapes) level.push_back(shape.outlines);
+  while (level.size() > 1) {
+    std::vector<Geom::PathVector> up;
+    for (std::size_t k = 0; k + 1 < level.size(); k += 2) up.push_back(Geom::PathIntersectionGraph(level[k], level[k + 1]).getUnion());
+    if (level.size() % 2 != 0) up.push_back(level.back());
+    level = std::move(up);
+  }
+  const Count ours = count(united.outlines), theirs = count(level[0]);
+  EXPECT_EQ(ours.outer, theirs.outer);
+  EXPECT_EQ(ours.holes, theirs.holes);
+  EXPECT_NEAR(ours.area, theirs.area, 1e-6 * std::fabs(theirs.area));
+  for (const Geom::Path& path : united.outlines)
+    for (std::size_t a = 0; a < path.size(); ++a)
+      for (std::size_t b = a + 2; b < path.size(); ++b) {
+        if (a == 0 && b + 1 == path.size()) continue;
+        if (!path[a].boundsFast().intersects(path[b].boundsFast())) continue;
+        EXPECT_TRUE(path[a].intersect(path[b]).empty()) << "an outline crosses itself";
+      }
 }
 
 }  // namespace

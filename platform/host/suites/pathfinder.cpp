@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,9 +83,10 @@ void collectPaths(const doc::Document& d, sdk::ArtHandle art, std::vector<sdk::A
 }
 
 // The shapes inside the art, in document order: a path, or a compound path as one shape under its
-// fill rule; the paths themselves are listed too, the first one giving the result's style.
+// fill rule, with the art it came from; the paths themselves are listed too, the first one giving
+// the result's style.
 void collectShapes(const doc::Document& d, sdk::ArtHandle art, std::vector<FilledShape>& shapes,
-                   std::vector<sdk::ArtHandle>& paths) {
+                   std::vector<sdk::ArtHandle>& shapeArts, std::vector<sdk::ArtHandle>& paths) {
   const doc::ArtType type = d.type(art);
   if (type == doc::ArtType::kPluginArt) return;
   if (type == doc::ArtType::kPath || type == doc::ArtType::kCompoundPath) {
@@ -93,19 +96,49 @@ void collectShapes(const doc::Document& d, sdk::ArtHandle art, std::vector<Fille
     for (sdk::ArtHandle path : members)
       if (auto piece = outline(d.segments(path))) shape.outlines.push_back(std::move(*piece));
     paths.insert(paths.end(), members.begin(), members.end());
-    if (!shape.outlines.empty()) shapes.push_back(std::move(shape));
+    if (shape.outlines.empty()) return;
+    shapes.push_back(std::move(shape));
+    shapeArts.push_back(art);
     return;
   }
-  for (sdk::ArtHandle child : d.children(art)) collectShapes(d, child, shapes, paths);
+  for (sdk::ArtHandle child : d.children(art)) collectShapes(d, child, shapes, shapeArts, paths);
+}
+
+// The warning for shapes the unite left out, each named by its art's name or else by where it lies.
+std::string unheldWarning(const doc::Document& d, const std::vector<FilledShape>& shapes,
+                          const std::vector<sdk::ArtHandle>& shapeArts, const std::vector<std::size_t>& unheld) {
+  constexpr std::size_t kNamed = 10;
+  std::ostringstream text;
+  text.precision(6);
+  text << "The unite left out " << unheld.size() << (unheld.size() == 1 ? " shape" : " shapes")
+       << " too small to hold at " << (unheld.size() == 1 ? "its place" : "their places")
+       << " beside the shapes it overlaps:";
+  for (std::size_t k = 0; k < unheld.size() && k < kNamed; ++k) {
+    const std::string name = d.name(shapeArts[unheld[k]]);
+    text << (k == 0 ? " " : ", ");
+    if (!name.empty()) {
+      text << '"' << name << '"';
+    } else {
+      const Geom::Rect box = *shapes[unheld[k]].outlines.boundsFast();
+      text << "the " << (shapes[unheld[k]].outlines.size() > 1 ? "compound path" : "path") << " at (" << box.left()
+           << ", " << box.top() << ")";
+    }
+  }
+  if (unheld.size() > kNamed) text << " and " << unheld.size() - kNamed << " more";
+  text << '.';
+  return text.str();
 }
 
 sdk::ErrorCode unite(const sdk::PathfinderOptions* options, sdk::ArtHandle* arts, int32_t count) {
   if (options == nullptr || arts == nullptr || count <= 0) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
     std::vector<FilledShape> shapes;
-    std::vector<sdk::ArtHandle> paths;
-    for (int32_t i = 0; i < count; ++i) collectShapes(d, arts[i], shapes, paths);
-    const Geom::PathVector united = uniteShapes(shapes);
+    std::vector<sdk::ArtHandle> shapeArts, paths;
+    for (int32_t i = 0; i < count; ++i) collectShapes(d, arts[i], shapes, shapeArts, paths);
+    const UnitedShapes found = uniteShapes(shapes);
+    if (!found.unheld.empty())
+      HostApp::current()->alerts().showAlert("warning", unheldWarning(d, shapes, shapeArts, found.unheld));
+    const Geom::PathVector& united = found.outlines;
     if (united.empty()) return;
     const doc::PathStyle style = d.pathStyle(paths.front());
     const bool compound = united.size() > 1;

@@ -3,12 +3,15 @@
 #include <clipper.hpp>
 
 #include <2geom/bezier-curve.h>
+#include <2geom/intersection-graph.h>
 #include <2geom/path.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +22,10 @@
 // result lies on a chord of some input outline, so a run of edges along one outline is that
 // outline's curves between the run's ends, and the ends, where the result goes from one outline to
 // another, are refined to where the two curves meet.
+//
+// Shapes whose bounds overlap no other's are united apart, each cluster on a grid of its own
+// about its middle, so that a far shape coarsens no other; a large cluster is united tile by
+// tile and stitched.
 namespace host {
 namespace {
 
@@ -27,6 +34,7 @@ namespace cl = ClipperLib;
 constexpr double kFlatness = 0.005;  // pt a flattened curve may stray from the curve
 constexpr int kMaxSteps = 1024;      // chords for one curve
 constexpr double kOnChord = 2;       // grid units: the rounding of a crossing Clipper finds, with room
+constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
 
 // A place on an outline: the curve's index plus the time on it.
 using Place = double;
@@ -34,7 +42,9 @@ using Place = double;
 struct Flat {
   const Geom::Path* path;
   cl::Path points;
-  std::vector<Place> at;  // of each point
+  // The place of each point as the chord before it arrives and as the chord after it leaves: they
+  // differ where curves shorter than the grid's unit lie at the point, which no chord then spans.
+  std::vector<Place> in, out;
 };
 
 // Enough chords that each lies within kFlatness of its piece of the curve: a chord of a time step
@@ -50,88 +60,513 @@ int steps(const Geom::Curve& c) {
   return static_cast<int>(std::clamp(n, 1.0, double(kMaxSteps)));
 }
 
-class Uniter {
- public:
-  explicit Uniter(const std::vector<FilledShape>& shapes) : shapes_(shapes) {}
+// Integer points about an origin, a power of two a point, so that points go onto the grid and back
+// exactly.
+struct Grid {
+  Geom::Point origin;
+  double scale = 1;
 
-  Geom::PathVector run() {
-    chooseGrid();
-    cl::Paths simple;
-    for (const FilledShape& shape : shapes_) {
-      cl::Clipper clipper;
-      clipper.PreserveCollinear(true);
-      for (const Geom::Path& path : shape.outlines) {
-        Flat flat = flatten(path);
-        if (flat.points.size() < 3) continue;
-        clipper.AddPath(flat.points, cl::ptSubject, true);
-        flats_.push_back(std::move(flat));
+  cl::IntPoint at(Geom::Point p) const {
+    return {static_cast<cl::cInt>(std::llround((p.x() - origin.x()) * scale)),
+            static_cast<cl::cInt>(std::llround((p.y() - origin.y()) * scale))};
+  }
+  Geom::Point point(const cl::IntPoint& p) const { return origin + Geom::Point(double(p.X) / scale, double(p.Y) / scale); }
+};
+
+// The grid about the middle of the box: as fine as keeps the coordinates in Clipper's fast range,
+// never coarser than 1/1024 pt where its full range allows, and at most `finest` (as a power of two).
+Grid gridFor(const Geom::Rect& box, int finest) {
+  const Geom::Point origin(box.left() / 2 + box.right() / 2, box.top() / 2 + box.bottom() / 2);
+  double extent = finest > 20 ? 0 : 1;
+  extent = std::max({extent, box.right() - origin.x(), origin.x() - box.left(), box.bottom() - origin.y(), origin.y() - box.top()});
+  if (extent == 0) return {origin, std::ldexp(1.0, finest)};
+  int exponent = static_cast<int>(std::clamp(std::floor(std::log2(double(1 << 29) / extent)), -1074.0, double(finest)));
+  if (exponent < 10 && std::ldexp(extent, 10) < std::ldexp(1.0, 60)) exponent = 10;
+  while (std::ldexp(extent, exponent) >= std::ldexp(1.0, 61)) --exponent;
+  return {origin, std::ldexp(1.0, exponent)};
+}
+
+Flat flatten(const Geom::Path& path, const Grid& grid) {
+  Flat flat{&path, {}, {}, {}};
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const Geom::Curve& c = path[k];
+    const int n = steps(c);
+    for (int j = 0; j < n; ++j) {
+      const double t = double(j) / n;
+      const cl::IntPoint p = grid.at(j == 0 ? c.initialPoint() : c.pointAt(t));
+      if (!flat.points.empty() && flat.points.back() == p) {
+        flat.out.back() = double(k) + t;
+        continue;
       }
-      const cl::PolyFillType rule = shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero;
-      cl::Paths filled;
-      clipper.Execute(cl::ctUnion, filled, rule, rule);
-      simple.insert(simple.end(), filled.begin(), filled.end());
+      flat.points.push_back(p);
+      flat.in.push_back(double(k) + t);
+      flat.out.push_back(double(k) + t);
     }
+  }
+  // The first point is arrived at from the end of the last curve.
+  if (!flat.in.empty()) flat.in.front() = double(path.size());
+  while (flat.points.size() > 1 && flat.points.back() == flat.points.front()) {
+    flat.in.front() = flat.in.back();
+    flat.points.pop_back();
+    flat.in.pop_back();
+    flat.out.pop_back();
+  }
+  return flat;
+}
+
+// Bounds on the grid, the edges included.
+struct GridBox {
+  cl::cInt left, top, right, bottom;
+};
+GridBox boxOf(const cl::Path& points) {
+  GridBox box{points[0].X, points[0].Y, points[0].X, points[0].Y};
+  for (const cl::IntPoint& p : points) {
+    box.left = std::min(box.left, p.X);
+    box.right = std::max(box.right, p.X);
+    box.top = std::min(box.top, p.Y);
+    box.bottom = std::max(box.bottom, p.Y);
+  }
+  return box;
+}
+
+// Calls meet(a, b) for every a < b whose boxes (left, top, right, bottom) overlap or touch, `side`
+// saying which may meet: a pair meets only when its sides differ (or with no sides, any pair).
+template <class Box, class Meet>
+void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
+  std::vector<std::size_t> order(boxes.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+  std::vector<std::size_t> active;
+  for (const std::size_t i : order) {
+    const Box& box = boxes[i];
+    std::erase_if(active, [&](std::size_t a) { return boxes[a].right < box.left; });
+    for (const std::size_t a : active)
+      if ((side == nullptr || (*side)[a] != (*side)[i]) && boxes[a].top <= box.bottom && box.top <= boxes[a].bottom)
+        meet(std::min(a, i), std::max(a, i));
+    active.push_back(i);
+  }
+}
+
+struct Polygon {
+  cl::Path points;
+  GridBox box;
+};
+using Polygons = std::vector<Polygon>;
+
+Polygons unitedOf(const cl::Paths& paths, cl::PolyFillType rule) {
+  cl::Clipper clipper;
+  clipper.PreserveCollinear(true);
+  clipper.AddPaths(paths, cl::ptSubject, true);
+  cl::Paths united;
+  clipper.Execute(cl::ctUnion, united, rule, rule);
+  Polygons out;
+  out.reserve(united.size());
+  for (cl::Path& points : united) {
+    const GridBox box = boxOf(points);
+    out.push_back({std::move(points), box});
+  }
+  return out;
+}
+
+// The simple polygons of one shape, with their bounds and size.
+struct Part {
+  GridBox box;
+  std::size_t points = 0;
+  Polygons polygons;
+};
+
+// Polygons cut along the lines of square tiles joined again: the edges along the lines, given by
+// the pieces on both sides, cancel where they run both ways, and the runs of other edges between
+// them are linked at their ends.
+class Stitcher {
+ public:
+  Stitcher(cl::cInt left, cl::cInt top, cl::cInt side) : left_(left), top_(top), side_(side) {}
+
+  void add(cl::Path ring, Polygons& out) {
+    const std::size_t n = ring.size();
+    std::vector<char> border(n);
+    bool any = false;
+    for (std::size_t k = 0; k < n; ++k) any |= border[k] = onLine(ring[k], ring[(k + 1) % n]);
+    if (!any) {
+      const GridBox box = boxOf(ring);
+      out.push_back({std::move(ring), box});
+      return;
+    }
+    std::size_t first = 0;
+    while (!border[first]) ++first;
+    // From the end of each edge along a line, the run of other edges up to the next one.
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t e = (first + k) % n;
+      if (!border[e]) continue;
+      const cl::IntPoint &a = ring[e], &b = ring[(e + 1) % n];
+      if (a.X == b.X)
+        lines_[{0, a.X}].push_back({a.Y, b.Y});
+      else
+        lines_[{1, a.Y}].push_back({a.X, b.X});
+      cl::Path run{b};
+      for (std::size_t j = (e + 1) % n; !border[j]; j = (j + 1) % n) run.push_back(ring[(j + 1) % n]);
+      links_.push_back(std::move(run));
+    }
+  }
+
+  void finish(Polygons& out) {
+    // What is left of the edges along each line: the stretches between their ends that more of
+    // them run one way than the other.
+    for (auto& [line, spans] : lines_) {
+      std::vector<cl::cInt> ends;
+      for (const auto& [a, b] : spans) ends.push_back(a), ends.push_back(b);
+      std::sort(ends.begin(), ends.end());
+      ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+      std::vector<int> net(ends.size(), 0);
+      const auto at = [&](cl::cInt v) { return std::size_t(std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()); };
+      for (const auto& [a, b] : spans) {
+        const int way = a < b ? 1 : -1;
+        net[at(std::min(a, b))] += way;
+        net[at(std::max(a, b))] -= way;
+      }
+      int sum = 0;
+      for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        sum += net[k];
+        for (int c = 0; c < std::abs(sum); ++c) {
+          cl::IntPoint from = point(line, ends[k]), to = point(line, ends[k + 1]);
+          if (sum < 0) std::swap(from, to);
+          links_.push_back({from, to});
+        }
+      }
+    }
+    lines_.clear();
+    // Each link runs from its first point to its last; rings follow them end to start.
+    std::map<std::pair<cl::cInt, cl::cInt>, std::vector<std::size_t>> leaving;
+    for (std::size_t k = 0; k < links_.size(); ++k) leaving[{links_[k].front().X, links_[k].front().Y}].push_back(k);
+    std::vector<char> used(links_.size(), 0);
+    for (std::size_t start = 0; start < links_.size(); ++start) {
+      if (used[start]) continue;
+      cl::Path ring;
+      const cl::IntPoint origin = links_[start].front();
+      for (std::size_t k = start;;) {
+        used[k] = 1;
+        for (const cl::IntPoint& p : links_[k])
+          if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+        const cl::IntPoint end = links_[k].back();
+        if (end == origin) break;
+        std::optional<std::size_t> next;
+        for (const std::size_t candidate : leaving[{end.X, end.Y}])
+          if (!used[candidate]) next = candidate;
+        if (!next) break;
+        k = *next;
+      }
+      while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+      if (ring.size() < 3) continue;
+      const GridBox box = boxOf(ring);
+      out.push_back({std::move(ring), box});
+    }
+    links_.clear();
+  }
+
+ private:
+  bool onLine(const cl::IntPoint& a, const cl::IntPoint& b) const {
+    return (a.X == b.X && (a.X - left_) % side_ == 0) || (a.Y == b.Y && (a.Y - top_) % side_ == 0);
+  }
+  static cl::IntPoint point(const std::pair<int, cl::cInt>& line, cl::cInt along) {
+    return line.first == 0 ? cl::IntPoint(line.second, along) : cl::IntPoint(along, line.second);
+  }
+
+  cl::cInt left_, top_, side_;
+  std::map<std::pair<int, cl::cInt>, std::vector<std::pair<cl::cInt, cl::cInt>>> lines_;  // (0 x, 1 y; where)
+  std::vector<cl::Path> links_;
+};
+
+// The union of the parts. Clipper's sweep over a crowd of shapes takes time growing faster than
+// its points, and so does its making of one polygon of many, so a large crowd is united tile by
+// tile, each tile's union cut to the tile, and the pieces stitched along the tiles' lines.
+Polygons uniteParts(std::vector<Part>& parts) {
+  if (parts.size() == 1) return std::move(parts[0].polygons);
+  std::size_t points = 0;
+  GridBox extent = parts[0].box;
+  for (const Part& part : parts) {
+    points += part.points;
+    extent = {std::min(extent.left, part.box.left), std::min(extent.top, part.box.top),
+              std::max(extent.right, part.box.right), std::max(extent.bottom, part.box.bottom)};
+  }
+  if (points <= kPartPoints) {
+    cl::Paths all;
+    for (Part& part : parts)
+      for (Polygon& polygon : part.polygons) all.push_back(std::move(polygon.points));
+    return unitedOf(all, cl::pftNonZero);
+  }
+  const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
+  const auto side = static_cast<cl::cInt>(std::max(2.0, std::ceil(std::sqrt(width * height * double(kPartPoints) / double(points)))));
+  const auto across = static_cast<std::size_t>(std::ceil(width / double(side)));
+  const auto down = static_cast<std::size_t>(std::ceil(height / double(side)));
+  std::vector<std::vector<std::size_t>> tiles(across * down);
+  const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
+    return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
+  };
+  for (std::size_t p = 0; p < parts.size(); ++p)
+    for (std::size_t j = tileOf(parts[p].box.top, extent.top, down); j <= tileOf(parts[p].box.bottom, extent.top, down); ++j)
+      for (std::size_t i = tileOf(parts[p].box.left, extent.left, across); i <= tileOf(parts[p].box.right, extent.left, across); ++i)
+        tiles[j * across + i].push_back(p);
+  Stitcher stitcher(extent.left, extent.top, side);
+  Polygons out;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    if (tiles[t].empty()) continue;
+    const cl::cInt x = extent.left + cl::cInt(t % across) * side, y = extent.top + cl::cInt(t / across) * side;
     cl::Clipper clipper;
     clipper.PreserveCollinear(true);
-    clipper.AddPaths(simple, cl::ptSubject, true);
-    cl::Paths united;
-    clipper.Execute(cl::ctUnion, united, cl::pftNonZero, cl::pftNonZero);
+    for (const std::size_t p : tiles[t])
+      for (const Polygon& polygon : parts[p].polygons) clipper.AddPath(polygon.points, cl::ptSubject, true);
+    clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
+    cl::Paths pieces;
+    clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
+    for (cl::Path& piece : pieces) stitcher.add(std::move(piece), out);
+  }
+  stitcher.finish(out);
+  return out;
+}
+
+// Whether the shape covers an area a grid of its own could hold.
+bool coversArea(const FilledShape& shape) {
+  const Geom::OptRect box = shape.outlines.boundsFast();
+  if (!box) return false;
+  const Grid grid = gridFor(*box, 1023);
+  cl::Paths paths;
+  for (const Geom::Path& path : shape.outlines) paths.push_back(flatten(path, grid).points);
+  return !unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero).empty();
+}
+
+// Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's.
+double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
+  const auto x = [](Geom::Point a, Geom::Point b) { return a.x() * b.y() - a.y() * b.x(); };
+  double area = 0;
+  for (const auto& c : curves) {
+    const auto* bezier = dynamic_cast<const Geom::BezierCurve*>(c.get());
+    if (bezier == nullptr || bezier->order() != 3) {
+      area += x(c->initialPoint(), c->finalPoint());
+      continue;
+    }
+    const Geom::Point p0 = bezier->controlPoint(0), p1 = bezier->controlPoint(1), p2 = bezier->controlPoint(2),
+                      p3 = bezier->controlPoint(3);
+    area += (6 * x(p0, p1) + 3 * x(p0, p2) + x(p0, p3) + 3 * x(p1, p2) + 3 * x(p1, p3) + 6 * x(p2, p3)) / 10;
+  }
+  return area;
+}
+
+// The outline cut where it crosses itself into loops that do not. Where two outlines come closer
+// than the flattening, their chords may part where the curves still cross (two holes across a
+// bridge thinner than that): the curves put back then cross, and the loop between the crossings
+// turns against the outline; it is left out, and each side is an outline of its own.
+void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, Geom::PathVector& out) {
+  const std::size_t n = curves.size();
+  struct Crossing {
+    Place at;
+    std::size_t other;  // the index of the crossing's other place
+    Geom::Point point;
+  };
+  std::vector<Crossing> cuts;
+  if (n >= 3) {
+    struct Box {
+      double left, top, right, bottom;
+    };
+    std::vector<Box> boxes;
+    for (const auto& c : curves) {
+      const Geom::Rect box = c->boundsFast();
+      boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
+    }
+    const auto place = [n](std::size_t k, double t) { return t >= 1 - 1e-12 ? double((k + 1) % n) : double(k) + t; };
+    overlappingPairs(boxes, nullptr, [&](std::size_t a, std::size_t b) {
+      if (b == a + 1 || (a == 0 && b == n - 1)) return;
+      for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+        const Place pa = place(a, x.first), pb = place(b, x.second);
+        const bool known = std::any_of(cuts.begin(), cuts.end(), [&](const Crossing& c) {
+          return std::fabs(c.at - pa) < 1e-9 || std::fabs(c.at - pb) < 1e-9;
+        });
+        if (known || pa == pb) continue;
+        cuts.push_back({pa, cuts.size() + 1, x.point()});
+        cuts.push_back({pb, cuts.size() - 1, x.point()});
+      }
+    });
+  }
+  if (cuts.empty()) {
+    Geom::Path path(curves.front()->initialPoint());
+    for (const auto& c : curves) path.append(*c);
+    path.close(true);
+    out.push_back(std::move(path));
+    return;
+  }
+  // The cuts in the outline's order; piece k runs from cut k to the next.
+  std::vector<std::size_t> order(cuts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cuts[a].at < cuts[b].at; });
+  std::vector<std::size_t> rank(cuts.size());
+  for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+  const auto piece = [&](std::size_t k, std::vector<std::unique_ptr<Geom::Curve>>& loop) {
+    const Crossing& from = cuts[order[k]];
+    const Crossing& to = cuts[order[(k + 1) % order.size()]];
+    double end = to.at;
+    if (end <= from.at) end += double(n);
+    const std::size_t first = loop.size();
+    for (auto c = static_cast<std::size_t>(std::floor(from.at)); double(c) < end; ++c) {
+      const double a = std::max(from.at - double(c), 0.0), b = std::min(end - double(c), 1.0);
+      if (b <= a) continue;
+      const Geom::Curve& curve = *curves[c % n];
+      loop.emplace_back(a == 0 && b == 1 ? curve.duplicate() : curve.portion(a, b));
+    }
+    if (loop.size() == first) return;
+    loop[first]->setInitial(from.point);
+    loop.back()->setFinal(to.point);
+  };
+  std::vector<char> used(order.size(), 0);
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (used[start]) continue;
+    std::vector<std::unique_ptr<Geom::Curve>> loop;
+    for (std::size_t k = start; !used[k]; k = rank[cuts[order[(k + 1) % order.size()]].other]) {
+      used[k] = 1;
+      piece(k, loop);
+    }
+    std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
+    if (loop.empty() || (signedArea(loop) > 0) != positive) continue;
+    for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
+    loop.back()->setFinal(loop.front()->initialPoint());
+    Geom::Path path(loop.front()->initialPoint());
+    for (const auto& c : loop) path.append(*c);
+    path.close(true);
+    out.push_back(std::move(path));
+  }
+}
+
+// Two outlines of a union may cross where they come closer than the flattening: discs that overlap
+// by less than it come back as outlines of their own across each other, an island the same way
+// across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
+// outlines united, the islands (outer outlines inside one of the holes) taken off the holes.
+void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  std::vector<std::size_t> owner;  // the outline of each curve
+  std::vector<const Geom::Curve*> curves;
+  for (std::size_t k = first; k < outlines.size(); ++k)
+    for (const Geom::Curve& c : outlines[k]) {
+      const Geom::Rect box = c.boundsFast();
+      boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
+      owner.push_back(k);
+      curves.push_back(&c);
+    }
+  std::vector<std::size_t> root(outlines.size());
+  std::iota(root.begin(), root.end(), std::size_t{0});
+  const auto find = [&root](std::size_t a) {
+    while (root[a] != a) a = root[a] = root[root[a]];
+    return a;
+  };
+  // Where two outlines meet apart from their anchors: they cross where they meet twice or more
+  // (outlines that touch at a point, or at anchors, stay apart; a tangency found as two meetings
+  // closer than a hundredth of the flattening is one).
+  std::map<std::pair<std::size_t, std::size_t>, std::vector<Geom::Point>> meetings;
+  const auto end = [](double t) { return t <= 1e-9 || t >= 1 - 1e-9; };
+  overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
+    for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+      if (end(x.first) && end(x.second)) continue;
+      std::vector<Geom::Point>& points = meetings[{std::min(owner[a], owner[b]), std::max(owner[a], owner[b])}];
+      if (std::none_of(points.begin(), points.end(), [&](Geom::Point p) { return Geom::distance(p, x.point()) < kFlatness / 100; }))
+        points.push_back(x.point());
+    }
+  });
+  bool any = false;
+  for (const auto& [pair, points] : meetings)
+    if (points.size() >= 2) {
+      root[find(pair.first)] = find(pair.second);
+      any = true;
+    }
+  if (!any) return;
+  std::map<std::size_t, std::vector<std::size_t>> sets;
+  for (std::size_t k = first; k < outlines.size(); ++k) sets[find(k)].push_back(k);
+  const auto area = [](const Geom::Path& path) {
+    std::vector<std::unique_ptr<Geom::Curve>> copy;
+    for (const Geom::Curve& c : path) copy.emplace_back(c.duplicate());
+    return signedArea(copy);
+  };
+  const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
+    return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
+  };
+  Geom::PathVector kept(outlines.begin(), outlines.begin() + static_cast<std::ptrdiff_t>(first));
+  for (const auto& set : sets) {
+    const std::vector<std::size_t>& members = set.second;
+    if (members.size() == 1) {
+      kept.push_back(outlines[members[0]]);
+      continue;
+    }
+    Geom::PathVector outer, islands, holes;
+    for (const std::size_t k : members)
+      if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+    for (const std::size_t k : members) {
+      if (area(outlines[k]) < 0) continue;
+      const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
+        return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
+      });
+      (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
+    }
+    if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
+    for (const Geom::Path& path : outer) kept.push_back(path);
+    for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
+  }
+  outlines = std::move(kept);
+}
+
+// One cluster of shapes, united on its own grid.
+class ClusterUniter {
+ public:
+  ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
+
+  void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
+    std::vector<Part> parts;
+    parts.reserve(members.size());
+    for (const std::size_t s : members) {
+      const FilledShape& shape = shapes_[s];
+      cl::Paths paths;
+      for (const Geom::Path& path : shape.outlines) {
+        Flat flat = flatten(path, grid_);
+        if (flat.points.size() < 3) continue;
+        paths.push_back(flat.points);
+        flats_.push_back(std::move(flat));
+      }
+      Part part;
+      part.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
+      if (part.polygons.empty()) {
+        if (coversArea(shape)) result.unheld.push_back(s);
+        continue;
+      }
+      part.box = part.polygons[0].box;
+      for (const Polygon& polygon : part.polygons) {
+        part.points += polygon.points.size();
+        part.box = {std::min(part.box.left, polygon.box.left), std::min(part.box.top, polygon.box.top),
+                    std::max(part.box.right, polygon.box.right), std::max(part.box.bottom, polygon.box.bottom)};
+      }
+      parts.push_back(std::move(part));
+    }
+    if (parts.empty()) return;
+    const std::size_t first = result.outlines.size();
+    const Polygons united = uniteParts(parts);
+    parts = {};
     indexChords();
-    Geom::PathVector result;
-    for (const cl::Path& polygon : united)
-      for (const cl::Path& loop : loopsOf(polygon))
-        if (loop.size() >= 3 && std::fabs(cl::Area(loop)) > 4)
-          if (std::optional<Geom::Path> path = curvesOf(loop)) result.push_back(std::move(*path));
-    return result;
+    for (const Polygon& polygon : united)
+      for (const cl::Path& loop : loopsOf(polygon.points)) {
+        if (loop.size() < 3) continue;
+        const double area = cl::Area(loop);
+        if (std::fabs(area) <= 4) continue;
+        if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, result.outlines);
+      }
+    joinCrossing(result.outlines, first);
   }
 
  private:
   // Where an edge of the result lies on an input outline, between two places on it.
   struct Label {
     int flat = -1;  // none: a straight edge of no chord
+    std::uint32_t chord = 0;
     bool forward = true;
     Place from = 0, to = 0;
     double span = 0;  // how far it goes along the outline
   };
-
-  // A power of two, so that points go onto the grid and back exactly; as fine as keeps Clipper's
-  // coordinates in its fast range, never coarser than 1/1024 pt where its full range allows.
-  void chooseGrid() {
-    double extent = 1;
-    for (const FilledShape& shape : shapes_)
-      if (const Geom::OptRect box = shape.outlines.boundsFast())
-        extent = std::max({extent, std::fabs(box->left()), std::fabs(box->right()), std::fabs(box->top()),
-                           std::fabs(box->bottom())});
-    int exponent = std::clamp(static_cast<int>(std::floor(std::log2(double(1 << 29) / extent))), -1074, 20);
-    if (exponent < 10 && std::ldexp(extent, 10) < std::ldexp(1.0, 60)) exponent = 10;
-    while (std::ldexp(extent, exponent) >= std::ldexp(1.0, 61)) --exponent;
-    scale_ = std::ldexp(1.0, exponent);
-  }
-
-  cl::IntPoint grid(Geom::Point p) const {
-    return {static_cast<cl::cInt>(std::llround(p.x() * scale_)), static_cast<cl::cInt>(std::llround(p.y() * scale_))};
-  }
-  Geom::Point point(const cl::IntPoint& p) const { return {double(p.X) / scale_, double(p.Y) / scale_}; }
-
-  Flat flatten(const Geom::Path& path) const {
-    Flat flat{&path, {}, {}};
-    for (std::size_t k = 0; k < path.size(); ++k) {
-      const Geom::Curve& c = path[k];
-      const int n = steps(c);
-      for (int j = 0; j < n; ++j) {
-        const double t = double(j) / n;
-        const cl::IntPoint p = grid(j == 0 ? c.initialPoint() : c.pointAt(t));
-        if (!flat.points.empty() && flat.points.back() == p) continue;
-        flat.points.push_back(p);
-        flat.at.push_back(double(k) + t);
-      }
-    }
-    while (flat.points.size() > 1 && flat.points.back() == flat.points.front()) {
-      flat.points.pop_back();
-      flat.at.pop_back();
-    }
-    return flat;
-  }
 
   // A polygon cut where it passes a point again into loops that pass no point twice, so that shapes
   // which only touch stay apart (Clipper's own strictly simple output takes time growing with the
@@ -165,7 +600,7 @@ class Uniter {
   }
   std::int64_t cellOf(double v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
 
-  // Every chord under the cells it passes, by points at most half a cell apart.
+  // Every chord under the cells it passes, by points at most half a cell apart, sorted by cell.
   void indexChords() {
     double length = 0;
     std::size_t count = 0;
@@ -175,19 +610,26 @@ class Uniter {
         ++count;
       }
     cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
-    for (std::size_t f = 0; f < flats_.size(); ++f)
-      for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
-        const auto [a, b] = chord(flats_[f], i);
-        const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
-        std::uint64_t last = 0;
-        for (int s = 0; s <= samples; ++s) {
-          const double u = double(s) / samples;
-          const std::uint64_t k = key(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
-          if (s > 0 && k == last) continue;
-          chords_[k].push_back({static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
-          last = k;
+    // Counted first, so that the index is made once at its size.
+    for (const bool make : {false, true}) {
+      std::size_t entries = 0;
+      for (std::size_t f = 0; f < flats_.size(); ++f)
+        for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
+          const auto [a, b] = chord(flats_[f], i);
+          const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
+          std::uint64_t last = 0;
+          for (int s = 0; s <= samples; ++s) {
+            const double u = double(s) / samples;
+            const std::uint64_t k = key(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
+            if (s > 0 && k == last) continue;
+            if (make) chords_.push_back({k, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
+            ++entries;
+            last = k;
+          }
         }
-      }
+      if (!make) chords_.reserve(entries);
+    }
+    std::sort(chords_.begin(), chords_.end(), [](const Indexed& a, const Indexed& b) { return a.cell < b.cell; });
   }
 
   using XY = std::pair<double, double>;
@@ -203,43 +645,62 @@ class Uniter {
 
   // The place on the outline at fraction u of chord i.
   static Place placeOn(const Flat& flat, std::size_t i, double u) {
-    const double from = flat.at[i];
-    double to = flat.at[(i + 1) % flat.at.size()];
-    if (to <= from) to += double(flat.path->size());
+    const double n = double(flat.path->size());
+    const double from = flat.out[i];
+    double to = flat.in[(i + 1) % flat.in.size()];
+    if (to < from) to += n;
     const Place p = from + u * (to - from);
-    return p >= double(flat.path->size()) ? p - double(flat.path->size()) : p;
+    return p >= n ? p - n : p;
+  }
+
+  // The edge from p to q as it lies on chord i of outline f, if it does.
+  std::optional<Label> onChord(std::uint32_t f, std::uint32_t i, const cl::IntPoint& p, const cl::IntPoint& q) const {
+    const Flat& flat = flats_[f];
+    // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
+    // of bindings.
+    const auto ends = chord(flat, i);
+    const auto& a = ends.first;
+    const auto& b = ends.second;
+    const double dx = b.first - a.first, dy = b.second - a.second, length2 = dx * dx + dy * dy;
+    if (length2 == 0) return std::nullopt;
+    const auto fraction = [&](double sx, double sy) -> std::optional<double> {
+      const double u = ((sx - a.first) * dx + (sy - a.second) * dy) / length2;
+      const double reach = kOnChord / std::sqrt(length2);
+      if (u < -reach || u > 1 + reach) return std::nullopt;
+      if (std::fabs((sx - a.first) * dy - (sy - a.second) * dx) > kOnChord * std::sqrt(length2)) return std::nullopt;
+      return std::clamp(u, 0.0, 1.0);
+    };
+    const auto u0 = fraction(double(p.X), double(p.Y)), u1 = fraction(double(q.X), double(q.Y));
+    if (!u0 || !u1 || *u0 == *u1) return std::nullopt;
+    const Place from = placeOn(flat, i, *u0), to = placeOn(flat, i, *u1);
+    const bool forward = *u1 > *u0;
+    return Label{static_cast<int>(f), i, forward, from, to, distance(flat, forward ? from : to, forward ? to : from)};
+  }
+
+  bool goesOn(const Label& previous, const Label& next) const {
+    return previous.flat == next.flat && previous.forward == next.forward && same(flats_[next.flat], previous.to, next.from);
   }
 
   // The chords both ends of an edge lie on, the one going on from `previous` first.
   Label label(const cl::IntPoint& p, const cl::IntPoint& q, const Label& previous) const {
-    const double px = double(p.X), py = double(p.Y), qx = double(q.X), qy = double(q.Y);
+    if (previous.flat >= 0) {
+      // Along one outline the next edge mostly lies on the same chord or the one beside it.
+      const auto f = static_cast<std::uint32_t>(previous.flat);
+      const auto size = static_cast<std::uint32_t>(flats_[f].points.size());
+      for (const std::uint32_t i : {previous.chord, (previous.chord + 1) % size, (previous.chord + size - 1) % size})
+        if (const std::optional<Label> on = onChord(f, i, p, q); on && goesOn(previous, *on)) return *on;
+    }
+    const double px = double(p.X), py = double(p.Y);
     std::optional<Label> first;
     for (std::int64_t x = cellOf(px) - 1; x <= cellOf(px) + 1; ++x)
       for (std::int64_t y = cellOf(py) - 1; y <= cellOf(py) + 1; ++y) {
-        const auto found = chords_.find(key(x, y));
-        if (found == chords_.end()) continue;
-        for (const auto& [f, i] : found->second) {
-          const Flat& flat = flats_[f];
-          // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
-          // of bindings.
-          const auto ends = chord(flat, i);
-          const auto& a = ends.first;
-          const auto& b = ends.second;
-          const double dx = b.first - a.first, dy = b.second - a.second, length2 = dx * dx + dy * dy;
-          if (length2 == 0) continue;
-          const auto fraction = [&](double sx, double sy) -> std::optional<double> {
-            const double u = ((sx - a.first) * dx + (sy - a.second) * dy) / length2;
-            const double reach = kOnChord / std::sqrt(length2);
-            if (u < -reach || u > 1 + reach) return std::nullopt;
-            if (std::fabs((sx - a.first) * dy - (sy - a.second) * dx) > kOnChord * std::sqrt(length2)) return std::nullopt;
-            return std::clamp(u, 0.0, 1.0);
-          };
-          const auto u0 = fraction(px, py), u1 = fraction(qx, qy);
-          if (!u0 || !u1 || *u0 == *u1) continue;
-          const Place from = placeOn(flat, i, *u0), to = placeOn(flat, i, *u1);
-          const bool forward = *u1 > *u0;
-          const Label on{static_cast<int>(f), forward, from, to, distance(flat, forward ? from : to, forward ? to : from)};
-          if (previous.flat == on.flat && previous.forward == on.forward && same(flat, previous.to, on.from)) return on;
+        const std::uint64_t cell = key(x, y);
+        auto it = std::lower_bound(chords_.begin(), chords_.end(), cell,
+                                   [](const Indexed& e, std::uint64_t k) { return e.cell < k; });
+        for (; it != chords_.end() && it->cell == cell; ++it) {
+          const std::optional<Label> on = onChord(it->flat, it->chord, p, q);
+          if (!on) continue;
+          if (previous.flat >= 0 && goesOn(previous, *on)) return *on;
           if (!first) first = on;
         }
       }
@@ -255,9 +716,7 @@ class Uniter {
     const double n = double(flat.path->size()), d = std::fabs(a - b);
     return std::min(d, n - d) < 1e-9;
   }
-  bool continues(const Label& a, const Label& b) const {
-    return a.flat >= 0 && a.flat == b.flat && a.forward == b.forward && same(flats_[a.flat], a.to, b.from);
-  }
+  bool continues(const Label& a, const Label& b) const { return a.flat >= 0 && goesOn(a, b); }
 
   // The curve and time at a place, on the curve before it (`before`) or after it where it is an
   // anchor.
@@ -292,7 +751,7 @@ class Uniter {
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet.
   Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at) const {
-    if (a->flat < 0 && b->flat < 0) return point(at);
+    if (a->flat < 0 && b->flat < 0) return grid_.point(at);
     if (a->flat < 0) return pointAt(*b, b->from, !b->forward);
     if (b->flat < 0) return pointAt(*a, a->to, a->forward);
     const auto [ka, ta] = curveAt(*a, a->to, a->forward);
@@ -349,12 +808,13 @@ class Uniter {
     return Geom::dot(a, b) > 0 && std::fabs(Geom::cross(a, b)) <= 1e-12 * Geom::L2(a) * Geom::L2(b);
   }
 
-  // The curves of one polygon of the result.
-  std::optional<Geom::Path> curvesOf(const cl::Path& polygon) const {
+  // The curves of one polygon of the result, closed.
+  std::vector<std::unique_ptr<Geom::Curve>> curvesOf(const cl::Path& polygon) const {
     const std::size_t n = polygon.size();
     std::vector<Label> labels(n);
     Label previous;
     for (std::size_t e = 0; e < n; ++e) previous = labels[e] = label(polygon[e], polygon[(e + 1) % n], previous);
+    std::vector<std::unique_ptr<Geom::Curve>> curves;
     // Start where a run starts, so that no run is cut in two.
     std::size_t start = n;
     for (std::size_t e = 0; e < n; ++e)
@@ -365,7 +825,9 @@ class Uniter {
     if (start == n) {
       // One run round a whole outline: that outline as it stands.
       const Geom::Path& whole = *flats_[labels[0].flat].path;
-      return labels[0].forward ? whole : whole.reversed();
+      const Geom::Path path = labels[0].forward ? whole : whole.reversed();
+      for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
+      return curves;
     }
     std::vector<Label> runs;
     std::vector<cl::IntPoint> corners;  // where each run starts
@@ -373,6 +835,7 @@ class Uniter {
       const std::size_t e = (start + k) % n;
       if (k > 0 && continues(runs.back(), labels[e])) {
         runs.back().to = labels[e].to;
+        runs.back().chord = labels[e].chord;
         runs.back().span += labels[e].span;
         continue;
       }
@@ -382,7 +845,6 @@ class Uniter {
     std::vector<Geom::Point> joins(runs.size());  // where each run starts
     for (std::size_t r = 0; r < runs.size(); ++r)
       joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r]);
-    std::vector<std::unique_ptr<Geom::Curve>> curves;
     for (std::size_t r = 0; r < runs.size(); ++r) {
       const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
       std::vector<std::unique_ptr<Geom::Curve>> pieces;
@@ -407,23 +869,69 @@ class Uniter {
       curves.front()->setInitial(curves.back()->initialPoint());
       curves.pop_back();
     }
-    if (curves.empty()) return std::nullopt;
-    curves.back()->setFinal(curves.front()->initialPoint());
-    Geom::Path path(curves.front()->initialPoint());
-    for (const auto& c : curves) path.append(*c);
-    path.close(true);
-    return path;
+    if (!curves.empty()) curves.back()->setFinal(curves.front()->initialPoint());
+    return curves;
   }
 
+  struct Indexed {
+    std::uint64_t cell;
+    std::uint32_t flat, chord;
+  };
+
   const std::vector<FilledShape>& shapes_;
-  double scale_ = 1;
+  Grid grid_;
   double cell_ = 1;
   std::vector<Flat> flats_;
-  std::unordered_map<std::uint64_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>> chords_;
+  std::vector<Indexed> chords_;
 };
 
 }  // namespace
 
-Geom::PathVector uniteShapes(const std::vector<FilledShape>& shapes) { return Uniter(shapes).run(); }
+UnitedShapes uniteShapes(const std::vector<FilledShape>& shapes) {
+  // Clusters: the shapes whose bounds overlap or touch, one through another.
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  std::vector<std::size_t> index;  // the shape of each box
+  for (std::size_t s = 0; s < shapes.size(); ++s) {
+    const Geom::OptRect box = shapes[s].outlines.boundsFast();
+    if (!box || !std::isfinite(box->left()) || !std::isfinite(box->right()) || !std::isfinite(box->top()) ||
+        !std::isfinite(box->bottom()))
+      continue;
+    boxes.push_back({box->left(), box->top(), box->right(), box->bottom()});
+    index.push_back(s);
+  }
+  std::vector<std::size_t> root(boxes.size());
+  std::iota(root.begin(), root.end(), std::size_t{0});
+  const auto find = [&root](std::size_t a) {
+    while (root[a] != a) a = root[a] = root[root[a]];
+    return a;
+  };
+  overlappingPairs(boxes, nullptr, [&](std::size_t a, std::size_t b) { root[find(a)] = find(b); });
+  std::vector<std::vector<std::size_t>> clusters;
+  std::vector<std::size_t> clusterOf(boxes.size(), SIZE_MAX);
+  for (std::size_t b = 0; b < boxes.size(); ++b) {
+    std::size_t& cluster = clusterOf[find(b)];
+    if (cluster == SIZE_MAX) {
+      cluster = clusters.size();
+      clusters.emplace_back();
+    }
+    clusters[cluster].push_back(b);
+  }
+  UnitedShapes result;
+  for (const std::vector<std::size_t>& cluster : clusters) {
+    Box extent = boxes[cluster[0]];
+    std::vector<std::size_t> members;
+    for (const std::size_t b : cluster) {
+      extent = {std::min(extent.left, boxes[b].left), std::min(extent.top, boxes[b].top),
+                std::max(extent.right, boxes[b].right), std::max(extent.bottom, boxes[b].bottom)};
+      members.push_back(index[b]);
+    }
+    ClusterUniter(shapes, Geom::Rect(extent.left, extent.top, extent.right, extent.bottom)).run(members, result);
+  }
+  std::sort(result.unheld.begin(), result.unheld.end());
+  return result;
+}
 
 }  // namespace host
