@@ -51,7 +51,7 @@ TEST(ViewPositions, EachPointRoundsHalfAwayFromZeroAndASpanBoundsTheirPixels) {
       sdk::IntRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
       for (const double y : offsets) {
         sdk::IntPoint expected{-1, -1}, pixel{-1, -1};
-        ViewPosition at;
+        ViewPosition at{};
         const bool shows = ExpectedPixel(m, {x, y}, expected);
         ASSERT_EQ(toView({x, y}, pixel, at), shows) << x << ", " << y;
         ++(shows ? shown : hidden);
