@@ -42,8 +42,8 @@ namespace kaleidon {
 // (KALEIDON_WIDE_PACK_CODE, KALEIDON_FULL_PACK_CODE) and taken at run time. Other processors run
 // two-lane halves through the compiler's generic vector operations alone (on aarch64, its NEON
 // registers), and their wide and full forms are the narrow one. The build turns contraction off on
-// every processor (CMakeLists.txt): a fused multiply-add, which AVX-512 and aarch64 have,
-// rounds once where the one-point maps round twice, and the lanes would no longer give their bits.
+// every processor (CMakeLists.txt): a fused multiply-add, which AVX-512 and aarch64 have, rounds
+// once where the one-point maps round twice, and the lanes would no longer give their bits.
 #if defined(__x86_64__)
 #define KALEIDON_X86_PACKS 1
 #define KALEIDON_WIDE_PACK_TARGET gnu::target("avx2")
@@ -60,8 +60,8 @@ namespace kaleidon {
 constexpr int kPackLanes = 8;
 
 // A pack's lanes sit in vector halves of two lanes, the width every x86-64 and aarch64 processor
-// handles in one instruction; a wide pack's halves hold four lanes, for processors with AVX2, and a full pack's one
-// "half" all eight, for processors with AVX-512 (see axis_maps.h).
+// handles in one instruction; a wide pack's halves hold four lanes, for processors with AVX2, and a
+// full pack's one "half" all eight, for processors with AVX-512 (see axis_maps.h).
 using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
 using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
 using WidePackHalf = double __attribute__((vector_size(4 * sizeof(double))));

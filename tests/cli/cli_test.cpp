@@ -739,7 +739,7 @@ TEST_F(HostRun, AFailedQueuedStepFailsTheRunAtItsLine) {
                                  "effects apply \"遠近法ワープ...\"\nsave never.json\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors.rfind("script.kal:3: ui click (queued): window \"", 0), 0u) << result.errors;
-  EXPECT_NE(result.errors.find("\" has no control 4242\n"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("\" has no control 4242; its controls:\n  "), std::string::npos) << result.errors;
   EXPECT_FALSE(fs::exists(dir() / "never.json"));
 }
 
