@@ -132,7 +132,7 @@ KALEIDON_PACK_INLINE void MapPacksAlongAxis(RealPoint* points, int32_t count, Re
   for (; i < count; ++i) MapOneAlongAxis<Shape, kVertical>(points[i], w, drag, extra);
 }
 
-// The many-point form in packs of two-lane halves, which every x86-64 processor runs...
+// The many-point form in packs of two-lane halves, which every processor runs...
 template <class Shape, bool kVertical, typename Extra>
 [[gnu::flatten]] void MapManyAlongAxis(RealPoint* points, int32_t count, Real w, RealPoint drag, Extra extra) {
   MapPacksAlongAxis<Pack, Shape, kVertical>(points, count, w, drag, extra);
@@ -143,8 +143,8 @@ template <class Shape, bool kVertical, typename Extra>
 // Without FMA: a fused multiply-add rounds once where the one-point map rounds twice, and the lanes
 // would no longer give its bits.
 template <class Shape, bool kVertical, typename Extra>
-[[gnu::target("avx2"), gnu::flatten]] void MapManyAlongAxisWide(RealPoint* points, int32_t count, Real w,
-                                                                 RealPoint drag, Extra extra) {
+[[KALEIDON_WIDE_PACK_CODE]] void MapManyAlongAxisWide(RealPoint* points, int32_t count, Real w,
+                                                      RealPoint drag, Extra extra) {
   MapPacksAlongAxis<WidePack, Shape, kVertical>(points, count, w, drag, extra);
 }
 

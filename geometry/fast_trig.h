@@ -21,10 +21,13 @@
 #include <cstring>
 #include <type_traits>
 
-// A wide or full pack's halves pass between its operations by value; these are inlined into code
-// built for AVX2 or AVX-512 (axis_maps.h), so the ABI of an out-of-line call, which the compiler
-// warns of (at the end of the translation unit, where it emits the instantiations), never comes
-// into play.
+// A wide or full pack's halves pass between its operations by value. The operations are templates
+// for every width, not built for AVX2 or AVX-512 themselves, so the compiler warns that a call of
+// one would pass them otherwise than code built for those does (at the end of the translation
+// unit, where it emits the instantiations). None is ever called: each is inlined
+// (KALEIDON_PACK_INLINE, which fails the build where it cannot be) into the wide and full maps'
+// code (axis_maps.h), and the few helpers built for AVX2 or AVX-512 take and give their vectors
+// through references.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kaleidon {
@@ -33,24 +36,32 @@ namespace kaleidon {
 // set (the wide maps'), where the compiler inlines only functions marked so.
 #define KALEIDON_PACK_INLINE [[gnu::always_inline]] inline
 #define KALEIDON_PACK_LAMBDA __attribute__((always_inline))
-// What full packs' code is built for (the processors PackWidth::kFull is taken on), and the
-// attributes of a function that runs full packs: everything it calls inlined, and contraction off,
-// since AVX-512 brings FMA with it and a fused multiply-add rounds once where the one-point maps
-// round twice.
+
+// The vector forms by processor. Every x86-64 processor runs two-lane vectors (SSE2); those with
+// AVX2 run four lanes in one instruction and those with AVX-512 eight, in functions built for them
+// (KALEIDON_WIDE_PACK_CODE, KALEIDON_FULL_PACK_CODE) and taken at run time. Other processors run
+// two-lane halves through the compiler's generic vector operations alone (on aarch64, its NEON
+// registers), and their wide and full forms are the narrow one. The build turns contraction off on
+// every processor (CMakeLists.txt): a fused multiply-add, which AVX-512 and aarch64 have, rounds
+// once where the one-point maps round twice, and the lanes would no longer give their bits.
+#if defined(__x86_64__)
+#define KALEIDON_X86_PACKS 1
+#define KALEIDON_WIDE_PACK_TARGET gnu::target("avx2")
 #define KALEIDON_FULL_PACK_TARGET gnu::target("avx512f,avx512dq")
-#if defined(__clang__)
-// clang has no per-function optimize attribute: its builds turn contraction off throughout.
+#define KALEIDON_WIDE_PACK_CODE KALEIDON_WIDE_PACK_TARGET, gnu::flatten
 #define KALEIDON_FULL_PACK_CODE KALEIDON_FULL_PACK_TARGET, gnu::flatten
 #else
-#define KALEIDON_FULL_PACK_CODE KALEIDON_FULL_PACK_TARGET, gnu::optimize("fp-contract=off"), gnu::flatten
+#define KALEIDON_X86_PACKS 0
+#define KALEIDON_WIDE_PACK_CODE gnu::flatten
+#define KALEIDON_FULL_PACK_CODE gnu::flatten
 #endif
 
 // A curve's eight samples fill one pack.
 constexpr int kPackLanes = 8;
 
-// A pack's lanes sit in vector halves of two lanes, the width every x86-64 processor handles in one
-// instruction; a wide pack's halves hold four lanes, for processors with AVX2, and a full pack's one
-// "half" all eight, for processors with AVX-512 (see axis_maps.h).
+// A pack's lanes sit in vector halves of two lanes, the width every x86-64 and aarch64 processor
+// handles in one instruction; a wide pack's halves hold four lanes, for processors with AVX2, and a
+// full pack's one "half" all eight, for processors with AVX-512 (see axis_maps.h).
 using PackHalf = double __attribute__((vector_size(2 * sizeof(double))));
 using PackHalfBits = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
 using WidePackHalf = double __attribute__((vector_size(4 * sizeof(double))));
@@ -88,17 +99,17 @@ struct BasicPackBits {
 };
 using Pack = BasicPack<PackHalf>;
 using PackBits = BasicPackBits<PackHalf>;
-#if defined(__clang__)
-// clang refuses a vector argument of a width that the calling function is not built for, even where
-// the call is inlined into code that is, so its builds run two-lane packs everywhere: the wide and
-// full forms are the narrow one, and the processor's width is never taken (WidestPacks).
-#define KALEIDON_WIDE_PACKS 0
-using WidePack = Pack;
-using FullPack = Pack;
-#else
+#if KALEIDON_X86_PACKS && !defined(__clang__)
 #define KALEIDON_WIDE_PACKS 1
 using WidePack = BasicPack<WidePackHalf>;
 using FullPack = BasicPack<FullPackHalf>;
+#else
+// Other processors, and clang, run two-lane packs everywhere: the wide and full forms are the narrow
+// one, and the processor's width is never taken (WidestPacks). clang refuses a vector argument of a
+// width that the calling function is not built for, even where the call is inlined into code that is.
+#define KALEIDON_WIDE_PACKS 0
+using WidePack = Pack;
+using FullPack = Pack;
 #endif
 constexpr int kPackHalves = Pack::kHalves;
 
@@ -177,14 +188,57 @@ KALEIDON_PACK_INLINE V HalfAsVector(const A& a, int k) {
   if constexpr (kIsPack<A>) return a.h[k];
   else return Broadcast<V>(a);
 }
-// Whether a < b, lane by lane, for full halves: the compiler takes a comparison of eight-lane
-// vectors apart lane by lane, where one instruction compares them into a mask and one more widens
-// it. Ordered, as `<` is: no number compares false.
-[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalfBits FullHalfLess(FullPackHalf a, FullPackHalf b) {
+
+// The steps on a half that the processor takes in one instruction where it has one, through the
+// compiler's generic vector operations elsewhere; both give the same bits. Whether a < b lane by
+// lane (ordered, as `<` is: no number compares false), the square root lane by lane (correctly
+// rounded, std::sqrt's bits), and the lanes' sign bits (a comparison's masks) as the bits of a
+// number, lane l in bit l.
+template <class V>
+KALEIDON_PACK_INLINE void HalfLess(const V& a, const V& b, typename HalfBitsOf<V>::type& less) { less = a < b; }
+template <class V>
+KALEIDON_PACK_INLINE void HalfSqrt(const V& a, V& root) {
+  for (int j = 0; j < BasicPack<V>::kHalfLanes; ++j) root[j] = std::sqrt(a[j]);
+}
+template <class Bits>
+KALEIDON_PACK_INLINE unsigned HalfLaneBits(const Bits& a) {
+  unsigned bits = 0;
+  for (int j = 0; j < int(sizeof a / sizeof a[0]); ++j) bits |= unsigned(a[j] < 0) << j;
+  return bits;
+}
+#if KALEIDON_X86_PACKS
+KALEIDON_PACK_INLINE void HalfSqrt(const PackHalf& a, PackHalf& root) { root = __builtin_ia32_sqrtpd(a); }
+KALEIDON_PACK_INLINE unsigned HalfLaneBits(const PackHalfBits& a) {
+  return unsigned(__builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(a)));
+}
+#endif
+#if KALEIDON_WIDE_PACKS
+// Wide and full halves are used only in the wide and full maps, flattened into code built for AVX2
+// (AVX-512), which inlines these. They are built for it too, so they cannot be inlined into the
+// operations above, which are not; out of such code they are calls, and take and give their vectors
+// through references, whose passing the instruction set leaves alone.
+[[KALEIDON_WIDE_PACK_TARGET]] inline void HalfSqrt(const WidePackHalf& a, WidePackHalf& root) {
+  root = __builtin_ia32_sqrtpd256(a);
+}
+[[KALEIDON_WIDE_PACK_TARGET]] inline unsigned HalfLaneBits(const WidePackHalfBits& a) {
+  return unsigned(__builtin_ia32_movmskpd256(reinterpret_cast<WidePackHalf>(a)));
+}
+// The compiler takes a comparison of eight-lane vectors apart lane by lane, where one instruction
+// compares them into a mask and one more widens it.
+[[KALEIDON_FULL_PACK_TARGET]] inline void HalfLess(const FullPackHalf& a, const FullPackHalf& b,
+                                                   FullPackHalfBits& less) {
   constexpr int kLessOrdered = 0x01, kCurrentRounding = 0x04;
-  return reinterpret_cast<FullPackHalfBits>(
+  less = reinterpret_cast<FullPackHalfBits>(
       __builtin_ia32_cvtmask2q512(__builtin_ia32_cmppd512_mask(a, b, kLessOrdered, 0xFF, kCurrentRounding)));
 }
+[[KALEIDON_FULL_PACK_TARGET]] inline void HalfSqrt(const FullPackHalf& a, FullPackHalf& root) {
+  root = __builtin_ia32_sqrtpd512(a);
+}
+[[KALEIDON_FULL_PACK_TARGET]] inline unsigned HalfLaneBits(const FullPackHalfBits& a) {
+  using Words = long long __attribute__((vector_size(sizeof a)));
+  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a));
+}
+#endif
 }  // namespace fast_trig_detail
 #define KALEIDON_PACK_COMPARISON(op, lower, upper)                                                   \
   template <class A, class B>                                                                      \
@@ -192,11 +246,10 @@ KALEIDON_PACK_INLINE V HalfAsVector(const A& a, int k) {
   KALEIDON_PACK_INLINE auto operator op(const A& a, const B& b) {                                  \
     using V = typename PackOf<A, B>::Half;                                                         \
     return EachHalfBits<PackOf<A, B>>([&](int k) KALEIDON_PACK_LAMBDA {                            \
-      if constexpr (std::same_as<V, FullPackHalf>)                                                 \
-        return fast_trig_detail::FullHalfLess(fast_trig_detail::HalfAsVector<V>(lower, k),         \
-                                              fast_trig_detail::HalfAsVector<V>(upper, k));        \
-      else                                                                                         \
-        return Half(a, k) op Half(b, k);                                                           \
+      typename HalfBitsOf<V>::type less;                                                           \
+      fast_trig_detail::HalfLess(fast_trig_detail::HalfAsVector<V>(lower, k),                      \
+                                 fast_trig_detail::HalfAsVector<V>(upper, k), less);               \
+      return less;                                                                                 \
     });                                                                                            \
   }
 KALEIDON_PACK_COMPARISON(<, a, b)
@@ -246,31 +299,13 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPackBits<V> Neither(const BasicPackBits<V>& a, const BasicPackBits<V>& b) {
   return Not(Either(a, b));
 }
-namespace fast_trig_detail {
-// A wide (full) half's sign bits as the bits of a number, in one instruction.
-[[gnu::target("avx2")]] inline unsigned WideHalfLaneBits(WidePackHalfBits a) {
-  return unsigned(__builtin_ia32_movmskpd256(reinterpret_cast<WidePackHalf>(a)));
-}
-[[KALEIDON_FULL_PACK_TARGET]] inline unsigned FullHalfLaneBits(FullPackHalfBits a) {
-  using Words = long long __attribute__((vector_size(sizeof a)));
-  return __builtin_ia32_cvtq2mask512(reinterpret_cast<Words>(a));
-}
-}  // namespace fast_trig_detail
-// Whether a comparison holds in every lane: the masks folded to two lanes and their sign bits
-// read at once, where a test lane by lane would move each lane out and branch on it.
+// Whether a comparison holds in every lane: the masks folded to one half and their sign bits read
+// at once, where a test lane by lane would move each lane out and branch on it.
 template <class V>
 KALEIDON_PACK_INLINE bool All(const BasicPackBits<V>& a) {
   auto all = a.h[0];
   for (int k = 1; k < BasicPack<V>::kHalves; ++k) all &= a.h[k];
-  PackHalfBits two;
-  if constexpr (BasicPack<V>::kHalfLanes == 2) {
-    two = all;
-  } else if constexpr (BasicPack<V>::kHalfLanes == 4) {
-    two = __builtin_shufflevector(all, all, 0, 1) & __builtin_shufflevector(all, all, 2, 3);
-  } else {
-    return fast_trig_detail::FullHalfLaneBits(all) == 0xFF;
-  }
-  return __builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(two)) == 3;
+  return fast_trig_detail::HalfLaneBits(all) == (1u << BasicPack<V>::kHalfLanes) - 1;
 }
 inline bool All(bool a) { return a; }
 // A comparison's lanes as the bits of a number, lane l in bit l, read from the masks' sign bits.
@@ -278,11 +313,7 @@ template <class V>
 KALEIDON_PACK_INLINE unsigned LaneBits(const BasicPackBits<V>& a) {
   constexpr int n = BasicPack<V>::kHalfLanes;
   unsigned bits = 0;
-  for (int k = 0; k < BasicPack<V>::kHalves; ++k) {
-    if constexpr (n == 2) bits |= unsigned(__builtin_ia32_movmskpd(reinterpret_cast<PackHalf>(a.h[k]))) << (n * k);
-    else if constexpr (n == 4) bits |= fast_trig_detail::WideHalfLaneBits(a.h[k]) << (n * k);
-    else bits |= fast_trig_detail::FullHalfLaneBits(a.h[k]);
-  }
+  for (int k = 0; k < BasicPack<V>::kHalves; ++k) bits |= fast_trig_detail::HalfLaneBits(a.h[k]) << (n * k);
   return bits;
 }
 inline double Abs(double a) { return std::fabs(a); }
@@ -300,28 +331,21 @@ template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Clamp(const BasicPack<V>& v, double lo, double hi) {
   return Select(v < lo, lo, Select(hi < v, hi, v));
 }
-namespace fast_trig_detail {
-// A wide (full) half's square root in one instruction. Only the wide (full) maps use such packs, and
-// they are flattened into code built for AVX2 (AVX-512); out of such code this is a call.
-[[gnu::target("avx2")]] inline WidePackHalf WideHalfSqrt(WidePackHalf a) { return __builtin_ia32_sqrtpd256(a); }
-[[KALEIDON_FULL_PACK_TARGET]] inline FullPackHalf FullHalfSqrt(FullPackHalf a) {
-#if defined(__clang__)
-  return __builtin_ia32_sqrtpd512(a, 4);  // clang's form takes the rounding: 4, the current mode
-#else
-  return __builtin_ia32_sqrtpd512(a);
-#endif
-}
-}  // namespace fast_trig_detail
-
-// The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits.
+// The processor's square root, correctly rounded at any width, so each lane has std::sqrt's bits;
+// on a pack, and on a two-lane half.
 inline double Sqrt(double a) { return std::sqrt(a); }
 template <class V>
 KALEIDON_PACK_INLINE BasicPack<V> Sqrt(const BasicPack<V>& a) {
   return EachHalf<BasicPack<V>>([&](int k) KALEIDON_PACK_LAMBDA {
-    if constexpr (BasicPack<V>::kHalfLanes == 8) return fast_trig_detail::FullHalfSqrt(a.h[k]);
-    else if constexpr (BasicPack<V>::kHalfLanes == 4) return fast_trig_detail::WideHalfSqrt(a.h[k]);
-    else return __builtin_ia32_sqrtpd(a.h[k]);
+    V root;
+    fast_trig_detail::HalfSqrt(a.h[k], root);
+    return root;
   });
+}
+KALEIDON_PACK_INLINE PackHalf Sqrt(const PackHalf& a) {
+  PackHalf root;
+  fast_trig_detail::HalfSqrt(a, root);
+  return root;
 }
 
 namespace fast_trig_detail {
@@ -524,16 +548,19 @@ KALEIDON_PACK_INLINE T Acos(const T& x) {
   return fast_trig_detail::kHalfPiHi - Asin(x);
 }
 
-// How wide the many-point maps' packs run: in halves of two lanes, which every x86-64 processor
-// has; of four, with AVX2; or all eight lanes in one vector, with AVX-512. From the start the
-// widest the processor has; a test narrows them to check the narrower forms.
+// How wide the many-point maps' packs run: in halves of two lanes, which every processor has; of
+// four, with AVX2; or all eight lanes in one vector, with AVX-512. From the start the widest the
+// processor has; a test narrows them to check the narrower forms.
 enum class PackWidth { kNarrow, kWide, kFull };
 namespace fast_trig_detail {
 inline PackWidth WidestPacks() {
-  if (!KALEIDON_WIDE_PACKS) return PackWidth::kNarrow;
+#if KALEIDON_WIDE_PACKS
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq")) return PackWidth::kFull;
   return __builtin_cpu_supports("avx2") ? PackWidth::kWide : PackWidth::kNarrow;
+#else
+  return PackWidth::kNarrow;
+#endif
 }
 inline PackWidth& PackWidthOn() {
   static PackWidth width = WidestPacks();

@@ -136,7 +136,7 @@ KALEIDON_PACK_INLINE void Apply(const double m[3][3], T p[3]) {
 
 // p := Rx(e) * p.
 template <class T>
-KALEIDON_PACK_INLINE void TurnAboutX(T p[3], T e) {
+KALEIDON_PACK_INLINE void TurnAboutX(T p[3], const T& e) {
   T s, c;
   SinCos(e, s, c);
   const T y = p[Y], z = p[Z];
@@ -146,7 +146,7 @@ KALEIDON_PACK_INLINE void TurnAboutX(T p[3], T e) {
 
 // Turns (x, y) by t, counter-clockwise with y up (the host's rotation matrix).
 template <class T>
-KALEIDON_PACK_INLINE void TurnInPlane(T p[3], T t) {
+KALEIDON_PACK_INLINE void TurnInPlane(T p[3], const T& t) {
   T s, c;
   SinCos(t, s, c);
   const T x = p[X], y = p[Y];
@@ -406,7 +406,7 @@ KALEIDON_PACK_INLINE void MapPacks(_3DTFilterParams& params, double* x, double* 
 
 // The three arrays lie apart from each other and from the record, so that the record's constants
 // stay in registers across the packs rather than being read again after every store.
-// The many-point form in packs of two-lane halves, which every x86-64 processor runs...
+// The many-point form in packs of two-lane halves, which every processor runs...
 template <class M>
 [[gnu::flatten]] void MapMany(_3DTFilterParams& params, double* __restrict x, double* __restrict y,
                               double* __restrict z, int32_t count) {
@@ -416,8 +416,8 @@ template <class M>
 // ... and in wide packs on processors with AVX2 (Many3DMapOf takes one or the other by
 // ManyMapForm). Without FMA: a fused multiply-add rounds once where the one-point map rounds twice.
 template <class M>
-[[gnu::target("avx2"), gnu::flatten]] void MapManyWide(_3DTFilterParams& params, double* __restrict x,
-                                                        double* __restrict y, double* __restrict z, int32_t count) {
+[[KALEIDON_WIDE_PACK_CODE]] void MapManyWide(_3DTFilterParams& params, double* __restrict x,
+                                             double* __restrict y, double* __restrict z, int32_t count) {
   MapPacks<WidePack, M>(params, x, y, z, count);
 }
 

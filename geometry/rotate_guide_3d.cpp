@@ -57,9 +57,9 @@ void Pick3DGuideColor(sdk::ArtHandle target, sdk::RGBColor16& outline) {
 ArtworkToView::ArtworkToView(sdk::ViewHandle view)
     : view_(view),
       known_(sDocumentView->getDocumentViewMatrix(view, &m_) == sdk::kNoError),
-      byH_(_mm_set_pd(m_.b, m_.a)),
-      byV_(_mm_set_pd(m_.d, m_.c)),
-      shift_(_mm_set_pd(m_.ty, m_.tx)) {}
+      byH_{m_.a, m_.b},
+      byV_{m_.c, m_.d},
+      shift_{m_.tx, m_.ty} {}
 
 bool ArtworkToView::PerPoint(const sdk::RealPoint& artwork, sdk::IntPoint& pixel) const {
   return sDocumentView->artworkPointToViewPoint(view_, &artwork, &pixel) == sdk::kNoError;

@@ -87,7 +87,7 @@ bool RestoreBothTangents(RealPoint a0, RealPoint s0, RealPoint& h0, RealPoint a3
   const auto inRange = (handleSquared < 1e300) & (handleSquared > 1e-300) & (sampleSquared < 1e300) &
                        (sampleSquared > 1e-300);
   if (!(inRange[0] & inRange[1])) return false;
-  const V length = __builtin_ia32_sqrtpd(handleSquared), norm = __builtin_ia32_sqrtpd(sampleSquared);
+  const V length = Sqrt(handleSquared), norm = Sqrt(sampleSquared);
   const V h = ah + length * (sx / norm), v = av + length * (sy / norm);
   h0 = {h[0], v[0]};
   h3 = {h[1], v[1]};
@@ -597,9 +597,9 @@ using SettleCurvesFn = void (*)(const StepRule& step, Real distance, RealPoint c
                                          const double* const q[3], const double* lenSquared, SettledLanes& out) {
   SettleCurves<Pack>(step, distance, centre, q, lenSquared, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void SettleCurvesWide(const StepRule& step, Real distance, RealPoint centre,
-                                                             const double* const q[3], const double* lenSquared,
-                                                             SettledLanes& out) {
+[[KALEIDON_WIDE_PACK_CODE]] void SettleCurvesWide(const StepRule& step, Real distance, RealPoint centre,
+                                                  const double* const q[3], const double* lenSquared,
+                                                  SettledLanes& out) {
   SettleCurves<WidePack>(step, distance, centre, q, lenSquared, out);
 }
 [[KALEIDON_FULL_PACK_CODE]] void SettleCurvesFull(
@@ -819,8 +819,8 @@ using SettleCurves2DFn = void (*)(const StepRule& step, const RealPoint* q, cons
                                            CurvesAnswered& out) {
   SettleCurves2D<Pack>(step, q, lenSquared, out);
 }
-[[gnu::target("avx2"), gnu::flatten]] void SettleCurves2DWide(const StepRule& step, const RealPoint* q,
-                                                               const double* lenSquared, CurvesAnswered& out) {
+[[KALEIDON_WIDE_PACK_CODE]] void SettleCurves2DWide(const StepRule& step, const RealPoint* q,
+                                                    const double* lenSquared, CurvesAnswered& out) {
   SettleCurves2D<WidePack>(step, q, lenSquared, out);
 }
 [[KALEIDON_FULL_PACK_CODE]] void SettleCurves2DFull(
@@ -877,8 +877,8 @@ using SampleCurves2DFn = bool (*)(const RealPoint* source, int live, RealPoint* 
 [[gnu::flatten]] bool SampleCurves2DNarrow(const RealPoint* source, int live, RealPoint* q, double* lenSquared) {
   return SampleCurves2D<Pack>(source, live, q, lenSquared);
 }
-[[gnu::target("avx2"), gnu::flatten]] bool SampleCurves2DWide(const RealPoint* source, int live, RealPoint* q,
-                                                               double* lenSquared) {
+[[KALEIDON_WIDE_PACK_CODE]] bool SampleCurves2DWide(const RealPoint* source, int live, RealPoint* q,
+                                                    double* lenSquared) {
   return SampleCurves2D<WidePack>(source, live, q, lenSquared);
 }
 [[KALEIDON_FULL_PACK_CODE]] bool SampleCurves2DFull(

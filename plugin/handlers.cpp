@@ -525,7 +525,7 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
     // straight into the batch, and are read back a coordinate at a time: a point read whole right
     // after its coordinates were stored one by one waits for the stores.
     sdk::IntPoint first;
-    __m128d firstAt = _mm_setzero_pd(), at0, at1 = firstAt, at2 = firstAt, at3 = firstAt;
+    ViewPosition firstAt{}, at0, at1 = firstAt, at2 = firstAt, at3 = firstAt;
     const bool firstShown = toView(path.segments[0].p, first, firstAt);
     sdk::IntPoint p0 = first;
     at0 = firstAt;
@@ -545,7 +545,7 @@ sdk::ErrorCode KALEIDON4Plugin::DrawRotateToolOutline(const sdk::AnnotatorMessag
         at3 = firstAt;
       }
       const bool p3Shown = next == 0 ? firstShown : toView(to.p, curve[3], at3);
-      const __m128d start = at0;
+      const ViewPosition start = at0;
       if (p3Shown) {
         p0.h = curve[3].h;
         p0.v = curve[3].v;

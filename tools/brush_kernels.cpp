@@ -198,8 +198,8 @@ template <int16_t kMode, CraftPointMapFn kMap>
   CraftPacks<Pack, kMode, kMap>(points, count, results, radius, dragVector);
 }
 template <int16_t kMode, CraftPointMapFn kMap>
-[[gnu::target("avx2"), gnu::flatten]] void CraftManyWide(RealPoint* points, int32_t count, sdk::ErrorCode* results,
-                                                         Real radius, RealPoint dragVector) {
+[[KALEIDON_WIDE_PACK_CODE]] void CraftManyWide(RealPoint* points, int32_t count, sdk::ErrorCode* results,
+                                              Real radius, RealPoint dragVector) {
   CraftPacks<WidePack, kMode, kMap>(points, count, results, radius, dragVector);
 }
 template <int16_t kMode, CraftPointMapFn kMap>
@@ -383,9 +383,9 @@ using RoughAcrossManyFn = unsigned (*)(const RoughTests& tests, const PathSegmen
                                             double* acrossH, double* acrossV, bool& bounded) {
   return RoughAcrossPacks<Pack>(tests, segments, n, acrossH, acrossV, bounded);
 }
-[[gnu::target("avx2"), gnu::flatten]] unsigned RoughAcrossWide(const RoughTests& tests, const PathSegment* segments,
-                                                                int32_t n, double* acrossH, double* acrossV,
-                                                                bool& bounded) {
+[[KALEIDON_WIDE_PACK_CODE]] unsigned RoughAcrossWide(const RoughTests& tests, const PathSegment* segments,
+                                                     int32_t n, double* acrossH, double* acrossV,
+                                                     bool& bounded) {
   return RoughAcrossPacks<WidePack>(tests, segments, n, acrossH, acrossV, bounded);
 }
 [[KALEIDON_FULL_PACK_CODE]] unsigned RoughAcrossFull(

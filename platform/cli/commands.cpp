@@ -41,13 +41,39 @@ std::filesystem::path Session::existingFile(const std::string& name) const {
   const fs::path file = resolvePath(name);
   std::error_code ec;
   if (fs::exists(file, ec)) return file;
-  std::string message = name + ": cannot open the file: there is no " + fs::absolute(file, ec).lexically_normal().string() +
-                        " (file names are taken from the working folder)";
-  if (!scriptFolder_.empty() && file.is_relative()) {
-    const fs::path beside = fs::absolute(scriptFolder_ / file, ec).lexically_normal();
-    if (fs::exists(beside, ec)) message += "; the scenario's folder has " + beside.string();
+  throw CommandError(name + ": cannot open the file: there is no " + fs::absolute(file, ec).lexically_normal().string() +
+                     " (file names are taken from the working folder)" + whereFound(file, scriptFolder_));
+}
+
+std::filesystem::path Session::fileToWrite(const std::string& name) const {
+  namespace fs = std::filesystem;
+  const fs::path file = resolvePath(name);
+  const fs::path folder = file.parent_path();
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return file;
+  throw CommandError(name + ": the folder does not exist: there is no " +
+                     fs::absolute(folder, ec).lexically_normal().string() +
+                     " (file names are taken from the working folder)" + whereFound(folder, scriptFolder_));
+}
+
+std::string whereFound(const std::filesystem::path& name, const std::filesystem::path& scriptFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (name.empty() || name.is_absolute()) return "";
+  const fs::path working = fs::current_path(ec);
+  if (ec) return "";
+  const fs::path scenario = (working / scriptFolder).lexically_normal();
+  if (scenario != working && fs::exists(scenario / name, ec))
+    return "; the scenario's folder has " + (scenario / name).string();
+  // The folders above the working folder, then those above the scenario's.
+  for (const fs::path& from : {working, scenario}) {
+    for (fs::path folder = from; folder.has_relative_path(); ) {
+      folder = folder.parent_path();
+      if (folder != working && fs::exists(folder / name, ec))
+        return "; from " + folder.string() + " it is " + (folder / name).lexically_normal().string() + ": run from there";
+    }
   }
-  throw CommandError(message);
+  return "";
 }
 
 void Session::noteWritten(const std::filesystem::path& file) {
@@ -162,6 +188,12 @@ std::string joinedNames(const std::vector<std::string>& names, bool quoted) {
     if (quoted) text += '"';
   }
   return text.empty() ? "none" : text;
+}
+
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send) {
+  sdk::ErrorCode result = sdk::kNoError;
+  session.app().userAction([&] { result = send(); });
+  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 
 std::string errorCodeText(int32_t code) {

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/types.h"
+
 namespace host {
 class HostApp;
 namespace doc {
@@ -36,6 +38,11 @@ class CommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// For a relative file name the working folder lacks, where it is found instead: in the scenario's
+// folder ("; the scenario's folder has PATH"), else in the nearest folder above the working folder
+// or above the scenario's folder ("; from FOLDER it is PATH: run from there"); "" where it is not.
+std::string whereFound(const std::filesystem::path& name, const std::filesystem::path& scriptFolder);
+
 // What the commands of one run share.
 class Session {
  public:
@@ -50,8 +57,11 @@ class Session {
   // A file named in the script: relative names are taken from the working folder.
   static std::filesystem::path resolvePath(const std::string& name) { return std::filesystem::path(name); }
   // A file the script reads: resolvePath(name) when it exists; otherwise throws CommandError with
-  // the whole path it tried and, when the scenario's folder holds that name, says so.
+  // the whole path it tried and where it is found instead (whereFound).
   std::filesystem::path existingFile(const std::string& name) const;
+  // A file the script writes: resolvePath(name) when its folder exists; otherwise throws
+  // CommandError with the whole folder it tried and where it is found instead (whereFound).
+  std::filesystem::path fileToWrite(const std::string& name) const;
 
   // Set by "quit": the runner reads no further line.
   void requestQuit() { quit_ = true; }
@@ -126,6 +136,12 @@ struct CommandRegistration {
 
 // A host error code as its four characters in quotes ('EPN '), or as a number.
 std::string errorCodeText(int32_t code);
+// Runs `send` (which answers a host error code) as one user action, one undo step; throws
+// CommandError with `what` and the code when the plug-in answers an error.
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send);
+
+// The platform window of the open panel that `name` names as the "panel" commands take it, or null.
+win::Window panelWindow(Session& session, const std::string& name);
 
 // Argument helpers that throw CommandError naming the argument when the text is not a number.
 double parseReal(const std::string& text, std::string_view what);

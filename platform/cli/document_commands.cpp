@@ -95,17 +95,18 @@ io::PngSize pngSize(const Arguments& args) {
 }
 
 void save(Session& session, const Arguments& args) {
-  const std::filesystem::path file = Session::resolvePath(args[0]);
+  const std::filesystem::path file = session.fileToWrite(args[0]);
   std::string extension = file.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (args.size() > 1 && extension != ".png") throw CommandError("width=, height= and scale= size a .png picture only");
   io::saveDocument(session.document(), file, pngSize(args));
-  session.noteWritten(Session::resolvePath(args[0]));
+  session.noteWritten(file);
 }
 
 void dump(Session& session, const Arguments& args) {
-  io::writeFileAtomically(Session::resolvePath(args[0]), session.app().dumpJson().dump(2) + "\n");
-  session.noteWritten(Session::resolvePath(args[0]));
+  const std::filesystem::path file = session.fileToWrite(args[0]);
+  io::writeFileAtomically(file, session.app().dumpJson().dump(2) + "\n");
+  session.noteWritten(file);
 }
 
 void answer(Session& session, const Arguments& args) { session.app().queueAnswers(args); }

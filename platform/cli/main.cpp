@@ -32,7 +32,16 @@ constexpr char kAbout[] =
     "stand-in host: one command a line, words split as a shell splits them, \"#\" starts a comment.\n"
     "The run stops at the first line that fails, with the line and a non-zero exit status (1; 2 for\n"
     "bad options). A script named \"help\" runs as ./help. File names in a scenario are taken from\n"
-    "the working folder, not from the scenario's own folder.\n"
+    "the working folder, not from the scenario's own folder; a file missing there is looked for in the\n"
+    "scenario's folder and in the folders above the two, and the message says where it is: the\n"
+    "bundled examples run from the project folder (kaleidon-host examples/border.kal).\n"
+    "\n"
+    "The plug-in's panels and dialogs are worked with the \"panel\" and \"ui\" commands. A control is\n"
+    "named by its id, which its dialog template in the project's resources/dialogs/*.dlg gives, or by\n"
+    "its text where no other control of the window shows it (ui click 適用); \"ui controls\" lists the\n"
+    "controls of a window with their ids, kinds, texts and states. A panel is named by its id, its\n"
+    "title or its title's part after \": \"; \"panel show\" opens one that is not open yet by its menu\n"
+    "item, as the user does (panel show 'Live ボーダー').\n"
     "\n"
     "Options:\n"
     "  --plugin FILE       the plug-in to load (default: the KALEIDON.aip installed with this program)\n"
@@ -120,7 +129,9 @@ int run(const Options& options, const char* argv0) {
   if (options.script != "-") {
     file.open(options.script);
     if (!file) {
-      std::cerr << options.script << ": cannot open the script\n";
+      std::error_code ec;
+      std::cerr << options.script << ": cannot open the script"
+                << (fs::exists(options.script, ec) ? "" : host::cli::whereFound(options.script, {})) << "\n";
       return 1;
     }
   }

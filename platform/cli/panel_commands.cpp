@@ -1,26 +1,67 @@
-// "panel": the host's floating panels as a user works them. A panel is named by its id or its
-// title; its controls are worked with the "ui" commands after "ui target TITLE".
+// "panel": the host's floating panels as a user works them. A panel is named by its id, its title,
+// or the part of its title after the first ": " ("Live ボーダー" for "KALEIDON6: Live ボーダー");
+// its controls are worked with the "ui" commands after "ui target TITLE".
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
+#include "platform/host/menus.h"
 #include "platform/host/ui/renderer.h"
 
 namespace host::cli {
 
 namespace {
 
-sdk::PanelHandle findPanel(Session& session, const std::string& name) {
+// A panel's title after its first ": ", or the whole title.
+std::string_view shortTitle(std::string_view title) {
+  const std::size_t colon = title.find(": ");
+  return colon == std::string_view::npos ? title : title.substr(colon + 2);
+}
+
+// The open panel that `name` names, or null.
+sdk::PanelHandle namedPanel(Session& session, const std::string& name) {
+  Panels& panels = session.app().panels();
+  for (sdk::PanelHandle panel : panels.livePanels()) {
+    const PanelRecord& record = *panels.find(panel);
+    if (record.id == name || record.title == name || shortTitle(record.title) == name) return panel;
+  }
+  return nullptr;
+}
+
+// "no panel "NAME" (known: ID ("TITLE"), ...)", with `more` inside the brackets after them.
+CommandError noPanel(Session& session, const std::string& name, const std::string& more = "") {
   Panels& panels = session.app().panels();
   std::vector<std::string> known;
   for (sdk::PanelHandle panel : panels.livePanels()) {
     const PanelRecord& record = *panels.find(panel);
-    if (record.id == name || record.title == name) return panel;
     known.push_back(record.id + " (\"" + record.title + "\")");
   }
-  throw CommandError("no panel \"" + name + "\" (known: " + (known.empty() ? "none" : joinedNames(known)) + ")");
+  return CommandError("no panel \"" + name + "\" (known: " + joinedNames(known) + more + ")");
+}
+
+sdk::PanelHandle findPanel(Session& session, const std::string& name) {
+  if (sdk::PanelHandle panel = namedPanel(session, name)) return panel;
+  throw noPanel(session, name);
+}
+
+// A panel that is not open, opened as the user opens it: by the plug-in's menu item whose text is
+// the name's part after its first ": " (the whole name where it has none); the panel must then be
+// shown under that name.
+void openByMenuItem(Session& session, const std::string& name) {
+  const std::string text(shortTitle(name));
+  const std::vector<sdk::MenuItemHandle> items = session.app().menus().choosableItems(text);
+  if (items.empty())
+    throw noPanel(session, name, "; menu items that may open one: " + joinedNames(session.app().menus().choosableTexts(), true));
+  if (items.size() > 1) throw CommandError("several menu items are named \"" + text + "\"");
+  runPluginAction(session, "menu \"" + text + "\"", [&] { return session.app().chooseMenuItem(items.front()); });
+  Panels& panels = session.app().panels();
+  const sdk::PanelHandle panel = namedPanel(session, name);
+  if (panel == nullptr || !panels.shown(*panels.find(panel)))
+    throw CommandError("the menu item \"" + text + "\" showed no panel \"" + name + "\"");
 }
 
 PanelRecord& panelRecord(Session& session, const std::string& name) {
@@ -64,9 +105,13 @@ void runPanel(Session& session, const Arguments& args) {
   if (what == "list") {
     expectCount(args, 1, "list");
     list(session);
-  } else if (what == "show" || what == "hide") {
-    expectCount(args, 2, what + " PANEL");
-    panels.show(panelRecord(session, args[1]), what == "show");
+  } else if (what == "show") {
+    expectCount(args, 2, "show PANEL");
+    if (const sdk::PanelHandle panel = namedPanel(session, args[1])) panels.show(*panels.find(panel), true);
+    else openByMenuItem(session, args[1]);
+  } else if (what == "hide") {
+    expectCount(args, 2, "hide PANEL");
+    panels.show(panelRecord(session, args[1]), false);
   } else if (what == "flyout") {
     expectCount(args, 3, "flyout PANEL ITEM");
     const sdk::PanelHandle panel = findPanel(session, args[1]);
@@ -90,9 +135,9 @@ void runPanel(Session& session, const Arguments& args) {
     if (args.size() < 3 || args.size() > 4) throw CommandError("usage: panel render PANEL FILE.png [SCALE]");
     std::string error;
     const double scale = args.size() == 4 ? parseReal(args[3], "the scale") : 1.0;
-    if (!ui::renderWindowPng(panelRecord(session, args[1]).window, Session::resolvePath(args[2]), scale, &error))
-      throw CommandError(error);
-    session.noteWritten(Session::resolvePath(args[2]));
+    const std::filesystem::path file = session.fileToWrite(args[2]);
+    if (!ui::renderWindowPng(panelRecord(session, args[1]).window, file, scale, &error)) throw CommandError(error);
+    session.noteWritten(file);
   } else {
     throw CommandError("no panel command \"" + what + "\"");
   }
@@ -101,7 +146,10 @@ void runPanel(Session& session, const Arguments& args) {
 const CommandRegistration kPanel{
     {"panel", "panel list|show|hide|flyout|resize|move|expect|render ...", 1, kAnyCount, runPanel, CommandGroup::kPanels,
      {{"panel list", "prints each panel: id, title, shown or hidden, place, size, flyout items"},
-      {"panel show|hide PANEL", "shows or hides the panel (by id or title) as its tab and close box do"},
+      {"panel show PANEL", "shows the panel (named by its id, its title or its title's part after \": \"), as "
+                           "its tab does; one not open yet is opened as the user opens it, by the plug-in's "
+                           "menu item of that part (\"panel show 'Live ボーダー'\")"},
+      {"panel hide PANEL", "hides the panel, as its close box does"},
       {"panel flyout PANEL ITEM", "picks the flyout item by id or text"},
       {"panel resize PANEL W H", "drags the panel's edge to that size"},
       {"panel move PANEL X Y", "drags the panel by its title to that point of the screen"},
@@ -109,5 +157,10 @@ const CommandRegistration kPanel{
       {"panel render PANEL FILE.png [SCALE]", "draws the panel with its view"}}}};
 
 }  // namespace
+
+win::Window panelWindow(Session& session, const std::string& name) {
+  const sdk::PanelHandle panel = namedPanel(session, name);
+  return panel != nullptr ? session.app().panels().find(panel)->window : nullptr;
+}
 
 }  // namespace host::cli

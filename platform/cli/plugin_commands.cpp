@@ -12,13 +12,6 @@ namespace host::cli {
 
 namespace {
 
-// Runs a message of the user action and stops the run when the plug-in answers an error.
-void runPluginAction(Session& session, const std::string& what, const std::function<sdk::ErrorCode()>& send) {
-  sdk::ErrorCode result = sdk::kNoError;
-  session.app().userAction([&] { result = send(); });
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 void menu(Session& session, const Arguments& args) {
   const std::vector<sdk::MenuItemHandle> items = session.app().menus().choosableItems(args[0]);
   if (items.empty())

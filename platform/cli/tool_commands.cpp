@@ -1,5 +1,6 @@
 // The user's work with the plug-in's tools: choosing a tool, dragging with it, and a picture of
 // the document with the tool's annotation and the mouse cursor on top (see the help lines).
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,13 +44,13 @@ void renderTo(Session& session, const std::string& file) {
   const sdk::RealRect board = document.artboard();
   const sdk::RealPoint pointer = app.tools().pointer();
   const sdk::IntPoint cursor{static_cast<int32_t>(pointer.h - board.left), static_cast<int32_t>(board.top - pointer.v)};
+  const std::filesystem::path path = session.fileToWrite(file);
   try {
-    io::writeFileAtomically(Session::resolvePath(file),
-                            drawOverlay(io::renderPng(document), drawing, cursor, app.tools().cursor()));
+    io::writeFileAtomically(path, drawOverlay(io::renderPng(document), drawing, cursor, app.tools().cursor()));
   } catch (const std::exception& error) {
     throw CommandError(file + ": " + error.what());
   }
-  session.noteWritten(Session::resolvePath(file));
+  session.noteWritten(path);
 }
 
 void drag(Session& session, const Arguments& args) {

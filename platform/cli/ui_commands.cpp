@@ -1,6 +1,7 @@
 // "ui": working the plug-in's dialogs and panels as a user would, reading them back and drawing
 // them to PNG (see the help lines). A control is named by its id anywhere inside the window (a
-// panel's view included).
+// panel's view included), or by its text where no other control of the window shows it.
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -43,34 +44,86 @@ std::vector<win::Window> allWindows() {
   return all;
 }
 
-win::Window targetWindow() {
-  const std::string& name = targetName();
-  if (name.empty()) {
-    if (win::Window active = win::activeWindow()) return active;
-    throw CommandError("no window is active");
-  }
+// The window of a name: a dialog's template id, a top-level window's caption, or a panel as the
+// panel commands name it; null where none is open.
+win::Window windowNamed(Session& session, const std::string& name) {
   for (win::Window w : allWindows()) {
     bool byId = win::isDialog(w) && std::to_string(win::dialogTemplateId(w)) == name;
     bool byCaption = !win::parentOf(w) && win::utf8(win::windowText(w)) == name;
     if (byId || byCaption) return w;
   }
+  return panelWindow(session, name);
+}
+
+win::Window targetWindow(Session& session) {
+  const std::string& name = targetName();
+  if (name.empty()) {
+    if (win::Window active = win::activeWindow()) return active;
+    throw CommandError("no window is active");
+  }
+  if (win::Window w = windowNamed(session, name)) return w;
   throw CommandError("no window \"" + name + "\" is open");
 }
 
-win::Window findControl(win::Window in, int32_t id) {
+// Every control inside the window, those of its views included, in the order they were made (the
+// tab order).
+std::vector<win::Window> controlsOf(win::Window in) {
+  std::vector<win::Window> found;
   for (win::Window c : win::childrenOf(in)) {
-    if (win::controlId(c) == id && !win::isDialog(c)) return c;
-    if (win::Window inner = findControl(c, id)) return inner;
+    if (!win::isDialog(c)) found.push_back(c);
+    const std::vector<win::Window> inner = controlsOf(c);
+    found.insert(found.end(), inner.begin(), inner.end());
   }
-  return nullptr;
+  return found;
 }
 
-win::Window control(const std::string& idText) {
-  auto id = static_cast<int32_t>(parseInteger(idText, "the control id"));
-  win::Window target = targetWindow();
-  win::Window c = findControl(target, id);
-  if (!c) throw CommandError("window \"" + win::utf8(win::windowText(target)) + "\" has no control " + idText);
-  return c;
+// A control as "ui controls" lists it: its id, its kind (the word of its template line), its text,
+// whether it is enabled, and hidden where it is.
+std::string listed(win::Window c) {
+  std::string kind(win::templateKind(c));
+  if (kind.empty()) kind = win::utf8(win::className(c));
+  return std::to_string(win::controlId(c)) + " " + kind + " \"" + win::utf8(win::windowText(c)) + "\" " +
+         (win::isWindowEnabled(c) ? "enabled" : "disabled") + (win::isWindowVisible(c) ? "" : " hidden");
+}
+
+// Whether a control's name is a whole number, its id.
+bool idOf(const std::string& name, int32_t& id) {
+  const char* end = name.data() + name.size();
+  const auto [stop, error] = std::from_chars(name.data(), end, id);
+  return !name.empty() && error == std::errc() && stop == end;
+}
+
+// A control's name in a message: its id, or its text in quotes.
+std::string named(const std::string& name) {
+  int32_t id = 0;
+  return idOf(name, id) ? name : "\"" + name + "\"";
+}
+
+// The control of the target window that a name gives: a whole number names it by its id, anything
+// else by its text, which no other control of the window may show. A name that gives none is
+// answered with the window's controls.
+win::Window control(Session& session, const std::string& name) {
+  win::Window target = targetWindow(session);
+  const std::vector<win::Window> controls = controlsOf(target);
+  int32_t id = 0;
+  const bool byId = idOf(name, id);
+  std::vector<win::Window> found;
+  for (win::Window c : controls)
+    if (byId ? win::controlId(c) == id : win::utf8(win::windowText(c)) == name) found.push_back(c);
+  if (byId && !found.empty()) return found.front();
+  if (found.size() == 1) return found.front();
+  const std::string window = "window \"" + win::utf8(win::windowText(target)) + "\"";
+  if (found.size() > 1) {
+    std::vector<std::string> ids;
+    for (win::Window c : found) ids.push_back(std::to_string(win::controlId(c)));
+    throw CommandError(std::to_string(found.size()) + " controls of " + window + " show \"" + name + "\" (" +
+                       joinedNames(ids) + "): name one by its id");
+  }
+  std::string message = window + " has no control " + named(name);
+  if (controls.empty()) throw CommandError(message + "; it has no controls");
+  message += "; its controls:";
+  for (win::Window c : controls) message += "\n  " + listed(c);
+  throw CommandError(message);
 }
 
 const std::map<std::string, uint32_t>& keyNames() {
@@ -174,11 +227,11 @@ void expectCount(const Arguments& args, size_t least, size_t most, const std::st
 }
 
 // A user's action on a control the user can reach (args[1] names it).
-void onControl(const Arguments& a, size_t least, size_t most, const std::string& usage,
+void onControl(Session& session, const Arguments& a, size_t least, size_t most, const std::string& usage,
                const std::function<void(win::Window)>& action) {
   expectCount(a, least, most, usage);
-  win::Window c = control(a[1]);
-  if (!win::user::canReach(c)) throw CommandError("control " + a[1] + " is hidden or disabled");
+  win::Window c = control(session, a[1]);
+  if (!win::user::canReach(c)) throw CommandError("control " + named(a[1]) + " is hidden or disabled");
   action(c);
   settle();
 }
@@ -191,6 +244,13 @@ void runUi(Session& session, const Arguments& args);
 
 const std::map<std::string, std::function<void(Session&, const Arguments&)>>& subcommands() {
   static const std::map<std::string, std::function<void(Session&, const Arguments&)>> table = {
+      {"controls",
+       [](Session& session, const Arguments& a) {
+         expectCount(a, 1, 2, "controls [WINDOW]");
+         win::Window w = a.size() == 2 ? windowNamed(session, a[1]) : targetWindow(session);
+         if (!w) throw CommandError("no window \"" + a[1] + "\" is open");
+         for (win::Window c : controlsOf(w)) std::cout << listed(c) << "\n";
+       }},
       {"windows",
        [](Session&, const Arguments& a) {
          expectCount(a, 1, 1, "windows");
@@ -202,14 +262,14 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          }
        }},
       {"target",
-       [](Session&, const Arguments& a) {
+       [](Session& session, const Arguments& a) {
          expectCount(a, 2, 2, "target WINDOW|active");
          targetName() = a[1] == "active" ? "" : a[1];
-         targetWindow();
+         targetWindow(session);
        }},
       {"click",
-       [](Session&, const Arguments& a) {
-         onControl(a, 2, 8, "click ID [X Y] [alt|shift|ctrl...]", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 2, 8, "click CONTROL [X Y] [alt|shift|ctrl...]", [&](win::Window c) {
            std::optional<win::Point> at;
            size_t next = 2;
            if (a.size() > 3 && !a[2].empty() && (std::isdigit(static_cast<unsigned char>(a[2][0])) || a[2][0] == '-')) {
@@ -222,20 +282,20 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          });
        }},
       {"doubleclick",
-       [](Session&, const Arguments& a) {
-         onControl(a, 2, 4, "doubleclick ID [X Y]", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 2, 4, "doubleclick CONTROL [X Y]", [&](win::Window c) {
            std::optional<win::Point> at;
            if (a.size() == 4) {
              at = win::Point{static_cast<int32_t>(parseInteger(a[2], "X")), static_cast<int32_t>(parseInteger(a[3], "Y"))};
            } else if (a.size() == 3) {
-             throw CommandError("usage: ui doubleclick ID [X Y]");
+             throw CommandError("usage: ui doubleclick CONTROL [X Y]");
            }
            win::user::doubleClick(c, at);
          });
        }},
       {"type",
-       [](Session&, const Arguments& a) {
-         onControl(a, 3, 3, "type ID TEXT", [&](win::Window c) { win::user::typeText(c, win::utf16(a[2])); });
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 3, 3, "type CONTROL TEXT", [&](win::Window c) { win::user::typeText(c, win::utf16(a[2])); });
        }},
       {"key",
        [](Session&, const Arguments& a) {
@@ -249,37 +309,37 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          settle();
        }},
       {"wheel",
-       [](Session&, const Arguments& a) {
-         onControl(a, 3, 3, "wheel ID NOTCHES", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 3, 3, "wheel CONTROL NOTCHES", [&](win::Window c) {
            const auto notches = parseInteger(a[2], "the notches");
            if (notches < -1000 || notches > 1000) throw CommandError("the notches must lie within -1000 and 1000");
            win::user::wheel(c, static_cast<int32_t>(notches));
          });
        }},
       {"choose",
-       [](Session&, const Arguments& a) {
-         onControl(a, 3, 3, "choose ID ROW", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 3, 3, "choose CONTROL ROW", [&](win::Window c) {
            if (!win::user::chooseItem(c, static_cast<int32_t>(parseInteger(a[2], "the row"))))
-             throw CommandError("control " + a[1] + " has no row " + a[2]);
+             throw CommandError("control " + named(a[1]) + " has no row " + a[2]);
          });
        }},
       {"drag",
-       [](Session&, const Arguments& a) {
-         onControl(a, 6, 6, "drag ID X1 Y1 X2 Y2", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 6, 6, "drag CONTROL X1 Y1 X2 Y2", [&](win::Window c) {
            auto n = [&](size_t i, const char* what) { return static_cast<int32_t>(parseInteger(a[i], what)); };
            win::user::drag(c, {n(2, "X1"), n(3, "Y1")}, {n(4, "X2"), n(5, "Y2")});
          });
        }},
       {"read",
-       [](Session&, const Arguments& a) {
-         expectCount(a, 2, 2, "read ID");
-         std::cout << describe(control(a[1])) << "\n";
+       [](Session& session, const Arguments& a) {
+         expectCount(a, 2, 2, "read CONTROL");
+         std::cout << describe(control(session, a[1])) << "\n";
        }},
       {"page",
-       [](Session&, const Arguments& a) {
-         expectCount(a, 2, 2, "page ID");
-         win::Window c = control(a[1]);
-         if (win::className(c) != win::kHtmlViewClass) throw CommandError("control " + a[1] + " is no HTML view");
+       [](Session& session, const Arguments& a) {
+         expectCount(a, 2, 2, "page CONTROL");
+         win::Window c = control(session, a[1]);
+         if (win::className(c) != win::kHtmlViewClass) throw CommandError("control " + named(a[1]) + " is no HTML view");
          const win::HtmlPage page = win::htmlPage(c);
          std::cout << "file: " << page.path << "\ntitle: " << page.title << "\n";
          for (const win::HtmlBlock& block : page.blocks) {
@@ -292,33 +352,34 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          for (size_t i = 0; i < page.links.size(); ++i) std::cout << "link " << i << ": " << page.links[i] << "\n";
        }},
       {"link",
-       [](Session&, const Arguments& a) {
-         onControl(a, 3, 3, "link ID N", [&](win::Window c) {
+       [](Session& session, const Arguments& a) {
+         onControl(session, a, 3, 3, "link CONTROL N", [&](win::Window c) {
            if (!win::htmlFollowLink(c, static_cast<int32_t>(parseInteger(a[2], "the link"))))
-             throw CommandError("control " + a[1] + " has no link " + a[2] + " to a page");
+             throw CommandError("control " + named(a[1]) + " has no link " + a[2] + " to a page");
          });
        }},
       {"expect",
-       [](Session&, const Arguments& a) {
-         expectCount(a, 3, 3, "expect ID TEXT");
-         std::string shown = win::utf8(win::windowText(control(a[1])));
-         if (shown != a[2]) throw CommandError("control " + a[1] + " shows \"" + shown + "\", not \"" + a[2] + "\"");
+       [](Session& session, const Arguments& a) {
+         expectCount(a, 3, 3, "expect CONTROL TEXT");
+         std::string shown = win::utf8(win::windowText(control(session, a[1])));
+         if (shown != a[2]) throw CommandError("control " + named(a[1]) + " shows \"" + shown + "\", not \"" + a[2] + "\"");
        }},
       {"render",
        [](Session& session, const Arguments& a) {
          expectCount(a, 2, 3, "render FILE.png [SCALE]");
          std::string error;
-         if (!host::ui::renderWindowPng(targetWindow(), Session::resolvePath(a[1]), scaleArgument(a, 2), &error))
-           throw CommandError(error);
-         session.noteWritten(Session::resolvePath(a[1]));
+         const std::filesystem::path file = session.fileToWrite(a[1]);
+         if (!host::ui::renderWindowPng(targetWindow(session), file, scaleArgument(a, 2), &error)) throw CommandError(error);
+         session.noteWritten(file);
        }},
       {"template",
        [](Session& session, const Arguments& a) {
          expectCount(a, 3, 4, "template FILE.dlg FILE.png [SCALE]");
          std::string error;
-         if (!host::ui::renderTemplatePng(readTemplate(session, a[1]), Session::resolvePath(a[2]), scaleArgument(a, 3), &error))
+         const std::filesystem::path file = session.fileToWrite(a[2]);
+         if (!host::ui::renderTemplatePng(readTemplate(session, a[1]), file, scaleArgument(a, 3), &error))
            throw CommandError(error);
-         session.noteWritten(Session::resolvePath(a[2]));
+         session.noteWritten(file);
        }},
       {"open",
        [](Session& session, const Arguments& a) {
@@ -343,9 +404,9 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
            std::cerr << "ui open: no queued command was left for the dialog; it was cancelled\n";
        }},
       {"close",
-       [](Session&, const Arguments& a) {
+       [](Session& session, const Arguments& a) {
          expectCount(a, 1, 1, "close");
-         win::sendMessage(targetWindow(), win::msg::Close);
+         win::sendMessage(targetWindow(session), win::msg::Close);
          targetName().clear();
          settle();
        }},
@@ -391,23 +452,28 @@ void runUi(Session& session, const Arguments& args) {
 }
 
 const CommandRegistration kUi{
-    {"ui", "ui windows|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|hold|release|pick|queue ...",
+    {"ui", "ui windows|controls|target|click|doubleclick|type|key|choose|drag|read|page|link|expect|render|template|open|close|hold|release|pick|queue ...",
      1, kAnyCount, runUi, CommandGroup::kPanels,
      {{"ui windows", "lists the top-level windows and their dialogs"},
+      {"ui controls [WINDOW]", "lists the controls of the target window (or of WINDOW, named as for ui "
+                               "target): id, kind (the word of its dialog template line), text, enabled or "
+                               "disabled, hidden (a modal dialog's: ui queue controls); CONTROL below is such an id, "
+                               "or a text no other control of the window shows"},
       {"ui target WINDOW|active", "the window the next ui commands work on: a dialog's template id, a "
-                                  "window's caption, or the active window (the default)"},
-      {"ui click ID [X Y] [alt|shift|ctrl...]", "clicks the control (at a point of it)"},
-      {"ui doubleclick ID [X Y]", "double-clicks the control"},
-      {"ui type ID TEXT", "clicks into the edit and types the text over its own"},
+                                  "window's caption, a panel as the panel commands name it, or the active window "
+                                  "(the default)"},
+      {"ui click CONTROL [X Y] [alt|shift|ctrl...]", "clicks the control (at a point of it)"},
+      {"ui doubleclick CONTROL [X Y]", "double-clicks the control"},
+      {"ui type CONTROL TEXT", "clicks into the edit and types the text over its own"},
       {"ui key [MODIFIER+]KEY", "presses Enter, Escape, Tab, Space, Backspace, Delete, an arrow, Home, End, "
                                 "PageUp, PageDown, a letter or digit (\"Shift+Tab\")"},
-      {"ui wheel ID NOTCHES", "turns the mouse wheel over the control, up for NOTCHES above 0"},
-      {"ui choose ID ROW", "picks a row of a list box or combo box"},
-      {"ui drag ID X1 Y1 X2 Y2", "drags inside the control"},
-      {"ui read ID", "prints the control's text and state"},
-      {"ui page ID", "prints the page an HTML view shows: file, title, text and links"},
-      {"ui link ID N", "follows link N (from 0) of the page an HTML view shows"},
-      {"ui expect ID TEXT", "stops the script unless the control shows the text"},
+      {"ui wheel CONTROL NOTCHES", "turns the mouse wheel over the control, up for NOTCHES above 0"},
+      {"ui choose CONTROL ROW", "picks a row of a list box or combo box"},
+      {"ui drag CONTROL X1 Y1 X2 Y2", "drags inside the control"},
+      {"ui read CONTROL", "prints the control's text and state"},
+      {"ui page CONTROL", "prints the page an HTML view shows: file, title, text and links"},
+      {"ui link CONTROL N", "follows link N (from 0) of the page an HTML view shows"},
+      {"ui expect CONTROL TEXT", "stops the script unless the control shows the text"},
       {"ui render FILE.png [SCALE]", "draws the window"},
       {"ui template FILE.dlg FILE.png [SCALE]", "draws a dialog template"},
       {"ui open FILE.dlg [modal]", "opens a dialog template on its own, to try it"},

@@ -1,4 +1,5 @@
 // kaleidon-gallery [--host FILE] [FOLDER]
+// kaleidon-gallery -h | --help
 // Runs every scenario FOLDER/examples/*.kal (FOLDER: the project folder, by default the working
 // folder) with kaleidon-host, in name order, and writes FOLDER/out/index.html, the gallery of what
 // the runs wrote into out/. Stops at the first scenario that fails. Exit status: 0 when every
@@ -31,7 +32,20 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: kaleidon-gallery [--host FILE] [FOLDER]\n"
-    "  runs FOLDER/examples/*.kal with kaleidon-host and writes FOLDER/out/index.html.\n";
+    "       kaleidon-gallery -h | --help\n";
+
+constexpr char kAbout[] =
+    "\n"
+    "Runs every scenario FOLDER/examples/*.kal with kaleidon-host, in name order, and writes\n"
+    "FOLDER/out/index.html, the gallery of what the runs wrote into FOLDER/out: each example's picture\n"
+    "and panel, captioned with its scenario's first comment, with links to its files. FOLDER is the\n"
+    "project folder, by default the working folder; each scenario runs from a folder that shows\n"
+    "FOLDER's files, so it names them as from FOLDER (examples/border.svg, out/border.png). Stops at\n"
+    "the first scenario that fails. Exit status: 0 when every scenario ran and the page was written,\n"
+    "1 otherwise, 2 for bad options.\n"
+    "\n"
+    "Options:\n"
+    "  --host FILE   the kaleidon-host to run (default: the one beside this program)\n";
 
 class Failure : public std::runtime_error {
  public:
@@ -41,6 +55,7 @@ class Failure : public std::runtime_error {
 struct Options {
   fs::path host;
   fs::path folder = ".";
+  bool help = false;
 };
 
 // Throws std::invalid_argument with the reason.
@@ -49,7 +64,9 @@ Options parseOptions(int argc, char** argv) {
   bool folderGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--host") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--host") {
       if (i + 1 >= argc) throw std::invalid_argument("--host needs a value");
       options.host = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -192,8 +209,12 @@ int main(int argc, char** argv) {
   try {
     options = parseOptions(argc, argv);
   } catch (const std::invalid_argument& e) {
-    std::cerr << "kaleidon-gallery: " << e.what() << "\n" << kUsage;
+    std::cerr << "kaleidon-gallery: " << e.what() << "\n" << kUsage << "Run kaleidon-gallery --help for more.\n";
     return 2;
+  }
+  if (options.help) {
+    std::cout << kUsage << kAbout;
+    return 0;
   }
   try {
     return run(options, argv[0]);

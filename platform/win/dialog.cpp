@@ -252,6 +252,17 @@ std::optional<DialogTemplate> parseDialogTemplate(std::string_view text, std::st
   return result;
 }
 
+std::string_view templateKind(Window control) {
+  const std::u16string name = className(control);
+  const uint32_t style = windowStyle(control);
+  for (const KindSpec& kind : kKinds) {
+    if (name != kind.className) continue;
+    const uint32_t mask = name == kButtonClass ? button::KindMask : name == kStaticClass ? static_control::KindMask : 0;
+    if ((style & mask) == (kind.style & mask)) return kind.word;
+  }
+  return {};
+}
+
 std::optional<DialogTemplate> loadDialogTemplate(Module module, int32_t id) {
   auto data = findResource(module, ResourceKind::DialogTemplate, id);
   if (!data) return std::nullopt;

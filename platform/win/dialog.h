@@ -49,6 +49,9 @@ struct DialogTemplate {
 
 // Null, with the line and the reason in error, for a text that is not a template.
 WIN_API std::optional<DialogTemplate> parseDialogTemplate(std::string_view text, std::string* error = nullptr);
+// The word a template gives the control's kind ("push", "autocheck", "edit", ...); empty for a
+// window of a class templates do not make.
+WIN_API std::string_view templateKind(Window control);
 // The template resource of a module, parsed.
 WIN_API std::optional<DialogTemplate> loadDialogTemplate(Module module, int32_t id);
 

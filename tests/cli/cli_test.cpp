@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,15 +38,16 @@ const fs::path kExamples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
 
 class HostRun : public kaleidon::testing::HostScriptTest {
  protected:
-  // kaleidon-host with these arguments alone, in the test's folder.
-  HostOutcome host(const std::string& arguments) const {
+  // kaleidon-host with these arguments alone, in the test's folder or in the folder `in` of it.
+  HostOutcome host(const std::string& arguments, const fs::path& in = "") const {
     static const fs::path program = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-host";
-    const std::string command = "cd " + ShellQuoted(dir().string()) + " && " + ShellQuoted(program.string()) + " " +
+    const fs::path folder = dir() / in;
+    const std::string command = "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(program.string()) + " " +
                                 arguments + " > output.txt 2> errors.txt";
     const int raw = std::system(command.c_str());
-    HostOutcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("output.txt"), read("errors.txt")};
-    fs::remove(dir() / "output.txt");
-    fs::remove(dir() / "errors.txt");
+    HostOutcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(folder / "output.txt"), read(folder / "errors.txt")};
+    fs::remove(folder / "output.txt");
+    fs::remove(folder / "errors.txt");
     return outcome;
   }
 
@@ -435,7 +438,9 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
   for (const char* part : {"\n  --plugin FILE ", "\n  --settings DIR ", "\n  --host-version N ", "\nDocuments:\n",
                            "\nTools:\n", "\nLive effects:\n", "\nPanels and the plug-in's dialogs:\n",
                            "\n  open FILE.svg|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
-                           "\n  panel render PANEL FILE.png [SCALE]\n"}) {
+                           "\n  panel render PANEL FILE.png [SCALE]\n", "\n  ui controls [WINDOW] ",
+                           "\n  ui click CONTROL ", "resources/dialogs/*.dlg", "(ui click 適用)",
+                           "\n  panel show PANEL "}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.output.find("\nOther:\n"), std::string::npos) << "a command without a group";
@@ -478,6 +483,104 @@ TEST_F(HostRun, AMissingFileNamesThePathTriedAndTheScenariosFolder) {
   EXPECT_EQ(host("examples/run.kal").status, 0);
   EXPECT_TRUE(fs::exists(dir() / "out.json"));
   EXPECT_NE(host("--help").output.find("File names in a scenario are taken from\nthe working folder"), std::string::npos);
+}
+
+// Run from a folder below the one its paths are written from (the bundled examples from examples/),
+// a scenario's files, its folder to write into and the scenario itself are found in the folder
+// above, which the message names.
+TEST_F(HostRun, APathMissingFromTheWorkingFolderNamesTheFolderAboveThatHasIt) {
+  fs::create_directories(dir() / "examples");
+  fs::create_directories(dir() / "out");
+  write("examples/shape.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>\n");
+  write("examples/run.kal", "open examples/shape.svg\nsave out/shape.json\n");
+  write("examples/write.kal", "new\nsave out/new.json\n");
+  const std::string tail = " (file names are taken from the working folder); from " + dir().string() + " it is ";
+  struct Case {
+    std::string arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"run.kal", "run.kal:1: examples/shape.svg: cannot open the file: there is no " +
+                      (dir() / "examples/examples/shape.svg").string() + tail +
+                      (dir() / "examples/shape.svg").string() + ": run from there\n"},
+      {"write.kal", "write.kal:2: out/new.json: the folder does not exist: there is no " +
+                        (dir() / "examples/out").string() + tail + (dir() / "out").string() + ": run from there\n"},
+      {"examples/run.kal", "examples/run.kal: cannot open the script; from " + dir().string() + " it is " +
+                               (dir() / "examples/run.kal").string() + ": run from there\n"},
+  };
+  for (const Case& c : cases) {
+    const HostOutcome missed = host(c.arguments, "examples");
+    EXPECT_EQ(missed.status, 1) << c.arguments;
+    EXPECT_EQ(missed.errors, c.errors);
+  }
+  EXPECT_EQ(host("examples/run.kal").status, 0);
+  EXPECT_TRUE(fs::exists(dir() / "out/shape.json"));
+}
+
+// The words of each control line of a dialog template: KIND ID ...
+std::vector<std::pair<std::string, std::string>> templateControls(const fs::path& file) {
+  std::vector<std::pair<std::string, std::string>> controls;
+  const std::string text = ReadText(file);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::istringstream line(text.substr(start, end - start));
+    std::string kind, id;
+    line >> kind >> id;
+    if (!kind.empty() && kind[0] != '#' && kind != "dialog" && kind != "style" && kind != "font")
+      controls.emplace_back(kind, id);
+  }
+  return controls;
+}
+
+// A scenario writer finds a panel's controls with "ui controls" (each with its template's id and
+// kind), names a control by its text where no other shows it, and is answered with the controls
+// where a name gives none; "panel show" opens a panel that is not open yet as its menu item does.
+TEST_F(HostRun, ScenarioWritersListAWindowsControlsAndNameThemByText) {
+  const HostOutcome listed = run("new\n"
+                                 "panel show 'KALEIDON6: Live ボーダー'\n"
+                                 "panel show 'Live ボーダー'\n"
+                                 "panel expect 'Live ボーダー' shown\n"
+                                 "ui controls 'KALEIDON6: Live ボーダー'\n"
+                                 "ui target 'Live ボーダー'\n"
+                                 "ui read 適用\n"
+                                 "ui click ライブアップデート\n"
+                                 "ui read 1418\n"
+                                 "panel show ヘルプ\n"
+                                 "panel expect 'KALEIDON6: ヘルプ' shown\n"
+                                 "panel show 'Live サークル'\n"
+                                 "panel expect 'KALEIDON6: Live サークル' shown\n");
+  ASSERT_EQ(listed.status, 0) << listed.errors;
+  for (const auto& [kind, id] : templateControls(fs::path(KALEIDON_SOURCE_DIR) / "resources/dialogs/663_border.dlg"))
+    EXPECT_NE(listed.output.find(id + " " + kind + " "), std::string::npos) << id << " " << kind;
+  for (const char* line : {"-1 label \"階調カーブ(%):\" enabled\n", "1421 push \"適用\" disabled\n",
+                           "1582 edit \"3\" disabled\n", "1573 edit \"0.000\" enabled\n", "1421: \"適用\" disabled\n",
+                           "1418: \"ライブアップデート\" focus\n"})
+    EXPECT_NE(listed.output.find(line), std::string::npos) << line << "\n" << listed.output;
+
+  const std::string panel = "new\nmenu 'Live ボーダー'\nui target 'Live ボーダー'\n";
+  const std::string controls = "; its controls:\n  1571 autoradio \"外側\" enabled\n  1572 autoradio \"内側\" enabled\n";
+  struct Case {
+    std::string script;
+    std::string errors;  // the start of the error line
+  };
+  const Case cases[] = {
+      {panel + "ui click 9999\n", "script.kal:4: window \"KALEIDON6: Live ボーダー\" has no control 9999" + controls},
+      {panel + "ui click 適用する\n",
+       "script.kal:4: window \"KALEIDON6: Live ボーダー\" has no control \"適用する\"" + controls},
+      {panel + "ui read ''\n", "script.kal:4: 15 controls of window \"KALEIDON6: Live ボーダー\" show \"\" (1574, 1575, "},
+      {panel + "ui click 適用\n", "script.kal:4: control \"適用\" is hidden or disabled\n"},
+      {"new\nui controls nowhere\n", "script.kal:2: no window \"nowhere\" is open\n"},
+      {"new\npanel show nothing\n",
+       "script.kal:2: no panel \"nothing\" (known: none; menu items that may open one: \"選択Liveオブジェクトの編集\", "
+       "\"Live 3Dパス\""},
+      {"new\npanel show 'Other: Live ボーダー'\n",
+       "script.kal:2: the menu item \"Live ボーダー\" showed no panel \"Other: Live ボーダー\"\n"},
+  };
+  for (const Case& c : cases) {
+    const HostOutcome result = run(c.script);
+    EXPECT_EQ(result.status, 1) << c.script;
+    EXPECT_EQ(result.errors.rfind(c.errors, 0), 0u) << "expected: " << c.errors << "\ngot: " << result.errors;
+  }
 }
 
 // save FILE.png draws one pixel per point unless a width, a height or a scale is given.
@@ -636,7 +739,7 @@ TEST_F(HostRun, AFailedQueuedStepFailsTheRunAtItsLine) {
                                  "effects apply \"遠近法ワープ...\"\nsave never.json\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors.rfind("script.kal:3: ui click (queued): window \"", 0), 0u) << result.errors;
-  EXPECT_NE(result.errors.find("\" has no control 4242\n"), std::string::npos) << result.errors;
+  EXPECT_NE(result.errors.find("\" has no control 4242; its controls:\n  "), std::string::npos) << result.errors;
   EXPECT_FALSE(fs::exists(dir() / "never.json"));
 }
 

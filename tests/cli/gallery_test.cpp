@@ -1,6 +1,7 @@
 // kaleidon-gallery as the main job runs it: every bundled example on the page with what its run
 // wrote, and small projects of its own for captions, file names, runs that write little or fail.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -181,6 +182,23 @@ TEST_F(Gallery, WithoutAnExampleThePageSaysSo) {
 
 // A failing scenario, a missing folder or a bad option stops the job with a clear message, a
 // non-zero exit and the earlier page left as it was.
+// --help (or -h) prints the usage and what the program does, and runs nothing.
+TEST_F(Gallery, HelpPrintsTheUsage) {
+  static const fs::path program = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-gallery";
+  for (const char* option : {"--help", "-h"}) {
+    const std::string command = "cd " + ShellQuoted(dir().string()) + " && " + ShellQuoted(program.string()) + " " +
+                                option + " > help.txt 2> errors.txt";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << option;
+    const std::string help = read("help.txt");
+    EXPECT_EQ(help.rfind("usage: kaleidon-gallery [--host FILE] [FOLDER]\n", 0), 0u) << help;
+    EXPECT_NE(help.find("\nRuns every scenario FOLDER/examples/*.kal with kaleidon-host"), std::string::npos) << help;
+    EXPECT_NE(help.find("\n  --host FILE "), std::string::npos) << help;
+    EXPECT_EQ(read("errors.txt"), "") << option;
+  }
+  EXPECT_FALSE(fs::exists(dir() / "out"));
+}
+
 TEST_F(Gallery, FailuresStopWithAMessageAndKeepTheEarlierPage) {
   fs::create_directories(project() / "out");
   WriteText(project() / "out" / "index.html", "earlier");

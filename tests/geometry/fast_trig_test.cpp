@@ -83,7 +83,7 @@ KALEIDON_PACK_INLINE void PackForms(const P& x, P forms[kForms]) {
   forms[3] = Acos(x);
   forms[4] = kaleidon::Sqrt(x);
 }
-[[gnu::target("avx2"), gnu::flatten]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
+[[KALEIDON_WIDE_PACK_CODE]] void WidePackForms(const WidePack& x, WidePack forms[kForms]) {
   PackForms(x, forms);
 }
 [[KALEIDON_FULL_PACK_CODE]] void FullPackForms(

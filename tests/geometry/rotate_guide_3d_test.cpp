@@ -187,7 +187,7 @@ TEST_F(RotateGuideTest, APixelSpanBoundsThePixelsOfItsPoints) {
         for (size_t i = from; i < std::size(offsets); ++i) {
           const sdk::RealPoint artwork{artboard.left + offsets[i], artboard.top - offsets[std::size(offsets) - 1 - i]};
           sdk::IntPoint pixel;
-          __m128d at;
+          ViewPosition at;
           if (!toView(artwork, pixel, at)) continue;
           span.Add(at);
           expected = {std::min(expected.left, pixel.h), std::min(expected.top, pixel.v),
