@@ -70,7 +70,8 @@ MakeOutcome WrapSelection() {
     switch (ArtTypeOf(art)) {
       case sdk::kArtGroup:
       case sdk::kArtCompoundPath: {
-        if (IsLayerGroup(art) || !sArt->validArt(art, false)) continue;
+        // One that is only partly selected stays; its selected art comes after it.
+        if (IsLayerGroup(art) || !sArt->validArt(art, false) || !IsFullySelected(art)) continue;
         // Its descendants follow it in the list and go with it.
         const sdk::ErrorCode counted = CountArtInGroup(Path3D(), art, i);
         if (counted == kForeignLiveObjectInside) ShowForeignLiveObjectWarning();

@@ -67,8 +67,10 @@ sdk::ErrorCode CountInto(const PGFilter& filter, sdk::ArtHandle container, int32
 enum class Entry { kSkip, kWrap, kForeignLiveObject };
 
 // Whether the group or compound path at `index` is wrapped; its descendants follow it in the list,
-// so `index` moves past them when it is.
+// so `index` moves past them when it is. One that is only partly selected is not: its selected art
+// comes after it as entries of their own.
 sdk::ErrorCode ClassifyContainer(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry) {
+  if (!IsFullySelected(art)) return sdk::kNoError;
   int32_t reached = index;
   const sdk::ErrorCode result = CountInto(filter, art, reached);
   if (result == kForeignLiveObjectInside) {

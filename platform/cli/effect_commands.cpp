@@ -50,12 +50,14 @@ sdk::LiveEffectHandle effectOfMenu(Session& session, const std::string& title) {
   throw CommandError("the effect menu has no item \"" + title + "\" (known: " + joinedNames(titles, true) + ")");
 }
 
-// The topmost selected objects: those whose container is not selected.
+// The topmost selected objects: those selected whole whose container is not (a partly selected
+// container is none, its selected contents may be).
 std::vector<sdk::ArtHandle> topmostSelected(doc::Document& document) {
   const std::vector<sdk::ArtHandle> selected = document.selectedArt();
   std::vector<sdk::ArtHandle> topmost;
   for (std::size_t i = 1; i < selected.size(); ++i) {
     const sdk::ArtHandle parent = document.parent(selected[i]);
+    if (!(document.attributes(selected[i]) & doc::kArtSelected)) continue;
     if (document.isLayerGroup(parent) || !(document.attributes(parent) & doc::kArtSelected))
       topmost.push_back(selected[i]);
   }
