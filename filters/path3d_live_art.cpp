@@ -104,6 +104,8 @@ MakeOutcome WrapSelection() {
   sdk::ArtHandle editGroup = nullptr;
   sdk::check(sPluginGroup->getEditArt(live, &editGroup));
   sdk::check(sArt->reorderArt(wrapper, sdk::kPlaceInsideOnBottom, editGroup));
+  // The wrapper holds selected art only: the live object is selected, as it was.
+  sdk::check(sArt->setArtUserAttributes(live, sdk::kArtSelected, sdk::kArtFullySelected));
   return MakeOutcome::kMade;
 }
 

@@ -215,10 +215,15 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
       sdk::check(WriteLiveArtData(liveObject, record));
       if (filter.madeLiveObject != nullptr) sdk::check(filter.madeLiveObject(liveObject));
     }
+    uint32_t selected = 0;
+    sdk::check(sArt->getArtUserAttributes(source, sdk::kArtFullySelected, &selected));
     if (filter.locksSource) SetAndClearLocked(source);
     sdk::ArtHandle editGroup = nullptr;
     sdk::check(sPluginGroup->getEditArt(liveObject, &editGroup));
     sdk::check(sArt->reorderArt(source, sdk::kPlaceInsideOnBottom, editGroup));
+    // The live object stands where the selected art stood and is selected as it was, so that the
+    // panel's live update, Release and Expand reach it at once.
+    if (selected != 0) sdk::check(sArt->setArtUserAttributes(liveObject, sdk::kArtSelected, sdk::kArtFullySelected));
     return sdk::kNoError;
   });
 }

@@ -88,7 +88,8 @@ void ShowForeignLiveObjectWarning();
 // compound path only partly selected is not wrapped whole: its selected art is, entry by entry.
 sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter);
 // Moves `source` into the edit group of `liveObject`; a null `liveObject` is made first above the
-// source, with the filter's current parameters copied into `record` and stored on it.
+// source, with the filter's current parameters copied into `record` and stored on it. The live
+// object is selected when the source was.
 sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, ParamsHeader& record,
                            sdk::ArtHandle source);
 enum class LiveArtEnd { kRelease = 0, kExpand = 1 };
