@@ -121,4 +121,17 @@ TEST_F(StackedEffectsInHost, AMemberThatChangesMakesItsGroupsResultAgain) {
   }
 }
 
+// Blending a warp with a wave is refused by the host itself, before the plug-in is asked: the
+// message says so; the document keeps no blend.
+TEST_F(StackedEffectsInHost, AHostsRefusalToBlendSaysItIsTheHosts) {
+  const HostOutcome outcome = run("open art.svg\n" + apply("inner", kWarp) + apply("other", kWave) +
+                                  "effects interpolate inner other 0.5 blend\n");
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.errors.find("effects interpolate: the host refuses: their first effects differ (KALEIDON5_Warp, "
+                                "KALEIDON5_Wave)"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(outcome.errors.find("plug-in"), std::string::npos) << outcome.errors;
+}
+
 }  // namespace stacked_effects_host
