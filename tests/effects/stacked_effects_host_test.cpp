@@ -2,7 +2,8 @@
 // shows its members as they are shown, a member's own effect included, in PNG, SVG and JSON, as the
 // same group shows the member's expanded look; a member that changes makes the group's result
 // again; expand appearance of the group keeps what was shown; a saved file opens to the same file;
-// and no live result is ever selected.
+// no live result is ever selected; and a blend the host refuses says it is the host's. (A member's
+// dialog and drag inside such a group: stacked_effect_edit_test.cpp.)
 #include <string>
 #include <vector>
 

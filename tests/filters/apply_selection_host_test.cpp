@@ -11,6 +11,7 @@
 namespace apply_selection_host {
 
 using kaleidon::testing::DataOf;
+using kaleidon::testing::HasAttribute;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::TopArt;
@@ -30,13 +31,6 @@ std::string Sources() {
     svg += "  <rect id=\"s" + std::to_string(i) + "\" x=\"" + std::to_string(10 + 50 * i) +
            "\" y=\"10\" width=\"30\" height=\"30\" fill=\"#808080\" stroke=\"#000000\"/>\n";
   return svg + "</svg>\n";
-}
-
-bool Selected(const json& art) {
-  if (!art.contains("attributes")) return false;
-  for (const json& word : art["attributes"])
-    if (word == "selected") return true;
-  return false;
 }
 
 class ApplySelectionInHost : public kaleidon::testing::FilterHostTest {
@@ -67,7 +61,7 @@ TEST_F(ApplySelectionInHost, TheNewLiveObjectIsSelectedSoReleaseAndExpandReachIt
     for (const json& art : TopArt(applied)) {
       if (art["type"] != "plugin") continue;
       ++liveObjects;
-      EXPECT_TRUE(Selected(art));
+      EXPECT_TRUE(HasAttribute(art, "selected"));
     }
     EXPECT_EQ(liveObjects, 1u);
     for (const char* after : {"released", "expanded"}) {

@@ -13,10 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/art_host.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace partly_selected_host {
 
+using kaleidon::testing::AllNamed;
+using kaleidon::testing::HasAttribute;
+using kaleidon::testing::WithAttributes;
 using nlohmann::json;
 
 // g0 {p, q} above g {a, b, a2}: g0's centre is (50, -20), g's (80, -120) in the document.
@@ -63,12 +66,6 @@ constexpr Tool kTools[] = {
 };
 
 std::string Name(const json& art) { return art.value("name", ""); }
-bool Has(const json& art, const char* attribute) {
-  if (!art.contains("attributes")) return false;
-  for (const json& word : art["attributes"])
-    if (word == attribute) return true;
-  return false;
-}
 const json& Children(const json& art) {
   static const json none = json::array();
   return art.contains("children") ? art["children"] : none;
@@ -85,33 +82,11 @@ const json& Layer(const json& document, const std::string& name) {
     if (layer["name"] == name) return layer["art"];
   throw std::runtime_error("no layer " + name);
 }
-std::vector<json> AllNamed(const json& document, const std::string& name) {
-  std::vector<json> found;
-  for (const json& layer : document["layers"])
-    Walk(layer["art"], [&](const json& art, const json&) {
-      if (Name(art) == name) found.push_back(art);
-    });
-  return found;
-}
 // The names of the art's children, top first.
 std::vector<std::string> Names(const json& art) {
   std::vector<std::string> names;
   for (const json& child : Children(art)) names.push_back(Name(child));
   return names;
-}
-
-// The document JSON `saved` with the art of `names` locked.
-json Locked(json saved, const std::vector<std::string>& names) {
-  std::vector<json*> pending{&saved["layers"]};
-  while (!pending.empty()) {
-    json& value = *pending.back();
-    pending.pop_back();
-    if (value.is_object() && std::find(names.begin(), names.end(), value.value("name", "")) != names.end())
-      value["attributes"] = json::array({"locked"});
-    if (value.is_structured())
-      for (json& item : value) pending.push_back(&item);
-  }
-  return saved;
 }
 
 // The point a path was scaled about, from two of its anchors apart on each axis before and after;
@@ -145,8 +120,8 @@ class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
     write("layers.svg", kLayers);
     // b locked: its groups cannot be selected whole.
     runOpened("save tone0.json\nopen trace.svg\nsave trace0.json\n");
-    write("tone.json", Locked(json::parse(read("tone0.json")), {"b"}).dump());
-    write("trace.json", Locked(json::parse(read("trace0.json")), {"b"}).dump());
+    write("tone.json", WithAttributes(json::parse(read("tone0.json")), {"b"}, {"locked"}).dump());
+    write("trace.json", WithAttributes(json::parse(read("trace0.json")), {"b"}, {"locked"}).dump());
   }
 };
 
@@ -214,7 +189,7 @@ std::size_t CheckCopies(const json& layer, const std::vector<std::string>& gathe
       EXPECT_EQ(Name(parent), "g2");
     }
     if (Name(art) == "b") {
-      EXPECT_TRUE(Has(art, "locked"));
+      EXPECT_TRUE(HasAttribute(art, "locked"));
       EXPECT_EQ(art["segments"], lockedBefore["segments"]);
     }
   });
@@ -272,10 +247,10 @@ TEST_F(PartlySelectedInHost, AFileOpensWithNothingSelectedInLockedOrHiddenGroups
   const json opened = document("opened.json"), bent = document("bent.json");
   for (const char* name : {"a", "b", "e"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(Has(AllNamed(opened, name).at(0), "selected"));
+    EXPECT_FALSE(HasAttribute(AllNamed(opened, name).at(0), "selected"));
     EXPECT_EQ(AllNamed(bent, name).at(0)["segments"], AllNamed(opened, name).at(0)["segments"]);
   }
-  EXPECT_TRUE(Has(AllNamed(opened, "x").at(0), "selected"));
+  EXPECT_TRUE(HasAttribute(AllNamed(opened, "x").at(0), "selected"));
   EXPECT_NE(AllNamed(bent, "x").at(0)["segments"], AllNamed(opened, "x").at(0)["segments"]);
 }
 

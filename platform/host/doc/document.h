@@ -178,6 +178,7 @@ class Document {
   std::vector<ArtHandle> findArtByName(std::string_view name) const;
 
   // ---- Attributes
+  // The art's own bits: kArtSelected is art selected whole (see partlySelected for the rest).
   uint32_t attributes(ArtHandle art) const;
   // Sets the bits of `mask` to those of `values`. Selecting art selects it with what is selectable
   // inside it: never art that is locked or hidden, lies in a locked or hidden group or layer, or is
