@@ -46,6 +46,12 @@ bool IsLayerGroup(sdk::ArtHandle art) {
   return layerGroup;
 }
 
+bool IsFullySelected(sdk::ArtHandle art) {
+  uint32_t attributes = 0;
+  sdk::check(sArt->getArtUserAttributes(art, sdk::kArtFullySelected, &attributes));
+  return (attributes & sdk::kArtFullySelected) != 0;
+}
+
 bool IsClippingPath(sdk::ArtHandle path) {
   sdk::PathStyle style;
   sdk::check(sPathStyle->getPathStyle(path, &style));

@@ -18,6 +18,8 @@ sdk::ArtHandle NextSiblingOf(sdk::ArtHandle art);
 sdk::PluginGroupHandle PluginGroupOf(sdk::ArtHandle art);
 bool IsPluginArtOf(sdk::ArtHandle art, sdk::PluginGroupHandle group);
 bool IsLayerGroup(sdk::ArtHandle art);
+// Whether the art is selected whole; a container of which only some art is selected is not.
+bool IsFullySelected(sdk::ArtHandle art);
 // A path whose style makes it the clipping path of its clip group.
 bool IsClippingPath(sdk::ArtHandle path);
 // Sets the art's locked attribute and clears it again, so that the art ends unlocked.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/alerts.h"
 #include "core/app_context.h"
 #include "core/art_access.h"
 #include "core/host_string.h"
@@ -157,6 +158,9 @@ sdk::ErrorCode EffectCtrlr::EditParameters(sdk::LiveEffectEditMessage& message) 
   } catch (const sdk::HostError& error) {
     return error.code();
   }
+  // The step is this effect's, though the results of the art with effects that holds its art were
+  // made again after its own, each labelling the step with its effect.
+  SetUndoText(row().effectTitle, true);
   return sdk::kNoError;
 }
 

@@ -70,7 +70,8 @@ MakeOutcome WrapSelection() {
     switch (ArtTypeOf(art)) {
       case sdk::kArtGroup:
       case sdk::kArtCompoundPath: {
-        if (IsLayerGroup(art) || !sArt->validArt(art, false)) continue;
+        // One that is only partly selected stays; its selected art comes after it.
+        if (IsLayerGroup(art) || !sArt->validArt(art, false) || !IsFullySelected(art)) continue;
         // Its descendants follow it in the list and go with it.
         const sdk::ErrorCode counted = CountArtInGroup(Path3D(), art, i);
         if (counted == kForeignLiveObjectInside) ShowForeignLiveObjectWarning();
@@ -103,6 +104,8 @@ MakeOutcome WrapSelection() {
   sdk::ArtHandle editGroup = nullptr;
   sdk::check(sPluginGroup->getEditArt(live, &editGroup));
   sdk::check(sArt->reorderArt(wrapper, sdk::kPlaceInsideOnBottom, editGroup));
+  // The wrapper holds selected art only: the live object is selected, as it was.
+  sdk::check(sArt->setArtUserAttributes(live, sdk::kArtSelected, sdk::kArtFullySelected));
   return MakeOutcome::kMade;
 }
 

@@ -18,10 +18,11 @@ struct _3DTFilterParams;
 // _3DTransSyncSelection(kPrepareRotateTool); null when none was.
 extern sdk::ArtHandle rotateTargetArt;
 
-// Wraps the eligible selected art (groups, compound paths, paths that do not clip, text frames;
-// from entry 1 of the selected-art list, layer groups at its head choosing where the wrapper goes)
-// into one wrapper group inside one new live object of the 3D path group, with the current 3D
-// record stored on it. A live object of another filter shows the foreign-live-object warning;
+// Wraps the eligible selected art (fully selected groups and compound paths, paths that do not
+// clip, text frames; from entry 1 of the selected-art list, layer groups at its head choosing where
+// the wrapper goes) into one wrapper group inside one new live object of the 3D path group, with
+// the current 3D record stored on it; the live object is selected, as the art it holds was. A
+// live object of another filter shows the foreign-live-object warning;
 // then, and on any failure or with nothing to wrap, every change of the current host transaction
 // is taken back. Always 0.
 sdk::ErrorCode _3DTransMakeLiveArtFromSelection();

@@ -67,8 +67,10 @@ sdk::ErrorCode CountInto(const PGFilter& filter, sdk::ArtHandle container, int32
 enum class Entry { kSkip, kWrap, kForeignLiveObject };
 
 // Whether the group or compound path at `index` is wrapped; its descendants follow it in the list,
-// so `index` moves past them when it is.
+// so `index` moves past them when it is. One that is only partly selected is not: its selected art
+// comes after it as entries of their own.
 sdk::ErrorCode ClassifyContainer(const PGFilter& filter, sdk::ArtHandle art, int32_t& index, Entry& entry) {
+  if (!IsFullySelected(art)) return sdk::kNoError;
   int32_t reached = index;
   const sdk::ErrorCode result = CountInto(filter, art, reached);
   if (result == kForeignLiveObjectInside) {
@@ -213,10 +215,15 @@ sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, P
       sdk::check(WriteLiveArtData(liveObject, record));
       if (filter.madeLiveObject != nullptr) sdk::check(filter.madeLiveObject(liveObject));
     }
+    uint32_t selected = 0;
+    sdk::check(sArt->getArtUserAttributes(source, sdk::kArtFullySelected, &selected));
     if (filter.locksSource) SetAndClearLocked(source);
     sdk::ArtHandle editGroup = nullptr;
     sdk::check(sPluginGroup->getEditArt(liveObject, &editGroup));
     sdk::check(sArt->reorderArt(source, sdk::kPlaceInsideOnBottom, editGroup));
+    // The live object stands where the selected art stood and is selected as it was, so that the
+    // panel's live update, Release and Expand reach it at once.
+    if (selected != 0) sdk::check(sArt->setArtUserAttributes(liveObject, sdk::kArtSelected, sdk::kArtFullySelected));
     return sdk::kNoError;
   });
 }

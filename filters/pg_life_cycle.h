@@ -84,10 +84,12 @@ sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container,
 // part of a new one. Throws sdk::HostError.
 void ShowForeignLiveObjectWarning();
 // Wraps the selected art (from entry 1 of the selected-art list) into new live objects of the
-// filter; a live object of another filter in the selection stops it with a warning.
+// filter; a live object of another filter in the selection stops it with a warning. A group or
+// compound path only partly selected is not wrapped whole: its selected art is, entry by entry.
 sdk::ErrorCode MakeLiveArtFromSelection(const PGFilter& filter);
 // Moves `source` into the edit group of `liveObject`; a null `liveObject` is made first above the
-// source, with the filter's current parameters copied into `record` and stored on it.
+// source, with the filter's current parameters copied into `record` and stored on it. The live
+// object is selected when the source was.
 sdk::ErrorCode MakeLiveArt(const PGFilter& filter, sdk::ArtHandle& liveObject, ParamsHeader& record,
                            sdk::ArtHandle source);
 enum class LiveArtEnd { kRelease = 0, kExpand = 1 };

@@ -139,7 +139,7 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
       if (perGroup && IsContainerType(type)) {
         // Only a fully selected group is one unit; a partly selected one lists its selected
         // paths as entries of their own.
-        if (!IsSelectedArt(art) || !TargetCentre(i, art, centre)) continue;
+        if (!IsFullySelected(art) || !TargetCentre(i, art, centre)) continue;
         error = MoveAllPaths(art, centre, source, moved);
         // Its descendants follow it in the list; they are not moved twice.
         while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) {
@@ -164,32 +164,30 @@ sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message) {
     return sdk::kNoError;
   }
   const BrushSettings s = BrushSettingsOf(*record);
-  return BrushMouseUp(message, kBroomTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool madeGroup) {
+  return BrushMouseUp(message, kBroomTraits, s, [&](int32_t entry, sdk::ArtHandle copy) {
     SetBrushSample(s.mode, entry);
-    return BroomToolApplyToArt(copy, copy, nullptr, madeGroup);
+    return BroomToolApplyToArt(copy, nullptr);
   });
 }
 
-sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, const RealPoint* reference,
-                                   bool madeGroup) {
+sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle art, const RealPoint* reference) {
   const BroomToolParams* record = Record();
   if (record == nullptr) return sdk::kNoError;
   const bool perGroup = record->perGroup != 0;
-  const bool topLevel = (art == target && !madeGroup) || (madeGroup && ParentOf(art) == target);
   const int16_t type = ArtTypeOf(art);
   if (IsContainerType(type) || type == sdk::kArtPlugin) {
+    // As the drag moves them: the outermost fully selected container is one unit, moved by its
+    // centre; a partly selected one (a group gathering the targets too) is none, its selected
+    // paths move on their own.
     RealPoint own;
     const RealPoint* passed = nullptr;
-    if (perGroup) passed = topLevel ? (BoundsCentre(art, own) ? &own : nullptr) : reference;
-    return ForEachChild(art, [&](sdk::ArtHandle child) {
-      return BroomToolApplyToArt(target, child, passed, madeGroup);
-    });
+    if (perGroup) passed = reference != nullptr ? reference : IsFullySelected(art) && BoundsCentre(art, own) ? &own : nullptr;
+    return ForEachChild(art, [&](sdk::ArtHandle child) { return BroomToolApplyToArt(child, passed); });
   }
   if (type != sdk::kArtPath || !IsSelectedArt(art)) return sdk::kNoError;
   BrushPathCopy source;
   bool changed = false;
-  // A path below a top-level group moves with the group's centre.
-  if (perGroup && !topLevel && reference != nullptr) return BroomDeformPath(art, *reference, source, changed);
+  if (reference != nullptr) return BroomDeformPath(art, *reference, source, changed);
   RealPoint centre;
   if (!BoundsCentre(art, centre)) return sdk::kNoError;
   return BroomDeformPath(art, centre, source, changed);

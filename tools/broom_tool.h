@@ -25,9 +25,8 @@ sdk::ErrorCode BroomToolMouseUp(sdk::ToolMessage& message);
 // area, or a path of fewer than two segments, leaves it. `changed` tells whether it moved; the
 // path is read into `source`.
 sdk::ErrorCode BroomDeformPath(sdk::ArtHandle path, RealPoint reference, BrushPathCopy& source, bool& changed);
-// Deforms a trace copy: `target` the copy, `reference` the one its parent passed (or null),
-// `madeGroup` whether the copy is of a group gathering the top-level targets.
-sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle target, sdk::ArtHandle art, const RealPoint* reference,
-                                   bool madeGroup);
+// Deforms a trace copy, or `art` inside one, as the drag deformed the targets: `reference` the
+// centre of the unit its container moves as (or null).
+sdk::ErrorCode BroomToolApplyToArt(sdk::ArtHandle art, const RealPoint* reference);
 
 }  // namespace kaleidon

@@ -175,7 +175,7 @@ sdk::ErrorCode WriteBrushPath(sdk::ArtHandle path, const BrushPathCopy& source, 
   if (count != source.count)
     if (const sdk::ErrorCode error = sPath->setPathSegmentCount(path, count)) return error;
   if (const sdk::ErrorCode error = sPath->setPathSegments(path, 0, count, buffer)) return error;
-  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtSelected);
+  return sArt->setArtUserAttributes(path, sdk::kArtSelected, sdk::kArtFullySelected);
 }
 
 bool SameSegments(const PathSegment* a, int32_t n, const PathSegment* b, int32_t m) {
@@ -388,7 +388,7 @@ sdk::ErrorCode MakeBrushSteps(int16_t traceMode, int32_t steps, const BrushSampl
 }
 
 sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
-                            const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& apply) {
+                            const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& apply) {
   ToolDragState& drag = gGlobals->dragState;
   const bool resized = drag.resizeFeedback != 0;
   if (resized)
@@ -425,7 +425,6 @@ sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTrai
       }
       if (result == sdk::kNoError) {
         drag.scaleAccumulator = drag.angleAccumulator = 0;
-        const bool madeGroup = TraceGathersTargets(drag.selectedArt, drag.selectedArtCount);
         TraceCopies plan;
         plan.first = followDrag ? 0 : 1;
         plan.roundTrip = !followDrag && IsRoundTrip(settings.traceMode);
@@ -436,7 +435,7 @@ sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTrai
         if (sweep) run.keep = [](int32_t entry) { return gBrushTrace.entries[entry].reached != 0; };
         result = MakeTraceCopies(
             drag.selectedArt, drag.selectedArtCount, plan,
-            [&](int32_t entry, sdk::ArtHandle copy) { return apply(entry, copy, madeGroup); }, &run);
+            [&](int32_t entry, sdk::ArtHandle copy, bool) { return apply(entry, copy); }, &run);
       }
     }
   }

@@ -134,9 +134,9 @@ void SetBrushSample(int16_t mode, int32_t entry);
 // The release: the circle removed, the click and cancel tests, the copies when the tool's
 // conditions hold and the question is answered yes, then the notification and the buffers freed.
 // `steps` fills the step entries (craft and broom: by mode; rough: amounts) and `apply` deforms a
-// copy at an entry, told whether the copies are made of a new group.
+// copy at an entry.
 sdk::ErrorCode BrushMouseUp(const sdk::ToolMessage& message, const BrushToolTraits& traits, const BrushSettings& settings,
-                            const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& apply);
+                            const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& apply);
 
 // The trace entries of the drag (the brush tools' "g buffer for trace").
 struct BrushSample {

@@ -80,7 +80,7 @@ sdk::ErrorCode CraftToolMouseUp(sdk::ToolMessage& message) {
     return sdk::kNoError;
   }
   const BrushSettings s = BrushSettingsOf(*record);
-  return BrushMouseUp(message, kCraftTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+  return BrushMouseUp(message, kCraftTraits, s, [&](int32_t entry, sdk::ArtHandle copy) {
     SetBrushSample(s.mode, entry);
     return CraftToolApplyToArt(copy);
   });

@@ -73,17 +73,19 @@ RealPoint CentreFromCorner(RealPoint corner, RealPoint size) {
 }
 
 // The tone lens over the drag's targets: paths about their own centres, or with "グループ単位"
-// about the centre of the top-level group they stand in. `deformed` tells whether a path was met.
+// about the centre of the top-level group they stand in. Top level is art standing in a layer,
+// whichever of the selection's layers (the list holds a partly selected group before its selected
+// members, so a member follows its own top-level group). `deformed` tells whether a path was met.
 sdk::ErrorCode ToneWalk(const LensToolParams& record, bool& deformed) {
   const ToolDragState& drag = gGlobals->dragState;
-  const sdk::ArtHandle container = drag.selectedArt[0];
   const RealPoint size = ClampLensSize(record.areaSize);
   bool haveGroupCentre = false;
   RealPoint groupCentre;
   for (int32_t i = 0; i < drag.selectedArtCount; ++i) {
     const sdk::ArtHandle art = drag.selectedArt[i];
     const int16_t type = ArtTypeOf(art);
-    const bool topLevel = ParentOf(art) == container;
+    const sdk::ArtHandle parent = ParentOf(art);
+    const bool topLevel = parent != nullptr && IsLayerGroup(parent);
     if (record.perGroup != 0 && HoldsArt(type) && topLevel) {
       haveGroupCentre = BoundsCentre(art, groupCentre);
     } else if (type == sdk::kArtPath) {
@@ -166,12 +168,12 @@ sdk::ErrorCode MakeLensCopies(LensToolParams& record, bool ownLayers) {
   if (drag.selectedArt == nullptr || drag.selectedArtCount < 2) return sdk::kNoError;
   const int16_t mode = std::clamp<int16_t>(record.traceMode, 0, kTraceModeCount - 1);
   if (const sdk::ErrorCode error = MakeLensEntries(record, mode)) return error;
-  const bool several = TraceGathersTargets(drag.selectedArt, drag.selectedArtCount);
   const LensToolParams saved = record;
   const RealPoint savedCorner = drag.currentPoint, savedCentre = drag.toolCentre;
   const TraceCopies plan{1, IsRoundTrip(mode), false, ownLayers};
   const sdk::ErrorCode result = MakeTraceCopies(
-      drag.selectedArt, drag.selectedArtCount, plan, [&](int32_t entry, sdk::ArtHandle copy) -> sdk::ErrorCode {
+      drag.selectedArt, drag.selectedArtCount, plan,
+      [&](int32_t entry, sdk::ArtHandle copy, bool several) -> sdk::ErrorCode {
         if (static_cast<std::size_t>(entry) >= gEntryValues.size()) return sdk::kNoError;
         if (mode == kTraceFollowDrag) {
           drag.currentPoint = gTrace.entries[entry];
@@ -363,7 +365,7 @@ sdk::ErrorCode LensToolMouseDrag(sdk::ToolMessage& message) {
       if (ArtTypeOf(art) != sdk::kArtPath) continue;
       // A path out of the lens's reach is selected whole, as a deformed one is.
       result = measured && LensPassesBy(drag, setup, gTargetExtents[static_cast<std::size_t>(i)])
-                   ? sArt->setArtUserAttributes(art, sdk::kArtSelected, sdk::kArtSelected)
+                   ? sArt->setArtUserAttributes(art, sdk::kArtSelected, sdk::kArtFullySelected)
                    : LensDeformPath(drag, art, amounts);
       deformed = true;
     }

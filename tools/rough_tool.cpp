@@ -140,7 +140,7 @@ sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message) {
   ToolDragState& drag = gGlobals->dragState;
   const double amount = drag.roughAmount;
   const bool continueSequence = record->changeRandomSequence != 0;
-  const sdk::ErrorCode result = BrushMouseUp(message, kRoughTraits, s, [&](int32_t entry, sdk::ArtHandle copy, bool) {
+  const sdk::ErrorCode result = BrushMouseUp(message, kRoughTraits, s, [&](int32_t entry, sdk::ArtHandle copy) {
     drag.roughAmount = gBrushTrace.entries[entry].amount;
     // The last forward copy always shows the live result; the others show it growing, or, with
     // "乱数列変更", continue the random sequence.

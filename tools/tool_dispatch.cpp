@@ -242,7 +242,7 @@ sdk::ErrorCode ReleaseAxisDrag(const sdk::ToolMessage& message, bool active, boo
 
 sdk::ErrorCode CopyAlongTrace(const TraceCopies& plan, const std::function<sdk::ErrorCode(sdk::ArtHandle copy)>& deform) {
   ToolDragState& drag = gGlobals->dragState;
-  return MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan, [&](int32_t entry, sdk::ArtHandle copy) {
+  return MakeTraceCopies(drag.selectedArt, drag.selectedArtCount, plan, [&](int32_t entry, sdk::ArtHandle copy, bool) {
     drag.currentPoint = gTrace.entries[entry];
     return deform(copy);
   });

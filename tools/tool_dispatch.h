@@ -59,7 +59,7 @@ sdk::ErrorCode ReleaseAxisDrag(const sdk::ToolMessage& message, bool active, boo
 // current point stands at its trace entry.
 sdk::ErrorCode CopyAlongTrace(const TraceCopies& plan, const std::function<sdk::ErrorCode(sdk::ArtHandle copy)>& deform);
 
-// Whether the art carries the selected attribute.
+// Whether the art carries the selected attribute (a container: it or art inside it is selected).
 bool IsSelectedArt(sdk::ArtHandle art);
 // The children of a group or compound path, or of a plug-in art's edit art, one by one; the first
 // error stops the walk. Other art has none.

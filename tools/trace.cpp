@@ -116,37 +116,58 @@ bool AskToTrace() {
   return sUser->yesNoQuestion(text.handle(), &yes) == sdk::kNoError && yes;
 }
 
-bool TraceGathersTargets(const sdk::ArtHandle* list, int32_t count) {
-  if (list == nullptr || count < 2) return false;
-  const int16_t type = ArtTypeOf(list[1]);
-  if (type != sdk::kArtGroup && type != sdk::kArtCompoundPath) return count >= 3;
-  for (int32_t i = 2; i < count; ++i)
-    if (ParentOf(list[i]) == list[0]) return true;
-  return false;
-}
-
 namespace {
 
-// The art the copies are made of: the one selected art, or a new group just above the first that
-// gathers every selected art standing directly in the selection's container.
-sdk::ErrorCode TraceBase(const sdk::ArtHandle* list, int32_t count, sdk::ArtHandle& base) {
-  const sdk::ArtHandle container = list[0];
-  const sdk::ArtHandle first = list[1];
-  base = first;
-  if (!TraceGathersTargets(list, count)) return sdk::kNoError;
+// The art one layer's copies are made of, with where its last copy went.
+struct TraceBase {
+  sdk::ArtHandle art = nullptr;
+  bool madeGroup = false;  // a new group gathering the layer's top-level art
+  sdk::ArtHandle previous = nullptr;
+};
+
+// The base of one layer's run of the list (`run[0]` the layer's group, then the layer's selected
+// art): the one selected art, or a new group just above the first that gathers every selected art
+// standing directly in the layer.
+sdk::ErrorCode LayerBase(const sdk::ArtHandle* run, int32_t count, TraceBase& base) {
+  const sdk::ArtHandle layer = run[0];
+  const sdk::ArtHandle first = run[1];
+  base = {first, false, first};
+  const int16_t type = ArtTypeOf(first);
+  bool gathers = count >= 3;
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+    gathers = false;
+    for (int32_t i = 2; i < count && !gathers; ++i) gathers = ParentOf(run[i]) == layer;
+  }
+  if (!gathers) return sdk::kNoError;
   sdk::ArtHandle group = nullptr;
   if (const sdk::ErrorCode error = sArt->newArt(sdk::kArtGroup, sdk::kPlaceAbove, first, &group)) return error;
   // The members are picked before any is moved, since moving changes their parents.
   std::vector<sdk::ArtHandle> members;
   for (int32_t i = 1; i < count; ++i)
-    if (ParentOf(list[i]) == container) members.push_back(list[i]);
+    if (ParentOf(run[i]) == layer) members.push_back(run[i]);
   for (const sdk::ArtHandle art : members)
     if (const sdk::ErrorCode error = sArt->reorderArt(art, sdk::kPlaceInsideOnBottom, group)) return error;
-  base = group;
+  base = {group, true, group};
   return sdk::kNoError;
 }
 
-// A copy that is not kept goes; so does the layer made for it, which it leaves empty.
+// The bases of every layer the list holds, top layer first: the list gives each further layer's
+// group before that layer's art.
+sdk::ErrorCode TraceBases(const sdk::ArtHandle* list, int32_t count, std::vector<TraceBase>& bases) {
+  for (int32_t begin = 0; begin < count;) {
+    int32_t end = begin + 1;
+    while (end < count && !(ArtTypeOf(list[end]) == sdk::kArtGroup && IsLayerGroup(list[end]))) ++end;
+    if (end - begin >= 2) {
+      TraceBase base;
+      if (const sdk::ErrorCode error = LayerBase(list + begin, end - begin, base)) return error;
+      bases.push_back(base);
+    }
+    begin = end;
+  }
+  return sdk::kNoError;
+}
+
+// A copy that is not kept goes; so does the layer made for it, once the copies it holds are gone.
 sdk::ErrorCode DisposeCopy(sdk::ArtHandle copy, bool ownLayer) {
   sdk::ArtHandle layer = nullptr;
   if (ownLayer)
@@ -161,33 +182,42 @@ sdk::ErrorCode DisposeCopy(sdk::ArtHandle copy, bool ownLayer) {
 }  // namespace
 
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
-                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform,
+                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& deform,
                                const TraceCopyRun* run) {
   if (list == nullptr || listCount < 2) return sdk::kNoError;
-  sdk::ArtHandle base = nullptr;
-  if (const sdk::ErrorCode error = TraceBase(list, listCount, base)) return error;
-  sdk::ArtHandle previous = base;
+  std::vector<TraceBase> bases;
+  if (const sdk::ErrorCode error = TraceBases(list, listCount, bases)) return error;
   bool first = true;
+  // The copies of one entry, one of each base; with `ownLayers` in one new layer, the top layer's
+  // art on top.
   const auto copyAt = [&](int32_t entry) -> sdk::ErrorCode {
-    sdk::ArtHandle copy = nullptr;
-    const sdk::ArtHandle source = run != nullptr && run->chain && !first ? previous : base;
-    if (plan.ownLayers && !(first && plan.replace)) {
-      sdk::ArtHandle layer = nullptr;
+    sdk::ArtHandle layer = nullptr;
+    if (plan.ownLayers && !(first && plan.replace))
       if (const sdk::ErrorCode error = sLayer->insertLayerOnTop(&layer)) return error;
-      if (const sdk::ErrorCode error = sArt->duplicateArt(source, sdk::kPlaceInsideOnTop, layer, &copy)) return error;
-    } else if (const sdk::ErrorCode error = sArt->duplicateArt(source, sdk::kPlaceAbove, previous, &copy)) {
-      return error;
+    sdk::ArtHandle above = nullptr;
+    for (TraceBase& base : bases) {
+      sdk::ArtHandle copy = nullptr;
+      const sdk::ArtHandle source = run != nullptr && run->chain && !first ? base.previous : base.art;
+      const sdk::ErrorCode placed = layer == nullptr ? sArt->duplicateArt(source, sdk::kPlaceAbove, base.previous, &copy)
+                                    : above == nullptr ? sArt->duplicateArt(source, sdk::kPlaceInsideOnTop, layer, &copy)
+                                                       : sArt->duplicateArt(source, sdk::kPlaceBelow, above, &copy);
+      if (placed != sdk::kNoError) return placed;
+      above = copy;
+      base.previous = copy;
+      if (entry >= 0)
+        if (const sdk::ErrorCode error = deform(entry, copy, base.madeGroup)) return error;
     }
     first = false;
-    previous = copy;
-    return entry < 0 ? sdk::kNoError : deform(entry, copy);
+    return sdk::kNoError;
   };
   const int32_t n = run != nullptr ? run->count : gTrace.count;
   for (int32_t j = plan.first; j < n; ++j) {
-    const sdk::ArtHandle before = previous;
+    std::vector<sdk::ArtHandle> before;
+    for (const TraceBase& base : bases) before.push_back(base.previous);
     if (const sdk::ErrorCode error = copyAt(j)) return error;
     if (run != nullptr && run->keep && j > plan.first && !run->keep(j - 1))
-      if (const sdk::ErrorCode error = DisposeCopy(before, plan.ownLayers)) return error;
+      for (const sdk::ArtHandle copy : before)
+        if (const sdk::ErrorCode error = DisposeCopy(copy, plan.ownLayers)) return error;
   }
   if (plan.roundTrip) {
     const int32_t last = plan.replace ? 0 : 1;
@@ -196,7 +226,9 @@ sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, co
     if (!plan.replace)
       if (const sdk::ErrorCode error = copyAt(-1)) return error;
   }
-  if (plan.replace && n != 0) return sArt->disposeArt(base);
+  if (plan.replace && n != 0)
+    for (const TraceBase& base : bases)
+      if (const sdk::ErrorCode error = sArt->disposeArt(base.art)) return error;
   return sdk::kNoError;
 }
 

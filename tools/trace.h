@@ -55,13 +55,17 @@ void ShowTraceWarning();
 // Asks whether to trace the drag just made; true only for yes.
 bool AskToTrace();
 
-// The copies of one trace over the host's selected-art list `list` (entry 0 the container of the
-// selection): `deform` deforms the copy at an entry. Entries from `first` to count - 1 are copied
+// The copies of one trace over the host's selected-art list `list` (entry 0 the layer group that
+// holds the selection; a further layer's group comes before that layer's art). Each layer the list
+// holds has its base: the one selected art standing in the layer, or a new group just above the
+// first gathering every selected art standing directly in the layer (top-level art only, so that
+// nothing moves between groups or layers); a copy of every base is made at each entry and deformed
+// by `deform`, told whether its base is such a group. Entries from `first` to count - 1 are copied
 // in order; a round trip then copies count - 2 down to 1 again and ends with a plain copy, or,
-// when the copies `replace` the selection, runs down to entry 0 and deletes the base at the end.
-// With `ownLayers` (Ctrl at the release) each copy goes to the top of a new layer above all others,
-// which stays the current layer; the first copy of a plan that replaces the selection still goes
-// just above the base.
+// when the copies `replace` the selection, runs down to entry 0 and deletes the bases at the end.
+// With `ownLayers` (Ctrl at the release) the copies of each entry go to the top of a new layer above
+// all others, which stays the current layer; the first copies of a plan that replaces the
+// selection still go just above the bases.
 struct TraceCopies {
   int32_t first = 1;
   bool roundTrip = false;
@@ -71,18 +75,15 @@ struct TraceCopies {
 // A run over entries of the caller's own (the brush tools' samples): `count` entries in place of
 // gTrace's. With `chain` each copy after the first duplicates the copy before it instead of the
 // base, so that the steps add up; `keep`, when given, is asked after each copy of the forward run
-// past the first whether the copy of the entry before stays (else it is removed).
+// past the first whether the copies of the entry before stay (else they are removed).
 struct TraceCopyRun {
   int32_t count = 0;
   bool chain = false;
   std::function<bool(int32_t entry)> keep;
 };
-// Whether the copies of `list` are made of a new group gathering its top-level art (several
-// selected art standing directly in the selection's container) rather than of entry 1.
-bool TraceGathersTargets(const sdk::ArtHandle* list, int32_t count);
 
 sdk::ErrorCode MakeTraceCopies(const sdk::ArtHandle* list, int32_t listCount, const TraceCopies& plan,
-                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy)>& deform,
+                               const std::function<sdk::ErrorCode(int32_t entry, sdk::ArtHandle copy, bool madeGroup)>& deform,
                                const TraceCopyRun* run = nullptr);
 
 }  // namespace kaleidon

@@ -1,5 +1,6 @@
 // The document commands (open, new, select, save, dump, quit) and the user's answers to the host's
 // dialogs (answer, input, folder, picker); their help lines say what each does.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -109,7 +110,29 @@ void dump(Session& session, const Arguments& args) {
   session.noteWritten(file);
 }
 
-void answer(Session& session, const Arguments& args) { session.app().queueAnswers(args); }
+// The answers the host's questions take, as --help names them; a trailing "!" also ticks the
+// question's "don't show again" box.
+constexpr const char* kAnswerWords[] = {"ok", "cancel", "yes", "no"};
+
+void answer(Session& session, const Arguments& args) {
+  std::vector<std::string> answers;
+  for (const std::string& given : args) {
+    std::string word = given;
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string bare = word.ends_with('!') ? word.substr(0, word.size() - 1) : word;
+    if (std::find(std::begin(kAnswerWords), std::end(kAnswerWords), bare) == std::end(kAnswerWords))
+      throw CommandError("\"" + given + "\" answers no question: give OK, Cancel, Yes or No (with ! to tick "
+                         "\"don't show again\")");
+    answers.push_back(word);
+  }
+  // A question that takes neither (a yes/no question answered OK) stops the run, reported here.
+  session.app().queueAnswers(answers, [&session, line = session.line()](const std::string& given,
+                                                                         const std::string& yes,
+                                                                         const std::string& no) {
+    session.failLater(line, "answer \"" + given + "\" (queued) met a " + yes + "/" + no + " question, which takes " +
+                                yes + " or " + no);
+  });
+}
 
 // The text with its escapes \t \r \n \\ and \xHH replaced by the bytes they stand for.
 std::string unescaped(const std::string& text) {
@@ -199,7 +222,8 @@ const CommandRegistration kCommands[] = {
     CommandRegistration{{"quit", "quit", 0, 0, quit, kDocuments,
                          {{"quit", "shuts the plug-in down and ends the script"}}}},
     CommandRegistration{{"answer", "answer VALUE...", 1, kAnyCount, answer, kAnswers,
-                         {{"answer VALUE...", "answers the coming alerts and questions (OK, Cancel, Yes, No...)"}}}},
+                         {{"answer VALUE...", "answers the coming questions: OK, Cancel, Yes or No, in any case; "
+                                              "OK! (Yes!...) also ticks \"don't show again\""}}}},
     CommandRegistration{{"input", "input TEXT|--cancel|--escaped TEXT...", 1, kAnyCount, input, kAnswers,
                          {{"input TEXT|--cancel...", "what the user types into the coming text inputs"},
                           {"input --escaped TEXT", "the same, with \\t \\r \\n \\\\ and \\xHH in TEXT"}}}},

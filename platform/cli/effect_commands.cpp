@@ -50,12 +50,14 @@ sdk::LiveEffectHandle effectOfMenu(Session& session, const std::string& title) {
   throw CommandError("the effect menu has no item \"" + title + "\" (known: " + joinedNames(titles, true) + ")");
 }
 
-// The topmost selected objects: those whose container is not selected.
+// The topmost selected objects: those selected whole whose container is not (a partly selected
+// container is none, its selected contents may be).
 std::vector<sdk::ArtHandle> topmostSelected(doc::Document& document) {
   const std::vector<sdk::ArtHandle> selected = document.selectedArt();
   std::vector<sdk::ArtHandle> topmost;
   for (std::size_t i = 1; i < selected.size(); ++i) {
     const sdk::ArtHandle parent = document.parent(selected[i]);
+    if (!(document.attributes(selected[i]) & doc::kArtSelected)) continue;
     if (document.isLayerGroup(parent) || !(document.attributes(parent) & doc::kArtSelected))
       topmost.push_back(selected[i]);
   }
@@ -115,12 +117,17 @@ void effects(Session& session, const Arguments& args) {
     expectCount(args, 2, 3, "edit ART [N]");
     const sdk::ArtHandle art = namedArt(session, args[1]);
     const std::size_t index = args.size() > 2 ? instanceIndex(session, art, args[2]) : instanceIndex(session, art, "0");
+    const std::string effect = session.document().effects(art)[index].effect;
+    if (session.app().effects().liveEffectNamed(effect) == nullptr)
+      throw CommandError("effects edit: the host refuses: no plug-in registered the effect " + effect);
     const sdk::ErrorCode result = inAction(session, [&] { return editLiveEffect(session.app(), art, index); });
     if (result != sdk::kCancelled) check("effects edit", result);
   } else if (verb == "interpolate") {
     expectCount(args, 5, 5, "interpolate A B T NAME");
     const sdk::ArtHandle first = namedArt(session, args[1]), second = namedArt(session, args[2]);
     const double t = parseReal(args[3], "T");
+    if (const std::string refusal = interpolationRefusal(session.app(), first, second, t); !refusal.empty())
+      throw CommandError("effects interpolate: the host refuses: " + refusal);
     sdk::ArtHandle blended = nullptr;
     check("effects interpolate", inAction(session, [&] {
             const sdk::ErrorCode result = interpolateLiveEffects(session.app(), first, second, t, &blended);

@@ -42,9 +42,10 @@ void effect(Session& session, const Arguments& args) {
     if (found.size() != 1) throw CommandError("\"" + args[1] + "\" must name exactly one art");
     art = found.front();
   } else {
-    const std::vector<sdk::ArtHandle> selected = document.selectedArt();
-    if (selected.size() < 2) throw CommandError("nothing is selected");
-    art = selected[1];
+    // The first art selected whole (not a container that is only partly selected).
+    for (const sdk::ArtHandle each : document.selectedArt())
+      if (art == nullptr && (document.attributes(each) & doc::kArtSelected)) art = each;
+    if (art == nullptr) throw CommandError("nothing is selected");
   }
   check("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
 }

@@ -4,8 +4,8 @@
 
 namespace host {
 
-void Alerts::queueAnswers(const std::vector<std::string>& answers) {
-  answers_.insert(answers_.end(), answers.begin(), answers.end());
+void Alerts::queueAnswers(const std::vector<std::string>& answers, const Misfit& misfit) {
+  for (const std::string& answer : answers) answers_.push_back({answer, misfit});
 }
 
 void Alerts::showAlert(std::string kind, std::string text) {
@@ -15,8 +15,8 @@ void Alerts::showAlert(std::string kind, std::string text) {
 std::optional<bool> Alerts::askRemembered(std::string kind, std::string text, const std::string& key,
                                           const std::string& yes, const std::string& no, bool yesIsDefault) {
   if (auto it = remembered_.find(key); it != remembered_.end()) return it->second;
-  const bool ticked = !answers_.empty() && answers_.front().size() > 1 && answers_.front().back() == '!';
-  if (ticked) answers_.front().pop_back();
+  const bool ticked = !answers_.empty() && answers_.front().text.size() > 1 && answers_.front().text.back() == '!';
+  if (ticked) answers_.front().text.pop_back();
   const std::optional<bool> answer = askQuestion(std::move(kind), std::move(text), yes, no, yesIsDefault);
   if (ticked && answer) remembered_[key] = *answer;
   return answer;
@@ -25,13 +25,18 @@ std::optional<bool> Alerts::askRemembered(std::string kind, std::string text, co
 std::optional<bool> Alerts::askQuestion(std::string kind, std::string text, const std::string& yes,
                                         const std::string& no, bool yesIsDefault) {
   std::string answer = defaultAnswer_;
+  Misfit misfit;
   if (!answers_.empty()) {
-    answer = answers_.front();
+    answer = std::move(answers_.front().text);
+    misfit = std::move(answers_.front().misfit);
     answers_.pop_front();
   }
   if (answer.empty()) answer = yesIsDefault ? yes : no;
   log_.push_back({std::move(kind), std::move(text), answer});
-  if (answer != yes && answer != no) return std::nullopt;
+  if (answer != yes && answer != no) {
+    if (misfit) misfit(answer, yes, no);
+    return std::nullopt;
+  }
   return answer == yes;
 }
 

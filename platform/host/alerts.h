@@ -20,8 +20,12 @@ struct AlertRecord {
 
 class Alerts {
  public:
-  // Answers for the coming questions, in order; each question takes the first.
-  void queueAnswers(const std::vector<std::string>& answers);
+  // What a queued answer does when the question it meets takes neither of its answers: told the
+  // answer and the question's two ("yes", "no").
+  using Misfit = std::function<void(const std::string& answer, const std::string& yes, const std::string& no)>;
+  // Answers for the coming questions, in order; each question takes the first. One that fits the
+  // question neither way answers it nothing (the asker gets an error) and calls `misfit`.
+  void queueAnswers(const std::vector<std::string>& answers, const Misfit& misfit = {});
   // The answer once the queue is empty; empty means the question's default button.
   void setDefaultAnswer(std::string answer) { defaultAnswer_ = std::move(answer); }
 
@@ -64,7 +68,11 @@ class Alerts {
   std::deque<std::optional<std::string>> texts_;
   std::deque<std::optional<std::string>> folders_;
   std::deque<std::optional<std::vector<double>>> colors_;
-  std::deque<std::string> answers_;
+  struct QueuedAnswer {
+    std::string text;
+    Misfit misfit;
+  };
+  std::deque<QueuedAnswer> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;
   std::map<std::string, bool> remembered_;

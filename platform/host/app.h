@@ -167,7 +167,9 @@ class HostApp {
   // --- Alerts and questions
   Alerts& alerts() { return alerts_; }
   const Alerts& alerts() const { return alerts_; }
-  void queueAnswers(const std::vector<std::string>& answers) { alerts_.queueAnswers(answers); }
+  void queueAnswers(const std::vector<std::string>& answers, const Alerts::Misfit& misfit = {}) {
+    alerts_.queueAnswers(answers, misfit);
+  }
 
   // --- Named memory blocks and host strings
   BlockStore& blocks() { return blocks_; }

@@ -192,8 +192,12 @@ sdk::ErrorCode runEdit(HostApp& app, LiveEffectEdit& edit, bool newInstance) {
   app.effects().setCurrentEdit(outer);
   if (result != sdk::kNoError) {
     // A cancelled edit leaves the document as it was, whether the plug-in took its previews back
-    // or not (a refused question makes none).
-    if (document.inTransaction()) document.undoCurrentTransaction();
+    // or not (a refused question makes none); the results the previews asked for, of the targets
+    // and of the art with effects that holds them, are no longer wanted, so no step comes of it.
+    if (document.inTransaction()) {
+      document.undoCurrentTransaction();
+      app.effects().clearStale();
+    }
     for (sdk::ArtHandle art : edit.targets) app.effects().forget(art);
     return result;
   }
@@ -311,24 +315,37 @@ sdk::ErrorCode updateLiveEffectParameters(HostApp& app, void* context) {
   if (edit == nullptr || context != edit) return sdk::kBadParameter;
   const doc::Dictionary* parameters = app.effects().findDictionary(edit->parameters);
   if (parameters == nullptr || app.document() == nullptr) return sdk::kBadHandle;
-  // The result is made at once, even when the parameters are the same (the art may have changed).
+  // The result is made at once, even when the parameters are the same (the art may have changed),
+  // and so are the results of the art with effects that shows it: a preview step shows all of it.
   storeParameters(*app.document(), *edit, *parameters);
   for (sdk::ArtHandle art : edit->targets) {
     if (app.document()->isValid(art)) goLive(app, art);
   }
+  regenerateStaleEffects(app);
   return sdk::kNoError;
+}
+
+std::string interpolationRefusal(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t) {
+  const doc::Document* document = app.document();
+  if (document == nullptr) return "there is no document";
+  if (!document->isValid(first) || !document->isValid(second)) return "the art no longer exists";
+  if (!std::isfinite(t)) return "the step is no number";
+  const std::vector<doc::EffectInstance> a = document->effects(first), b = document->effects(second);
+  if (a.empty() || b.empty()) return "both art must have a live effect";
+  if (a.front().effect != b.front().effect)
+    return "their first effects differ (" + a.front().effect + ", " + b.front().effect + "): only one effect's "
+           "parameters blend";
+  if (app.effects().liveEffectNamed(a.front().effect) == nullptr)
+    return "no plug-in registered the effect " + a.front().effect;
+  return "";
 }
 
 sdk::ErrorCode interpolateLiveEffects(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t,
                                       sdk::ArtHandle* blended) {
+  if (blended == nullptr || !interpolationRefusal(app, first, second, t).empty()) return sdk::kBadParameter;
   doc::Document* document = app.document();
-  if (document == nullptr) return sdk::kNoDocument;
-  if (!document->isValid(first) || !document->isValid(second) || blended == nullptr) return sdk::kBadHandle;
-  if (!std::isfinite(t)) return sdk::kBadParameter;
   const std::vector<doc::EffectInstance> a = document->effects(first), b = document->effects(second);
-  if (a.empty() || b.empty() || a.front().effect != b.front().effect) return sdk::kBadParameter;
   const sdk::LiveEffectHandle effect = app.effects().liveEffectNamed(a.front().effect);
-  if (effect == nullptr) return sdk::kNotFound;
   Effects& effects = app.effects();
   const MessageDictionary one(effects, a.front().parameters), two(effects, b.front().parameters), output(effects);
   sdk::LiveEffectInterpolateMessage message;

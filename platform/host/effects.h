@@ -122,13 +122,18 @@ void regenerateStaleEffects(HostApp& app);
 sdk::ErrorCode applyLiveEffectToArt(HostApp& app, sdk::LiveEffectHandle effect, const std::vector<sdk::ArtHandle>& art);
 // The instance at `index` of the art's effects edited again (a double click in the appearance).
 sdk::ErrorCode editLiveEffect(HostApp& app, sdk::ArtHandle art, std::size_t index);
-// The suite's update-parameters: `context` must be the running edit's.
+// The suite's update-parameters: `context` must be the running edit's. The results of the edit's
+// art are made again, then those that wait (the art with effects that shows them), so that every
+// preview step shows the whole picture.
 sdk::ErrorCode updateLiveEffectParameters(HostApp& app, void* context);
 // A blend step: a copy of `first` above it, whose instance (at index 0) gets the parameters the
 // plug-in interpolates from the two art's first instances at `t` (1 gives the first's). Answers the
-// copy through `blended`. Both art must carry the same effect first.
+// copy through `blended`. Both art must carry the same effect first; the host refuses others with
+// kBadParameter, without asking the plug-in (interpolationRefusal says why).
 sdk::ErrorCode interpolateLiveEffects(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t,
                                       sdk::ArtHandle* blended);
+// Why the host will not blend the two art's effects at `t`, or "" when it will.
+std::string interpolationRefusal(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t);
 // The art scaled by `factor` about its centre with effects scaling on: each instance is offered to
 // the plug-in to adapt ("AI Live Effect Scale Parameters"), then the result is made again.
 sdk::ErrorCode scaleArtWithEffects(HostApp& app, sdk::ArtHandle art, double factor);

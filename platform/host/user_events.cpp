@@ -60,6 +60,9 @@ sdk::ErrorCode dragTool(HostApp& app, const std::vector<sdk::RealPoint>& points,
       time += options.ticksPerEvent;
       app.tools().setPointer(at);
       if (const sdk::ErrorCode error = sendTool(app, selector, tool, at, modifiers, time)) return error;
+      // The view is drawn after each event: the live results of what the step changed, and of the
+      // art with effects that shows it, are made for it rather than once the drag has ended.
+      regenerateStaleEffects(app);
       return drawAnnotations(app);
     };
     const sdk::RealPoint press = points.front();

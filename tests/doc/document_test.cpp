@@ -75,8 +75,10 @@ TEST(SelectedArt, LayerGroupFirstThenSelectionInDocumentOrder) {
       {"one path", {&SampleDocument::c}, {"<Layer 1>", "c"}},
       {"a group brings its contents after it", {&SampleDocument::g}, {"<Layer 1>", "G", "a", "b"}},
       {"a compound path brings its paths", {&SampleDocument::k}, {"<Layer 1>", "K", "k1", "k2"}},
-      {"a member alone", {&SampleDocument::b}, {"<Layer 1>", "b"}},
-      {"document order, not selection order", {&SampleDocument::c, &SampleDocument::a}, {"<Layer 1>", "a", "c"}},
+      // A group that is not selected whole comes before its selected members: selected, not fully.
+      {"a member alone", {&SampleDocument::b}, {"<Layer 1>", "G", "b"}},
+      {"document order, not selection order", {&SampleDocument::c, &SampleDocument::a}, {"<Layer 1>", "G", "a", "c"}},
+      {"every member one by one", {&SampleDocument::b, &SampleDocument::a}, {"<Layer 1>", "G", "a", "b"}},
       {"each layer heads its own art",
        {&SampleDocument::c, &SampleDocument::e},
        {"<Layer 2>", "e", "<Layer 1>", "c"}},
@@ -91,9 +93,15 @@ TEST(SelectedArt, LayerGroupFirstThenSelectionInDocumentOrder) {
 TEST(SelectedArt, DeselectingAMemberLeavesTheGroupPartlySelected) {
   SampleDocument s;
   select(s.d, s.g);
+  EXPECT_FALSE(s.d.partlySelected(s.g));
   select(s.d, s.a, false);
-  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "b"}));
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "G", "b"}));
   EXPECT_FALSE(s.d.attributes(s.g) & kArtSelected);
+  EXPECT_TRUE(s.d.partlySelected(s.g));
+  EXPECT_TRUE(s.d.partlySelected(s.layer1));
+  for (const ArtHandle art : {s.a, s.b, s.k, s.layer2}) EXPECT_FALSE(s.d.partlySelected(art));
+  select(s.d, s.b, false);
+  EXPECT_FALSE(s.d.partlySelected(s.g));
 }
 
 TEST(SelectedArt, SelectAllSkipsLockedAndHiddenArt) {
@@ -122,11 +130,14 @@ TEST(SelectedArt, LockedAndHiddenMembersAndLiveResultsAreNeverSelected) {
     if (all) s.d.selectAll();
     else select(s.d, s.g);
     // The group and the compound path, which hold art that cannot be selected, are not selected
-    // as a whole.
-    const std::vector<std::string> group{"<Layer 1>", "b"};
-    const std::vector<std::string> everything{"<Layer 2>", "e", "<Layer 1>", "b", "c", "k2"};
+    // as a whole: they come partly selected before their selected members.
+    const std::vector<std::string> group{"<Layer 1>", "G", "b"};
+    const std::vector<std::string> everything{"<Layer 2>", "e", "<Layer 1>", "G", "b", "c", "K", "k2"};
     EXPECT_EQ(names(s.d, s.d.selectedArt()), all ? everything : group) << all;
     for (const ArtHandle art : {s.a, h, inside, s.k1, s.g, s.k}) EXPECT_FALSE(s.d.attributes(art) & kArtSelected) << all;
+    EXPECT_TRUE(s.d.partlySelected(s.g)) << all;
+    EXPECT_EQ(s.d.partlySelected(s.k), all) << all;
+    EXPECT_FALSE(s.d.partlySelected(h)) << all;
   }
   // Such art alone, or art in such a group or layer, is not selected at all.
   s.d.deselectAll();
@@ -147,6 +158,24 @@ TEST(SelectedArt, LockedAndHiddenMembersAndLiveResultsAreNeverSelected) {
   select(s.d, s.d.liveResult(s.c));
   EXPECT_FALSE(s.d.attributes(look) & kArtSelected);
   EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "c"}));
+}
+
+// What a file marks selected where no user could select it opens unselected: art in a group locked
+// after its contents were read, a group selected whole that holds locked art (its other members
+// stay), art in a hidden layer.
+TEST(SelectedArt, WhatNoUserCouldSelectIsDeselected) {
+  SampleDocument s;
+  const ArtHandle h = addGroup(s.d, s.layer1, "H");
+  const ArtHandle inside = addPolygon(s.d, h, {{0, 0}, {1, 1}}, "inside H");
+  for (const ArtHandle art : {inside, s.g, s.e, s.c}) select(s.d, art);
+  s.d.setAttributes(h, kArtLocked, kArtLocked);
+  s.d.setAttributes(s.b, kArtLocked, kArtLocked);
+  s.d.setLayerInfo(s.layer2, LayerInfo{"Layer 2", {}, /*visible=*/false, false});
+  ASSERT_TRUE(s.d.attributes(inside) & kArtSelected);
+  ASSERT_TRUE(s.d.attributes(s.g) & kArtSelected);
+  s.d.deselectUnselectable();
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "G", "a", "c"}));
+  for (const ArtHandle art : {inside, s.g, s.b, s.e}) EXPECT_FALSE(s.d.attributes(art) & kArtSelected);
 }
 
 // The document keeps a table of its selected art, so that a click is found without a walk; what
@@ -180,22 +209,28 @@ TEST(SelectedArt, TheTableOfSelectedArtAgreesWithTheDocument) {
   select(s.d, source);
   EXPECT_TRUE(s.d.selectedArt().empty());
   select(s.d, s.a);
-  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "a"}));
+  EXPECT_EQ(names(s.d, s.d.selectedArt()), (std::vector<std::string>{"<Layer 1>", "G", "a"}));
   s.d.deselectAll();
   EXPECT_TRUE(s.d.selectedArt().empty());
   EXPECT_TRUE(s.d.attributes(source) & kArtSelected);
 }
 
 // What a walk of the layers finds selected: each layer's group, then, top first, each selected
-// art that no selected container holds, with everything inside it.
+// art that no selected container holds, with everything inside it, and each container that holds
+// selected art without being selected before what it holds.
 void addTree(const Document& d, ArtHandle art, std::vector<ArtHandle>& out) {
   out.push_back(art);
   for (ArtHandle child = d.firstChild(art); child; child = d.nextSibling(child)) addTree(d, child, out);
 }
 void collectSelectedByWalk(const Document& d, ArtHandle container, std::vector<ArtHandle>& out) {
   for (ArtHandle child = d.firstChild(container); child; child = d.nextSibling(child)) {
-    if (d.attributes(child) & kArtSelected) addTree(d, child, out);
-    else collectSelectedByWalk(d, child, out);
+    if (d.attributes(child) & kArtSelected) {
+      addTree(d, child, out);
+    } else {
+      const std::size_t before = out.size();
+      collectSelectedByWalk(d, child, out);
+      if (out.size() != before) out.insert(out.begin() + static_cast<std::ptrdiff_t>(before), child);
+    }
   }
 }
 std::vector<ArtHandle> selectedByWalk(const Document& d) {
@@ -265,6 +300,13 @@ TEST(SelectedArt, AFewSelectedArtsComeInTheOrderOfAWalk) {
     if (step % 20 == 0) {
       d.deselectAll();
       for (int i = 0; i < 3; ++i) select(d, someArt());
+      ASSERT_EQ(d.selectedArt(), selectedByWalk(d)) << "step " << step;
+    }
+    // A selection of much of the document is answered by a walk: it must come the same.
+    if (step % 100 == 50) {
+      d.deselectAll();
+      for (const ArtHandle art : arts)
+        if (d.isValid(art) && any(2) == 0) select(d, art);
       ASSERT_EQ(d.selectedArt(), selectedByWalk(d)) << "step " << step;
     }
   }
@@ -1575,7 +1617,7 @@ TEST(Scale, DisposingATreeTakesAllInsideItAndUndoGivesItBack) {
   const ArtHandle outside = plain(layer, 11);
   inside.pop_back();
   const std::vector<ArtHandle> selectedBefore = d.selectedArt();
-  ASSERT_EQ(selectedBefore.size(), 2u);
+  ASSERT_EQ(selectedBefore.size(), 4u);  // the layer, the tree, the nested group and the path
   ASSERT_EQ(d.artWithEffects(), std::vector<ArtHandle>{styled});
   const std::string before = io::writeSvg(d);
 

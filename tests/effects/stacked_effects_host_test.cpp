@@ -2,7 +2,8 @@
 // shows its members as they are shown, a member's own effect included, in PNG, SVG and JSON, as the
 // same group shows the member's expanded look; a member that changes makes the group's result
 // again; expand appearance of the group keeps what was shown; a saved file opens to the same file;
-// and no live result is ever selected.
+// no live result is ever selected; and a blend the host refuses says it is the host's. (A member's
+// dialog and drag inside such a group: stacked_effect_edit_test.cpp.)
 #include <string>
 #include <vector>
 
@@ -119,6 +120,19 @@ TEST_F(StackedEffectsInHost, AMemberThatChangesMakesItsGroupsResultAgain) {
     EXPECT_NE(Art(grown, "pair")["liveResult"], Art(scaled, "pair")["liveResult"]);
     EXPECT_TRUE(AllFinite(Art(grown, "pair")));
   }
+}
+
+// Blending a warp with a wave is refused by the host itself, before the plug-in is asked: the
+// message says so; the document keeps no blend.
+TEST_F(StackedEffectsInHost, AHostsRefusalToBlendSaysItIsTheHosts) {
+  const HostOutcome outcome = run("open art.svg\n" + apply("inner", kWarp) + apply("other", kWave) +
+                                  "effects interpolate inner other 0.5 blend\n");
+  EXPECT_NE(outcome.status, 0);
+  EXPECT_NE(outcome.errors.find("effects interpolate: the host refuses: their first effects differ (KALEIDON5_Warp, "
+                                "KALEIDON5_Wave)"),
+            std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(outcome.errors.find("plug-in"), std::string::npos) << outcome.errors;
 }
 
 }  // namespace stacked_effects_host

@@ -250,7 +250,9 @@ TEST_F(HostileRecordsInHost, AStoredLiveObjectAndAPresetFileKeepWhatTheFilterDef
     SCOPED_TRACE(c.filter);
     const std::string settings = "profile" + std::to_string(row++);
     const std::string panel = std::string("menu \"") + c.filter + "\"\nui target \"KALEIDON6: " + c.filter + "\"\n";
-    ASSERT_EQ(run(std::string("open sources.svg\n") + c.store + "save stored.json\n").status, 0);
+    // The live objects "適用" leaves selected are saved unselected: the panel's first step must not
+    // rewrite the hostile record before it is read.
+    ASSERT_EQ(run(std::string("open sources.svg\n") + c.store + "select none\nsave stored.json\n").status, 0);
     json stored = document("stored.json");
     json* found = nullptr;
     for (json& art : stored["layers"][0]["art"]["children"])

@@ -100,6 +100,40 @@ TEST_F(ArtSuites, AttributesLayerGroupsAndValidArt) {
   EXPECT_FALSE(art.validArt(inSymbol, false));
 }
 
+// A group of which only a member is selected is selected but not fully; either selection bit,
+// set in the mask of either, selects art whole (the path drivers set the mask of the one and the
+// value of the other); the matching-art query reads the attributes the same way.
+TEST_F(ArtSuites, APartlySelectedGroupIsSelectedButNotFully) {
+  const sdk::ArtHandle group = newArt(sdk::kArtGroup);
+  const sdk::ArtHandle member = newArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, group);
+  const sdk::ArtHandle other = newArt(sdk::kArtPath, sdk::kPlaceInsideOnBottom, group);
+  constexpr uint32_t kBoth = sdk::kArtSelected | sdk::kArtFullySelected;
+  const auto attributes = [&](sdk::ArtHandle of) {
+    uint32_t bits = 0xFF;
+    EXPECT_EQ(art.getArtUserAttributes(of, kBoth | sdk::kArtLocked, &bits), sdk::kNoError);
+    return bits;
+  };
+  ASSERT_EQ(art.setArtUserAttributes(member, sdk::kArtSelected, sdk::kArtFullySelected), sdk::kNoError);
+  EXPECT_EQ(attributes(member), kBoth);
+  EXPECT_EQ(attributes(group), uint32_t{sdk::kArtSelected});
+  EXPECT_EQ(attributes(other), 0u);
+  EXPECT_EQ(attributes(document().currentLayer()), uint32_t{sdk::kArtSelected});
+  const sdk::MatchingArtSpec partly[] = {{sdk::kArtGroup, kBoth, sdk::kArtSelected}};
+  sdk::ArtHandle* list = nullptr;
+  int32_t count = 0;
+  ASSERT_EQ(host::matchingArtSuiteTable().getMatchingArt(partly, 1, &list, &count), sdk::kNoError);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(list[0], group);
+  EXPECT_EQ(host::memorySuiteTable().disposeMemory(list), sdk::kNoError);
+
+  ASSERT_EQ(art.setArtUserAttributes(other, sdk::kArtFullySelected, sdk::kArtSelected), sdk::kNoError);
+  EXPECT_EQ(attributes(group), uint32_t{sdk::kArtSelected});  // selected one by one, not as a whole
+  ASSERT_EQ(art.setArtUserAttributes(group, sdk::kArtSelected, sdk::kArtSelected), sdk::kNoError);
+  EXPECT_EQ(attributes(group), kBoth);
+  ASSERT_EQ(art.setArtUserAttributes(group, kBoth, 0), sdk::kNoError);
+  for (const sdk::ArtHandle each : {group, member, other}) EXPECT_EQ(attributes(each), 0u);
+}
+
 TEST_F(ArtSuites, PluginArtDataKeepsItsVersionAndRefusesRangesOutsideIt) {
   const sdk::ArtHandle live = newArt(sdk::kArtPlugin);
   ASSERT_EQ(groups.setDataVersion(live, 1, 0), sdk::kNoError);

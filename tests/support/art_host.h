@@ -66,6 +66,14 @@ inline std::vector<nlohmann::json> Segments(const nlohmann::json& art) {
   return out;
 }
 
+// Whether the art's "attributes" hold `word` ("selected", "locked" or "hidden").
+inline bool HasAttribute(const nlohmann::json& art, const std::string& word) {
+  if (!art.contains("attributes")) return false;
+  for (const nlohmann::json& each : art["attributes"])
+    if (each == word) return true;
+  return false;
+}
+
 // No number in the value is infinite or NaN (the JSON's null for one).
 inline bool AllFinite(const nlohmann::json& value) {
   if (value.is_number()) return std::isfinite(value.get<double>());

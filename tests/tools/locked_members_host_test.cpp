@@ -8,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/art_host.h"
+#include "tests/tools/tool_host_support.h"
 
 namespace {
 
+using kaleidon::testing::AllNamed;
+using kaleidon::testing::HasAttribute;
+using kaleidon::testing::WithAttributes;
 using nlohmann::json;
 
 // Three squares about one centre, so that any tool's area over the plain one reaches the others.
@@ -38,24 +41,6 @@ constexpr Tool kTools[] = {
     {"KALEIDON6: ラフ ツール", "ui click 1269\n", "drag 40 -40 55 -30\n"},
 };
 
-// Every art named `name` anywhere in the layers, in document order.
-void Collect(const json& art, const std::string& name, std::vector<json>& out) {
-  if (art.value("name", "") == name) out.push_back(art);
-  if (art.contains("children"))
-    for (const json& child : art["children"]) Collect(child, name, out);
-}
-std::vector<json> AllNamed(const json& document, const std::string& name) {
-  std::vector<json> out;
-  for (const json& layer : document["layers"]) Collect(layer["art"], name, out);
-  return out;
-}
-bool Selected(const json& art) {
-  if (!art.contains("attributes")) return false;
-  for (const json& word : art["attributes"])
-    if (word == "selected") return true;
-  return false;
-}
-
 class LockedMembersInHost : public kaleidon::testing::ArtHostTest {
  protected:
   LockedMembersInHost() : ArtHostTest("group.svg", kGroup) {}
@@ -64,16 +49,7 @@ class LockedMembersInHost : public kaleidon::testing::ArtHostTest {
     ArtHostTest::SetUp();
     if (HasFatalFailure()) return;
     runOpened("save base.json\n");
-    json base = json::parse(read("base.json"));
-    std::vector<json*> pending{&base["layers"]};
-    while (!pending.empty()) {
-      json& value = *pending.back();
-      pending.pop_back();
-      if (value.is_object() && value.value("name", "") == "locked") value["attributes"] = json::array({"locked"});
-      if (value.is_object() || value.is_array())
-        for (json& item : value) pending.push_back(&item);
-    }
-    write("doc.json", base.dump());
+    write("doc.json", WithAttributes(json::parse(read("base.json")), {"locked"}, {"locked"}).dump());
   }
 };
 
@@ -87,10 +63,10 @@ TEST_F(LockedMembersInHost, NoToolChangesTheLockedAndHiddenMembersOfASelectedGro
     const json before = document("before.json"), selected = document("selected.json");
     ASSERT_EQ(AllNamed(before, "locked").size(), 1u);
     ASSERT_EQ(AllNamed(before, "hidden").size(), 1u);
-    EXPECT_FALSE(Selected(AllNamed(selected, "group").at(0)));  // selected only as a whole
-    EXPECT_TRUE(Selected(AllNamed(selected, "plain").at(0)));
-    EXPECT_FALSE(Selected(AllNamed(selected, "locked").at(0)));
-    EXPECT_FALSE(Selected(AllNamed(selected, "hidden").at(0)));
+    EXPECT_FALSE(HasAttribute(AllNamed(selected, "group").at(0), "selected"));  // selected only as a whole
+    EXPECT_TRUE(HasAttribute(AllNamed(selected, "plain").at(0), "selected"));
+    EXPECT_FALSE(HasAttribute(AllNamed(selected, "locked").at(0), "selected"));
+    EXPECT_FALSE(HasAttribute(AllNamed(selected, "hidden").at(0), "selected"));
     for (const char* file : {"bent.json", "traced.json"}) {
       SCOPED_TRACE(file);
       const json after = document(file);

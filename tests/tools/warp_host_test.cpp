@@ -109,6 +109,28 @@ TEST_F(WarpToolInHost, ShiftDragsFromTheCentreOfTheSelection) {
   EXPECT_NE(TopArt(document("shift.json")), TopArt(document("altshift.json")));
 }
 
+// The answers are the words --help shows, in any case; one that is no answer stops the run at
+// once, and one that meets a question it does not fit (OK to the yes/no question of the trace)
+// stops it once the drag is done, reported at the line that queued it, naming the answers that fit.
+TEST_F(WarpToolInHost, AnswersAreTakenInAnyCaseAndOneThatFitsNoQuestionStopsTheRun) {
+  const std::string trace = std::string(kTool) + kPanel + "ui click 1305\nselect path\n";
+  runWarp(trace.substr(std::string(kTool).size()) + "answer Yes\ndrag 70 -40 70 -20\nsave yes.json\ndump host.json\n");
+  EXPECT_EQ(TopArt(document("yes.json")).size(), 8u);
+  EXPECT_EQ(document("host.json")["alerts"][1]["answer"], "yes");
+
+  const HostOutcome maybe = run("open kinds.svg\n" + trace + "answer maybe\ndrag 70 -40 70 -20\n");
+  EXPECT_NE(maybe.status, 0);
+  EXPECT_NE(maybe.errors.find(":6: \"maybe\" answers no question: give OK, Cancel, Yes or No"), std::string::npos)
+      << maybe.errors;
+
+  const HostOutcome misfit = run("open kinds.svg\n" + trace + "answer OK\ndrag 70 -40 70 -20\nsave never.json\n");
+  EXPECT_NE(misfit.status, 0);
+  EXPECT_NE(misfit.errors.find(":6: answer \"ok\" (queued) met a yes/no question, which takes yes or no"),
+            std::string::npos)
+      << misfit.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir() / "never.json"));
+}
+
 TEST_F(WarpToolInHost, TraceCopiesAreMadeOnlyWhenTheQuestionIsAnsweredYes) {
   const std::string trace = std::string(kPanel) + "ui click 1305\nselect path\n";
   runWarp(trace + "answer no\ndrag 70 -40 70 -20\nsave no.json\ndump no-host.json\n");

@@ -178,6 +178,7 @@ class Document {
   std::vector<ArtHandle> findArtByName(std::string_view name) const;
 
   // ---- Attributes
+  // The art's own bits: kArtSelected is art selected whole (see partlySelected for the rest).
   uint32_t attributes(ArtHandle art) const;
   // Sets the bits of `mask` to those of `values`. Selecting art selects it with what is selectable
   // inside it: never art that is locked or hidden, lies in a locked or hidden group or layer, or is
@@ -195,12 +196,20 @@ class Document {
   // ---- Selection
   // Entry 0 is the layer group that holds the selection; then the selected art in document order,
   // a container before its contents and, after a selected container, what can be selected inside
-  // it: its contents but art that is locked or hidden and what such art holds. A further layer that
-  // holds selected art puts its layer group before its own selected art. Empty when nothing is
-  // selected.
+  // it: its contents but art that is locked or hidden and what such art holds. A container that
+  // holds selected art but is not selected itself (partly selected: one with locked or hidden
+  // members, or with members selected one by one) comes before its selected contents. A further
+  // layer that holds selected art puts its layer group before its own selected art. Empty when
+  // nothing is selected.
   std::vector<ArtHandle> selectedArt() const;
+  // Whether the art is a container that holds selected art without being selected itself.
+  bool partlySelected(ArtHandle art) const;
   void selectAll();  // everything selectable (see setAttributes) in every layer
   void deselectAll();
+  // Deselects what a user could not have selected (see setAttributes), as a file may mark it:
+  // locked or hidden art, art in a locked or hidden group or layer, and a container that holds such
+  // art (its other contents stay selected).
+  void deselectUnselectable();
 
   // ---- Paths
   std::size_t segmentCount(ArtHandle path) const;

@@ -29,9 +29,14 @@ std::string extensionOf(const std::filesystem::path& file) {
 std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, std::string* leftOut) {
   std::string extension = extensionOf(file);
   if (leftOut) leftOut->clear();
-  if (extension == ".svg") return readSvg(file, leftOut);
-  if (extension == ".json") return readJson(file);
-  throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
+  std::unique_ptr<doc::Document> document;
+  if (extension == ".svg") document = readSvg(file, leftOut);
+  else if (extension == ".json") document = readJson(file);
+  else throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
+  // A file may mark selected what no user could select there (a reader sets a group's lock after
+  // its contents): it opens unselected.
+  document->deselectUnselectable();
+  return document;
 }
 
 namespace {

@@ -71,12 +71,21 @@ sdk::ErrorCode disposeArt(sdk::ArtHandle art) {
   return withDocument([&](doc::Document& d) { d.dispose(art); });
 }
 
+constexpr uint32_t kSelection = sdk::kArtSelected | sdk::kArtFullySelected;
+
 sdk::ErrorCode getArtUserAttributes(sdk::ArtHandle art, uint32_t mask, uint32_t* attributes) {
-  return read(attributes, [&](doc::Document& d) { return d.attributes(art) & mask; });
+  return read(attributes, [&](doc::Document& d) { return userAttributes(d, art, mask); });
 }
 
 sdk::ErrorCode setArtUserAttributes(sdk::ArtHandle art, uint32_t mask, uint32_t attributes) {
-  return withDocument([&](doc::Document& d) { d.setAttributes(art, mask, attributes); });
+  return withDocument([&](doc::Document& d) {
+    // Either bit of the selection, set in the mask of either, selects the art whole.
+    if (mask & kSelection) {
+      const uint32_t selected = (attributes & kSelection) != 0 ? uint32_t{doc::kArtSelected} : 0u;
+      d.setAttributes(art, doc::kArtSelected, selected);
+    }
+    if (const uint32_t others = mask & ~kSelection) d.setAttributes(art, others, attributes);
+  });
 }
 
 sdk::ErrorCode isArtLayerGroup(sdk::ArtHandle art, bool* layerGroup) {
@@ -117,6 +126,13 @@ constexpr sdk::ArtSuite kTable{getArtType,   getArtParent,         getArtFirstCh
                                getArtTransformBounds, getArtLayerGroup};
 
 }  // namespace
+
+uint32_t userAttributes(const doc::Document& document, sdk::ArtHandle art, uint32_t mask) {
+  uint32_t bits = document.attributes(art) & ~kSelection;
+  if (document.attributes(art) & doc::kArtSelected) bits |= kSelection;
+  else if ((mask & sdk::kArtSelected) && document.partlySelected(art)) bits |= sdk::kArtSelected;
+  return bits & mask;
+}
 
 const sdk::ArtSuite& artSuiteTable() { return kTable; }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "platform/host/suites/art.h"
 #include "platform/host/suites/document_access.h"
 
 namespace host {
@@ -21,7 +22,10 @@ sdk::ErrorCode getSelectedArt(sdk::ArtHandle** arts, int32_t* count) {
 void collectMatching(const doc::Document& d, sdk::ArtHandle art, std::span<const sdk::MatchingArtSpec> specs,
                      std::vector<sdk::ArtHandle>& found) {
   const auto type = static_cast<int16_t>(d.type(art));
-  const uint32_t attributes = d.attributes(art);
+  uint32_t asked = 0;
+  for (const sdk::MatchingArtSpec& spec : specs)
+    if (spec.type == type) asked |= spec.whichAttributes;
+  const uint32_t attributes = asked != 0 ? userAttributes(d, art, asked) : 0;
   for (const sdk::MatchingArtSpec& spec : specs) {
     if (spec.type == type && (attributes & spec.whichAttributes) == spec.attributes) {
       found.push_back(art);

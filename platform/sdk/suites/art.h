@@ -35,11 +35,14 @@ enum ArtBoundsOption : int32_t {
   kBoundsWithoutStroke = 2,  // the geometry alone, stroke widths left out
 };
 
-// User attribute bits.
+// User attribute bits. Art is selected when it, or art inside it, is selected; fully selected when
+// it is selected whole (a path that is selected always is). Setting either with the mask of either
+// selects the art whole; clearing it deselects the art with what it holds.
 enum ArtAttribute : uint32_t {
   kArtSelected = 1,
   kArtLocked = 2,
   kArtHidden = 4,
+  kArtFullySelected = 8,
 };
 
 struct ArtSuite {
@@ -59,7 +62,7 @@ struct ArtSuite {
   ErrorCode (*reorderArt)(ArtHandle art, int16_t paintOrder, ArtHandle reference);
   ErrorCode (*disposeArt)(ArtHandle art);
 
-  // The attribute bits of `mask`.
+  // The attribute bits of `mask` (see ArtAttribute for the two of the selection).
   ErrorCode (*getArtUserAttributes)(ArtHandle art, uint32_t mask, uint32_t* attributes);
   // Sets the bits of `mask` to those of `attributes`.
   ErrorCode (*setArtUserAttributes)(ArtHandle art, uint32_t mask, uint32_t attributes);
