@@ -16,6 +16,8 @@ function(kaleidon_include_root target)
     file(MAKE_DIRECTORY ${root}/${parent})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endforeach()
+  list(TRANSFORM folders PREPEND ${PROJECT_SOURCE_DIR}/)
+  kaleidon_check_includes(${target} ${folders})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "INTERFACE_LIBRARY")
     target_include_directories(${target} INTERFACE ${root})
@@ -24,6 +26,34 @@ function(kaleidon_include_root target)
   else()
     target_include_directories(${target} PUBLIC ${root})
   endif()
+endfunction()
+
+# kaleidon_check_includes(TARGET FOLDER... [ROOT DIR]): TARGET, and what links it, builds after a
+# check of every source and header below each FOLDER (absolute; their include names start at DIR,
+# by default the source tree's top) that stops the build, naming the file and line, at an include
+# that climbs with "..": a relative include is found beside its file in the source tree, where the
+# include roots cannot keep it from another library's headers. Each folder is checked once, again
+# only when one of its files changes.
+function(kaleidon_check_includes target)
+  cmake_parse_arguments(C "" "ROOT" "" ${ARGN})
+  if(NOT C_ROOT)
+    set(C_ROOT ${PROJECT_SOURCE_DIR})
+  endif()
+  foreach(folder ${C_UNPARSED_ARGUMENTS})
+    cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE name)
+    string(MAKE_C_IDENTIFIER "includes_${name}" check)
+    if(NOT TARGET ${check})
+      file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.h ${folder}/*.cpp)
+      set(stamp ${CMAKE_BINARY_DIR}/include_checks/${check}.stamp)
+      add_custom_command(OUTPUT ${stamp}
+        COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DROOT=${C_ROOT} -DSTAMP=${stamp}
+                -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+        COMMENT "Checking the includes of ${name}" VERBATIM)
+      add_custom_target(${check} DEPENDS ${stamp})
+    endif()
+    add_dependencies(${target} ${check})
+  endforeach()
 endfunction()
 
 # kaleidon_targets(DIR VARIABLE): every target made below the source folder DIR.

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "presets/leading_number.h"
 
 namespace kaleidon {
 namespace {
@@ -175,7 +176,7 @@ void ParseGeneratorText(std::string_view text, PathSegment* segments, int16_t& c
   const auto endToken = [&] {
     if (!number.empty()) {
       // Single precision, as the text form was written.
-      builder.push(static_cast<double>(std::strtof(number.c_str(), nullptr)));
+      builder.push(static_cast<double>(ReadLeadingReal<float>(number).value));
       number.clear();
     }
     if (word.empty()) return false;

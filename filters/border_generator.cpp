@@ -342,8 +342,7 @@ sdk::ErrorCode BorderMakeClipPath(sdk::ArtHandle clipGroup, sdk::ArtHandle sourc
   return FirstHostError([&] { MakeClipPath(clipGroup, source); });
 }
 
-sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const BorderPGParams>(header);
+sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, const BorderPGParams& record) {
   if (record.style == 0) return BorderBuildOutside(target.newGroup, target.source, record, target.budget);
   return FirstHostError([&] {
     // The clipping path's copy is reserved first, so that a stack is never left without its clip.

@@ -17,7 +17,7 @@ using sdk::Real;
 
 // The generator the life cycle runs for a border live object: fills the new group and, for the
 // inside style, puts it into a clip group made from the source.
-sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode BorderGenerateArt(const GenerationTarget& target, const BorderPGParams& record);
 
 // The widest stroke width and the largest step count of the stroked paths measured so far.
 struct BorderStrokeMeasure {

@@ -116,8 +116,8 @@ void CircleJitterSegment(PathSegment& s, const Real draws[6], RealPoint q, const
   JitterPoint(s.out, q, r.outRadialOn != 0, r.outRadial, draws[4], r.outAngularOn != 0, r.outAngular, draws[5]);
 }
 
-sdk::ErrorCode CircleGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, RecordOf<const CirclePGParams>(record)); });
+sdk::ErrorCode CircleGenerateArt(const GenerationTarget& target, const CirclePGParams& record) {
+  return FirstHostError([&] { Generate(target, record); });
 }
 
 }  // namespace kaleidon

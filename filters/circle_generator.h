@@ -14,7 +14,7 @@
 namespace kaleidon {
 
 // The generator the life cycle runs for each source art of a circle live object.
-sdk::ErrorCode CircleGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode CircleGenerateArt(const GenerationTarget& target, const CirclePGParams& record);
 
 // The ring's centre: the base point of the bounds (left, top, right, bottom, top above bottom)
 // moved by the offsets. A base point outside 0..8 is taken as the record's default, middle left.

@@ -102,8 +102,7 @@ void Walk(sdk::ArtHandle target, sdk::ArtHandle source, const CutoutPGParams& re
 
 }  // namespace
 
-sdk::ErrorCode CutoutGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const CutoutPGParams>(header);
+sdk::ErrorCode CutoutGenerateArt(const GenerationTarget& target, const CutoutPGParams& record) {
   return FirstHostError([&] { Walk(target.newGroup, target.source, record, target.budget); });
 }
 

@@ -13,6 +13,6 @@ namespace kaleidon {
 // group holding its children's results; a path, compound path or legacy text one clip group,
 // bottom to top: the unshifted clipping path, the stepCount stroked copies from the widest and
 // darkest up, and the shifted copy with its fill and no stroke. Other art makes nothing.
-sdk::ErrorCode CutoutGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode CutoutGenerateArt(const GenerationTarget& target, const CutoutPGParams& record);
 
 }  // namespace kaleidon

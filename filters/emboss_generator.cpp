@@ -111,8 +111,7 @@ sdk::ErrorCode EmbossShadeColor(sdk::Color& color, bool& overprint, Real factor)
   return sdk::kNoError;
 }
 
-sdk::ErrorCode EmbossGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const EmbossPGParams>(header);
+sdk::ErrorCode EmbossGenerateArt(const GenerationTarget& target, const EmbossPGParams& record) {
   return FirstHostError([&] { Walk(target.newGroup, target.source, record, target.budget); });
 }
 

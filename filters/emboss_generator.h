@@ -16,7 +16,7 @@ enum EmbossStyle : int32_t { kEmbossNormal = 0, kEmbossHighlightsOnly = 1, kEmbo
 // group holding its children's results; a path, compound path or legacy text gets its light and
 // dark step copies at the bottom of its target group (step 1 on top) and a plain copy directly
 // above that group. Other art makes nothing.
-sdk::ErrorCode EmbossGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode EmbossGenerateArt(const GenerationTarget& target, const EmbossPGParams& record);
 
 // Moves a colour towards black (factor > 0) or white (factor < 0): unlike ShadeColor a gray only
 // scales, nothing is added to it. A custom colour is shaded as its process colour; patterns,

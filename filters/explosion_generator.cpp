@@ -135,8 +135,8 @@ sdk::ErrorCode GeometricBounds(sdk::ArtHandle art, sdk::RealRect& bounds) {
   return sArt->getArtTransformBounds(art, nullptr, sdk::kBoundsWithoutStroke, &bounds);
 }
 
-sdk::ErrorCode ExplosionGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, RecordOf<const ExplosionPGParams>(record)); });
+sdk::ErrorCode ExplosionGenerateArt(const GenerationTarget& target, const ExplosionPGParams& record) {
+  return FirstHostError([&] { Generate(target, record); });
 }
 
 }  // namespace kaleidon

@@ -16,7 +16,7 @@ using sdk::Real;
 using sdk::RealPoint;
 
 // The generator the life cycle runs for an explosion live object.
-sdk::ErrorCode ExplosionGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode ExplosionGenerateArt(const GenerationTarget& target, const ExplosionPGParams& record);
 
 // The fraction v in [0, 1] of the spread that a copy drawn `r` in [0, 1) is pushed out by:
 // decelerating 1 - (r - 1)^2, accelerating r^2, otherwise r.

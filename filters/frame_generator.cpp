@@ -226,8 +226,8 @@ void FrameJitterSegment(PathSegment& s, const Real draws[6], Real w, Real h, con
   }
 }
 
-sdk::ErrorCode FrameGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, RecordOf<const FramePGParams>(record)); });
+sdk::ErrorCode FrameGenerateArt(const GenerationTarget& target, const FramePGParams& record) {
+  return FirstHostError([&] { Generate(target, record); });
 }
 
 }  // namespace kaleidon

@@ -14,7 +14,7 @@
 namespace kaleidon {
 
 // The generator the life cycle runs for each source art of a frame live object.
-sdk::ErrorCode FrameGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode FrameGenerateArt(const GenerationTarget& target, const FramePGParams& record);
 
 // Where one copy goes: turned by `angle` about the source's centre, then moved by (x, y). A copy
 // of the third side is turned by `angle` twice, the first time without the move.

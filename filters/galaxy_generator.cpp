@@ -89,8 +89,8 @@ int32_t GalaxyBendSeed(int32_t seed, int32_t branch) {
   return static_cast<int32_t>(static_cast<uint32_t>(seed) - 1u - static_cast<uint32_t>(branch));
 }
 
-sdk::ErrorCode GalaxyGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, RecordOf<const GalaxyPGParams>(record)); });
+sdk::ErrorCode GalaxyGenerateArt(const GenerationTarget& target, const GalaxyPGParams& record) {
+  return FirstHostError([&] { Generate(target, record); });
 }
 
 }  // namespace kaleidon

@@ -16,7 +16,7 @@ namespace kaleidon {
 
 // The generator the life cycle runs for a galaxy live object. Its branchCount x elementCount
 // copies are reserved in the regeneration's budget before any is made.
-sdk::ErrorCode GalaxyGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode GalaxyGenerateArt(const GenerationTarget& target, const GalaxyPGParams& record);
 
 // The seed of a branch's start values (seed + 1 + branch) and of its bends (seed - 1 - branch),
 // wrapping around in 32 bits.

@@ -73,8 +73,8 @@ sdk::ErrorCode GenerationPlaceCopy(sdk::ArtHandle art, Real x, Real y, Real angl
   return TransformEachLeaf(art, m);
 }
 
-sdk::ErrorCode GenerationGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  return FirstHostError([&] { Generate(target, RecordOf<const GenerationPGParams>(record)); });
+sdk::ErrorCode GenerationGenerateArt(const GenerationTarget& target, const GenerationPGParams& record) {
+  return FirstHostError([&] { Generate(target, record); });
 }
 
 sdk::ErrorCode ConvertFeedUnit(int16_t newUnit, Real& feed) {

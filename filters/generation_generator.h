@@ -14,7 +14,7 @@ namespace kaleidon {
 using sdk::Real;
 
 // The generator the life cycle runs for a generation live object.
-sdk::ErrorCode GenerationGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode GenerationGenerateArt(const GenerationTarget& target, const GenerationPGParams& record);
 
 // Turns the art by `angle` and scales it by (sx, sy) about `pivot`, then moves it by (x, y); groups
 // and compound paths are placed leaf by leaf.

@@ -288,8 +288,7 @@ sdk::ErrorCode NeonMixColor(sdk::FillStyle& stroke, sdk::FillStyle& fill, Real t
   return sdk::kNoError;
 }
 
-sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const NeonPGParams>(header);
+sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, const NeonPGParams& record) {
   return FirstHostError([&] {
     if (record.uniteOverlaps == 0) {
       Generate(target.newGroup, target.source, record, target.budget);

@@ -14,7 +14,7 @@ namespace kaleidon {
 using sdk::Real;
 
 // The generator the life cycle runs for a neon live object: fills the new group.
-sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, const NeonPGParams& record);
 
 // Copies a stroke of `width` asks for in an automatic step style with `trackCount` passes; 0 for
 // the given-steps style.

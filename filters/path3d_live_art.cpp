@@ -198,11 +198,10 @@ sdk::ErrorCode _3DTransSyncSelection(Sync3D mode) {
   return error;
 }
 
-sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
-  auto& params = RecordOf<_3DTFilterParams>(record);
+sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, _3DTFilterParams& record) {
   // The render takes its bounds from the source's paths.
-  Setup3DTransform(params, PathsInfo3D{});
-  return Render3DPaths(target.source, params);
+  Setup3DTransform(record, PathsInfo3D{});
+  return Render3DPaths(target.source, record);
 }
 
 sdk::ErrorCode _3DTransRegenerateLiveArt(sdk::ArtHandle art) {

@@ -40,7 +40,7 @@ sdk::ErrorCode _3DTransSyncSelection(Sync3D mode);
 
 // The 3D path's generator in the shared life cycle: the copy of the source, kept as the result,
 // is rendered in place through the record.
-sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode _3DTransGenerateArt(const GenerationTarget& target, _3DTFilterParams& record);
 // Regenerates one live 3D path object; while a tool drag draws its annotation, nothing (0).
 sdk::ErrorCode _3DTransRegenerateLiveArt(sdk::ArtHandle art);
 

@@ -41,6 +41,24 @@ struct GenerationTarget {
 };
 using GenerateFn = sdk::ErrorCode (*)(const GenerationTarget& target, ParamsHeader& record);
 
+// A filter's hook as the life cycle holds it, on the filter's record kept untyped: the hook itself
+// takes the record's own type (`const BorderPGParams&`; without const, a hook that changes it), and
+// this is the one cast to it. A row of the filter table names `OnRecord<BorderGenerateArt>`.
+template <auto Hook>
+struct RecordHook;
+template <class Record, sdk::ErrorCode (*Generate)(const GenerationTarget&, Record&)>
+struct RecordHook<Generate> {
+  static sdk::ErrorCode Call(const GenerationTarget& target, ParamsHeader& record) {
+    return Generate(target, RecordOf<Record>(record));
+  }
+};
+template <class Record, void (*Seed)(Record&)>
+struct RecordHook<Seed> {
+  static void Call(ParamsHeader& record) { Seed(RecordOf<Record>(record)); }
+};
+template <auto Hook>
+inline constexpr auto OnRecord = &RecordHook<Hook>::Call;
+
 // Where the regeneration puts the copy of the edit group's first art that the generator works from.
 enum class SourceCopy {
   kInsideNewGroup,        // on top inside the new group; disposed of after the generator
@@ -112,8 +130,7 @@ int32_t NewLiveObjectSeed();
 // its random numbers the record keeps the block's seed; otherwise ("乱数列変更") it gets a new one
 // and reproduces it from then on.
 template <class Record>
-void SeedLiveObjectRecord(ParamsHeader& header) {
-  auto& record = RecordOf<Record>(header);
+void SeedLiveObjectRecord(Record& record) {
   if (record.reproduceRandom != 0) return;
   record.seed = NewLiveObjectSeed();
   record.reproduceRandom = 1;

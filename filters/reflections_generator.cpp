@@ -106,8 +106,7 @@ sdk::ErrorCode ReflectionsGenerateRadialArt(sdk::ArtHandle target, sdk::ArtHandl
   return FirstHostError([&] { RadialArt(target, source, record); });
 }
 
-sdk::ErrorCode ReflectionsGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const ReflectionsPGParams>(header);
+sdk::ErrorCode ReflectionsGenerateArt(const GenerationTarget& target, const ReflectionsPGParams& record) {
   if (const sdk::ErrorCode error = FirstHostError([&] { target.budget.ReserveCopies(CopiesOf(record), target.source); }))
     return error;
   switch (record.symmetryType) {

@@ -20,7 +20,7 @@ enum ReflectionsSymmetry : int32_t {
 
 // The generator the life cycle runs for a reflections live object, whose source copy stays on top
 // of the new group: the mirrored copies go below it, by the record's symmetry.
-sdk::ErrorCode ReflectionsGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode ReflectionsGenerateArt(const GenerationTarget& target, const ReflectionsPGParams& record);
 
 // The mirror copies of the axis symmetries, each at the bottom of `target`.
 sdk::ErrorCode ReflectionsGenerateMirrorArt(sdk::ArtHandle target, sdk::ArtHandle source,

@@ -203,8 +203,7 @@ sdk::ErrorCode DropShadowShadeArtPaint(sdk::ArtHandle art, Real shade, Real tran
   return FirstHostError([&] { ShadeArtPaint(art, shade, transparency, paint); });
 }
 
-sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const ShadowPGParams>(header);
+sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, const ShadowPGParams& record) {
   const bool seeThrough = record.shade > 0 && record.transparency > 0;
   return FirstHostError([&] {
     // The shadow and the art; the see-through copy and its clipping path.

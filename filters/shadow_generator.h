@@ -16,7 +16,7 @@ using sdk::Real;
 
 // The generator the life cycle runs for a shadow live object: the shadow, the art's copy above it
 // and, when the density and the transparency are both above 0, the see-through clip group on top.
-sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode DropShadowGenerateArt(const GenerationTarget& target, const ShadowPGParams& record);
 
 // What a copy of the source becomes.
 enum class ShadowPaint : int32_t {

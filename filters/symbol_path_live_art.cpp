@@ -118,13 +118,12 @@ SymbolList MetaBrushReadSymbolList(sdk::ArtHandle liveObject) {
   return list;
 }
 
-sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, ParamsHeader& record) {
+sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, MetaBrushPGParams& record) {
   return FirstHostError([&] {
-    auto& params = RecordOf<MetaBrushPGParams>(record);
-    sdk::check(MetaBrushBuildResult(target.resultGroup, target.newGroup, params, gBuildList, target.budget,
+    sdk::check(MetaBrushBuildResult(target.resultGroup, target.newGroup, record, gBuildList, target.budget,
                                     gPatternWarning));
     gBuilt = true;
-    gBuiltCount = params.instanceCount;
+    gBuiltCount = record.instanceCount;
   });
 }
 
@@ -171,8 +170,7 @@ sdk::ErrorCode MetaBrushMadeLiveObject(sdk::ArtHandle liveObject) {
 
 void MetaBrushArmPatternWarning() { gPatternWarning = true; }
 
-void SeedMetaBrushRecord(ParamsHeader& header) {
-  auto& record = RecordOf<MetaBrushPGParams>(header);
+void SeedMetaBrushRecord(MetaBrushPGParams& record) {
   if (record.reproduceRandom != 0) return;
   record.randomSeed = NewLiveObjectSeed();
   record.reproduceRandom = 1;

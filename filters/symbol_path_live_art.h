@@ -30,13 +30,13 @@ SymbolList MetaBrushReadSymbolList(sdk::ArtHandle liveObject);
 sdk::ErrorCode MetaBrushRegenerateLiveArt(sdk::ArtHandle liveObject, sdk::SymbolHandle changedSymbol);
 
 // The generator the life cycle calls, within MetaBrushRegenerateLiveArt.
-sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode MetaBrushGenerateArt(const GenerationTarget& target, MetaBrushPGParams& record);
 // The symbol list goes onto each live object Apply makes.
 sdk::ErrorCode MetaBrushMadeLiveObject(sdk::ArtHandle liveObject);
 // The next build that meets a pattern in an expanded symbol shows the pattern warning.
 void MetaBrushArmPatternWarning();
 // A new seed for a record stored while the panel asks for new random numbers.
-void SeedMetaBrushRecord(ParamsHeader& record);
+void SeedMetaBrushRecord(MetaBrushPGParams& record);
 
 // The panel's Apply: the panel's symbols, the replace question when the selection holds symbol
 // path objects, then new live objects of the selection.

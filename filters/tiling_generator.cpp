@@ -223,9 +223,8 @@ void TilingMakeBoundsRect(sdk::ArtHandle tilingGroup, const TilingRect& r, sdk::
 
 }  // namespace
 
-sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
+sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, const TilingPGParams& record) {
   return FirstHostError([&] {
-    const auto& record = RecordOf<const TilingPGParams>(header);
     sdk::RealRect bounds{};
     const sdk::ErrorCode boundsError =
         sArt->getArtTransformBounds(target.source, nullptr, sdk::kBoundsWithoutStroke, &bounds);

@@ -41,7 +41,7 @@ int64_t TilingCopyCount(const TilingPGParams& record);
 TilingRect TilingLayout(const TilingPGParams& record, const sdk::RealRect& bounds, const TilingLayoutCallbacks& calls);
 
 // The life cycle's generator: one source art laid out into the tiling group (`target.newGroup`).
-sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode TilingGenerateArt(const GenerationTarget& target, const TilingPGParams& record);
 
 // Writes the panel's record onto a tiling live object; while the record's seedFixed is 0 the object
 // gets a new seed of its own (the panel keeps its seed).

@@ -100,8 +100,7 @@ sdk::RealMatrix TrailStepMatrix(const TrailStepEntry& entry, RealPoint centre) {
   return m;
 }
 
-sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, ParamsHeader& header) {
-  const auto& record = RecordOf<const TrailPGParams>(header);
+sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, const TrailPGParams& record) {
   return FirstHostError([&] {
     // The first run puts the source art (this and what follows it) into the result, below the copies.
     if (FirstChildOf(target.newGroup) == nullptr) {

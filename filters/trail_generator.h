@@ -17,7 +17,7 @@ constexpr int32_t kMaxTrailSteps = 32767;
 
 // The generator the life cycle runs for each source art of a trail live object. The first run of
 // a regeneration also puts copies of all the source art into the result (at the bottom).
-sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, ParamsHeader& record);
+sdk::ErrorCode TrailGenerateArt(const GenerationTarget& target, const TrailPGParams& record);
 
 // One entry of the step table: where the centre is carried, the scale, the rotation (radians) and
 // the colour ratio.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "presets/leading_number.h"
 #include "presets/records/record_common.h"
 #include "presets/text_encoding.h"
 
@@ -13,9 +14,6 @@ namespace kaleidon {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// Formatted-input white space of the "C" locale.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void AppendReal(std::string& text, double value) {
   char buffer[400];  // the widest double printed with six decimals takes 317 characters
@@ -30,58 +28,44 @@ void AppendInteger(std::string& text, Int value) {
   text.append(buffer, result.ptr);
 }
 
-// A cursor over a value text that reads numbers the way formatted input does: leading white
-// space is skipped, the longest number is taken and what follows is left for the caller.
+// A cursor over a value text that reads numbers as every text is read (presets/leading_number.h):
+// leading white space is skipped, the longest number is taken and what follows is left for the
+// caller.
 class ValueScanner {
  public:
-  explicit ValueScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit ValueScanner(std::string_view text) : rest_(text) {}
 
   // A whole number beyond what `Int` holds, also a negative one for an unsigned type, is held at
   // the type's nearer end.
   template <class Int>
   bool ReadInteger(Int& out) {
-    SkipSpace();
-    if (p_ != end_ && *p_ == '+' && p_ + 1 != end_ && *(p_ + 1) != '-') ++p_;
-    const bool negative = p_ != end_ && *p_ == '-';
-    int64_t wide = 0;
-    auto result = std::from_chars(p_, end_, wide);
-    if (result.ec == std::errc::result_out_of_range) {
-      wide = negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-    } else if (result.ec != std::errc()) {
-      return false;
-    }
-    out = static_cast<Int>(
-        std::clamp<int64_t>(wide, std::numeric_limits<Int>::lowest(), std::numeric_limits<Int>::max()));
-    p_ = result.ptr;
-    return true;
+    return Take(ReadLeadingWhole<Int>(rest_), out);
   }
 
-  // "nan" and "inf" do not count as numbers: no record may hold a value that no panel can show.
+  // "nan" and "inf" do not count as numbers: no record may hold a value that no panel can show;
+  // neither does a number past a double's range.
   bool ReadReal(double& out) {
-    SkipSpace();
-    if (p_ != end_ && *p_ == '+' && p_ + 1 != end_ && *(p_ + 1) != '-') ++p_;
-    double value = 0;
-    auto result = std::from_chars(p_, end_, value, std::chars_format::general);
-    if (result.ec != std::errc() || !std::isfinite(value)) return false;
-    out = value;
-    p_ = result.ptr;
-    return true;
+    const LeadingReal number = ReadLeadingReal(rest_);
+    return !number.pastRange && std::isfinite(number.value) && Take(number, out);
   }
 
   // A literal character, matched without skipping white space.
   bool Expect(char c) {
-    if (p_ == end_ || *p_ != c) return false;
-    ++p_;
+    if (rest_.empty() || rest_.front() != c) return false;
+    rest_.remove_prefix(1);
     return true;
   }
 
  private:
-  void SkipSpace() {
-    while (p_ != end_ && IsSpace(*p_)) ++p_;
+  template <class Number>
+  bool Take(const LeadingNumber<Number>& number, Number& out) {
+    if (number.length == 0) return false;
+    out = number.value;
+    rest_.remove_prefix(number.length);
+    return true;
   }
 
-  const char* p_;
-  const char* end_;
+  std::string_view rest_;
 };
 
 bool ParseColor(std::string_view value, HostColor& color) {

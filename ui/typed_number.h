@@ -1,12 +1,13 @@
-// The numbers users type, read one way in every field, dialog and recorded text. A text may start
-// with blanks (space, tab, line feed, vertical tab, form feed, carriage return); what follows the
-// number is ignored.
+// The numbers users type, read one way in every field, dialog and recorded text, through the one
+// reading of numbers in text (presets/leading_number.h). A text may start with blanks (space, tab,
+// line feed, vertical tab, form feed, carriage return); what follows the number is ignored.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "presets/leading_number.h"
 
 namespace mfc {
 class CWnd;
@@ -24,11 +25,6 @@ int32_t TypedWhole(std::string_view text);
 // optional exponent. "inf" and a number past a double's range read as an infinity of their sign,
 // so that a field holds them at its range's end; a text that starts with no number, "nan" among
 // them, reads as 0. Never NaN, never -0.
-struct LeadingReal {
-  double value = 0;
-  std::size_t length = 0;  // of the number's text, blanks before it included; 0: none
-};
-LeadingReal ReadLeadingReal(std::string_view text);
 double TypedReal(std::string_view text);
 
 // What an edit shows (its first 128 bytes, as numeric fields read them), as above.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <system_error>
 
@@ -91,15 +90,18 @@ std::string Session::writtenSummary() const {
     const std::string folder = file.has_parent_path() ? file.parent_path().string() + "/" : "./";
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
-  char amount[32];
+  std::string amount;
   if (bytes < 1000) {
-    std::snprintf(amount, sizeof amount, "%ju bytes", bytes);
+    amount = std::to_string(bytes) + " bytes";
   } else {
     const char* units[] = {"kB", "MB", "GB", "TB"};
     double value = static_cast<double>(bytes) / 1000;
     std::size_t unit = 0;
     for (; value >= 999.95 && unit + 1 < std::size(units); ++unit) value /= 1000;
-    std::snprintf(amount, sizeof amount, "%.1f %s", value, units[unit]);
+    // "." whatever the locale, as every number the host writes.
+    char digits[32];
+    amount.assign(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1).ptr);
+    (amount += ' ') += units[unit];
   }
   constexpr std::size_t kFoldersNamed = 3;
   std::string where;

@@ -2,6 +2,7 @@
 // dialogs (answer, input, folder, picker); their help lines say what each does.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -149,7 +150,9 @@ std::string unescaped(const std::string& text) {
     else if (next == '\\') bytes += '\\';
     else if (next == 'x' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
              std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      unsigned char byte = 0;
+      std::from_chars(text.data() + i + 1, text.data() + i + 3, byte, 16);
+      bytes += static_cast<char>(byte);
       i += 2;
     } else {
       throw CommandError("unknown escape \"\\" + std::string(1, next) + "\" in \"" + text + "\"");

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -78,7 +79,12 @@ std::vector<std::string> AnnotationDrawing::lines() const {
     const auto [word, numbers] = kWords[static_cast<int>(call.kind)];
     std::string line = word;
     for (int i = 0; i < numbers; ++i) (line += ' ') += std::to_string(call.numbers[i]);
-    if (call.kind == Kind::kLineWidth) (line += ' ') += std::to_string(lineWidth(call));
+    if (call.kind == Kind::kLineWidth) {
+      // Six decimals with "." whatever the locale.
+      char width[400];
+      char* end = std::to_chars(width, width + sizeof width, lineWidth(call), std::chars_format::fixed, 6).ptr;
+      (line += ' ').append(width, end);
+    }
     if (call.kind == Kind::kText) (line += ' ') += text(call);
     lines.push_back(std::move(line));
   }

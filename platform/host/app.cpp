@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -305,10 +305,16 @@ std::map<int32_t, std::string> HostApp::pluginResourceFiles() const {
   const win::Module module = win::moduleNamed(pluginFilePath().filename().string());
   const auto text = win::findResource(module, win::ResourceKind::Text, sdk::kIdToFileResourceId);
   if (!text) return files;
-  std::istringstream lines(std::string(reinterpret_cast<const char*>(text->data()), text->size()));
-  int32_t id = 0;
-  std::string file;
-  while (lines >> id >> file) files[id] = file;
+  // One "ID FILE" a line.
+  std::string_view rest(reinterpret_cast<const char*>(text->data()), text->size());
+  while (!rest.empty()) {
+    const std::string_view line = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(line.size() + 1, rest.size()));
+    int32_t id = 0;
+    const auto [name, error] = std::from_chars(line.data(), line.data() + line.size(), id);
+    if (error != std::errc() || name == line.data() + line.size() || *name != ' ') break;
+    files[id] = std::string(name + 1, line.data() + line.size());
+  }
   return files;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,11 +40,10 @@ std::string entity(const std::string& name) {
   if (name.size() < 2 || name[0] != '#') return "&" + name + ";";
   const bool hex = name[1] == 'x' || name[1] == 'X';
   uint32_t code = 0;
-  try {
-    code = static_cast<uint32_t>(std::stoul(name.substr(hex ? 2 : 1), nullptr, hex ? 16 : 10));
-  } catch (...) {
-    return "&" + name + ";";
-  }
+  const char* const digits = name.data() + (hex ? 2 : 1);
+  const auto [end, error] = std::from_chars(digits, name.data() + name.size(), code, hex ? 16 : 10);
+  if (error == std::errc::invalid_argument) return "&" + name + ";";
+  if (error == std::errc::result_out_of_range) code = UINT32_MAX;
   if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return "\xEF\xBF\xBD";
   std::string out;
   if (code < 0x80) {

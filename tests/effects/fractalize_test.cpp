@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "suites/host_suites.h"
 #include "ui/ui_resources.h"
 #include "tests/filters/running_plugin.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace kaleidon::testing {
 namespace {
@@ -255,6 +257,23 @@ TEST(FractalizeShapes, TokenizerSkipsTheLayerAroundThePath) {
   count = 0;
   ParseGeneratorText(hostile, nullptr, count);
   EXPECT_EQ(count, 1);
+}
+
+// The shape texts write "." as the decimal point; a process in a decimal-comma locale reads them
+// as any other does.
+TEST(FractalizeShapes, ShapesReadTheSameInADecimalCommaLocale) {
+  std::vector<std::vector<PathSegment>> shapes;
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) shapes.push_back(Shape(Params(generator)));
+  DecimalCommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
+  for (int32_t generator = 1; generator <= kGeneratorShapeCount; ++generator) {
+    SCOPED_TRACE(GeneratorShapeName(generator));
+    const std::vector<PathSegment> shape = Shape(Params(generator));
+    const std::vector<PathSegment>& expected = shapes[static_cast<std::size_t>(generator - 1)];
+    ASSERT_EQ(shape.size(), expected.size());
+    const auto points = [](const PathSegment& s) { return std::array{s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}; };
+    for (std::size_t i = 0; i < shape.size(); ++i) EXPECT_EQ(points(shape[i]), points(expected[i])) << "segment " << i;
+  }
 }
 
 class Fractalize : public RunningPlugin {

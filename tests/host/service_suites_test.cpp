@@ -16,6 +16,7 @@
 #include "platform/host/suites/dictionary.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/transform_art.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -146,6 +147,12 @@ TEST_F(ServiceSuites, DrawerCallsReadBackAsTextLinesAndOnlyTheLastDrawingIsKept)
                                       "fill 10 20 60 32", "textStyle 2", "text 10 20 60 32 x: 1°, y: 2°",
                                       "bezier -1 2 3 4 5 6 2147483647 -2147483648"}));
   EXPECT_EQ(app.dumpJson()["lastAnnotation"].size(), 7u);
+  {
+    kaleidon::testing::DecimalCommaLocale locale;
+    if (locale.active()) {
+      EXPECT_EQ(app.annotators().lastDrawing()->lines()[1], "lineWidth 1.500000");
+    }
+  }
   // A drag draws at every step: the drawing before the last is let go.
   const sdk::DrawerHandle second = app.annotators().newDrawing();
   ASSERT_EQ(drawer.fillRect(second, &rect), sdk::kNoError);

@@ -2,12 +2,12 @@
 // number whatever the locale, the same blanks skipped, past a type's range held at its ends.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "tests/support/decimal_comma_locale.h"
 #include "ui/typed_number.h"
 
 namespace kaleidon {
@@ -69,13 +69,12 @@ TEST(TypedNumber, EveryTextReadsAsWholeAndAsReal) {
 }
 
 TEST(TypedNumber, TheDecimalPointIsAPointInEveryLocale) {
-  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  // Whatever locale the process runs in (a decimal-comma one when the machine has it).
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  testing::DecimalCommaLocale locale;
+  if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma could be made";
   EXPECT_EQ(TypedReal("2.5"), 2.5);
   EXPECT_EQ(TypedReal("2,5"), 2);
   EXPECT_EQ(TypedReal("1e400"), kInf);
-  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(TypedReal("1e-400"), 0);
 }
 
 TEST(TypedNumber, TheNumbersTextEndsWhereTheNumberDoes) {
