@@ -5,6 +5,7 @@
 #include <2geom/pathvector.h>
 
 #include <cstdint>
+#include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -109,6 +110,7 @@ std::string unheldWarning(const doc::Document& d, const std::vector<FilledShape>
                           const std::vector<sdk::ArtHandle>& shapeArts, const std::vector<std::size_t>& unheld) {
   constexpr std::size_t kNamed = 10;
   std::ostringstream text;
+  text.imbue(std::locale::classic());  // a place reads the same whatever the process's locale
   text.precision(6);
   text << "The unite left out " << unheld.size() << (unheld.size() == 1 ? " shape" : " shapes")
        << " too small to hold at " << (unheld.size() == 1 ? "its place" : "their places")
