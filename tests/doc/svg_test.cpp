@@ -1585,5 +1585,24 @@ TEST(SvgRoundTrip, SavingAndOpeningIsAFixedPoint) {
   }
 }
 
+// The ids the writer makes (for clip paths, symbols without a name, gradients and their paints)
+// are the same on every save of the same document, also once a save's ids have come back as names.
+TEST(SvgRoundTrip, IdsTheWriterMakesAreAFixedPoint) {
+  const char* const texts[] = {
+      "<svg><svg><symbol></symbol><g/></svg></svg>",
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg"><symbol><rect width="1" height="1"/></symbol><symbol/>
+<linearGradient id="a b"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<clipPath id="c"><rect width="5" height="5"/></clipPath>
+<rect width="9" height="9" fill="url(#a%20b) blue" clip-path="url(#c)"/>
+<svg width="4" height="4"><rect width="8" height="8" fill="url(#a b)"/></svg></svg>)svg",
+  };
+  for (const char* text : texts) {
+    const std::string once = writeSvg(*parseSvg(text, "t.svg"));
+    const std::string twice = writeSvg(*parseSvg(once, "once.svg"));
+    EXPECT_EQ(twice, once) << text;
+    EXPECT_EQ(writeSvg(*parseSvg(twice, "twice.svg")), once) << text;
+  }
+}
+
 }  // namespace
 }  // namespace host::io
