@@ -6,10 +6,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
+#include <optional>
 #include <random>
 
 #include "platform/host/io/colors.h"
@@ -1583,6 +1585,123 @@ TEST(SvgRoundTrip, SavingAndOpeningIsAFixedPoint) {
     text = writeSvg(*again);
     EXPECT_EQ(text, written) << round;
   }
+}
+
+// The user's languages as the environment gives them, set for a test and put back after it.
+class ScopedLanguages {
+ public:
+  explicit ScopedLanguages(const char* language, const char* lang = "C.UTF-8") {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    if (*language) ::setenv("LANGUAGE", language, 1);
+    ::setenv("LANG", lang, 1);
+  }
+  ~ScopedLanguages() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// A <switch> is a group of its first child element whose conditions hold: the features it
+// requires are among those the host draws, it requires no extension, and one of its languages is
+// the user's. Text or an image it chooses is refused as elsewhere; one it passes over is not read.
+TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
+  struct Case {
+    std::string children;
+    const char* language;  // LANGUAGE, with LANG=C.UTF-8
+    const char* drawn;     // the id of the child drawn, empty for none
+  };
+  const std::string feature = "http://www.w3.org/TR/SVG11/feature#";
+  const std::string shape = "requiredFeatures=\"" + feature + "Shape " + feature + "Gradient\"";
+  const std::string filter = "requiredFeatures=\"" + feature + "Shape " + feature + "Filter\"";
+  const Case cases[] = {
+      {R"(<foreignObject requiredExtensions="http://example.org/ext" width="1" height="1"><p xmlns="urn:p"/></foreignObject>
+<g id="art"><rect width="1" height="1"/></g>)", "", "art"},
+      {R"(<rect id="a" width="1" height="1" requiredExtensions=""/><rect id="b" width="1" height="1"/>)", "", "a"},
+      {"<rect id=\"a\" width=\"1\" height=\"1\" " + shape + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "a"},
+      {"<rect id=\"a\" width=\"1\" height=\"1\" " + filter + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "b"},
+      {R"(<rect id="a" width="1" height="1" requiredFeatures="org.w3c.svg.static"/><rect id="b" width="1" height="1"/>)", "", "b"},
+      // Languages: by the primary language, in the order of the environment's variables.
+      {R"(<rect id="de" width="1" height="1" systemLanguage="de"/><rect id="en" width="1" height="1" systemLanguage="fr-CA, en-US"/>)",
+       "ja:en_GB.UTF-8", "en"},
+      {R"(<rect id="en" width="1" height="1" systemLanguage="en"/><rect id="any" width="1" height="1"/>)", "", "any"},
+      {R"(<rect id="empty" width="1" height="1" systemLanguage=""/><rect id="en_US" width="1" height="1" systemLanguage="en_US"/>
+<rect id="EN" width="1" height="1" systemLanguage="EN"/>)", "en", "EN"},
+      // Whatever element comes first is chosen, even one that draws nothing.
+      {R"(<title>t</title><rect id="a" width="1" height="1"/>)", "", ""},
+      {R"(<rect id="a" width="1" height="1" systemLanguage="zz"/>)", "", ""},
+      // Text passed over is not read.
+      {R"(<text systemLanguage="zz">hello</text><rect id="a" width="1" height="1"/>)", "", "a"},
+  };
+  for (const Case& c : cases) {
+    const ScopedLanguages languages(c.language);
+    std::string leftOut;
+    const auto d = parseSvg(svg("<switch id=\"s\" opacity=\"0.5\">" + c.children + "</switch>"), "t.svg", &leftOut);
+    const ArtHandle group = named(*d, "s");
+    ASSERT_EQ(d->type(group), ArtType::kGroup) << c.children;
+    EXPECT_EQ(d->opacity(group), 0.5);
+    const std::vector<ArtHandle> drawn = d->children(group);
+    ASSERT_EQ(drawn.size(), *c.drawn ? 1u : 0u) << c.children;
+    if (*c.drawn) {
+      EXPECT_EQ(d->name(drawn.front()), c.drawn) << c.children;
+    }
+    EXPECT_EQ(leftOut, "") << c.children;
+  }
+  // Conditions outside a <switch> are not evaluated; text a <switch> chooses is refused.
+  EXPECT_EQ(parseSvg(svg("<rect id=\"r\" width=\"1\" height=\"1\" requiredExtensions=\"urn:x\"/>"), "t.svg")->findArtByName("r").size(), 1u);
+  try {
+    parseSvg(svg("<switch>\n<text>hello</text><rect width=\"1\" height=\"1\"/></switch>"), "t.svg");
+    ADD_FAILURE() << "text chosen";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_NE(std::string(e.what()).find("<text> is not supported"), std::string::npos) << e.what();
+  }
+}
+
+// Lengths in em and ex are of the font size in effect (16 where none is given), ex half of it; a
+// font size may be a length, a percentage or em of the parent's, or a keyword of CSS, and one that
+// cannot be read is ignored. A symbol whose art has such lengths is one symbol for each font size
+// it is shown with.
+TEST(SvgForms, LengthsInEmAndExAreOfTheFontSize) {
+  auto d = parseSvg(svg(R"svg(<rect id="medium" width="1em" height="1ex"/>
+<g font-size="20"><rect id="twenty" x="1em" width="2ex" height="1"/>
+  <g font-size="150%"><rect id="thirty" width="1em" height="1"/></g>
+  <g style="font-size: 2em"><rect id="forty" width="1em" height="1"/></g>
+  <rect id="own" font-size="10px" width="1em" height="1" fill="none" stroke="black" stroke-width="0.5em"/>
+  <g font-size="wide"><rect id="unread" width="1em" height="1"/></g></g>
+<g font-size="large"><rect id="large" width="1em" height="1"/></g>
+<symbol id="em"><rect width="1em" height="1"/></symbol><symbol id="plain"><rect width="1" height="1"/></symbol>
+<use id="em10" href="#em" font-size="10"/><use id="em20" href="#em" font-size="20"/>
+<use href="#plain" font-size="10"/><use href="#plain" font-size="20"/>)svg"),
+                    "t.svg");
+  const auto width = [&](const char* name) {
+    const sdk::RealRect box = *d->bounds(named(*d, name));
+    return box.right - box.left;
+  };
+  EXPECT_EQ(width("medium"), 16);
+  EXPECT_EQ(d->bounds(named(*d, "medium"))->bottom, -8);
+  EXPECT_EQ(d->bounds(named(*d, "twenty"))->left, 20);
+  EXPECT_EQ(width("twenty"), 20);
+  EXPECT_EQ(width("thirty"), 30);
+  EXPECT_EQ(width("forty"), 40);
+  EXPECT_EQ(width("own"), 10);
+  EXPECT_EQ(d->pathStyle(named(*d, "own")).stroke.width, 5);
+  EXPECT_EQ(width("unread"), 20);
+  EXPECT_NEAR(width("large"), 19.2, 1e-12);
+  std::vector<std::string> symbols;
+  for (doc::SymbolHandle symbol : d->symbols()) symbols.push_back(d->symbolName(symbol));
+  EXPECT_EQ(symbols, (std::vector<std::string>{"em", "plain", "em-2"}));
+  EXPECT_EQ(width("em10"), 10);
+  EXPECT_EQ(width("em20"), 20);
 }
 
 // The ids the writer makes (for clip paths, symbols without a name, gradients and their paints)

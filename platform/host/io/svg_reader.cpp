@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <map>
@@ -39,7 +40,15 @@ constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", 
                                            "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                            "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch"};
+constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"};
+// The features of SVG 1.1 that this host draws, as requiredFeatures names them after
+// kFeaturePrefix: those it leaves out or refuses (text, images, filters, masks, markers, patterns,
+// fonts, animation...) are not among them. It supports no extension.
+constexpr std::string_view kFeaturePrefix = "http://www.w3.org/TR/SVG11/feature#";
+constexpr const char* kFeatures[] = {"CoreAttribute", "Structure", "BasicStructure", "ConditionalProcessing", "Style",
+                                     "ViewportAttribute", "Shape", "BasicPaintAttribute", "OpacityAttribute",
+                                     "BasicGraphicsAttribute", "Gradient", "Clip", "BasicClip", "Hyperlinking",
+                                     "XlinkAttribute"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -210,6 +219,67 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// Calls `f(word)` for each part of `list` between the separators; answers whether every call held.
+template <typename F>
+bool allWords(std::string_view list, std::string_view separators, F f) {
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find_first_of(separators), list.size());
+    if (const std::string_view word = trim(list.substr(0, end)); !word.empty() && !f(word)) return false;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return true;
+}
+
+// A language's primary subtag in lower case: "en" of "en-GB", of "EN" and of the locale "en_GB.UTF-8".
+std::string primaryLanguage(std::string_view tag, std::string_view ends) {
+  std::string primary(tag.substr(0, tag.find_first_of(ends)));
+  for (char& c : primary) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return primary;
+}
+
+// The user's languages as the environment gives them to every program (LANGUAGE, a list, else
+// LC_ALL, LC_MESSAGES or LANG), by their primary language; the C locale speaks none.
+std::vector<std::string> userLanguages() {
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::vector<std::string> languages;
+    allWords(value, ":", [&](std::string_view locale) {
+      if (std::string language = primaryLanguage(locale, "_.@"); language != "c" && language != "posix")
+        languages.push_back(std::move(language));
+      return true;
+    });
+    return languages;
+  }
+  return {};
+}
+
+// Whether the conditions of an element hold for this host: every feature it requires is one the
+// host draws, it requires no extension, and one of its languages is the user's (by the primary
+// language, as renderers match a language's variants). What an attribute does not name holds.
+bool conditionsHold(Node node) {
+  if (Attribute features = node.attribute("requiredFeatures"); features && !allWords(features.value(), " \t\r\n", [](std::string_view feature) {
+        return feature.starts_with(kFeaturePrefix) && isOneOf(feature.substr(kFeaturePrefix.size()), kFeatures);
+      }))
+    return false;
+  if (Attribute extensions = node.attribute("requiredExtensions"); extensions && !trim(extensions.value()).empty())
+    return false;
+  if (Attribute languages = node.attribute("systemLanguage")) {
+    const std::vector<std::string> spoken = userLanguages();
+    return !allWords(languages.value(), ",", [&](std::string_view tag) {
+      return std::find(spoken.begin(), spoken.end(), primaryLanguage(tag, "-")) == spoken.end();
+    });
+  }
+  return true;
+}
+
+// The child a <switch> draws: its first child element whose conditions hold, whatever it is.
+Node chosenChild(Node node) {
+  for (Node child : node.children())
+    if (conditionsHold(child)) return child;
+  return {};
+}
+
 // Calls `f(name, value)` for each "name: value" in a declaration block, trimmed.
 template <typename F>
 void forEachDeclaration(std::string_view block, F f) {
@@ -227,12 +297,12 @@ void forEachDeclaration(std::string_view block, F f) {
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
                       kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
-                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder };
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize };
 constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
     "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
-    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order"};
+    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size"};
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -391,6 +461,9 @@ class StyleSheet {
   mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
 };
 
+// The font size where none is given: CSS's "medium".
+constexpr double kMediumFontSize = 16;
+
 // The inherited presentation properties.
 struct Inherited {
   doc::Color fill = doc::ThreeColor{0, 0, 0};
@@ -415,6 +488,7 @@ struct Inherited {
   double strokeOpacity = 1;
   bool visible = true;
   bool strokeBelowFill = false;  // paint-order puts the stroke before the fill
+  double fontSize = kMediumFontSize;  // what lengths in em and ex are of
   bool operator==(const Inherited&) const = default;
 };
 
@@ -489,6 +563,7 @@ struct OtherFile {
 // A <symbol> read for one style that its <use> passes on to it.
 struct SymbolVariant {
   Inherited style;
+  bool fontSized = false;  // whether the art read lengths in em or ex, which the font size changes
   sdk::SymbolHandle symbol = nullptr;
   uint64_t anchors = 0;                 // the anchor points an instance draws
 };
@@ -517,7 +592,7 @@ class SvgReader {
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(root, Inherited{});
-    setArtboard(root);
+    setArtboard(root, context.style.fontSize);
     readRamps();
     reserveSymbols();
     readLayers(root, context);
@@ -678,8 +753,11 @@ class SvgReader {
   // None where a new symbol would follow the reserved one being read, which could not show it.
   const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style) {
     const std::vector<SymbolVariant>& known = variants_[node.key()];
-    for (const SymbolVariant& variant : known)
-      if (variant.style == style) return &variant;
+    for (const SymbolVariant& variant : known) {
+      Inherited same = style;
+      if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
+      if (variant.style == same) return &variant;
+    }
     if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
     return &readSymbol(node, style, use);
   }
@@ -691,7 +769,7 @@ class SvgReader {
     if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
     // Read into a scratch group first, so that the symbols its art shows come before it.
     const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
-    const uint64_t drawnBefore = drawn_;
+    const uint64_t drawnBefore = drawn_, fontSizedBefore = fontSizedLengths_;
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(node, style);
@@ -714,6 +792,7 @@ class SvgReader {
     variant.style = style;
     variant.symbol = symbol;
     variant.anchors = drawn_ - drawnBefore;
+    variant.fontSized = fontSizedLengths_ != fontSizedBefore;
     // The art is drawn by the instances.
     drawn_ = drawnBefore;
     return variant;
@@ -770,7 +849,9 @@ class SvgReader {
         add(9);  // a rounded rectangle's, at most
       } else if (name == "use") {
         if (const Node shown = useTarget(node)) add(anchorsOf(shown, depth + 1));
-      } else if (name == "g" || name == "a" || name == "symbol") {
+      } else if (name == "switch") {
+        if (const Node chosen = chosenChild(node)) add(anchorsOf(chosen, depth + 1));
+      } else if (name == "g" || name == "a" || name == "symbol" || name == "svg") {
         for (Node child : node.children()) add(anchorsOf(child, depth + 1));
       }
     } catch (const svg::GeometryError&) {
@@ -791,7 +872,8 @@ class SvgReader {
       if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
       return nullptr;
     }
-    const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
+    const double fontSize = context.style.fontSize;
+    const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x", fontSize), lengthAttribute(node, "y", fontSize)};
     const Context placed{combined(node, offset, context.ctm), context.style};
     if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
@@ -806,9 +888,10 @@ class SvgReader {
   // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
   // is drawn, as common renderers draw it.
   ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
+    const double symbolFontSize = ownFontSize(declared(symbol), context.style.fontSize);
     auto size = [&](const char* name, double whole) {
-      if (use.attribute(name)) return lengthAttribute(use, name, 0, whole);
-      return lengthAttribute(symbol, name, whole, whole);
+      if (use.attribute(name)) return lengthAttribute(use, name, context.style.fontSize, 0, whole);
+      return lengthAttribute(symbol, name, symbolFontSize, whole, whole);
     };
     const double width = size("width", viewport_.h), height = size("height", viewport_.v);
     if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
@@ -839,8 +922,10 @@ class SvgReader {
   // A nested <svg>: a group of its content placed in the viewport its x, y, width and height give
   // (its viewBox fitted into it), clipped to the viewport unless its overflow is visible.
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level) {
-    const double x = lengthAttribute(node, "x"), y = lengthAttribute(node, "y");
-    const double width = lengthAttribute(node, "width", viewport_.h), height = lengthAttribute(node, "height", viewport_.v);
+    const double fontSize = context.style.fontSize;
+    const double x = lengthAttribute(node, "x", fontSize), y = lengthAttribute(node, "y", fontSize);
+    const double width = lengthAttribute(node, "width", fontSize, viewport_.h);
+    const double height = lengthAttribute(node, "height", fontSize, viewport_.v);
     if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
     const RealMatrix offset{1, 0, 0, 1, x, y};
     RealMatrix view;
@@ -970,17 +1055,47 @@ class SvgReader {
     return std::clamp(value, 0.0, 1.0);
   }
 
-  // A length in user units; absolute units are converted at 96 user units to the inch.
-  double length(Node node, std::string_view text, std::string_view what) const {
-    static constexpr std::pair<std::string_view, double> kUnits[] = {
-        {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+  // A length's number without its unit, and what one of the unit is in user units: absolute units
+  // at 96 user units to the inch, em the font size and ex half of it. None for a percentage or a
+  // number alone.
+  std::optional<std::pair<std::string_view, double>> unitOf(std::string_view text, double fontSize) const {
+    const std::pair<std::string_view, double> units[] = {{"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+                                                         {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},
+                                                         {"em", fontSize},  {"ex", fontSize / 2}};
+    for (const auto& [unit, factor] : units)
+      if (text.ends_with(unit)) {
+        if (unit[0] == 'e') ++fontSizedLengths_;
+        return std::pair{text.substr(0, text.size() - unit.size()), factor};
+      }
+    return std::nullopt;
+  }
+
+  // A length in user units, of the element whose font size is `fontSize`.
+  double length(Node node, std::string_view text, std::string_view what, double fontSize) const {
     text = trim(text);
-    for (const auto& [unit, factor] : kUnits)
-      if (text.ends_with(unit))
-        return finite(node, number(node, text.substr(0, text.size() - unit.size()), what) * factor, what);
+    if (const auto unit = unitOf(text, fontSize)) return finite(node, number(node, unit->first, what) * unit->second, what);
     if (text.ends_with("%"))
       return finite(node, number(node, text.substr(0, text.size() - 1), what) / 100 * percentBase(what), what);
     return number(node, text, what);
+  }
+
+  // The font size a value gives an element whose parent's is `inherited`: a length (in em, in ex or
+  // as a percentage, of the parent's) or a keyword of CSS. Nothing for a value it cannot read, which
+  // is then ignored, as a browser ignores it.
+  std::optional<double> fontSize(std::string_view text, double inherited) const {
+    static constexpr std::pair<std::string_view, double> kKeywords[] = {
+        {"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4}, {"small", 8.0 / 9}, {"medium", 1},
+        {"large", 6.0 / 5},    {"x-large", 3.0 / 2}, {"xx-large", 2},    {"xxx-large", 3}};
+    text = trim(text);
+    for (const auto& [keyword, scale] : kKeywords)
+      if (text == keyword) return scale * kMediumFontSize;
+    if (text == "larger" || text == "smaller") return text == "larger" ? inherited * 1.2 : inherited / 1.2;
+    const auto unit = unitOf(text, inherited);
+    const bool percent = !unit && text.ends_with("%");
+    std::optional<double> size = parseNumber(unit ? unit->first : percent ? text.substr(0, text.size() - 1) : text);
+    if (!size) return std::nullopt;
+    *size = unit ? *size * unit->second : percent ? *size / 100 * inherited : *size;
+    return *size >= 0 && std::isfinite(*size) ? size : std::nullopt;
   }
 
   // What a percentage of the length named `what` is of: the nearest viewport's width for
@@ -993,13 +1108,13 @@ class SvgReader {
   }
 
   // A percentage is of `whole`, where one is given.
-  double lengthAttribute(Node node, const char* name, double fallback = 0,
+  double lengthAttribute(Node node, const char* name, double fontSize, double fallback = 0,
                          std::optional<double> whole = std::nullopt) const {
     Attribute attribute = node.attribute(name);
     if (!attribute) return fallback;
     std::string_view text = trim(attribute.value());
     if (whole && text.ends_with("%")) return finite(node, number(node, text.substr(0, text.size() - 1), name) / 100 * *whole, name);
-    return length(node, text, name);
+    return length(node, text, name, fontSize);
   }
 
   // A paint and the alpha of its colour. A reference to what the file lacks, or to what cannot
@@ -1018,7 +1133,8 @@ class SvgReader {
       const std::size_t close = text.find(')');
       if (close == std::string_view::npos) error(node, std::string(what) + ": \"url(#id)\" expected");
       const std::string_view fallback = trim(text.substr(close + 1));
-      if (std::optional<doc::Color> color = gradientPaint(node, text.substr(0, close + 1), what, inBox)) return *color;
+      if (std::optional<doc::Color> color = gradientPaint(node, text.substr(0, close + 1), what, inBox, style.fontSize))
+        return *color;
       if (fallback.empty() || fallback == "none") return doc::NoColor{};
       return paint(node, fallback, style, what, inBox, alpha);
     }
@@ -1065,12 +1181,12 @@ class SvgReader {
   }
 
   // A coordinate of a gradient: a number or, in bounding-box units, a percentage.
-  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox) const {
+  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize) const {
     Attribute a = gradientAttribute(gradient, name);
     if (!a) return fallback;
     std::string_view text = trim(a.value());
     if (inBox && text.ends_with("%")) return number(gradient, text.substr(0, text.size() - 1), name) / 100;
-    return length(gradient, text, name);
+    return length(gradient, text, name, fontSize);
   }
 
   std::vector<doc::GradientStop> readStops(Node holder) const {
@@ -1130,10 +1246,12 @@ class SvgReader {
   }
 
   // Gradient paint in the gradient's user space; the caller places it with the painted element's
-  // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
+  // transform (and, in bounding-box units, its box), whose font size its lengths in em and ex are
+  // of, as a clip path's are. No stops paint nothing; one stop its colour.
   // Nothing for a reference to what cannot paint: an element the file lacks or that is no paint
   // server, or a pattern, whose content the document cannot hold.
-  std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox) const {
+  std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox,
+                                          double fontSize) const {
     Node gradient = referenced(node, text, what);
     if (!gradient) return std::nullopt;
     const Node named = gradient;
@@ -1161,10 +1279,11 @@ class SvgReader {
       }
     gradient = named;
     if (radial) {
-      double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox);
-      double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox);
-      double r = gradientCoordinate(gradient, "r", inBox ? 0.5 : 0, inBox);
-      double fx = gradientCoordinate(gradient, "fx", cx, inBox), fy = gradientCoordinate(gradient, "fy", cy, inBox);
+      double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox, fontSize);
+      double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox, fontSize);
+      double r = gradientCoordinate(gradient, "r", inBox ? 0.5 : 0, inBox, fontSize);
+      double fx = gradientCoordinate(gradient, "fx", cx, inBox, fontSize);
+      double fy = gradientCoordinate(gradient, "fy", cy, inBox, fontSize);
       if (!(r > 0)) return last;  // a zero radius paints the last stop's colour
       paint.origin = {cx, cy};
       paint.length = r;
@@ -1172,9 +1291,10 @@ class SvgReader {
       paint.highlightAngle = highlight.angle;
       paint.highlightLength = highlight.length;
     } else {
-      double x1 = gradientCoordinate(gradient, "x1", 0, inBox), y1 = gradientCoordinate(gradient, "y1", 0, inBox);
-      double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox);
-      double y2 = gradientCoordinate(gradient, "y2", 0, inBox);
+      double x1 = gradientCoordinate(gradient, "x1", 0, inBox, fontSize);
+      double y1 = gradientCoordinate(gradient, "y1", 0, inBox, fontSize);
+      double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox, fontSize);
+      double y2 = gradientCoordinate(gradient, "y2", 0, inBox, fontSize);
       paint.origin = {x1, y1};
       const Polar end = polarOf(x1, y1, 1, x2, y2);
       paint.angle = end.angle;
@@ -1236,6 +1356,8 @@ class SvgReader {
     static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
         {"miter", doc::LineJoin::kMiter}, {"round", doc::LineJoin::kRound}, {"bevel", doc::LineJoin::kBevel}};
     auto given = [&](Property p) { return SvgReader::given(declared, p); };
+    // First: the element's own lengths in em and ex are of it.
+    style.fontSize = ownFontSize(declared, style.fontSize);
     if (auto v = given(Property::kColor)) {
       if (const auto color = colorValue(*v)) {
         style.currentColor = color->rgb;
@@ -1245,13 +1367,14 @@ class SvgReader {
     if (auto v = given(Property::kFill)) setPaint(node, *v, style, "fill", style.fill, style.fillInBox, style.fillAlpha);
     if (auto v = given(Property::kStroke))
       setPaint(node, *v, style, "stroke", style.stroke, style.strokeInBox, style.strokeAlpha);
-    if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width");
+    if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width", style.fontSize);
     if (auto v = given(Property::kFillRule)) style.evenOdd = fillRule(node, *v, "fill-rule");
     if (auto v = given(Property::kClipRule)) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
     if (auto v = given(Property::kStrokeLinecap)) style.cap = keyword(node, *v, kCaps, "stroke-linecap");
     if (auto v = given(Property::kStrokeLinejoin)) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
     if (auto v = given(Property::kStrokeMiterlimit)) style.miterLimit = number(node, *v, "stroke-miterlimit");
-    if (auto v = given(Property::kStrokeDashoffset)) style.dashOffset = length(node, *v, "stroke-dashoffset");
+    if (auto v = given(Property::kStrokeDashoffset))
+      style.dashOffset = length(node, *v, "stroke-dashoffset", style.fontSize);
     if (auto v = given(Property::kFillOpacity)) style.fillOpacity = opacity(node, *v, "fill-opacity");
     if (auto v = given(Property::kStrokeOpacity)) style.strokeOpacity = opacity(node, *v, "stroke-opacity");
     if (auto v = given(Property::kVisibility)) style.visible = *v == "visible";
@@ -1262,17 +1385,23 @@ class SvgReader {
     }
     if (auto v = given(Property::kStrokeDasharray)) {
       style.dash.clear();
-      if (*v != "none") style.dash = dashList(node, *v);
+      if (*v != "none") style.dash = dashList(node, *v, style.fontSize);
     }
     return style;
   }
 
-  std::vector<double> dashList(Node node, std::string_view text) const {
+  // The element's font size, of its parent's `inherited` where it gives none it can read.
+  double ownFontSize(const Declared& declared, double inherited) const {
+    const auto value = given(declared, Property::kFontSize);
+    return value ? fontSize(*value, inherited).value_or(inherited) : inherited;
+  }
+
+  std::vector<double> dashList(Node node, std::string_view text, double fontSize) const {
     std::vector<double> values;
     std::string item;
     for (char c : std::string(text) + ",") {
       if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
-        if (!item.empty()) values.push_back(length(node, item, "stroke-dasharray"));
+        if (!item.empty()) values.push_back(length(node, item, "stroke-dasharray", fontSize));
         item.clear();
       } else {
         item += c;
@@ -1423,11 +1552,11 @@ class SvgReader {
   // The artboard and the viewport that percentages refer to: the viewBox, else the width and height.
   // A viewBox fitted whole into a width and height of another shape leaves room beside it that the
   // image shows too: the artboard takes it in.
-  void setArtboard(Node root) {
+  void setArtboard(Node root, double fontSize) {
     std::string_view width = root.attribute("width").value(), height = root.attribute("height").value();
     const bool sized = !width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%");
     const auto size = [&] {
-      const double w = length(root, width, "width"), h = length(root, height, "height");
+      const double w = length(root, width, "width", fontSize), h = length(root, height, "height", fontSize);
       if (w < 0 || h < 0) error(root, "the width and height must not be negative");
       return std::pair{w, h};
     };
@@ -1517,18 +1646,23 @@ class SvgReader {
     const Declared& declared = siblings.declared;
     const Context& context = siblings.context;
     ArtHandle art = nullptr;
-    if (isOneOf(name, {"g", "a"})) {
+    if (isOneOf(name, {"g", "a", "switch"})) {
+      // A <switch> is a group of the one child it chooses.
       checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       Derived children;
-      for (Node child : node.children()) readElement(child, context, art, level + 1, children);
+      if (name != "switch") {
+        for (Node child : node.children()) readElement(child, context, art, level + 1, children);
+      } else if (const Node chosen = chosenChild(node)) {
+        readElement(chosen, context, art, level + 1, children);
+      }
     } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
     } else if (same(name, "svg")) {
       checkLevel(node, level);
       art = readViewport(node, context, container, level);
-    } else if (path_.start(context.ctm); shapeGeometry(node, d, path_)) {
+    } else if (path_.start(context.ctm); shapeGeometry(node, d, path_, context.style.fontSize)) {
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
       const doc::PathStyle& style = *siblings.pathStyle;
       if (style.strokePaint && !isConformal(context.ctm)) ++leftOut_["strokes under uneven or skewed transforms, drawn at one width"];
@@ -1572,13 +1706,14 @@ class SvgReader {
   // The subpaths of a basic shape or path, into `out`: a list in the user space, or segments after
   // what they hold, mapped by their matrix (a path's data parsed straight into them). None for a
   // shape that draws nothing (a zero radius or size). False for an element that is no shape.
+  // `fontSize` is the element's.
   template <typename Out>
-  bool shapeGeometry(Node node, Out& out) const {
-    return shapeGeometry(node, node.attribute("d"), out);
+  bool shapeGeometry(Node node, Out& out, double fontSize) const {
+    return shapeGeometry(node, node.attribute("d"), out, fontSize);
   }
   // The same with the element's "d" attribute found already.
   template <typename Out>
-  bool shapeGeometry(Node node, Attribute d, Out& out) const {
+  bool shapeGeometry(Node node, Attribute d, Out& out, double fontSize) const {
     constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
     const auto one = [&](svg::Subpath subpath) {
       if constexpr (kSegments) out.add(subpath);
@@ -1586,7 +1721,7 @@ class SvgReader {
       return true;
     };
     std::string_view name = node.name();
-    auto attr = [&](const char* a) { return lengthAttribute(node, a); };
+    auto attr = [&](const char* a) { return lengthAttribute(node, a, fontSize); };
     auto nonNegative = [&](double value, const char* what) {
       if (value < 0) error(node, std::string(what) + " must not be negative");
       return value;
@@ -1738,12 +1873,13 @@ class SvgReader {
       if (child.name() == "use") {
         shape = useTarget(child);
         if (!shape) continue;
-        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
+        const double fontSize = shapeContext.style.fontSize;
+        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x", fontSize), lengthAttribute(child, "y", fontSize)};
         placement = combined(child, transformOf(shape), combined(child, offset, placement));
         shapeContext.style = inherit(shape, shapeContext.style);
       }
       if (isOneOf(shape.name(), kUnsupportedElements)) error(shape, "<" + std::string(shape.name()) + "> is not supported");
-      if (!shapeGeometry(shape, geometry)) continue;  // only a shape or path shown by a <use> clips
+      if (!shapeGeometry(shape, geometry, shapeContext.style.fontSize)) continue;  // only a shape or path shown by a <use> clips
       std::vector<svg::Subpath> mapped;
       for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
@@ -1795,6 +1931,7 @@ class SvgReader {
   Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
+  mutable uint64_t fontSizedLengths_ = 0;  // lengths read in em or ex
   sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
   mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
