@@ -739,10 +739,6 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<symbol id=\"s\" viewBox=\"0 0 1\"/>\n<use href=\"#s\"/>"), 2, "viewBox: four numbers"},
       {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMed\"/>\n<use href=\"#s\"/>"), 2,
        "preserveAspectRatio: unknown value"},
-      // What shows itself would draw without end: a symbol, a copied group, a copy of a copy.
-      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "<use> shows an element that holds it (\"#s\")"},
-      {svg("<g id=\"g\">\n<use href=\"#g\"/></g>"), 3, "<use> shows an element that holds it (\"#g\")"},
-      {svg("<use id=\"a\" href=\"#b\"/>\n<use id=\"b\" href=\"#a\"/>"), 2, "shows an element that holds it"},
       // A gradient whose numbers overflow once combined.
       {svg("<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"-1e308\" x2=\"1e308\">"
            "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
@@ -1540,6 +1536,25 @@ TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
   EXPECT_EQ(d->symbolName(d->instanceSymbol(b)), "dot");
   EXPECT_TRUE(leftOut.ends_with("<use> of files it cannot read (1 element), <use> of files outside the file's folder "
                                 "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
+}
+
+// A <use> within what it shows would show itself without end: it is left out of the copy or symbol
+// it is in, and named; the rest is drawn.
+TEST(SvgUse, OfAnElementThatHoldsItIsLeftOutAndNamed) {
+  std::string leftOut;
+  const auto d = parseSvg(svg(R"svg(<symbol id="s"><rect width="1" height="1"/><use href="#s"/></symbol><use id="u" href="#s"/>
+<g id="g"><rect width="2" height="2"/><use id="inner" href="#g" x="10"/></g>
+<use id="a" href="#b"/><use id="b" href="#a"/>)svg"),
+                          "t.svg", &leftOut);
+  ASSERT_EQ(d->symbols().size(), 1u);
+  const std::vector<ArtHandle> symbolArt = d->children(d->symbolArt(d->symbols().front()));
+  ASSERT_EQ(symbolArt.size(), 1u);
+  EXPECT_EQ(d->type(symbolArt.front()), ArtType::kPath);
+  const ArtHandle copy = named(*d, "inner");
+  ASSERT_EQ(d->children(copy).size(), 1u) << "the copy of the group holds its rectangle and no copy of itself";
+  expectRect(d->bounds(named(*d, "g")), {0, 0, 12, -2}, "the group and its copy");
+  EXPECT_FALSE(d->bounds(named(*d, "a"))) << "a copy of a copy of itself draws nothing";
+  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: <use> of elements that hold it (4 elements)");
 }
 
 // paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.

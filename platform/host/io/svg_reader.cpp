@@ -799,13 +799,11 @@ class SvgReader {
   }
 
   // While an element is read again through a <use> (a copy, or a symbol's art in a further style):
-  // what it draws counts against the expansion allowed, and a <use> of an element being read so is
-  // refused, as it would show itself without end.
+  // what it draws counts against the expansion allowed, and a <use> of an element being read so
+  // would show itself without end (see readUse).
   class Showing {
    public:
     Showing(SvgReader& reader, Node use, Node shown, bool repeat) : reader_(reader), repeat_(repeat) {
-      if (std::find(reader.showing_.begin(), reader.showing_.end(), shown) != reader.showing_.end())
-        reader.error(use, "<use> shows an element that holds it (\"#" + std::string(shown.attribute("id").value()) + "\")");
       reader.showing_.push_back(shown);
       if (repeat && reader.repeating_++ == 0) reader.expanding_ = use;
     }
@@ -870,6 +868,11 @@ class SvgReader {
     const Node target = href.starts_with("#") ? useTarget(node) : otherFileTarget(href);
     if (!target) {
       if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
+      return nullptr;
+    }
+    // A <use> within what it shows would show itself without end: the copy goes without it.
+    if (std::find(showing_.begin(), showing_.end(), target) != showing_.end()) {
+      ++leftOut_["<use> of elements that hold it"];
       return nullptr;
     }
     const double fontSize = context.style.fontSize;
