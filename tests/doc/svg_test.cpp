@@ -581,6 +581,16 @@ TEST(SvgReader, StyleSheetsCascade) {
       {"sheet over attribute", "rect { fill: blue }", rect + R"( fill="red"/>)", blue},
       {"style attribute over sheet", ".st0 { fill: blue }", rect + R"( class="st0" style="fill: red"/>)", red},
       {"inherited from a styled group", "g { fill: blue }", "<g>" + rect + "/></g>", blue},
+      // What is marked important wins over what is not, the style attribute's over the sheet's.
+      {"important over the style attribute", ".a { fill: blue !important }", rect + R"( class="a" style="fill: red"/>)",
+       blue},
+      {"important type over class", "rect { fill: blue ! IMPORTANT } .a { fill: red }", rect + R"( class="a"/>)", blue},
+      {"important class over important type", ".a { fill: lime !important } rect { fill: blue !important }",
+       rect + R"( class="a"/>)", lime},
+      {"important style over important sheet", ".a { fill: blue !important }",
+       rect + R"( class="a" style="fill: red !important; fill: lime"/>)", red},
+      {"later important rule", "rect { fill: red !important } rect { fill: blue } rect { fill: lime !important }",
+       rect + "/>", lime},
       {"ignored selectors and @-rules",
        "@import url(x.css); @media print { rect { fill: red } } #t, g rect, rect[id], rect:hover, g > rect, "
        "rect.st0, * { fill: red } rect { fill: lime }",

@@ -292,6 +292,18 @@ void forEachDeclaration(std::string_view block, F f) {
   }
 }
 
+// A declaration's value without "!important", and whether it had it.
+std::pair<std::string_view, bool> importance(std::string_view value) {
+  constexpr std::string_view kWord = "important";
+  value = trim(value);
+  if (value.size() > kWord.size() &&
+      std::ranges::equal(value.substr(value.size() - kWord.size()), kWord,
+                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (const std::string_view rest = trim(value.substr(0, value.size() - kWord.size())); rest.ends_with('!'))
+      return {trim(rest.substr(0, rest.size() - 1)), true};
+  return {value, false};
+}
+
 // The presentation properties this reader applies.
 // Filters, masks and markers are only noticed, to report them as left out.
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
@@ -362,7 +374,9 @@ class StyleSheet {
       std::size_t rule = rules_.size();
       auto& declarations = rules_.emplace_back();
       forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
-        declarations[std::string(name)] = std::string(value);
+        const auto [text, important] = importance(value);
+        declarations[std::string(name)] = {std::string(text), important};
+        anyImportant_ |= important;
       });
       for (std::size_t i = 0; i <= prelude.size();) {
         std::size_t comma = std::min(prelude.find(',', i), prelude.size());
@@ -376,25 +390,38 @@ class StyleSheet {
   int skipped() const { return skipped_; }  // selectors and @-rules left aside
   int imports() const { return imports_; }  // @import rules, whose sheets are not fetched
 
-  // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
-  // equals the later rule.
-  std::optional<std::string_view> value(Node node, std::string_view name) const {
-    std::optional<std::size_t> best;
-    std::string_view classes = node.attribute("class").value();
-    while (!(classes = trim(classes)).empty()) {
-      std::size_t end = std::find_if(classes.begin(), classes.end(),
-                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
-                        classes.begin();
-      if (auto rule = latest('.', classes.substr(0, end), name); rule && (!best || *rule > *best)) best = rule;
-      classes.remove_prefix(end);
+  struct Value {
+    std::string_view text;
+    bool important = false;
+  };
+
+  // The sheet's value of `name` for `node`: a declaration marked important wins over the others,
+  // then a class selector over a type selector, and among equals the later rule.
+  std::optional<Value> value(Node node, std::string_view name) const {
+    for (const bool important : {true, false}) {
+      if (important && !anyImportant_) continue;
+      std::optional<std::size_t> best;
+      std::string_view classes = node.attribute("class").value();
+      while (!(classes = trim(classes)).empty()) {
+        std::size_t end = std::find_if(classes.begin(), classes.end(),
+                                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
+                          classes.begin();
+        if (auto rule = latest('.', classes.substr(0, end), name, important); rule && (!best || *rule > *best))
+          best = rule;
+        classes.remove_prefix(end);
+      }
+      if (!best) best = latest(' ', node.name(), name, important);
+      if (best) return Value{rules_[*best].at(std::string(name)).text, important};
     }
-    if (!best) best = latest(' ', node.name(), name);
-    if (!best) return std::nullopt;
-    return std::string_view(rules_[*best].at(std::string(name)));
+    return std::nullopt;
   }
 
  private:
-  using Declarations = std::unordered_map<std::string, std::string>;
+  struct Declaration {
+    std::string text;
+    bool important = false;
+  };
+  using Declarations = std::unordered_map<std::string, Declaration>;
 
   static std::string withoutComments(std::string_view css) {
     std::string text;
@@ -438,24 +465,27 @@ class StyleSheet {
     selectors_[key].push_back(rule);
   }
 
-  // The last rule of the selector that declares `name`. Remembered, so that many elements of a
-  // class with many rules cost no more than the rules.
-  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name) const {
+  // The last rule of the selector that declares `name`, important or not. Remembered, so that many
+  // elements of a class with many rules cost no more than the rules.
+  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name, bool important) const {
     std::string key(1, kind);
     key += selector;
     auto rules = selectors_.find(key);
     if (rules == selectors_.end()) return std::nullopt;
-    key += '\0';
+    key += important ? '!' : '\0';
     key += name;
     auto [known, added] = latest_.try_emplace(key);
     if (added)
       for (auto rule = rules->second.rbegin(); rule != rules->second.rend() && !known->second; ++rule)
-        if (rules_[*rule].contains(std::string(name))) known->second = *rule;
+        if (const auto found = rules_[*rule].find(std::string(name));
+            found != rules_[*rule].end() && found->second.important == important)
+          known->second = *rule;
     return known->second;
   }
 
   int skipped_ = 0;
   int imports_ = 0;
+  bool anyImportant_ = false;
   std::vector<Declarations> rules_;  // in the order of the sheets
   std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
   mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
@@ -1022,6 +1052,7 @@ class SvgReader {
   // ---- Properties: a declaration in "style" wins over the sheets' rules, and those over the
   // attribute of the same name.
   // Gathered in one pass over the attributes, as every element asks for most of them.
+  // A declaration marked important wins over those that are not: the style's over the sheets'.
   Declared declared(Node node) const {
     Declared d;
     std::string_view style;
@@ -1029,11 +1060,20 @@ class SvgReader {
       if (attribute.name == "style") style = attribute.value;
       else if (auto p = propertyNamed(attribute.name); p && !d.has(*p)) d.set(*p, trim(attribute.value));
     }
+    std::array<bool, kPropertyCount> important{};
     if (!sheet_.empty())
       for (std::size_t i = 0; i < kPropertyCount; ++i)
-        if (auto value = sheet_.value(node, kPropertyNames[i])) d.set(static_cast<Property>(i), *value);
+        if (auto value = sheet_.value(node, kPropertyNames[i])) {
+          d.set(static_cast<Property>(i), value->text);
+          important[i] = value->important;
+        }
     forEachDeclaration(style, [&](std::string_view name, std::string_view value) {
-      if (auto p = propertyNamed(name)) d.set(*p, value);
+      const auto p = propertyNamed(name);
+      if (!p) return;
+      const auto [text, marked] = importance(value);
+      if (!marked && important[static_cast<std::size_t>(*p)]) return;
+      d.set(*p, text);
+      important[static_cast<std::size_t>(*p)] = marked;
     });
     return d;
   }
