@@ -1196,7 +1196,8 @@ TEST(SvgUse, OfAnotherElementIsACopyInAGroup) {
 }
 
 // A small file that <use> elements would make huge is refused on the line of the <use> that goes
-// past the limit, quickly: nested symbols or groups of ten <use> each, eight deep (10^8 leaves).
+// past the limit, quickly: nested symbols or groups of ten <use> each, eight deep (10^8 leaves), in
+// one file or each level in a file of its own.
 TEST(SvgUse, ExpansionIsBounded) {
   for (const char* element : {"symbol", "g"}) {
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>\n";
@@ -1216,6 +1217,26 @@ TEST(SvgUse, ExpansionIsBounded) {
       EXPECT_GT(e.line(), 2) << e.what();
     }
   }
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kaleidon-svg-chain-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><g id=\"l\">";
+  writeFileAtomically(folder / "l0.svg", head + "<path d=\"M0 0h1\"/></g></defs></svg>\n");
+  for (int level = 1; level <= 8; ++level) {
+    std::string text = head;
+    for (int i = 0; i < 10; ++i) text += "<use href=\"l" + std::to_string(level - 1) + ".svg#l\" x=\"" + std::to_string(i) + "\"/>";
+    writeFileAtomically(folder / ("l" + std::to_string(level) + ".svg"), text + "</g></defs>\n<use href=\"#l\"/></svg>\n");
+  }
+  try {
+    readSvg(folder / "l8.svg");
+    ADD_FAILURE() << "eight files";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.file(), (folder / "l8.svg").string());
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_NE(std::string(e.what()).find("draws more than 4000000 anchor points through <use> elements"),
+              std::string::npos) << e.what();
+  }
+  fs::remove_all(folder);
 }
 
 // What the document cannot hold is named in one line; a file without any leaves the line empty.
@@ -1514,7 +1535,7 @@ TEST(SvgForms, WhatCannotBeHeldIsNamed) {
                      "<use> of ids the file lacks (1 element), colours it does not know, ignored (1 element), "
                      "elements of unknown kinds (1 element), pattern paint (1 element), "
                      "strokes under uneven or skewed transforms, drawn at one width (1 element), "
-                     "style sheets imported by @import (1 rule)");
+                     "@import of files outside the file's folder (1 rule)");
 }
 
 // A <use> of an element of another file in the file's folder or below it shows it, with what that
@@ -1546,6 +1567,53 @@ TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
   EXPECT_EQ(d->symbolName(d->instanceSymbol(b)), "dot");
   EXPECT_TRUE(leftOut.ends_with("<use> of files it cannot read (1 element), <use> of files outside the file's folder "
                                 "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
+}
+
+// Another file's element is styled by its own file's sheet and finds what its references name from
+// its own file's folder; a paint or a sheet of another file is read as a <use> of it would be, and
+// what cannot be read is named (a paint then paints its fallback colour).
+TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-files-" + std::to_string(::getpid()));
+  fs::create_directories(root / "icons" / "parts" / "deeper");
+  writeFileAtomically(root / "outside.css", ".i { fill: red }");
+  writeFileAtomically(root / "icons" / "parts" / "shapes.svg", svg(R"svg(<style>@import "more.css"; .c { fill: blue }</style>
+<linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1"/></linearGradient>
+<rect id="r" class="c" width="4" height="4"/><use id="near" href="dot.svg#d"/>)svg"));
+  writeFileAtomically(root / "icons" / "parts" / "more.css", ".c { stroke: #00ff00 }");
+  writeFileAtomically(root / "icons" / "parts" / "dot.svg", svg("<circle id=\"d\" cx=\"20\" r=\"1\"/>"));
+  // A sheet that imports one below it and, as CSS ignores it, itself.
+  writeFileAtomically(root / "icons" / "parts" / "sheet.css",
+                      "\xEF\xBB\xBF@import url('deeper/deep.css'); @import 'sheet.css';\n"
+                      ".i { fill: blue }");
+  writeFileAtomically(root / "icons" / "parts" / "deeper" / "deep.css", ".i { stroke: blue } .j { fill: blue }");
+  writeFileAtomically(root / "icons" / "main.svg", svg(R"svg(<style>@import url(parts/sheet.css);
+@import url(../outside.css); @import url(missing.css); @import url(parts/deeper/deep.css) print;
+.c { fill: red; stroke: red }</style>
+<use id="copy" href="parts/shapes.svg#r"/>
+<use id="dot" href="parts/shapes.svg#near"/>
+<rect id="painted" width="1" height="1" fill="url(parts/shapes.svg#g) red"/>
+<rect id="fallback" width="1" height="1" fill="url(../x.svg#g) #00ff00" clip-path="url(parts/shapes.svg#nope)"/>
+<rect id="imported" class="i" width="1" height="1"/>)svg"));
+  std::string leftOut;
+  auto d = readSvg(root / "icons" / "main.svg", &leftOut);
+  fs::remove_all(root);
+  const doc::Color blue = doc::ThreeColor{0, 0, 1}, lime = doc::ThreeColor{0, 1, 0};
+  const ArtHandle copy = d->firstChild(named(*d, "copy"));
+  EXPECT_EQ(d->pathStyle(copy).fill.color, blue) << "its own file's sheet";
+  EXPECT_EQ(d->pathStyle(copy).stroke.color, lime) << "and what that sheet imports";
+  expectRect(d->bounds(named(*d, "dot")), {19, 1, 21, -1}, "dot.svg beside shapes.svg");
+  const doc::PathStyle painted = d->pathStyle(named(*d, "painted"));
+  ASSERT_TRUE(std::holds_alternative<doc::GradientRef>(painted.fill.color));
+  EXPECT_EQ(d->gradient(std::get<doc::GradientRef>(painted.fill.color).id).name, "g");
+  EXPECT_EQ(d->pathStyle(named(*d, "fallback")).fill.color, lime);
+  EXPECT_EQ(d->type(named(*d, "fallback")), ArtType::kPath) << "a clip path the file lacks clips nothing";
+  EXPECT_EQ(d->pathStyle(named(*d, "imported")).fill.color, blue);
+  EXPECT_EQ(d->pathStyle(named(*d, "imported")).stroke.color, blue);
+  EXPECT_TRUE(leftOut.ends_with(": left out what the document cannot hold: clip-path of ids the file lacks (1 element), "
+                                "paint of files outside the file's folder (1 element), "
+                                "@import for some media only (1 rule), @import of files it cannot read (1 rule), "
+                                "@import of files outside the file's folder (1 rule)")) << leftOut;
 }
 
 // A <use> within what it shows would show itself without end: it is left out of the copy or symbol

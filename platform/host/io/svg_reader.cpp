@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <variant>
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
@@ -348,7 +349,11 @@ class Declared {
 // selectors and @-rules are skipped, as a browser skips what it does not apply.
 class StyleSheet {
  public:
-  void add(std::string_view css) {
+  // Called for each @import rule with the URL it names and its media list, to add the sheet it
+  // names where the rule stands.
+  using Importer = std::function<void(std::string_view url, std::string_view media)>;
+
+  void add(std::string_view css, const Importer& import) {
     std::string text = withoutComments(css);
     std::string_view rest = text;
     while (!(rest = trim(rest)).empty()) {
@@ -356,7 +361,7 @@ class StyleSheet {
         std::size_t stop = rest.find_first_of("{;");
         if (stop == std::string_view::npos) return;
         if (rest[stop] == ';') {  // a statement such as @import or @charset
-          if (rest.starts_with("@import")) ++imports_;
+          if (rest.starts_with("@import")) importRule(rest.substr(7, stop - 7), import);
           rest.remove_prefix(stop + 1);
           continue;
         }
@@ -388,7 +393,6 @@ class StyleSheet {
 
   bool empty() const { return rules_.empty(); }
   int skipped() const { return skipped_; }  // selectors and @-rules left aside
-  int imports() const { return imports_; }  // @import rules, whose sheets are not fetched
 
   struct Value {
     std::string_view text;
@@ -422,6 +426,24 @@ class StyleSheet {
     bool important = false;
   };
   using Declarations = std::unordered_map<std::string, Declaration>;
+
+  // "url(URL) MEDIA", "url('URL') MEDIA" or "'URL' MEDIA".
+  static void importRule(std::string_view rule, const Importer& import) {
+    rule = trim(rule);
+    std::string_view url;
+    if (rule.starts_with("url(")) {
+      const std::size_t close = std::min(rule.find(')'), rule.size());
+      url = trim(rule.substr(4, close - 4));
+      rule.remove_prefix(std::min(close + 1, rule.size()));
+    } else if (!rule.empty() && (rule.front() == '"' || rule.front() == '\'')) {
+      const std::size_t close = std::min(rule.find(rule.front(), 1), rule.size());
+      url = rule.substr(0, close + 1);
+      rule.remove_prefix(std::min(close + 1, rule.size()));
+    }
+    if (url.size() > 1 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front())
+      url = url.substr(1, url.size() - 2);
+    import(url, trim(rule));
+  }
 
   static std::string withoutComments(std::string_view css) {
     std::string text;
@@ -484,7 +506,6 @@ class StyleSheet {
   }
 
   int skipped_ = 0;
-  int imports_ = 0;
   bool anyImportant_ = false;
   std::vector<Declarations> rules_;  // in the order of the sheets
   std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
@@ -584,10 +605,12 @@ using IdMap = std::unordered_map<std::string_view, Node>;
 // goes on, and its elements by id.
 struct OtherFile {
   std::string path;
+  std::filesystem::path folder;  // what its own references are relative to
   std::string text;  // as it was, to count lines in
   std::unique_ptr<char[]> bytes;
   xml::Document xml;
   IdMap ids;
+  StyleSheet sheet;  // its own <style> elements style its elements
 };
 
 // A <symbol> read for one style that its <use> passes on to it.
@@ -642,9 +665,78 @@ class SvgReader {
   }
 
   const OtherFile& externalOf(Node node) const {
-    for (const auto& [path, file] : otherFiles_)
-      if (file && &file->xml == node.document()) return *file;
+    if (const auto found = filesByDocument_.find(node.document()); found != filesByDocument_.end()) return *found->second;
     throw std::logic_error("an element of no file read");
+  }
+
+  // The sheet that styles an element: its own file's.
+  const StyleSheet& sheetOf(Node node) const { return node.document() == &xml_ ? sheet_ : externalOf(node).sheet; }
+
+  // The folder that references from the file of `node` are relative to.
+  const std::filesystem::path& folderOf(Node node) const {
+    return node.document() == &xml_ ? folder_ : externalOf(node).folder;
+  }
+
+  // Why a reference to another file reads nothing, named after what refers ("<use>", "paint"...).
+  static constexpr const char* kOutside = " of files outside the file's folder";
+  static constexpr const char* kUnreadable = " of files it cannot read";
+
+  // The file that `path`, relative to `base`, names where a file may be read: in the document's
+  // folder or below it (a relative path without "..", whose real path, links followed, stays in the
+  // folder; nothing named by a URL). Else the reason.
+  // Found once for each reference from each folder, as many <use> elements name the same file.
+  std::variant<std::filesystem::path, const char*> allowedFile(const std::filesystem::path& base,
+                                                               std::string_view path) const {
+    const auto [known, added] = allowed_.try_emplace((base / path).string());
+    if (added) known->second = findAllowedFile(base, path);
+    return known->second;
+  }
+  std::variant<std::filesystem::path, const char*> findAllowedFile(const std::filesystem::path& base,
+                                                                   std::string_view path) const {
+    const std::filesystem::path relative(path);
+    const bool inFolder = !folder_.empty() && !base.empty() && !path.empty() && path.find(':') == std::string_view::npos &&
+                          path.find('\\') == std::string_view::npos && relative.is_relative() &&
+                          std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (!inFolder) return kOutside;
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
+    const std::filesystem::path file = failed ? folder : std::filesystem::canonical(base / relative, failed);
+    if (failed || !std::filesystem::is_regular_file(file, failed)) return kUnreadable;
+    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (end != folder.end()) return kOutside;
+    return file;
+  }
+
+  // The element a reference to another file names: "PATH#ID" with PATH relative to the file of
+  // `from`, where allowedFile allows it, read as the file is (once). None for any other, or for an
+  // id the file lacks; `what` refers, and is noted as left out unless empty.
+  Node otherFileTarget(Node from, std::string_view href, std::string_view what) const {
+    const std::size_t hash = href.find('#');
+    const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
+    const auto leftOut = [&](const char* why) {
+      if (!what.empty()) ++leftOut_[std::string(what) + why];
+      return Node();
+    };
+    if (id.empty()) return leftOut(kOutside);
+    const auto allowed = allowedFile(folderOf(from), href.substr(0, hash));
+    if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+    const OtherFile* other = otherFile(std::get<std::filesystem::path>(allowed));
+    if (!other) return leftOut(kUnreadable);
+    const auto found = other->ids.find(id);
+    return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
+  }
+
+  // Another file, read once; none where it cannot be read.
+  const OtherFile* otherFile(const std::filesystem::path& path) const {
+    const auto [known, added] = otherFiles_.try_emplace(path.string());
+    if (added) {
+      try {
+        known->second = readOtherFile(path);
+        filesByDocument_.emplace(&known->second->xml, known->second.get());
+      } catch (const std::exception&) {
+      }
+    }
+    return known->second.get();
   }
 
   // The element a reference to another file names: "PATH#ID" with a relative PATH in the file's
@@ -681,9 +773,10 @@ class SvgReader {
     return found == other->ids.end() ? leftOut("<use> of ids the file lacks") : found->second;
   }
 
-  static std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) {
+  std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) const {
     auto file = std::make_unique<OtherFile>();
     file->path = path.string();
+    file->folder = path.parent_path();
     FileBytes read = readFileBytes(path);
     const std::string_view bytes(read.bytes.get(), read.size);
     file->text = textInUtf8(bytes, file->path).value_or(std::string(bytes));
@@ -693,6 +786,7 @@ class SvgReader {
     for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
       const Node node(&file->xml, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
+      if (same(node.name(), "style")) addSheet(node, file->sheet, file->folder);
     }
     return file;
   }
@@ -702,7 +796,7 @@ class SvgReader {
     for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
       const Node node(&xml_, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (same(node.name(), "style")) addSheet(node);
+      if (same(node.name(), "style")) addSheet(node, sheet_, folder_);
       if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
     }
   }
@@ -757,12 +851,24 @@ class SvgReader {
     reserved_.emplace(symbol.key(), document_->newSymbol(std::string(symbol.attribute("id").value())));
   }
 
-  // The element a <use> shows in this file; none for another file or an id the file lacks.
+  // What a <use> refers to: its href, else its XLink href.
+  static std::string_view hrefOf(Node use) {
+    const std::string_view href = trim(use.attribute("href").value());
+    return href.empty() ? trim(use.attribute(kXlink, "href").value()) : href;
+  }
+
+  // The element a <use> shows in its own file; none for another file or an id the file lacks.
   Node useTarget(Node use) const {
-    std::string_view href = trim(use.attribute("href").value());
-    if (href.empty()) href = trim(use.attribute(kXlink, "href").value());
+    const std::string_view href = hrefOf(use);
     if (!href.starts_with("#")) return {};
     return byId(use, href.substr(1));
+  }
+
+  // The element a <use> shows, in its file or another; none where it shows nothing. `what`, unless
+  // empty, is noted as left out for a reference to another file that reads nothing.
+  Node usedElement(Node use, std::string_view what) const {
+    const std::string_view href = hrefOf(use);
+    return href.empty() || href.starts_with("#") ? useTarget(use) : otherFileTarget(use, href, what);
   }
 
   // The element of `id` in the file of `from`, or none.
@@ -876,7 +982,7 @@ class SvgReader {
       } else if (isOneOf(node.name(), kShapeElements)) {
         add(9);  // a rounded rectangle's, at most
       } else if (name == "use") {
-        if (const Node shown = useTarget(node)) add(anchorsOf(shown, depth + 1));
+        if (const Node shown = usedElement(node, {})) add(anchorsOf(shown, depth + 1));
       } else if (name == "switch") {
         if (const Node chosen = chosenChild(node)) add(anchorsOf(chosen, depth + 1));
       } else if (name == "g" || name == "a" || name == "symbol" || name == "svg") {
@@ -892,10 +998,9 @@ class SvgReader {
   // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
   // placed where the file draws it. The content inherits the <use>'s style.
   ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level) {
-    std::string_view href = trim(node.attribute("href").value());
-    if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
+    const std::string_view href = hrefOf(node);
     if (href.empty()) return nullptr;  // it shows nothing
-    const Node target = href.starts_with("#") ? useTarget(node) : otherFileTarget(href);
+    const Node target = usedElement(node, "<use>");
     if (!target) {
       if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
       return nullptr;
@@ -1037,10 +1142,41 @@ class SvgReader {
       error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
   }
 
-  // A sheet in another language than CSS is left aside, as a browser does.
-  void addSheet(Node style) {
+  // A sheet in another language than CSS is left aside, as a browser does. `folder` is its file's.
+  void addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) const {
     if (Attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
-    sheet_.add(xml_.text(style.index()));
+    std::vector<std::filesystem::path> importing;
+    sheet.add(style.document()->text(style.index()), importer(sheet, folder, importing));
+  }
+
+  // How deep sheets import sheets that import sheets.
+  static constexpr std::size_t kMaxImportDepth = 32;
+
+  // Reads the sheets @import rules name, relative to `base`, into `sheet` where each rule stands:
+  // a file that allowedFile allows, for all media. What it cannot read is noted as left out; a sheet
+  // that imports one being imported imports nothing, as CSS has it. `importing`: those, outermost first.
+  StyleSheet::Importer importer(StyleSheet& sheet, const std::filesystem::path& base,
+                                std::vector<std::filesystem::path>& importing) const {
+    return [this, &sheet, base, &importing](std::string_view url, std::string_view media) {
+      const auto leftOut = [&](const char* why) { ++leftOutRules_[std::string("@import") + why]; };
+      if (!media.empty() && media != "all") return leftOut(" for some media only");
+      const auto allowed = allowedFile(base, url);
+      if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+      const std::filesystem::path& file = std::get<std::filesystem::path>(allowed);
+      if (std::find(importing.begin(), importing.end(), file) != importing.end()) return;
+      if (importing.size() == kMaxImportDepth) return leftOut(" of sheets nested too deep");
+      std::string css;
+      try {
+        const FileBytes read = readFileBytes(file);
+        css.assign(read.bytes.get(), read.size);
+      } catch (const std::exception&) {
+        return leftOut(kUnreadable);
+      }
+      importing.push_back(file);
+      sheet.add(css.starts_with("\xEF\xBB\xBF") ? std::string_view(css).substr(3) : css,
+                importer(sheet, file.parent_path(), importing));
+      importing.pop_back();
+    };
   }
 
   // A number the reading computed (a length in other units, a scaled stroke width) that overflowed.
@@ -1061,9 +1197,9 @@ class SvgReader {
       else if (auto p = propertyNamed(attribute.name); p && !d.has(*p)) d.set(*p, trim(attribute.value));
     }
     std::array<bool, kPropertyCount> important{};
-    if (!sheet_.empty())
+    if (const StyleSheet& sheet = sheetOf(node); !sheet.empty())
       for (std::size_t i = 0; i < kPropertyCount; ++i)
-        if (auto value = sheet_.value(node, kPropertyNames[i])) {
+        if (auto value = sheet.value(node, kPropertyNames[i])) {
           d.set(static_cast<Property>(i), value->text);
           important[i] = value->important;
         }
@@ -1276,15 +1412,15 @@ class SvgReader {
     return id;
   }
 
-  // The element "url(#id)" names (quoted or not), or none when the file lacks it; `what` names the
-  // property for an error.
+  // The element "url(#id)" or "url(FILE#id)" names (quoted or not), as a <use> would find it, or
+  // none; `what` names the property for an error.
   Node referenced(Node node, std::string_view text, std::string_view what) const {
     std::string_view id = trim(text);
     if (!id.starts_with("url(") || !id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
     id = trim(id.substr(4, id.size() - 5));
     if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
       id = trim(id.substr(1, id.size() - 2));
-    if (!id.starts_with("#")) return {};
+    if (!id.starts_with("#")) return otherFileTarget(node, id, what == "clip-path" ? "clip-path" : "paint");
     return byId(node, id.substr(1));
   }
 
@@ -1559,8 +1695,10 @@ class SvgReader {
       text += (text.empty() ? "" : ", ") + what + " (" + std::to_string(count) + " " + unit + (count > 1 ? "s" : "") + ")";
     };
     for (const auto& [what, count] : leftOut_) add(what, count, "element");
-    if (int rules = sheet_.skipped()) add("style rules with selectors other than an element or a class", rules, "rule");
-    if (int rules = sheet_.imports()) add("style sheets imported by @import", rules, "rule");
+    int skipped = sheet_.skipped();
+    for (const auto& [path, file] : otherFiles_) skipped += file ? file->sheet.skipped() : 0;
+    if (skipped) add("style rules with selectors other than an element or a class", skipped, "rule");
+    for (const auto& [what, count] : leftOutRules_) add(what, count, "rule");
     return text.empty() ? text : source_ + ": left out what the document cannot hold: " + text;
   }
 
@@ -1961,7 +2099,10 @@ class SvgReader {
   std::function<int(std::size_t)> lineOf_;
   xml::Document xml_;
   std::filesystem::path folder_;  // the file's, which bounds the other files a <use> may show
-  std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;  // by canonical path
+  // Other files, by canonical path (none for one that cannot be read), and by their parsed text.
+  mutable std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;
+  mutable std::unordered_map<const xml::Document*, const OtherFile*> filesByDocument_;
+  mutable std::unordered_map<std::string, std::variant<std::filesystem::path, const char*>> allowed_;  // by base / path
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
@@ -1978,6 +2119,7 @@ class SvgReader {
   sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
   mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
+  mutable std::map<std::string, int> leftOutRules_;  // style rules left out, by kind
   mutable std::map<std::pair<uintptr_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
