@@ -29,9 +29,9 @@ std::string extensionOf(const std::filesystem::path& file) {
 std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, std::string* leftOut) {
   std::string extension = extensionOf(file);
   if (leftOut) leftOut->clear();
-  if (extension == ".svg") return readSvg(file, leftOut);
+  if (extension == ".svg" || extension == ".svgz") return readSvg(file, leftOut);
   if (extension == ".json") return readJson(file);
-  throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
+  throw FileError(file.string(), 0, "cannot open this kind of file (use .svg, .svgz or .json)");
 }
 
 namespace {

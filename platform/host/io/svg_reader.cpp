@@ -15,6 +15,8 @@
 #include <utility>
 #include <variant>
 
+#include <zlib.h>
+
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
 #include "platform/host/io/document_files.h"
@@ -34,7 +36,7 @@ using doc::ArtType;
 using doc::PaintOrder;
 using sdk::RealMatrix;
 
-std::optional<std::string> textInUtf8(std::string_view bytes, const std::string& source);
+std::optional<std::string> decodedText(std::string_view bytes, const std::string& source);
 
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
@@ -779,7 +781,7 @@ class SvgReader {
     file->folder = path.parent_path();
     FileBytes read = readFileBytes(path);
     const std::string_view bytes(read.bytes.get(), read.size);
-    file->text = textInUtf8(bytes, file->path).value_or(std::string(bytes));
+    file->text = decodedText(bytes, file->path).value_or(std::string(bytes));
     file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
     std::copy(file->text.begin(), file->text.end(), file->bytes.get());
     file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
@@ -2130,6 +2132,46 @@ class SvgReader {
 
 namespace {
 
+// The text that a file compressed with gzip holds (an .svgz file), as much as the XML scanner reads
+// at most; nothing for bytes that are not compressed.
+std::optional<std::string> gunzipped(std::string_view bytes, const std::string& source) {
+  if (!bytes.starts_with("\x1F\x8B")) return std::nullopt;
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
+  constexpr std::size_t kMaxText = UINT32_MAX - 1;
+  std::string text;
+  std::size_t fed = 0, made = 0;  // bytes given to zlib, and text it made
+  for (;;) {
+    if (stream.avail_in == 0 && fed < bytes.size()) {
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + fed));
+      stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size() - fed, UINT32_MAX));
+      fed += stream.avail_in;
+    }
+    if (made == text.size()) text.resize(std::min(std::max<std::size_t>(2 * text.size(), 1 << 16), kMaxText + 1));
+    stream.next_out = reinterpret_cast<Bytef*>(text.data() + made);
+    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(text.size() - made, UINT32_MAX));
+    const uInt room = stream.avail_out;
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    made += room - stream.avail_out;
+    if (made > kMaxText) throw FileError(source, 0, "the compressed file holds 4 GB of text or more");
+    if (status == Z_STREAM_END) {
+      if (stream.avail_in == 0 && fed == bytes.size()) {
+        text.resize(made);
+        return text;
+      }
+      // Members written one after the other make one text.
+      if (inflateReset(&stream) != Z_OK) throw std::bad_alloc();
+    } else if (status == Z_MEM_ERROR) {
+      throw std::bad_alloc();
+    } else if (status == Z_BUF_ERROR && stream.avail_in == 0 && fed == bytes.size()) {
+      throw FileError(source, 0, "the compressed file ends before its text does");
+    } else if (status != Z_OK && status != Z_BUF_ERROR) {
+      throw FileError(source, 0, std::string("the compressed file is damaged") + (stream.msg ? std::string(": ") + stream.msg : ""));
+    }
+  }
+}
+
 // The text of a file in UTF-16 (as its byte order mark, or its first '<', shows) or declared as
 // ISO-8859-1, in UTF-8: the scanner reads UTF-8 alone. Nothing for a file that needs no change.
 std::optional<std::string> textInUtf8(std::string_view bytes, const std::string& source) {
@@ -2171,6 +2213,14 @@ std::optional<std::string> textInUtf8(std::string_view bytes, const std::string&
   return text;
 }
 
+// The text of a file as the scanner reads it: uncompressed, in UTF-8. Nothing for a file that needs
+// no change.
+std::optional<std::string> decodedText(std::string_view bytes, const std::string& source) {
+  std::optional<std::string> text = gunzipped(bytes, source);
+  if (std::optional<std::string> utf8 = textInUtf8(text ? *text : bytes, source)) return utf8;
+  return text;
+}
+
 // The text, already in UTF-8, copied to be parsed in place.
 std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut,
                                          const std::filesystem::path& folder = {}) {
@@ -2183,13 +2233,13 @@ std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::strin
 }  // namespace
 
 std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
-  if (std::optional<std::string> utf8 = textInUtf8(text, sourceName)) return parseUtf8(*utf8, sourceName, leftOut);
+  if (std::optional<std::string> decoded = decodedText(text, sourceName)) return parseUtf8(*decoded, sourceName, leftOut);
   return parseUtf8(text, sourceName, leftOut);
 }
 
 // The file's bytes are parsed where they are mapped (or, where it cannot be mapped, where they
-// were read), without a copy; a file in another encoding is read as its UTF-8 text, whose lines
-// are the file's.
+// were read), without a copy; a compressed file or one in another encoding is read as its UTF-8
+// text, whose lines are the file's.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
   const MappedFile mapped(file);
   FileBytes read;
@@ -2202,8 +2252,8 @@ std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::s
   };
   try {
     std::unique_ptr<doc::Document> document;
-    if (std::optional<std::string> utf8 = textInUtf8({bytes, size}, file.string()))
-      document = parseUtf8(*utf8, file.string(), leftOut,
+    if (std::optional<std::string> decoded = decodedText({bytes, size}, file.string()))
+      document = parseUtf8(*decoded, file.string(), leftOut,
                            file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
     else
       document = SvgReader(bytes, size, file.string(), [file](std::size_t at) { return lineInFile(file, at); },
