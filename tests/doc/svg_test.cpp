@@ -22,6 +22,8 @@
 #include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
 
+#include <zlib.h>
+
 namespace host::io {
 namespace {
 
@@ -772,6 +774,48 @@ TEST(SvgReader, BadInputNamesTheLine) {
     }
   }
   std::filesystem::remove(file);
+}
+
+// `text` compressed as gzip writes it.
+std::string gzipped(std::string_view text) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A compressed file (.svgz) is read as the text it holds, lines counted in that text; one cut short
+// or damaged is refused with that reason.
+TEST(SvgReader, CompressedFilesAreReadAsTheTextTheyHold) {
+  const std::string text = svg("<rect id=\"r\" width=\"5\" height=\"5\" fill=\"red\"/>");
+  const std::string compressed = gzipped(text);
+  const std::string plain = writeJson(*parseSvg(text, "t.svg"));
+  EXPECT_EQ(writeJson(*parseSvg(compressed, "t.svgz")), plain);
+  // Members one after the other make one text.
+  const std::size_t half = text.size() / 2;
+  EXPECT_EQ(writeJson(*parseSvg(gzipped(text.substr(0, half)) + gzipped(text.substr(half)), "t.svgz")), plain);
+  std::string damaged = compressed;
+  damaged[damaged.size() - 6] ^= 0x55;  // the check sum
+  const std::pair<std::string, std::string> bad[] = {
+      {compressed.substr(0, compressed.size() / 2), "t.svgz: the compressed file ends before its text does"},
+      {damaged, "t.svgz: the compressed file is damaged: incorrect data check"},
+      {gzipped(svg("<rect width=\"-1\" height=\"1\"/>")), "t.svgz:2: width must not be negative"},
+  };
+  for (const auto& [bytes, message] : bad) {
+    try {
+      parseSvg(bytes, "t.svgz");
+      ADD_FAILURE() << message;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
 }
 
 // A file is parsed in its mapped pages, where references and line breaks are decoded in place:
