@@ -741,40 +741,6 @@ class SvgReader {
     return known->second.get();
   }
 
-  // The element a reference to another file names: "PATH#ID" with a relative PATH in the file's
-  // folder or below it (no "..", no link out of it, nothing named by a URL), read as the file is.
-  // None for any other, or for an id the file lacks: the <use> is noted as left out.
-  Node otherFileTarget(std::string_view href) {
-    const std::size_t hash = href.find('#');
-    const std::string_view path = href.substr(0, hash);
-    const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
-    const auto leftOut = [&](const char* what) {
-      ++leftOut_[what];
-      return Node();
-    };
-    const std::filesystem::path relative(path);
-    const bool inFolder = !folder_.empty() && !path.empty() && !id.empty() && path.find(':') == std::string_view::npos &&
-                          path.find('\\') == std::string_view::npos && relative.is_relative() &&
-                          std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-    if (!inFolder) return leftOut("<use> of files outside the file's folder");
-    std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
-    const std::filesystem::path file = failed ? folder : std::filesystem::canonical(folder_ / relative, failed);
-    if (failed || !std::filesystem::is_regular_file(file, failed)) return leftOut("<use> of files it cannot read");
-    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    if (end != folder.end()) return leftOut("<use> of files outside the file's folder");
-    std::unique_ptr<OtherFile>& other = otherFiles_[file.string()];
-    if (!other) {
-      try {
-        other = readOtherFile(file);
-      } catch (const std::exception&) {
-        return leftOut("<use> of files it cannot read");
-      }
-    }
-    const auto found = other->ids.find(id);
-    return found == other->ids.end() ? leftOut("<use> of ids the file lacks") : found->second;
-  }
-
   std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) const {
     auto file = std::make_unique<OtherFile>();
     file->path = path.string();
@@ -1263,7 +1229,7 @@ class SvgReader {
   // The font size a value gives an element whose parent's is `inherited`: a length (in em, in ex or
   // as a percentage, of the parent's) or a keyword of CSS. Nothing for a value it cannot read, which
   // is then ignored, as a browser ignores it.
-  std::optional<double> fontSize(std::string_view text, double inherited) const {
+  std::optional<double> fontSizeValue(std::string_view text, double inherited) const {
     static constexpr std::pair<std::string_view, double> kKeywords[] = {
         {"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4}, {"small", 8.0 / 9}, {"medium", 1},
         {"large", 6.0 / 5},    {"x-large", 3.0 / 2}, {"xx-large", 2},    {"xxx-large", 3}};
@@ -1574,7 +1540,7 @@ class SvgReader {
   // The element's font size, of its parent's `inherited` where it gives none it can read.
   double ownFontSize(const Declared& declared, double inherited) const {
     const auto value = given(declared, Property::kFontSize);
-    return value ? fontSize(*value, inherited).value_or(inherited) : inherited;
+    return value ? fontSizeValue(*value, inherited).value_or(inherited) : inherited;
   }
 
   std::vector<double> dashList(Node node, std::string_view text, double fontSize) const {
