@@ -1818,7 +1818,9 @@ TEST(SvgForms, LengthsInEmAndExAreOfTheFontSize) {
 <g font-size="large"><rect id="large" width="1em" height="1"/></g>
 <symbol id="em"><rect width="1em" height="1"/></symbol><symbol id="plain"><rect width="1" height="1"/></symbol>
 <use id="em10" href="#em" font-size="10"/><use id="em20" href="#em" font-size="20"/>
-<use href="#plain" font-size="10"/><use href="#plain" font-size="20"/>)svg"),
+<use href="#plain" font-size="10"/><use href="#plain" font-size="20"/>
+<symbol id="outer"><use href="#em"/></symbol><use id="outer10" href="#outer" font-size="10"/>
+<use id="outer20" href="#outer" font-size="20"/>)svg"),
                     "t.svg");
   const auto width = [&](const char* name) {
     const sdk::RealRect box = *d->bounds(named(*d, name));
@@ -1836,9 +1838,11 @@ TEST(SvgForms, LengthsInEmAndExAreOfTheFontSize) {
   EXPECT_NEAR(width("large"), 19.2, 1e-12);
   std::vector<std::string> symbols;
   for (doc::SymbolHandle symbol : d->symbols()) symbols.push_back(d->symbolName(symbol));
-  EXPECT_EQ(symbols, (std::vector<std::string>{"em", "plain", "em-2"}));
+  EXPECT_EQ(symbols, (std::vector<std::string>{"em", "plain", "outer", "em-2", "outer-2"}));
   EXPECT_EQ(width("em10"), 10);
   EXPECT_EQ(width("em20"), 20);
+  EXPECT_EQ(width("outer10"), 10) << "a symbol that shows one in em";
+  EXPECT_EQ(width("outer20"), 20);
 }
 
 // The ids the writer makes (for clip paths, symbols without a name, gradients and their paints)

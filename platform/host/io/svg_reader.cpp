@@ -860,7 +860,9 @@ class SvgReader {
     for (const SymbolVariant& variant : known) {
       Inherited same = style;
       if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
-      if (variant.style == same) return &variant;
+      if (variant.style != same) continue;
+      fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
+      return &variant;
     }
     if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
     return &readSymbol(node, style, use);
