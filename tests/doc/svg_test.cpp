@@ -1638,6 +1638,7 @@ TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
 <use id="dot" href="parts/shapes.svg#near"/>
 <rect id="painted" width="1" height="1" fill="url(parts/shapes.svg#g) red"/>
 <rect id="fallback" width="1" height="1" fill="url(../x.svg#g) #00ff00" clip-path="url(parts/shapes.svg#nope)"/>
+<clipPath id="c"><use href="parts/shapes.svg#r" x="1"/></clipPath><rect id="clipped" width="9" height="9" clip-path="url(#c)"/>
 <rect id="imported" class="i" width="1" height="1"/>)svg"));
   std::string leftOut;
   auto d = readSvg(root / "icons" / "main.svg", &leftOut);
@@ -1652,6 +1653,7 @@ TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
   EXPECT_EQ(d->gradient(std::get<doc::GradientRef>(painted.fill.color).id).name, "g");
   EXPECT_EQ(d->pathStyle(named(*d, "fallback")).fill.color, lime);
   EXPECT_EQ(d->type(named(*d, "fallback")), ArtType::kPath) << "a clip path the file lacks clips nothing";
+  expectRect(d->bounds(d->parent(named(*d, "clipped"))), {1, 0, 5, -4}, "clipped by another file's shape");
   EXPECT_EQ(d->pathStyle(named(*d, "imported")).fill.color, blue);
   EXPECT_EQ(d->pathStyle(named(*d, "imported")).stroke.color, blue);
   EXPECT_TRUE(leftOut.ends_with(": left out what the document cannot hold: clip-path of ids the file lacks (1 element), "

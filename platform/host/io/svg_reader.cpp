@@ -2022,7 +2022,7 @@ class SvgReader {
       Node shape = child;
       RealMatrix placement = transformOf(child);
       if (child.name() == "use") {
-        shape = useTarget(child);
+        shape = usedElement(child, "<use>");
         if (!shape) continue;
         const double fontSize = shapeContext.style.fontSize;
         const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x", fontSize), lengthAttribute(child, "y", fontSize)};
