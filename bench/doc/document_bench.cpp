@@ -3,8 +3,9 @@
 // the same bytes and parsing or formatting the same numbers, run in the same iteration so that the
 // ratio (x_floor) holds however loaded the machine is; both in CPU time of the process, the
 // kernel's share included. The border scenario runs at 1,000,000 paths too when the program is
-// given --border-1m (it needs several gigabytes). The program runs in the heap kaleidon-host runs
-// in. Pin it to one core (taskset -c N).
+// given --border-1m (it needs several gigabytes). A document whose <use> elements would draw too
+// much is refused as fast when they show other files as when they show its own elements. The
+// program runs in the heap kaleidon-host runs in. Pin it to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -476,6 +477,51 @@ void BM_BorderScenario(benchmark::State& state) {
   Report(state, paths, fs::file_size(saved));
 }
 
+// ---- A small document whose <use> elements would draw 10^8 anchor points (eight levels of groups,
+// each showing the level below ten times), all in one file or each level in a file of its own:
+// refused before anything is drawn, as fast in eight files as in one.
+const fs::path& UseExpansionFile(long files) {
+  static std::map<long, fs::path> made;
+  const auto [it, added] = made.try_emplace(files);
+  if (!added) return it->second;
+  const fs::path folder = WorkFolder() / ("use-expansion-" + std::to_string(files));
+  fs::create_directories(folder);
+  const auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  };
+  const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>";
+  const auto name = [](int n) { return std::string("l").append(std::to_string(n)); };
+  // Level n, ten times the level below, which `file` holds.
+  const auto level = [&](int n, const std::string& file) {
+    std::string text = "<g id=\"" + name(n) + "\">";
+    for (int i = 0; i < 10; ++i) text += "<use href=\"" + file + "#" + name(n - 1) + "\" x=\"" + std::to_string(i) + "\"/>";
+    return text + "</g>";
+  };
+  const std::string leaf = "<g id=\"l0\"><path d=\"M0 0h1\"/></g>";
+  if (files == 1) {
+    std::string text = head + leaf;
+    for (int n = 1; n <= 8; ++n) text += level(n, "");
+    write("document.svg", text + "</defs><use href=\"#l8\"/></svg>");
+  } else {
+    write("l0.svg", head + leaf + "</defs></svg>");
+    for (int n = 1; n < 8; ++n) write(name(n) + ".svg", head + level(n, name(n - 1) + ".svg") + "</defs></svg>");
+    write("document.svg", head + level(8, "l7.svg") + "</defs><use href=\"#l8\"/></svg>");
+  }
+  return it->second = folder / "document.svg";
+}
+
+void BM_RefuseUseExpansion(benchmark::State& state) {
+  const fs::path& file = UseExpansionFile(state.range(0));
+  for (auto _ : state) {
+    try {
+      host::io::openDocument(file);
+      return state.SkipWithError("the document opened");
+    } catch (const host::io::FileError& e) {
+      if (!std::strstr(e.what(), "anchor points through <use> elements")) return state.SkipWithError(e.what());
+    }
+  }
+}
+
 #define KALEIDON_AT_SCALE(bm) BENCHMARK(bm)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
 
 KALEIDON_AT_SCALE(BM_BuildPaths);
@@ -483,6 +529,7 @@ KALEIDON_AT_SCALE(BM_OpenSvg)->UseManualTime();
 KALEIDON_AT_SCALE(BM_OpenJson)->UseManualTime();
 KALEIDON_AT_SCALE(BM_SaveSvg)->UseManualTime();
 KALEIDON_AT_SCALE(BM_SaveJson)->UseManualTime();
+BENCHMARK(BM_RefuseUseExpansion)->ArgName("files")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovedCopies)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WrittenCopies)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DuplicateOnePath)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

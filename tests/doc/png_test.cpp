@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <filesystem>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/host/io/files.h"
 #include "platform/host/io/png_renderer.h"
 #include "platform/host/io/svg_reader.h"
+#include "platform/host/io/svg_writer.h"
 
 namespace host::io {
 namespace {
@@ -189,6 +191,47 @@ TEST(PngRenderer, RefusesArtNestedDeeperThanTheFilesHold) {
     ADD_FAILURE() << "a symbol inside itself was drawn";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("art nested deeper than 1000 levels"), std::string::npos) << e.what();
+  }
+}
+
+// The forms of SVG fixtures (tests/doc/fixtures/forms-*) hold, each drawn as renderers draw it:
+// green squares drawn over red ones where the form is read right, the red showing where it is not.
+// Each names what it leaves out, and saves to a file that opens and saves the same again.
+TEST(SvgFixtures, FormsDrawGreenWhereTheyAreReadRight) {
+  struct Case {
+    const char* file;
+    int squares;          // of 16 by 16 pixels
+    const char* leftOut;  // the end of the line; empty for none
+  };
+  const Case cases[] = {
+      {"forms-switch.svg", 4, ""},
+      {"forms-em.svg", 4, ""},
+      {"forms-use-itself.svg", 2, "<use> of elements that hold it (1 element)"},
+      {"forms-important.svg", 4, ""},
+      {"forms-use-other-file.svg", 1, ""},
+      {"forms-paint-other-file.svg", 2, "paint of files outside the file's folder (1 element)"},
+      {"forms-import.svg", 2, "@import of files outside the file's folder (1 rule)"},
+      {"forms-compressed.svgz", 1, ""},
+  };
+  const std::filesystem::path folder = std::filesystem::path(KALEIDON_SOURCE_DIR) / "tests/doc/fixtures";
+  for (const Case& c : cases) {
+    std::string leftOut;
+    const auto d = readSvg(folder / c.file, &leftOut);
+    EXPECT_TRUE(leftOut.ends_with(c.leftOut)) << c.file << ": " << leftOut;
+    EXPECT_EQ(leftOut.empty(), !*c.leftOut) << c.file << ": " << leftOut;
+    const Image image(renderPng(*d));
+    int red = 0, green = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const uint32_t rgb = image.rgb(x, y);
+        const uint32_t r = rgb >> 16, g = rgb >> 8 & 0xff, b = rgb & 0xff;
+        red += r > 160 && g < 100 && b < 100;
+        green += r < 64 && g > 100 && b < 64;
+      }
+    EXPECT_EQ(red, 0) << c.file;
+    EXPECT_EQ(green, c.squares * 16 * 16) << c.file;
+    const std::string once = writeSvg(*d);
+    EXPECT_EQ(writeSvg(*parseSvg(once, "once.svg")), once) << c.file;
   }
 }
 

@@ -6,10 +6,12 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
+#include <optional>
 #include <random>
 
 #include "platform/host/io/colors.h"
@@ -19,6 +21,8 @@
 #include "platform/host/io/svg_geometry.h"
 #include "platform/host/io/svg_reader.h"
 #include "platform/host/io/svg_writer.h"
+
+#include <zlib.h>
 
 namespace host::io {
 namespace {
@@ -579,6 +583,16 @@ TEST(SvgReader, StyleSheetsCascade) {
       {"sheet over attribute", "rect { fill: blue }", rect + R"( fill="red"/>)", blue},
       {"style attribute over sheet", ".st0 { fill: blue }", rect + R"( class="st0" style="fill: red"/>)", red},
       {"inherited from a styled group", "g { fill: blue }", "<g>" + rect + "/></g>", blue},
+      // What is marked important wins over what is not, the style attribute's over the sheet's.
+      {"important over the style attribute", ".a { fill: blue !important }", rect + R"( class="a" style="fill: red"/>)",
+       blue},
+      {"important type over class", "rect { fill: blue ! IMPORTANT } .a { fill: red }", rect + R"( class="a"/>)", blue},
+      {"important class over important type", ".a { fill: lime !important } rect { fill: blue !important }",
+       rect + R"( class="a"/>)", lime},
+      {"important style over important sheet", ".a { fill: blue !important }",
+       rect + R"( class="a" style="fill: red !important; fill: lime"/>)", red},
+      {"later important rule", "rect { fill: red !important } rect { fill: blue } rect { fill: lime !important }",
+       rect + "/>", lime},
       {"ignored selectors and @-rules",
        "@import url(x.css); @media print { rect { fill: red } } #t, g rect, rect[id], rect:hover, g > rect, "
        "rect.st0, * { fill: red } rect { fill: lime }",
@@ -737,10 +751,6 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {svg("<symbol id=\"s\" viewBox=\"0 0 1\"/>\n<use href=\"#s\"/>"), 2, "viewBox: four numbers"},
       {svg("<symbol id=\"s\" viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMed\"/>\n<use href=\"#s\"/>"), 2,
        "preserveAspectRatio: unknown value"},
-      // What shows itself would draw without end: a symbol, a copied group, a copy of a copy.
-      {svg("<symbol id=\"s\">\n<use href=\"#s\"/></symbol>"), 3, "<use> shows an element that holds it (\"#s\")"},
-      {svg("<g id=\"g\">\n<use href=\"#g\"/></g>"), 3, "<use> shows an element that holds it (\"#g\")"},
-      {svg("<use id=\"a\" href=\"#b\"/>\n<use id=\"b\" href=\"#a\"/>"), 2, "shows an element that holds it"},
       // A gradient whose numbers overflow once combined.
       {svg("<linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"-1e308\" x2=\"1e308\">"
            "<stop offset=\"0\"/><stop offset=\"1\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"),
@@ -764,6 +774,48 @@ TEST(SvgReader, BadInputNamesTheLine) {
     }
   }
   std::filesystem::remove(file);
+}
+
+// `text` compressed as gzip writes it.
+std::string gzipped(std::string_view text) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  std::string out(deflateBound(&stream, text.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// A compressed file (.svgz) is read as the text it holds, lines counted in that text; one cut short
+// or damaged is refused with that reason.
+TEST(SvgReader, CompressedFilesAreReadAsTheTextTheyHold) {
+  const std::string text = svg("<rect id=\"r\" width=\"5\" height=\"5\" fill=\"red\"/>");
+  const std::string compressed = gzipped(text);
+  const std::string plain = writeJson(*parseSvg(text, "t.svg"));
+  EXPECT_EQ(writeJson(*parseSvg(compressed, "t.svgz")), plain);
+  // Members one after the other make one text.
+  const std::size_t half = text.size() / 2;
+  EXPECT_EQ(writeJson(*parseSvg(gzipped(text.substr(0, half)) + gzipped(text.substr(half)), "t.svgz")), plain);
+  std::string damaged = compressed;
+  damaged[damaged.size() - 6] ^= 0x55;  // the check sum
+  const std::pair<std::string, std::string> bad[] = {
+      {compressed.substr(0, compressed.size() / 2), "t.svgz: the compressed file ends before its text does"},
+      {damaged, "t.svgz: the compressed file is damaged: incorrect data check"},
+      {gzipped(svg("<rect width=\"-1\" height=\"1\"/>")), "t.svgz:2: width must not be negative"},
+  };
+  for (const auto& [bytes, message] : bad) {
+    try {
+      parseSvg(bytes, "t.svgz");
+      ADD_FAILURE() << message;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
 }
 
 // A file is parsed in its mapped pages, where references and line breaks are decoded in place:
@@ -1188,7 +1240,8 @@ TEST(SvgUse, OfAnotherElementIsACopyInAGroup) {
 }
 
 // A small file that <use> elements would make huge is refused on the line of the <use> that goes
-// past the limit, quickly: nested symbols or groups of ten <use> each, eight deep (10^8 leaves).
+// past the limit, quickly: nested symbols or groups of ten <use> each, eight deep (10^8 leaves), in
+// one file or each level in a file of its own.
 TEST(SvgUse, ExpansionIsBounded) {
   for (const char* element : {"symbol", "g"}) {
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs>\n";
@@ -1208,6 +1261,26 @@ TEST(SvgUse, ExpansionIsBounded) {
       EXPECT_GT(e.line(), 2) << e.what();
     }
   }
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kaleidon-svg-chain-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\"><defs><g id=\"l\">";
+  writeFileAtomically(folder / "l0.svg", head + "<path d=\"M0 0h1\"/></g></defs></svg>\n");
+  for (int level = 1; level <= 8; ++level) {
+    std::string text = head;
+    for (int i = 0; i < 10; ++i) text += "<use href=\"l" + std::to_string(level - 1) + ".svg#l\" x=\"" + std::to_string(i) + "\"/>";
+    writeFileAtomically(folder / ("l" + std::to_string(level) + ".svg"), text + "</g></defs>\n<use href=\"#l\"/></svg>\n");
+  }
+  try {
+    readSvg(folder / "l8.svg");
+    ADD_FAILURE() << "eight files";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.file(), (folder / "l8.svg").string());
+    EXPECT_EQ(e.line(), 2);
+    EXPECT_NE(std::string(e.what()).find("draws more than 4000000 anchor points through <use> elements"),
+              std::string::npos) << e.what();
+  }
+  fs::remove_all(folder);
 }
 
 // What the document cannot hold is named in one line; a file without any leaves the line empty.
@@ -1506,7 +1579,7 @@ TEST(SvgForms, WhatCannotBeHeldIsNamed) {
                      "<use> of ids the file lacks (1 element), colours it does not know, ignored (1 element), "
                      "elements of unknown kinds (1 element), pattern paint (1 element), "
                      "strokes under uneven or skewed transforms, drawn at one width (1 element), "
-                     "style sheets imported by @import (1 rule)");
+                     "@import of files outside the file's folder (1 rule)");
 }
 
 // A <use> of an element of another file in the file's folder or below it shows it, with what that
@@ -1538,6 +1611,74 @@ TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
   EXPECT_EQ(d->symbolName(d->instanceSymbol(b)), "dot");
   EXPECT_TRUE(leftOut.ends_with("<use> of files it cannot read (1 element), <use> of files outside the file's folder "
                                 "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
+}
+
+// Another file's element is styled by its own file's sheet and finds what its references name from
+// its own file's folder; a paint or a sheet of another file is read as a <use> of it would be, and
+// what cannot be read is named (a paint then paints its fallback colour).
+TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-files-" + std::to_string(::getpid()));
+  fs::create_directories(root / "icons" / "parts" / "deeper");
+  writeFileAtomically(root / "outside.css", ".i { fill: red }");
+  writeFileAtomically(root / "icons" / "parts" / "shapes.svg", svg(R"svg(<style>@import "more.css"; .c { fill: blue }</style>
+<linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1"/></linearGradient>
+<rect id="r" class="c" width="4" height="4"/><use id="near" href="dot.svg#d"/>)svg"));
+  writeFileAtomically(root / "icons" / "parts" / "more.css", ".c { stroke: #00ff00 }");
+  writeFileAtomically(root / "icons" / "parts" / "dot.svg", svg("<circle id=\"d\" cx=\"20\" r=\"1\"/>"));
+  // A sheet that imports one below it and, as CSS ignores it, itself.
+  writeFileAtomically(root / "icons" / "parts" / "sheet.css",
+                      "\xEF\xBB\xBF@import url('deeper/deep.css'); @import 'sheet.css';\n"
+                      ".i { fill: blue }");
+  writeFileAtomically(root / "icons" / "parts" / "deeper" / "deep.css", ".i { stroke: blue } .j { fill: blue }");
+  writeFileAtomically(root / "icons" / "main.svg", svg(R"svg(<style>@import url(parts/sheet.css);
+@import url(../outside.css); @import url(missing.css); @import url(parts/deeper/deep.css) print;
+.c { fill: red; stroke: red }</style>
+<use id="copy" href="parts/shapes.svg#r"/>
+<use id="dot" href="parts/shapes.svg#near"/>
+<rect id="painted" width="1" height="1" fill="url(parts/shapes.svg#g) red"/>
+<rect id="fallback" width="1" height="1" fill="url(../x.svg#g) #00ff00" clip-path="url(parts/shapes.svg#nope)"/>
+<clipPath id="c"><use href="parts/shapes.svg#r" x="1"/></clipPath><rect id="clipped" width="9" height="9" clip-path="url(#c)"/>
+<rect id="imported" class="i" width="1" height="1"/>)svg"));
+  std::string leftOut;
+  auto d = readSvg(root / "icons" / "main.svg", &leftOut);
+  fs::remove_all(root);
+  const doc::Color blue = doc::ThreeColor{0, 0, 1}, lime = doc::ThreeColor{0, 1, 0};
+  const ArtHandle copy = d->firstChild(named(*d, "copy"));
+  EXPECT_EQ(d->pathStyle(copy).fill.color, blue) << "its own file's sheet";
+  EXPECT_EQ(d->pathStyle(copy).stroke.color, lime) << "and what that sheet imports";
+  expectRect(d->bounds(named(*d, "dot")), {19, 1, 21, -1}, "dot.svg beside shapes.svg");
+  const doc::PathStyle painted = d->pathStyle(named(*d, "painted"));
+  ASSERT_TRUE(std::holds_alternative<doc::GradientRef>(painted.fill.color));
+  EXPECT_EQ(d->gradient(std::get<doc::GradientRef>(painted.fill.color).id).name, "g");
+  EXPECT_EQ(d->pathStyle(named(*d, "fallback")).fill.color, lime);
+  EXPECT_EQ(d->type(named(*d, "fallback")), ArtType::kPath) << "a clip path the file lacks clips nothing";
+  expectRect(d->bounds(d->parent(named(*d, "clipped"))), {1, 0, 5, -4}, "clipped by another file's shape");
+  EXPECT_EQ(d->pathStyle(named(*d, "imported")).fill.color, blue);
+  EXPECT_EQ(d->pathStyle(named(*d, "imported")).stroke.color, blue);
+  EXPECT_TRUE(leftOut.ends_with(": left out what the document cannot hold: clip-path of ids the file lacks (1 element), "
+                                "paint of files outside the file's folder (1 element), "
+                                "@import for some media only (1 rule), @import of files it cannot read (1 rule), "
+                                "@import of files outside the file's folder (1 rule)")) << leftOut;
+}
+
+// A <use> within what it shows would show itself without end: it is left out of the copy or symbol
+// it is in, and named; the rest is drawn.
+TEST(SvgUse, OfAnElementThatHoldsItIsLeftOutAndNamed) {
+  std::string leftOut;
+  const auto d = parseSvg(svg(R"svg(<symbol id="s"><rect width="1" height="1"/><use href="#s"/></symbol><use id="u" href="#s"/>
+<g id="g"><rect width="2" height="2"/><use id="inner" href="#g" x="10"/></g>
+<use id="a" href="#b"/><use id="b" href="#a"/>)svg"),
+                          "t.svg", &leftOut);
+  ASSERT_EQ(d->symbols().size(), 1u);
+  const std::vector<ArtHandle> symbolArt = d->children(d->symbolArt(d->symbols().front()));
+  ASSERT_EQ(symbolArt.size(), 1u);
+  EXPECT_EQ(d->type(symbolArt.front()), ArtType::kPath);
+  const ArtHandle copy = named(*d, "inner");
+  ASSERT_EQ(d->children(copy).size(), 1u) << "the copy of the group holds its rectangle and no copy of itself";
+  expectRect(d->bounds(named(*d, "g")), {0, 0, 12, -2}, "the group and its copy");
+  EXPECT_FALSE(d->bounds(named(*d, "a"))) << "a copy of a copy of itself draws nothing";
+  EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: <use> of elements that hold it (4 elements)");
 }
 
 // paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.
@@ -1582,6 +1723,146 @@ TEST(SvgRoundTrip, SavingAndOpeningIsAFixedPoint) {
     EXPECT_EQ(writeJson(*again), writeJson(*d)) << round;
     text = writeSvg(*again);
     EXPECT_EQ(text, written) << round;
+  }
+}
+
+// The user's languages as the environment gives them, set for a test and put back after it.
+class ScopedLanguages {
+ public:
+  explicit ScopedLanguages(const char* language, const char* lang = "C.UTF-8") {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    if (*language) ::setenv("LANGUAGE", language, 1);
+    ::setenv("LANG", lang, 1);
+  }
+  ~ScopedLanguages() {
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// A <switch> is a group of its first child element whose conditions hold: the features it
+// requires are among those the host draws, it requires no extension, and one of its languages is
+// the user's. Text or an image it chooses is refused as elsewhere; one it passes over is not read.
+TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
+  struct Case {
+    std::string children;
+    const char* language;  // LANGUAGE, with LANG=C.UTF-8
+    const char* drawn;     // the id of the child drawn, empty for none
+  };
+  const std::string feature = "http://www.w3.org/TR/SVG11/feature#";
+  const std::string shape = "requiredFeatures=\"" + feature + "Shape " + feature + "Gradient\"";
+  const std::string filter = "requiredFeatures=\"" + feature + "Shape " + feature + "Filter\"";
+  const Case cases[] = {
+      {R"(<foreignObject requiredExtensions="http://example.org/ext" width="1" height="1"><p xmlns="urn:p"/></foreignObject>
+<g id="art"><rect width="1" height="1"/></g>)", "", "art"},
+      {R"(<rect id="a" width="1" height="1" requiredExtensions=""/><rect id="b" width="1" height="1"/>)", "", "a"},
+      {"<rect id=\"a\" width=\"1\" height=\"1\" " + shape + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "a"},
+      {"<rect id=\"a\" width=\"1\" height=\"1\" " + filter + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "b"},
+      {R"(<rect id="a" width="1" height="1" requiredFeatures="org.w3c.svg.static"/><rect id="b" width="1" height="1"/>)", "", "b"},
+      // Languages: by the primary language, in the order of the environment's variables.
+      {R"(<rect id="de" width="1" height="1" systemLanguage="de"/><rect id="en" width="1" height="1" systemLanguage="fr-CA, en-US"/>)",
+       "ja:en_GB.UTF-8", "en"},
+      {R"(<rect id="en" width="1" height="1" systemLanguage="en"/><rect id="any" width="1" height="1"/>)", "", "any"},
+      {R"(<rect id="empty" width="1" height="1" systemLanguage=""/><rect id="en_US" width="1" height="1" systemLanguage="en_US"/>
+<rect id="EN" width="1" height="1" systemLanguage="EN"/>)", "en", "EN"},
+      // Whatever element comes first is chosen, even one that draws nothing.
+      {R"(<title>t</title><rect id="a" width="1" height="1"/>)", "", ""},
+      {R"(<rect id="a" width="1" height="1" systemLanguage="zz"/>)", "", ""},
+      // Text passed over is not read.
+      {R"(<text systemLanguage="zz">hello</text><rect id="a" width="1" height="1"/>)", "", "a"},
+  };
+  for (const Case& c : cases) {
+    const ScopedLanguages languages(c.language);
+    std::string leftOut;
+    const auto d = parseSvg(svg("<switch id=\"s\" opacity=\"0.5\">" + c.children + "</switch>"), "t.svg", &leftOut);
+    const ArtHandle group = named(*d, "s");
+    ASSERT_EQ(d->type(group), ArtType::kGroup) << c.children;
+    EXPECT_EQ(d->opacity(group), 0.5);
+    const std::vector<ArtHandle> drawn = d->children(group);
+    ASSERT_EQ(drawn.size(), *c.drawn ? 1u : 0u) << c.children;
+    if (*c.drawn) {
+      EXPECT_EQ(d->name(drawn.front()), c.drawn) << c.children;
+    }
+    EXPECT_EQ(leftOut, "") << c.children;
+  }
+  // Conditions outside a <switch> are not evaluated; text a <switch> chooses is refused.
+  EXPECT_EQ(parseSvg(svg("<rect id=\"r\" width=\"1\" height=\"1\" requiredExtensions=\"urn:x\"/>"), "t.svg")->findArtByName("r").size(), 1u);
+  try {
+    parseSvg(svg("<switch>\n<text>hello</text><rect width=\"1\" height=\"1\"/></switch>"), "t.svg");
+    ADD_FAILURE() << "text chosen";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.line(), 3);
+    EXPECT_NE(std::string(e.what()).find("<text> is not supported"), std::string::npos) << e.what();
+  }
+}
+
+// Lengths in em and ex are of the font size in effect (16 where none is given), ex half of it; a
+// font size may be a length, a percentage or em of the parent's, or a keyword of CSS, and one that
+// cannot be read is ignored. A symbol whose art has such lengths is one symbol for each font size
+// it is shown with.
+TEST(SvgForms, LengthsInEmAndExAreOfTheFontSize) {
+  auto d = parseSvg(svg(R"svg(<rect id="medium" width="1em" height="1ex"/>
+<g font-size="20"><rect id="twenty" x="1em" width="2ex" height="1"/>
+  <g font-size="150%"><rect id="thirty" width="1em" height="1"/></g>
+  <g style="font-size: 2em"><rect id="forty" width="1em" height="1"/></g>
+  <rect id="own" font-size="10px" width="1em" height="1" fill="none" stroke="black" stroke-width="0.5em"/>
+  <g font-size="wide"><rect id="unread" width="1em" height="1"/></g></g>
+<g font-size="large"><rect id="large" width="1em" height="1"/></g>
+<symbol id="em"><rect width="1em" height="1"/></symbol><symbol id="plain"><rect width="1" height="1"/></symbol>
+<use id="em10" href="#em" font-size="10"/><use id="em20" href="#em" font-size="20"/>
+<use href="#plain" font-size="10"/><use href="#plain" font-size="20"/>
+<symbol id="outer"><use href="#em"/></symbol><use id="outer10" href="#outer" font-size="10"/>
+<use id="outer20" href="#outer" font-size="20"/>)svg"),
+                    "t.svg");
+  const auto width = [&](const char* name) {
+    const sdk::RealRect box = *d->bounds(named(*d, name));
+    return box.right - box.left;
+  };
+  EXPECT_EQ(width("medium"), 16);
+  EXPECT_EQ(d->bounds(named(*d, "medium"))->bottom, -8);
+  EXPECT_EQ(d->bounds(named(*d, "twenty"))->left, 20);
+  EXPECT_EQ(width("twenty"), 20);
+  EXPECT_EQ(width("thirty"), 30);
+  EXPECT_EQ(width("forty"), 40);
+  EXPECT_EQ(width("own"), 10);
+  EXPECT_EQ(d->pathStyle(named(*d, "own")).stroke.width, 5);
+  EXPECT_EQ(width("unread"), 20);
+  EXPECT_NEAR(width("large"), 19.2, 1e-12);
+  std::vector<std::string> symbols;
+  for (doc::SymbolHandle symbol : d->symbols()) symbols.push_back(d->symbolName(symbol));
+  EXPECT_EQ(symbols, (std::vector<std::string>{"em", "plain", "outer", "em-2", "outer-2"}));
+  EXPECT_EQ(width("em10"), 10);
+  EXPECT_EQ(width("em20"), 20);
+  EXPECT_EQ(width("outer10"), 10) << "a symbol that shows one in em";
+  EXPECT_EQ(width("outer20"), 20);
+}
+
+// The ids the writer makes (for clip paths, symbols without a name, gradients and their paints)
+// are the same on every save of the same document, also once a save's ids have come back as names.
+TEST(SvgRoundTrip, IdsTheWriterMakesAreAFixedPoint) {
+  const char* const texts[] = {
+      "<svg><svg><symbol></symbol><g/></svg></svg>",
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg"><symbol><rect width="1" height="1"/></symbol><symbol/>
+<linearGradient id="a b"><stop offset="0"/><stop offset="1" stop-color="red"/></linearGradient>
+<clipPath id="c"><rect width="5" height="5"/></clipPath>
+<rect width="9" height="9" fill="url(#a%20b) blue" clip-path="url(#c)"/>
+<svg width="4" height="4"><rect width="8" height="8" fill="url(#a b)"/></svg></svg>)svg",
+  };
+  for (const char* text : texts) {
+    const std::string once = writeSvg(*parseSvg(text, "t.svg"));
+    const std::string twice = writeSvg(*parseSvg(once, "once.svg"));
+    EXPECT_EQ(twice, once) << text;
+    EXPECT_EQ(writeSvg(*parseSvg(twice, "twice.svg")), once) << text;
   }
 }
 

@@ -30,9 +30,9 @@ std::unique_ptr<doc::Document> openDocument(const std::filesystem::path& file, s
   std::string extension = extensionOf(file);
   if (leftOut) leftOut->clear();
   std::unique_ptr<doc::Document> document;
-  if (extension == ".svg") document = readSvg(file, leftOut);
+  if (extension == ".svg" || extension == ".svgz") document = readSvg(file, leftOut);
   else if (extension == ".json") document = readJson(file);
-  else throw FileError(file.string(), 0, "cannot open this kind of file (use .svg or .json)");
+  else throw FileError(file.string(), 0, "cannot open this kind of file (use .svg, .svgz or .json)");
   // A file may mark selected what no user could select there (a reader sets a group's lock after
   // its contents): it opens unselected.
   document->deselectUnselectable();

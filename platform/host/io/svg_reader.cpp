@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <map>
@@ -12,6 +13,9 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <variant>
+
+#include <zlib.h>
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/colors.h"
@@ -32,14 +36,22 @@ using doc::ArtType;
 using doc::PaintOrder;
 using sdk::RealMatrix;
 
-std::optional<std::string> textInUtf8(std::string_view bytes, const std::string& source);
+std::optional<std::string> decodedText(std::string_view bytes, const std::string& source);
 
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
                                            "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                            "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject", "switch"};
+constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"};
+// The features of SVG 1.1 that this host draws, as requiredFeatures names them after
+// kFeaturePrefix: those it leaves out or refuses (text, images, filters, masks, markers, patterns,
+// fonts, animation...) are not among them. It supports no extension.
+constexpr std::string_view kFeaturePrefix = "http://www.w3.org/TR/SVG11/feature#";
+constexpr const char* kFeatures[] = {"CoreAttribute", "Structure", "BasicStructure", "ConditionalProcessing", "Style",
+                                     "ViewportAttribute", "Shape", "BasicPaintAttribute", "OpacityAttribute",
+                                     "BasicGraphicsAttribute", "Gradient", "Clip", "BasicClip", "Hyperlinking",
+                                     "XlinkAttribute"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -210,6 +222,67 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// Calls `f(word)` for each part of `list` between the separators; answers whether every call held.
+template <typename F>
+bool allWords(std::string_view list, std::string_view separators, F f) {
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find_first_of(separators), list.size());
+    if (const std::string_view word = trim(list.substr(0, end)); !word.empty() && !f(word)) return false;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return true;
+}
+
+// A language's primary subtag in lower case: "en" of "en-GB", of "EN" and of the locale "en_GB.UTF-8".
+std::string primaryLanguage(std::string_view tag, std::string_view ends) {
+  std::string primary(tag.substr(0, tag.find_first_of(ends)));
+  for (char& c : primary) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return primary;
+}
+
+// The user's languages as the environment gives them to every program (LANGUAGE, a list, else
+// LC_ALL, LC_MESSAGES or LANG), by their primary language; the C locale speaks none.
+std::vector<std::string> userLanguages() {
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    std::vector<std::string> languages;
+    allWords(value, ":", [&](std::string_view locale) {
+      if (std::string language = primaryLanguage(locale, "_.@"); language != "c" && language != "posix")
+        languages.push_back(std::move(language));
+      return true;
+    });
+    return languages;
+  }
+  return {};
+}
+
+// Whether the conditions of an element hold for this host: every feature it requires is one the
+// host draws, it requires no extension, and one of its languages is the user's (by the primary
+// language, as renderers match a language's variants). What an attribute does not name holds.
+bool conditionsHold(Node node) {
+  if (Attribute features = node.attribute("requiredFeatures"); features && !allWords(features.value(), " \t\r\n", [](std::string_view feature) {
+        return feature.starts_with(kFeaturePrefix) && isOneOf(feature.substr(kFeaturePrefix.size()), kFeatures);
+      }))
+    return false;
+  if (Attribute extensions = node.attribute("requiredExtensions"); extensions && !trim(extensions.value()).empty())
+    return false;
+  if (Attribute languages = node.attribute("systemLanguage")) {
+    const std::vector<std::string> spoken = userLanguages();
+    return !allWords(languages.value(), ",", [&](std::string_view tag) {
+      return std::find(spoken.begin(), spoken.end(), primaryLanguage(tag, "-")) == spoken.end();
+    });
+  }
+  return true;
+}
+
+// The child a <switch> draws: its first child element whose conditions hold, whatever it is.
+Node chosenChild(Node node) {
+  for (Node child : node.children())
+    if (conditionsHold(child)) return child;
+  return {};
+}
+
 // Calls `f(name, value)` for each "name: value" in a declaration block, trimmed.
 template <typename F>
 void forEachDeclaration(std::string_view block, F f) {
@@ -222,17 +295,29 @@ void forEachDeclaration(std::string_view block, F f) {
   }
 }
 
+// A declaration's value without "!important", and whether it had it.
+std::pair<std::string_view, bool> importance(std::string_view value) {
+  constexpr std::string_view kWord = "important";
+  value = trim(value);
+  if (value.size() > kWord.size() &&
+      std::ranges::equal(value.substr(value.size() - kWord.size()), kWord,
+                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+    if (const std::string_view rest = trim(value.substr(0, value.size() - kWord.size())); rest.ends_with('!'))
+      return {trim(rest.substr(0, rest.size() - 1)), true};
+  return {value, false};
+}
+
 // The presentation properties this reader applies.
 // Filters, masks and markers are only noticed, to report them as left out.
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
                       kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
-                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder };
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize };
 constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
     "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
-    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order"};
+    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size"};
 constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 std::optional<Property> propertyNamed(std::string_view name) {
@@ -266,7 +351,11 @@ class Declared {
 // selectors and @-rules are skipped, as a browser skips what it does not apply.
 class StyleSheet {
  public:
-  void add(std::string_view css) {
+  // Called for each @import rule with the URL it names and its media list, to add the sheet it
+  // names where the rule stands.
+  using Importer = std::function<void(std::string_view url, std::string_view media)>;
+
+  void add(std::string_view css, const Importer& import) {
     std::string text = withoutComments(css);
     std::string_view rest = text;
     while (!(rest = trim(rest)).empty()) {
@@ -274,7 +363,7 @@ class StyleSheet {
         std::size_t stop = rest.find_first_of("{;");
         if (stop == std::string_view::npos) return;
         if (rest[stop] == ';') {  // a statement such as @import or @charset
-          if (rest.starts_with("@import")) ++imports_;
+          if (rest.starts_with("@import")) importRule(rest.substr(7, stop - 7), import);
           rest.remove_prefix(stop + 1);
           continue;
         }
@@ -292,7 +381,9 @@ class StyleSheet {
       std::size_t rule = rules_.size();
       auto& declarations = rules_.emplace_back();
       forEachDeclaration(body, [&](std::string_view name, std::string_view value) {
-        declarations[std::string(name)] = std::string(value);
+        const auto [text, important] = importance(value);
+        declarations[std::string(name)] = {std::string(text), important};
+        anyImportant_ |= important;
       });
       for (std::size_t i = 0; i <= prelude.size();) {
         std::size_t comma = std::min(prelude.find(',', i), prelude.size());
@@ -304,27 +395,57 @@ class StyleSheet {
 
   bool empty() const { return rules_.empty(); }
   int skipped() const { return skipped_; }  // selectors and @-rules left aside
-  int imports() const { return imports_; }  // @import rules, whose sheets are not fetched
 
-  // The sheet's value of `name` for `node`: a class selector wins over a type selector, and among
-  // equals the later rule.
-  std::optional<std::string_view> value(Node node, std::string_view name) const {
-    std::optional<std::size_t> best;
-    std::string_view classes = node.attribute("class").value();
-    while (!(classes = trim(classes)).empty()) {
-      std::size_t end = std::find_if(classes.begin(), classes.end(),
-                                     [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
-                        classes.begin();
-      if (auto rule = latest('.', classes.substr(0, end), name); rule && (!best || *rule > *best)) best = rule;
-      classes.remove_prefix(end);
+  struct Value {
+    std::string_view text;
+    bool important = false;
+  };
+
+  // The sheet's value of `name` for `node`: a declaration marked important wins over the others,
+  // then a class selector over a type selector, and among equals the later rule.
+  std::optional<Value> value(Node node, std::string_view name) const {
+    for (const bool important : {true, false}) {
+      if (important && !anyImportant_) continue;
+      std::optional<std::size_t> best;
+      std::string_view classes = node.attribute("class").value();
+      while (!(classes = trim(classes)).empty()) {
+        std::size_t end = std::find_if(classes.begin(), classes.end(),
+                                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) -
+                          classes.begin();
+        if (auto rule = latest('.', classes.substr(0, end), name, important); rule && (!best || *rule > *best))
+          best = rule;
+        classes.remove_prefix(end);
+      }
+      if (!best) best = latest(' ', node.name(), name, important);
+      if (best) return Value{rules_[*best].at(std::string(name)).text, important};
     }
-    if (!best) best = latest(' ', node.name(), name);
-    if (!best) return std::nullopt;
-    return std::string_view(rules_[*best].at(std::string(name)));
+    return std::nullopt;
   }
 
  private:
-  using Declarations = std::unordered_map<std::string, std::string>;
+  struct Declaration {
+    std::string text;
+    bool important = false;
+  };
+  using Declarations = std::unordered_map<std::string, Declaration>;
+
+  // "url(URL) MEDIA", "url('URL') MEDIA" or "'URL' MEDIA".
+  static void importRule(std::string_view rule, const Importer& import) {
+    rule = trim(rule);
+    std::string_view url;
+    if (rule.starts_with("url(")) {
+      const std::size_t close = std::min(rule.find(')'), rule.size());
+      url = trim(rule.substr(4, close - 4));
+      rule.remove_prefix(std::min(close + 1, rule.size()));
+    } else if (!rule.empty() && (rule.front() == '"' || rule.front() == '\'')) {
+      const std::size_t close = std::min(rule.find(rule.front(), 1), rule.size());
+      url = rule.substr(0, close + 1);
+      rule.remove_prefix(std::min(close + 1, rule.size()));
+    }
+    if (url.size() > 1 && (url.front() == '"' || url.front() == '\'') && url.back() == url.front())
+      url = url.substr(1, url.size() - 2);
+    import(url, trim(rule));
+  }
 
   static std::string withoutComments(std::string_view css) {
     std::string text;
@@ -368,28 +489,33 @@ class StyleSheet {
     selectors_[key].push_back(rule);
   }
 
-  // The last rule of the selector that declares `name`. Remembered, so that many elements of a
-  // class with many rules cost no more than the rules.
-  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name) const {
+  // The last rule of the selector that declares `name`, important or not. Remembered, so that many
+  // elements of a class with many rules cost no more than the rules.
+  std::optional<std::size_t> latest(char kind, std::string_view selector, std::string_view name, bool important) const {
     std::string key(1, kind);
     key += selector;
     auto rules = selectors_.find(key);
     if (rules == selectors_.end()) return std::nullopt;
-    key += '\0';
+    key += important ? '!' : '\0';
     key += name;
     auto [known, added] = latest_.try_emplace(key);
     if (added)
       for (auto rule = rules->second.rbegin(); rule != rules->second.rend() && !known->second; ++rule)
-        if (rules_[*rule].contains(std::string(name))) known->second = *rule;
+        if (const auto found = rules_[*rule].find(std::string(name));
+            found != rules_[*rule].end() && found->second.important == important)
+          known->second = *rule;
     return known->second;
   }
 
   int skipped_ = 0;
-  int imports_ = 0;
+  bool anyImportant_ = false;
   std::vector<Declarations> rules_;  // in the order of the sheets
   std::unordered_map<std::string, std::vector<std::size_t>> selectors_;
   mutable std::unordered_map<std::string, std::optional<std::size_t>> latest_;
 };
+
+// The font size where none is given: CSS's "medium".
+constexpr double kMediumFontSize = 16;
 
 // The inherited presentation properties.
 struct Inherited {
@@ -415,6 +541,7 @@ struct Inherited {
   double strokeOpacity = 1;
   bool visible = true;
   bool strokeBelowFill = false;  // paint-order puts the stroke before the fill
+  double fontSize = kMediumFontSize;  // what lengths in em and ex are of
   bool operator==(const Inherited&) const = default;
 };
 
@@ -480,15 +607,18 @@ using IdMap = std::unordered_map<std::string_view, Node>;
 // goes on, and its elements by id.
 struct OtherFile {
   std::string path;
+  std::filesystem::path folder;  // what its own references are relative to
   std::string text;  // as it was, to count lines in
   std::unique_ptr<char[]> bytes;
   xml::Document xml;
   IdMap ids;
+  StyleSheet sheet;  // its own <style> elements style its elements
 };
 
 // A <symbol> read for one style that its <use> passes on to it.
 struct SymbolVariant {
   Inherited style;
+  bool fontSized = false;  // whether the art read lengths in em or ex, which the font size changes
   sdk::SymbolHandle symbol = nullptr;
   uint64_t anchors = 0;                 // the anchor points an instance draws
 };
@@ -517,7 +647,7 @@ class SvgReader {
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(root, Inherited{});
-    setArtboard(root);
+    setArtboard(root, context.style.fontSize);
     readRamps();
     reserveSymbols();
     readLayers(root, context);
@@ -537,57 +667,94 @@ class SvgReader {
   }
 
   const OtherFile& externalOf(Node node) const {
-    for (const auto& [path, file] : otherFiles_)
-      if (file && &file->xml == node.document()) return *file;
+    if (const auto found = filesByDocument_.find(node.document()); found != filesByDocument_.end()) return *found->second;
     throw std::logic_error("an element of no file read");
   }
 
-  // The element a reference to another file names: "PATH#ID" with a relative PATH in the file's
-  // folder or below it (no "..", no link out of it, nothing named by a URL), read as the file is.
-  // None for any other, or for an id the file lacks: the <use> is noted as left out.
-  Node otherFileTarget(std::string_view href) {
-    const std::size_t hash = href.find('#');
-    const std::string_view path = href.substr(0, hash);
-    const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
-    const auto leftOut = [&](const char* what) {
-      ++leftOut_[what];
-      return Node();
-    };
-    const std::filesystem::path relative(path);
-    const bool inFolder = !folder_.empty() && !path.empty() && !id.empty() && path.find(':') == std::string_view::npos &&
-                          path.find('\\') == std::string_view::npos && relative.is_relative() &&
-                          std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-    if (!inFolder) return leftOut("<use> of files outside the file's folder");
-    std::error_code failed;
-    const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
-    const std::filesystem::path file = failed ? folder : std::filesystem::canonical(folder_ / relative, failed);
-    if (failed || !std::filesystem::is_regular_file(file, failed)) return leftOut("<use> of files it cannot read");
-    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    if (end != folder.end()) return leftOut("<use> of files outside the file's folder");
-    std::unique_ptr<OtherFile>& other = otherFiles_[file.string()];
-    if (!other) {
-      try {
-        other = readOtherFile(file);
-      } catch (const std::exception&) {
-        return leftOut("<use> of files it cannot read");
-      }
-    }
-    const auto found = other->ids.find(id);
-    return found == other->ids.end() ? leftOut("<use> of ids the file lacks") : found->second;
+  // The sheet that styles an element: its own file's.
+  const StyleSheet& sheetOf(Node node) const { return node.document() == &xml_ ? sheet_ : externalOf(node).sheet; }
+
+  // The folder that references from the file of `node` are relative to.
+  const std::filesystem::path& folderOf(Node node) const {
+    return node.document() == &xml_ ? folder_ : externalOf(node).folder;
   }
 
-  static std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) {
+  // Why a reference to another file reads nothing, named after what refers ("<use>", "paint"...).
+  static constexpr const char* kOutside = " of files outside the file's folder";
+  static constexpr const char* kUnreadable = " of files it cannot read";
+
+  // The file that `path`, relative to `base`, names where a file may be read: in the document's
+  // folder or below it (a relative path without "..", whose real path, links followed, stays in the
+  // folder; nothing named by a URL). Else the reason.
+  // Found once for each reference from each folder, as many <use> elements name the same file.
+  std::variant<std::filesystem::path, const char*> allowedFile(const std::filesystem::path& base,
+                                                               std::string_view path) const {
+    const auto [known, added] = allowed_.try_emplace((base / path).string());
+    if (added) known->second = findAllowedFile(base, path);
+    return known->second;
+  }
+  std::variant<std::filesystem::path, const char*> findAllowedFile(const std::filesystem::path& base,
+                                                                   std::string_view path) const {
+    const std::filesystem::path relative(path);
+    const bool inFolder = !folder_.empty() && !base.empty() && !path.empty() && path.find(':') == std::string_view::npos &&
+                          path.find('\\') == std::string_view::npos && relative.is_relative() &&
+                          std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    if (!inFolder) return kOutside;
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
+    const std::filesystem::path file = failed ? folder : std::filesystem::canonical(base / relative, failed);
+    if (failed || !std::filesystem::is_regular_file(file, failed)) return kUnreadable;
+    const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (end != folder.end()) return kOutside;
+    return file;
+  }
+
+  // The element a reference to another file names: "PATH#ID" with PATH relative to the file of
+  // `from`, where allowedFile allows it, read as the file is (once). None for any other, or for an
+  // id the file lacks; `what` refers, and is noted as left out unless empty.
+  Node otherFileTarget(Node from, std::string_view href, std::string_view what) const {
+    const std::size_t hash = href.find('#');
+    const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
+    const auto leftOut = [&](const char* why) {
+      if (!what.empty()) ++leftOut_[std::string(what) + why];
+      return Node();
+    };
+    if (id.empty()) return leftOut(kOutside);
+    const auto allowed = allowedFile(folderOf(from), href.substr(0, hash));
+    if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+    const OtherFile* other = otherFile(std::get<std::filesystem::path>(allowed));
+    if (!other) return leftOut(kUnreadable);
+    const auto found = other->ids.find(id);
+    return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
+  }
+
+  // Another file, read once; none where it cannot be read.
+  const OtherFile* otherFile(const std::filesystem::path& path) const {
+    const auto [known, added] = otherFiles_.try_emplace(path.string());
+    if (added) {
+      try {
+        known->second = readOtherFile(path);
+        filesByDocument_.emplace(&known->second->xml, known->second.get());
+      } catch (const std::exception&) {
+      }
+    }
+    return known->second.get();
+  }
+
+  std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) const {
     auto file = std::make_unique<OtherFile>();
     file->path = path.string();
+    file->folder = path.parent_path();
     FileBytes read = readFileBytes(path);
     const std::string_view bytes(read.bytes.get(), read.size);
-    file->text = textInUtf8(bytes, file->path).value_or(std::string(bytes));
+    file->text = decodedText(bytes, file->path).value_or(std::string(bytes));
     file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
     std::copy(file->text.begin(), file->text.end(), file->bytes.get());
     file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
     for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
       const Node node(&file->xml, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
+      if (same(node.name(), "style")) addSheet(node, file->sheet, file->folder);
     }
     return file;
   }
@@ -597,7 +764,7 @@ class SvgReader {
     for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
       const Node node(&xml_, index);
       if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-      if (same(node.name(), "style")) addSheet(node);
+      if (same(node.name(), "style")) addSheet(node, sheet_, folder_);
       if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
     }
   }
@@ -652,12 +819,24 @@ class SvgReader {
     reserved_.emplace(symbol.key(), document_->newSymbol(std::string(symbol.attribute("id").value())));
   }
 
-  // The element a <use> shows in this file; none for another file or an id the file lacks.
+  // What a <use> refers to: its href, else its XLink href.
+  static std::string_view hrefOf(Node use) {
+    const std::string_view href = trim(use.attribute("href").value());
+    return href.empty() ? trim(use.attribute(kXlink, "href").value()) : href;
+  }
+
+  // The element a <use> shows in its own file; none for another file or an id the file lacks.
   Node useTarget(Node use) const {
-    std::string_view href = trim(use.attribute("href").value());
-    if (href.empty()) href = trim(use.attribute(kXlink, "href").value());
+    const std::string_view href = hrefOf(use);
     if (!href.starts_with("#")) return {};
     return byId(use, href.substr(1));
+  }
+
+  // The element a <use> shows, in its file or another; none where it shows nothing. `what`, unless
+  // empty, is noted as left out for a reference to another file that reads nothing.
+  Node usedElement(Node use, std::string_view what) const {
+    const std::string_view href = hrefOf(use);
+    return href.empty() || href.starts_with("#") ? useTarget(use) : otherFileTarget(use, href, what);
   }
 
   // The element of `id` in the file of `from`, or none.
@@ -678,8 +857,13 @@ class SvgReader {
   // None where a new symbol would follow the reserved one being read, which could not show it.
   const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style) {
     const std::vector<SymbolVariant>& known = variants_[node.key()];
-    for (const SymbolVariant& variant : known)
-      if (variant.style == style) return &variant;
+    for (const SymbolVariant& variant : known) {
+      Inherited same = style;
+      if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
+      if (variant.style != same) continue;
+      fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
+      return &variant;
+    }
     if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
     return &readSymbol(node, style, use);
   }
@@ -691,7 +875,7 @@ class SvgReader {
     if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
     // Read into a scratch group first, so that the symbols its art shows come before it.
     const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
-    const uint64_t drawnBefore = drawn_;
+    const uint64_t drawnBefore = drawn_, fontSizedBefore = fontSizedLengths_;
     Context context;
     context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
     context.style = inherit(node, style);
@@ -714,19 +898,18 @@ class SvgReader {
     variant.style = style;
     variant.symbol = symbol;
     variant.anchors = drawn_ - drawnBefore;
+    variant.fontSized = fontSizedLengths_ != fontSizedBefore;
     // The art is drawn by the instances.
     drawn_ = drawnBefore;
     return variant;
   }
 
   // While an element is read again through a <use> (a copy, or a symbol's art in a further style):
-  // what it draws counts against the expansion allowed, and a <use> of an element being read so is
-  // refused, as it would show itself without end.
+  // what it draws counts against the expansion allowed, and a <use> of an element being read so
+  // would show itself without end (see readUse).
   class Showing {
    public:
     Showing(SvgReader& reader, Node use, Node shown, bool repeat) : reader_(reader), repeat_(repeat) {
-      if (std::find(reader.showing_.begin(), reader.showing_.end(), shown) != reader.showing_.end())
-        reader.error(use, "<use> shows an element that holds it (\"#" + std::string(shown.attribute("id").value()) + "\")");
       reader.showing_.push_back(shown);
       if (repeat && reader.repeating_++ == 0) reader.expanding_ = use;
     }
@@ -769,8 +952,10 @@ class SvgReader {
       } else if (isOneOf(node.name(), kShapeElements)) {
         add(9);  // a rounded rectangle's, at most
       } else if (name == "use") {
-        if (const Node shown = useTarget(node)) add(anchorsOf(shown, depth + 1));
-      } else if (name == "g" || name == "a" || name == "symbol") {
+        if (const Node shown = usedElement(node, {})) add(anchorsOf(shown, depth + 1));
+      } else if (name == "switch") {
+        if (const Node chosen = chosenChild(node)) add(anchorsOf(chosen, depth + 1));
+      } else if (name == "g" || name == "a" || name == "symbol" || name == "svg") {
         for (Node child : node.children()) add(anchorsOf(child, depth + 1));
       }
     } catch (const svg::GeometryError&) {
@@ -783,15 +968,20 @@ class SvgReader {
   // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
   // placed where the file draws it. The content inherits the <use>'s style.
   ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level) {
-    std::string_view href = trim(node.attribute("href").value());
-    if (href.empty()) href = trim(node.attribute(kXlink, "href").value());
+    const std::string_view href = hrefOf(node);
     if (href.empty()) return nullptr;  // it shows nothing
-    const Node target = href.starts_with("#") ? useTarget(node) : otherFileTarget(href);
+    const Node target = usedElement(node, "<use>");
     if (!target) {
       if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
       return nullptr;
     }
-    const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x"), lengthAttribute(node, "y")};
+    // A <use> within what it shows would show itself without end: the copy goes without it.
+    if (std::find(showing_.begin(), showing_.end(), target) != showing_.end()) {
+      ++leftOut_["<use> of elements that hold it"];
+      return nullptr;
+    }
+    const double fontSize = context.style.fontSize;
+    const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x", fontSize), lengthAttribute(node, "y", fontSize)};
     const Context placed{combined(node, offset, context.ctm), context.style};
     if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
@@ -806,9 +996,10 @@ class SvgReader {
   // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
   // is drawn, as common renderers draw it.
   ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
+    const double symbolFontSize = ownFontSize(declared(symbol), context.style.fontSize);
     auto size = [&](const char* name, double whole) {
-      if (use.attribute(name)) return lengthAttribute(use, name, 0, whole);
-      return lengthAttribute(symbol, name, whole, whole);
+      if (use.attribute(name)) return lengthAttribute(use, name, context.style.fontSize, 0, whole);
+      return lengthAttribute(symbol, name, symbolFontSize, whole, whole);
     };
     const double width = size("width", viewport_.h), height = size("height", viewport_.v);
     if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
@@ -839,8 +1030,10 @@ class SvgReader {
   // A nested <svg>: a group of its content placed in the viewport its x, y, width and height give
   // (its viewBox fitted into it), clipped to the viewport unless its overflow is visible.
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level) {
-    const double x = lengthAttribute(node, "x"), y = lengthAttribute(node, "y");
-    const double width = lengthAttribute(node, "width", viewport_.h), height = lengthAttribute(node, "height", viewport_.v);
+    const double fontSize = context.style.fontSize;
+    const double x = lengthAttribute(node, "x", fontSize), y = lengthAttribute(node, "y", fontSize);
+    const double width = lengthAttribute(node, "width", fontSize, viewport_.h);
+    const double height = lengthAttribute(node, "height", fontSize, viewport_.v);
     if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
     const RealMatrix offset{1, 0, 0, 1, x, y};
     RealMatrix view;
@@ -919,10 +1112,41 @@ class SvgReader {
       error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
   }
 
-  // A sheet in another language than CSS is left aside, as a browser does.
-  void addSheet(Node style) {
+  // A sheet in another language than CSS is left aside, as a browser does. `folder` is its file's.
+  void addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) const {
     if (Attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
-    sheet_.add(xml_.text(style.index()));
+    std::vector<std::filesystem::path> importing;
+    sheet.add(style.document()->text(style.index()), importer(sheet, folder, importing));
+  }
+
+  // How deep sheets import sheets that import sheets.
+  static constexpr std::size_t kMaxImportDepth = 32;
+
+  // Reads the sheets @import rules name, relative to `base`, into `sheet` where each rule stands:
+  // a file that allowedFile allows, for all media. What it cannot read is noted as left out; a sheet
+  // that imports one being imported imports nothing, as CSS has it. `importing`: those, outermost first.
+  StyleSheet::Importer importer(StyleSheet& sheet, const std::filesystem::path& base,
+                                std::vector<std::filesystem::path>& importing) const {
+    return [this, &sheet, base, &importing](std::string_view url, std::string_view media) {
+      const auto leftOut = [&](const char* why) { ++leftOutRules_[std::string("@import") + why]; };
+      if (!media.empty() && media != "all") return leftOut(" for some media only");
+      const auto allowed = allowedFile(base, url);
+      if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+      const std::filesystem::path& file = std::get<std::filesystem::path>(allowed);
+      if (std::find(importing.begin(), importing.end(), file) != importing.end()) return;
+      if (importing.size() == kMaxImportDepth) return leftOut(" of sheets nested too deep");
+      std::string css;
+      try {
+        const FileBytes read = readFileBytes(file);
+        css.assign(read.bytes.get(), read.size);
+      } catch (const std::exception&) {
+        return leftOut(kUnreadable);
+      }
+      importing.push_back(file);
+      sheet.add(css.starts_with("\xEF\xBB\xBF") ? std::string_view(css).substr(3) : css,
+                importer(sheet, file.parent_path(), importing));
+      importing.pop_back();
+    };
   }
 
   // A number the reading computed (a length in other units, a scaled stroke width) that overflowed.
@@ -934,6 +1158,7 @@ class SvgReader {
   // ---- Properties: a declaration in "style" wins over the sheets' rules, and those over the
   // attribute of the same name.
   // Gathered in one pass over the attributes, as every element asks for most of them.
+  // A declaration marked important wins over those that are not: the style's over the sheets'.
   Declared declared(Node node) const {
     Declared d;
     std::string_view style;
@@ -941,11 +1166,20 @@ class SvgReader {
       if (attribute.name == "style") style = attribute.value;
       else if (auto p = propertyNamed(attribute.name); p && !d.has(*p)) d.set(*p, trim(attribute.value));
     }
-    if (!sheet_.empty())
+    std::array<bool, kPropertyCount> important{};
+    if (const StyleSheet& sheet = sheetOf(node); !sheet.empty())
       for (std::size_t i = 0; i < kPropertyCount; ++i)
-        if (auto value = sheet_.value(node, kPropertyNames[i])) d.set(static_cast<Property>(i), *value);
+        if (auto value = sheet.value(node, kPropertyNames[i])) {
+          d.set(static_cast<Property>(i), value->text);
+          important[i] = value->important;
+        }
     forEachDeclaration(style, [&](std::string_view name, std::string_view value) {
-      if (auto p = propertyNamed(name)) d.set(*p, value);
+      const auto p = propertyNamed(name);
+      if (!p) return;
+      const auto [text, marked] = importance(value);
+      if (!marked && important[static_cast<std::size_t>(*p)]) return;
+      d.set(*p, text);
+      important[static_cast<std::size_t>(*p)] = marked;
     });
     return d;
   }
@@ -970,17 +1204,47 @@ class SvgReader {
     return std::clamp(value, 0.0, 1.0);
   }
 
-  // A length in user units; absolute units are converted at 96 user units to the inch.
-  double length(Node node, std::string_view text, std::string_view what) const {
-    static constexpr std::pair<std::string_view, double> kUnits[] = {
-        {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+  // A length's number without its unit, and what one of the unit is in user units: absolute units
+  // at 96 user units to the inch, em the font size and ex half of it. None for a percentage or a
+  // number alone.
+  std::optional<std::pair<std::string_view, double>> unitOf(std::string_view text, double fontSize) const {
+    const std::pair<std::string_view, double> units[] = {{"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+                                                         {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},
+                                                         {"em", fontSize},  {"ex", fontSize / 2}};
+    for (const auto& [unit, factor] : units)
+      if (text.ends_with(unit)) {
+        if (unit[0] == 'e') ++fontSizedLengths_;
+        return std::pair{text.substr(0, text.size() - unit.size()), factor};
+      }
+    return std::nullopt;
+  }
+
+  // A length in user units, of the element whose font size is `fontSize`.
+  double length(Node node, std::string_view text, std::string_view what, double fontSize) const {
     text = trim(text);
-    for (const auto& [unit, factor] : kUnits)
-      if (text.ends_with(unit))
-        return finite(node, number(node, text.substr(0, text.size() - unit.size()), what) * factor, what);
+    if (const auto unit = unitOf(text, fontSize)) return finite(node, number(node, unit->first, what) * unit->second, what);
     if (text.ends_with("%"))
       return finite(node, number(node, text.substr(0, text.size() - 1), what) / 100 * percentBase(what), what);
     return number(node, text, what);
+  }
+
+  // The font size a value gives an element whose parent's is `inherited`: a length (in em, in ex or
+  // as a percentage, of the parent's) or a keyword of CSS. Nothing for a value it cannot read, which
+  // is then ignored, as a browser ignores it.
+  std::optional<double> fontSizeValue(std::string_view text, double inherited) const {
+    static constexpr std::pair<std::string_view, double> kKeywords[] = {
+        {"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4}, {"small", 8.0 / 9}, {"medium", 1},
+        {"large", 6.0 / 5},    {"x-large", 3.0 / 2}, {"xx-large", 2},    {"xxx-large", 3}};
+    text = trim(text);
+    for (const auto& [keyword, scale] : kKeywords)
+      if (text == keyword) return scale * kMediumFontSize;
+    if (text == "larger" || text == "smaller") return text == "larger" ? inherited * 1.2 : inherited / 1.2;
+    const auto unit = unitOf(text, inherited);
+    const bool percent = !unit && text.ends_with("%");
+    std::optional<double> size = parseNumber(unit ? unit->first : percent ? text.substr(0, text.size() - 1) : text);
+    if (!size) return std::nullopt;
+    *size = unit ? *size * unit->second : percent ? *size / 100 * inherited : *size;
+    return *size >= 0 && std::isfinite(*size) ? size : std::nullopt;
   }
 
   // What a percentage of the length named `what` is of: the nearest viewport's width for
@@ -993,13 +1257,13 @@ class SvgReader {
   }
 
   // A percentage is of `whole`, where one is given.
-  double lengthAttribute(Node node, const char* name, double fallback = 0,
+  double lengthAttribute(Node node, const char* name, double fontSize, double fallback = 0,
                          std::optional<double> whole = std::nullopt) const {
     Attribute attribute = node.attribute(name);
     if (!attribute) return fallback;
     std::string_view text = trim(attribute.value());
     if (whole && text.ends_with("%")) return finite(node, number(node, text.substr(0, text.size() - 1), name) / 100 * *whole, name);
-    return length(node, text, name);
+    return length(node, text, name, fontSize);
   }
 
   // A paint and the alpha of its colour. A reference to what the file lacks, or to what cannot
@@ -1018,7 +1282,8 @@ class SvgReader {
       const std::size_t close = text.find(')');
       if (close == std::string_view::npos) error(node, std::string(what) + ": \"url(#id)\" expected");
       const std::string_view fallback = trim(text.substr(close + 1));
-      if (std::optional<doc::Color> color = gradientPaint(node, text.substr(0, close + 1), what, inBox)) return *color;
+      if (std::optional<doc::Color> color = gradientPaint(node, text.substr(0, close + 1), what, inBox, style.fontSize))
+        return *color;
       if (fallback.empty() || fallback == "none") return doc::NoColor{};
       return paint(node, fallback, style, what, inBox, alpha);
     }
@@ -1065,12 +1330,12 @@ class SvgReader {
   }
 
   // A coordinate of a gradient: a number or, in bounding-box units, a percentage.
-  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox) const {
+  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize) const {
     Attribute a = gradientAttribute(gradient, name);
     if (!a) return fallback;
     std::string_view text = trim(a.value());
     if (inBox && text.ends_with("%")) return number(gradient, text.substr(0, text.size() - 1), name) / 100;
-    return length(gradient, text, name);
+    return length(gradient, text, name, fontSize);
   }
 
   std::vector<doc::GradientStop> readStops(Node holder) const {
@@ -1117,23 +1382,25 @@ class SvgReader {
     return id;
   }
 
-  // The element "url(#id)" names (quoted or not), or none when the file lacks it; `what` names the
-  // property for an error.
+  // The element "url(#id)" or "url(FILE#id)" names (quoted or not), as a <use> would find it, or
+  // none; `what` names the property for an error.
   Node referenced(Node node, std::string_view text, std::string_view what) const {
     std::string_view id = trim(text);
     if (!id.starts_with("url(") || !id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
     id = trim(id.substr(4, id.size() - 5));
     if (id.size() > 1 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
       id = trim(id.substr(1, id.size() - 2));
-    if (!id.starts_with("#")) return {};
+    if (!id.starts_with("#")) return otherFileTarget(node, id, what == "clip-path" ? "clip-path" : "paint");
     return byId(node, id.substr(1));
   }
 
   // Gradient paint in the gradient's user space; the caller places it with the painted element's
-  // transform (and, in bounding-box units, its box). No stops paint nothing; one stop its colour.
+  // transform (and, in bounding-box units, its box), whose font size its lengths in em and ex are
+  // of, as a clip path's are. No stops paint nothing; one stop its colour.
   // Nothing for a reference to what cannot paint: an element the file lacks or that is no paint
   // server, or a pattern, whose content the document cannot hold.
-  std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox) const {
+  std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox,
+                                          double fontSize) const {
     Node gradient = referenced(node, text, what);
     if (!gradient) return std::nullopt;
     const Node named = gradient;
@@ -1161,10 +1428,11 @@ class SvgReader {
       }
     gradient = named;
     if (radial) {
-      double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox);
-      double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox);
-      double r = gradientCoordinate(gradient, "r", inBox ? 0.5 : 0, inBox);
-      double fx = gradientCoordinate(gradient, "fx", cx, inBox), fy = gradientCoordinate(gradient, "fy", cy, inBox);
+      double cx = gradientCoordinate(gradient, "cx", inBox ? 0.5 : 0, inBox, fontSize);
+      double cy = gradientCoordinate(gradient, "cy", inBox ? 0.5 : 0, inBox, fontSize);
+      double r = gradientCoordinate(gradient, "r", inBox ? 0.5 : 0, inBox, fontSize);
+      double fx = gradientCoordinate(gradient, "fx", cx, inBox, fontSize);
+      double fy = gradientCoordinate(gradient, "fy", cy, inBox, fontSize);
       if (!(r > 0)) return last;  // a zero radius paints the last stop's colour
       paint.origin = {cx, cy};
       paint.length = r;
@@ -1172,9 +1440,10 @@ class SvgReader {
       paint.highlightAngle = highlight.angle;
       paint.highlightLength = highlight.length;
     } else {
-      double x1 = gradientCoordinate(gradient, "x1", 0, inBox), y1 = gradientCoordinate(gradient, "y1", 0, inBox);
-      double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox);
-      double y2 = gradientCoordinate(gradient, "y2", 0, inBox);
+      double x1 = gradientCoordinate(gradient, "x1", 0, inBox, fontSize);
+      double y1 = gradientCoordinate(gradient, "y1", 0, inBox, fontSize);
+      double x2 = gradientCoordinate(gradient, "x2", inBox ? 1 : 0, inBox, fontSize);
+      double y2 = gradientCoordinate(gradient, "y2", 0, inBox, fontSize);
       paint.origin = {x1, y1};
       const Polar end = polarOf(x1, y1, 1, x2, y2);
       paint.angle = end.angle;
@@ -1236,6 +1505,8 @@ class SvgReader {
     static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
         {"miter", doc::LineJoin::kMiter}, {"round", doc::LineJoin::kRound}, {"bevel", doc::LineJoin::kBevel}};
     auto given = [&](Property p) { return SvgReader::given(declared, p); };
+    // First: the element's own lengths in em and ex are of it.
+    style.fontSize = ownFontSize(declared, style.fontSize);
     if (auto v = given(Property::kColor)) {
       if (const auto color = colorValue(*v)) {
         style.currentColor = color->rgb;
@@ -1245,13 +1516,14 @@ class SvgReader {
     if (auto v = given(Property::kFill)) setPaint(node, *v, style, "fill", style.fill, style.fillInBox, style.fillAlpha);
     if (auto v = given(Property::kStroke))
       setPaint(node, *v, style, "stroke", style.stroke, style.strokeInBox, style.strokeAlpha);
-    if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width");
+    if (auto v = given(Property::kStrokeWidth)) style.strokeWidth = length(node, *v, "stroke-width", style.fontSize);
     if (auto v = given(Property::kFillRule)) style.evenOdd = fillRule(node, *v, "fill-rule");
     if (auto v = given(Property::kClipRule)) style.clipEvenOdd = fillRule(node, *v, "clip-rule");
     if (auto v = given(Property::kStrokeLinecap)) style.cap = keyword(node, *v, kCaps, "stroke-linecap");
     if (auto v = given(Property::kStrokeLinejoin)) style.join = keyword(node, *v, kJoins, "stroke-linejoin");
     if (auto v = given(Property::kStrokeMiterlimit)) style.miterLimit = number(node, *v, "stroke-miterlimit");
-    if (auto v = given(Property::kStrokeDashoffset)) style.dashOffset = length(node, *v, "stroke-dashoffset");
+    if (auto v = given(Property::kStrokeDashoffset))
+      style.dashOffset = length(node, *v, "stroke-dashoffset", style.fontSize);
     if (auto v = given(Property::kFillOpacity)) style.fillOpacity = opacity(node, *v, "fill-opacity");
     if (auto v = given(Property::kStrokeOpacity)) style.strokeOpacity = opacity(node, *v, "stroke-opacity");
     if (auto v = given(Property::kVisibility)) style.visible = *v == "visible";
@@ -1262,17 +1534,23 @@ class SvgReader {
     }
     if (auto v = given(Property::kStrokeDasharray)) {
       style.dash.clear();
-      if (*v != "none") style.dash = dashList(node, *v);
+      if (*v != "none") style.dash = dashList(node, *v, style.fontSize);
     }
     return style;
   }
 
-  std::vector<double> dashList(Node node, std::string_view text) const {
+  // The element's font size, of its parent's `inherited` where it gives none it can read.
+  double ownFontSize(const Declared& declared, double inherited) const {
+    const auto value = given(declared, Property::kFontSize);
+    return value ? fontSizeValue(*value, inherited).value_or(inherited) : inherited;
+  }
+
+  std::vector<double> dashList(Node node, std::string_view text, double fontSize) const {
     std::vector<double> values;
     std::string item;
     for (char c : std::string(text) + ",") {
       if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
-        if (!item.empty()) values.push_back(length(node, item, "stroke-dasharray"));
+        if (!item.empty()) values.push_back(length(node, item, "stroke-dasharray", fontSize));
         item.clear();
       } else {
         item += c;
@@ -1387,8 +1665,10 @@ class SvgReader {
       text += (text.empty() ? "" : ", ") + what + " (" + std::to_string(count) + " " + unit + (count > 1 ? "s" : "") + ")";
     };
     for (const auto& [what, count] : leftOut_) add(what, count, "element");
-    if (int rules = sheet_.skipped()) add("style rules with selectors other than an element or a class", rules, "rule");
-    if (int rules = sheet_.imports()) add("style sheets imported by @import", rules, "rule");
+    int skipped = sheet_.skipped();
+    for (const auto& [path, file] : otherFiles_) skipped += file ? file->sheet.skipped() : 0;
+    if (skipped) add("style rules with selectors other than an element or a class", skipped, "rule");
+    for (const auto& [what, count] : leftOutRules_) add(what, count, "rule");
     return text.empty() ? text : source_ + ": left out what the document cannot hold: " + text;
   }
 
@@ -1423,11 +1703,11 @@ class SvgReader {
   // The artboard and the viewport that percentages refer to: the viewBox, else the width and height.
   // A viewBox fitted whole into a width and height of another shape leaves room beside it that the
   // image shows too: the artboard takes it in.
-  void setArtboard(Node root) {
+  void setArtboard(Node root, double fontSize) {
     std::string_view width = root.attribute("width").value(), height = root.attribute("height").value();
     const bool sized = !width.empty() && !height.empty() && !width.ends_with("%") && !height.ends_with("%");
     const auto size = [&] {
-      const double w = length(root, width, "width"), h = length(root, height, "height");
+      const double w = length(root, width, "width", fontSize), h = length(root, height, "height", fontSize);
       if (w < 0 || h < 0) error(root, "the width and height must not be negative");
       return std::pair{w, h};
     };
@@ -1517,18 +1797,23 @@ class SvgReader {
     const Declared& declared = siblings.declared;
     const Context& context = siblings.context;
     ArtHandle art = nullptr;
-    if (isOneOf(name, {"g", "a"})) {
+    if (isOneOf(name, {"g", "a", "switch"})) {
+      // A <switch> is a group of the one child it chooses.
       checkLevel(node, level);
       art = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
       Derived children;
-      for (Node child : node.children()) readElement(child, context, art, level + 1, children);
+      if (name != "switch") {
+        for (Node child : node.children()) readElement(child, context, art, level + 1, children);
+      } else if (const Node chosen = chosenChild(node)) {
+        readElement(chosen, context, art, level + 1, children);
+      }
     } else if (same(name, "use")) {
       checkLevel(node, level);
       art = readUse(node, context, container, level);
     } else if (same(name, "svg")) {
       checkLevel(node, level);
       art = readViewport(node, context, container, level);
-    } else if (path_.start(context.ctm); shapeGeometry(node, d, path_)) {
+    } else if (path_.start(context.ctm); shapeGeometry(node, d, path_, context.style.fontSize)) {
       if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
       const doc::PathStyle& style = *siblings.pathStyle;
       if (style.strokePaint && !isConformal(context.ctm)) ++leftOut_["strokes under uneven or skewed transforms, drawn at one width"];
@@ -1572,13 +1857,14 @@ class SvgReader {
   // The subpaths of a basic shape or path, into `out`: a list in the user space, or segments after
   // what they hold, mapped by their matrix (a path's data parsed straight into them). None for a
   // shape that draws nothing (a zero radius or size). False for an element that is no shape.
+  // `fontSize` is the element's.
   template <typename Out>
-  bool shapeGeometry(Node node, Out& out) const {
-    return shapeGeometry(node, node.attribute("d"), out);
+  bool shapeGeometry(Node node, Out& out, double fontSize) const {
+    return shapeGeometry(node, node.attribute("d"), out, fontSize);
   }
   // The same with the element's "d" attribute found already.
   template <typename Out>
-  bool shapeGeometry(Node node, Attribute d, Out& out) const {
+  bool shapeGeometry(Node node, Attribute d, Out& out, double fontSize) const {
     constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
     const auto one = [&](svg::Subpath subpath) {
       if constexpr (kSegments) out.add(subpath);
@@ -1586,7 +1872,7 @@ class SvgReader {
       return true;
     };
     std::string_view name = node.name();
-    auto attr = [&](const char* a) { return lengthAttribute(node, a); };
+    auto attr = [&](const char* a) { return lengthAttribute(node, a, fontSize); };
     auto nonNegative = [&](double value, const char* what) {
       if (value < 0) error(node, std::string(what) + " must not be negative");
       return value;
@@ -1736,14 +2022,15 @@ class SvgReader {
       Node shape = child;
       RealMatrix placement = transformOf(child);
       if (child.name() == "use") {
-        shape = useTarget(child);
+        shape = usedElement(child, "<use>");
         if (!shape) continue;
-        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x"), lengthAttribute(child, "y")};
+        const double fontSize = shapeContext.style.fontSize;
+        const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x", fontSize), lengthAttribute(child, "y", fontSize)};
         placement = combined(child, transformOf(shape), combined(child, offset, placement));
         shapeContext.style = inherit(shape, shapeContext.style);
       }
       if (isOneOf(shape.name(), kUnsupportedElements)) error(shape, "<" + std::string(shape.name()) + "> is not supported");
-      if (!shapeGeometry(shape, geometry)) continue;  // only a shape or path shown by a <use> clips
+      if (!shapeGeometry(shape, geometry, shapeContext.style.fontSize)) continue;  // only a shape or path shown by a <use> clips
       std::vector<svg::Subpath> mapped;
       for (auto subpath : geometry) mapped.push_back(mapSubpath(subpath, placement));
       shapes.emplace_back(child, std::move(mapped));
@@ -1782,7 +2069,10 @@ class SvgReader {
   std::function<int(std::size_t)> lineOf_;
   xml::Document xml_;
   std::filesystem::path folder_;  // the file's, which bounds the other files a <use> may show
-  std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;  // by canonical path
+  // Other files, by canonical path (none for one that cannot be read), and by their parsed text.
+  mutable std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;
+  mutable std::unordered_map<const xml::Document*, const OtherFile*> filesByDocument_;
+  mutable std::unordered_map<std::string, std::variant<std::filesystem::path, const char*>> allowed_;  // by base / path
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
@@ -1795,9 +2085,11 @@ class SvgReader {
   Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
+  mutable uint64_t fontSizedLengths_ = 0;  // lengths read in em or ex
   sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
   mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
+  mutable std::map<std::string, int> leftOutRules_;  // style rules left out, by kind
   mutable std::map<std::pair<uintptr_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
@@ -1807,6 +2099,46 @@ class SvgReader {
 }  // namespace
 
 namespace {
+
+// The text that a file compressed with gzip holds (an .svgz file), as much as the XML scanner reads
+// at most; nothing for bytes that are not compressed.
+std::optional<std::string> gunzipped(std::string_view bytes, const std::string& source) {
+  if (!bytes.starts_with("\x1F\x8B")) return std::nullopt;
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
+  constexpr std::size_t kMaxText = UINT32_MAX - 1;
+  std::string text;
+  std::size_t fed = 0, made = 0;  // bytes given to zlib, and text it made
+  for (;;) {
+    if (stream.avail_in == 0 && fed < bytes.size()) {
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + fed));
+      stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size() - fed, UINT32_MAX));
+      fed += stream.avail_in;
+    }
+    if (made == text.size()) text.resize(std::min(std::max<std::size_t>(2 * text.size(), 1 << 16), kMaxText + 1));
+    stream.next_out = reinterpret_cast<Bytef*>(text.data() + made);
+    stream.avail_out = static_cast<uInt>(std::min<std::size_t>(text.size() - made, UINT32_MAX));
+    const uInt room = stream.avail_out;
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    made += room - stream.avail_out;
+    if (made > kMaxText) throw FileError(source, 0, "the compressed file holds 4 GB of text or more");
+    if (status == Z_STREAM_END) {
+      if (stream.avail_in == 0 && fed == bytes.size()) {
+        text.resize(made);
+        return text;
+      }
+      // Members written one after the other make one text.
+      if (inflateReset(&stream) != Z_OK) throw std::bad_alloc();
+    } else if (status == Z_MEM_ERROR) {
+      throw std::bad_alloc();
+    } else if (status == Z_BUF_ERROR && stream.avail_in == 0 && fed == bytes.size()) {
+      throw FileError(source, 0, "the compressed file ends before its text does");
+    } else if (status != Z_OK && status != Z_BUF_ERROR) {
+      throw FileError(source, 0, std::string("the compressed file is damaged") + (stream.msg ? std::string(": ") + stream.msg : ""));
+    }
+  }
+}
 
 // The text of a file in UTF-16 (as its byte order mark, or its first '<', shows) or declared as
 // ISO-8859-1, in UTF-8: the scanner reads UTF-8 alone. Nothing for a file that needs no change.
@@ -1849,6 +2181,14 @@ std::optional<std::string> textInUtf8(std::string_view bytes, const std::string&
   return text;
 }
 
+// The text of a file as the scanner reads it: uncompressed, in UTF-8. Nothing for a file that needs
+// no change.
+std::optional<std::string> decodedText(std::string_view bytes, const std::string& source) {
+  std::optional<std::string> text = gunzipped(bytes, source);
+  if (std::optional<std::string> utf8 = textInUtf8(text ? *text : bytes, source)) return utf8;
+  return text;
+}
+
 // The text, already in UTF-8, copied to be parsed in place.
 std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::string& sourceName, std::string* leftOut,
                                          const std::filesystem::path& folder = {}) {
@@ -1861,13 +2201,13 @@ std::unique_ptr<doc::Document> parseUtf8(std::string_view text, const std::strin
 }  // namespace
 
 std::unique_ptr<doc::Document> parseSvg(std::string_view text, const std::string& sourceName, std::string* leftOut) {
-  if (std::optional<std::string> utf8 = textInUtf8(text, sourceName)) return parseUtf8(*utf8, sourceName, leftOut);
+  if (std::optional<std::string> decoded = decodedText(text, sourceName)) return parseUtf8(*decoded, sourceName, leftOut);
   return parseUtf8(text, sourceName, leftOut);
 }
 
 // The file's bytes are parsed where they are mapped (or, where it cannot be mapped, where they
-// were read), without a copy; a file in another encoding is read as its UTF-8 text, whose lines
-// are the file's.
+// were read), without a copy; a compressed file or one in another encoding is read as its UTF-8
+// text, whose lines are the file's.
 std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::string* leftOut) {
   const MappedFile mapped(file);
   FileBytes read;
@@ -1880,8 +2220,8 @@ std::unique_ptr<doc::Document> readSvg(const std::filesystem::path& file, std::s
   };
   try {
     std::unique_ptr<doc::Document> document;
-    if (std::optional<std::string> utf8 = textInUtf8({bytes, size}, file.string()))
-      document = parseUtf8(*utf8, file.string(), leftOut,
+    if (std::optional<std::string> decoded = decodedText({bytes, size}, file.string()))
+      document = parseUtf8(*decoded, file.string(), leftOut,
                            file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
     else
       document = SvgReader(bytes, size, file.string(), [file](std::size_t at) { return lineInFile(file, at); },

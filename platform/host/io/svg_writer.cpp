@@ -182,9 +182,12 @@ class SvgWriter {
 
   std::string newClipId() { return newId(kClipIdPrefix); }
 
+  // Each prefix numbers its ids on its own: an id a save made (a symbol's, a gradient's) comes back
+  // as a name when the file opens, and must not move the numbers of the ids made after it.
   std::string newId(std::string_view prefix) {
     std::string id;
-    do id = std::string(prefix) + std::to_string(++idCount_);
+    int& count = idCounts_[prefix];
+    do id = std::string(prefix) + std::to_string(++count);
     while (clipNames_.count(id));
     clipNames_.insert(id);
     return id;
@@ -556,7 +559,7 @@ class SvgWriter {
   std::string where_;        // what is being written outside art, for errors
   ArtHandle art_ = nullptr;  // the art being written
   std::set<std::string> clipNames_;  // art names and the ids given out
-  int idCount_ = 0;
+  std::map<std::string_view, int> idCounts_;  // the last number given, by prefix
   std::vector<std::pair<std::string, doc::GradientRef>> paints_;
   std::map<uint64_t, std::string> rampIds_;
   std::map<sdk::SymbolHandle, std::string> symbolIds_;
