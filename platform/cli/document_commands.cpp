@@ -208,8 +208,8 @@ constexpr CommandGroup kDocuments = CommandGroup::kDocuments;
 constexpr CommandGroup kAnswers = CommandGroup::kAnswers;
 
 const CommandRegistration kCommands[] = {
-    CommandRegistration{{"open", "open FILE.svg|FILE.json", 1, 1, open, kDocuments,
-                         {{"open FILE.svg|FILE.json", "opens the document (the plug-in is told)"}}}},
+    CommandRegistration{{"open", "open FILE.svg|FILE.svgz|FILE.json", 1, 1, open, kDocuments,
+                         {{"open FILE.svg|FILE.svgz|FILE.json", "opens the document (the plug-in is told)"}}}},
     CommandRegistration{{"new", "new", 0, 0, newDocument, kDocuments,
                          {{"new", "a new empty document (the plug-in is told)"}}}},
     CommandRegistration{{"select", "select all|none|NAME...", 1, kAnyCount, select, kDocuments,

@@ -437,7 +437,7 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
   }
   for (const char* part : {"\n  --plugin FILE ", "\n  --settings DIR ", "\n  --host-version N ", "\nDocuments:\n",
                            "\nTools:\n", "\nLive effects:\n", "\nPanels and the plug-in's dialogs:\n",
-                           "\n  open FILE.svg|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
+                           "\n  open FILE.svg|FILE.svgz|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
                            "\n  panel render PANEL FILE.png [SCALE]\n", "\n  ui controls [WINDOW] ",
                            "\n  ui click CONTROL ", "resources/dialogs/*.dlg", "(ui click 適用)",
                            "\n  panel show PANEL "}) {
