@@ -24,27 +24,18 @@ namespace {
 
 constexpr uint32_t Key(const char (&code)[5]) { return static_cast<uint32_t>(sdk::fourCC(code)); }
 
-// Registered with these types, most of them reals; the values are recorded and read with their
-// rows' types.
-constexpr ActionKey kFractalizeKeys[] = {
-    {Key("gene"), sdk::kActionInteger, "ジェネレータ: ", true},
-    {Key("rvsH"), sdk::kActionReal, "水平軸反転: ", true},
-    {Key("rvsV"), sdk::kActionReal, "垂直軸反転: ", true},
-    {Key("cnSz"), sdk::kActionReal, "一定サイズで: ", true},
-    {Key("levl"), sdk::kActionReal, "レベル: ", true},
-    {Key("dens"), sdk::kActionReal, "最大数量／インチ: ", true},
-    {Key("genH"), sdk::kActionReal, "高さ: ", true},
-    {Key("skSz"), sdk::kActionReal, "スキップサイズ: ", true},
-    {Key("shPs"), sdk::kActionReal, "シフトサイズ／スキップ: ", true},
-    {Key("unvF"), sdk::kActionReal, "ひずみ: ", true},
-    {Key("unev"), sdk::kActionReal, "ひずみ: ", true},
-    {Key("geIn"), sdk::kActionReal, "ジェネレータ・インスタンスに作用する: ", true},
-    {Key("uneU"), sdk::kActionInteger, "", false},
-};
-
 constexpr char kActionName[] = "KdN4_Fractalize_Action";
-constexpr ActionDescription kFractalizeAction{kActionName, "フラクタル化", kActionFractalize,
-                                              kFractalizeKeys};
+// The order the action registers, records and replays its keys in; each key's label and types are
+// its row's.
+constexpr uint32_t kFractalizeOrder[] = {Key("gene"), Key("rvsH"), Key("rvsV"), Key("cnSz"), Key("levl"),
+                                         Key("dens"), Key("genH"), Key("skSz"), Key("shPs"), Key("unvF"),
+                                         Key("unev"), Key("geIn"), Key("uneU")};
+
+const ActionDescription& Described() {
+  static const std::vector<ActionKey> keys = ActionKeysOfRows(FractalizeParamKeys(), kFractalizeOrder);
+  static const ActionDescription action{kActionName, "フラクタル化", kActionFractalize, keys};
+  return action;
+}
 
 constexpr char kReplayBlockName[] = "FractalizeParams";
 constexpr bool kRecordedWithDialog = true;
@@ -119,7 +110,7 @@ bool HasSelectedPath() {
 // sdk::HostError for another key that cannot be read.
 void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
   const PlayedAction played(value);
-  ForEachActionRow(kFractalizeAction, FractalizeParamKeys(), params.header, [&](const RecordKey& row) {
+  ForEachActionRow(Described(), FractalizeParamKeys(), params.header, [&](const RecordKey& row) {
     double number = 0;
     if (const sdk::ErrorCode error = played.Recorded(row, number)) {
       if (!row.whenMissing) throw sdk::HostError(error);
@@ -268,10 +259,10 @@ sdk::ErrorCode FractalizeEffectCtrlr::InterpolateParameters(sdk::LiveEffectInter
   return FirstHostError([&] { WriteDictionaryRows(message.output, out.header, FractalizeParamKeys()); });
 }
 
-const ActionDescription& FractalizeAction() { return kFractalizeAction; }
+const ActionDescription& FractalizeAction() { return Described(); }
 
 sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::PluginRef self) {
-  return RegisterAction(kFractalizeAction, self);
+  return RegisterAction(Described(), self);
 }
 
 sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params) {
@@ -284,7 +275,7 @@ sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params) {
   recorded.generator = GeneratorRow(params.generator);
   return FirstHostError([&] {
     ActionRecording value;
-    ForEachActionRow(kFractalizeAction, FractalizeParamKeys(), recorded.header, [&](const RecordKey& row) {
+    ForEachActionRow(Described(), FractalizeParamKeys(), recorded.header, [&](const RecordKey& row) {
       if (row.actionType == sdk::kActionReal) {
         // The record keeps percent and pieces per inch as they are shown.
         const bool density = row.offset == offsetof(FractalizeParams, density);

@@ -82,25 +82,12 @@ ActionKey KeyOfRow(const RecordKey& row) {
           *row.actionLabel != '\0'};
 }
 
-std::vector<ActionKey> KeysOf(const RowAction& action) {
-  const std::span<const RecordKey> rows = action.rows();
-  std::vector<ActionKey> keys;
-  for (const uint32_t key : action.order) {
-    const RecordKey* row = RowOfAction(rows, key);
-    keys.push_back(row != nullptr ? KeyOfRow(*row) : kReproduceRandomKey);
-  }
-  for (const RecordKey& row : rows)
-    if (row.action != 0 && std::find(action.order.begin(), action.order.end(), row.action) == action.order.end())
-      keys.push_back(KeyOfRow(row));
-  return keys;
-}
-
 // The descriptions of the filters' actions, made from their rows when first asked for.
 struct RowActions {
   RowActions() {
     for (std::size_t i = 0; i < std::size(kRowActions); ++i) {
       const RowAction& action = kRowActions[i];
-      keys[i] = KeysOf(action);
+      keys[i] = ActionKeysOfRows(action.rows(), action.order);
       descriptions[i] = {action.name, action.localizedName, action.id, keys[i]};
       order[i] = &descriptions[i];
     }
@@ -134,6 +121,18 @@ class ParamType {
 };
 
 }  // namespace
+
+std::vector<ActionKey> ActionKeysOfRows(std::span<const RecordKey> rows, std::span<const uint32_t> order) {
+  std::vector<ActionKey> keys;
+  for (const uint32_t key : order) {
+    const RecordKey* row = RowOfAction(rows, key);
+    keys.push_back(row != nullptr ? KeyOfRow(*row) : kReproduceRandomKey);
+  }
+  for (const RecordKey& row : rows)
+    if (row.action != 0 && std::find(order.begin(), order.end(), row.action) == order.end())
+      keys.push_back(KeyOfRow(row));
+  return keys;
+}
 
 std::span<const ActionDescription* const> PGActions() { return Described().order; }
 

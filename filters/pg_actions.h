@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/host_call.h"
@@ -33,6 +34,11 @@ struct ActionDescription {
 // explosion, frame, galaxy, generation, neon, reflections, shadow. Each key's label and types are
 // its record row's (RecordKey::Action).
 std::span<const ActionDescription* const> PGActions();
+
+// An action's keys made from its rows: those `order` lists first, in its order, then the rows'
+// other action keys in the rows' order, each with its row's label and the type its row declares
+// (else records). A listed key that no row carries is "reproduce random".
+std::vector<ActionKey> ActionKeysOfRows(std::span<const RecordKey> rows, std::span<const uint32_t> order = {});
 
 // The action of `id`, or null.
 const ActionDescription* FindPGAction(ActionId id);

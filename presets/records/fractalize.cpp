@@ -15,36 +15,38 @@ using R = FractalizeParams;
 // whatever its source (a preset, an instance's dictionary, a replayed action), as the dialog holds
 // what is typed and shows a level: past it a height compounds level by level beyond what a number
 // holds, a distortion throws the points far off, a skip below 0 or past 100 % cuts pieces of
-// negative length, and a level or a density asks for more points than a path holds.
+// negative length, and a level or a density asks for more points than a path holds. The action
+// registers its flags and its level as reals but records them as their rows' types.
 constexpr RecordKey kKeys[] = {
     // A generator outside the list draws shape 1, and the dialog shows it so.
-    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator").Action("gene"),
+    KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator")
+        .Action("gene", "ジェネレータ: ").DeclaredAs(sdk::kActionInteger),
     KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).HeldToRange().Default(100)
-        .Dictionary("genHeight").Action("genH").Control(1423, 1, 3),
+        .Dictionary("genHeight").Action("genH", "高さ: ").Control(1423, 1, 3),
     KALEIDON_KEY(R, "C", RecordULong, level).Clamp(1, 14).HeldToRange().Default(1).Dictionary("level")
-        .Action("levl", sdk::kActionInteger),
+        .Action("levl", "レベル: ", sdk::kActionInteger).DeclaredAs(sdk::kActionReal),
     KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).HeldToRange().Default(5).Dictionary("density")
-        .Action("dens").Control(1426, 1, 3),
+        .Action("dens", "最大数量／インチ: ").Control(1426, 1, 3),
     KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).HeldToRange().Default(0).Dictionary("uneven")
-        .Action("unev").Control(1428, 1, 3),
+        .Action("unev", "ひずみ: ").Control(1428, 1, 3),
     KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit")
-        .Action("uneU", sdk::kActionInteger),
-    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH").Action("rvsH")
-        .Control(1824),
-    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV").Action("rvsV")
-        .Control(1825),
+        .Action("uneU", "", sdk::kActionInteger),
+    KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH")
+        .Action("rvsH", "水平軸反転: ").DeclaredAs(sdk::kActionReal).Control(1824),
+    KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV")
+        .Action("rvsV", "垂直軸反転: ").DeclaredAs(sdk::kActionReal).Control(1825),
     KALEIDON_KEY(R, "I", RecordBool, constantSize).Missing(0).Default(0).Dictionary("constantSize")
-        .Action("cnSz").Control(1917),
+        .Action("cnSz", "一定サイズで: ").DeclaredAs(sdk::kActionReal).Control(1917),
     KALEIDON_KEY(R, "K", RecordInt, seed),
     KALEIDON_KEY(R, "L", RecordReal, gapSpaceRatio).Missing(0).Clamp(0, 100).HeldToRange().Default(0)
-        .Dictionary("gapSpaceRatio").Action("skSz").Control(1914, 1, 3),
+        .Dictionary("gapSpaceRatio").Action("skSz", "スキップサイズ: ").Control(1914, 1, 3),
     KALEIDON_KEY(R, "M", RecordReal, shiftGapRatio).Missing(0).Clamp(0, 100).HeldToRange().Default(0)
-        .Dictionary("shiftGapRatio").Action("shPs").Control(1919, 1, 3),
+        .Dictionary("shiftGapRatio").Action("shPs", "シフトサイズ／スキップ: ").Control(1919, 1, 3),
     // Off when a replay lacks it; a record text without it reads it from the amount.
-    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Missing(0).Default(0).Dictionary("uneven_f").Action("unvF")
-        .Control(1918),
+    KALEIDON_KEY(R, "N", RecordBool, uneven_f).Missing(0).Default(0).Dictionary("uneven_f")
+        .Action("unvF", "ひずみ: ").DeclaredAs(sdk::kActionReal).Control(1918),
     KALEIDON_KEY(R, "O", RecordBool, unevenGen_f).Missing(0).Default(1).Dictionary("unevenGen_f")
-        .Action("geIn").Control(1923),
+        .Action("geIn", "ジェネレータ・インスタンスに作用する: ").DeclaredAs(sdk::kActionReal).Control(1923),
 };
 
 constexpr char kLegacyDistortionWarning[] =

@@ -40,12 +40,6 @@ std::string FourChars(uint32_t code) {
 
 std::string KeyAndType(uint32_t key, uint32_t type) { return FourChars(key) + " " + FourChars(type); }
 
-std::set<std::string> Registered(const ActionDescription& action, bool withTypes = true) {
-  std::set<std::string> keys;
-  for (const ActionKey& key : action.keys) keys.insert(withTypes ? KeyAndType(key.key, key.type) : FourChars(key.key));
-  return keys;
-}
-
 std::set<std::string> Carried(std::span<const RecordKey> rows, bool withTypes = true) {
   std::set<std::string> keys;
   for (const RecordKey& row : rows) {
@@ -78,37 +72,41 @@ constexpr FilterRows kFilterRows[] = {
     {kActionShadow, ShadowParamKeys},
 };
 
-// Every key the host is told of is once in the action: a row's action key, with its label and the
-// type its row records (or declares), or "reproduce random", which no row carries.
+// Each key the host is told of is once in the action: a row's action key, with its label and the
+// type its row records (or declares), or "reproduce random", which no row carries; and every row's
+// action key is told of.
+void ExpectRegisteredAsTheRowsSay(const ActionDescription& action, std::span<const RecordKey> rows) {
+  SCOPED_TRACE(action.name);
+  std::set<std::string> registered;
+  for (const ActionKey& key : action.keys) {
+    EXPECT_TRUE(registered.insert(FourChars(key.key)).second) << FourChars(key.key) << " registered twice";
+    const RecordKey* row = RowOfAction(rows, key.key);
+    if (row == nullptr) {
+      EXPECT_EQ(KeyAndType(key.key, key.type), "rRnd bool");
+      continue;
+    }
+    EXPECT_EQ(key.type, row->actionDeclared != 0 ? row->actionDeclared : row->actionType) << FourChars(key.key);
+    EXPECT_STREQ(key.label, row->actionLabel);
+    EXPECT_EQ(key.shown, *row->actionLabel != '\0');
+  }
+  registered.erase("rRnd");
+  EXPECT_EQ(Differences(registered, Carried(rows, false)), std::vector<std::string>{});
+}
+
 TEST(RecordedActionsTest, EveryFilterRegistersTheKeysItsRowsCarry) {
   for (const ActionDescription* action : PGActions()) {
-    SCOPED_TRACE(action->name);
     const auto filter = std::find_if(std::begin(kFilterRows), std::end(kFilterRows),
                                      [&](const FilterRows& f) { return f.id == action->id; });
-    ASSERT_NE(filter, std::end(kFilterRows)) << "no rows for the action";
-    std::set<std::string> registered;
-    for (const ActionKey& key : action->keys) {
-      EXPECT_TRUE(registered.insert(FourChars(key.key)).second) << FourChars(key.key) << " registered twice";
-      const RecordKey* row = RowOfAction(filter->rows(), key.key);
-      if (row == nullptr) {
-        EXPECT_EQ(KeyAndType(key.key, key.type), "rRnd bool");
-        continue;
-      }
-      EXPECT_EQ(key.type, row->actionDeclared != 0 ? row->actionDeclared : row->actionType) << FourChars(key.key);
-      EXPECT_STREQ(key.label, row->actionLabel);
-      EXPECT_EQ(key.shown, *row->actionLabel != '\0');
-    }
-    std::set<std::string> registeredRows = registered;
-    registeredRows.erase("rRnd");
-    EXPECT_EQ(Differences(registeredRows, Carried(filter->rows(), false)), std::vector<std::string>{});
+    ASSERT_NE(filter, std::end(kFilterRows)) << action->name << ": no rows for the action";
+    ExpectRegisteredAsTheRowsSay(*action, filter->rows());
   }
 }
 
-// The fractalize action registers most keys as reals but records flags, a count and a choice, as
-// its rows say: only the keys are compared.
+// The fractalize action registers its flags and its level as reals but records them as their rows'
+// types, and "reproduce random" is none of its keys.
 TEST(RecordedActionsTest, TheFractalizeActionRegistersTheKeysItsRowsCarry) {
-  EXPECT_EQ(Differences(Registered(FractalizeAction(), false), Carried(FractalizeParamKeys(), false)),
-            std::vector<std::string>{});
+  ExpectRegisteredAsTheRowsSay(FractalizeAction(), FractalizeParamKeys());
+  for (const ActionKey& key : FractalizeAction().keys) EXPECT_NE(FourChars(key.key), "rRnd");
 }
 
 }  // namespace
