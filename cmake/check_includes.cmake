@@ -38,4 +38,7 @@ if(faults)
   message(NOTICE "${faults}")
   message(FATAL_ERROR "An include climbs out of its folder (above)")
 endif()
+# The stamp's folder is made by Ninja for its outputs, but not by every generator.
+cmake_path(GET STAMP PARENT_PATH stamps)
+file(MAKE_DIRECTORY ${stamps})
 file(TOUCH ${STAMP})
