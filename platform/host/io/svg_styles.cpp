@@ -81,8 +81,9 @@ void StyleSheet::add(std::string_view css, const Importer& import) {
 }
 
 // The sheet's value of `name` for `node`: a declaration marked important wins over the others,
-// then a class selector over a type selector, and among equals the later rule.
-std::optional<StyleSheet::Value> StyleSheet::value(Node node, std::string_view name) const {
+// then a class selector over a type selector, and among equals the later rule. Inline, as
+// declared() asks it for every property of every element.
+inline std::optional<StyleSheet::Value> StyleSheet::value(Node node, std::string_view name) const {
   for (const bool important : {true, false}) {
     if (important && !anyImportant_) continue;
     std::optional<std::size_t> best;
@@ -163,7 +164,7 @@ void StyleSheet::addSelector(std::string_view selector, std::size_t rule) {
 
 // The last rule of the selector that declares `name`, important or not. Remembered, so that many
 // elements of a class with many rules cost no more than the rules.
-std::optional<std::size_t> StyleSheet::latest(char kind, std::string_view selector, std::string_view name, bool important) const {
+inline std::optional<std::size_t> StyleSheet::latest(char kind, std::string_view selector, std::string_view name, bool important) const {
   std::string key(1, kind);
   key += selector;
   auto rules = selectors_.find(key);
