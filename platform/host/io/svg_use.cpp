@@ -1,0 +1,334 @@
+#include <algorithm>
+
+#include "platform/host/io/document_files.h"
+#include "platform/host/io/files.h"
+#include "platform/host/io/svg_format.h"
+#include "platform/host/io/svg_reading.h"
+
+namespace host::io::svgreader {
+
+const OtherFile& SvgReader::externalOf(Node node) const {
+  if (const auto found = filesByDocument_.find(node.document()); found != filesByDocument_.end()) return *found->second;
+  throw std::logic_error("an element of no file read");
+}
+
+// The folder that references from the file of `node` are relative to.
+const std::filesystem::path& SvgReader::folderOf(Node node) const {
+  return node.document() == &xml_ ? folder_ : externalOf(node).folder;
+}
+
+// The file that `path`, relative to `base`, names where a file may be read: in the document's
+// folder or below it (a relative path without "..", whose real path, links followed, stays in the
+// folder; nothing named by a URL). Else the reason.
+// Found once for each reference from each folder, as many <use> elements name the same file.
+std::variant<std::filesystem::path, const char*> SvgReader::allowedFile(const std::filesystem::path& base,
+                                                                        std::string_view path) const {
+  const auto [known, added] = allowed_.try_emplace((base / path).string());
+  if (added) known->second = findAllowedFile(base, path);
+  return known->second;
+}
+
+std::variant<std::filesystem::path, const char*> SvgReader::findAllowedFile(const std::filesystem::path& base,
+                                                                            std::string_view path) const {
+  const std::filesystem::path relative(path);
+  const bool inFolder = !folder_.empty() && !base.empty() && !path.empty() && path.find(':') == std::string_view::npos &&
+                        path.find('\\') == std::string_view::npos && relative.is_relative() &&
+                        std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+  if (!inFolder) return kOutside;
+  std::error_code failed;
+  const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
+  const std::filesystem::path file = failed ? folder : std::filesystem::canonical(base / relative, failed);
+  if (failed || !std::filesystem::is_regular_file(file, failed)) return kUnreadable;
+  const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  if (end != folder.end()) return kOutside;
+  return file;
+}
+
+// The element a reference to another file names: "PATH#ID" with PATH relative to the file of
+// `from`, where allowedFile allows it, read as the file is (once). None for any other, or for an
+// id the file lacks; `what` refers, and is noted as left out unless empty.
+Node SvgReader::otherFileTarget(Node from, std::string_view href, std::string_view what) const {
+  const std::size_t hash = href.find('#');
+  const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
+  const auto leftOut = [&](const char* why) {
+    if (!what.empty()) ++leftOut_[std::string(what) + why];
+    return Node();
+  };
+  if (id.empty()) return leftOut(kOutside);
+  const auto allowed = allowedFile(folderOf(from), href.substr(0, hash));
+  if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+  const OtherFile* other = otherFile(std::get<std::filesystem::path>(allowed));
+  if (!other) return leftOut(kUnreadable);
+  const auto found = other->ids.find(id);
+  return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
+}
+
+// Another file, read once; none where it cannot be read.
+const OtherFile* SvgReader::otherFile(const std::filesystem::path& path) const {
+  const auto [known, added] = otherFiles_.try_emplace(path.string());
+  if (added) {
+    try {
+      known->second = readOtherFile(path);
+      filesByDocument_.emplace(&known->second->xml, known->second.get());
+    } catch (const std::exception&) {
+    }
+  }
+  return known->second.get();
+}
+
+std::unique_ptr<OtherFile> SvgReader::readOtherFile(const std::filesystem::path& path) const {
+  auto file = std::make_unique<OtherFile>();
+  file->path = path.string();
+  file->folder = path.parent_path();
+  FileBytes read = readFileBytes(path);
+  const std::string_view bytes(read.bytes.get(), read.size);
+  file->text = decodedText(bytes, file->path).value_or(std::string(bytes));
+  file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
+  std::copy(file->text.begin(), file->text.end(), file->bytes.get());
+  file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
+  for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
+    const Node node(&file->xml, index);
+    if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
+    if (same(node.name(), "style")) addSheet(node, file->sheet, file->folder);
+  }
+  return file;
+}
+
+// The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
+// could show only the first.
+void SvgReader::collectSymbols(Node root) {
+  std::unordered_map<std::string_view, Node> byId;
+  for (Node node = root.firstChild(); node && node != root;) {
+    const bool isSymbol = node.name() == "symbol";
+    if (isSymbol) {
+      const std::string_view id = node.attribute("id").value();
+      if (!id.empty() && !byId.emplace(id, node).second)
+        error(node, "a second <symbol> with the id \"" + std::string(id) + "\"");
+      symbolNodes_.push_back(node);
+    }
+    if (node.firstChild() && !isSymbol) {
+      node = node.firstChild();
+      continue;
+    }
+    while (node != root && !node.nextSibling()) node = node.parent();
+    if (node != root) node = node.nextSibling();
+  }
+}
+
+// The document's symbols follow the file's <symbol> elements: each one's first symbol is made,
+// empty, before any art is read, after those its content shows (a symbol shows only symbols
+// before it); the art comes with its first use. Further symbols for other styles come as needed.
+void SvgReader::reserveSymbols() {
+  std::vector<bool> walked(xml_.elements.size());
+  for (Node node : symbolNodes_) reserve(node, walked, 0);
+}
+
+void SvgReader::reserve(Node symbol, std::vector<bool>& walked, int depth) {
+  if (walked[symbol.index()] || depth > kMaxNestingDepth) return;
+  walked[symbol.index()] = true;
+  // The symbols the content shows, through <use> elements of any depth and the elements they show.
+  std::vector<Node> pending(1, symbol);
+  while (!pending.empty()) {
+    const Node node = pending.back();
+    pending.pop_back();
+    for (Node child : node.children()) {
+      if (walked[child.index()]) continue;
+      walked[child.index()] = true;
+      pending.push_back(child);
+      if (!same(child.name(), "use")) continue;
+      const Node shown = useTarget(child);
+      if (shown && same(shown.name(), "symbol")) reserve(shown, walked, depth + 1);
+      else if (shown && !walked[shown.index()]) pending.push_back(shown);
+    }
+  }
+  reserved_.emplace(symbol.key(), document_->newSymbol(std::string(symbol.attribute("id").value())));
+}
+
+// What a <use> refers to: its href, else its XLink href.
+std::string_view SvgReader::hrefOf(Node use) {
+  const std::string_view href = trim(use.attribute("href").value());
+  return href.empty() ? trim(use.attribute(kXlink, "href").value()) : href;
+}
+
+// The element a <use> shows in its own file; none for another file or an id the file lacks.
+Node SvgReader::useTarget(Node use) const {
+  const std::string_view href = hrefOf(use);
+  if (!href.starts_with("#")) return {};
+  return byId(use, href.substr(1));
+}
+
+// The element a <use> shows, in its file or another; none where it shows nothing. `what`, unless
+// empty, is noted as left out for a reference to another file that reads nothing.
+Node SvgReader::usedElement(Node use, std::string_view what) const {
+  const std::string_view href = hrefOf(use);
+  return href.empty() || href.starts_with("#") ? useTarget(use) : otherFileTarget(use, href, what);
+}
+
+// The element of `id` in the file of `from`, or none.
+Node SvgReader::byId(Node from, std::string_view id) const {
+  const IdMap& ids = from.document() == &xml_ ? ids_ : externalOf(from).ids;
+  const auto found = ids.find(id);
+  return found == ids.end() ? Node() : found->second;
+}
+
+// The symbols no <use> showed are kept too, with the style the file gives them.
+void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
+  for (Node node : symbolNodes_)
+    if (variants_[node.key()].empty()) readSymbol(node, rootStyle, node);
+}
+
+// The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
+// for each style the file shows the element with, named by its id (with a number after the first).
+// None where a new symbol would follow the reserved one being read, which could not show it.
+const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style) {
+  const std::vector<SymbolVariant>& known = variants_[node.key()];
+  for (const SymbolVariant& variant : known) {
+    Inherited same = style;
+    if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
+    if (variant.style != same) continue;
+    fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
+    return &variant;
+  }
+  if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
+  return &readSymbol(node, style, use);
+}
+
+const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, Node from) {
+  std::vector<SymbolVariant>& known = variants_[node.key()];
+  const bool repeat = !known.empty();  // a further variant repeats the symbol's art
+  Showing showing(*this, from, node, repeat);
+  if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
+  // Read into a scratch group first, so that the symbols its art shows come before it.
+  const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
+  const uint64_t drawnBefore = drawn_, fontSizedBefore = fontSizedLengths_;
+  Context context;
+  context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
+  context.style = inherit(node, style);
+  Derived siblings;
+  const auto slot = repeat ? reserved_.end() : reserved_.find(node.key());
+  const bool filling = slot != reserved_.end();
+  filling_ += filling;
+  const sdk::RealPoint outer = viewport_;
+  if (auto box = viewBox(node)) viewport_ = {(*box)[2], (*box)[3]};
+  for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
+  viewport_ = outer;
+  filling_ -= filling;
+  std::string name(node.attribute("id").value());
+  if (repeat) name += "-" + std::to_string(known.size() + 1);
+  const sdk::SymbolHandle symbol = filling ? slot->second : document_->newSymbol(std::move(name));
+  const ArtHandle art = document_->symbolArt(symbol);
+  while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);
+  document_->dispose(scratch);
+  SymbolVariant& variant = known.emplace_back();
+  variant.style = style;
+  variant.symbol = symbol;
+  variant.anchors = drawn_ - drawnBefore;
+  variant.fontSized = fontSizedLengths_ != fontSizedBefore;
+  // The art is drawn by the instances.
+  drawn_ = drawnBefore;
+  return variant;
+}
+
+// Anchor points drawn again through <use>; refused past kMaxExpandedAnchors, so that a small file
+// cannot make the drawing, the bounds or the saving of its art run for ever.
+void SvgReader::expand(Node node, uint64_t anchors) {
+  if (anchors > kMaxExpandedAnchors - expanded_)
+    error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
+                    " anchor points through <use> elements");
+  expanded_ += anchors;
+}
+
+// The anchor points that reading an element would draw, found before it is read so that an
+// expansion past the limit is refused before it is made. Counted once for each element; what the
+// reading would refuse counts nothing.
+uint64_t SvgReader::anchorsOf(Node node, int depth) {
+  if (depth > kMaxNestingDepth) return 0;
+  if (auto known = anchors_.find(node.key()); known != anchors_.end()) return known->second;
+  anchors_[node.key()] = 0;  // while it is counted: a <use> of it shows itself
+  uint64_t count = 0;
+  auto add = [&](uint64_t n) { count = n > UINT64_MAX - count ? UINT64_MAX : count + n; };
+  const std::string_view name = node.name();
+  try {
+    if (name == "path") {
+      for (const svg::Subpath& subpath : svg::parsePathData(node.attribute("d").value())) add(subpath.curves.size() + 1);
+    } else if (name == "polyline" || name == "polygon") {
+      add(svg::parsePoints(node.attribute("points").value()).size());
+    } else if (isOneOf(node.name(), kShapeElements)) {
+      add(9);  // a rounded rectangle's, at most
+    } else if (name == "use") {
+      if (const Node shown = usedElement(node, {})) add(anchorsOf(shown, depth + 1));
+    } else if (name == "switch") {
+      if (const Node chosen = chosenChild(node)) add(anchorsOf(chosen, depth + 1));
+    } else if (name == "g" || name == "a" || name == "symbol" || name == "svg") {
+      for (Node child : node.children()) add(anchorsOf(child, depth + 1));
+    }
+  } catch (const svg::GeometryError&) {
+    count = 0;
+  }
+  anchors_[node.key()] = count;
+  return count;
+}
+
+// A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
+// placed where the file draws it. The content inherits the <use>'s style.
+ArtHandle SvgReader::readUse(Node node, const Context& context, ArtHandle container, int level) {
+  const std::string_view href = hrefOf(node);
+  if (href.empty()) return nullptr;  // it shows nothing
+  const Node target = usedElement(node, "<use>");
+  if (!target) {
+    if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
+    return nullptr;
+  }
+  // A <use> within what it shows would show itself without end: the copy goes without it.
+  if (std::find(showing_.begin(), showing_.end(), target) != showing_.end()) {
+    ++leftOut_["<use> of elements that hold it"];
+    return nullptr;
+  }
+  const double fontSize = context.style.fontSize;
+  const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x", fontSize), lengthAttribute(node, "y", fontSize)};
+  const Context placed{combined(node, offset, context.ctm), context.style};
+  if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
+  const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+  Showing showing(*this, node, target, true);
+  if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
+  Derived copy;
+  readElement(target, placed, group, level + 1, copy);
+  return group;
+}
+
+// An instance of the symbol in its viewport: the <use>'s width and height (else the symbol's,
+// else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
+// is drawn, as common renderers draw it.
+ArtHandle SvgReader::placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
+  const double symbolFontSize = ownFontSize(declared(symbol), context.style.fontSize);
+  auto size = [&](const char* name, double whole) {
+    if (use.attribute(name)) return lengthAttribute(use, name, context.style.fontSize, 0, whole);
+    return lengthAttribute(symbol, name, symbolFontSize, whole, whole);
+  };
+  const double width = size("width", viewport_.h), height = size("height", viewport_.v);
+  if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
+  RealMatrix view;  // the symbol's user space to the viewport's
+  if (auto box = viewBox(symbol)) {
+    if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
+    view = fitted(symbol, *box, width, height);
+  }
+  const SymbolVariant* variant = symbolVariant(use, symbol, context.style);
+  if (!variant) {
+    // A copy of the art in a group, as for a <use> of another element.
+    const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+    Showing showing(*this, use, symbol, true);
+    if (anchorsOf(symbol, 0) > kMaxExpandedAnchors - expanded_) expand(use, anchorsOf(symbol, 0));
+    const Context content{combined(use, view, context.ctm), inherit(symbol, context.style)};
+    Derived siblings;
+    for (Node child : symbol.children()) readElement(child, content, group, level + 1, siblings);
+    return group;
+  }
+  // The symbol's art is kept in artwork coordinates, the y axis flipped from the file's.
+  const RealMatrix flip{1, 0, 0, -1, 0, 0};
+  const RealMatrix placement = combined(use, flip, combined(use, view, context.ctm));
+  expand(use, variant->anchors);
+  drawn_ += variant->anchors;
+  return document_->newSymbolInstance(variant->symbol, placement, PaintOrder::kInsideOnTop, container);
+}
+
+}  // namespace host::io::svgreader
