@@ -1079,12 +1079,30 @@ UnitedShapes uniteShapes(const std::vector<FilledShape>& shapes) {
   UnitedShapes result;
   for (const std::vector<std::size_t>& cluster : clusters) {
     Box extent = boxes[cluster[0]];
-    std::vector<std::size_t> members;
-    for (const std::size_t b : cluster) {
+    for (const std::size_t b : cluster)
       extent = {std::min(extent.left, boxes[b].left), std::min(extent.top, boxes[b].top),
                 std::max(extent.right, boxes[b].right), std::max(extent.bottom, boxes[b].bottom)};
-      members.push_back(index[b]);
-    }
+    // The members in the order of a curve that fills the cluster's box (their middles' bits of x and
+    // y interleaved), so that shapes near each other are flattened near each other in memory: a
+    // tile, a block of the index and a run of the result then read one stretch of it, not the
+    // whole cluster's.
+    const auto along = [](double v, double from, double to) {
+      std::uint64_t bits = to > from ? static_cast<std::uint64_t>(std::clamp((v - from) / (to - from), 0.0, 1.0) * 65535) : 0;
+      bits = (bits | bits << 8) & 0x00FF00FF;
+      bits = (bits | bits << 4) & 0x0F0F0F0F;
+      bits = (bits | bits << 2) & 0x33333333;
+      return (bits | bits << 1) & 0x55555555;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    order.reserve(cluster.size());
+    for (const std::size_t b : cluster)
+      order.emplace_back(along(boxes[b].left / 2 + boxes[b].right / 2, extent.left, extent.right) |
+                             along(boxes[b].top / 2 + boxes[b].bottom / 2, extent.top, extent.bottom) << 1,
+                         index[b]);
+    std::sort(order.begin(), order.end());
+    std::vector<std::size_t> members;
+    members.reserve(order.size());
+    for (const auto& entry : order) members.push_back(entry.second);
     ClusterUniter(shapes, Geom::Rect(extent.left, extent.top, extent.right, extent.bottom)).run(members, result);
   }
   std::sort(result.unheld.begin(), result.unheld.end());
