@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -229,6 +230,40 @@ TEST_F(NeonInHost, UnitingAnEvenOddFrameKeepsItsHoleInEveryCopy) {
     EXPECT_NEAR(std::fabs(areas[0]), 3600, 1e-9);
     EXPECT_NEAR(std::fabs(areas[1]), 900, 1e-9);
     EXPECT_LT(areas[0] * areas[1], 0);
+  }
+}
+
+// With the overlaps united, copies that would pass the output cap as copies of the shapes are
+// refused before the shapes are united: 7,961 copies of a row of 60 circles, each a step along from
+// the last, pass the cap as the circles (301 parts) though not as their one outline, and make
+// nothing but the overflow alert; five copies of the same row are made of its union.
+TEST_F(NeonInHost, CopiesPastTheCapAsTheShapesAreRefusedBeforeTheUnite) {
+  std::string rows = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="160">)svg";
+  for (const auto& [name, y] : {std::pair("row", 40), std::pair("again", 120)}) {
+    rows += std::string("<g id=\"") + name + "\" fill=\"#ffff00\" stroke=\"#ff0000\" stroke-width=\"4\">";
+    for (int i = 0; i < 60; ++i) rows += "<circle cx=\"" + std::to_string(40 + i) + "\" cy=\"" + std::to_string(y) + "\" r=\"30\"/>";
+    rows += "</g>\n";
+  }
+  write("rows.svg", rows + "</svg>\n");
+  const std::string neon = "action KdN4_Neon_Action uCpF=1 brgt=0#Prc cntr=100#Prc ofst=0#Prc angl=0#Ang lusF=0 shdF=0 stSy=3 ";
+  const HostOutcome outcome = run("open rows.svg\nselect row\n" + neon + "trck=40 step=200\nselect again\n" + neon +
+                                  "trck=2 step=3\nsave out.json\ndump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json* refused = LiveObjectOf(out, "row");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(Generated(*refused).empty());
+  const json alerts = document("host.json")["alerts"];
+  ASSERT_EQ(alerts.size(), 1u) << alerts;
+  EXPECT_EQ(alerts[0]["text"], kNeonOverflowAlert);
+  const json* made = LiveObjectOf(out, "again");
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(Generated(*made).size(), 5u);
+  for (const json& copy : Generated(*made)) {
+    ASSERT_EQ(copy["children"].size(), 1u);
+    ASSERT_EQ(copy["children"][0]["type"], "path");
+    // The union in its group, as the copies reserve it: 7,961 of them keep within the cap.
+    EXPECT_LT(7961 * (copy["children"][0]["segments"].size() + 2), 2'000'000u);
   }
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <unordered_map>
+#include <tuple>
 #include <utility>
 
 // The union is found on polygons by Clipper, which takes each shape's fill rule and is exact on
@@ -42,9 +42,20 @@ using Place = double;
 struct Flat {
   const Geom::Path* path;
   cl::Path points;
-  // The place of each point as the chord before it arrives and as the chord after it leaves: they
-  // differ where curves shorter than the grid's unit lie at the point, which no chord then spans.
-  std::vector<Place> in, out;
+  // The place each point is left from by the chord after it. The chord before it arrives at the
+  // same place but at the first point (from the end of the last curve) and where curves shorter
+  // than the grid's unit lie at the point, which no chord then spans: those few are kept apart,
+  // so that a point costs one place.
+  std::vector<Place> out;
+  Place firstIn = 0;
+  std::vector<std::pair<std::size_t, Place>> arrivals;  // (point, place) by point, the first apart
+
+  Place in(std::size_t i) const {
+    if (i == 0) return firstIn;
+    if (arrivals.empty() || arrivals.back().first < i) return out[i];
+    const auto it = std::lower_bound(arrivals.begin(), arrivals.end(), i, [](const auto& a, std::size_t k) { return a.first < k; });
+    return it != arrivals.end() && it->first == i ? it->second : out[i];
+  }
 };
 
 // Enough chords that each lies within kFlatness of its piece of the curve: a chord of a time step
@@ -87,7 +98,13 @@ Grid gridFor(const Geom::Rect& box, int finest) {
 }
 
 Flat flatten(const Geom::Path& path, const Grid& grid) {
-  Flat flat{&path, {}, {}, {}};
+  Flat flat{&path, {}, {}, double(path.size()), {}};
+  // Sized once: a flattened path is kept to the end, and grown by doubling it would leave holes of
+  // every size in the heap.
+  std::size_t most = 0;
+  for (const Geom::Curve& c : path) most += static_cast<std::size_t>(steps(c));
+  flat.points.reserve(most);
+  flat.out.reserve(most);
   for (std::size_t k = 0; k < path.size(); ++k) {
     const Geom::Curve& c = path[k];
     const int n = steps(c);
@@ -95,20 +112,20 @@ Flat flatten(const Geom::Path& path, const Grid& grid) {
       const double t = double(j) / n;
       const cl::IntPoint p = grid.at(j == 0 ? c.initialPoint() : c.pointAt(t));
       if (!flat.points.empty() && flat.points.back() == p) {
+        const std::size_t last = flat.points.size() - 1;
+        if (last > 0 && (flat.arrivals.empty() || flat.arrivals.back().first != last))
+          flat.arrivals.emplace_back(last, flat.out.back());
         flat.out.back() = double(k) + t;
         continue;
       }
       flat.points.push_back(p);
-      flat.in.push_back(double(k) + t);
       flat.out.push_back(double(k) + t);
     }
   }
-  // The first point is arrived at from the end of the last curve.
-  if (!flat.in.empty()) flat.in.front() = double(path.size());
   while (flat.points.size() > 1 && flat.points.back() == flat.points.front()) {
-    flat.in.front() = flat.in.back();
+    flat.firstIn = flat.in(flat.points.size() - 1);
+    if (!flat.arrivals.empty() && flat.arrivals.back().first == flat.points.size() - 1) flat.arrivals.pop_back();
     flat.points.pop_back();
-    flat.in.pop_back();
     flat.out.pop_back();
   }
   return flat;
@@ -118,6 +135,9 @@ Flat flatten(const Geom::Path& path, const Grid& grid) {
 struct GridBox {
   cl::cInt left, top, right, bottom;
 };
+GridBox joined(const GridBox& a, const GridBox& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
 GridBox boxOf(const cl::Path& points) {
   GridBox box{points[0].X, points[0].Y, points[0].X, points[0].Y};
   for (const cl::IntPoint& p : points) {
@@ -129,21 +149,50 @@ GridBox boxOf(const cl::Path& points) {
   return box;
 }
 
-// Calls meet(a, b) for every a < b whose boxes (left, top, right, bottom) overlap or touch, `side`
-// saying which may meet: a pair meets only when its sides differ (or with no sides, any pair).
+// Calls meet(a, b) once for every a < b whose boxes (left, top, right, bottom) overlap or touch,
+// `side` saying which may meet: a pair meets only when its sides differ (or with no sides, any
+// pair). The boxes are swept along x in bands about as tall as they are on average, each box in
+// the bands it spans and each pair met in the band of the top of its overlap, so that a sweep holds
+// only the boxes near its place: one sweep over all of them would hold a number growing with the
+// square root of theirs.
 template <class Box, class Meet>
 void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
-  std::vector<std::size_t> order(boxes.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return boxes[a].left < boxes[b].left; });
+  if (boxes.empty()) return;
+  double top = boxes[0].top, bottom = boxes[0].bottom, heights = 0;
+  for (const Box& box : boxes) {
+    top = std::min(top, box.top);
+    bottom = std::max(bottom, box.bottom);
+    heights += box.bottom - box.top;
+  }
+  const double ratio = (bottom - top) / (heights / double(boxes.size()));
+  const std::size_t bands = std::isfinite(ratio) && ratio > 1 ? static_cast<std::size_t>(std::min(std::ceil(ratio), double(boxes.size()))) : 1;
+  const double height = (bottom - top) / double(bands);
+  const auto bandOf = [&](double y) {
+    return bands == 1 ? std::size_t{0} : std::min(static_cast<std::size_t>(std::max((y - top) / height, 0.0)), bands - 1);
+  };
+  // The boxes of each band, counted first so that they are listed in one array.
+  std::vector<std::size_t> start(bands + 1, 0);
+  for (const Box& box : boxes)
+    for (std::size_t b = bandOf(box.top); b <= bandOf(box.bottom); ++b) ++start[b + 1];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<std::size_t> listed(start.back()), next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t b = bandOf(boxes[i].top); b <= bandOf(boxes[i].bottom); ++b) listed[next[b]++] = i;
   std::vector<std::size_t> active;
-  for (const std::size_t i : order) {
-    const Box& box = boxes[i];
-    std::erase_if(active, [&](std::size_t a) { return boxes[a].right < box.left; });
-    for (const std::size_t a : active)
-      if ((side == nullptr || (*side)[a] != (*side)[i]) && boxes[a].top <= box.bottom && box.top <= boxes[a].bottom)
-        meet(std::min(a, i), std::max(a, i));
-    active.push_back(i);
+  for (std::size_t b = 0; b < bands; ++b) {
+    const auto first = listed.begin() + static_cast<std::ptrdiff_t>(start[b]), last = listed.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
+    std::sort(first, last, [&](std::size_t x, std::size_t y) { return boxes[x].left < boxes[y].left; });
+    active.clear();
+    for (auto it = first; it != last; ++it) {
+      const std::size_t i = *it;
+      const Box& box = boxes[i];
+      std::erase_if(active, [&](std::size_t a) { return boxes[a].right < box.left; });
+      for (const std::size_t a : active)
+        if ((side == nullptr || (*side)[a] != (*side)[i]) && boxes[a].top <= box.bottom && box.top <= boxes[a].bottom &&
+            bandOf(std::max(boxes[a].top, box.top)) == b)
+          meet(std::min(a, i), std::max(a, i));
+      active.push_back(i);
+    }
   }
 }
 
@@ -153,10 +202,10 @@ struct Polygon {
 };
 using Polygons = std::vector<Polygon>;
 
-Polygons unitedOf(const cl::Paths& paths, cl::PolyFillType rule) {
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
   cl::Clipper clipper;
   clipper.PreserveCollinear(true);
-  clipper.AddPaths(paths, cl::ptSubject, true);
+  for (const cl::Path* path : paths) clipper.AddPath(*path, cl::ptSubject, true);
   cl::Paths united;
   clipper.Execute(cl::ctUnion, united, rule, rule);
   Polygons out;
@@ -168,11 +217,48 @@ Polygons unitedOf(const cl::Paths& paths, cl::PolyFillType rule) {
   return out;
 }
 
-// The simple polygons of one shape, with their bounds and size.
+// 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its
+// way pointing along x twice: once forth, once back), the way it turns; 0 otherwise. Such a
+// polygon is simple, and Clipper would give it back as it stands, turned positive.
+int convexTurn(const cl::Path& points) {
+  const std::size_t n = points.size();
+  if (n < 3) return 0;
+  const auto way = [&](std::size_t k) {
+    const cl::IntPoint &a = points[k % n], &b = points[(k + 1) % n];
+    return std::pair<__int128, __int128>(b.X - a.X, b.Y - a.Y);
+  };
+  const auto upper = [](const std::pair<__int128, __int128>& d) { return d.second > 0 || (d.second == 0 && d.first > 0); };
+  int turn = 0, halves = 0;
+  auto before = way(0);
+  for (std::size_t k = 1; k <= n; ++k) {
+    const auto after = way(k);
+    const __int128 cross = before.first * after.second - before.second * after.first;
+    if (cross == 0) {
+      if (before.first * after.first + before.second * after.second <= 0) return 0;
+    } else if (const int sign = cross > 0 ? 1 : -1; turn == 0) {
+      turn = sign;
+    } else if (sign != turn) {
+      return 0;
+    }
+    halves += upper(before) != upper(after);
+    before = after;
+  }
+  return halves == 2 ? turn : 0;
+}
+
+// The simple polygons of one shape, with their bounds and size: Clipper's, or the shape's one
+// outline where it is simple and turns positive as it stands (kept once, in its flattening).
 struct Part {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
+  const cl::Path* outline = nullptr;
+
+  template <class Each>
+  void each(Each each) const {
+    if (outline != nullptr) each(*outline);
+    for (const Polygon& polygon : polygons) each(polygon.points);
+  }
 };
 
 // Polygons cut along the lines of square tiles joined again: the edges along the lines, given by
@@ -280,18 +366,19 @@ class Stitcher {
 // its points, and so does its making of one polygon of many, so a large crowd is united tile by
 // tile, each tile's union cut to the tile, and the pieces stitched along the tiles' lines.
 Polygons uniteParts(std::vector<Part>& parts) {
-  if (parts.size() == 1) return std::move(parts[0].polygons);
+  if (parts.size() == 1) {
+    if (parts[0].outline != nullptr) parts[0].polygons.push_back({*parts[0].outline, parts[0].box});
+    return std::move(parts[0].polygons);
+  }
   std::size_t points = 0;
   GridBox extent = parts[0].box;
   for (const Part& part : parts) {
     points += part.points;
-    extent = {std::min(extent.left, part.box.left), std::min(extent.top, part.box.top),
-              std::max(extent.right, part.box.right), std::max(extent.bottom, part.box.bottom)};
+    extent = joined(extent, part.box);
   }
   if (points <= kPartPoints) {
-    cl::Paths all;
-    for (Part& part : parts)
-      for (Polygon& polygon : part.polygons) all.push_back(std::move(polygon.points));
+    std::vector<const cl::Path*> all;
+    for (const Part& part : parts) part.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
     return unitedOf(all, cl::pftNonZero);
   }
   const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
@@ -314,7 +401,7 @@ Polygons uniteParts(std::vector<Part>& parts) {
     cl::Clipper clipper;
     clipper.PreserveCollinear(true);
     for (const std::size_t p : tiles[t])
-      for (const Polygon& polygon : parts[p].polygons) clipper.AddPath(polygon.points, cl::ptSubject, true);
+      parts[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
     clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
@@ -329,8 +416,10 @@ bool coversArea(const FilledShape& shape) {
   const Geom::OptRect box = shape.outlines.boundsFast();
   if (!box) return false;
   const Grid grid = gridFor(*box, 1023);
-  cl::Paths paths;
-  for (const Geom::Path& path : shape.outlines) paths.push_back(flatten(path, grid).points);
+  std::vector<Flat> flats;
+  std::vector<const cl::Path*> paths;
+  for (const Geom::Path& path : shape.outlines) flats.push_back(flatten(path, grid));
+  for (const Flat& flat : flats) paths.push_back(&flat.points);
   return !unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero).empty();
 }
 
@@ -388,7 +477,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
   }
   if (cuts.empty()) {
     Geom::Path path(curves.front()->initialPoint());
-    for (const auto& c : curves) path.append(*c);
+    for (auto& c : curves) path.append(c.release());
     path.close(true);
     out.push_back(std::move(path));
     return;
@@ -428,7 +517,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
     for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
     loop.back()->setFinal(loop.front()->initialPoint());
     Geom::Path path(loop.front()->initialPoint());
-    for (const auto& c : loop) path.append(*c);
+    for (auto& c : loop) path.append(c.release());
     path.close(true);
     out.push_back(std::move(path));
   }
@@ -438,14 +527,14 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
 // by less than it come back as outlines of their own across each other, an island the same way
 // across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
 // outlines united, the islands (outer outlines inside one of the holes) taken off the holes.
-void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
+void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
   };
   std::vector<Box> boxes;
   std::vector<std::size_t> owner;  // the outline of each curve
   std::vector<const Geom::Curve*> curves;
-  for (std::size_t k = first; k < outlines.size(); ++k)
+  for (std::size_t k = 0; k < outlines.size(); ++k)
     for (const Geom::Curve& c : outlines[k]) {
       const Geom::Rect box = c.boundsFast();
       boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
@@ -479,7 +568,7 @@ void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
     }
   if (!any) return;
   std::map<std::size_t, std::vector<std::size_t>> sets;
-  for (std::size_t k = first; k < outlines.size(); ++k) sets[find(k)].push_back(k);
+  for (std::size_t k = 0; k < outlines.size(); ++k) sets[find(k)].push_back(k);
   const auto area = [](const Geom::Path& path) {
     std::vector<std::unique_ptr<Geom::Curve>> copy;
     for (const Geom::Curve& c : path) copy.emplace_back(c.duplicate());
@@ -488,7 +577,7 @@ void joinCrossing(Geom::PathVector& outlines, std::size_t first) {
   const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
     return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
   };
-  Geom::PathVector kept(outlines.begin(), outlines.begin() + static_cast<std::ptrdiff_t>(first));
+  Geom::PathVector kept;
   for (const auto& set : sets) {
     const std::vector<std::size_t>& members = set.second;
     if (members.size() == 1) {
@@ -518,44 +607,56 @@ class ClusterUniter {
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
+    // Made at its size, so that a part may point at the flattening it keeps.
+    std::size_t count = 0;
+    for (const std::size_t s : members) count += shapes_[s].outlines.size();
+    flats_.reserve(count);
     std::vector<Part> parts;
     parts.reserve(members.size());
+    std::vector<const cl::Path*> paths;
     for (const std::size_t s : members) {
       const FilledShape& shape = shapes_[s];
-      cl::Paths paths;
+      paths.clear();
       for (const Geom::Path& path : shape.outlines) {
         Flat flat = flatten(path, grid_);
         if (flat.points.size() < 3) continue;
-        paths.push_back(flat.points);
         flats_.push_back(std::move(flat));
+        paths.push_back(&flats_.back().points);
       }
       Part part;
-      part.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
-      if (part.polygons.empty()) {
+      // Most shapes are one convex outline, which Clipper would only give back.
+      if (const int turn = paths.size() == 1 ? convexTurn(*paths[0]) : 0; turn > 0) {
+        part.outline = paths[0];
+      } else if (turn < 0) {
+        part.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
+      } else {
+        part.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
+      }
+      if (part.outline == nullptr && part.polygons.empty()) {
         if (coversArea(shape)) result.unheld.push_back(s);
         continue;
       }
-      part.box = part.polygons[0].box;
-      for (const Polygon& polygon : part.polygons) {
-        part.points += polygon.points.size();
-        part.box = {std::min(part.box.left, polygon.box.left), std::min(part.box.top, polygon.box.top),
-                    std::max(part.box.right, polygon.box.right), std::max(part.box.bottom, polygon.box.bottom)};
-      }
+      part.box = boxOf(part.outline != nullptr ? *part.outline : part.polygons[0].points);
+      part.each([&](const cl::Path& polygon) {
+        part.box = joined(part.box, boxOf(polygon));
+        part.points += polygon.size();
+      });
       parts.push_back(std::move(part));
     }
     if (parts.empty()) return;
-    const std::size_t first = result.outlines.size();
-    const Polygons united = uniteParts(parts);
+    Polygons united = uniteParts(parts);
     parts = {};
     indexChords();
-    for (const Polygon& polygon : united)
-      for (const cl::Path& loop : loopsOf(polygon.points)) {
+    Geom::PathVector outlines;
+    for (Polygon& polygon : united)
+      for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
         if (loop.size() < 3) continue;
         const double area = cl::Area(loop);
         if (std::fabs(area) <= 4) continue;
-        if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, result.outlines);
+        if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, outlines);
       }
-    joinCrossing(result.outlines, first);
+    joinCrossing(outlines);
+    for (Geom::Path& path : outlines) result.outlines.push_back(std::move(path));
   }
 
  private:
@@ -570,66 +671,117 @@ class ClusterUniter {
 
   // A polygon cut where it passes a point again into loops that pass no point twice, so that shapes
   // which only touch stay apart (Clipper's own strictly simple output takes time growing with the
-  // square of a polygon's points).
-  static std::vector<cl::Path> loopsOf(const cl::Path& polygon) {
+  // square of a polygon's points). The points passed again are found first, in one table of first
+  // places; most polygons have none and stay whole.
+  static std::vector<cl::Path> loopsOf(cl::Path polygon) {
+    const std::size_t n = polygon.size();
+    std::size_t mask = 1;
+    while (mask < 2 * n) mask = mask * 2 + 1;
+    std::vector<std::uint32_t> first(mask + 1, 0);  // 1 + the first place of a point
+    std::vector<char> again(n, 0);
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const cl::IntPoint& p = polygon[i];
+      std::uint64_t h = static_cast<std::uint64_t>(p.X) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Fu;
+      for (h = (h ^ h >> 29) & mask; first[h] != 0 && !(polygon[first[h] - 1] == p); h = (h + 1) & mask) {
+      }
+      if (first[h] == 0) {
+        first[h] = static_cast<std::uint32_t>(i + 1);
+      } else {
+        again[i] = again[first[h] - 1] = 1;
+        any = true;
+      }
+    }
     std::vector<cl::Path> loops;
+    if (!any) {
+      loops.push_back(std::move(polygon));
+      return loops;
+    }
     cl::Path stack;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> seen;  // the stack's places of a point
-    const auto hash = [](const cl::IntPoint& p) { return key(p.X, p.Y); };
-    for (const cl::IntPoint& p : polygon) {
-      std::vector<std::size_t>& places = seen[hash(p)];
-      std::optional<std::size_t> again;
-      for (std::size_t place : places)
-        if (stack[place] == p) again = place;
-      if (!again) {
-        places.push_back(stack.size());
+    std::map<std::pair<cl::cInt, cl::cInt>, std::size_t> placed;  // a point passed again: its place on the stack
+    for (std::size_t i = 0; i < n; ++i) {
+      const cl::IntPoint& p = polygon[i];
+      if (!again[i]) {
         stack.push_back(p);
         continue;
       }
-      cl::Path loop(stack.begin() + static_cast<std::ptrdiff_t>(*again), stack.end());
-      for (std::size_t k = *again + 1; k < stack.size(); ++k) std::erase(seen[hash(stack[k])], k);
-      stack.resize(*again + 1);
+      const auto [it, fresh] = placed.try_emplace({p.X, p.Y}, stack.size());
+      if (fresh) {
+        stack.push_back(p);
+        continue;
+      }
+      const std::size_t at = it->second;
+      cl::Path loop(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
+      for (std::size_t k = at + 1; k < stack.size(); ++k) placed.erase({stack[k].X, stack[k].Y});
+      stack.resize(at + 1);
       loops.push_back(std::move(loop));
     }
     loops.push_back(std::move(stack));
     return loops;
   }
 
-  static std::uint64_t key(std::int64_t x, std::int64_t y) {
-    return (static_cast<std::uint64_t>(x) << 32) ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(y));
-  }
   std::int64_t cellOf(double v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
 
-  // Every chord under the cells it passes, by points at most half a cell apart, sorted by cell.
+  // Every chord under the cells it passes, by points at most half a cell apart. The cells are
+  // gathered in square blocks of a few hundred chords: the index is listed by block, counted first
+  // so that it is made once at its size, and sorted by cell a block at a time, so that making it
+  // and looking in it stay within a block's share of memory however many chords there are.
   void indexChords() {
     double length = 0;
     std::size_t count = 0;
-    for (const Flat& flat : flats_)
-      for (std::size_t i = 0; i < flat.points.size(); ++i) {
-        length += chordLength(flat, i);
-        ++count;
-      }
+    cl::cInt left = 0, top = 0, right = 0, bottom = 0;
+    for (const Flat& flat : flats_) {
+      const GridBox box = boxOf(flat.points);
+      if (count == 0) left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+      left = std::min(left, box.left), top = std::min(top, box.top), right = std::max(right, box.right), bottom = std::max(bottom, box.bottom);
+      for (std::size_t i = 0; i < flat.points.size(); ++i) length += chordLength(flat, i);
+      count += flat.points.size();
+    }
     cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
-    // Counted first, so that the index is made once at its size.
-    for (const bool make : {false, true}) {
-      std::size_t entries = 0;
+    left_ = cellOf(double(left)) - 1;
+    top_ = cellOf(double(top)) - 1;
+    const double width = double(cellOf(double(right)) + 2 - left_), height = double(cellOf(double(bottom)) + 2 - top_);
+    const double blocks = std::max(1.0, double(count) / 128);
+    blockSide_ = static_cast<std::int64_t>(std::ceil(std::max(std::sqrt(width * height / blocks), std::max(width, height) / blocks)));
+    across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
+    down_ = static_cast<std::size_t>(height / double(blockSide_)) + 1;
+    blockStart_.assign(across_ * down_ + 1, 0);
+    const auto each = [&](auto&& take) {
       for (std::size_t f = 0; f < flats_.size(); ++f)
         for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
           const auto [a, b] = chord(flats_[f], i);
           const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
-          std::uint64_t last = 0;
+          std::pair<std::size_t, std::uint32_t> last;
           for (int s = 0; s <= samples; ++s) {
             const double u = double(s) / samples;
-            const std::uint64_t k = key(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
-            if (s > 0 && k == last) continue;
-            if (make) chords_.push_back({k, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
-            ++entries;
-            last = k;
+            const auto at = placeOf(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
+            if (s > 0 && *at == last) continue;
+            take(at->first, Indexed{at->second, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
+            last = *at;
           }
         }
-      if (!make) chords_.reserve(entries);
-    }
-    std::sort(chords_.begin(), chords_.end(), [](const Indexed& a, const Indexed& b) { return a.cell < b.cell; });
+    };
+    each([&](std::size_t block, const Indexed&) { ++blockStart_[block + 1]; });
+    std::partial_sum(blockStart_.begin(), blockStart_.end(), blockStart_.begin());
+    chords_.resize(blockStart_.back());
+    std::vector<std::size_t> next(blockStart_.begin(), blockStart_.end() - 1);
+    each([&](std::size_t block, const Indexed& entry) { chords_[next[block]++] = entry; });
+    for (std::size_t block = 0; block + 1 < blockStart_.size(); ++block)
+      std::sort(chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[block]),
+                chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[block + 1]), [](const Indexed& a, const Indexed& b) {
+                  return std::tie(a.cell, a.flat, a.chord) < std::tie(b.cell, b.flat, b.chord);
+                });
+  }
+
+  // The block of a cell and the cell's key within it (a block of more than 2^16 cells a side, on a
+  // grid far wider than its chords are long, shares keys among cells: only a longer look), if the
+  // cell lies in the index.
+  std::optional<std::pair<std::size_t, std::uint32_t>> placeOf(std::int64_t x, std::int64_t y) const {
+    if (x < left_ || y < top_) return std::nullopt;
+    const auto dx = static_cast<std::uint64_t>(x - left_), dy = static_cast<std::uint64_t>(y - top_);
+    const auto side = static_cast<std::uint64_t>(blockSide_);
+    if (dx / side >= across_ || dy / side >= down_) return std::nullopt;
+    return std::pair((dy / side) * across_ + dx / side, static_cast<std::uint32_t>((dx % side) * side + dy % side));
   }
 
   using XY = std::pair<double, double>;
@@ -640,14 +792,15 @@ class ClusterUniter {
   }
   static double chordLength(const Flat& flat, std::size_t i) {
     const auto [a, b] = chord(flat, i);
-    return std::hypot(b.first - a.first, b.second - a.second);
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    return std::sqrt(dx * dx + dy * dy);
   }
 
   // The place on the outline at fraction u of chord i.
   static Place placeOn(const Flat& flat, std::size_t i, double u) {
     const double n = double(flat.path->size());
     const double from = flat.out[i];
-    double to = flat.in[(i + 1) % flat.in.size()];
+    double to = flat.in((i + 1) % flat.points.size());
     if (to < from) to += n;
     const Place p = from + u * (to - from);
     return p >= n ? p - n : p;
@@ -694,10 +847,12 @@ class ClusterUniter {
     std::optional<Label> first;
     for (std::int64_t x = cellOf(px) - 1; x <= cellOf(px) + 1; ++x)
       for (std::int64_t y = cellOf(py) - 1; y <= cellOf(py) + 1; ++y) {
-        const std::uint64_t cell = key(x, y);
-        auto it = std::lower_bound(chords_.begin(), chords_.end(), cell,
-                                   [](const Indexed& e, std::uint64_t k) { return e.cell < k; });
-        for (; it != chords_.end() && it->cell == cell; ++it) {
+        const auto at = placeOf(x, y);
+        if (!at) continue;
+        const auto end = chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[at->first + 1]);
+        auto it = std::lower_bound(chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[at->first]), end, at->second,
+                                   [](const Indexed& e, std::uint32_t k) { return e.cell < k; });
+        for (; it != end && it->cell == at->second; ++it) {
           const std::optional<Label> on = onChord(it->flat, it->chord, p, q);
           if (!on) continue;
           if (previous.flat >= 0 && goesOn(previous, *on)) return *on;
@@ -874,14 +1029,16 @@ class ClusterUniter {
   }
 
   struct Indexed {
-    std::uint64_t cell;
-    std::uint32_t flat, chord;
+    std::uint32_t cell, flat, chord;
   };
 
   const std::vector<FilledShape>& shapes_;
   Grid grid_;
-  double cell_ = 1;
   std::vector<Flat> flats_;
+  double cell_ = 1;
+  std::int64_t left_ = 0, top_ = 0, blockSide_ = 1;  // the index's first cell; cells a block a side
+  std::size_t across_ = 1, down_ = 1;               // blocks a row and a column
+  std::vector<std::size_t> blockStart_;             // where each block's chords start, and the end
   std::vector<Indexed> chords_;
 };
 
@@ -922,12 +1079,30 @@ UnitedShapes uniteShapes(const std::vector<FilledShape>& shapes) {
   UnitedShapes result;
   for (const std::vector<std::size_t>& cluster : clusters) {
     Box extent = boxes[cluster[0]];
-    std::vector<std::size_t> members;
-    for (const std::size_t b : cluster) {
+    for (const std::size_t b : cluster)
       extent = {std::min(extent.left, boxes[b].left), std::min(extent.top, boxes[b].top),
                 std::max(extent.right, boxes[b].right), std::max(extent.bottom, boxes[b].bottom)};
-      members.push_back(index[b]);
-    }
+    // The members in the order of a curve that fills the cluster's box (their middles' bits of x and
+    // y interleaved), so that shapes near each other are flattened near each other in memory: a
+    // tile, a block of the index and a run of the result then read one stretch of it, not the
+    // whole cluster's.
+    const auto along = [](double v, double from, double to) {
+      std::uint64_t bits = to > from ? static_cast<std::uint64_t>(std::clamp((v - from) / (to - from), 0.0, 1.0) * 65535) : 0;
+      bits = (bits | bits << 8) & 0x00FF00FF;
+      bits = (bits | bits << 4) & 0x0F0F0F0F;
+      bits = (bits | bits << 2) & 0x33333333;
+      return (bits | bits << 1) & 0x55555555;
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    order.reserve(cluster.size());
+    for (const std::size_t b : cluster)
+      order.emplace_back(along(boxes[b].left / 2 + boxes[b].right / 2, extent.left, extent.right) |
+                             along(boxes[b].top / 2 + boxes[b].bottom / 2, extent.top, extent.bottom) << 1,
+                         index[b]);
+    std::sort(order.begin(), order.end());
+    std::vector<std::size_t> members;
+    members.reserve(order.size());
+    for (const auto& entry : order) members.push_back(entry.second);
     ClusterUniter(shapes, Geom::Rect(extent.left, extent.top, extent.right, extent.bottom)).run(members, result);
   }
   std::sort(result.unheld.begin(), result.unheld.end());
