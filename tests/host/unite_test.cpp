@@ -547,4 +547,32 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
       }
 }
 
+// A curve that runs back along its closing line (its handles on its end, then two lines of no
+// length), under even-odd, beside two shapes of one point: its flattened sliver is put back as
+// outlines that lie on each other, where lib2geom's union finds no graph. The unite keeps them as
+// they are and covers what the shapes cover.
+TEST(UniteKernel, OutlinesLibGeomCannotJoinAreKept) {
+  const Geom::Point end(-64, -64);
+  Geom::Path sliver(Geom::Point(-41.5, 39));
+  sliver.appendNew<Geom::CubicBezier>(end, end, end);
+  sliver.appendNew<Geom::LineSegment>(end);
+  sliver.appendNew<Geom::LineSegment>(end);
+  sliver.close(true);
+  Geom::Path point(end);
+  point.appendNew<Geom::LineSegment>(end);
+  point.appendNew<Geom::LineSegment>(end);
+  point.close(true);
+  const std::vector<host::FilledShape> shapes{{Geom::PathVector(sliver), true}, {Geom::PathVector(point), false},
+                                              {Geom::PathVector(point), false}};
+  const host::UnitedShapes united = host::uniteShapes(shapes);
+  double area = 0;
+  for (const Geom::Path& path : united.outlines) {
+    double a = 0;
+    Geom::Point centre;
+    Geom::centroid(path.toPwSb(), centre, a);
+    area += a;
+  }
+  EXPECT_NEAR(area, 0, 1e-3);
+}
+
 }  // namespace

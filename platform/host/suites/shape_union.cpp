@@ -3,8 +3,10 @@
 #include <clipper.hpp>
 
 #include <2geom/bezier-curve.h>
+#include <2geom/exception.h>
 #include <2geom/intersection-graph.h>
 #include <2geom/path.h>
+#include <2geom/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -526,7 +528,9 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
 // Two outlines of a union may cross where they come closer than the flattening: discs that overlap
 // by less than it come back as outlines of their own across each other, an island the same way
 // across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
-// outlines united, the islands (outer outlines inside one of the holes) taken off the holes.
+// outlines united, the islands (outer outlines inside one of the holes) taken off the holes. A set
+// lib2geom finds no graph for (outlines lying along each other, as a sliver's do) is kept as it
+// comes: its outlines still cover the union's area.
 void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
@@ -584,17 +588,28 @@ void joinCrossing(Geom::PathVector& outlines) {
       kept.push_back(outlines[members[0]]);
       continue;
     }
+    const auto keepAsTheyCome = [&] {
+      for (const std::size_t k : members) kept.push_back(outlines[k]);
+    };
     Geom::PathVector outer, islands, holes;
-    for (const std::size_t k : members)
-      if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
-    for (const std::size_t k : members) {
-      if (area(outlines[k]) < 0) continue;
-      const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
-        return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
-      });
-      (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
+    try {
+      for (const std::size_t k : members)
+        if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+      for (const std::size_t k : members) {
+        if (area(outlines[k]) < 0) continue;
+        const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
+          return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
+        });
+        (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
+      }
+      if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
+    } catch (const Geom::Errors&) {
+      keepAsTheyCome();
+      continue;
+    } catch (const Geom::Exception&) {
+      keepAsTheyCome();
+      continue;
     }
-    if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
     for (const Geom::Path& path : outer) kept.push_back(path);
     for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
   }
