@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -1679,6 +1680,37 @@ TEST(SvgUse, OfAnElementThatHoldsItIsLeftOutAndNamed) {
   expectRect(d->bounds(named(*d, "g")), {0, 0, 12, -2}, "the group and its copy");
   EXPECT_FALSE(d->bounds(named(*d, "a"))) << "a copy of a copy of itself draws nothing";
   EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: <use> of elements that hold it (4 elements)");
+}
+
+// Symbols that show each other: the cycle is cut where the symbols' order puts the later one, as a
+// copy of its art, whatever the reading meets first, so that each symbol shows only symbols before
+// it: the document saves as JSON, and a second save of the SVG gives the same bytes.
+TEST(SvgUse, SymbolsThatShowEachOtherShowOnlySymbolsBeforeThem) {
+  std::string leftOut;
+  const auto d = parseSvg(svg(R"svg(<defs><symbol id="s1"><use href="#s2"/></symbol>
+<symbol id="s2"><use href="#s1"/><rect width="1" height="1"/></symbol>
+<symbol id="s3"><use href="#s2"/><use href="#s2" x="2"/></symbol></defs>
+<use href="#s3"/>)svg"),
+                          "t.svg", &leftOut);
+  const std::vector<doc::SymbolHandle> symbols = d->symbols();
+  ASSERT_EQ(symbols.size(), 3u);
+  for (std::size_t k = 0; k < symbols.size(); ++k) {
+    std::vector<ArtHandle> pending{d->symbolArt(symbols[k])};
+    while (!pending.empty()) {
+      const ArtHandle art = pending.back();
+      pending.pop_back();
+      if (d->type(art) == ArtType::kSymbolInstance) {
+        const auto shown = std::find(symbols.begin(), symbols.end(), d->instanceSymbol(art));
+        EXPECT_LT(shown - symbols.begin(), std::ptrdiff_t(k)) << d->symbolName(symbols[k]);
+      }
+      for (const ArtHandle child : d->children(art)) pending.push_back(child);
+    }
+  }
+  EXPECT_NE(leftOut.find("<use> of elements that hold it"), std::string::npos) << leftOut;
+  const std::string json = writeJson(*d);
+  EXPECT_EQ(writeJson(*parseJson(json, "t.json")), json);
+  const std::string written = writeSvg(*d);
+  EXPECT_EQ(writeSvg(*parseSvg(written, "again.svg")), written);
 }
 
 // paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.

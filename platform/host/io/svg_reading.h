@@ -577,8 +577,12 @@ class SvgReader {
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
   std::vector<Node> symbolNodes_;
   std::unordered_map<uintptr_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element's key
-  std::unordered_map<uintptr_t, sdk::SymbolHandle> reserved_;  // each <symbol>'s first symbol, by key
-  int filling_ = 0;  // how many reserved symbols are being read
+  struct Reserved {
+    sdk::SymbolHandle symbol;
+    std::size_t place;  // among the reserved symbols, in the document's order
+  };
+  std::unordered_map<uintptr_t, Reserved> reserved_;  // each <symbol>'s first symbol, by key
+  std::optional<std::size_t> filling_;  // the place of the innermost reserved symbol being read
   std::vector<Node> showing_;  // the elements being read through a <use>, outermost first
   int repeating_ = 0;                    // how many of them repeat art
   Node expanding_;             // the outermost <use> that repeats art

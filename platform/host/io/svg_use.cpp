@@ -141,7 +141,8 @@ void SvgReader::reserve(Node symbol, std::vector<bool>& walked, int depth) {
       else if (shown && !walked[shown.index()]) pending.push_back(shown);
     }
   }
-  reserved_.emplace(symbol.key(), document_->newSymbol(std::string(symbol.attribute("id").value())));
+  reserved_.emplace(symbol.key(),
+                    Reserved{document_->newSymbol(std::string(symbol.attribute("id").value())), reserved_.size()});
 }
 
 // What a <use> refers to: its href, else its XLink href.
@@ -179,7 +180,9 @@ void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
 
 // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
 // for each style the file shows the element with, named by its id (with a number after the first).
-// None where a new symbol would follow the reserved one being read, which could not show it.
+// None where the symbol would follow the reserved one being read, which could not show it: a new
+// symbol, or a reserved one after it (symbols that show each other are cut where the reservations
+// put the later one, whatever the reading meets first).
 const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style) {
   const std::vector<SymbolVariant>& known = variants_[node.key()];
   for (const SymbolVariant& variant : known) {
@@ -189,7 +192,10 @@ const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherit
     fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
     return &variant;
   }
-  if (filling_ && (!known.empty() || !reserved_.contains(node.key()))) return nullptr;
+  if (filling_) {
+    const auto slot = reserved_.find(node.key());
+    if (!known.empty() || slot == reserved_.end() || slot->second.place > *filling_) return nullptr;
+  }
   return &readSymbol(node, style, use);
 }
 
@@ -207,15 +213,16 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   Derived siblings;
   const auto slot = repeat ? reserved_.end() : reserved_.find(node.key());
   const bool filling = slot != reserved_.end();
-  filling_ += filling;
+  const std::optional<std::size_t> outerFilling = filling_;
+  if (filling) filling_ = slot->second.place;
   const sdk::RealPoint outer = viewport_;
   if (auto box = viewBox(node)) viewport_ = {(*box)[2], (*box)[3]};
   for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
   viewport_ = outer;
-  filling_ -= filling;
+  filling_ = outerFilling;
   std::string name(node.attribute("id").value());
   if (repeat) name += "-" + std::to_string(known.size() + 1);
-  const sdk::SymbolHandle symbol = filling ? slot->second : document_->newSymbol(std::move(name));
+  const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document_->newSymbol(std::move(name));
   const ArtHandle art = document_->symbolArt(symbol);
   while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);
   document_->dispose(scratch);
