@@ -2,10 +2,12 @@
 // its own fill rule, crossing themselves and each other as they come (a coordinate byte of 255 is
 // the one before it moved by 1e-7 pt, so that curves shorter than the grid come too): their union
 // covers, at every point of a grid across them farther than 0.05 pt from their curves, what the
-// shapes cover there, under either fill rule of the result.
+// shapes cover there, under either fill rule of the result, both told by the crossings of their
+// flattened outlines.
 #include <2geom/bezier-curve.h>
 #include <2geom/path.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -57,9 +59,37 @@ Geom::Path Outline(Bytes& bytes) {
   return path;
 }
 
-bool Inside(const Geom::PathVector& outlines, Geom::Point p, bool evenOdd) {
+// Outlines as polygons of chords within 0.01 pt of their curves, so that a point farther from the
+// curves than that is judged by its crossings alone: lib2geom's own winding misjudges points far
+// from a cubic whose handle lies a hair off its end.
+using Polygon = std::vector<Geom::Point>;
+
+std::vector<Polygon> Flattened(const Geom::PathVector& outlines) {
+  std::vector<Polygon> polygons;
+  for (const Geom::Path& path : outlines) {
+    Polygon& polygon = polygons.emplace_back(1, path.initialPoint());
+    for (auto c = path.begin(); c != path.end_closed(); ++c) {
+      // A chord of a time step h lies within |B''| h^2 / 8 of the curve.
+      double bend = 0;
+      if (const auto* cubic = dynamic_cast<const Geom::CubicBezier*>(&*c))
+        bend = 6 * std::max(Geom::L2((*cubic)[0] - 2 * (*cubic)[1] + (*cubic)[2]),
+                            Geom::L2((*cubic)[1] - 2 * (*cubic)[2] + (*cubic)[3]));
+      const int chords = std::max(1, int(std::ceil(std::sqrt(bend / (8 * 0.01)))));
+      for (int k = 1; k <= chords; ++k) polygon.push_back(c->pointAt(double(k) / chords));
+    }
+  }
+  return polygons;
+}
+
+bool Inside(const std::vector<Polygon>& polygons, Geom::Point p, bool evenOdd) {
   int winding = 0;
-  for (const Geom::Path& path : outlines) winding += path.winding(p);
+  for (const Polygon& polygon : polygons)
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+      const Geom::Point a = polygon[k], b = polygon[(k + 1) % polygon.size()];
+      const double side = Geom::cross(b - a, p - a);
+      if (a.y() <= p.y() && p.y() < b.y() && side > 0) ++winding;
+      if (b.y() <= p.y() && p.y() < a.y() && side < 0) --winding;
+    }
   return evenOdd ? winding % 2 != 0 : winding != 0;
 }
 
@@ -85,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 0; k <= (flags / 2) % 3; ++k) shape.outlines.push_back(Outline(bytes));
   }
   const host::UnitedShapes united = host::uniteShapes(shapes);
+  std::vector<std::vector<Polygon>> inputs;
+  for (const host::FilledShape& shape : shapes) inputs.push_back(Flattened(shape.outlines));
+  const std::vector<Polygon> result = Flattened(united.outlines);
   std::vector<bool> held(shapes.size(), true);
   for (const std::size_t s : united.unheld) held[s] = false;
   constexpr int kSamples = 32;
@@ -94,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const Geom::Point p(-64 + 128 * (i + 0.5) / kSamples, -64 + 128 * (j + 0.5) / kSamples);
       bool covered = false, unheld = false;
       for (std::size_t s = 0; s < shapes.size(); ++s)
-        if (Inside(shapes[s].outlines, p, shapes[s].evenOdd)) (held[s] ? covered : unheld) = true;
+        if (Inside(inputs[s], p, shapes[s].evenOdd)) (held[s] ? covered : unheld) = true;
       if (unheld && !covered) continue;
-      const bool nonzero = Inside(united.outlines, p, false), evenOdd = Inside(united.outlines, p, true);
+      const bool nonzero = Inside(result, p, false), evenOdd = Inside(result, p, true);
       if ((nonzero == covered && evenOdd == covered) || NearCurve(shapes, p, kReach)) continue;
       std::fprintf(stderr, "at (%g, %g) the shapes %s, the union under nonzero %s, under even-odd %s\n", p.x(), p.y(),
                    covered ? "cover" : "leave it", nonzero ? "covers" : "leaves it", evenOdd ? "covers" : "leaves it");
