@@ -983,6 +983,9 @@ TEST(SvgWriter, RefusesWhatWouldNotOpenAgain) {
          d.reorder(p, doc::PaintOrder::kInsideOnTop, container);
        },
        "cannot save the path \"spoilt\": art nested deeper than 1000 levels"},
+      {"a name with a control character other than a tab or a line end",
+       [&](doc::Document& d, ArtHandle p) { d.setName(p, "form\ffeed"); },
+       "cannot save the path \"form\ffeed\": a name or label holds the control character 12, which XML cannot hold"},
   };
   for (const Case& c : cases) {
     if (!c.message) {
@@ -1006,6 +1009,9 @@ TEST(SvgWriter, RefusesWhatWouldNotOpenAgain) {
   });
   auto again = parseSvg(writeSvg(*bright), "again.svg");
   EXPECT_EQ(again->pathStyle(named(*again, "spoilt")).fill.color, doc::Color(doc::ThreeColor{1, 0, 0.5}));
+  // Tabs and line ends are written as references, which XML holds.
+  auto spaced = pathWith([](doc::Document& d, ArtHandle p) { d.setName(p, "tab\tline\nreturn\r"); });
+  EXPECT_NO_THROW(named(*parseSvg(writeSvg(*spaced), "spaced.svg"), "tab\tline\nreturn\r"));
 }
 
 // A clipping path of no size clips everything away, read or written; and the ids made for clip

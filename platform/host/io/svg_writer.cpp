@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/io/colors.h"
@@ -29,11 +32,14 @@ constexpr char kPaintIdPrefix[] = "kaleidon-paint-";
 constexpr char kRampIdPrefix[] = "kaleidon-gradient-";
 
 // XML written as it goes: the declaration, one element a line indented two blanks a level, empty
-// elements as "<name ... />", attribute values escaped (&, <, " and control characters as
-// numeric references; a value ends at a NUL).
+// elements as "<name ... />", attribute values escaped (&, <, " and tabs and line ends as numeric
+// references; a value ends at a NUL). XML holds no other control character, even as a reference: a
+// value with one is refused, naming what `where` says is being written.
 class XmlText {
  public:
-  explicit XmlText(OutputBuffer& out) : out_(out) { out_.append("<?xml version=\"1.0\"?>\n"); }
+  XmlText(OutputBuffer& out, std::function<std::string()> where) : out_(out), where_(std::move(where)) {
+    out_.append("<?xml version=\"1.0\"?>\n");
+  }
 
   void open(std::string_view name) {
     closeStartTag();
@@ -57,6 +63,9 @@ class XmlText {
         case '<': out_.append("&lt;"); break;
         case '"': out_.append("&quot;"); break;
         default: {
+          if (c != '\t' && c != '\n' && c != '\r')
+            throw FileError("", 0, "cannot save " + where_() + ": a name or label holds the control character " +
+                                       std::to_string(c) + ", which XML cannot hold");
           const char reference[] = {'&', '#', static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10), ';'};
           out_.append(std::string_view(reference, sizeof reference));
         }
@@ -95,13 +104,15 @@ class XmlText {
   }
 
   OutputBuffer& out_;
+  std::function<std::string()> where_;
   std::vector<std::string_view> open_;  // the open elements' names, outermost first
   bool startTagOpen_ = false;
 };
 
 class SvgWriter {
  public:
-  SvgWriter(const doc::Document& document, OutputBuffer& out) : doc_(document), xml_(out), out_(out) {}
+  SvgWriter(const doc::Document& document, OutputBuffer& out)
+      : doc_(document), xml_(out, [this] { return where(); }), out_(out) {}
 
   void write() {
     collectClipNames();
