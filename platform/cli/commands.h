@@ -81,6 +81,10 @@ class Session {
   };
   const std::optional<LateFailure>& lateFailure() const { return lateFailure_; }
 
+  // The window the ui commands work on ("ui target"): a template id or a caption; empty for the
+  // active window.
+  std::string& uiTarget() { return uiTarget_; }
+
   // The files the commands wrote, for the closing line of the run.
   void noteWritten(const std::filesystem::path& file);
   // "wrote 3 files (2.4 MB) in out/ and ./", or "" when nothing was written.
@@ -92,6 +96,7 @@ class Session {
   bool quit_ = false;
   int line_ = 0;
   std::optional<LateFailure> lateFailure_;
+  std::string uiTarget_;
   std::vector<std::filesystem::path> written_;
 };
 

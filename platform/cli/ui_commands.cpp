@@ -25,12 +25,6 @@ namespace host::cli {
 
 namespace {
 
-// The window chosen with "ui target": a template id or a caption; empty for the active window.
-std::string& targetName() {
-  static std::string name;
-  return name;
-}
-
 std::vector<win::Window> allWindows() {
   std::vector<win::Window> all;
   std::vector<win::Window> stack = win::topLevelWindows();
@@ -56,7 +50,7 @@ win::Window windowNamed(Session& session, const std::string& name) {
 }
 
 win::Window targetWindow(Session& session) {
-  const std::string& name = targetName();
+  const std::string& name = session.uiTarget();
   if (name.empty()) {
     if (win::Window active = win::activeWindow()) return active;
     throw CommandError("no window is active");
@@ -264,7 +258,7 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
       {"target",
        [](Session& session, const Arguments& a) {
          expectCount(a, 2, 2, "target WINDOW|active");
-         targetName() = a[1] == "active" ? "" : a[1];
+         session.uiTarget() = a[1] == "active" ? "" : a[1];
          targetWindow(session);
        }},
       {"click",
@@ -392,7 +386,7 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
          win::Window w = win::createDialogFromTemplate(tmpl, nullptr, owner, openedTemplateProc, 0);
          if (!w) throw CommandError(a[1] + ": the template makes no dialog");
          if (!modal) {
-           targetName() = std::to_string(tmpl.id);
+           session.uiTarget() = std::to_string(tmpl.id);
            settle();
            return;
          }
@@ -407,7 +401,7 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
        [](Session& session, const Arguments& a) {
          expectCount(a, 1, 1, "close");
          win::sendMessage(targetWindow(session), win::msg::Close);
-         targetName().clear();
+         session.uiTarget().clear();
          settle();
        }},
       {"hold",
