@@ -1211,6 +1211,14 @@ TEST(SvgSymbols, AViewBoxFitsTheViewport) {
 <use href="#s"/><use href="#s" width="0"/>)svg"),
                         "t.svg");
   EXPECT_FALSE(empty->firstChild(empty->layers().front()));
+  // An image of no height (a saved artboard of a horizontal line) leaves the instances of a symbol
+  // without a viewBox or a size as they are: they read back as they were written.
+  auto flat = parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="0" viewBox="0 25 60 0">
+<defs><symbol id="s"><rect width="1" height="1"/></symbol></defs>
+<use id="u" href="#s"/><use href="#s" width="0"/></svg>)svg",
+                       "flat.svg");
+  ASSERT_TRUE(flat->bounds(named(*flat, "u")));
+  EXPECT_EQ(flat->children(flat->layers().front()).size(), 1u);
 }
 
 // A <use> of an element other than a symbol is a group holding a copy of it, placed by the use's

@@ -313,9 +313,14 @@ ArtHandle SvgReader::placeSymbol(Node use, Node symbol, const Context& context, 
     return lengthAttribute(symbol, name, symbolFontSize, whole, whole);
   };
   const double width = size("width", viewport_.h), height = size("height", viewport_.v);
-  if (!(width > 0 && height > 0)) return nullptr;  // an empty viewport shows nothing
+  const auto box = viewBox(symbol);
+  // A viewport of no area shows nothing where it is given, or where a viewBox is fitted into it;
+  // one taken from the whole image only clips, and art reaching out of it is drawn.
+  const bool given = use.attribute("width") || use.attribute("height") || symbol.attribute("width") ||
+                     symbol.attribute("height");
+  if ((given || box) && !(width > 0 && height > 0)) return nullptr;
   RealMatrix view;  // the symbol's user space to the viewport's
-  if (auto box = viewBox(symbol)) {
+  if (box) {
     if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
     view = fitted(symbol, *box, width, height);
   }
