@@ -368,6 +368,8 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
       {"self-crossing nonzero path whose last line is 1e-7 pt long", {NonZero({FuzzerPath(1e-7)})}, -1},
       {"bow tie whose crossing is 1e-7 pt from an anchor",
        {EvenOdd({PolygonOutline({{0, 0}, {60, 40}, {60, 0}, {30, 20 + 1e-7}, {0, 40}})})}, -1},
+      {"a cubic crossing itself into a loop that turns the other way, from a hair off the grid",
+       {NonZero({{{{1e-7, -63.5}, {1e-7, -63.5}, {-31.5, 25}, false}, {{-64, -64}, {54.5, -64}, {-64, -64}, false}}})}, -1},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

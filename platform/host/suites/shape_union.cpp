@@ -555,10 +555,15 @@ void joinCrossing(Geom::PathVector& outlines) {
   // (outlines that touch at a point, or at anchors, stay apart; a tangency found as two meetings
   // closer than a hundredth of the flattening is one).
   std::map<std::pair<std::size_t, std::size_t>, std::vector<Geom::Point>> meetings;
-  const auto end = [](double t) { return t <= 1e-9 || t >= 1 - 1e-9; };
+  // At an anchor: at an end of the curve's time, or within a tenth of the flattening of an end (a
+  // curve that leaves an anchor at a narrow angle is met a hair along it).
+  const auto end = [](const Geom::Curve& c, double t, Geom::Point p) {
+    return t <= 1e-9 || t >= 1 - 1e-9 || Geom::distance(p, c.initialPoint()) < kFlatness / 10 ||
+           Geom::distance(p, c.finalPoint()) < kFlatness / 10;
+  };
   overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
     for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
-      if (end(x.first) && end(x.second)) continue;
+      if (end(*curves[a], x.first, x.point()) && end(*curves[b], x.second, x.point())) continue;
       std::vector<Geom::Point>& points = meetings[{std::min(owner[a], owner[b]), std::max(owner[a], owner[b])}];
       if (std::none_of(points.begin(), points.end(), [&](Geom::Point p) { return Geom::distance(p, x.point()) < kFlatness / 100; }))
         points.push_back(x.point());
