@@ -276,6 +276,17 @@ TEST(JsonDocument, BadInputSaysWhere) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+  // A plain path's "attributes" left without its colon and value is refused, as the parser refuses
+  // it, and not read as a path without attributes.
+  auto plain = std::make_unique<doc::Document>();
+  const ArtHandle path = plain->newArt(ArtType::kPath, PaintOrder::kInsideOnTop, plain->layers().front());
+  plain->setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 0}, {10, 0}, {10, 0}, true}});
+  plain->setAttributes(path, doc::kArtHidden, doc::kArtHidden);
+  std::string text = writeJson(*plain);
+  const std::size_t from = text.find("\"attributes\":[");
+  ASSERT_NE(from, std::string::npos) << text;
+  text.erase(from + 12, text.find("\"opacity\"", from) - (from + 12));
+  EXPECT_THROW(parseJson(text, "bad.json"), FileError) << text;
 }
 
 // Symbols of ten instances each, nested eight deep, show 10^8 paths: their bounds come at once, each

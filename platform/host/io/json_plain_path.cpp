@@ -63,9 +63,14 @@ class PlainPathText {
     p_ += length;
     return true;
   }
+  // A key and its colon; none taken where the colon is missing, so that an optional key left
+  // without its value is no key of the format.
   template <std::size_t N>
   bool key(const char (&quoted)[N]) {
-    return token(quoted) && token(":");
+    const char* start = p_;
+    if (token(quoted) && token(":")) return true;
+    p_ = start;
+    return false;
   }
   bool boolean(bool& value) {
     if (token("true")) return value = true;
