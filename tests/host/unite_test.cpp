@@ -370,6 +370,8 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
        {EvenOdd({PolygonOutline({{0, 0}, {60, 40}, {60, 0}, {30, 20 + 1e-7}, {0, 40}})})}, -1},
       {"a cubic crossing itself into a loop that turns the other way, from a hair off the grid",
        {NonZero({{{{1e-7, -63.5}, {1e-7, -63.5}, {-31.5, 25}, false}, {{-64, -64}, {54.5, -64}, {-64, -64}, false}}})}, -1},
+      {"a spike down a line and back up it 1e-7 pt apart, then out to a triangle",
+       {EvenOdd({PolygonOutline({{-64, 42}, {-63.9999999, -40}, {-64, -1}, {-61, -64}, {-64, -64}})})}, -1},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

@@ -34,6 +34,9 @@ namespace {
 namespace cl = ClipperLib;
 
 constexpr double kFlatness = 0.005;  // pt a flattened curve may stray from the curve
+// How far from a corner of the united chords the curves' own meeting may lie: at a shallow
+// crossing the chords meet up to the flattening over the angle's sine away from the curves.
+constexpr double kMeetingReach = 0.5;
 constexpr int kMaxSteps = 1024;      // chords for one curve
 constexpr double kOnChord = 2;       // grid units: the rounding of a crossing Clipper finds, with room
 constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
@@ -924,7 +927,9 @@ class ClusterUniter {
     return {s, t};
   }
 
-  // Where the result goes from run a to run b: both runs' places moved to where their curves meet.
+  // Where the result goes from run a to run b: both runs' places moved to where their curves meet
+  // near the corner. Curves that lie almost along each other (a spike back along itself a hair
+  // apart) meet far from it, if at all: there the corner stays where the chords put it.
   Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at) const {
     if (a->flat < 0 && b->flat < 0) return grid_.point(at);
     if (a->flat < 0) return pointAt(*b, b->from, !b->forward);
@@ -936,7 +941,8 @@ class ClusterUniter {
     if (pa == pb) return pa;
     const auto [sa, sb] = refined(ca, cb, ta, tb);
     const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
-    if (Geom::distance(ra, rb) < Geom::distance(pa, pb)) {
+    if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
+        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach) {
       a->to = wrapped(*a, double(ka) + sa);
       b->from = wrapped(*b, double(kb) + sb);
       return Geom::middle_point(ra, rb);
