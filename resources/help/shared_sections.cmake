@@ -1,4 +1,4 @@
-# Parts of the help pages that several pages share, written once: a page names one as
+# Sections of the help pages that several pages share, written once: a page names one as
 # @KALEIDON_HELP_...@ and the build puts it in (configure_file). Each is whole list items or a whole
 # section, so a page's own items can stand beside them.
 

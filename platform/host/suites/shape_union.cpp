@@ -253,7 +253,7 @@ int convexTurn(const cl::Path& points) {
 
 // The simple polygons of one shape, with their bounds and size: Clipper's, or the shape's one
 // outline where it is simple and turns positive as it stands (kept once, in its flattening).
-struct Part {
+struct ShapePolygons {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
@@ -367,23 +367,23 @@ class Stitcher {
   std::vector<cl::Path> links_;
 };
 
-// The union of the parts. Clipper's sweep over a crowd of shapes takes time growing faster than
-// its points, and so does its making of one polygon of many, so a large crowd is united tile by
-// tile, each tile's union cut to the tile, and the pieces stitched along the tiles' lines.
-Polygons uniteParts(std::vector<Part>& parts) {
-  if (parts.size() == 1) {
-    if (parts[0].outline != nullptr) parts[0].polygons.push_back({*parts[0].outline, parts[0].box});
-    return std::move(parts[0].polygons);
+// The union of the shapes' polygons. Clipper's sweep over a crowd of shapes takes time growing
+// faster than its points, and so does its making of one polygon of many, so a large crowd is
+// united tile by tile, each tile's union cut to the tile, and the tiles stitched along their lines.
+Polygons uniteAll(std::vector<ShapePolygons>& pieces) {
+  if (pieces.size() == 1) {
+    if (pieces[0].outline != nullptr) pieces[0].polygons.push_back({*pieces[0].outline, pieces[0].box});
+    return std::move(pieces[0].polygons);
   }
   std::size_t points = 0;
-  GridBox extent = parts[0].box;
-  for (const Part& part : parts) {
-    points += part.points;
-    extent = joined(extent, part.box);
+  GridBox extent = pieces[0].box;
+  for (const ShapePolygons& piece : pieces) {
+    points += piece.points;
+    extent = joined(extent, piece.box);
   }
   if (points <= kPartPoints) {
     std::vector<const cl::Path*> all;
-    for (const Part& part : parts) part.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
+    for (const ShapePolygons& piece : pieces) piece.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
     return unitedOf(all, cl::pftNonZero);
   }
   const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
@@ -394,9 +394,9 @@ Polygons uniteParts(std::vector<Part>& parts) {
   const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
     return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
   };
-  for (std::size_t p = 0; p < parts.size(); ++p)
-    for (std::size_t j = tileOf(parts[p].box.top, extent.top, down); j <= tileOf(parts[p].box.bottom, extent.top, down); ++j)
-      for (std::size_t i = tileOf(parts[p].box.left, extent.left, across); i <= tileOf(parts[p].box.right, extent.left, across); ++i)
+  for (std::size_t p = 0; p < pieces.size(); ++p)
+    for (std::size_t j = tileOf(pieces[p].box.top, extent.top, down); j <= tileOf(pieces[p].box.bottom, extent.top, down); ++j)
+      for (std::size_t i = tileOf(pieces[p].box.left, extent.left, across); i <= tileOf(pieces[p].box.right, extent.left, across); ++i)
         tiles[j * across + i].push_back(p);
   Stitcher stitcher(extent.left, extent.top, side);
   Polygons out;
@@ -406,7 +406,7 @@ Polygons uniteParts(std::vector<Part>& parts) {
     cl::Clipper clipper;
     clipper.PreserveCollinear(true);
     for (const std::size_t p : tiles[t])
-      parts[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
+      pieces[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
     clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
@@ -446,7 +446,7 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
 }
 
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
-// than the flattening, their chords may part where the curves still cross (two holes across a
+// than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
 // turns against the outline; it is left out, and each side is an outline of its own.
 void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, Geom::PathVector& out) {
@@ -630,12 +630,12 @@ class ClusterUniter {
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
-    // Made at its size, so that a part may point at the flattening it keeps.
+    // Made at its size, so that a piece may point at the flattening it keeps.
     std::size_t count = 0;
     for (const std::size_t s : members) count += shapes_[s].outlines.size();
     flats_.reserve(count);
-    std::vector<Part> parts;
-    parts.reserve(members.size());
+    std::vector<ShapePolygons> pieces;
+    pieces.reserve(members.size());
     std::vector<const cl::Path*> paths;
     for (const std::size_t s : members) {
       const FilledShape& shape = shapes_[s];
@@ -646,29 +646,29 @@ class ClusterUniter {
         flats_.push_back(std::move(flat));
         paths.push_back(&flats_.back().points);
       }
-      Part part;
+      ShapePolygons piece;
       // Most shapes are one convex outline, which Clipper would only give back.
       if (const int turn = paths.size() == 1 ? convexTurn(*paths[0]) : 0; turn > 0) {
-        part.outline = paths[0];
+        piece.outline = paths[0];
       } else if (turn < 0) {
-        part.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
+        piece.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
       } else {
-        part.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
+        piece.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
       }
-      if (part.outline == nullptr && part.polygons.empty()) {
+      if (piece.outline == nullptr && piece.polygons.empty()) {
         if (coversArea(shape)) result.unheld.push_back(s);
         continue;
       }
-      part.box = boxOf(part.outline != nullptr ? *part.outline : part.polygons[0].points);
-      part.each([&](const cl::Path& polygon) {
-        part.box = joined(part.box, boxOf(polygon));
-        part.points += polygon.size();
+      piece.box = boxOf(piece.outline != nullptr ? *piece.outline : piece.polygons[0].points);
+      piece.each([&](const cl::Path& polygon) {
+        piece.box = joined(piece.box, boxOf(polygon));
+        piece.points += polygon.size();
       });
-      parts.push_back(std::move(part));
+      pieces.push_back(std::move(piece));
     }
-    if (parts.empty()) return;
-    Polygons united = uniteParts(parts);
-    parts = {};
+    if (pieces.empty()) return;
+    Polygons united = uniteAll(pieces);
+    pieces = {};
     indexChords();
     Geom::PathVector outlines;
     for (Polygon& polygon : united)
