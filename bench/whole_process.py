@@ -10,12 +10,19 @@ NAME...` row opens a document of 10,000 or 100,000 named paths and selects 5,000
 beside it the same document opened alone, so that what one name costs comes out of the
 difference. Every scenario runs N times (5 unless given), the sizes in turn, and each figure is
 the median of its runs: the machine is shared, and one run of a size can take half as long again
-as another a minute apart. Each run starts after a pause (3 seconds unless given), from the memory a
-new session finds: the machine hands the memory a process frees back to its hypervisor a few
-seconds later, and a process that starts before then reuses those pages at a fraction of the cost
-of fresh ones (the explosion on 5,000 paths: 0.12 s of system time right after another run, 0.75 s
-after a pause; 4 to 5 s a gigabyte for fresh pages, the kernel clearing each huge page as the
-hypervisor backs it), which made the small size look six times cheaper than a user finds it.
+as another a minute apart.
+Each run is timed twice, on the two kinds of memory a process can be given here:
+- fresh: after a pause (3 seconds unless given). The machine is a virtual one: a few seconds after
+  a process frees memory it is handed back to the hypervisor, and the next process to take it
+  waits for the hypervisor to back each page anew, 0.7 to 5 s a gigabyte from one minute to the
+  next, in the kernel's page clearing (system time). A run that starts before then reuses those
+  pages at a fraction of the cost, which made the small size look six times cheaper than it was.
+  A large document's pages pay that price far more often than a small one's (the small size's
+  few pages mostly come from what the kernel had not handed back yet), so its system time grows
+  faster than its memory does.
+- backed: right after another process touched and freed more memory than the run takes, so that
+  the pages are backed as a machine's own memory always is: what the process itself costs, each
+  fresh page cleared once by the kernel.
 Writes RESULTS_DIR/whole_process.json, which bench_summary.py reads, and prints the table.
 """
 import argparse
@@ -74,10 +81,23 @@ def scenarios():
     yield "OpenNamed", "select", SELECT_SIZES, ["named"], ["open {svg}"]
 
 
-def run_once(command, pin, settle=0.0):
+# Touches and frees the memory its argument gives (MB) in 2 MB pages, as the host's heap takes it.
+BACK_MEMORY = """
+import mmap, sys
+size = int(sys.argv[1]) << 20
+memory = mmap.mmap(-1, size, flags=mmap.MAP_PRIVATE | mmap.MAP_ANONYMOUS)
+memory.madvise(mmap.MADV_HUGEPAGE)
+for at in range(0, size, 4096):
+    memory[at] = 1
+"""
+
+
+def run_once(command, pin, settle=0.0, backed_mb=0):
     """User and system seconds and peak memory (MB) of one run of `command`, `settle` seconds after
-    the last."""
+    the last; when `backed_mb` is given, right after that much memory was touched and freed."""
     time.sleep(settle)
+    if backed_mb:
+        subprocess.run([sys.executable, "-c", BACK_MEMORY, str(backed_mb)], check=True)
     if pin is not None:
         command = ["taskset", "-c", pin] + command
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -108,7 +128,7 @@ def main():
         for name, kind, sizes, extras, lines in scenarios():
             if args.only and name not in args.only:
                 continue
-            commands = {}
+            commands, peak = {}, {}
             for size in sizes:
                 svg = work / f"paths{size}{''.join('-' + e for e in extras)}.svg"
                 if not svg.exists():
@@ -122,16 +142,18 @@ def main():
                 checked = work / f"{name}-{size}-checked.kal"
                 dump = work / "dump.json"
                 checked.write_text(scenario.read_text(encoding="utf-8") + f"dump {dump}\n", encoding="utf-8")
-                run_once([str(host), str(checked)], args.pin)
+                peak[size] = run_once([str(host), str(checked)], args.pin)[2]
                 state = json.loads(dump.read_text(encoding="utf-8"))
                 # (The lens asks whether to go on over paths that are not one group: yes.)
                 alerts = [a for a in state["alerts"] if a.get("answer") != "yes"]
                 if kind != "select" and (not state["undo"]["undoText"] or alerts):
                     raise RuntimeError(f"{name} at {size} paths did nothing or alerted: {alerts[:2]}")
             runs = {size: [] for size in sizes}
+            backed = {size: [] for size in sizes}
             for _ in range(args.runs):
                 for size in sizes:
                     runs[size].append(run_once(commands[size], args.pin, args.settle))
+                    backed[size].append(run_once(commands[size], args.pin, args.settle, int(peak[size] * 2) + 256))
             rows[name] = {
                 "kind": kind,
                 "names": SELECTED_NAMES if name == "SelectByName" else 0,
@@ -141,12 +163,17 @@ def main():
                         "sys": statistics.median(r[1] for r in runs[size]),
                         "cpu": statistics.median(r[0] + r[1] for r in runs[size]),
                         "peak_mb": statistics.median(r[2] for r in runs[size]),
+                        "backed_user": statistics.median(r[0] for r in backed[size]),
+                        "backed_sys": statistics.median(r[1] for r in backed[size]),
+                        "backed_cpu": statistics.median(r[0] + r[1] for r in backed[size]),
                     }
                     for size in sizes
                 },
             }
             print(f"{name}: " + ", ".join(
                 f"{size}: {rows[name]['sizes'][str(size)]['user']:.2f} + {rows[name]['sizes'][str(size)]['sys']:.2f} s"
+                f" fresh, {rows[name]['sizes'][str(size)]['backed_user']:.2f} + "
+                f"{rows[name]['sizes'][str(size)]['backed_sys']:.2f} s backed"
                 for size in sizes), file=sys.stderr, flush=True)
     (args.results_dir / "whole_process.json").write_text(json.dumps({"runs": args.runs, "rows": rows}, indent=1))
     return 0

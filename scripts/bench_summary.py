@@ -17,9 +17,11 @@ apply in a new session waits for, fresh pages included), held to no goal. Findin
 (a family named ...ByName) must cost the same per name in the larger document: it may grow at most
 2.5x.
 The whole processes of whole_process.json (bench/whole_process.py) follow: every filter and live
-effect applied to 5,000 and to 50,000 paths, user and system time (medians), whose sum may grow at
-most 11x, and `select NAME...` of 5,000 names at 10,000 and 100,000 paths, less the open alone,
-per name (shown; BM_SelectByName holds its goal).
+effect applied to 5,000 and to 50,000 paths, user and system time (medians) on backed memory, whose
+sum may grow at most 11x, beside the same on fresh memory and what the machine charged a gigabyte
+for it there (shown: the hypervisor's backing of fresh pages, which varies from minute to minute),
+and `select NAME...` of 5,000 names at 10,000 and 100,000 paths, less the open alone, per name
+(shown; BM_SelectByName holds its goal).
 """
 import json
 import pathlib
@@ -119,19 +121,24 @@ def whole_processes(path):
         return []
     rows = json.loads(path.read_text())["rows"]
     missed = []
-    print(f"\nwhole processes, medians (user + system seconds, peak MB)")
-    print(f"{'scenario':20} {'size':>7} {'user':>6} {'sys':>6} {'MB':>6} {'size':>7} {'user':>6} {'sys':>6} "
-          f"{'MB':>6} {'growth':>7}  goal")
+    print(f"\nwhole processes, medians: user + system seconds on backed memory (the goal), and on fresh memory")
+    print(f"{'scenario':20} {'size':>7} {'backed':>12} {'fresh':>12} {'MB':>6} {'size':>7} {'backed':>12} "
+          f"{'fresh':>12} {'MB':>6} {'growth':>7} {'fresh':>7} {'s/GB':>5}  goal")
     for name, row in sorted(rows.items(), key=lambda item: (item[1]["kind"], item[0])):
         if row["kind"] == "select":
             continue
         (small, a), (large, b) = sorted(row["sizes"].items(), key=lambda item: int(item[0]))
-        growth = b["cpu"] / a["cpu"] if a["cpu"] > 0 else float("inf")
+        growth = b["backed_cpu"] / a["backed_cpu"] if a["backed_cpu"] > 0 else float("inf")
+        fresh_growth = b["cpu"] / a["cpu"] if a["cpu"] > 0 else float("inf")
+        # What the fresh pages cost beyond backed ones, a gigabyte of the large run's peak.
+        charge = (b["sys"] - b["backed_sys"]) / (b["peak_mb"] / 1024) if b["peak_mb"] > 0 else 0.0
         ok = growth <= MAX_GROWTH_FOR_10X
         if not ok:
             missed.append(f"{name} as a whole process: grew {growth:.1f}x")
-        print(f"{name:20} {small:>7} {a['user']:>6.2f} {a['sys']:>6.2f} {a['peak_mb']:>6.0f} {large:>7} "
-              f"{b['user']:>6.2f} {b['sys']:>6.2f} {b['peak_mb']:>6.0f} {growth:>6.1f}x  "
+        both = lambda size: (f"{size['backed_user']:>5.2f}+{size['backed_sys']:<5.2f}"
+                             f" {size['user']:>5.2f}+{size['sys']:<5.2f}")
+        print(f"{name:20} {small:>7} {both(a)} {a['peak_mb']:>6.0f} {large:>7} {both(b)} {b['peak_mb']:>6.0f} "
+              f"{growth:>6.1f}x {fresh_growth:>6.1f}x {charge:>5.2f}  "
               f"growth <= {MAX_GROWTH_FOR_10X:g}x {'ok' if ok else 'MISSED'}")
     if "SelectByName" in rows and "OpenNamed" in rows:
         per_name = {}
