@@ -372,6 +372,11 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
        {NonZero({{{{1e-7, -63.5}, {1e-7, -63.5}, {-31.5, 25}, false}, {{-64, -64}, {54.5, -64}, {-64, -64}, false}}})}, -1},
       {"a spike down a line and back up it 1e-7 pt apart, then out to a triangle",
        {EvenOdd({PolygonOutline({{-64, 42}, {-63.9999999, -40}, {-64, -1}, {-61, -64}, {-64, -64}})})}, -1},
+      {"a cubic looping on itself from a hair off its start, then back along a line as a cubic with its handles on it",
+       {EvenOdd({{{{1e-7, 1e-7}, {1e-7, 1e-7}, {2e-7, -60.5}, false},
+                  {{62, -21.5}, {-63.5, -32}, {-21.5, -21.5}, false},
+                  {{-40.5, -21.5}, {-21.5, -21.5}, {-16, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 5},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

@@ -445,6 +445,41 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
   return area;
 }
 
+// A meeting of c at s and d at t found near (on the chords, or by lib2geom), refined by Newton's
+// method while that brings the two points closer; a tangency stays as found.
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
+  for (int step = 0; step < 12; ++step) {
+    const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
+    const Geom::Point gap = a[0] - b[0];
+    const double det = Geom::cross(b[1], a[1]);
+    if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
+    const double ns = std::clamp(s + Geom::cross(gap, b[1]) / det, 0.0, 1.0);
+    const double nt = std::clamp(t + Geom::cross(a[1], -gap) / det, 0.0, 1.0);
+    if (!(Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) break;
+    s = ns;
+    t = nt;
+  }
+  return {s, t};
+}
+
+// Where two curves meet as lib2geom finds them, kept where both pass within the flattening of the
+// meeting (refined first where lib2geom's precision, a millionth of a curve's length, leaves them
+// farther apart): its Bezier clipping reports curves that lie along one line (a cubic whose handles
+// lie on its chord, against another or a line along it) as meeting at times whose points lie far
+// apart, at an end of each, where they do not meet at all.
+std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d) {
+  std::vector<Geom::CurveIntersection> kept;
+  for (const Geom::CurveIntersection& x : c.intersect(d)) {
+    if (Geom::distance(c.pointAt(x.first), d.pointAt(x.second)) <= kFlatness) {
+      kept.push_back(x);
+      continue;
+    }
+    const auto [s, t] = refined(c, d, x.first, x.second);
+    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness) kept.emplace_back(c, d, s, t);
+  }
+  return kept;
+}
+
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
@@ -469,7 +504,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
     const auto place = [n](std::size_t k, double t) { return t >= 1 - 1e-12 ? double((k + 1) % n) : double(k) + t; };
     overlappingPairs(boxes, nullptr, [&](std::size_t a, std::size_t b) {
       if (b == a + 1 || (a == 0 && b == n - 1)) return;
-      for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+      for (const Geom::CurveIntersection& x : meetingsOf(*curves[a], *curves[b])) {
         const Place pa = place(a, x.first), pb = place(b, x.second);
         const bool known = std::any_of(cuts.begin(), cuts.end(), [&](const Crossing& c) {
           return std::fabs(c.at - pa) < 1e-9 || std::fabs(c.at - pb) < 1e-9;
@@ -565,7 +600,7 @@ void joinCrossing(Geom::PathVector& outlines) {
            Geom::distance(p, c.finalPoint()) < kFlatness / 10;
   };
   overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
-    for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+    for (const Geom::CurveIntersection& x : meetingsOf(*curves[a], *curves[b])) {
       if (end(*curves[a], x.first, x.point()) && end(*curves[b], x.second, x.point())) continue;
       std::vector<Geom::Point>& points = meetings[{std::min(owner[a], owner[b]), std::max(owner[a], owner[b])}];
       if (std::none_of(points.begin(), points.end(), [&](Geom::Point p) { return Geom::distance(p, x.point()) < kFlatness / 100; }))
@@ -909,23 +944,6 @@ class ClusterUniter {
     return {k % n, t};
   }
   const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
-
-  // A crossing of c at s and d at t found on the chords, refined by Newton's method while that
-  // brings the two points closer; a tangency stays as found.
-  static std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
-    for (int step = 0; step < 12; ++step) {
-      const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
-      const Geom::Point gap = a[0] - b[0];
-      const double det = Geom::cross(b[1], a[1]);
-      if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
-      const double ns = std::clamp(s + Geom::cross(gap, b[1]) / det, 0.0, 1.0);
-      const double nt = std::clamp(t + Geom::cross(a[1], -gap) / det, 0.0, 1.0);
-      if (!(Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) break;
-      s = ns;
-      t = nt;
-    }
-    return {s, t};
-  }
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet
   // near the corner. Curves that lie almost along each other (a spike back along itself a hair
