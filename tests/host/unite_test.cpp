@@ -584,4 +584,41 @@ TEST(UniteKernel, OutlinesLibGeomCannotJoinAreKept) {
   EXPECT_NEAR(area, 0, 1e-3);
 }
 
+// An even-odd triangle (its curved side crossing its last line into a small lobe) crossed by a
+// spike out along a cubic whose handles lie on its end and back along a line, a line of no length
+// between (a document's path drops such a line). The spike covers nothing, but its two sides
+// flatten a hair apart into slivers: those are no outlines, the pieces they part the triangle into
+// cover it, and outlines that only touch along the spike stay apart, where lib2geom's union of a
+// sliver and a piece lost the piece.
+TEST(UniteKernel, ASpikeAlongACubicAcrossAShapeCoversNothing) {
+  Geom::Path triangle(Geom::Point(-31.5, -42));
+  triangle.appendNew<Geom::LineSegment>(Geom::Point(-30, -64));
+  triangle.appendNew<Geom::CubicBezier>(Geom::Point(-64, -56), Geom::Point(-31.5, -31.5), Geom::Point(-46, -39));
+  triangle.close(true);
+  const Geom::Point end(-64, -64);
+  Geom::Path spike(Geom::Point(-18.5, -34.5));
+  spike.appendNew<Geom::CubicBezier>(end, end, end);
+  spike.appendNew<Geom::LineSegment>(end);
+  spike.close(true);
+  Geom::PathVector outlines(triangle);
+  outlines.push_back(spike);
+  const host::UnitedShapes united = host::uniteShapes({{outlines, true}});
+  // The same outlines as a document's, measured apart from the union.
+  const double expected = ExpectedArea({EvenOdd({{{{-31.5, -42}, {-31.5, -42}, {-31.5, -42}, true},
+                                                  {{-30, -64}, {-30, -64}, {-64, -56}, false},
+                                                  {{-46, -39}, {-31.5, -31.5}, {-46, -39}, false}},
+                                                 {{{-18.5, -34.5}, {-18.5, -34.5}, {-64, -64}, false},
+                                                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})});
+  double area = 0;
+  for (const Geom::Path& path : united.outlines) {
+    double a = 0;
+    Geom::Point centre;
+    Geom::centroid(path.toPwSb(), centre, a);
+    EXPECT_GT(std::fabs(a), 1e-3) << "an outline of no area";
+    area += a;
+  }
+  EXPECT_NEAR(std::fabs(area), expected, 0.5);
+  EXPECT_EQ(united.outlines.size(), 3u);
+}
+
 }  // namespace

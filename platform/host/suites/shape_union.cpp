@@ -38,6 +38,7 @@ constexpr double kFlatness = 0.005;  // pt a flattened curve may stray from the 
 // crossing the chords meet up to the flattening over the angle's sine away from the curves.
 constexpr double kMeetingReach = 0.5;
 constexpr int kMaxSteps = 1024;      // chords for one curve
+constexpr double kLeastArea = 4;     // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;       // grid units: the rounding of a crossing Clipper finds, with room
 constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
 
@@ -469,13 +470,16 @@ std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, do
 // apart, at an end of each, where they do not meet at all.
 std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d) {
   std::vector<Geom::CurveIntersection> kept;
+  const auto along = [&](double s, double t) {
+    return std::fabs(Geom::cross(c.unitTangentAt(s), d.unitTangentAt(t))) <= 1e-9;
+  };
   for (const Geom::CurveIntersection& x : c.intersect(d)) {
     if (Geom::distance(c.pointAt(x.first), d.pointAt(x.second)) <= kFlatness) {
-      kept.push_back(x);
+      if (!along(x.first, x.second)) kept.push_back(x);
       continue;
     }
     const auto [s, t] = refined(c, d, x.first, x.second);
-    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness) kept.emplace_back(c, d, s, t);
+    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness && !along(s, t)) kept.emplace_back(c, d, s, t);
   }
   return kept;
 }
@@ -483,8 +487,11 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
-// turns against the outline; it is left out, and each side is an outline of its own.
-void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, Geom::PathVector& out) {
+// turns against the outline; it is left out, and each side is an outline of its own. An outline or
+// loop that covers no more than `least` (twice the area, in square points) is left out too: curves
+// lying along each other (a spike out along a cubic and back along its line) flatten a hair apart
+// into slivers, which are no area on the curves.
+void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out) {
   const std::size_t n = curves.size();
   struct Crossing {
     Place at;
@@ -516,6 +523,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
     });
   }
   if (cuts.empty()) {
+    if (std::fabs(signedArea(curves)) <= least) return;
     Geom::Path path(curves.front()->initialPoint());
     for (auto& c : curves) path.append(c.release());
     path.close(true);
@@ -553,7 +561,8 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
       piece(k, loop);
     }
     std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
-    if (loop.empty() || (signedArea(loop) > 0) != positive) continue;
+    const double area = loop.empty() ? 0 : signedArea(loop);
+    if (std::fabs(area) <= least || (area > 0) != positive) continue;
     for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
     loop.back()->setFinal(loop.front()->initialPoint());
     Geom::Path path(loop.front()->initialPoint());
@@ -710,8 +719,9 @@ class ClusterUniter {
       for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
         if (loop.size() < 3) continue;
         const double area = cl::Area(loop);
-        if (std::fabs(area) <= 4) continue;
-        if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, outlines);
+        if (std::fabs(area) <= kLeastArea) continue;
+        if (auto curves = curvesOf(loop); !curves.empty())
+          untangle(std::move(curves), area > 0, 2 * kLeastArea / (grid_.scale * grid_.scale), outlines);
       }
     joinCrossing(outlines);
     for (Geom::Path& path : outlines) result.outlines.push_back(std::move(path));
