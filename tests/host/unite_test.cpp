@@ -377,6 +377,12 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{62, -21.5}, {-63.5, -32}, {-21.5, -21.5}, false},
                   {{-40.5, -21.5}, {-21.5, -21.5}, {-16, -64}, false},
                   {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 5},
+      {"a loop back into a triangle's corner along a cubic whose handles lie on the corner",
+       {EvenOdd({{{{-16, -56}, {-16, -56}, {-46, -64}, false},
+                  {{-46, -64}, {-31.5, -31.5}, {-46, -64}, false},
+                  {{-64, -64}, {-64, -64}, {52.5, 60}, false},
+                  {{52.5, 52.5}, {-64, -64}, {-64, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 4},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

@@ -463,23 +463,19 @@ std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, do
   return {s, t};
 }
 
-// Where two curves meet as lib2geom finds them, kept where both pass within the flattening of the
-// meeting (refined first where lib2geom's precision, a millionth of a curve's length, leaves them
-// farther apart): its Bezier clipping reports curves that lie along one line (a cubic whose handles
-// lie on its chord, against another or a line along it) as meeting at times whose points lie far
-// apart, at an end of each, where they do not meet at all.
+// Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
+// good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
+// thousandths of a point off it. A meeting counts where both curves then pass within the
+// flattening of it and cross there: lib2geom's Bezier clipping reports curves that lie along one
+// line (a cubic whose handles lie on its chord, against another or a line along it) as meeting at
+// times whose points lie far apart, and curves that run along each other do not cross.
 std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d) {
   std::vector<Geom::CurveIntersection> kept;
-  const auto along = [&](double s, double t) {
-    return std::fabs(Geom::cross(c.unitTangentAt(s), d.unitTangentAt(t))) <= 1e-9;
-  };
   for (const Geom::CurveIntersection& x : c.intersect(d)) {
-    if (Geom::distance(c.pointAt(x.first), d.pointAt(x.second)) <= kFlatness) {
-      if (!along(x.first, x.second)) kept.push_back(x);
-      continue;
-    }
     const auto [s, t] = refined(c, d, x.first, x.second);
-    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness && !along(s, t)) kept.emplace_back(c, d, s, t);
+    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness &&
+        std::fabs(Geom::cross(c.unitTangentAt(s), d.unitTangentAt(t))) > 1e-9)
+      kept.emplace_back(c, d, s, t);
   }
   return kept;
 }
