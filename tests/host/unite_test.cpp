@@ -383,6 +383,10 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-64, -64}, {-64, -64}, {52.5, 60}, false},
                   {{52.5, 52.5}, {-64, -64}, {-64, -64}, false},
                   {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 4},
+      {"a loop from an anchor and a lobe about it leaving 1e-7 pt beside it along the same handle",
+       {EvenOdd({{{{1e-7, -57.5}, {1e-7, -57.5}, {-60.5, -64}, false},
+                  {{2e-7, -57.4999999}, {-64, -64}, {-60.5, -64}, false},
+                  {{-64, -64}, {-53, -64}, {-64, -64}, false}}})}, 2},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

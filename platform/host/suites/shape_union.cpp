@@ -644,9 +644,13 @@ void joinCrossing(Geom::PathVector& outlines) {
       for (const std::size_t k : members)
         if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
       for (const std::size_t k : members) {
-        if (area(outlines[k]) < 0) continue;
+        const double size = area(outlines[k]);
+        if (size < 0) continue;
+        // An island lies in a hole larger than itself: an outline a hole pokes out of by less than
+        // the flattening may start where they cross.
         const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
-          return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
+          return std::fabs(area(hole)) > size &&
+                 (hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0);
         });
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
