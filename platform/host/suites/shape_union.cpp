@@ -446,8 +446,8 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
   return area;
 }
 
-// A meeting of c at s and d at t found near (on the chords, or by lib2geom), refined by Newton's
-// method while that brings the two points closer; a tangency stays as found.
+// A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
+// Newton's method while that brings the two points closer; a tangency stays as found.
 std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
   for (int step = 0; step < 12; ++step) {
     const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
@@ -484,9 +484,9 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 // than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
 // turns against the outline; it is left out, and each side is an outline of its own. An outline or
-// loop that covers no more than `least` (twice the area, in square points) is left out too: curves
-// lying along each other (a spike out along a cubic and back along its line) flatten a hair apart
-// into slivers, which are no area on the curves.
+// loop whose curves cover no more than `least` (twice the area, as signedArea gives it) is left out
+// too: curves lying along each other (a spike out along a cubic and back along its line) flatten a
+// hair apart into slivers, which are no area on the curves.
 void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out) {
   const std::size_t n = curves.size();
   struct Crossing {
@@ -557,7 +557,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
       piece(k, loop);
     }
     std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
-    const double area = loop.empty() ? 0 : signedArea(loop);
+    const double area = signedArea(loop);
     if (std::fabs(area) <= least || (area > 0) != positive) continue;
     for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
     loop.back()->setFinal(loop.front()->initialPoint());
