@@ -573,7 +573,9 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
 // across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
 // outlines united, the islands (outer outlines inside one of the holes) taken off the holes. A set
 // lib2geom finds no graph for (outlines lying along each other, as a sliver's do) is kept as it
-// comes: its outlines still cover the union's area.
+// comes, its outlines still covering the union's area, and so is a set whose graph covers other
+// than its outlines do less their overlaps: lib2geom loses outlines that run along each other a
+// hair apart or leave a shared anchor so, where it finds them meeting over and over.
 void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
@@ -629,6 +631,16 @@ void joinCrossing(Geom::PathVector& outlines) {
   const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
     return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
   };
+  const auto covered = [&](const Geom::PathVector& paths) {
+    double sum = 0;
+    for (const Geom::Path& path : paths) sum += area(path);
+    return std::fabs(sum);
+  };
+  const auto length = [](const Geom::Path& path) {
+    double sum = 0;
+    for (const Geom::Curve& c : path) sum += c.length(kFlatness);
+    return sum;
+  };
   Geom::PathVector kept;
   for (const auto& set : sets) {
     const std::vector<std::size_t>& members = set.second;
@@ -636,13 +648,19 @@ void joinCrossing(Geom::PathVector& outlines) {
       kept.push_back(outlines[members[0]]);
       continue;
     }
-    const auto keepAsTheyCome = [&] {
-      for (const std::size_t k : members) kept.push_back(outlines[k]);
-    };
     Geom::PathVector outer, islands, holes;
+    // Twice the areas, as signedArea gives them, of the outer outlines, the islands and the holes,
+    // and the outlines' lengths.
+    double outerArea = 0, islandArea = 0, holeArea = 0, lengths = 0;
+    bool joined = true;
     try {
-      for (const std::size_t k : members)
-        if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+      for (const std::size_t k : members) {
+        lengths += length(outlines[k]);
+        if (const double size = area(outlines[k]); size < 0) {
+          holeArea -= size;
+          holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+        }
+      }
       for (const std::size_t k : members) {
         const double size = area(outlines[k]);
         if (size < 0) continue;
@@ -652,14 +670,19 @@ void joinCrossing(Geom::PathVector& outlines) {
           return std::fabs(area(hole)) > size &&
                  (hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0);
         });
+        (island ? islandArea : outerArea) += size;
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
       if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
     } catch (const Geom::Errors&) {
-      keepAsTheyCome();
-      continue;
+      joined = false;
     } catch (const Geom::Exception&) {
-      keepAsTheyCome();
+      joined = false;
+    }
+    // The outlines overlap where they cross, by less than the flattening across.
+    const double slack = 4 * kFlatness * lengths;
+    if (!joined || std::fabs(covered(outer) - outerArea) > slack || std::fabs(covered(holes) - (holeArea - islandArea)) > slack) {
+      for (const std::size_t k : members) kept.push_back(outlines[k]);
       continue;
     }
     for (const Geom::Path& path : outer) kept.push_back(path);
