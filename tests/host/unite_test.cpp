@@ -400,6 +400,12 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-64, -64}, {-64, -64}, {-64, -64}, true},
                   {{-62, -59}, {-62, -59}, {-62, -59}, true}},
                  {{{-62.5, -64}, {-62.5, -64}, {-62.5, -64}, true}, {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
+      {"a corner on the closing line, leaving a hole that touches the outline there",
+       {EvenOdd({{{{-21.5, -21.5}, {-21.5, -21.5}, {-21.5, -61.5}, false},
+                  {{48, -31}, {17.5, -31}, {48, -31}, true},
+                  {{-31, -31}, {-31, -31}, {-31, -31}, true},
+                  {{0, -53}, {0, -53}, {17.5, 32}, false},
+                  {{-64, -64}, {32, 52.5}, {-64, -64}, false}}})}, 3},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

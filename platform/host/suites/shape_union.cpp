@@ -483,7 +483,9 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
-// turns against the outline; it is left out, and each side is an outline of its own. An outline or
+// turns against the outline, no wider than the flattening; it is left out, and each side is an
+// outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
+// corner of its polygon on another of its edges), an outline of its own too. An outline or
 // loop whose curves cover no more than `least` (twice the area, as signedArea gives it) is left out
 // too: curves lying along each other (a spike out along a cubic and back along its line) flatten a
 // hair apart into slivers, which are no area on the curves.
@@ -558,7 +560,12 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
     }
     std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
     const double area = signedArea(loop);
-    if (std::fabs(area) <= least || (area > 0) != positive) continue;
+    if (std::fabs(area) <= least) continue;
+    if ((area > 0) != positive) {
+      double length = 0;
+      for (const auto& c : loop) length += c->length(kFlatness);
+      if (std::fabs(area) <= 4 * kFlatness * length) continue;
+    }
     for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
     loop.back()->setFinal(loop.front()->initialPoint());
     Geom::Path path(loop.front()->initialPoint());
