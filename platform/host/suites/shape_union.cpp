@@ -578,11 +578,11 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
 // Two outlines of a union may cross where they come closer than the flattening: discs that overlap
 // by less than it come back as outlines of their own across each other, an island the same way
 // across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
-// outlines united, the islands (outer outlines inside one of the holes) taken off the holes. A set
+// outlines united, the islands (outer outlines inside a larger hole) taken off the holes. A set
 // lib2geom finds no graph for (outlines lying along each other, as a sliver's do) is kept as it
 // comes, its outlines still covering the union's area, and so is a set whose graph covers other
 // than its outlines do less their overlaps: lib2geom loses outlines that run along each other a
-// hair apart or leave a shared anchor so, where it finds them meeting over and over.
+// hair apart, or leave a shared anchor along each other, where it finds them meeting over and over.
 void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
