@@ -429,9 +429,12 @@ bool coversArea(const FilledShape& shape) {
   return !unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero).empty();
 }
 
-// Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's.
+// Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's:
+// about its first point, so that a small outline far from the origin keeps its digits.
 double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
-  const auto x = [](Geom::Point a, Geom::Point b) { return a.x() * b.y() - a.y() * b.x(); };
+  if (curves.empty()) return 0;
+  const Geom::Point origin = curves.front()->initialPoint();
+  const auto x = [&](Geom::Point a, Geom::Point b) { return Geom::cross(a - origin, b - origin); };
   double area = 0;
   for (const auto& c : curves) {
     const auto* bezier = dynamic_cast<const Geom::BezierCurve*>(c.get());
@@ -486,8 +489,8 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 // turns against the outline, no wider than the flattening; it is left out, and each side is an
 // outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
 // corner of its polygon on another of its edges), an outline of its own too. An outline or
-// loop whose curves cover no more than `least` (twice the area, as signedArea gives it) is left out
-// too: curves lying along each other (a spike out along a cubic and back along its line) flatten a
+// loop whose curves cover less than `least` (twice the area, as signedArea gives it; an area past
+// the doubles' range is kept) is left out too: curves lying along each other (a spike out along a cubic and back along its line) flatten a
 // hair apart into slivers, which are no area on the curves.
 void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out) {
   const std::size_t n = curves.size();
@@ -521,7 +524,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
     });
   }
   if (cuts.empty()) {
-    if (std::fabs(signedArea(curves)) <= least) return;
+    if (std::fabs(signedArea(curves)) < least) return;
     Geom::Path path(curves.front()->initialPoint());
     for (auto& c : curves) path.append(c.release());
     path.close(true);
@@ -560,7 +563,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
     }
     std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
     const double area = signedArea(loop);
-    if (std::fabs(area) <= least) continue;
+    if (std::fabs(area) < least) continue;
     if ((area > 0) != positive) {
       double length = 0;
       for (const auto& c : loop) length += c->length(kFlatness);
