@@ -406,6 +406,17 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-31, -31}, {-31, -31}, {-31, -31}, true},
                   {{0, -53}, {0, -53}, {17.5, 32}, false},
                   {{-64, -64}, {32, 52.5}, {-64, -64}, false}}})}, 3},
+      {"a side run out and back along a cubic 1e-7 pt apart and again along a line, with the loops of another outline",
+       {EvenOdd({{{{-31.5, -1}, {-31.5, -1}, {-29, -64}, false},
+                  {{-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, true},
+                  {{-29, -64}, {-29, -64}, {-29, -64}, true},
+                  {{-38, -28.5}, {-38, -28.5}, {-8.5, -64}, false},
+                  {{-37.9999999, 31}, {-37.9999999, -28.4999999}, {-44.5, 25.5}, false},
+                  {{0, -25}, {-40.5, -64}, {0, -25}, false}},
+                 {{{-38, -28.5}, {-38, -28.5}, {-9.5, -39.5}, false},
+                  {{-13.5, -3}, {-39, -31}, {-13.5, -7}, false},
+                  {{-7, -5}, {-30.5, -5.5}, {-25, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;

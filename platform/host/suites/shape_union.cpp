@@ -644,7 +644,7 @@ void joinCrossing(Geom::PathVector& outlines) {
   const auto covered = [&](const Geom::PathVector& paths) {
     double sum = 0;
     for (const Geom::Path& path : paths) sum += area(path);
-    return std::fabs(sum);
+    return sum;
   };
   const auto length = [](const Geom::Path& path) {
     double sum = 0;
@@ -690,12 +690,14 @@ void joinCrossing(Geom::PathVector& outlines) {
       joined = false;
     }
     // The outlines overlap where they cross, by less than the flattening across.
-    const double slack = 4 * kFlatness * lengths;
-    if (!joined || std::fabs(covered(outer) - outerArea) > slack || std::fabs(covered(holes) - (holeArea - islandArea)) > slack) {
+    const double slack = 4 * kFlatness * lengths, outerCovered = covered(outer);
+    if (!joined || std::fabs(std::fabs(outerCovered) - outerArea) > slack ||
+        std::fabs(std::fabs(covered(holes)) - (holeArea - islandArea)) > slack) {
       for (const std::size_t k : members) kept.push_back(outlines[k]);
       continue;
     }
-    for (const Geom::Path& path : outer) kept.push_back(path);
+    // lib2geom's union may turn the other way (its holes against it still).
+    for (const Geom::Path& path : outer) kept.push_back(outerCovered < 0 ? path.reversed() : path);
     for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
   }
   outlines = std::move(kept);
