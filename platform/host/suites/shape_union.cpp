@@ -488,10 +488,10 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
 // turns against the outline, no wider than the flattening; it is left out, and each side is an
 // outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
-// corner of its polygon on another of its edges), an outline of its own too. An outline or
-// loop whose curves cover less than `least` (twice the area, as signedArea gives it; an area past
-// the doubles' range is kept) is left out too: curves lying along each other (a spike out along a cubic and back along its line) flatten a
-// hair apart into slivers, which are no area on the curves.
+// corner of its polygon on another of its edges), an outline of its own too. An outline or loop
+// whose curves cover less than `least` (twice the area, as signedArea gives it; an area past the
+// doubles' range is kept) is left out: curves lying along each other (a spike out along a cubic
+// and back along its line) flatten a hair apart into slivers, which are no area on the curves.
 void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out) {
   const std::size_t n = curves.size();
   struct Crossing {
