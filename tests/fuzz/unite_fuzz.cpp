@@ -37,7 +37,8 @@ class Bytes {
 };
 
 Geom::Path Outline(Bytes& bytes) {
-  Geom::Point last(bytes.coordinate(0), bytes.coordinate(0));
+  const double x0 = bytes.coordinate(0);  // x before y, whatever order the compiler reads arguments in
+  Geom::Point last(x0, bytes.coordinate(0));
   Geom::Path path(last);
   const int segments = 2 + bytes.next() % 6;
   for (int k = 0; k < segments; ++k) {

@@ -372,6 +372,51 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
        {NonZero({{{{1e-7, -63.5}, {1e-7, -63.5}, {-31.5, 25}, false}, {{-64, -64}, {54.5, -64}, {-64, -64}, false}}})}, -1},
       {"a spike down a line and back up it 1e-7 pt apart, then out to a triangle",
        {EvenOdd({PolygonOutline({{-64, 42}, {-63.9999999, -40}, {-64, -1}, {-61, -64}, {-64, -64}})})}, -1},
+      {"a cubic looping on itself from a hair off its start, then back along a line as a cubic with its handles on it",
+       {EvenOdd({{{{1e-7, 1e-7}, {1e-7, 1e-7}, {2e-7, -60.5}, false},
+                  {{62, -21.5}, {-63.5, -32}, {-21.5, -21.5}, false},
+                  {{-40.5, -21.5}, {-21.5, -21.5}, {-16, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 5},
+      {"a loop back into a triangle's corner along a cubic whose handles lie on the corner",
+       {EvenOdd({{{{-16, -56}, {-16, -56}, {-46, -64}, false},
+                  {{-46, -64}, {-31.5, -31.5}, {-46, -64}, false},
+                  {{-64, -64}, {-64, -64}, {52.5, 60}, false},
+                  {{52.5, 52.5}, {-64, -64}, {-64, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, 4},
+      {"a loop from an anchor and a lobe about it leaving 1e-7 pt beside it along the same handle",
+       {EvenOdd({{{{1e-7, -57.5}, {1e-7, -57.5}, {-60.5, -64}, false},
+                  {{2e-7, -57.4999999}, {-64, -64}, {-60.5, -64}, false},
+                  {{-64, -64}, {-53, -64}, {-64, -64}, false}}})}, 2},
+      {"two shapes leaving one corner along one line 1e-7 pt apart",
+       {EvenOdd({{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+                  {{-64, -63.9999999}, {-64, -63.9999999}, {-1, -63.9999998}, false},
+                  {{29.5, -63.9999998}, {-61.5, -62}, {29.5, -63.9999998}, false}}}),
+        EvenOdd({{{{13.5, 13.5}, {13.5, 13.5}, {13.5, 13.5}, false}, {{-64, -64}, {13.5000001, -64}, {-64, -64}, false}}})}, 2},
+      {"a triangle whose side runs out and back along a cubic 1e-7 pt apart and out again along a cubic with its handles on its end",
+       {NonZero({{{{-58.5, 60}, {-58.5, 60}, {-2.5, -2.5}, false},
+                  {{-58.4999999, 60.0000001}, {-58.4999999, 60.0000001}, {-2.5, -2.5}, false},
+                  {{-2.5, -2.5}, {-2.5, -2.5}, {-2.5, -2.5}, true},
+                  {{-63.5, -64}, {-63.5, -64}, {-63.5, -64}, true},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true},
+                  {{-62, -59}, {-62, -59}, {-62, -59}, true}},
+                 {{{-62.5, -64}, {-62.5, -64}, {-62.5, -64}, true}, {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
+      {"a corner on the closing line, leaving a hole that touches the outline there",
+       {EvenOdd({{{{-21.5, -21.5}, {-21.5, -21.5}, {-21.5, -61.5}, false},
+                  {{48, -31}, {17.5, -31}, {48, -31}, true},
+                  {{-31, -31}, {-31, -31}, {-31, -31}, true},
+                  {{0, -53}, {0, -53}, {17.5, 32}, false},
+                  {{-64, -64}, {32, 52.5}, {-64, -64}, false}}})}, 3},
+      {"a side run out and back along a cubic 1e-7 pt apart and again along a line, with the loops of another outline",
+       {EvenOdd({{{{-31.5, -1}, {-31.5, -1}, {-29, -64}, false},
+                  {{-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, true},
+                  {{-29, -64}, {-29, -64}, {-29, -64}, true},
+                  {{-38, -28.5}, {-38, -28.5}, {-8.5, -64}, false},
+                  {{-37.9999999, 31}, {-37.9999999, -28.4999999}, {-44.5, 25.5}, false},
+                  {{0, -25}, {-40.5, -64}, {0, -25}, false}},
+                 {{{-38, -28.5}, {-38, -28.5}, {-9.5, -39.5}, false},
+                  {{-13.5, -3}, {-39, -31}, {-13.5, -7}, false},
+                  {{-7, -5}, {-30.5, -5.5}, {-25, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
       {"300 random circles", RandomCircles(), -1},
   };
   const sdk::PathfinderOptions options;
@@ -577,6 +622,43 @@ TEST(UniteKernel, OutlinesLibGeomCannotJoinAreKept) {
     area += a;
   }
   EXPECT_NEAR(area, 0, 1e-3);
+}
+
+// An even-odd triangle (its curved side crossing its last line into a small lobe) crossed by a
+// spike out along a cubic whose handles lie on its end and back along a line, a line of no length
+// between (a document's path drops such a line). The spike covers nothing, but its two sides
+// flatten a hair apart into slivers: those are no outlines, the pieces they part the triangle into
+// cover it, and outlines that only touch along the spike stay apart, where lib2geom's union of a
+// sliver and a piece lost the piece.
+TEST(UniteKernel, ASpikeAlongACubicAcrossAShapeCoversNothing) {
+  Geom::Path triangle(Geom::Point(-31.5, -42));
+  triangle.appendNew<Geom::LineSegment>(Geom::Point(-30, -64));
+  triangle.appendNew<Geom::CubicBezier>(Geom::Point(-64, -56), Geom::Point(-31.5, -31.5), Geom::Point(-46, -39));
+  triangle.close(true);
+  const Geom::Point end(-64, -64);
+  Geom::Path spike(Geom::Point(-18.5, -34.5));
+  spike.appendNew<Geom::CubicBezier>(end, end, end);
+  spike.appendNew<Geom::LineSegment>(end);
+  spike.close(true);
+  Geom::PathVector outlines(triangle);
+  outlines.push_back(spike);
+  const host::UnitedShapes united = host::uniteShapes({{outlines, true}});
+  // The same outlines as a document's, measured apart from the union.
+  const double expected = ExpectedArea({EvenOdd({{{{-31.5, -42}, {-31.5, -42}, {-31.5, -42}, true},
+                                                  {{-30, -64}, {-30, -64}, {-64, -56}, false},
+                                                  {{-46, -39}, {-31.5, -31.5}, {-46, -39}, false}},
+                                                 {{{-18.5, -34.5}, {-18.5, -34.5}, {-64, -64}, false},
+                                                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})});
+  double area = 0;
+  for (const Geom::Path& path : united.outlines) {
+    double a = 0;
+    Geom::Point centre;
+    Geom::centroid(path.toPwSb(), centre, a);
+    EXPECT_GT(std::fabs(a), 1e-3) << "an outline of no area";
+    area += a;
+  }
+  EXPECT_NEAR(std::fabs(area), expected, 0.5);
+  EXPECT_EQ(united.outlines.size(), 3u);
 }
 
 }  // namespace

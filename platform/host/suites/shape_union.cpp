@@ -38,6 +38,7 @@ constexpr double kFlatness = 0.005;  // pt a flattened curve may stray from the 
 // crossing the chords meet up to the flattening over the angle's sine away from the curves.
 constexpr double kMeetingReach = 0.5;
 constexpr int kMaxSteps = 1024;      // chords for one curve
+constexpr double kLeastArea = 4;     // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;       // grid units: the rounding of a crossing Clipper finds, with room
 constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
 
@@ -428,9 +429,12 @@ bool coversArea(const FilledShape& shape) {
   return !unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero).empty();
 }
 
-// Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's.
+// Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's:
+// about its first point, so that a small outline far from the origin keeps its digits.
 double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
-  const auto x = [](Geom::Point a, Geom::Point b) { return a.x() * b.y() - a.y() * b.x(); };
+  if (curves.empty()) return 0;
+  const Geom::Point origin = curves.front()->initialPoint();
+  const auto x = [&](Geom::Point a, Geom::Point b) { return Geom::cross(a - origin, b - origin); };
   double area = 0;
   for (const auto& c : curves) {
     const auto* bezier = dynamic_cast<const Geom::BezierCurve*>(c.get());
@@ -445,11 +449,50 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
   return area;
 }
 
+// A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
+// Newton's method while that brings the two points closer; a tangency stays as found.
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
+  for (int step = 0; step < 12; ++step) {
+    const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
+    const Geom::Point gap = a[0] - b[0];
+    const double det = Geom::cross(b[1], a[1]);
+    if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
+    const double ns = std::clamp(s + Geom::cross(gap, b[1]) / det, 0.0, 1.0);
+    const double nt = std::clamp(t + Geom::cross(a[1], -gap) / det, 0.0, 1.0);
+    if (!(Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) break;
+    s = ns;
+    t = nt;
+  }
+  return {s, t};
+}
+
+// Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
+// good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
+// thousandths of a point off it. A meeting counts where both curves then pass within the
+// flattening of it and cross there: lib2geom's Bezier clipping reports curves that lie along one
+// line (a cubic whose handles lie on its chord, against another or a line along it) as meeting at
+// times whose points lie far apart, and curves that run along each other do not cross.
+std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d) {
+  std::vector<Geom::CurveIntersection> kept;
+  for (const Geom::CurveIntersection& x : c.intersect(d)) {
+    const auto [s, t] = refined(c, d, x.first, x.second);
+    if (Geom::distance(c.pointAt(s), d.pointAt(t)) <= kFlatness &&
+        std::fabs(Geom::cross(c.unitTangentAt(s), d.unitTangentAt(t))) > 1e-9)
+      kept.emplace_back(c, d, s, t);
+  }
+  return kept;
+}
+
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may piece where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
-// turns against the outline; it is left out, and each side is an outline of its own.
-void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, Geom::PathVector& out) {
+// turns against the outline, no wider than the flattening; it is left out, and each side is an
+// outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
+// corner of its polygon on another of its edges), an outline of its own too. An outline or loop
+// whose curves cover less than `least` (twice the area, as signedArea gives it; an area past the
+// doubles' range is kept) is left out: curves lying along each other (a spike out along a cubic
+// and back along its line) flatten a hair apart into slivers, which are no area on the curves.
+void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out) {
   const std::size_t n = curves.size();
   struct Crossing {
     Place at;
@@ -469,7 +512,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
     const auto place = [n](std::size_t k, double t) { return t >= 1 - 1e-12 ? double((k + 1) % n) : double(k) + t; };
     overlappingPairs(boxes, nullptr, [&](std::size_t a, std::size_t b) {
       if (b == a + 1 || (a == 0 && b == n - 1)) return;
-      for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+      for (const Geom::CurveIntersection& x : meetingsOf(*curves[a], *curves[b])) {
         const Place pa = place(a, x.first), pb = place(b, x.second);
         const bool known = std::any_of(cuts.begin(), cuts.end(), [&](const Crossing& c) {
           return std::fabs(c.at - pa) < 1e-9 || std::fabs(c.at - pb) < 1e-9;
@@ -481,6 +524,7 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
     });
   }
   if (cuts.empty()) {
+    if (std::fabs(signedArea(curves)) < least) return;
     Geom::Path path(curves.front()->initialPoint());
     for (auto& c : curves) path.append(c.release());
     path.close(true);
@@ -518,7 +562,13 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
       piece(k, loop);
     }
     std::erase_if(loop, [](const auto& c) { return c->isDegenerate(); });
-    if (loop.empty() || (signedArea(loop) > 0) != positive) continue;
+    const double area = signedArea(loop);
+    if (std::fabs(area) < least) continue;
+    if ((area > 0) != positive) {
+      double length = 0;
+      for (const auto& c : loop) length += c->length(kFlatness);
+      if (std::fabs(area) <= 4 * kFlatness * length) continue;
+    }
     for (std::size_t k = 1; k < loop.size(); ++k) loop[k]->setInitial(loop[k - 1]->finalPoint());
     loop.back()->setFinal(loop.front()->initialPoint());
     Geom::Path path(loop.front()->initialPoint());
@@ -531,9 +581,11 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, G
 // Two outlines of a union may cross where they come closer than the flattening: discs that overlap
 // by less than it come back as outlines of their own across each other, an island the same way
 // across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
-// outlines united, the islands (outer outlines inside one of the holes) taken off the holes. A set
+// outlines united, the islands (outer outlines inside a larger hole) taken off the holes. A set
 // lib2geom finds no graph for (outlines lying along each other, as a sliver's do) is kept as it
-// comes: its outlines still cover the union's area.
+// comes, its outlines still covering the union's area, and so is a set whose graph covers other
+// than its outlines do less their overlaps: lib2geom loses outlines that run along each other a
+// hair apart, or leave a shared anchor along each other, where it finds them meeting over and over.
 void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
@@ -565,7 +617,7 @@ void joinCrossing(Geom::PathVector& outlines) {
            Geom::distance(p, c.finalPoint()) < kFlatness / 10;
   };
   overlappingPairs(boxes, &owner, [&](std::size_t a, std::size_t b) {
-    for (const Geom::CurveIntersection& x : curves[a]->intersect(*curves[b])) {
+    for (const Geom::CurveIntersection& x : meetingsOf(*curves[a], *curves[b])) {
       if (end(*curves[a], x.first, x.point()) && end(*curves[b], x.second, x.point())) continue;
       std::vector<Geom::Point>& points = meetings[{std::min(owner[a], owner[b]), std::max(owner[a], owner[b])}];
       if (std::none_of(points.begin(), points.end(), [&](Geom::Point p) { return Geom::distance(p, x.point()) < kFlatness / 100; }))
@@ -589,6 +641,16 @@ void joinCrossing(Geom::PathVector& outlines) {
   const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
     return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
   };
+  const auto covered = [&](const Geom::PathVector& paths) {
+    double sum = 0;
+    for (const Geom::Path& path : paths) sum += area(path);
+    return sum;
+  };
+  const auto length = [](const Geom::Path& path) {
+    double sum = 0;
+    for (const Geom::Curve& c : path) sum += c.length(kFlatness);
+    return sum;
+  };
   Geom::PathVector kept;
   for (const auto& set : sets) {
     const std::vector<std::size_t>& members = set.second;
@@ -596,29 +658,46 @@ void joinCrossing(Geom::PathVector& outlines) {
       kept.push_back(outlines[members[0]]);
       continue;
     }
-    const auto keepAsTheyCome = [&] {
-      for (const std::size_t k : members) kept.push_back(outlines[k]);
-    };
     Geom::PathVector outer, islands, holes;
+    // Twice the areas, as signedArea gives them, of the outer outlines, the islands and the holes,
+    // and the outlines' lengths.
+    double outerArea = 0, islandArea = 0, holeArea = 0, lengths = 0;
+    bool joined = true;
     try {
-      for (const std::size_t k : members)
-        if (area(outlines[k]) < 0) holes = united(holes, Geom::PathVector(outlines[k].reversed()));
       for (const std::size_t k : members) {
-        if (area(outlines[k]) < 0) continue;
+        lengths += length(outlines[k]);
+        if (const double size = area(outlines[k]); size < 0) {
+          holeArea -= size;
+          holes = united(holes, Geom::PathVector(outlines[k].reversed()));
+        }
+      }
+      for (const std::size_t k : members) {
+        const double size = area(outlines[k]);
+        if (size < 0) continue;
+        // An island lies in a hole larger than itself: an outline a hole pokes out of by less than
+        // the flattening may start where they cross.
         const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
-          return hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0;
+          return std::fabs(area(hole)) > size &&
+                 (hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0);
         });
+        (island ? islandArea : outerArea) += size;
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
       if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
     } catch (const Geom::Errors&) {
-      keepAsTheyCome();
-      continue;
+      joined = false;
     } catch (const Geom::Exception&) {
-      keepAsTheyCome();
+      joined = false;
+    }
+    // The outlines overlap where they cross, by less than the flattening across.
+    const double slack = 4 * kFlatness * lengths, outerCovered = covered(outer);
+    if (!joined || std::fabs(std::fabs(outerCovered) - outerArea) > slack ||
+        std::fabs(std::fabs(covered(holes)) - (holeArea - islandArea)) > slack) {
+      for (const std::size_t k : members) kept.push_back(outlines[k]);
       continue;
     }
-    for (const Geom::Path& path : outer) kept.push_back(path);
+    // lib2geom's union may turn the other way (its holes against it still).
+    for (const Geom::Path& path : outer) kept.push_back(outerCovered < 0 ? path.reversed() : path);
     for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
   }
   outlines = std::move(kept);
@@ -675,8 +754,9 @@ class ClusterUniter {
       for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
         if (loop.size() < 3) continue;
         const double area = cl::Area(loop);
-        if (std::fabs(area) <= 4) continue;
-        if (auto curves = curvesOf(loop); !curves.empty()) untangle(std::move(curves), area > 0, outlines);
+        if (std::fabs(area) <= kLeastArea) continue;
+        if (auto curves = curvesOf(loop); !curves.empty())
+          untangle(std::move(curves), area > 0, 2 * kLeastArea / (grid_.scale * grid_.scale), outlines);
       }
     joinCrossing(outlines);
     for (Geom::Path& path : outlines) result.outlines.push_back(std::move(path));
@@ -909,23 +989,6 @@ class ClusterUniter {
     return {k % n, t};
   }
   const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
-
-  // A crossing of c at s and d at t found on the chords, refined by Newton's method while that
-  // brings the two points closer; a tangency stays as found.
-  static std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
-    for (int step = 0; step < 12; ++step) {
-      const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
-      const Geom::Point gap = a[0] - b[0];
-      const double det = Geom::cross(b[1], a[1]);
-      if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
-      const double ns = std::clamp(s + Geom::cross(gap, b[1]) / det, 0.0, 1.0);
-      const double nt = std::clamp(t + Geom::cross(a[1], -gap) / det, 0.0, 1.0);
-      if (!(Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) break;
-      s = ns;
-      t = nt;
-    }
-    return {s, t};
-  }
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet
   // near the corner. Curves that lie almost along each other (a spike back along itself a hair
