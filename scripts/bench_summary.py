@@ -130,8 +130,9 @@ def whole_processes(path):
         (small, a), (large, b) = sorted(row["sizes"].items(), key=lambda item: int(item[0]))
         growth = b["backed_cpu"] / a["backed_cpu"] if a["backed_cpu"] > 0 else float("inf")
         fresh_growth = b["cpu"] / a["cpu"] if a["cpu"] > 0 else float("inf")
-        # What the fresh pages cost beyond backed ones, a gigabyte of the large run's peak.
-        charge = (b["sys"] - b["backed_sys"]) / (b["peak_mb"] / 1024) if b["peak_mb"] > 0 else 0.0
+        # What the fresh pages cost beyond backed ones, a gigabyte of the large run's peak (none where
+        # noise put the fresh run's system time below the backed one's).
+        charge = max(b["sys"] - b["backed_sys"], 0.0) / (b["peak_mb"] / 1024) if b["peak_mb"] > 0 else 0.0
         ok = growth <= MAX_GROWTH_FOR_10X
         if not ok:
             missed.append(f"{name} as a whole process: grew {growth:.1f}x")
