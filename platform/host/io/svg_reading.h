@@ -393,6 +393,7 @@ struct SymbolVariant {
   Inherited style;
   bool fontSized = false;  // whether the art read lengths in em or ex, which the font size changes
   sdk::SymbolHandle symbol = nullptr;
+  std::optional<std::size_t> place;  // among the reserved symbols; none for one made after them
   uint64_t anchors = 0;                 // the anchor points an instance draws
 };
 

@@ -180,21 +180,24 @@ void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
 
 // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
 // for each style the file shows the element with, named by its id (with a number after the first).
-// None where the symbol would follow the reserved one being read, which could not show it: a new
-// symbol, or a reserved one after it (symbols that show each other are cut where the reservations
-// put the later one, whatever the reading meets first).
+// None where the symbol would not come before the reserved one being read, which could not show
+// it: one made after the reserved ones (for a further style, or for a <symbol> no reservation
+// reached), made already or not, or a reserved one after it (symbols that show each other are cut
+// where the reservations put the later one, whatever the reading meets first).
 const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style) {
+  const auto before = [&](std::optional<std::size_t> place) { return !filling_ || (place && *place < *filling_); };
   const std::vector<SymbolVariant>& known = variants_[node.key()];
   for (const SymbolVariant& variant : known) {
     Inherited same = style;
     if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
     if (variant.style != same) continue;
+    if (!before(variant.place)) return nullptr;
     fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
     return &variant;
   }
   if (filling_) {
     const auto slot = reserved_.find(node.key());
-    if (!known.empty() || slot == reserved_.end() || slot->second.place > *filling_) return nullptr;
+    if (!known.empty() || slot == reserved_.end() || !before(slot->second.place)) return nullptr;
   }
   return &readSymbol(node, style, use);
 }
@@ -229,6 +232,7 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   SymbolVariant& variant = known.emplace_back();
   variant.style = style;
   variant.symbol = symbol;
+  if (filling) variant.place = slot->second.place;
   variant.anchors = drawn_ - drawnBefore;
   variant.fontSized = fontSizedLengths_ != fontSizedBefore;
   // The art is drawn by the instances.
