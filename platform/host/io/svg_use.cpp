@@ -119,30 +119,47 @@ void SvgReader::collectSymbols(Node root) {
 // empty, before any art is read, after those its content shows (a symbol shows only symbols
 // before it); the art comes with its first use. Further symbols for other styles come as needed.
 void SvgReader::reserveSymbols() {
-  std::vector<bool> walked(xml_.elements.size());
-  for (Node node : symbolNodes_) reserve(node, walked, 0);
+  std::vector<uint8_t> marks(xml_.elements.size());
+  for (Node node : symbolNodes_) marks[node.index()] = kListed;
+  const std::size_t listed = symbolNodes_.size();
+  for (std::size_t i = 0; i < listed; ++i) reserve(symbolNodes_[i], marks);
 }
 
-void SvgReader::reserve(Node symbol, std::vector<bool>& walked, int depth) {
-  if (walked[symbol.index()] || depth > kMaxNestingDepth) return;
-  walked[symbol.index()] = true;
-  // The symbols the content shows, through <use> elements of any depth and the elements they show.
-  std::vector<Node> pending(1, symbol);
-  while (!pending.empty()) {
-    const Node node = pending.back();
-    pending.pop_back();
-    for (Node child : node.children()) {
-      if (walked[child.index()]) continue;
-      walked[child.index()] = true;
-      pending.push_back(child);
-      if (!same(child.name(), "use")) continue;
-      const Node shown = useTarget(child);
-      if (shown && same(shown.name(), "symbol")) reserve(shown, walked, depth + 1);
-      else if (shown && !walked[shown.index()]) pending.push_back(shown);
+// Reserves the symbol after the symbols it shows, through <use> elements of any depth and the
+// elements they show, in one walk depth first: an element is walked once, and a symbol reserved
+// when all it shows are, but those that show it in turn (cut where the reading meets them).
+void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
+  if (marks[symbol.index()] & kWalked) return;
+  marks[symbol.index()] |= kWalked;
+  // What an element shows: the element a <use> shows, else its children but the <symbol> elements,
+  // drawn only where a <use> shows them.
+  const auto drawn = [](Node node) {
+    while (node && same(node.name(), "symbol")) node = node.nextSibling();
+    return node;
+  };
+  const auto first = [&](Node node) { return same(node.name(), "use") ? useTarget(node) : drawn(node.firstChild()); };
+  struct Step {
+    Node node, next;  // an element being walked, and the next one it shows
+  };
+  std::vector<Step> walk{{symbol, first(symbol)}};
+  while (!walk.empty()) {
+    Step& step = walk.back();
+    const Node next = step.next;
+    if (!next) {
+      if (same(step.node.name(), "symbol")) {
+        const std::string name(step.node.attribute("id").value());
+        reserved_.emplace(step.node.key(), Reserved{document_->newSymbol(name), reserved_.size()});
+        // One within a <symbol>: read as the file's are where no <use> reads it.
+        if (!(marks[step.node.index()] & kListed)) symbolNodes_.push_back(step.node);
+      }
+      walk.pop_back();
+      continue;
     }
+    step.next = same(step.node.name(), "use") ? Node() : drawn(next.nextSibling());
+    if (marks[next.index()] & kWalked) continue;
+    marks[next.index()] |= kWalked;
+    walk.push_back({next, first(next)});
   }
-  reserved_.emplace(symbol.key(),
-                    Reserved{document_->newSymbol(std::string(symbol.attribute("id").value())), reserved_.size()});
 }
 
 // What a <use> refers to: its href, else its XLink href.
