@@ -1738,11 +1738,11 @@ TEST(SvgUse, SymbolsThatShowEachOtherShowOnlySymbolsBeforeThem) {
 // Every symbol the reader makes shows only symbols before it, whatever the reading meets first:
 // a further style of a symbol, made after the symbols reserved for the file's <symbol> elements
 // and shown by one of them, is a copy there; a symbol shown through an element that the walk of
-// another symbol met first is reserved before the one that shows it; and <symbol> elements
-// within a <symbol> (in a nested <svg>, their ids repeating those of the file's symbols, which
-// then name the first) are reserved where a symbol shows them, else made as they are shown.
-// Opened again from its JSON or its SVG, the document has the same symbols in the same order,
-// and a second save gives the same bytes.
+// another symbol met first is reserved before the one that shows it, and one that only the
+// <defs> of a symbol show is not; and <symbol> elements within a <symbol> (in a nested <svg>,
+// their ids repeating those of the file's symbols, which then name the first) are reserved where
+// a symbol shows them, else made as they are shown. Opened again from its JSON or its SVG, the
+// document has the same symbols in the same order, and a second save gives the same bytes.
 TEST(SvgUse, SymbolsShowOnlySymbolsBeforeThemWhateverTheReadingMeetsFirst) {
   struct Case {
     const char* body;
@@ -1759,6 +1759,10 @@ TEST(SvgUse, SymbolsShowOnlySymbolsBeforeThemWhateverTheReadingMeetsFirst) {
 <g id="e"><g><use href="#a"/></g><use href="#b"/></g></defs>
 <use href="#a"/><use href="#b"/>)svg",
        {"a: group(path)", "b: group(group(group(group(#0))))", "c: group(group(group(#1 group(#0))))"}},
+      {R"svg(<symbol id="x"><defs><g id="q"><use href="#y"/></g></defs><rect width="1" height="1"/></symbol>
+<symbol id="y"><use href="#x"/></symbol>
+<use href="#y"/>)svg",
+       {"x: group(path)", "y: group(#0)"}},
       {R"svg(<symbol id="outer"><svg><defs><symbol id="a"><use href="#b"/></symbol>
 <symbol id="b"><rect width="1" height="1"/></symbol></defs></svg></symbol>
 <symbol id="a"><use href="#b"/></symbol>

@@ -131,15 +131,24 @@ void SvgReader::reserveSymbols() {
 void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
   if (marks[symbol.index()] & kWalked) return;
   marks[symbol.index()] |= kWalked;
-  // What an element shows: the element a <use> shows, else its children but the <symbol> elements,
-  // drawn only where a <use> shows them.
+  // What an element draws, as the reading draws it: the element a <use> shows, the child a
+  // <switch> chooses, the children of a symbol, group, link or viewport; of those, a <symbol> draws
+  // only where a <use> shows it.
   const auto drawn = [](Node node) {
     while (node && same(node.name(), "symbol")) node = node.nextSibling();
     return node;
   };
-  const auto first = [&](Node node) { return same(node.name(), "use") ? useTarget(node) : drawn(node.firstChild()); };
+  const auto single = [](Node node) { return isOneOf(node.name(), {"use", "switch"}); };
+  const auto first = [&](Node node) {
+    if (same(node.name(), "use")) return useTarget(node);
+    if (same(node.name(), "switch")) {
+      const Node chosen = chosenChild(node);
+      return chosen && !same(chosen.name(), "symbol") ? chosen : Node();
+    }
+    return isOneOf(node.name(), {"symbol", "g", "a", "svg"}) ? drawn(node.firstChild()) : Node();
+  };
   struct Step {
-    Node node, next;  // an element being walked, and the next one it shows
+    Node node, next;  // an element being walked, and the next one it draws
   };
   std::vector<Step> walk{{symbol, first(symbol)}};
   while (!walk.empty()) {
@@ -155,7 +164,7 @@ void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
       walk.pop_back();
       continue;
     }
-    step.next = same(step.node.name(), "use") ? Node() : drawn(next.nextSibling());
+    step.next = single(step.node) ? Node() : drawn(next.nextSibling());
     if (marks[next.index()] & kWalked) continue;
     marks[next.index()] |= kWalked;
     walk.push_back({next, first(next)});
