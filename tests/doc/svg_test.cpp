@@ -1741,8 +1741,9 @@ TEST(SvgUse, SymbolsThatShowEachOtherShowOnlySymbolsBeforeThem) {
 // another symbol met first is reserved before the one that shows it, and one that only the
 // <defs> of a symbol show is not; and <symbol> elements within a <symbol> (in a nested <svg>,
 // their ids repeating those of the file's symbols, which then name the first) are reserved where
-// a symbol shows them, else made as they are shown. Opened again from its JSON or its SVG, the
-// document has the same symbols in the same order, and a second save gives the same bytes.
+// a symbol shows them (and read as the file's are where no <use> draws them), else made as they
+// are shown. Opened again from its JSON or its SVG, the document has the same symbols in the same
+// order, and a second save gives the same bytes.
 TEST(SvgUse, SymbolsShowOnlySymbolsBeforeThemWhateverTheReadingMeetsFirst) {
   struct Case {
     const char* body;
@@ -1775,6 +1776,9 @@ TEST(SvgUse, SymbolsShowOnlySymbolsBeforeThemWhateverTheReadingMeetsFirst) {
 <symbol id="a"><circle r="1"/></symbol>
 <use href="#c"/><use href="#s"/>)svg",
        {"c: group(group(path))", "a: group(path #0)", "s: group(group(path #1))", "a: group(path)"}},
+      {R"svg(<symbol id="s"><use href="#n" width="0"/></symbol>
+<symbol id="t"><svg><defs><symbol id="n"><rect width="1" height="1"/></symbol></defs></svg></symbol>)svg",
+       {"n: group(path)", "s: group", "t: group(group)"}},
   };
   for (const Case& c : cases) {
     const auto d = parseSvg(svg(c.body), "t.svg");
