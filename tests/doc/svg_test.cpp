@@ -1696,6 +1696,27 @@ TEST(SvgUse, OfAnElementThatHoldsItIsLeftOutAndNamed) {
   EXPECT_EQ(leftOut, "t.svg: left out what the document cannot hold: <use> of elements that hold it (4 elements)");
 }
 
+// The document's symbols in its order, each as its name and its art depth first: "path", "group(...)",
+// an instance as "#" and the place of the symbol it shows, which must come before it.
+std::vector<std::string> symbolsOf(const doc::Document& d) {
+  const std::vector<doc::SymbolHandle> symbols = d.symbols();
+  std::vector<std::string> described;
+  for (std::size_t k = 0; k < symbols.size(); ++k) {
+    const std::function<std::string(ArtHandle)> art = [&](ArtHandle a) {
+      if (d.type(a) == ArtType::kSymbolInstance) {
+        const auto shown = std::find(symbols.begin(), symbols.end(), d.instanceSymbol(a)) - symbols.begin();
+        EXPECT_LT(shown, std::ptrdiff_t(k)) << d.symbolName(symbols[k]) << " shows a symbol not before it";
+        return "#" + std::to_string(shown);
+      }
+      std::string children;
+      for (const ArtHandle child : d.children(a)) children += (children.empty() ? "" : " ") + art(child);
+      return std::string(doc::artTypeName(d.type(a))) + (children.empty() ? "" : "(" + children + ")");
+    };
+    described.push_back(d.symbolName(symbols[k]) + ": " + art(d.symbolArt(symbols[k])));
+  }
+  return described;
+}
+
 // Symbols that show each other: the cycle is cut where the symbols' order puts the later one, as a
 // copy of its art, whatever the reading meets first, so that each symbol shows only symbols before
 // it: the document saves as JSON, and a second save of the SVG gives the same bytes.
@@ -1706,25 +1727,77 @@ TEST(SvgUse, SymbolsThatShowEachOtherShowOnlySymbolsBeforeThem) {
 <symbol id="s3"><use href="#s2"/><use href="#s2" x="2"/></symbol></defs>
 <use href="#s3"/>)svg"),
                           "t.svg", &leftOut);
-  const std::vector<doc::SymbolHandle> symbols = d->symbols();
-  ASSERT_EQ(symbols.size(), 3u);
-  for (std::size_t k = 0; k < symbols.size(); ++k) {
-    std::vector<ArtHandle> pending{d->symbolArt(symbols[k])};
-    while (!pending.empty()) {
-      const ArtHandle art = pending.back();
-      pending.pop_back();
-      if (d->type(art) == ArtType::kSymbolInstance) {
-        const auto shown = std::find(symbols.begin(), symbols.end(), d->instanceSymbol(art));
-        EXPECT_LT(shown - symbols.begin(), std::ptrdiff_t(k)) << d->symbolName(symbols[k]);
-      }
-      for (const ArtHandle child : d->children(art)) pending.push_back(child);
-    }
-  }
+  EXPECT_EQ(symbolsOf(*d).size(), 3u);
   EXPECT_NE(leftOut.find("<use> of elements that hold it"), std::string::npos) << leftOut;
   const std::string json = writeJson(*d);
   EXPECT_EQ(writeJson(*parseJson(json, "t.json")), json);
   const std::string written = writeSvg(*d);
   EXPECT_EQ(writeSvg(*parseSvg(written, "again.svg")), written);
+}
+
+// Every symbol the reader makes shows only symbols before it, whatever the reading meets first:
+// a further style of a symbol, made after the symbols reserved for the file's <symbol> elements
+// and shown by one of them, is a copy there; a symbol shown through an element that the walk of
+// another symbol met first is reserved before the one that shows it, and one that only the
+// <defs> of a symbol show is not; and <symbol> elements within a <symbol> (in a nested <svg>,
+// their ids repeating those of the file's symbols, which then name the first) are reserved where
+// a symbol shows them (and read as the file's are where no <use> draws them), else made as they
+// are shown. Opened again from its JSON or its SVG, the document has the same symbols in the same
+// order, and a second save gives the same bytes.
+TEST(SvgUse, SymbolsShowOnlySymbolsBeforeThemWhateverTheReadingMeetsFirst) {
+  struct Case {
+    const char* body;
+    std::vector<std::string> symbols;
+  };
+  const Case cases[] = {
+      {R"svg(<symbol id="a"><rect width="1" height="1"/></symbol>
+<symbol id="b"><use href="#a" fill="red"/></symbol>
+<use href="#a"/><use href="#a" fill="red"/><use href="#b"/>)svg",
+       {"a: group(path)", "b: group(group(path))", "a-2: group(path)"}},
+      {R"svg(<defs><symbol id="c"><use href="#e"/></symbol>
+<symbol id="b"><use href="#e"/></symbol>
+<symbol id="a"><rect width="1" height="1"/></symbol>
+<g id="e"><g><use href="#a"/></g><use href="#b"/></g></defs>
+<use href="#a"/><use href="#b"/>)svg",
+       {"a: group(path)", "b: group(group(group(group(#0))))", "c: group(group(group(#1 group(#0))))"}},
+      {R"svg(<symbol id="x"><defs><g id="q"><use href="#y"/></g></defs><rect width="1" height="1"/></symbol>
+<symbol id="y"><use href="#x"/></symbol>
+<use href="#y"/>)svg",
+       {"x: group(path)", "y: group(#0)"}},
+      {R"svg(<symbol id="outer"><svg><defs><symbol id="a"><use href="#b"/></symbol>
+<symbol id="b"><rect width="1" height="1"/></symbol></defs></svg></symbol>
+<symbol id="a"><use href="#b"/></symbol>
+<symbol id="b"><circle r="1"/></symbol>
+<use href="#a"/>)svg",
+       {"outer: group(group)", "b: group(path)", "a: group(#1)", "b: group(path)", "a: group(#1)"}},
+      {R"svg(<symbol id="s"><svg><defs><symbol id="a"><use href="#c"/><rect width="1" height="1"/></symbol></defs>
+<use href="#a"/></svg></symbol>
+<symbol id="c"><use href="#a" x="1"/></symbol>
+<symbol id="a"><circle r="1"/></symbol>
+<use href="#c"/><use href="#s"/>)svg",
+       {"c: group(group(path))", "a: group(path #0)", "s: group(group(path #1))", "a: group(path)"}},
+      {R"svg(<symbol id="s"><use href="#n" width="0"/></symbol>
+<symbol id="t"><svg><defs><symbol id="n"><rect width="1" height="1"/></symbol></defs></svg></symbol>)svg",
+       {"n: group(path)", "s: group", "t: group(group)"}},
+  };
+  for (const Case& c : cases) {
+    const auto d = parseSvg(svg(c.body), "t.svg");
+    const std::vector<std::string> symbols = symbolsOf(*d);
+    EXPECT_EQ(symbols, c.symbols) << c.body;
+    const std::string json = writeJson(*d);
+    const auto fromJson = parseJson(json, "t.json");
+    EXPECT_EQ(symbolsOf(*fromJson), symbols) << c.body;
+    EXPECT_EQ(writeJson(*fromJson), json) << c.body;
+    // The SVG names symbols of the same name apart.
+    const auto art = [](std::vector<std::string> described) {
+      for (std::string& symbol : described) symbol.erase(0, symbol.find(": "));
+      return described;
+    };
+    const std::string written = writeSvg(*d);
+    const auto fromSvg = parseSvg(written, "again.svg");
+    EXPECT_EQ(art(symbolsOf(*fromSvg)), art(symbols)) << c.body;
+    EXPECT_EQ(writeSvg(*fromSvg), written) << c.body;
+  }
 }
 
 // paint-order with the stroke below the fill: a group of the stroke alone under the fill alone.

@@ -393,6 +393,7 @@ struct SymbolVariant {
   Inherited style;
   bool fontSized = false;  // whether the art read lengths in em or ex, which the font size changes
   sdk::SymbolHandle symbol = nullptr;
+  std::optional<std::size_t> place;  // among the reserved symbols; none for one made after them
   uint64_t anchors = 0;                 // the anchor points an instance draws
 };
 
@@ -517,7 +518,10 @@ class SvgReader {
   std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) const;
   void collectSymbols(Node root);
   void reserveSymbols();
-  void reserve(Node symbol, std::vector<bool>& walked, int depth);
+  // An element's marks while symbols are reserved.
+  static constexpr uint8_t kListed = 1;  // one of the file's <symbol> elements
+  static constexpr uint8_t kWalked = 2;
+  void reserve(Node symbol, std::vector<uint8_t>& marks);
   static std::string_view hrefOf(Node use);
   Node useTarget(Node use) const;
   Node usedElement(Node use, std::string_view what) const;
@@ -575,6 +579,8 @@ class SvgReader {
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
+  // The file's <symbol> elements in its order (those within a <symbol> are not among them), then
+  // those within them that the reservations reached.
   std::vector<Node> symbolNodes_;
   std::unordered_map<uintptr_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element's key
   struct Reserved {

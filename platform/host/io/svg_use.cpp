@@ -119,30 +119,56 @@ void SvgReader::collectSymbols(Node root) {
 // empty, before any art is read, after those its content shows (a symbol shows only symbols
 // before it); the art comes with its first use. Further symbols for other styles come as needed.
 void SvgReader::reserveSymbols() {
-  std::vector<bool> walked(xml_.elements.size());
-  for (Node node : symbolNodes_) reserve(node, walked, 0);
+  std::vector<uint8_t> marks(xml_.elements.size());
+  for (Node node : symbolNodes_) marks[node.index()] = kListed;
+  const std::size_t listed = symbolNodes_.size();
+  for (std::size_t i = 0; i < listed; ++i) reserve(symbolNodes_[i], marks);
 }
 
-void SvgReader::reserve(Node symbol, std::vector<bool>& walked, int depth) {
-  if (walked[symbol.index()] || depth > kMaxNestingDepth) return;
-  walked[symbol.index()] = true;
-  // The symbols the content shows, through <use> elements of any depth and the elements they show.
-  std::vector<Node> pending(1, symbol);
-  while (!pending.empty()) {
-    const Node node = pending.back();
-    pending.pop_back();
-    for (Node child : node.children()) {
-      if (walked[child.index()]) continue;
-      walked[child.index()] = true;
-      pending.push_back(child);
-      if (!same(child.name(), "use")) continue;
-      const Node shown = useTarget(child);
-      if (shown && same(shown.name(), "symbol")) reserve(shown, walked, depth + 1);
-      else if (shown && !walked[shown.index()]) pending.push_back(shown);
+// Reserves the symbol after the symbols it shows, through <use> elements of any depth and the
+// elements they show, in one walk depth first: an element is walked once, and a symbol reserved
+// when all it shows are, but those that show it in turn (cut where the reading meets them).
+void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
+  if (marks[symbol.index()] & kWalked) return;
+  marks[symbol.index()] |= kWalked;
+  // What an element draws, as the reading draws it: the element a <use> shows, the child a
+  // <switch> chooses, the children of a symbol, group, link or viewport; of those, a <symbol> draws
+  // only where a <use> shows it.
+  const auto drawn = [](Node node) {
+    while (node && same(node.name(), "symbol")) node = node.nextSibling();
+    return node;
+  };
+  const auto single = [](Node node) { return isOneOf(node.name(), {"use", "switch"}); };
+  const auto first = [&](Node node) {
+    if (same(node.name(), "use")) return useTarget(node);
+    if (same(node.name(), "switch")) {
+      const Node chosen = chosenChild(node);
+      return chosen && !same(chosen.name(), "symbol") ? chosen : Node();
     }
+    return isOneOf(node.name(), {"symbol", "g", "a", "svg"}) ? drawn(node.firstChild()) : Node();
+  };
+  struct Step {
+    Node node, next;  // an element being walked, and the next one it draws
+  };
+  std::vector<Step> walk{{symbol, first(symbol)}};
+  while (!walk.empty()) {
+    Step& step = walk.back();
+    const Node next = step.next;
+    if (!next) {
+      if (same(step.node.name(), "symbol")) {
+        const std::string name(step.node.attribute("id").value());
+        reserved_.emplace(step.node.key(), Reserved{document_->newSymbol(name), reserved_.size()});
+        // One within a <symbol>: read as the file's are where no <use> reads it.
+        if (!(marks[step.node.index()] & kListed)) symbolNodes_.push_back(step.node);
+      }
+      walk.pop_back();
+      continue;
+    }
+    step.next = single(step.node) ? Node() : drawn(next.nextSibling());
+    if (marks[next.index()] & kWalked) continue;
+    marks[next.index()] |= kWalked;
+    walk.push_back({next, first(next)});
   }
-  reserved_.emplace(symbol.key(),
-                    Reserved{document_->newSymbol(std::string(symbol.attribute("id").value())), reserved_.size()});
 }
 
 // What a <use> refers to: its href, else its XLink href.
@@ -180,21 +206,24 @@ void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
 
 // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
 // for each style the file shows the element with, named by its id (with a number after the first).
-// None where the symbol would follow the reserved one being read, which could not show it: a new
-// symbol, or a reserved one after it (symbols that show each other are cut where the reservations
-// put the later one, whatever the reading meets first).
+// None where the symbol would not come before the reserved one being read, which could not show
+// it: one made after the reserved ones (for a further style, or for a <symbol> no reservation
+// reached), made already or not, or a reserved one after it (symbols that show each other are cut
+// where the reservations put the later one, whatever the reading meets first).
 const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style) {
+  const auto before = [&](std::optional<std::size_t> place) { return !filling_ || (place && *place < *filling_); };
   const std::vector<SymbolVariant>& known = variants_[node.key()];
   for (const SymbolVariant& variant : known) {
     Inherited same = style;
     if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
     if (variant.style != same) continue;
+    if (!before(variant.place)) return nullptr;
     fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
     return &variant;
   }
   if (filling_) {
     const auto slot = reserved_.find(node.key());
-    if (!known.empty() || slot == reserved_.end() || slot->second.place > *filling_) return nullptr;
+    if (!known.empty() || slot == reserved_.end() || !before(slot->second.place)) return nullptr;
   }
   return &readSymbol(node, style, use);
 }
@@ -229,6 +258,7 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   SymbolVariant& variant = known.emplace_back();
   variant.style = style;
   variant.symbol = symbol;
+  if (filling) variant.place = slot->second.place;
   variant.anchors = drawn_ - drawnBefore;
   variant.fontSized = fontSizedLengths_ != fontSizedBefore;
   // The art is drawn by the instances.
