@@ -1470,6 +1470,49 @@ TEST(SvgReader, DeepNestingIsRefusedWhereTheLimitIsPassed) {
   }
 }
 
+// A symbol's art is read below the <use> that shows it first, within the symbols being read: a
+// chain of symbols each showing the next, written last first (read all at once, one within
+// another), is refused past kMaxSymbolNesting symbols where it overflowed the stack at a few
+// thousand, and a symbol's deep art shown deep is refused where the two depths add past the limit.
+TEST(SvgReader, SymbolsReadWithinSymbolsAreBoundedAsArtIs) {
+  const auto chain = [](int symbols) {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    for (int k = symbols - 1; k >= 0; --k)
+      text += "<symbol id=\"s" + std::to_string(k) + "\">" +
+              (k == 0 ? std::string("<path d=\"M0 0h1v1z\"/>") : "<use href=\"#s" + std::to_string(k - 1) + "\"/>") +
+              "</symbol>\n";
+    return text + "<use href=\"#s" + std::to_string(symbols - 1) + "\"/></svg>\n";
+  };
+  EXPECT_EQ(parseSvg(chain(kMaxSymbolNesting), "chain.svg")->symbols().size(), std::size_t(kMaxSymbolNesting));
+  for (const int symbols : {kMaxSymbolNesting + 1, 5000}) {
+    try {
+      parseSvg(chain(symbols), "chain.svg");
+      ADD_FAILURE() << symbols;
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find("symbols shown within symbols more than 100 deep"), std::string::npos) << e.what();
+    }
+  }
+  // A symbol's art 600 groups deep, shown by a <use> at level 1 and, in another file, 600 deep.
+  const auto deep = [](int levels) {
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\">\n<symbol id=\"deep\">";
+    for (int i = 0; i < 600; ++i) text += "<g>";
+    text += "<path d=\"M0 0h1v1z\"/>";
+    for (int i = 0; i < 600; ++i) text += "</g>";
+    text += "</symbol>\n";
+    for (int i = 1; i < levels; ++i) text += "<g>";
+    text += "<use href=\"#deep\"/>";
+    for (int i = 1; i < levels; ++i) text += "</g>";
+    return text + "</svg>\n";
+  };
+  EXPECT_EQ(parseSvg(deep(1), "deep.svg")->symbols().size(), 1u);
+  try {
+    parseSvg(deep(600), "deep.svg");
+    ADD_FAILURE();
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("art nested deeper than 1000 levels"), std::string::npos) << e.what();
+  }
+}
+
 // The XML forms of real files (tests/doc/fixtures/xml-*.svg): entities of the internal subset,
 // prefixes, and what goes around the elements; each saves as SVG to a file that opens to the same
 // document and saves to the same bytes.

@@ -36,6 +36,10 @@ class FileError : public std::runtime_error {
 // level 2. The readers refuse deeper files and the writers refuse to write them, because the host's
 // tree walks and every edit's notification cost grow with the depth.
 inline constexpr int kMaxNestingDepth = 1000;
+// Symbols the SVG reader reads one within another at most (a symbol is read where a <use> first
+// shows it): reading one costs the stack far more than a level of art does, and a file of a few
+// thousand symbols each showing the next overflowed it.
+inline constexpr int kMaxSymbolNesting = 100;
 
 // Text written in large blocks, each handed to `drain` when the buffer fills and at finish():
 // the writers format numbers and copy text into it in place, with no string per piece.

@@ -3,10 +3,10 @@
 
 namespace host::io::svgreader {
 
-// Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1), which also bounds
-// the recursion of the reading.
+// Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1, a symbol's art below
+// the <use> that shows it, as it is drawn), which also bounds the recursion of the reading.
 void SvgReader::checkLevel(Node node, int level) const {
-  if (level > kMaxNestingDepth)
+  if (levelsAbove_ + level > kMaxNestingDepth)
     error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
 }
 

@@ -527,8 +527,8 @@ class SvgReader {
   Node usedElement(Node use, std::string_view what) const;
   Node byId(Node from, std::string_view id) const;
   void readUnusedSymbols(const Inherited& rootStyle);
-  const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style);
-  const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from);
+  const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style, int level);
+  const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from, int level);
 
   // While an element is read again through a <use> (a copy, or a symbol's art in a further style):
   // what it draws counts against the expansion allowed, and a <use> of an element being read so
@@ -590,6 +590,8 @@ class SvgReader {
   std::unordered_map<uintptr_t, Reserved> reserved_;  // each <symbol>'s first symbol, by key
   std::optional<std::size_t> filling_;  // the place of the innermost reserved symbol being read
   std::vector<Node> showing_;  // the elements being read through a <use>, outermost first
+  int levelsAbove_ = 0;     // the levels the symbols being read lie below, in all
+  int symbolsReading_ = 0;  // the symbols being read, one within another
   int repeating_ = 0;                    // how many of them repeat art
   Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>

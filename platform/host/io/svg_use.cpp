@@ -201,7 +201,7 @@ Node SvgReader::byId(Node from, std::string_view id) const {
 // The symbols no <use> showed are kept too, with the style the file gives them.
 void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
   for (Node node : symbolNodes_)
-    if (variants_[node.key()].empty()) readSymbol(node, rootStyle, node);
+    if (variants_[node.key()].empty()) readSymbol(node, rootStyle, node, 0);
 }
 
 // The document's symbol for a <symbol> whose content inherits `style` from its <use>: one symbol
@@ -210,7 +210,7 @@ void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
 // it: one made after the reserved ones (for a further style, or for a <symbol> no reservation
 // reached), made already or not, or a reserved one after it (symbols that show each other are cut
 // where the reservations put the later one, whatever the reading meets first).
-const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style) {
+const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style, int level) {
   const auto before = [&](std::optional<std::size_t> place) { return !filling_ || (place && *place < *filling_); };
   const std::vector<SymbolVariant>& known = variants_[node.key()];
   for (const SymbolVariant& variant : known) {
@@ -225,10 +225,19 @@ const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherit
     const auto slot = reserved_.find(node.key());
     if (!known.empty() || slot == reserved_.end() || !before(slot->second.place)) return nullptr;
   }
-  return &readSymbol(node, style, use);
+  return &readSymbol(node, style, use, level);
 }
 
-const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, Node from) {
+// A symbol's art is its own, from level 1, but is read below the <use> at `level` that shows it
+// first, within the symbols being read: the reading's depth counts the levels above it, and at most
+// kMaxSymbolNesting symbols are read one within another, each of which costs the reading more than
+// a level does (a chain of symbols each showing the next, written last first, is read at once).
+const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, Node from, int level) {
+  if (symbolsReading_ >= kMaxSymbolNesting)
+    error(node, "symbols shown within symbols more than " + std::to_string(kMaxSymbolNesting) + " deep");
+  const int outerLevels = levelsAbove_;
+  levelsAbove_ += level;
+  ++symbolsReading_;
   std::vector<SymbolVariant>& known = variants_[node.key()];
   const bool repeat = !known.empty();  // a further variant repeats the symbol's art
   Showing showing(*this, from, node, repeat);
@@ -249,6 +258,8 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
   viewport_ = outer;
   filling_ = outerFilling;
+  levelsAbove_ = outerLevels;
+  --symbolsReading_;
   std::string name(node.attribute("id").value());
   if (repeat) name += "-" + std::to_string(known.size() + 1);
   const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document_->newSymbol(std::move(name));
@@ -354,7 +365,7 @@ ArtHandle SvgReader::placeSymbol(Node use, Node symbol, const Context& context, 
     if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
     view = fitted(symbol, *box, width, height);
   }
-  const SymbolVariant* variant = symbolVariant(use, symbol, context.style);
+  const SymbolVariant* variant = symbolVariant(use, symbol, context.style, level);
   if (!variant) {
     // A copy of the art in a group, as for a <use> of another element.
     const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
