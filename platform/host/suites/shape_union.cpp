@@ -371,20 +371,20 @@ class Stitcher {
 // The union of the shapes' polygons. Clipper's sweep over a crowd of shapes takes time growing
 // faster than its points, and so does its making of one polygon of many, so a large crowd is
 // united tile by tile, each tile's union cut to the tile, and the tiles stitched along their lines.
-Polygons uniteAll(std::vector<ShapePolygons>& pieces) {
-  if (pieces.size() == 1) {
-    if (pieces[0].outline != nullptr) pieces[0].polygons.push_back({*pieces[0].outline, pieces[0].box});
-    return std::move(pieces[0].polygons);
+Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
+  if (shapes.size() == 1) {
+    if (shapes[0].outline != nullptr) shapes[0].polygons.push_back({*shapes[0].outline, shapes[0].box});
+    return std::move(shapes[0].polygons);
   }
   std::size_t points = 0;
-  GridBox extent = pieces[0].box;
-  for (const ShapePolygons& piece : pieces) {
-    points += piece.points;
-    extent = joined(extent, piece.box);
+  GridBox extent = shapes[0].box;
+  for (const ShapePolygons& shape : shapes) {
+    points += shape.points;
+    extent = joined(extent, shape.box);
   }
   if (points <= kPartPoints) {
     std::vector<const cl::Path*> all;
-    for (const ShapePolygons& piece : pieces) piece.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
+    for (const ShapePolygons& shape : shapes) shape.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
     return unitedOf(all, cl::pftNonZero);
   }
   const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
@@ -395,9 +395,9 @@ Polygons uniteAll(std::vector<ShapePolygons>& pieces) {
   const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
     return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
   };
-  for (std::size_t p = 0; p < pieces.size(); ++p)
-    for (std::size_t j = tileOf(pieces[p].box.top, extent.top, down); j <= tileOf(pieces[p].box.bottom, extent.top, down); ++j)
-      for (std::size_t i = tileOf(pieces[p].box.left, extent.left, across); i <= tileOf(pieces[p].box.right, extent.left, across); ++i)
+  for (std::size_t p = 0; p < shapes.size(); ++p)
+    for (std::size_t j = tileOf(shapes[p].box.top, extent.top, down); j <= tileOf(shapes[p].box.bottom, extent.top, down); ++j)
+      for (std::size_t i = tileOf(shapes[p].box.left, extent.left, across); i <= tileOf(shapes[p].box.right, extent.left, across); ++i)
         tiles[j * across + i].push_back(p);
   Stitcher stitcher(extent.left, extent.top, side);
   Polygons out;
@@ -407,7 +407,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& pieces) {
     cl::Clipper clipper;
     clipper.PreserveCollinear(true);
     for (const std::size_t p : tiles[t])
-      pieces[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
+      shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
     clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
@@ -431,15 +431,17 @@ bool coversArea(const FilledShape& shape) {
 
 // Twice the signed area of the outline's curves (lines and cubics), as Clipper signs a polygon's:
 // about its first point, so that a small outline far from the origin keeps its digits.
-double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
+template <class Curves, class Get>
+double signedArea(const Curves& curves, Get get) {
   if (curves.empty()) return 0;
-  const Geom::Point origin = curves.front()->initialPoint();
+  const Geom::Point origin = get(*curves.begin()).initialPoint();
   const auto x = [&](Geom::Point a, Geom::Point b) { return Geom::cross(a - origin, b - origin); };
   double area = 0;
-  for (const auto& c : curves) {
-    const auto* bezier = dynamic_cast<const Geom::BezierCurve*>(c.get());
+  for (const auto& each : curves) {
+    const Geom::Curve& c = get(each);
+    const auto* bezier = dynamic_cast<const Geom::BezierCurve*>(&c);
     if (bezier == nullptr || bezier->order() != 3) {
-      area += x(c->initialPoint(), c->finalPoint());
+      area += x(c.initialPoint(), c.finalPoint());
       continue;
     }
     const Geom::Point p0 = bezier->controlPoint(0), p1 = bezier->controlPoint(1), p2 = bezier->controlPoint(2),
@@ -447,6 +449,12 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
     area += (6 * x(p0, p1) + 3 * x(p0, p2) + x(p0, p3) + 3 * x(p1, p2) + 3 * x(p1, p3) + 6 * x(p2, p3)) / 10;
   }
   return area;
+}
+double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
+  return signedArea(curves, [](const std::unique_ptr<Geom::Curve>& c) -> const Geom::Curve& { return *c; });
+}
+double signedArea(const Geom::Path& path) {
+  return signedArea(path, [](const Geom::Curve& c) -> const Geom::Curve& { return c; });
 }
 
 // A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
@@ -484,7 +492,7 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
 }
 
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
-// than the flattening, their chords may piece where the curves still cross (two holes across a
+// than the flattening, their chords may part where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
 // turns against the outline, no wider than the flattening; it is left out, and each side is an
 // outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
@@ -633,17 +641,12 @@ void joinCrossing(Geom::PathVector& outlines) {
   if (!any) return;
   std::map<std::size_t, std::vector<std::size_t>> sets;
   for (std::size_t k = 0; k < outlines.size(); ++k) sets[find(k)].push_back(k);
-  const auto area = [](const Geom::Path& path) {
-    std::vector<std::unique_ptr<Geom::Curve>> copy;
-    for (const Geom::Curve& c : path) copy.emplace_back(c.duplicate());
-    return signedArea(copy);
-  };
   const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
     return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
   };
   const auto covered = [&](const Geom::PathVector& paths) {
     double sum = 0;
-    for (const Geom::Path& path : paths) sum += area(path);
+    for (const Geom::Path& path : paths) sum += signedArea(path);
     return sum;
   };
   const auto length = [](const Geom::Path& path) {
@@ -662,24 +665,28 @@ void joinCrossing(Geom::PathVector& outlines) {
     // Twice the areas, as signedArea gives them, of the outer outlines, the islands and the holes,
     // and the outlines' lengths.
     double outerArea = 0, islandArea = 0, holeArea = 0, lengths = 0;
+    std::vector<double> sizes;  // of each member
     bool joined = true;
     try {
       for (const std::size_t k : members) {
         lengths += length(outlines[k]);
-        if (const double size = area(outlines[k]); size < 0) {
+        if (const double size = sizes.emplace_back(signedArea(outlines[k])); size < 0) {
           holeArea -= size;
           holes = united(holes, Geom::PathVector(outlines[k].reversed()));
         }
       }
-      for (const std::size_t k : members) {
-        const double size = area(outlines[k]);
+      std::vector<double> holeSizes;
+      for (const Geom::Path& hole : holes) holeSizes.push_back(std::fabs(signedArea(hole)));
+      for (std::size_t m = 0; m < members.size(); ++m) {
+        const std::size_t k = members[m];
+        const double size = sizes[m];
         if (size < 0) continue;
         // An island lies in a hole larger than itself: an outline a hole pokes out of by less than
         // the flattening may start where they cross.
-        const bool island = std::any_of(holes.begin(), holes.end(), [&](const Geom::Path& hole) {
-          return std::fabs(area(hole)) > size &&
-                 (hole.winding(outlines[k].initialPoint()) != 0 || hole.winding(outlines[k].pointAt(0.5)) != 0);
-        });
+        bool island = false;
+        for (std::size_t h = 0; h < holes.size() && !island; ++h)
+          island = holeSizes[h] > size &&
+                   (holes[h].winding(outlines[k].initialPoint()) != 0 || holes[h].winding(outlines[k].pointAt(0.5)) != 0);
         (island ? islandArea : outerArea) += size;
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
@@ -698,7 +705,7 @@ void joinCrossing(Geom::PathVector& outlines) {
     }
     // lib2geom's union may turn the other way (its holes against it still).
     for (const Geom::Path& path : outer) kept.push_back(outerCovered < 0 ? path.reversed() : path);
-    for (const Geom::Path& path : holes) kept.push_back(area(path) > 0 ? path.reversed() : path);
+    for (const Geom::Path& path : holes) kept.push_back(signedArea(path) > 0 ? path.reversed() : path);
   }
   outlines = std::move(kept);
 }
@@ -709,12 +716,12 @@ class ClusterUniter {
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
-    // Made at its size, so that a piece may point at the flattening it keeps.
+    // Made at its size, so that a shape's polygons may point at the flattening they keep.
     std::size_t count = 0;
     for (const std::size_t s : members) count += shapes_[s].outlines.size();
     flats_.reserve(count);
-    std::vector<ShapePolygons> pieces;
-    pieces.reserve(members.size());
+    std::vector<ShapePolygons> shapes;
+    shapes.reserve(members.size());
     std::vector<const cl::Path*> paths;
     for (const std::size_t s : members) {
       const FilledShape& shape = shapes_[s];
@@ -725,29 +732,29 @@ class ClusterUniter {
         flats_.push_back(std::move(flat));
         paths.push_back(&flats_.back().points);
       }
-      ShapePolygons piece;
+      ShapePolygons made;
       // Most shapes are one convex outline, which Clipper would only give back.
       if (const int turn = paths.size() == 1 ? convexTurn(*paths[0]) : 0; turn > 0) {
-        piece.outline = paths[0];
+        made.outline = paths[0];
       } else if (turn < 0) {
-        piece.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
+        made.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
       } else {
-        piece.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
+        made.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
       }
-      if (piece.outline == nullptr && piece.polygons.empty()) {
+      if (made.outline == nullptr && made.polygons.empty()) {
         if (coversArea(shape)) result.unheld.push_back(s);
         continue;
       }
-      piece.box = boxOf(piece.outline != nullptr ? *piece.outline : piece.polygons[0].points);
-      piece.each([&](const cl::Path& polygon) {
-        piece.box = joined(piece.box, boxOf(polygon));
-        piece.points += polygon.size();
+      made.box = boxOf(made.outline != nullptr ? *made.outline : made.polygons[0].points);
+      made.each([&](const cl::Path& polygon) {
+        made.box = joined(made.box, boxOf(polygon));
+        made.points += polygon.size();
       });
-      pieces.push_back(std::move(piece));
+      shapes.push_back(std::move(made));
     }
-    if (pieces.empty()) return;
-    Polygons united = uniteAll(pieces);
-    pieces = {};
+    if (shapes.empty()) return;
+    Polygons united = uniteAll(shapes);
+    shapes = {};
     indexChords();
     Geom::PathVector outlines;
     for (Polygon& polygon : united)
