@@ -203,6 +203,7 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
 
 sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
   const AppContext context;
+  const bool edited = MakesEditedResult(message.instanceArt);
   if (!HoldsFractalizeParams(message.parameters)) return sdk::kNoError;
   FractalizeParams local{};
   FractalizeReadDictionary(message.parameters, local);
@@ -218,7 +219,7 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) 
   std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
   ParseGeneratorShape(local, generator.data(), pieces);
   const sdk::ErrorCode result = FractalizeArtTree(local, generator.data(), pieces, message.art);
-  lastLiveResult = result;
+  if (edited) lastLiveResult = result;
   if (result == kTooManyAnchors) {
     const HostString warning(kTooManyAnchorsWarning);
     sUser->warningAlert(warning.handle());
