@@ -282,7 +282,7 @@ void HoldStoredValues(ParamsHeader& record, std::span<const RecordKey> rows) {
     if (row.type == RecordBool) {
       StoreField(record, row, value != 0 ? 1 : 0);
     } else if (row.choice) {
-      if (!InList(row, value) && row.otherReadsAs) StoreField(record, row, *row.otherReadsAs);
+      StoreField(record, row, HeldChoice(row, value));
     } else if (row.ranged) {
       StoreField(record, row, std::clamp(value, row.low, row.high));
     }

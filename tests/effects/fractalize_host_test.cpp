@@ -149,6 +149,8 @@ TEST_F(FractalizeInHost, HostileRecordedValuesAreHeldAsTheDialogHoldsThem) {
       {{{"genH", "-1e308#Prc"}, {"levl", "2"}}, 25},
       {{{"skSz", "1e9#Prc"}, {"shPs", "-4#Prc"}}, 19},  // skips of 100 %: 6 solids, 6 skips
       {{{"unvF", "1"}, {"unev", "1e12#Prc"}}, 13},
+      {{{"uneU", "5"}}, 13},                      // points, which the geometry does not use
+      {{{"uneU", "-1"}}, 13},
   };
   // One process, each case on the document opened afresh.
   std::string script;
@@ -190,7 +192,6 @@ TEST_F(FractalizeInHost, FailedReplaysSayWhy) {
       {"too many pieces", "long.svg", "long", Replay({{"dens", "144"}}), "'SEGM'"},
       {"a required key missing", "source.svg", "line", Replay({{"levl", ""}}), "the plug-in answered"},
       {"a height that is no number", "source.svg", "line", Replay({{"genH", "nan#Prc"}}), "'PARM'"},
-      {"a unit past the two", "source.svg", "line", Replay({{"uneU", "5"}}), "'PARM'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
