@@ -128,7 +128,10 @@ void EffectCtrlr::UpdatePreview(bool) {
       WriteDictionary(message.parameters, *workingRecord);
       // A preview the host cannot make is left out; the live result's own errors are shown as
       // the host makes it, and OK hands the parameters over once more.
+      editedArts_.clear();
+      previewing_ = true;
       sLiveEffect->updateParameters(message.context);
+      previewing_ = false;
     }
     sDocumentView->redrawDocument();
   } catch (const sdk::HostError&) {
@@ -162,6 +165,21 @@ sdk::ErrorCode EffectCtrlr::EditParameters(sdk::LiveEffectEditMessage& message) 
   // made again after its own, each labelling the step with its effect.
   SetUndoText(row().effectTitle, true);
   return sdk::kNoError;
+}
+
+bool EffectCtrlr::MakesEditedResult(sdk::ArtHandle instanceArt) {
+  if (!previewing_ || instanceArt == nullptr) return true;
+  if (std::ranges::find(editedArts_, instanceArt) != editedArts_.end()) return true;
+  // The edited art's results come first; an art that holds one of them shows it.
+  const auto holds = [instanceArt](sdk::ArtHandle art) {
+    for (sdk::ArtHandle parent = nullptr; sArt->getArtParent(art, &parent) == sdk::kNoError && parent != nullptr;
+         art = parent)
+      if (parent == instanceArt) return true;
+    return false;
+  };
+  if (std::ranges::any_of(editedArts_, holds)) return false;
+  editedArts_.push_back(instanceArt);
+  return true;
 }
 
 bool ConfirmSelectionGrouping() {
@@ -264,7 +282,7 @@ void HoldStoredValues(ParamsHeader& record, std::span<const RecordKey> rows) {
     if (row.type == RecordBool) {
       StoreField(record, row, value != 0 ? 1 : 0);
     } else if (row.choice) {
-      if (!InList(row, value) && row.otherReadsAs) StoreField(record, row, *row.otherReadsAs);
+      StoreField(record, row, HeldChoice(row, value));
     } else if (row.ranged) {
       StoreField(record, row, std::clamp(value, row.low, row.high));
     }

@@ -82,6 +82,7 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   int32_t dialogLeft = -1000;           // the dialog's screen position; -1000 when never stored
   int32_t dialogTop = -1000;
   int32_t previewOn = 0;
+  // The live result the last preview made of the edited instance; OK ends as Cancel when it failed.
   sdk::ErrorCode lastLiveResult = 0;
 
  protected:
@@ -102,12 +103,19 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   bool HasParameters(sdk::DictionaryHandle dictionary) const;
   // Called when an edit starts, after the dictionary was read (fractalize draws a new seed).
   virtual void BeginEdit(sdk::LiveEffectEditMessage& message) {}
+  // Whether the live result being made, of an instance on `instanceArt`, is the edited instance's:
+  // not when a preview has the host make, after the edited art's results, those of the art with
+  // effects that holds it (with this effect too when it has it); any other result is. Only those
+  // decide OK and place the lens area. Asked once by every live result.
+  bool MakesEditedResult(sdk::ArtHandle instanceArt);
 
  private:
   EffectIndex index_;
   std::span<const RecordKey> rows_;
   bool asksGrouping_;
   std::vector<std::byte> backup_;
+  bool previewing_ = false;                 // while a preview has the host make the results
+  std::vector<sdk::ArtHandle> editedArts_;  // the art whose results that preview made
 };
 
 // The yes/no question asked before an effect is applied to a selection that is not one group or

@@ -105,9 +105,9 @@ bool HasSelectedPath() {
 }
 
 // Reads the recorded keys, in the action's order, each through its row's gate: held to the
-// dialog's range, or refused (not finite) with sdk::kBadParameter. A key a record text may lack (its
-// row has a value for a missing key) may be missing here too and takes its default. Throws
-// sdk::HostError for another key that cannot be read.
+// dialog's range (a unit other than 0 is 1), or refused (not finite) with sdk::kBadParameter. A
+// key a record text may lack (its row has a value for a missing key) may be missing here too and
+// takes its default. Throws sdk::HostError for another key that cannot be read.
 void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
   const PlayedAction played(value);
   ForEachActionRow(Described(), FractalizeParamKeys(), params.header, [&](const RecordKey& row) {
@@ -116,7 +116,7 @@ void ReadRecordedKeys(sdk::ActionParamsHandle value, FractalizeParams& params) {
       if (!row.whenMissing) throw sdk::HostError(error);
       number = *row.byDefault;
     }
-    StoreField(params.header, row, AdmittedOrRefused(row, number));
+    StoreField(params.header, row, HeldChoice(row, AdmittedOrRefused(row, number)));
   });
 }
 
@@ -203,6 +203,7 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoFilter(sdk::FilterMessage& message) {
 
 sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
   const AppContext context;
+  const bool edited = MakesEditedResult(message.instanceArt);
   if (!HoldsFractalizeParams(message.parameters)) return sdk::kNoError;
   FractalizeParams local{};
   FractalizeReadDictionary(message.parameters, local);
@@ -218,7 +219,7 @@ sdk::ErrorCode FractalizeEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) 
   std::vector<sdk::PathSegment> generator(static_cast<std::size_t>(pieces));
   ParseGeneratorShape(local, generator.data(), pieces);
   const sdk::ErrorCode result = FractalizeArtTree(local, generator.data(), pieces, message.art);
-  lastLiveResult = result;
+  if (edited) lastLiveResult = result;
   if (result == kTooManyAnchors) {
     const HostString warning(kTooManyAnchorsWarning);
     sUser->warningAlert(warning.handle());

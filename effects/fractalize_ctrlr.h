@@ -63,12 +63,12 @@ sdk::ErrorCode FractalizeRegisterAction(FractalizeEffectCtrlr& controller, sdk::
 sdk::ErrorCode FractalizeRecordAction(const FractalizeParams& params);
 
 // Replays the action: the recorded keys are read into a copy of the effect's record through their
-// rows' gate, held to the dialog's ranges (a missing generator, level, density, height, distortion
-// or unit ends the replay with the reader's error, a number that is none or a unit past 0 and 1
-// with sdk::kBadParameter); with the dialog asked for, the copy becomes the effect's record and the
-// filter's dialog runs first (a cancelled dialog ends the replay with 0 and gives the record back
-// as it was); then the filter runs on the selected paths, and fails as the filter does when it
-// draws on none of them. Without the dialog the effect's record is not changed.
+// rows' gate, held to the dialog's ranges, a unit other than 0 as 1 (a missing generator, level,
+// density, height, distortion or unit ends the replay with the reader's error, a number that is
+// none with sdk::kBadParameter); with the dialog asked for, the copy becomes the effect's record
+// and the filter's dialog runs first (a cancelled dialog ends the replay with 0 and gives the
+// record back as it was); then the filter runs on the selected paths, and fails as the filter
+// does when it draws on none of them. Without the dialog the effect's record is not changed.
 sdk::ErrorCode FractalizePlayAction(const sdk::DoActionMessage& message, FractalizeEffectCtrlr& controller);
 
 // A seed for a new random sequence: the masked tick count, drawn again while it is `current`.

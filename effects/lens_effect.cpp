@@ -148,6 +148,7 @@ void LensEffectCtrlr::CreateLensAreaPath() {
 sdk::ErrorCode LensEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
   try {
     const AppContext context;
+    const bool edited = MakesEditedResult(message.instanceArt);
     if (!HasParameters(message.parameters)) return sdk::kNoError;
     const LensEffectParams record = ReadInstance(message.parameters);
     if (!TypeInRange(record.transform)) return sdk::kNoError;
@@ -155,11 +156,12 @@ sdk::ErrorCode LensEffectCtrlr::GoLive(sdk::LiveEffectGoMessage& message) {
     if (const sdk::ErrorCode error = sArt->getArtTransformBounds(message.art, nullptr, sdk::kBoundsWithoutStroke, &bounds))
       return error;
     const EffectLens lens = LensOverBounds(record, bounds);
-    lensCentre_ = lens.centre;
-    lensSize_ = lens.size;
-    sdk::ArtHandle layer = nullptr;
-    if (message.instanceArt != nullptr && sArt->getArtLayerGroup(message.instanceArt, &layer) == sdk::kNoError)
-      lensLayer_ = layer;
+    if (edited) {
+      lensCentre_ = lens.centre;
+      lensSize_ = lens.size;
+      sdk::ArtHandle layer = nullptr;
+      if (sArt->getArtLayerGroup(message.instanceArt, &layer) == sdk::kNoError) lensLayer_ = layer;
+    }
     const EffectDragState own;
     ToolDragState& drag = gGlobals->dragState;
     drag.toolCentre = lens.centre;

@@ -27,8 +27,8 @@ class LensEffectCtrlr : public DeformEffectCtrlr<LensEffectParams> {
   LensEffectCtrlr(PresetManager* manager, LensEffectParams& params);
 
   int32_t ShowDialog() override;
-  // The base's preview, then the lens area of the last live result shown as a guide while
-  // "領域を表示" is ticked.
+  // The base's preview, then the lens area of the edited instance's live result (not of the art
+  // with effects that holds it) shown as a guide while "領域を表示" is ticked.
   void UpdatePreview(bool keepRandomSequence) override;
   sdk::ErrorCode GoLive(sdk::LiveEffectGoMessage& message) override;
   // "領域を表示" changed: the outline goes at once when unticked, and the preview shows it when
@@ -50,7 +50,7 @@ class LensEffectCtrlr : public DeformEffectCtrlr<LensEffectParams> {
 
   int32_t showArea_ = 0;
   sdk::ArtHandle areaOutline_ = nullptr;
-  // The lens of the last live result computed, and the layer of its object.
+  // The lens of the edited instance's last live result, and the layer of its object.
   RealPoint lensCentre_;
   RealPoint lensSize_{0, 0};
   sdk::ArtHandle lensLayer_ = nullptr;

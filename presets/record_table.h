@@ -275,6 +275,11 @@ void ReadRecordKeys(const RecordFields& text, ParamsHeader& record, std::span<co
 // action, a panel, which keeps what is typed in its range first): nothing for a number that is not
 // finite or a choice the row refuses; else the number, held within the row's guard.
 std::optional<double> AdmitValue(const RecordKey& row, double value);
+// A choice's number as its feature counts it: one outside the list is the row's `OtherReadsAs`
+// where it has one; any other number is itself.
+constexpr double HeldChoice(const RecordKey& row, double value) {
+  return row.choice && row.otherReadsAs && (value < row.low || value > row.high) ? *row.otherReadsAs : value;
+}
 
 // The row's field as a number, and a number stored into it; a number beyond what the field's type
 // holds is brought to the type's nearer limit.

@@ -29,8 +29,9 @@ constexpr RecordKey kKeys[] = {
         .Action("dens", "最大数量／インチ: ").Control(1426, 1, 3),
     KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).HeldToRange().Default(0).Dictionary("uneven")
         .Action("unev", "ひずみ: ").Control(1428, 1, 3),
-    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOf(0, 1).Default(0).Dictionary("unevenUnit")
-        .Action("uneU", "", sdk::kActionInteger),
+    // The dialog shows every unit but 0 as points, and its toggle turns that to 0.
+    KALEIDON_KEY(R, "F", RecordULong, unevenUnit).OneOfOrOther(0, 1).OtherReadsAs(1).Default(0)
+        .Dictionary("unevenUnit").Action("uneU", "", sdk::kActionInteger),
     KALEIDON_KEY(R, "G", RecordBool, reverseH).Missing(0).Default(0).Dictionary("reverseH")
         .Action("rvsH", "水平軸反転: ").DeclaredAs(sdk::kActionReal).Control(1824),
     KALEIDON_KEY(R, "H", RecordBool, reverseV).Missing(0).Default(0).Dictionary("reverseV")
@@ -88,13 +89,14 @@ void ReadFractalizeParams(std::string_view text, R& b, PresetIndex index) {
   if (!fields.Find("K")) b.seed = DefaultSeed();
   // Records from before the distortion switch: distortion is on exactly when it has an amount.
   if (!fields.Find("N")) b.uneven_f = b.uneven != 0 ? 1 : 0;
+  AdmitFractalizeParams(b);
 }
 
 void AdmitFractalizeParams(R& b) {
   for (const RecordKey& row : kKeys) {
     if (!row.ranged) continue;
     if (const std::optional<double> admitted = AdmitValue(row, LoadField(b.header, row))) {
-      StoreField(b.header, row, *admitted);
+      StoreField(b.header, row, HeldChoice(row, *admitted));
     } else {
       StoreField(b.header, row, row.byDefault ? *row.byDefault : row.low);
     }

@@ -33,10 +33,12 @@ struct FractalizeParams {
 void SetDefaultFractalizeParams(FractalizeParams& block);
 // Writes "K" from the seed of the last fractalize run, which it first copies into the record.
 void WriteFractalizeParams(std::string& text, FractalizeParams& block);
+// Reads a record text; its numbers are then held as AdmitFractalizeParams holds them.
 void ReadFractalizeParams(std::string_view text, FractalizeParams& block, PresetIndex index);
 
 // Holds every number to the dialog's range, the level to 1..14 as the dialog shows it; one that is
-// not finite takes its built-in default. A shape outside 1..14 stays: it draws shape 1.
+// not finite takes its built-in default. A shape outside 1..14 stays: it draws shape 1. A unit
+// other than 0 is 1 (points), as the dialog shows it.
 void AdmitFractalizeParams(FractalizeParams& block);
 
 // Fills the record from an instance's dictionary (one that holds "generator"), by the rows'

@@ -149,6 +149,8 @@ TEST_F(FractalizeInHost, HostileRecordedValuesAreHeldAsTheDialogHoldsThem) {
       {{{"genH", "-1e308#Prc"}, {"levl", "2"}}, 25},
       {{{"skSz", "1e9#Prc"}, {"shPs", "-4#Prc"}}, 19},  // skips of 100 %: 6 solids, 6 skips
       {{{"unvF", "1"}, {"unev", "1e12#Prc"}}, 13},
+      {{{"uneU", "5"}}, 13},                      // points, which the geometry does not use
+      {{{"uneU", "-1"}}, 13},
   };
   // One process, each case on the document opened afresh.
   std::string script;
@@ -190,7 +192,6 @@ TEST_F(FractalizeInHost, FailedReplaysSayWhy) {
       {"too many pieces", "long.svg", "long", Replay({{"dens", "144"}}), "'SEGM'"},
       {"a required key missing", "source.svg", "line", Replay({{"levl", ""}}), "the plug-in answered"},
       {"a height that is no number", "source.svg", "line", Replay({{"genH", "nan#Prc"}}), "'PARM'"},
-      {"a unit past the two", "source.svg", "line", Replay({{"uneU", "5"}}), "'PARM'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,6 +258,54 @@ TEST_F(FractalizeInHost, TheLiveEffectFromItsDialogUndoRedoAndCancel) {
   EXPECT_EQ(document("undone.json"), document("before.json"));
   EXPECT_EQ(document("redone.json"), applied);
   EXPECT_TRUE(std::filesystem::exists(dir() / "dialog.png"));
+}
+
+// A member's dialog inside a group with fractalize of its own: OK is decided by the member's own
+// preview, whatever the group's result made after it; a lone path decides the same way.
+TEST_F(FractalizeInHost, AMembersDialogEndsByItsOwnPreviewNotItsGroups) {
+  write("nested.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
+<g id="A"><path id="B1" d="M 0 100 L 200 100" stroke="black" fill="none"/></g>
+<path id="lone" d="M 0 200 L 200 200" stroke="black" fill="none"/>
+</svg>
+)");
+  struct Case {
+    const char* what;
+    const char* art;
+    int groupLevel;   // of A; 0: no effect on A
+    int editedLevel;  // chosen in the member's dialog
+    int keptLevel;
+  };
+  const Case cases[] = {
+      // The member's 833 anchors are fine; the group's level 6 over them passes the anchor cap.
+      {"a member made finer than its group can take", "B1", 6, 6, 6},
+      // The member's own preview fails; the group's over the member as it was does not.
+      {"a member's preview that fails", "B1", 6, 14, 1},
+      {"a lone path's preview that fails", "lone", 0, 14, 1},
+  };
+  // Shape 4 at the level given, from its dialog.
+  const auto apply = [](const std::string& art, int level) {
+    return "select " + art + "\nui queue choose 1422 3\nui queue choose 1425 " + std::to_string(level - 1) +
+           "\nui queue click 1\n" + kApply;
+  };
+  std::string script;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    script += "open nested.svg\n" + apply(c.art, 1);
+    if (c.groupLevel != 0) script += apply("A", c.groupLevel);
+    script += "ui queue choose 1425 " + std::to_string(c.editedLevel - 1) + "\nui queue click 1\neffects edit " +
+              c.art + "\nsave case" + std::to_string(i) + ".json\n";
+  }
+  const HostOutcome outcome = run(script);
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const json saved = document("case" + std::to_string(i) + ".json");
+    EXPECT_EQ(Parameters(saved, c.art)["level"]["value"], c.keptLevel);
+    if (c.groupLevel != 0) {
+      EXPECT_EQ(Parameters(saved, "A")["level"]["value"], c.groupLevel);
+    }
+  }
 }
 
 TEST_F(FractalizeInHost, EveryGeneratorShowsItsOwnPicture) {

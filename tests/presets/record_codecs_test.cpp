@@ -460,6 +460,10 @@ TEST(RecordCodecs, ReadersKeepWhatTheFeaturesDefineAndGuardTheRest) {
   EXPECT_EQ(fractalize.genHeight, -20000);
   DecodeParams("$\t\r\nC\t99999999999\r\n", fractalize.header, 0);
   EXPECT_EQ(fractalize.level, 14);  // held at the field type's end, then at the dialog's
+  DecodeParams("$\t\r\nF\t5\r\n", fractalize.header, 0);
+  EXPECT_EQ(fractalize.unevenUnit, 1);  // points, as the dialog shows every unit but 0
+  DecodeParams("$\t\r\nF\t0\r\n", fractalize.header, 0);
+  EXPECT_EQ(fractalize.unevenUnit, 0);
 
   MetaBrushPGParams symbol = NewRecord<MetaBrushPGParams>("KALEIDON5_PST_SymbolPath.txt");
   SetDefaultMetaBrushParams(symbol);
