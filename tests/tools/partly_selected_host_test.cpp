@@ -3,8 +3,9 @@
 // over two layers: the host lists such a group as selected but not fully, before its selected
 // members, so the tone lens scales each path about the centre of its own top-level group, and
 // trace copies are made of the top-level art of each layer, hold every selected art and move nothing
-// between groups or layers; locked art stays as it was. A JSON file that marks art selected inside
-// a locked or hidden group opens with it unselected.
+// between groups or layers; locked art stays as it was; the rough tool's last copy of each layer is
+// the live result. A JSON file that marks art selected inside a locked or hidden group opens with it
+// unselected.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -108,6 +109,40 @@ Centre ScaleCentre(const json& before, const json& after) {
     }
   }
   return centre;
+}
+
+// The paths of the art and in it, a live object's source and result included, in document order.
+void Paths(const json& art, std::vector<json>& paths) {
+  if (art.contains("segments")) paths.push_back(art);
+  for (const json& child : Children(art)) Paths(child, paths);
+  for (const char* part : {"edit", "result"})
+    if (art.contains(part)) Paths(art[part], paths);
+}
+// The largest distance between the anchors and handles of two runs of paths alike; infinite when
+// they differ in kind or size.
+double Apart(const std::vector<json>& a, const std::vector<json>& b) {
+  if (a.size() != b.size()) return INFINITY;
+  double apart = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const json &s = a[i]["segments"], &t = b[i]["segments"];
+    if (s.size() != t.size()) return INFINITY;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      for (const char* point : {"anchor", "in", "out"})
+        for (const int axis : {0, 1})
+          apart = std::max(apart, std::fabs(s[k][point][axis].get<double>() - t[k][point][axis].get<double>()));
+  }
+  return apart;
+}
+
+// How far the topmost trace copy in the layer lies from what the plain drag made of the layer's art
+// (the copy of the group gathering several top-level art, or of the one).
+double TopmostCopyApart(const json& plain, const json& traced, const std::string& layer) {
+  const json& dragged = Children(Layer(plain, layer));
+  const json& top = Children(Layer(traced, layer)).at(0);
+  std::vector<json> drag, copy;
+  for (const json& art : dragged) Paths(art, drag);
+  for (const json& art : dragged.size() == 1 ? json::array({top}) : Children(top)) Paths(art, copy);
+  return Apart(drag, copy);
 }
 
 class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
@@ -252,6 +287,20 @@ TEST_F(PartlySelectedInHost, AFileOpensWithNothingSelectedInLockedOrHiddenGroups
   }
   EXPECT_TRUE(HasAttribute(AllNamed(opened, "x").at(0), "selected"));
   EXPECT_NE(AllNamed(bent, "x").at(0)["segments"], AllNamed(opened, "x").at(0)["segments"]);
+}
+
+// The rough tool's last trace copy of each layer's art is the live result, with and without
+// "乱数列変更": the random sequence runs on from layer to layer as in the drag.
+TEST_F(PartlySelectedInHost, EachLayersLastRoughTraceCopyIsTheLiveResult) {
+  const std::string rough = "select all\ntool 'KALEIDON6: ラフ ツール'\nui target 'KALEIDON6: ラフ ツール'\n";
+  const std::string drag = "drag 60 -60 90 -30\n";
+  runOpened(rough + drag + "save plain.json\n", "layers.svg");
+  for (const char* random : {"", "ui click 1270\n"}) {
+    SCOPED_TRACE(random);
+    runOpened(rough + "ui click 1269\n" + random + "answer yes\n" + drag + "save traced.json\n", "layers.svg");
+    const json plain = document("plain.json"), traced = document("traced.json");
+    for (const char* layer : {"Layer 1", "Layer 2"}) EXPECT_LT(TopmostCopyApart(plain, traced, layer), 1e-9) << layer;
+  }
 }
 
 }  // namespace partly_selected_host
