@@ -4,8 +4,9 @@
 // members, so the tone lens scales each path about the centre of its own top-level group, and
 // trace copies are made of the top-level art of each layer, hold every selected art and move nothing
 // between groups or layers; locked art stays as it was; the rough tool's last copy of each layer is
-// the live result. A JSON file that marks art selected inside a locked or hidden group opens with it
-// unselected.
+// the live result. A selected live object is deformed through the art it was made from by every
+// drag as by its trace copies. A JSON file that marks art selected inside a locked or hidden group
+// opens with it unselected.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -49,6 +50,22 @@ constexpr char kLayers[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:i
     <g id="g0" fill="#ffff00"><rect id="q" x="50" y="10" width="20" height="20"/><rect id="p" x="30" y="10" width="20" height="20"/></g></g>
 </svg>
 )svg";
+
+// Layer 1 (on top) holds p, g {m, n}, u and t, Layer 2 w. kMakeLive makes p and m circle objects
+// and t and u live 3D objects, each put on top of its layer.
+constexpr char kLive[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="400" height="300">
+  <g inkscape:groupmode="layer" id="Layer 2"><rect id="w" x="140" y="100" width="30" height="30" fill="#00ff00"/></g>
+  <g inkscape:groupmode="layer" id="Layer 1"><rect id="t" x="60" y="60" width="20" height="30" fill="#ff00ff"/>
+    <rect id="u" x="100" y="120" width="20" height="20"/>
+    <g id="g"><rect id="n" x="60" y="110" width="30" height="20" fill="#ffff00"/>
+      <rect id="m" x="150" y="60" width="30" height="30" fill="#0000ff"/></g>
+    <rect id="p" x="100" y="60" width="40" height="40" fill="#ff0000"/></g>
+</svg>
+)svg";
+constexpr char kMakeLive[] =
+    "menu \"Live サークル\"\nui target \"KALEIDON6: Live サークル\"\nselect p m\nnotify selection\nui click 1421\n"
+    "select none\nmenu \"Live 3Dパス\"\nui target \"KALEIDON6: Live 3Dパス\"\nselect t\nnotify selection\nui click 1421\n"
+    "select u\nnotify selection\nui click 1421\n";
 
 // Each tool with its panel's trace box and a drag that reaches the art of every document.
 struct Tool {
@@ -118,6 +135,11 @@ void Paths(const json& art, std::vector<json>& paths) {
   for (const char* part : {"edit", "result"})
     if (art.contains(part)) Paths(art[part], paths);
 }
+// The paths the live objects in the art were made from, in document order.
+void Sources(const json& art, std::vector<json>& paths) {
+  if (art.contains("edit")) Paths(art["edit"], paths);
+  for (const json& child : Children(art)) Sources(child, paths);
+}
 // The largest distance between the anchors and handles of two runs of paths alike; infinite when
 // they differ in kind or size.
 double Apart(const std::vector<json>& a, const std::vector<json>& b) {
@@ -153,6 +175,7 @@ class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
     if (HasFatalFailure()) return;
     write("trace.svg", kTrace);
     write("layers.svg", kLayers);
+    write("live.svg", kLive);
     // b locked: its groups cannot be selected whole.
     runOpened("save tone0.json\nopen trace.svg\nsave trace0.json\n");
     write("tone.json", WithAttributes(json::parse(read("tone0.json")), {"b"}, {"locked"}).dump());
@@ -287,6 +310,62 @@ TEST_F(PartlySelectedInHost, AFileOpensWithNothingSelectedInLockedOrHiddenGroups
   }
   EXPECT_TRUE(HasAttribute(AllNamed(opened, "x").at(0), "selected"));
   EXPECT_NE(AllNamed(bent, "x").at(0)["segments"], AllNamed(opened, "x").at(0)["segments"]);
+}
+
+// A selected live object (a circle object and a live 3D object, at top level and in a group) is
+// deformed through the art it was made from by a drag as by its trace copies: each layer's topmost
+// copy is what the plain drag made, over both layers, the rough tool's also with "乱数列変更";
+// the broom moves the live object at top level as in its group.
+TEST_F(PartlySelectedInHost, EachLayersTopmostTraceCopyOfLiveObjectsIsThePlainDragsResult) {
+  struct Case {
+    const char* title;
+    const char* size;  // the lens's type and size, set before both drags
+    const char* trace;
+    const char* drag;
+  };
+  const Case cases[] = {
+      {"KALEIDON6: 遠近法ワープ ツール", "", "ui click 1305\n", "drag 120 -60 120 -30\n"},
+      {"KALEIDON6: マルチウェーブ ツール", "", "ui click 1320\n", "drag 120 -60 120 -40\n"},
+      {"KALEIDON6: レンズ ツール", "ui type 1069 200\nui key Tab\nui type 1070 200\nui key Tab\n", "ui click 1067\n",
+       "drag 215 -175 222 -182\n"},
+      {"KALEIDON6: レンズ ツール", "ui click 1065\nui type 1069 200\nui key Tab\nui type 1070 200\nui key Tab\n",
+       "ui click 1067\n", "drag 215 -175 222 -182\n"},
+      {"KALEIDON6: クラフト ツール", "", "ui click 1044\n", "drag 120 -80 135 -70\n"},
+      {"KALEIDON6: ほうき ツール", "", "ui click 1028\n", "drag 120 -80 135 -70\n"},
+      {"KALEIDON6: ラフ ツール", "", "ui click 1269\n", "drag 120 -80 150 -50\n"},
+      {"KALEIDON6: ラフ ツール", "", "ui click 1269\nui click 1270\n", "drag 120 -80 150 -50\n"},
+  };
+  // The live 3D object of u goes into g, the group's bottom art.
+  runOpened(std::string(kMakeLive) + "save made.json\n", "live.svg");
+  json made = json::parse(read("made.json"));
+  json& top = made["layers"][0]["art"]["children"];
+  const auto u = std::find_if(top.begin(), top.end(), [](const json& art) {
+    return art.contains("edit") && art["edit"].dump().find("\"name\":\"u\"") != std::string::npos;
+  });
+  ASSERT_NE(u, top.end());
+  const json moved = *u;
+  top.erase(u);
+  for (json& art : top)
+    if (art.value("name", "") == "g") art["children"].push_back(moved);
+  write("live.json", made.dump());
+  const json live = document("live.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " " + c.trace);
+    runOpened(std::string("select all\ntool '") + c.title + "'\nui target '" + c.title + "'\n" + c.size + c.drag +
+                  "save plain.json\nopen live.json\nselect all\n" + c.trace + "answer yes\n" + c.drag + "save traced.json\n",
+              "live.json");
+    const json plain = document("plain.json"), traced = document("traced.json");
+    for (const char* name : {"Layer 1", "Layer 2"}) {
+      SCOPED_TRACE(name);
+      EXPECT_LT(TopmostCopyApart(plain, traced, name), 1e-9);
+      // The drag deformed every live object's source.
+      std::vector<json> before, after;
+      for (const json& art : Children(Layer(live, name))) Sources(art, before);
+      for (const json& art : Children(Layer(plain, name))) Sources(art, after);
+      ASSERT_EQ(before.size(), after.size());
+      for (std::size_t k = 0; k < before.size(); ++k) EXPECT_GT(Apart({before[k]}, {after[k]}), 0) << Name(before[k]);
+    }
+  }
 }
 
 // The rough tool's last trace copy of each layer's art is the live result, with and without
