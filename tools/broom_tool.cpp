@@ -35,20 +35,6 @@ bool IsInside(sdk::ArtHandle art, sdk::ArtHandle ancestor) {
   return false;
 }
 
-// Every path inside `art`, at any depth, moved by the displacement of `reference`, each read into
-// `source`.
-sdk::ErrorCode MoveAllPaths(sdk::ArtHandle art, RealPoint reference, BrushPathCopy& source, bool& changed) {
-  return ForEachChild(art, [&](sdk::ArtHandle child) -> sdk::ErrorCode {
-    if (ArtTypeOf(child) == sdk::kArtPath) {
-      bool moved = false;
-      const sdk::ErrorCode error = BroomDeformPath(child, reference, source, moved);
-      changed = changed || moved;
-      return error;
-    }
-    return MoveAllPaths(child, reference, source, changed);
-  });
-}
-
 // The centre of target i's bounds, the reference it moves by; kept while the target is as at the
 // press, as the steps that take the previous one back find it.
 bool TargetCentre(int32_t i, sdk::ArtHandle art, RealPoint& centre) {
@@ -136,15 +122,18 @@ sdk::ErrorCode BroomToolMouseDrag(sdk::ToolMessage& message) {
       bool moved = false;
       sdk::ErrorCode error = sdk::kNoError;
       const int32_t entry = i;
-      if (perGroup && IsContainerType(type)) {
-        // Only a fully selected group is one unit; a partly selected one lists its selected
-        // paths as entries of their own.
+      if (perGroup && (IsContainerType(type) || type == sdk::kArtPlugin)) {
+        // Only a fully selected group, or a live object, is one unit, as the trace copies move it;
+        // a partly selected group lists its selected paths as entries of their own.
         if (!IsFullySelected(art) || !TargetCentre(i, art, centre)) continue;
-        error = MoveAllPaths(art, centre, source, moved);
-        // Its descendants follow it in the list; they are not moved twice.
-        while (i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art)) {
-          ++i;
-          if (moved || error) Moved(i);
+        // What it holds follows it in the list (a live object's, the art it was made from): each
+        // path moves by the unit's centre, once.
+        for (; error == sdk::kNoError && i + 1 < drag.selectedArtCount && IsInside(drag.selectedArt[i + 1], art); ++i) {
+          bool pathMoved = false;
+          if (ArtTypeOf(drag.selectedArt[i + 1]) == sdk::kArtPath)
+            error = BroomDeformPath(drag.selectedArt[i + 1], centre, source, pathMoved);
+          moved = moved || pathMoved;
+          if (pathMoved || error) Moved(i + 1);
         }
       } else if (type == sdk::kArtPath && TargetCentre(i, art, centre)) {
         error = BroomDeformPath(art, centre, source, moved);

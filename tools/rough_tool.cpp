@@ -140,11 +140,16 @@ sdk::ErrorCode RoughToolMouseUp(sdk::ToolMessage& message) {
   ToolDragState& drag = gGlobals->dragState;
   const double amount = drag.roughAmount;
   const bool continueSequence = record->changeRandomSequence != 0;
+  // Each entry's copies, one a layer, are called for one after another, and no two entries in a
+  // row are the same.
+  int32_t lastEntry = -1;
   const sdk::ErrorCode result = BrushMouseUp(message, kRoughTraits, s, [&](int32_t entry, sdk::ArtHandle copy) {
     drag.roughAmount = gBrushTrace.entries[entry].amount;
     // The last forward copy always shows the live result; the others show it growing, or, with
-    // "乱数列変更", continue the random sequence.
-    if (!continueSequence || entry == s.traceSteps) sRandom->setRandomSeed(drag.roughCounter);
+    // "乱数列変更", continue the random sequence. As in a drag step, the sequence is started once
+    // and runs on through the copies of every layer.
+    if (entry != lastEntry && (!continueSequence || entry == s.traceSteps)) sRandom->setRandomSeed(drag.roughCounter);
+    lastEntry = entry;
     return RoughToolApplyToArt(copy);
   });
   drag.roughAmount = amount;

@@ -1,6 +1,7 @@
 #include "tools/tool_dispatch.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/alerts.h"
 #include "core/art_access.h"
@@ -85,6 +86,18 @@ bool IsTargetType(int16_t type) {
   return type == sdk::kArtGroup || type == sdk::kArtCompoundPath || type == sdk::kArtPath || type == sdk::kArtPlugin;
 }
 
+// The drag's targets (the drag state's list points into it).
+std::vector<sdk::ArtHandle> gTargets;
+
+// Adds the selected art of those kinds under `art` (in a live object: in its edit art, the art it
+// was made from), in document order, a container before its contents.
+sdk::ErrorCode AddSelectedInside(sdk::ArtHandle art) {
+  return ForEachChild(art, [](sdk::ArtHandle child) {
+    if (IsTargetType(ArtTypeOf(child)) && IsSelectedArt(child)) gTargets.push_back(child);
+    return AddSelectedInside(child);
+  });
+}
+
 }  // namespace
 
 int16_t ToolIndexOfHandle(sdk::ToolHandle tool) {
@@ -143,22 +156,30 @@ sdk::ErrorCode CollectDragTargets() {
   int32_t count = 0;
   if (const sdk::ErrorCode error = sMatchingArt->getSelectedArt(&arts, &count)) return error;
   // Entry 0, the selection's container, stays; the other entries keep the kinds worked on, in
-  // their order.
-  int32_t kept = count > 0 ? 1 : 0;
-  for (int32_t i = 1; i < count; ++i)
-    if (IsTargetType(ArtTypeOf(arts[i]))) arts[kept++] = arts[i];
-  if (kept < 2) {
-    if (arts != nullptr) sMemory->disposeMemory(arts);
-    return kNothingSelected;
+  // their order. The host lists a live object without the art it was made from; the walks of the
+  // trace copies deform that art's selected paths in every copy, so a drag deforms them too: they
+  // follow their live object, as a selected group's members follow it.
+  sdk::ErrorCode error = sdk::kNoError;
+  for (int32_t i = 0; i < count && error == sdk::kNoError; ++i) {
+    const int16_t type = ArtTypeOf(arts[i]);
+    if (i > 0 && !IsTargetType(type)) continue;
+    gTargets.push_back(arts[i]);
+    if (i > 0 && type == sdk::kArtPlugin) error = AddSelectedInside(arts[i]);
   }
-  gGlobals->dragState.selectedArt = arts;
-  gGlobals->dragState.selectedArtCount = kept;
+  sMemory->disposeMemory(arts);
+  if (error == sdk::kNoError && gTargets.size() < 2) error = kNothingSelected;
+  if (error != sdk::kNoError) {
+    gTargets.clear();
+    return error;
+  }
+  gGlobals->dragState.selectedArt = gTargets.data();
+  gGlobals->dragState.selectedArtCount = static_cast<int32_t>(gTargets.size());
   return sdk::kNoError;
 }
 
 void ReleaseDragTargets() {
   ToolDragState& drag = gGlobals->dragState;
-  if (drag.selectedArt != nullptr) sMemory->disposeMemory(drag.selectedArt);
+  gTargets = {};
   drag.selectedArt = nullptr;
   drag.selectedArtCount = 0;
 }

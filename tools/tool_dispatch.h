@@ -26,10 +26,11 @@ sdk::ErrorCode DispatchToolMouseDown(sdk::ToolMessage& message);
 sdk::ErrorCode DispatchToolMouseUp(sdk::ToolMessage& message);
 
 // The host's selected art reduced to the art a deforming tool works on (entry 0 the container of
-// the selection, then groups, compound paths, paths and plug-in art): the drag state's list. The
-// previous list is given back first; '!sel' when nothing of those kinds is selected.
+// the selection, then groups, compound paths, paths and plug-in art, each live object followed by
+// the selected art it was made from): the drag state's list. The previous list is dropped first;
+// '!sel' when nothing of those kinds is selected.
 sdk::ErrorCode CollectDragTargets();
-// Gives the drag state's list back to the host.
+// Empties the drag state's list.
 void ReleaseDragTargets();
 
 // The first steps of every drag step of a deforming tool: without targets false; when an earlier
@@ -70,7 +71,7 @@ sdk::ErrorCode DeformSelectedPaths(sdk::ArtHandle art, const std::function<sdk::
 // Whether a release counts as a moved drag: a step was applied and the cursor lies more than 1 pt
 // from the previous point on either axis.
 bool DragMoved();
-// The end of every release: buffers freed, targets given back, previous point = current point.
+// The end of every release: buffers freed, targets dropped, previous point = current point.
 void EndRelease();
 
 }  // namespace kaleidon

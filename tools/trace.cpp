@@ -127,14 +127,14 @@ struct TraceBase {
 
 // The base of one layer's run of the list (`run[0]` the layer's group, then the layer's selected
 // art): the one selected art, or a new group just above the first that gathers every selected art
-// standing directly in the layer.
+// standing directly in the layer. What a group or a live object holds follows it in the list.
 sdk::ErrorCode LayerBase(const sdk::ArtHandle* run, int32_t count, TraceBase& base) {
   const sdk::ArtHandle layer = run[0];
   const sdk::ArtHandle first = run[1];
   base = {first, false, first};
   const int16_t type = ArtTypeOf(first);
   bool gathers = count >= 3;
-  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath) {
+  if (type == sdk::kArtGroup || type == sdk::kArtCompoundPath || type == sdk::kArtPlugin) {
     gathers = false;
     for (int32_t i = 2; i < count && !gathers; ++i) gathers = ParentOf(run[i]) == layer;
   }

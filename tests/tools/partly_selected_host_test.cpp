@@ -3,8 +3,10 @@
 // over two layers: the host lists such a group as selected but not fully, before its selected
 // members, so the tone lens scales each path about the centre of its own top-level group, and
 // trace copies are made of the top-level art of each layer, hold every selected art and move nothing
-// between groups or layers; locked art stays as it was. A JSON file that marks art selected inside
-// a locked or hidden group opens with it unselected.
+// between groups or layers; locked art stays as it was; the rough tool's last copy of each layer is
+// the live result. A selected live object is deformed through the art it was made from by every
+// drag as by its trace copies. A JSON file that marks art selected inside a locked or hidden group
+// opens with it unselected.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -48,6 +50,22 @@ constexpr char kLayers[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:i
     <g id="g0" fill="#ffff00"><rect id="q" x="50" y="10" width="20" height="20"/><rect id="p" x="30" y="10" width="20" height="20"/></g></g>
 </svg>
 )svg";
+
+// Layer 1 (on top) holds p, g {m, n}, u and t, Layer 2 w. kMakeLive makes p and m circle objects
+// and t and u live 3D objects, each put on top of its layer.
+constexpr char kLive[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="400" height="300">
+  <g inkscape:groupmode="layer" id="Layer 2"><rect id="w" x="140" y="100" width="30" height="30" fill="#00ff00"/></g>
+  <g inkscape:groupmode="layer" id="Layer 1"><rect id="t" x="60" y="60" width="20" height="30" fill="#ff00ff"/>
+    <rect id="u" x="100" y="120" width="20" height="20"/>
+    <g id="g"><rect id="n" x="60" y="110" width="30" height="20" fill="#ffff00"/>
+      <rect id="m" x="150" y="60" width="30" height="30" fill="#0000ff"/></g>
+    <rect id="p" x="100" y="60" width="40" height="40" fill="#ff0000"/></g>
+</svg>
+)svg";
+constexpr char kMakeLive[] =
+    "menu \"Live サークル\"\nui target \"KALEIDON6: Live サークル\"\nselect p m\nnotify selection\nui click 1421\n"
+    "select none\nmenu \"Live 3Dパス\"\nui target \"KALEIDON6: Live 3Dパス\"\nselect t\nnotify selection\nui click 1421\n"
+    "select u\nnotify selection\nui click 1421\n";
 
 // Each tool with its panel's trace box and a drag that reaches the art of every document.
 struct Tool {
@@ -110,6 +128,45 @@ Centre ScaleCentre(const json& before, const json& after) {
   return centre;
 }
 
+// The paths of the art and in it, a live object's source and result included, in document order.
+void Paths(const json& art, std::vector<json>& paths) {
+  if (art.contains("segments")) paths.push_back(art);
+  for (const json& child : Children(art)) Paths(child, paths);
+  for (const char* part : {"edit", "result"})
+    if (art.contains(part)) Paths(art[part], paths);
+}
+// The paths the live objects in the art were made from, in document order.
+void Sources(const json& art, std::vector<json>& paths) {
+  if (art.contains("edit")) Paths(art["edit"], paths);
+  for (const json& child : Children(art)) Sources(child, paths);
+}
+// The largest distance between the anchors and handles of two runs of paths alike; infinite when
+// they differ in kind or size.
+double Apart(const std::vector<json>& a, const std::vector<json>& b) {
+  if (a.size() != b.size()) return INFINITY;
+  double apart = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const json &s = a[i]["segments"], &t = b[i]["segments"];
+    if (s.size() != t.size()) return INFINITY;
+    for (std::size_t k = 0; k < s.size(); ++k)
+      for (const char* point : {"anchor", "in", "out"})
+        for (const int axis : {0, 1})
+          apart = std::max(apart, std::fabs(s[k][point][axis].get<double>() - t[k][point][axis].get<double>()));
+  }
+  return apart;
+}
+
+// How far the topmost trace copy in the layer lies from what the plain drag made of the layer's art
+// (the copy of the group gathering several top-level art, or of the one).
+double TopmostCopyApart(const json& plain, const json& traced, const std::string& layer) {
+  const json& dragged = Children(Layer(plain, layer));
+  const json& top = Children(Layer(traced, layer)).at(0);
+  std::vector<json> drag, copy;
+  for (const json& art : dragged) Paths(art, drag);
+  for (const json& art : dragged.size() == 1 ? json::array({top}) : Children(top)) Paths(art, copy);
+  return Apart(drag, copy);
+}
+
 class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
  protected:
   PartlySelectedInHost() : ArtHostTest("tone.svg", kTone) {}
@@ -118,6 +175,7 @@ class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
     if (HasFatalFailure()) return;
     write("trace.svg", kTrace);
     write("layers.svg", kLayers);
+    write("live.svg", kLive);
     // b locked: its groups cannot be selected whole.
     runOpened("save tone0.json\nopen trace.svg\nsave trace0.json\n");
     write("tone.json", WithAttributes(json::parse(read("tone0.json")), {"b"}, {"locked"}).dump());
@@ -252,6 +310,76 @@ TEST_F(PartlySelectedInHost, AFileOpensWithNothingSelectedInLockedOrHiddenGroups
   }
   EXPECT_TRUE(HasAttribute(AllNamed(opened, "x").at(0), "selected"));
   EXPECT_NE(AllNamed(bent, "x").at(0)["segments"], AllNamed(opened, "x").at(0)["segments"]);
+}
+
+// A selected live object (a circle object and a live 3D object, at top level and in a group) is
+// deformed through the art it was made from by a drag as by its trace copies: each layer's topmost
+// copy is what the plain drag made, over both layers, the rough tool's also with "乱数列変更";
+// the broom moves the live object at top level as in its group.
+TEST_F(PartlySelectedInHost, EachLayersTopmostTraceCopyOfLiveObjectsIsThePlainDragsResult) {
+  struct Case {
+    const char* title;
+    const char* size;  // the lens's type and size, set before both drags
+    const char* trace;
+    const char* drag;
+  };
+  const Case cases[] = {
+      {"KALEIDON6: 遠近法ワープ ツール", "", "ui click 1305\n", "drag 120 -60 120 -30\n"},
+      {"KALEIDON6: マルチウェーブ ツール", "", "ui click 1320\n", "drag 120 -60 120 -40\n"},
+      {"KALEIDON6: レンズ ツール", "ui type 1069 200\nui key Tab\nui type 1070 200\nui key Tab\n", "ui click 1067\n",
+       "drag 215 -175 222 -182\n"},
+      {"KALEIDON6: レンズ ツール", "ui click 1065\nui type 1069 200\nui key Tab\nui type 1070 200\nui key Tab\n",
+       "ui click 1067\n", "drag 215 -175 222 -182\n"},
+      {"KALEIDON6: クラフト ツール", "", "ui click 1044\n", "drag 120 -80 135 -70\n"},
+      {"KALEIDON6: ほうき ツール", "", "ui click 1028\n", "drag 120 -80 135 -70\n"},
+      {"KALEIDON6: ラフ ツール", "", "ui click 1269\n", "drag 120 -80 150 -50\n"},
+      {"KALEIDON6: ラフ ツール", "", "ui click 1269\nui click 1270\n", "drag 120 -80 150 -50\n"},
+  };
+  // The live 3D object of u goes into g, the group's bottom art.
+  runOpened(std::string(kMakeLive) + "save made.json\n", "live.svg");
+  json made = json::parse(read("made.json"));
+  json& top = made["layers"][0]["art"]["children"];
+  const auto u = std::find_if(top.begin(), top.end(), [](const json& art) {
+    return art.contains("edit") && art["edit"].dump().find("\"name\":\"u\"") != std::string::npos;
+  });
+  ASSERT_NE(u, top.end());
+  const json moved = *u;
+  top.erase(u);
+  for (json& art : top)
+    if (art.value("name", "") == "g") art["children"].push_back(moved);
+  write("live.json", made.dump());
+  const json live = document("live.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " " + c.trace);
+    runOpened(std::string("select all\ntool '") + c.title + "'\nui target '" + c.title + "'\n" + c.size + c.drag +
+                  "save plain.json\nopen live.json\nselect all\n" + c.trace + "answer yes\n" + c.drag + "save traced.json\n",
+              "live.json");
+    const json plain = document("plain.json"), traced = document("traced.json");
+    for (const char* name : {"Layer 1", "Layer 2"}) {
+      SCOPED_TRACE(name);
+      EXPECT_LT(TopmostCopyApart(plain, traced, name), 1e-9);
+      // The drag deformed every live object's source.
+      std::vector<json> before, after;
+      for (const json& art : Children(Layer(live, name))) Sources(art, before);
+      for (const json& art : Children(Layer(plain, name))) Sources(art, after);
+      ASSERT_EQ(before.size(), after.size());
+      for (std::size_t k = 0; k < before.size(); ++k) EXPECT_GT(Apart({before[k]}, {after[k]}), 0) << Name(before[k]);
+    }
+  }
+}
+
+// The rough tool's last trace copy of each layer's art is the live result, with and without
+// "乱数列変更": the random sequence runs on from layer to layer as in the drag.
+TEST_F(PartlySelectedInHost, EachLayersLastRoughTraceCopyIsTheLiveResult) {
+  const std::string rough = "select all\ntool 'KALEIDON6: ラフ ツール'\nui target 'KALEIDON6: ラフ ツール'\n";
+  const std::string drag = "drag 60 -60 90 -30\n";
+  runOpened(rough + drag + "save plain.json\n", "layers.svg");
+  for (const char* random : {"", "ui click 1270\n"}) {
+    SCOPED_TRACE(random);
+    runOpened(rough + "ui click 1269\n" + random + "answer yes\n" + drag + "save traced.json\n", "layers.svg");
+    const json plain = document("plain.json"), traced = document("traced.json");
+    for (const char* layer : {"Layer 1", "Layer 2"}) EXPECT_LT(TopmostCopyApart(plain, traced, layer), 1e-9) << layer;
+  }
 }
 
 }  // namespace partly_selected_host
