@@ -1,6 +1,7 @@
 // SVG input and output: the path grammar, shapes, styles, transforms, clipping, layers, errors with
 // their line, and the round trip through the writer.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -827,6 +828,30 @@ TEST(SvgReader, CompressedFilesAreReadAsTheTextTheyHold) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   }
+}
+
+// A small compressed file that inflates to very much text (here 200 KB to 200 MB, in members of a
+// megabyte of blanks) is refused once its text passes a megabyte and kMaxInflation times its size,
+// before it costs the memory of all its text.
+TEST(SvgReader, ACompressedFileIsRefusedOnceItsTextPassesItsBound) {
+  const std::string megabyte = gzipped(std::string(std::size_t{1} << 20, ' '));
+  std::string bomb = gzipped(svg("<rect width=\"1\" height=\"1\"/>"));
+  for (int i = 0; i < 200; ++i) bomb += megabyte;
+  const std::size_t bound = (std::size_t{1} << 20) + kMaxInflation * bomb.size();
+  ASSERT_LT(bound, std::size_t{50} << 20);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  try {
+    parseSvg(bomb, "bomb.svgz");
+    ADD_FAILURE() << "a bomb opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "bomb.svgz: the compressed file holds more text than the reader takes from it: "
+                                     "more than " + std::to_string(bound) + " bytes, a megabyte and 128 times its size "
+                                     "(4 GB at most)");
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 150 << 10) << "kilobytes more at the peak";
 }
 
 // A file is parsed in its mapped pages, where references and line breaks are decoded in place:
@@ -1789,6 +1814,29 @@ TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
                                 "paint of files outside the file's folder (1 element), "
                                 "@import for some media only (1 rule), @import of files it cannot read (1 rule), "
                                 "@import of files outside the file's folder (1 rule)")) << leftOut;
+}
+
+// Sheets that each import the next three times would add 3^n sheets: each file is read once, and
+// what the imports add counts against the bound of the file's entities; the imports past it are
+// left out and named, and the rest applies.
+TEST(SvgStyles, ImportsPastTheEntitiesBoundAreLeftOut) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-imports-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  constexpr int kLevels = 12;
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string next = "@import 's" + std::to_string(i + 1) + ".css';";
+    writeFileAtomically(root / ("s" + std::to_string(i) + ".css"), next + next + next + " .i { stroke: blue }");
+  }
+  writeFileAtomically(root / ("s" + std::to_string(kLevels) + ".css"), ".i { fill: red }");
+  writeFileAtomically(root / "main.svg", svg("<style>@import 's0.css'; .i { fill: blue }</style>\n"
+                                             "<rect id=\"r\" class=\"i\" width=\"1\" height=\"1\"/>"));
+  std::string leftOut;
+  const auto d = readSvg(root / "main.svg", &leftOut);
+  fs::remove_all(root);
+  EXPECT_EQ(d->pathStyle(named(*d, "r")).fill.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_EQ(d->pathStyle(named(*d, "r")).stroke.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_NE(leftOut.find("@import past the text the file may import ("), std::string::npos) << leftOut;
 }
 
 // A <use> within what it shows would show itself without end: it is left out of the copy or symbol

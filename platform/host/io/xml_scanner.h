@@ -14,6 +14,7 @@
 // Line breaks in attribute values become blanks, and a carriage return before a line feed goes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -38,6 +39,11 @@ inline constexpr uint32_t kNoNamespace = 0;
 inline constexpr std::size_t kMaxEntityExpansion = std::size_t{64} << 20;
 inline constexpr std::size_t kReferenceCost = 16;
 inline constexpr int kMaxEntityDepth = 32;
+
+// That bound for a file of `fileSize` bytes.
+inline std::size_t expansionLimit(std::size_t fileSize) {
+  return std::min(kMaxEntityExpansion, (std::size_t{1} << 20) + 8 * fileSize);
+}
 
 // Names, values and text are kept as offsets and sizes in the bytes scanned: a large file's
 // elements take half the memory of views. Offsets from the size of the bytes on lie in the text
