@@ -1,6 +1,7 @@
 // SVG input and output: the path grammar, shapes, styles, transforms, clipping, layers, errors with
 // their line, and the round trip through the writer.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -716,10 +717,20 @@ TEST(SvgReader, BadInputNamesTheLine) {
        "malformed XML: '<' in an attribute value"},
       {"<!DOCTYPE svg [\n<!ENTITY % p \"x\">\n<!ENTITY e \"%p;\">\n]><svg/>", 3,
        "malformed XML: a parameter entity reference inside a declaration"},
-      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"red\">\n]>\n<svg/>", 2,
-       "malformed XML: default attribute values declared in the DOCTYPE are not read"},
-      {"<!DOCTYPE svg [\n<!ATTLIST path\n fill CDATA #FIXED \"red\">\n]>\n<svg/>", 2,
-       "malformed XML: default attribute values declared in the DOCTYPE are not read"},
+      // Attribute lists: types, defaults and their values as XML has them.
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA >\n]>\n<svg/>", 2,
+       "malformed XML: a default value, #REQUIRED or #IMPLIED expected"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path\n fill COLOR \"red\">\n]>\n<svg/>", 3, "malformed XML: no attribute type COLOR"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill (red | blue \"red\">\n]>\n<svg/>", 2,
+       "malformed XML: an attribute's list of values is not closed"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA #FIXED\"red\">\n]>\n<svg/>", 2,
+       "malformed XML: a blank expected after #FIXED"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"a<b\">\n]>\n<svg/>", 2, "malformed XML: '<' in an attribute value"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"&c;\">\n<!ENTITY c \"red\">\n]>\n<svg/>", 2,
+       "malformed XML: the entity &c; is not declared"},
+      {"<!DOCTYPE svg [\n<!ATTLIST path fill CDATA \"red\"\n]>\n<svg/>", 3, "malformed XML: a name expected in <!ATTLIST"},
+      {"<!DOCTYPE svg [\n<!ATTLIST svg xmlns:a CDATA \"\">\n]>\n<svg>\n</svg>", 4,
+       "malformed XML: the prefix a is bound to no namespace"},
       {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
@@ -817,6 +828,30 @@ TEST(SvgReader, CompressedFilesAreReadAsTheTextTheyHold) {
       EXPECT_EQ(std::string(e.what()), message);
     }
   }
+}
+
+// A small compressed file that inflates to very much text (here 200 KB to 200 MB, in members of a
+// megabyte of blanks) is refused once its text passes a megabyte and kMaxInflation times its size,
+// before it costs the memory of all its text.
+TEST(SvgReader, ACompressedFileIsRefusedOnceItsTextPassesItsBound) {
+  const std::string megabyte = gzipped(std::string(std::size_t{1} << 20, ' '));
+  std::string bomb = gzipped(svg("<rect width=\"1\" height=\"1\"/>"));
+  for (int i = 0; i < 200; ++i) bomb += megabyte;
+  const std::size_t bound = (std::size_t{1} << 20) + kMaxInflation * bomb.size();
+  ASSERT_LT(bound, std::size_t{50} << 20);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  try {
+    parseSvg(bomb, "bomb.svgz");
+    ADD_FAILURE() << "a bomb opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "bomb.svgz: the compressed file holds more text than the reader takes from it: "
+                                     "more than " + std::to_string(bound) + " bytes, a megabyte and 128 times its size "
+                                     "(4 GB at most)");
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 150 << 10) << "kilobytes more at the peak";
 }
 
 // A file is parsed in its mapped pages, where references and line breaks are decoded in place:
@@ -1367,7 +1402,8 @@ TEST(XmlEntities, InternalEntitiesAreExpanded) {
 }
 
 // Expansion is bounded: entities that nest to a billion copies, in a value or in content, are
-// refused on the line of the reference, at once; as are entities nested too deep.
+// refused on the line of the reference, at once; as are entities nested too deep, and default
+// attribute values added past that bound.
 TEST(XmlEntities, ExpansionIsBoundedInSizeAndDepth) {
   std::string laughs = "<!DOCTYPE svg [\n<!ENTITY lol0 \"lol\">\n";
   for (int i = 1; i <= 9; ++i) {
@@ -1387,6 +1423,10 @@ TEST(XmlEntities, ExpansionIsBoundedInSizeAndDepth) {
   std::string deep = "<!DOCTYPE svg [\n<!ENTITY d0 \"x\">\n";
   for (int i = 1; i <= 40; ++i) deep += "<!ENTITY d" + std::to_string(i) + " \"&d" + std::to_string(i - 1) + ";\">\n";
   deep += "]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";  // line 44
+  // A default added to many elements costs as an entity each.
+  std::string defaults = "<!DOCTYPE svg [\n<!ATTLIST g title CDATA \"" + std::string(10000, 'x') +
+                         "\">\n]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+  for (int i = 0; i < 200; ++i) defaults += "<g/>";
   struct Case {
     std::string text;
     int line;
@@ -1399,6 +1439,7 @@ TEST(XmlEntities, ExpansionIsBoundedInSizeAndDepth) {
       {empty + "<path id=\"&e9;\"/></svg>", 14, "entities expand to more than"},
       {deep + "<path id=\"&d40;\"/></svg>", 45, "entities nest deeper than 32"},
       {deep + "<title>&d40;</title></svg>", 45, "entities nest deeper than 32"},
+      {defaults + "</svg>", 5, "entities and the DOCTYPE's default attribute values expand to more than"},
   };
   for (const Case& c : cases) {
     try {
@@ -1671,6 +1712,61 @@ TEST(SvgUse, OfAnotherFileInTheFolderOrBelow) {
                                 "(4 elements), <use> of ids the file lacks (1 element)")) << leftOut;
 }
 
+// An <!ATTLIST> gives the elements of its type the attributes they lack: a default or fixed value
+// (the first declaration of an attribute holds), none for #IMPLIED or #REQUIRED, a namespace
+// declaration too; the values of a type other than CDATA have their blanks collapsed. After a
+// parameter entity that is not read, declarations are not taken.
+TEST(XmlAttributeLists, DefaultsApplyWhereTheElementGivesNone) {
+  struct Case {
+    const char* subset;
+    std::string body;
+    bool lime;  // the fill of the rect "r", else black
+  };
+  const std::string rect = "<rect id=\"r\" width=\"1\" height=\"1\"";
+  const Case cases[] = {
+      {"<!ATTLIST rect fill CDATA \"#00ff00\">", rect + "/>", true},
+      {"<!ATTLIST rect fill CDATA #FIXED \"#00ff00\">", rect + "/>", true},
+      {"<!ATTLIST rect fill CDATA \"red\">", rect + " fill=\"#00ff00\"/>", true},
+      {"<!ATTLIST rect fill CDATA #IMPLIED>", rect + "/>", false},
+      {"<!ATTLIST rect fill CDATA #REQUIRED>", rect + "/>", false},
+      {"<!ATTLIST circle fill CDATA \"red\">", rect + "/>", false},
+      {"<!ATTLIST rect fill CDATA \"#00ff00\">\n<!ATTLIST rect fill CDATA \"red\">", rect + "/>", true},
+      {"<!ENTITY % lists \"<!ATTLIST rect fill CDATA '#00ff00'>\">\n%lists;", rect + "/>", true},
+      {"<!ENTITY c \"00ff\">\n<!ATTLIST rect\n class (a | b) \"a\" fill CDATA '#&c;00'>", rect + "/>", true},
+      {"<!ENTITY % ext SYSTEM \"ext.dtd\">\n%ext;\n<!ATTLIST rect fill CDATA \"red\">", rect + "/>", false},
+      {"<!ATTLIST svg:rect fill CDATA \"#00ff00\">",
+       "<svg:rect xmlns:svg=\"http://www.w3.org/2000/svg\" id=\"r\" width=\"1\" height=\"1\"/>", true},
+      {"<!ATTLIST svg:rect fill CDATA \"red\">", rect + "/>", false},
+      // A token's blanks collapse where the type is not CDATA, given or by default.
+      {"<!ATTLIST rect id ID \"  r \">", "<rect width=\"1\" height=\"1\" fill=\"#00ff00\"/>", true},
+      {"<!ATTLIST rect id ID #IMPLIED>", "<rect id=\" r \" width=\"1\" height=\"1\" fill=\"#00ff00\"/>", true},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "<!DOCTYPE svg [\n" + std::string(c.subset) + "\n]>\n" + svg(c.body);
+    try {
+      const auto d = parseSvg(text, "defaults.svg");
+      EXPECT_EQ(d->pathStyle(named(*d, "r")).fill.color, doc::Color(doc::ThreeColor{0, c.lime ? 1.0 : 0.0, 0})) << text;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << text;
+    }
+  }
+  // As rsvg-convert wrote them: a fixed namespace declaration, which the root gives again, or which
+  // declares the prefix where the root gives none.
+  for (const char* root : {"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\">"}) {
+    const std::string text = "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"\n"
+                             "\"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\"\n[\n <!ATTLIST svg\n"
+                             "  xmlns:xlink CDATA #FIXED \"http://www.w3.org/1999/xlink\">\n]>\n" +
+                             std::string(root) + "<rect id=\"r\" width=\"2\" height=\"1\"/><use id=\"u\" xlink:href=\"#r\" x=\"5\"/></svg>";
+    try {
+      const auto d = parseSvg(text, "rsvg.svg");
+      expectRect(d->bounds(named(*d, "u")), {5, 0, 7, -1}, root);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << text;
+    }
+  }
+}
+
 // Another file's element is styled by its own file's sheet and finds what its references name from
 // its own file's folder; a paint or a sheet of another file is read as a <use> of it would be, and
 // what cannot be read is named (a paint then paints its fallback colour).
@@ -1718,6 +1814,29 @@ TEST(SvgUse, AnotherFilesElementsAndSheetsAreReadAsTheirFilesHaveThem) {
                                 "paint of files outside the file's folder (1 element), "
                                 "@import for some media only (1 rule), @import of files it cannot read (1 rule), "
                                 "@import of files outside the file's folder (1 rule)")) << leftOut;
+}
+
+// Sheets that each import the next three times would add 3^n sheets: each file is read once, and
+// what the imports add counts against the bound of the file's entities; the imports past it are
+// left out and named, and the rest applies.
+TEST(SvgStyles, ImportsPastTheEntitiesBoundAreLeftOut) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("kaleidon-svg-imports-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  constexpr int kLevels = 12;
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string next = "@import 's" + std::to_string(i + 1) + ".css';";
+    writeFileAtomically(root / ("s" + std::to_string(i) + ".css"), next + next + next + " .i { stroke: blue }");
+  }
+  writeFileAtomically(root / ("s" + std::to_string(kLevels) + ".css"), ".i { fill: red }");
+  writeFileAtomically(root / "main.svg", svg("<style>@import 's0.css'; .i { fill: blue }</style>\n"
+                                             "<rect id=\"r\" class=\"i\" width=\"1\" height=\"1\"/>"));
+  std::string leftOut;
+  const auto d = readSvg(root / "main.svg", &leftOut);
+  fs::remove_all(root);
+  EXPECT_EQ(d->pathStyle(named(*d, "r")).fill.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_EQ(d->pathStyle(named(*d, "r")).stroke.color, doc::Color(doc::ThreeColor{0, 0, 1}));
+  EXPECT_NE(leftOut.find("@import past the text the file may import ("), std::string::npos) << leftOut;
 }
 
 // A <use> within what it shows would show itself without end: it is left out of the copy or symbol

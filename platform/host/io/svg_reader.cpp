@@ -71,14 +71,16 @@ std::string SvgReader::leftOutText() const {
 
 namespace {
 
-// The text that a file compressed with gzip holds (an .svgz file), as much as the XML scanner reads
-// at most; nothing for bytes that are not compressed.
+// The text that a file compressed with gzip holds (an .svgz file); nothing for bytes that are not
+// compressed. A small file may inflate to very much text: what it holds is refused past a megabyte
+// and kMaxInflation times its size (and past what the XML scanner reads), as soon as it inflates
+// to more, so that it never costs more memory than a small multiple of that.
 std::optional<std::string> gunzipped(std::string_view bytes, const std::string& source) {
   if (!bytes.starts_with("\x1F\x8B")) return std::nullopt;
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
   const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, inflateEnd);
-  constexpr std::size_t kMaxText = UINT32_MAX - 1;
+  const std::size_t maxText = std::min<std::size_t>((std::size_t{1} << 20) + kMaxInflation * bytes.size(), UINT32_MAX - 1);
   std::string text;
   std::size_t fed = 0, made = 0;  // bytes given to zlib, and text it made
   for (;;) {
@@ -87,13 +89,16 @@ std::optional<std::string> gunzipped(std::string_view bytes, const std::string& 
       stream.avail_in = static_cast<uInt>(std::min<std::size_t>(bytes.size() - fed, UINT32_MAX));
       fed += stream.avail_in;
     }
-    if (made == text.size()) text.resize(std::min(std::max<std::size_t>(2 * text.size(), 1 << 16), kMaxText + 1));
+    if (made == text.size()) text.resize(std::min(std::max<std::size_t>(2 * text.size(), 1 << 16), maxText + 1));
     stream.next_out = reinterpret_cast<Bytef*>(text.data() + made);
     stream.avail_out = static_cast<uInt>(std::min<std::size_t>(text.size() - made, UINT32_MAX));
     const uInt room = stream.avail_out;
     const int status = inflate(&stream, Z_NO_FLUSH);
     made += room - stream.avail_out;
-    if (made > kMaxText) throw FileError(source, 0, "the compressed file holds 4 GB of text or more");
+    if (made > maxText)
+      throw FileError(source, 0, "the compressed file holds more text than the reader takes from it: more than " +
+                                     std::to_string(maxText) + " bytes, a megabyte and " + std::to_string(kMaxInflation) +
+                                     " times its size (4 GB at most)");
     if (status == Z_STREAM_END) {
       if (stream.avail_in == 0 && fed == bytes.size()) {
         text.resize(made);

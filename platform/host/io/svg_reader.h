@@ -5,6 +5,7 @@
 // file in the file's folder or below it. Top-level groups marked as layers become layers.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,11 @@
 #include "platform/host/doc/document.h"
 
 namespace host::io {
+
+// How many times its size a compressed file (.svgz) may inflate to, past a first megabyte: SVG
+// text compresses to a third of its size or so, seldom to a fiftieth; a file that inflates to more
+// is refused before it costs more.
+inline constexpr std::size_t kMaxInflation = 128;
 
 // Throws FileError with the line of the offending element. What the document cannot hold and the
 // file uses (filters, masks, markers, pattern paint, style rules of other selectors, a <use> of

@@ -576,6 +576,10 @@ class SvgReader {
   mutable std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;
   mutable std::unordered_map<const xml::Document*, const OtherFile*> filesByDocument_;
   mutable std::unordered_map<std::string, std::variant<std::filesystem::path, const char*>> allowed_;  // by base / path
+  // The text of each sheet @import rules name, read once (none for one that cannot be read), by
+  // path; and how much of it they have added in all, which the entities' bound bounds too.
+  mutable std::map<std::string, std::optional<std::string>> importedSheets_;
+  mutable std::size_t importedText_ = 0;
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order

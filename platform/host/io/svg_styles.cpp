@@ -190,6 +190,9 @@ void SvgReader::addSheet(Node style, StyleSheet& sheet, const std::filesystem::p
 // Reads the sheets @import rules name, relative to `base`, into `sheet` where each rule stands:
 // a file that allowedFile allows, for all media. What it cannot read is noted as left out; a sheet
 // that imports one being imported imports nothing, as CSS has it. `importing`: those, outermost first.
+// Each file is read once; what the rules add, each time one adds a sheet, counts as the text of
+// entities does (the rule as a reference), and rules past that bound are left out, so that sheets
+// that each import the next several times cost no more than the file may.
 StyleSheet::Importer SvgReader::importer(StyleSheet& sheet, const std::filesystem::path& base,
                                          std::vector<std::filesystem::path>& importing) const {
   return [this, &sheet, base, &importing](std::string_view url, std::string_view media) {
@@ -200,16 +203,21 @@ StyleSheet::Importer SvgReader::importer(StyleSheet& sheet, const std::filesyste
     const std::filesystem::path& file = std::get<std::filesystem::path>(allowed);
     if (std::find(importing.begin(), importing.end(), file) != importing.end()) return;
     if (importing.size() == kMaxImportDepth) return leftOut(" of sheets nested too deep");
-    std::string css;
-    try {
-      const FileBytes read = readFileBytes(file);
-      css.assign(read.bytes.get(), read.size);
-    } catch (const std::exception&) {
-      return leftOut(kUnreadable);
+    const auto [known, added] = importedSheets_.try_emplace(file.string());
+    if (added) {
+      try {
+        const FileBytes read = readFileBytes(file);
+        const std::string_view css(read.bytes.get(), read.size);
+        known->second = std::string(css.starts_with("\xEF\xBB\xBF") ? css.substr(3) : css);
+      } catch (const std::exception&) {
+      }
     }
+    if (!known->second) return leftOut(kUnreadable);
+    if (known->second->size() + xml::kReferenceCost > xml::expansionLimit(size_) - importedText_)
+      return leftOut(" past the text the file may import");
+    importedText_ += known->second->size() + xml::kReferenceCost;
     importing.push_back(file);
-    sheet.add(css.starts_with("\xEF\xBB\xBF") ? std::string_view(css).substr(3) : css,
-              importer(sheet, file.parent_path(), importing));
+    sheet.add(*known->second, importer(sheet, file.parent_path(), importing));
     importing.pop_back();
   };
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -84,24 +85,23 @@ void Scanner::subset(bool inEntity) {
       processingInstruction();
     } else if (startsWith("<!ENTITY")) {
       entityDeclaration();
-    } else if (startsWith("<!ELEMENT") || startsWith("<!ATTLIST") || startsWith("<!NOTATION")) {
-      declaration(startsWith("<!ATTLIST") && !skipDeclarations_);
+    } else if (startsWith("<!ATTLIST")) {
+      attributeList();
+    } else if (startsWith("<!ELEMENT") || startsWith("<!NOTATION")) {
+      markupDeclaration();
     } else {
       fail(p_, "a markup declaration expected in the DOCTYPE");
     }
   }
 }
 
-// An element, attribute list or notation declaration, read as far as its '>' with its quoted
-// strings whole: what a reader that does not validate needs of it. Default attribute values are
-// not added to the elements: with `attributeList`, a declaration that gives one is refused rather
-// than read otherwise than it says.
-void Scanner::declaration(bool attributeList) {
+// An element or notation declaration, read as far as its '>' with its quoted strings whole: what
+// a reader that does not validate needs of it.
+void Scanner::markupDeclaration() {
   const char* const start = p_;
   for (p_ += 2; p_ != end_;) {
     const char c = *p_;
     if (c == '"' || c == '\'') {
-      if (attributeList) fail(p_, "default attribute values declared in the DOCTYPE are not read");
       quoted("a literal");
     } else if (c == '>') {
       ++p_;
@@ -112,11 +112,103 @@ void Scanner::declaration(bool attributeList) {
       fail(p_, "a malformed markup declaration");
     } else {
       ++p_;
-      if (attributeList && c == '#' && startsWith("FIXED"))
-        fail(start, "default attribute values declared in the DOCTYPE are not read");
     }
   }
   fail(start, "a markup declaration is not closed");
+}
+
+// A name in a declaration, a prefix and all: the DOCTYPE knows no namespaces.
+std::string_view Scanner::declaredName(const char* what) {
+  if (p_ != end_ && *p_ == '%') fail(p_, "a parameter entity reference inside a declaration of the DOCTYPE");
+  std::size_t colon = 0;
+  const std::string_view found = name(colon);
+  if (found.empty()) fail(p_, std::string("a name expected ") + what);
+  return found;
+}
+
+// <!ATTLIST element attribute type default...>: each attribute's type, and the value an element of
+// that type takes where it gives none (a default, or a #FIXED one; #IMPLIED and #REQUIRED give
+// none). Not taken after a parameter entity that is not read, which might have declared them first.
+void Scanner::attributeList() {
+  const char* const start = p_;
+  p_ += 9;
+  needBlanks("after <!ATTLIST");
+  const std::string_view element = declaredName("after <!ATTLIST");
+  AttributeList* const list = skipDeclarations_ ? nullptr : &attributeLists_[std::string(element)];
+  const uint32_t origin = declarationOrigin_ != kNone ? declarationOrigin_ : static_cast<uint32_t>(start - begin_);
+  for (;;) {
+    const char* const before = p_;
+    skipBlanks();
+    if (p_ == end_) fail(start, "an attribute list declaration is not closed");
+    if (*p_ == '>') {
+      ++p_;
+      return;
+    }
+    if (p_ == before) fail(p_, "a blank expected before an attribute in <!ATTLIST " + shown(element) + ">");
+    const std::string_view attribute = declaredName("in <!ATTLIST");
+    needBlanks(("after the attribute " + shown(attribute)).c_str());
+    const bool tokens = !startsWith("CDATA");
+    attributeType();
+    needBlanks(("after the type of " + shown(attribute)).c_str());
+    const bool first = list && list->tokens.try_emplace(std::string(attribute), tokens).second;
+    if (first) list->anyTokens |= tokens;
+    if (startsWith("#REQUIRED")) {
+      p_ += 9;
+      continue;
+    }
+    if (startsWith("#IMPLIED")) {
+      p_ += 8;
+      continue;
+    }
+    if (startsWith("#FIXED")) {
+      p_ += 6;
+      needBlanks("after #FIXED");
+    }
+    if (!first) {
+      quoted("a default value");
+      continue;
+    }
+    std::string value = defaultValue();
+    if (tokens) value.resize(collapseBlanks(value.data(), value.size()));
+    list->defaults.emplace_back(store(attribute, origin).second, store(value, origin).second);
+  }
+}
+
+// CDATA, a type of tokens (ID, NMTOKEN...), or a list of the names it may take: (a | b), or
+// NOTATION (a | b).
+void Scanner::attributeType() {
+  const char* const at = p_;
+  if (p_ == end_ || *p_ != '(') {
+    const std::string_view type = declaredName("as an attribute's type");
+    static constexpr std::string_view kTypes[] = {"CDATA",  "ID",      "IDREF",   "IDREFS",  "ENTITY",
+                                                  "ENTITIES", "NMTOKEN", "NMTOKENS", "NOTATION"};
+    if (std::ranges::find(kTypes, type) == std::end(kTypes)) fail(at, "no attribute type " + shown(type));
+    if (type != "NOTATION") return;
+    needBlanks("after NOTATION");
+    if (p_ == end_ || *p_ != '(') fail(p_, "'(' expected after NOTATION");
+  }
+  do {
+    ++p_;  // '(' or '|'
+    skipBlanks();
+    const char* const token = p_;
+    while (p_ != end_ && is(*p_, kNameChar)) ++p_;
+    if (p_ == token) fail(p_, "a name expected in an attribute's list of values");
+    skipBlanks();
+  } while (p_ != end_ && *p_ == '|');
+  if (p_ == end_ || *p_ != ')') fail(at, "an attribute's list of values is not closed");
+  ++p_;
+}
+
+// A default value, normalised as an attribute's: its references (to entities declared before it)
+// replaced, its blanks made spaces.
+std::string Scanner::defaultValue() {
+  if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) fail(p_, "a default value, #REQUIRED or #IMPLIED expected");
+  const char* const close = static_cast<const char*>(std::memchr(p_ + 1, *p_, static_cast<std::size_t>(end_ - p_ - 1)));
+  if (!close) fail(p_, "a default value is not closed");
+  std::string value;
+  appendValue(value, p_ + 1, close, 0, p_ + 1);
+  p_ = const_cast<char*>(close) + 1;
+  return value;
 }
 
 // <!ENTITY name "text">, <!ENTITY % name "text">, or an external one (SYSTEM or PUBLIC, with

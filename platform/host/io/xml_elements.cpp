@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
 
@@ -61,13 +62,48 @@ void Scanner::startTag() {
     p_ = close + 1;
   }
   if (element.attributeCount > 1) checkUnique(element, start);
+  if (!attributeLists_.empty()) [[unlikely]]
+    addDefaults(element, tag, start, prefixed, declares);
   const uint32_t bindingsBefore = static_cast<uint32_t>(bindings_.size());
-  if (declares) declare(element);
+  if (declares) declare(element, start);
   element.ns = defaultNamespace_;
   if (prefixed) resolve(element, tag, colon, start);
   push(document_.elements, start, element);
   if (closed) unbind(bindingsBefore);
   else open_.push_back({index, bindingsBefore});
+}
+
+// What the DOCTYPE declares for the element's attributes: the values of those of a type other than
+// CDATA collapsed, and the defaults of those it does not give added after its own (each counted as
+// entities are); a namespace declaration among them declares it.
+void Scanner::addDefaults(Element& element, std::string_view tag, const char* start, bool& prefixed, bool& declares) {
+  const auto found = attributeLists_.find(tag);
+  if (found == attributeLists_.end()) return;
+  const AttributeList& list = found->second;
+  const uint32_t given = element.attributeCount;
+  std::unordered_set<std::string_view> names;  // those given, among many
+  for (uint32_t i = element.firstAttribute; i < element.firstAttribute + given; ++i) {
+    Attribute& attribute = document_.attributes[i];
+    const std::string_view name = document_.view(attribute.name);
+    if (given > 16) names.insert(name);
+    if (!list.anyTokens) continue;
+    if (const auto type = list.tokens.find(name); type != list.tokens.end() && type->second) {
+      char* const value = const_cast<char*>(document_.view(attribute.value).data());
+      attribute.value.size = static_cast<uint32_t>(collapseBlanks(value, attribute.value.size));
+    }
+  }
+  for (const auto& [name, value] : list.defaults) {
+    const std::string_view declared = document_.view(name);
+    const Attribute* const first = document_.attributes.data() + element.firstAttribute;
+    if (given > 16 ? names.contains(declared)
+                   : std::any_of(first, first + given, [&](const Attribute& a) { return document_.view(a.name) == declared; }))
+      continue;
+    spend(start, declared.size() + value.size, "entities and the DOCTYPE's default attribute values");
+    push(document_.attributes, start, {name, value});
+    ++element.attributeCount;
+    prefixed |= declared.find(':') != std::string_view::npos;
+    declares |= declared == "xmlns" || declared.starts_with("xmlns:");
+  }
 }
 
 // No two attributes of an element with one name: compared in pairs (most differ in size), or,

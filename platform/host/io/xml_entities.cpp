@@ -6,11 +6,11 @@
 
 namespace host::io::xml::scanning {
 
-// Counts what entities expand to against their bound.
-void Scanner::spend(const char* at, std::size_t bytes) {
+// Counts what entities (and the DOCTYPE's default attribute values) expand to against their bound.
+void Scanner::spend(const char* at, std::size_t bytes, const char* what) {
   expansion_ += bytes + kReferenceCost;
   if (expansion_ > expansionLimit_)
-    fail(at, "entities expand to more than " + std::to_string(expansionLimit_) + " bytes, more than the file may");
+    fail(at, std::string(what) + " expand to more than " + std::to_string(expansionLimit_) + " bytes, more than the file may");
 }
 
 // ---- References

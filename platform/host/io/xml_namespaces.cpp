@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <unordered_set>
 
 #include "platform/host/io/xml_scanning.h"
@@ -27,13 +26,14 @@ void Scanner::unbind(uint32_t count) {
   }
 }
 
-void Scanner::declare(const Element& element) {
+// A declaration that the DOCTYPE's default made is reported at the element.
+void Scanner::declare(const Element& element, const char* start) {
   const Attribute* const first = document_.attributes.data() + element.firstAttribute;
   for (uint32_t i = 0; i < element.attributeCount; ++i) {
     const std::string_view attribute = document_.view(first[i].name);
     if (!attribute.starts_with("xmlns") || (attribute.size() > 5 && attribute[5] != ':')) continue;
     const std::string_view uri = document_.view(first[i].value);
-    const char* const at = begin_ + std::min<std::size_t>(first[i].name.at, document_.size);
+    const char* const at = first[i].name.at < document_.size ? begin_ + first[i].name.at : start;
     if (attribute.size() == 5) {
       if (uri == kXmlNamespace || uri == kXmlnsNamespace) fail(at, "the default namespace cannot be " + std::string(uri));
       bind({}, uri.empty() ? kNoNamespace : intern(uri));

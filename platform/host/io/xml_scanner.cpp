@@ -17,7 +17,7 @@ Document Scanner::run() {
     throw Error(0, "the file is 4 GB or larger: more than the reader takes");
   document_.size = static_cast<uint32_t>(end_ - begin_);
   next_ = document_.size;
-  expansionLimit_ = std::min(kMaxEntityExpansion, (std::size_t{1} << 20) + 8 * std::size_t{document_.size});
+  expansionLimit_ = expansionLimit(document_.size);
   const std::size_t size = static_cast<std::size_t>(end_ - p_);
   const auto byte = [&](std::size_t i) { return i < size ? static_cast<unsigned char>(p_[i]) : 0x100u; };
   if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) p_ += 3;

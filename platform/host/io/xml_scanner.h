@@ -3,14 +3,18 @@
 // place). A non-validating reader of XML 1.0 with namespaces: it reads UTF-8 (with or without a
 // byte order mark), the XML declaration, comments, processing instructions, CDATA sections,
 // character and entity references, and a DOCTYPE whose internal subset declares entities (and
-// parameter entities, whose declarations it reads in turn). Internal entities are expanded where
-// they are referenced, in content (markup included) and in attribute values, within a bound on
-// the text they expand to and on their nesting; external entities are never read, and a reference
-// to one is refused, as is any reference to an entity the file does not declare. Prefixes are
-// resolved to their namespace's URI. Whatever is not well-formed is refused where it goes wrong.
+// parameter entities, whose declarations it reads in turn) and attribute lists. Internal entities
+// are expanded where they are referenced, in content (markup included) and in attribute values,
+// within a bound on the text they expand to and on their nesting; external entities are never
+// read, and a reference to one is refused, as is any reference to an entity the file does not
+// declare. The attribute lists' defaults are added to the elements that lack them (namespace
+// declarations too), within the same bound, and the values of attributes of a type other than
+// CDATA have their blanks collapsed. Prefixes are resolved to their namespace's URI. Whatever is
+// not well-formed is refused where it goes wrong.
 // Line breaks in attribute values become blanks, and a carriage return before a line feed goes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -30,11 +34,16 @@ inline constexpr uint32_t kNoNamespace = 0;
 
 // What the entities of a file may expand to, in all: a megabyte and eight times the file's size,
 // never more than kMaxEntityExpansion; counted in bytes of text and kReferenceCost for each
-// reference followed (so that nested entities of nothing cost their count too). And how deep
-// references nest.
+// reference followed (so that nested entities of nothing cost their count too) or default
+// attribute value added (its name and value). And how deep references nest.
 inline constexpr std::size_t kMaxEntityExpansion = std::size_t{64} << 20;
 inline constexpr std::size_t kReferenceCost = 16;
 inline constexpr int kMaxEntityDepth = 32;
+
+// That bound for a file of `fileSize` bytes.
+inline std::size_t expansionLimit(std::size_t fileSize) {
+  return std::min(kMaxEntityExpansion, (std::size_t{1} << 20) + 8 * fileSize);
+}
 
 // Names, values and text are kept as offsets and sizes in the bytes scanned: a large file's
 // elements take half the memory of views. Offsets from the size of the bytes on lie in the text

@@ -45,6 +45,7 @@ std::pair<uint32_t, const char*> decodeUtf8(const char* at, const char* end);
 char* firstSpecial(char* from, char* end, char quote);
 std::string shown(std::string_view name);
 char* encode(uint32_t code, char* out);
+std::size_t collapseBlanks(char* text, std::size_t size);
 
 // What one pass over the bytes finds: how many times '<' and '=' occur, and the first byte that is
 // not part of a character XML allows (null where there is none).
@@ -143,14 +144,18 @@ class Scanner {
   void externalId(bool publicAlone);
   std::string_view quoted(const char* what);
   void subset(bool inEntity);
-  void declaration(bool attributeList);
+  void markupDeclaration();
+  std::string_view declaredName(const char* what);
+  void attributeList();
+  void attributeType();
+  std::string defaultValue();
   void entityDeclaration();
   static bool isPredefined(std::string_view name);
   std::string entityValue();
   void parameterReference();
 
   // References and the text of entities (xml_entities.cpp).
-  void spend(const char* at, std::size_t bytes);
+  void spend(const char* at, std::size_t bytes, const char* what = "entities");
   Reference reference(const char* at, const char* end) const;
   Reference referenceIn(const char* in, const char* end, const char* at) const;
 
@@ -188,6 +193,7 @@ class Scanner {
 
   // Start and end tags (xml_elements.cpp).
   void startTag();
+  void addDefaults(Element& element, std::string_view tag, const char* start, bool& prefixed, bool& declares);
   void checkUnique(const Element& element, const char* start) const;
   [[noreturn, gnu::noinline]] void duplicate(const Element& element, const Attribute& attribute, const char* start) const;
   void endTag();
@@ -203,7 +209,7 @@ class Scanner {
   uint32_t intern(std::string_view uri);
   void bind(std::string_view prefix, uint32_t ns);
   void unbind(uint32_t count);
-  void declare(const Element& element);
+  void declare(const Element& element, const char* start);
   uint32_t namespaceOf(std::string_view prefix, const char* at) const;
   void resolve(Element& element, std::string_view tag, std::size_t colon, const char* start);
 
@@ -246,6 +252,16 @@ class Scanner {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, Entity, Hash, std::equal_to<>> entities_, parameters_;
+
+  // The attributes that <!ATTLIST> declarations declare for an element type, by its name as written:
+  // the first declaration of each holds. The names and values of defaults are kept with the
+  // expanded text, so that every element they are added to shares them.
+  struct AttributeList {
+    std::unordered_map<std::string, bool, Hash, std::equal_to<>> tokens;  // each one: of a type other than CDATA
+    bool anyTokens = false;
+    std::vector<std::pair<Span, Span>> defaults;  // the name and value of each that has one
+  };
+  std::unordered_map<std::string, AttributeList, Hash, std::equal_to<>> attributeLists_;
 
   std::unordered_map<std::string, uint32_t> namespaceIndex_;
   std::vector<Binding> bindings_;

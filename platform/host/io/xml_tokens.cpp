@@ -122,6 +122,15 @@ std::string shown(std::string_view name) {
   return name.size() <= kMost ? std::string(name) : std::string(name.substr(0, kMost)) + "...";
 }
 
+// A value of an attribute declared of a type other than CDATA, normalised further: its spaces
+// collapsed to one between tokens and none around them, in place; answers its size.
+std::size_t collapseBlanks(char* text, std::size_t size) {
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < size; ++in)
+    if (text[in] != ' ' || (out != 0 && in + 1 < size && text[in + 1] != ' ')) text[out++] = text[in];
+  return out;
+}
+
 // Puts the UTF-8 bytes of `code` at `out`; answers their end.
 char* encode(uint32_t code, char* out) {
   auto byte = [](uint32_t b) { return static_cast<char>(static_cast<unsigned char>(b)); };
