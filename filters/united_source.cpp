@@ -1,6 +1,7 @@
 #include "filters/united_source.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -105,9 +106,14 @@ int32_t Root(std::vector<int32_t>& parents, int32_t i) {
   return i;
 }
 
-// Shapes whose bounds meet are joined through the cells of a grid as fine as a typical shape: two
-// in no cell together lie apart, so the clusters counted are never more than the unite's. A shape
-// over too many cells gives up the count at one.
+bool Meet(const ShapeBox& a, const ShapeBox& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Shapes whose bounds meet are joined, as the unite clusters them, found through the cells of a
+// grid as fine as a typical shape: each cell keeps the first few shapes over it to meet the later
+// ones, and joins a later one to its first when full, so the clusters counted are never more than
+// the unite's. A shape over too many cells gives up the count at one.
 int64_t ApartCoveringClusters(const std::vector<ShapeBox>& shapes) {
   if (std::none_of(shapes.begin(), shapes.end(), [](const ShapeBox& s) { return s.coversArea; })) return 0;
   Real left = shapes[0].left, top = shapes[0].top, right = shapes[0].right, bottom = shapes[0].bottom;
@@ -123,10 +129,16 @@ int64_t ApartCoveringClusters(const std::vector<ShapeBox>& shapes) {
   const Real cell = std::max(extents[extents.size() / 2], std::max(right - left, bottom - top) / kCellsAcross);
   if (!(cell > 0) || !std::isfinite(cell)) return 1;
   constexpr int64_t kMostCellsOfAShape = 64;
+  constexpr std::size_t kKeptInACell = 8;
+  struct Cell {
+    std::array<int32_t, kKeptInACell> shapes;
+    std::size_t count = 0;
+  };
   std::vector<int32_t> parents(shapes.size());
   std::iota(parents.begin(), parents.end(), 0);
-  std::unordered_map<uint64_t, int32_t> firstInCell;
-  firstInCell.reserve(shapes.size() * 4);
+  std::unordered_map<uint64_t, Cell> cells;
+  cells.reserve(shapes.size() * 4);
+  const auto join = [&](int32_t a, int32_t b) { parents[static_cast<std::size_t>(Root(parents, a))] = Root(parents, b); };
   for (int32_t i = 0; i < static_cast<int32_t>(shapes.size()); ++i) {
     const ShapeBox& s = shapes[static_cast<std::size_t>(i)];
     const auto column = [&](Real x) { return static_cast<int64_t>(std::floor((x - left) / cell)); };
@@ -135,8 +147,13 @@ int64_t ApartCoveringClusters(const std::vector<ShapeBox>& shapes) {
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCellsOfAShape) return 1;
     for (int64_t x = x0; x <= x1; ++x)
       for (int64_t y = y0; y <= y1; ++y) {
-        const auto [at, fresh] = firstInCell.try_emplace(static_cast<uint64_t>(x) << 32 | static_cast<uint64_t>(y), i);
-        if (!fresh) parents[static_cast<std::size_t>(Root(parents, i))] = Root(parents, at->second);
+        Cell& at = cells[static_cast<uint64_t>(x) << 32 | static_cast<uint64_t>(y)];
+        for (std::size_t k = 0; k < at.count; ++k)
+          if (Meet(s, shapes[static_cast<std::size_t>(at.shapes[k])])) join(i, at.shapes[k]);
+        if (at.count < kKeptInACell)
+          at.shapes[at.count++] = i;
+        else
+          join(i, at.shapes[0]);
       }
   }
   std::vector<bool> counted(shapes.size(), false);
