@@ -176,14 +176,20 @@ int64_t Floor(const UniteInput& input) {
 }  // namespace
 
 void UniteCopyInto(sdk::ArtHandle united, sdk::ArtHandle source, OutputBudget& budget, const UnitedCopyCount& count) {
+  budget.ReserveCopies(1, source);
+  // The source is only read; the count restyles a copy of its first path, made for it alone.
+  UniteInput found;
+  Gather(source, found);
+  {
+    const sdk::ArtHandle styled =
+        found.firstPath != nullptr ? DuplicateArt(found.firstPath, sdk::kPlaceInsideOnTop, united) : united;
+    const DisposeOnExit disposal(styled != united ? styled : nullptr);
+    OutputBudget ahead = budget;
+    ahead.ReserveOutput(count(styled), Floor(found));
+  }
   const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
   const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
-  budget.ReserveCopies(1, source);
   DuplicateArt(source, sdk::kPlaceInsideOnTop, input);
-  UniteInput found;
-  Gather(input, found);
-  OutputBudget ahead = budget;
-  ahead.ReserveOutput(count(found.firstPath != nullptr ? found.firstPath : input), Floor(found));
   UniteWithPathfinder(input);
   sdk::check(sArt->disposeArt(placeholder));
 }

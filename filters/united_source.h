@@ -12,9 +12,9 @@
 
 namespace kaleidon {
 
-// The copies a generator makes of the united group, found before the unite from `styled`: the
-// first path of the copy about to be united, whose style the union takes, or that copy itself
-// when it holds no path. It may restyle `styled` as the generator restyles its source.
+// The copies a generator makes of the united group, found before the unite from `styled`: a copy
+// of the source's first path, whose style the union takes, or an empty group when the source
+// holds no path. It may restyle `styled` as the generator restyles its source.
 using UnitedCopyCount = std::function<int64_t(sdk::ArtHandle styled)>;
 
 // Fills `united`, a new group, with the union of a copy of `source` and the art the unite keeps as
