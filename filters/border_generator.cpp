@@ -6,6 +6,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "filters/united_source.h"
 #include "geometry/art_utilities.h"
 #include "suites/host_suites.h"
 #include "geometry/path_utilities.h"
@@ -122,37 +123,24 @@ void BuildOutside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGPa
   sdk::check(BorderApplyStepStyle(fill, 0, 0, BorderFillMode::kOwn, false, -1));
 }
 
-// The steps' copies of the inside style, reserved.
-bool ReserveInside(sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget, StepPlan& plan) {
-  if (!PlanSteps(source, record, plan) || plan.steps == 0) return false;
-  budget.ReserveCopies(CopiesPerStep(record) * plan.steps, source);
-  return true;
-}
-
 void BuildInside(sdk::ArtHandle target, sdk::ArtHandle source, const BorderPGParams& record, OutputBudget& budget) {
   if (record.uniteOverlaps != 0) {
-    // The union of overlapping shapes runs along their outlines: steps that would pass the cap as
-    // copies of the shapes are refused before they are united, which is long work for many.
-    StepPlan trial;
-    OutputBudget ahead = budget;
-    ReserveInside(source, record, ahead, trial);
-    // The union is made in a group of its own, which stands in for the source and goes at the end.
+    // The union, in a group of its own, stands in for the source and goes at the end.
     const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target);
     const DisposeOnExit disposal(united);
-    const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
-    const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
-    budget.ReserveCopies(1, source);
-    DuplicateArt(source, sdk::kPlaceInsideOnTop, input);
-    UniteWithPathfinder(input);
-    sdk::check(sArt->disposeArt(placeholder));
+    UniteCopyInto(united, source, budget, [&](sdk::ArtHandle styled) -> int64_t {
+      StepPlan plan;
+      return PlanSteps(styled, record, plan) ? CopiesPerStep(record) * plan.steps : 0;
+    });
     BorderPGParams plain = record;
     plain.uniteOverlaps = 0;
     BuildInside(target, united, plain, budget);
     return;
   }
   StepPlan plan;
-  if (!ReserveInside(source, record, budget, plan)) return;
+  if (!PlanSteps(source, record, plan) || plan.steps == 0) return;
   const int32_t t = plan.steps;
+  budget.ReserveCopies(CopiesPerStep(record) * t, source);
   const Real offsetDistance = record.offsetAmount * plan.widestStroke;
   Vector offset, increment;
   if (record.offsetAmount != 0) {

@@ -6,6 +6,7 @@
 
 #include "core/art_access.h"
 #include "core/host_call.h"
+#include "filters/united_source.h"
 #include "geometry/art_utilities.h"
 #include "geometry/path_utilities.h"
 #include "suites/host_suites.h"
@@ -124,10 +125,10 @@ class GlowRamp {
   Real level_ = 1, position_ = 0;
 };
 
-int64_t GlowCopies(const NeonPGParams& record, int64_t copies, OutputBudget& budget, sdk::ArtHandle source) {
+int64_t GlowCopies(const NeonPGParams& record, int64_t copies) {
   GlowRamp ramp(record, copies);
   // Counting the passes is work too: more of them than the cap admits copies are refused as copies.
-  if (ramp.passes() - 1 > kMaxRegenerationOutput) budget.ReserveCopies(ramp.passes() - 1, source);
+  if (ramp.passes() - 1 > kMaxRegenerationOutput) throw sdk::HostError(kOutputOverflow);
   int64_t made = 0;
   for (int64_t i = 0; i < ramp.passes(); ++i, ramp.next()) made += ramp.makesCopy() ? 1 : 0;
   return made;
@@ -186,23 +187,24 @@ void BuildStack(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams
   }
 }
 
-// The copies of the stack and the glow, reserved; nothing to make when it answers false.
-bool ReserveCopies(sdk::ArtHandle source, const NeonPGParams& record, OutputBudget& budget, StrokeMeasure& measure) {
+// The copies of the stack and the glow; none when there is nothing to make.
+int64_t CopiesToMake(sdk::ArtHandle source, const NeonPGParams& record, StrokeMeasure& measure) {
   MeasureStrokes(source, record, measure);
   if (record.stepStyle == kNeonGivenSteps) {
     measure.copies = int64_t{record.trackCount} * (record.stepCount - 1) + 1;
   } else if (measure.copies == 0 || measure.widestStroke == 0) {
-    return false;
+    return 0;
   }
-  // Both parts are reserved before either is made, so that the cap leaves no half-built neon.
-  budget.ReserveCopies(measure.copies * (record.shadowOn != 0 ? 2 : 1), source);
-  if (record.glowOn != 0) budget.ReserveCopies(GlowCopies(record, measure.copies, budget, source), source);
-  return true;
+  const int64_t stack = measure.copies * (record.shadowOn != 0 ? 2 : 1);
+  return record.glowOn != 0 ? stack + GlowCopies(record, measure.copies) : stack;
 }
 
 void Generate(sdk::ArtHandle target, sdk::ArtHandle source, const NeonPGParams& record, OutputBudget& budget) {
   StrokeMeasure measure;
-  if (!ReserveCopies(source, record, budget, measure)) return;
+  const int64_t copies = CopiesToMake(source, record, measure);
+  if (copies == 0) return;
+  // Both parts are reserved before either is made, so that the cap leaves no half-built neon.
+  budget.ReserveCopies(copies, source);
   if (record.glowOn != 0) BuildGlow(target, source, record, measure.copies);
   BuildStack(target, source, record, measure.copies, measure.widestStroke);
 }
@@ -294,20 +296,13 @@ sdk::ErrorCode NeonGenerateArt(const GenerationTarget& target, const NeonPGParam
       Generate(target.newGroup, target.source, record, target.budget);
       return;
     }
-    // The union of overlapping shapes runs along their outlines: copies that would pass the cap as
-    // copies of the shapes are refused before they are united, which is long work for many.
-    StrokeMeasure trial;
-    OutputBudget ahead = target.budget;
-    ReserveCopies(target.source, record, ahead, trial);
-    // The union is made in a group of its own, which stands in for the source and goes at the end.
+    // The union, in a group of its own, stands in for the source and goes at the end.
     const sdk::ArtHandle united = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, target.newGroup);
     const DisposeOnExit disposal(united);
-    const sdk::ArtHandle placeholder = NewArt(sdk::kArtPath, sdk::kPlaceInsideOnTop, united);
-    const sdk::ArtHandle input = NewArt(sdk::kArtGroup, sdk::kPlaceInsideOnTop, united);
-    target.budget.ReserveCopies(1, target.source);
-    DuplicateArt(target.source, sdk::kPlaceInsideOnTop, input);
-    UniteWithPathfinder(input);
-    sdk::check(sArt->disposeArt(placeholder));
+    UniteCopyInto(united, target.source, target.budget, [&](sdk::ArtHandle styled) {
+      StrokeMeasure measure;
+      return CopiesToMake(styled, record, measure);
+    });
     Generate(target.newGroup, united, record, target.budget);
   });
 }

@@ -115,8 +115,39 @@ sdk::ErrorCode Classify(const PGFilter& filter, sdk::ArtHandle art, int32_t& ind
   }
 }
 
-// The art as output: its path segments and its art objects, itself and what plug-in art holds
-// included.
+sdk::ArtHandle ConvertedCopy(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle reference) {
+  sdk::ArtHandle copy = DuplicateArt(source, order, reference);
+  if (sArtConverter != nullptr) sdk::check(sArtConverter->convertArt(&copy));
+  return copy;
+}
+
+void Generate(const PGFilter& filter, const GenerationTarget& target, ParamsHeader& record) {
+  if (filter.generate != nullptr) sdk::check(filter.generate(target, record));
+}
+
+// Runs an operation of the panel: inside a pushed application context, its host errors dropped.
+template <class Operation>
+void PanelOperation(Operation&& operation) {
+  FirstHostError([&] {
+    const AppContext context;
+    operation();
+  });
+}
+
+void SetTitleUndoText(const PGFilter& filter) { SetUndoText(PGIdentity(filter.index).title, true); }
+
+}  // namespace
+
+void OutputBudget::ReserveCopies(int64_t copies, sdk::ArtHandle art) {
+  if (copies > 0) ReserveOutput(copies, OutputSize(art));
+}
+
+void OutputBudget::ReserveOutput(int64_t copies, int64_t size) {
+  if (copies <= 0) return;
+  if (size > (kMaxRegenerationOutput - reserved_) / copies) throw sdk::HostError(kOutputOverflow);
+  reserved_ += copies * size;
+}
+
 int64_t OutputSize(sdk::ArtHandle art) {
   int64_t size = 1;
   switch (ArtTypeOf(art)) {
@@ -142,36 +173,6 @@ int64_t OutputSize(sdk::ArtHandle art) {
       break;
   }
   return size;
-}
-
-sdk::ArtHandle ConvertedCopy(sdk::ArtHandle source, sdk::PaintOrder order, sdk::ArtHandle reference) {
-  sdk::ArtHandle copy = DuplicateArt(source, order, reference);
-  if (sArtConverter != nullptr) sdk::check(sArtConverter->convertArt(&copy));
-  return copy;
-}
-
-void Generate(const PGFilter& filter, const GenerationTarget& target, ParamsHeader& record) {
-  if (filter.generate != nullptr) sdk::check(filter.generate(target, record));
-}
-
-// Runs an operation of the panel: inside a pushed application context, its host errors dropped.
-template <class Operation>
-void PanelOperation(Operation&& operation) {
-  FirstHostError([&] {
-    const AppContext context;
-    operation();
-  });
-}
-
-void SetTitleUndoText(const PGFilter& filter) { SetUndoText(PGIdentity(filter.index).title, true); }
-
-}  // namespace
-
-void OutputBudget::ReserveCopies(int64_t copies, sdk::ArtHandle art) {
-  if (copies <= 0) return;
-  const int64_t size = OutputSize(art);
-  if (size > (kMaxRegenerationOutput - reserved_) / copies) throw sdk::HostError(kOutputOverflow);
-  reserved_ += copies * size;
 }
 
 sdk::ErrorCode CountArtInGroup(const PGFilter& filter, sdk::ArtHandle container, int32_t& count) {

@@ -26,10 +26,16 @@ class OutputBudget {
   // Reserves `copies` copies of `art` (its segments and art objects, itself included); throws
   // sdk::HostError(kOutputOverflow) when the regeneration's output would pass the cap.
   void ReserveCopies(int64_t copies, sdk::ArtHandle art);
+  // The same for `copies` copies of art of output size `size` (OutputSize).
+  void ReserveOutput(int64_t copies, int64_t size);
 
  private:
   int64_t reserved_ = 0;
 };
+
+// The art as output: its path segments and its art objects, itself and what plug-in art holds
+// included.
+int64_t OutputSize(sdk::ArtHandle art);
 
 // What a generator gets: the live object's result group, the new group inside it that receives
 // the generated art, the converted copy of the source to work from, and the regeneration's budget.

@@ -13,10 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::ArtShape;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::kSourceKinds;
+using kaleidon::testing::kSquaresBesideASymbol;
 using kaleidon::testing::kStrokedSources;
 using nlohmann::json;
 
@@ -172,6 +174,25 @@ TEST_F(BorderInHost, AReplayedStepCountPast32BitsIsHeldAtTheirEnd) {
     ASSERT_EQ(alerts.size(), 1u) << alerts;
     EXPECT_EQ(alerts[0]["text"], kOverflowAlert);
   }
+}
+
+// A symbol instance beside a path keeps its place, unchanged, in every copy of an inside border's
+// union, as the border copies it without the unite; the path is united.
+TEST_F(BorderInHost, UnitingKeepsASymbolInstanceInEveryCopy) {
+  write("mixed.svg", kSquaresBesideASymbol);
+  const HostOutcome outcome =
+      run("open mixed.svg\nselect mixed\naction KdN4_Border_Action styl=1 uCpF=1 atSS=1 brgt=0#Prc brtR=0 stSy=3 "
+          "step=2 ofst=0#Prc angl=0#Ang shdF=0\nsave out.json\ndump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json* live = LiveObjectOf(out, "mixed");
+  ASSERT_NE(live, nullptr);
+  const json& copies = (*live)["result"]["children"][0]["children"][1]["children"];
+  ASSERT_EQ(copies.size(), 2u);
+  // The union, and beside it the copy of the source's group left with the instance alone.
+  for (const json& copy : copies)
+    EXPECT_EQ(ArtShape(copy), "group[path/8 group[group[symbol-instance]]]");
+  EXPECT_TRUE(document("host.json")["alerts"].empty());
 }
 
 TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {

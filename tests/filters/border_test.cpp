@@ -10,8 +10,10 @@
 #include "filters/border_generator.h"
 #include "filters/pg_filter_table.h"
 #include "filters/pg_life_cycle.h"
+#include "platform/host/suites/pathfinder.h"
 #include "platform/sdk/suites/action_manager.h"
 #include "presets/records/border.h"
+#include "suites/host_suites.h"
 #include "tests/filters/running_plugin.h"
 
 namespace kaleidon::testing {
@@ -326,6 +328,106 @@ TEST_F(Border, InsideStyleWithUnitingMakesTheCopiesOfTheUnionOfOverlappingShapes
   }
   // The working group of the union is gone.
   EXPECT_EQ(document().children(document().editGroup(live)).size(), 1u);
+}
+
+// A group of `count` squares of the given stroke over no fill, butt caps and mitre joins, either
+// about one centre, each 10 points wider than the last, or side by side, 20 points apart.
+enum class Squares { kNested, kApart };
+sdk::ArtHandle SquaresGroup(doc::Document& document, Squares layout, int count, double strokeWidth) {
+  const sdk::ArtHandle group = document.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr);
+  doc::PathStyle look;
+  look.fill.color = Rgb(0, 0, 1);
+  look.strokePaint = true;
+  look.stroke.color = Rgb(1, 0, 0);
+  look.stroke.width = strokeWidth;
+  for (int i = 0; i < count; ++i) {
+    const double r = layout == Squares::kNested ? 5.0 * (i + 1) : 5, x = layout == Squares::kNested ? 0 : 20.0 * i;
+    std::vector<sdk::PathSegment> corners;
+    for (const sdk::RealPoint p : {sdk::RealPoint{x - r, -r}, {x + r, -r}, {x + r, r}, {x - r, r}})
+      corners.push_back({p, p, p, true});
+    document.newPath(doc::PaintOrder::kInsideOnTop, group, corners, true, look);
+  }
+  return group;
+}
+
+// The host's unite as the plug-in calls it, counted while this lives.
+class CountedUnites {
+ public:
+  CountedUnites() : acquired_(sPathfinder) {
+    calls_ = 0;
+    sPathfinder = &kCounting;
+  }
+  ~CountedUnites() { sPathfinder = acquired_; }
+  int calls() const { return calls_; }
+
+ private:
+  static sdk::ErrorCode Unite(const sdk::PathfinderOptions* options, sdk::ArtHandle* arts, int32_t count) {
+    ++calls_;
+    return host::pathfinderSuiteTable().unite(options, arts, count);
+  }
+  static constexpr sdk::PathfinderSuite kCounting{Unite};
+  static inline int calls_ = 0;
+  const sdk::PathfinderSuite* acquired_;
+};
+
+// The copies of an inside border with its overlaps united are counted as copies of the union:
+// 1,000 nested squares (5,001 units of output) in 400 steps, given or by a stroke of 200 at high
+// density, would pass the output cap as copies of the squares, and make 400 copies of their outer
+// square. The source is copied and measured only as the clipping path: that keeps its caps, joins
+// and paint.
+TEST_F(Border, InsideStyleWithUnitingCountsTheCopiesOfTheUnionAgainstTheCap) {
+  struct Case {
+    int32_t stepMode, stepCount;
+    double strokeWidth;
+  };
+  for (const Case& c : {Case{3, 400, 2}, Case{0, 3, 200}}) {
+    SCOPED_TRACE(c.stepMode);
+    params().style = 1;
+    params().uniteOverlaps = 1;
+    params().stepMode = c.stepMode;
+    params().stepCount = c.stepCount;
+    const CountedUnites unites;
+    const sdk::ArtHandle live = apply(SquaresGroup(document(), Squares::kNested, 1000, c.strokeWidth));
+    EXPECT_EQ(unites.calls(), 1);
+    const std::vector<sdk::ArtHandle> parts = document().children(document().firstChild(document().resultGroup(live)));
+    ASSERT_EQ(parts.size(), 2u);
+    const std::vector<sdk::ArtHandle> copies = document().children(parts[1]);
+    ASSERT_EQ(copies.size(), 400u);
+    for (sdk::ArtHandle copy : {copies.front(), copies.back()}) {
+      const std::vector<sdk::ArtHandle> inside = document().children(copy);
+      ASSERT_EQ(inside.size(), 1u);
+      EXPECT_EQ(document().segments(inside[0]).size(), 4u);
+      EXPECT_NEAR(bounds(inside[0]).right, 5000, kTolerance);
+    }
+    // The clipping path: a compound path of the source's squares, unpainted as they were.
+    ASSERT_EQ(document().type(parts[0]), doc::ArtType::kCompoundPath);
+    const sdk::ArtHandle squares = document().firstChild(parts[0]);
+    ASSERT_EQ(document().children(squares).size(), 1000u);
+    const doc::PathStyle clip = style(document().firstChild(squares));
+    EXPECT_TRUE(clip.clip);
+    EXPECT_FALSE(clip.fillPaint);
+    EXPECT_FALSE(clip.strokePaint);
+    EXPECT_EQ(clip.stroke.cap, doc::LineCap::kButt);
+    EXPECT_EQ(clip.stroke.join, doc::LineJoin::kMiter);
+    ExpectRgb(clip.fill.color, 0, 0, 1);
+    EXPECT_NEAR(clip.stroke.width, c.strokeWidth, kTolerance);
+  }
+}
+
+// Copies that pass the cap however the shapes unite are refused before the unite, which is long
+// work for many shapes: 1,000 squares apart each leave an outline of their own, so 700 copies of
+// their union, three units of output for each square at the least, pass the cap.
+TEST_F(Border, CopiesOfAUnionPastTheCapAnywayAreRefusedBeforeTheUnite) {
+  params().style = 1;
+  params().uniteOverlaps = 1;
+  params().stepMode = 3;
+  params().stepCount = 700;
+  const CountedUnites unites;
+  const sdk::ArtHandle live = apply(SquaresGroup(document(), Squares::kApart, 1000, 2));
+  EXPECT_EQ(unites.calls(), 0);
+  const std::vector<sdk::ArtHandle> result = document().children(document().resultGroup(live));
+  ASSERT_EQ(result.size(), 1u);
+  EXPECT_EQ(document().firstChild(result[0]), nullptr);
 }
 
 // ---- Sources of every kind

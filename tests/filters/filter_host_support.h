@@ -52,6 +52,27 @@ inline constexpr char kStrokedSources[] = R"svg(<svg xmlns="http://www.w3.org/20
 </svg>
 )svg";
 
+// A group of two overlapping squares, whose union has eight corners, beside an instance of a
+// symbol: the art a unite of overlaps keeps as it is.
+inline constexpr char kSquaresBesideASymbol[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+  <defs><symbol id="dot"><circle r="10" fill="#0000ff"/></symbol></defs>
+  <g id="mixed" fill="#ffff00" stroke="#ff0000" stroke-width="4">
+    <rect x="10" y="10" width="60" height="60"/><rect x="40" y="30" width="60" height="60"/><use href="#dot" x="70" y="40"/>
+  </g>
+</svg>
+)svg";
+
+// The art's kinds, its contents in brackets: a copy of the union of kSquaresBesideASymbol is
+// "group[path/8 group[group[symbol-instance]]]", a path giving its count of segments.
+inline std::string ArtShape(const nlohmann::json& art) {
+  std::string shape = art.value("type", "");
+  if (shape == "path" && art.contains("segments")) shape += "/" + std::to_string(art["segments"].size());
+  if (!art.contains("children")) return shape;
+  shape += "[";
+  for (const nlohmann::json& child : art["children"]) shape += (shape.back() == '[' ? "" : " ") + ArtShape(child);
+  return shape + "]";
+}
+
 // The names of one source of each kind in the fixtures' sources.
 inline constexpr const char* kSourceKinds[] = {"path", "group", "compound", "clipped"};
 

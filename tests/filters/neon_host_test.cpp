@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::ApplyToEach;
+using kaleidon::testing::ArtShape;
 using kaleidon::testing::DataOf;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
@@ -25,6 +25,7 @@ using kaleidon::testing::LiveObjectOf;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::TopArt;
 using kaleidon::testing::kSourceKinds;
+using kaleidon::testing::kSquaresBesideASymbol;
 using nlohmann::json;
 
 constexpr char kNeonSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
@@ -233,38 +234,61 @@ TEST_F(NeonInHost, UnitingAnEvenOddFrameKeepsItsHoleInEveryCopy) {
   }
 }
 
-// With the overlaps united, copies that would pass the output cap as copies of the shapes are
-// refused before the shapes are united: 7,961 copies of a row of 60 circles, each a step along from
-// the last, pass the cap as the circles (301 parts) though not as their one outline, and make
-// nothing but the overflow alert; five copies of the same row are made of its union.
-TEST_F(NeonInHost, CopiesPastTheCapAsTheShapesAreRefusedBeforeTheUnite) {
-  std::string rows = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="160">)svg";
-  for (const auto& [name, y] : {std::pair("row", 40), std::pair("again", 120)}) {
-    rows += std::string("<g id=\"") + name + "\" fill=\"#ffff00\" stroke=\"#ff0000\" stroke-width=\"4\">";
-    for (int i = 0; i < 60; ++i) rows += "<circle cx=\"" + std::to_string(40 + i) + "\" cy=\"" + std::to_string(y) + "\" r=\"30\"/>";
-    rows += "</g>\n";
+// With the overlaps united, the copies are counted as copies of the union: 402 copies of 1,000
+// nested squares would pass the output cap as the squares (5,001 parts) and are made of their
+// outer square; 402 copies of 1,000 squares apart pass it as their union too, and make nothing
+// but the overflow alert.
+TEST_F(NeonInHost, CopiesAreCountedAsCopiesOfTheUnion) {
+  std::string squares = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="12000">)svg";
+  for (const char* name : {"nest", "apart"}) {
+    squares += std::string("<g id=\"") + name + "\" fill=\"#ffff00\" stroke=\"#ff0000\" stroke-width=\"4\">";
+    for (int i = 0; i < 1000; ++i) {
+      const bool nest = name == std::string("nest");
+      const int x = nest ? 5000 - 5 * i : 20 * i, y = nest ? 5000 - 5 * i : 11000, side = nest ? 10 * i + 10 : 10;
+      squares += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                 std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"/>";
+    }
+    squares += "</g>\n";
   }
-  write("rows.svg", rows + "</svg>\n");
-  const std::string neon = "action KdN4_Neon_Action uCpF=1 brgt=0#Prc cntr=100#Prc ofst=0#Prc angl=0#Ang lusF=0 shdF=0 stSy=3 ";
-  const HostOutcome outcome = run("open rows.svg\nselect row\n" + neon + "trck=40 step=200\nselect again\n" + neon +
-                                  "trck=2 step=3\nsave out.json\ndump host.json\n");
+  write("squares.svg", squares + "</svg>\n");
+  const std::string neon =
+      "action KdN4_Neon_Action uCpF=1 brgt=0#Prc cntr=100#Prc ofst=0#Prc angl=0#Ang lusF=0 shdF=0 stSy=3 trck=1 step=402\n";
+  const HostOutcome outcome =
+      run("open squares.svg\nselect nest\n" + neon + "select apart\n" + neon + "save out.json\ndump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const json out = document("out.json");
-  const json* refused = LiveObjectOf(out, "row");
+  const json* made = LiveObjectOf(out, "nest");
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(Generated(*made).size(), 402u);
+  for (const json& copy : Generated(*made)) {
+    ASSERT_EQ(copy["children"].size(), 1u);
+    ASSERT_EQ(copy["children"][0]["type"], "path");
+    EXPECT_EQ(copy["children"][0]["segments"].size(), 4u);
+  }
+  const json* refused = LiveObjectOf(out, "apart");
   ASSERT_NE(refused, nullptr);
   EXPECT_TRUE(Generated(*refused).empty());
   const json alerts = document("host.json")["alerts"];
   ASSERT_EQ(alerts.size(), 1u) << alerts;
   EXPECT_EQ(alerts[0]["text"], kNeonOverflowAlert);
-  const json* made = LiveObjectOf(out, "again");
-  ASSERT_NE(made, nullptr);
-  ASSERT_EQ(Generated(*made).size(), 5u);
-  for (const json& copy : Generated(*made)) {
-    ASSERT_EQ(copy["children"].size(), 1u);
-    ASSERT_EQ(copy["children"][0]["type"], "path");
-    // The union in its group, as the copies reserve it: 7,961 of them keep within the cap.
-    EXPECT_LT(7961 * (copy["children"][0]["segments"].size() + 2), 2'000'000u);
-  }
+}
+
+// A symbol instance beside a path keeps its place in every copy of the union, unchanged, as the
+// neon copies it without the unite; the path is united.
+TEST_F(NeonInHost, UnitingKeepsASymbolInstanceInEveryCopy) {
+  write("mixed.svg", kSquaresBesideASymbol);
+  const HostOutcome outcome = run(
+      "open mixed.svg\nselect mixed\naction KdN4_Neon_Action uCpF=1 brgt=0#Prc cntr=100#Prc ofst=0#Prc angl=0#Ang "
+      "lusF=0 shdF=0 stSy=3 trck=1 step=3\nsave out.json\ndump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json* live = LiveObjectOf(out, "mixed");
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(Generated(*live).size(), 3u);
+  // The union, and beside it the copy of the source's group left with the instance alone.
+  for (const json& copy : Generated(*live))
+    EXPECT_EQ(ArtShape(copy), "group[path/8 group[group[symbol-instance]]]");
+  EXPECT_TRUE(document("host.json")["alerts"].empty());
 }
 
 // Numbers that are none end the replay with the plug-in's error and change nothing; counts are held

@@ -83,26 +83,39 @@ void collectPaths(const doc::Document& d, sdk::ArtHandle art, std::vector<sdk::A
   for (sdk::ArtHandle child : d.children(art)) collectPaths(d, child, paths);
 }
 
-// The shapes inside the art, in document order: a path, or a compound path as one shape under its
-// fill rule, with the art it came from; the paths themselves are listed too, the first one giving
-// the result's style.
-void collectShapes(const doc::Document& d, sdk::ArtHandle art, std::vector<FilledShape>& shapes,
-                   std::vector<sdk::ArtHandle>& shapeArts, std::vector<sdk::ArtHandle>& paths) {
+// What the unite takes from its input art, in document order: the shapes (a path, or a compound
+// path as one shape under its fill rule) with the art each came from, every path in them (the
+// first gives the result's style), and the path and compound path art itself, area or none. Other
+// art (symbol instances, plug-in art) is not taken: it stays where it is, unchanged.
+struct Taken {
+  std::vector<FilledShape> shapes;
+  std::vector<sdk::ArtHandle> shapeArts, paths, arts;
+};
+
+void collectShapes(const doc::Document& d, sdk::ArtHandle art, Taken& taken) {
   const doc::ArtType type = d.type(art);
-  if (type == doc::ArtType::kPluginArt) return;
   if (type == doc::ArtType::kPath || type == doc::ArtType::kCompoundPath) {
     std::vector<sdk::ArtHandle> members;
     collectPaths(d, art, members);
     FilledShape shape{{}, d.pathStyle(art).evenOdd};
     for (sdk::ArtHandle path : members)
       if (auto piece = outline(d.segments(path))) shape.outlines.push_back(std::move(*piece));
-    paths.insert(paths.end(), members.begin(), members.end());
+    taken.paths.insert(taken.paths.end(), members.begin(), members.end());
+    taken.arts.push_back(art);
     if (shape.outlines.empty()) return;
-    shapes.push_back(std::move(shape));
-    shapeArts.push_back(art);
+    taken.shapes.push_back(std::move(shape));
+    taken.shapeArts.push_back(art);
     return;
   }
-  for (sdk::ArtHandle child : d.children(art)) collectShapes(d, child, shapes, shapeArts, paths);
+  if (type != doc::ArtType::kGroup) return;
+  for (sdk::ArtHandle child : d.children(art)) collectShapes(d, child, taken);
+}
+
+// Removes the groups inside `art` that the unite left empty, and `art` itself when it is one.
+void disposeEmptyGroups(doc::Document& d, sdk::ArtHandle art) {
+  if (d.type(art) != doc::ArtType::kGroup) return;
+  for (sdk::ArtHandle child : d.children(art)) disposeEmptyGroups(d, child);
+  if (d.firstChild(art) == nullptr) d.dispose(art);
 }
 
 // The warning for shapes the unite left out, each named by its art's name or else by where it lies.
@@ -134,15 +147,15 @@ std::string unheldWarning(const doc::Document& d, const std::vector<FilledShape>
 sdk::ErrorCode unite(const sdk::PathfinderOptions* options, sdk::ArtHandle* arts, int32_t count) {
   if (options == nullptr || arts == nullptr || count <= 0) return sdk::kBadParameter;
   return withDocument([&](doc::Document& d) {
-    std::vector<FilledShape> shapes;
-    std::vector<sdk::ArtHandle> shapeArts, paths;
-    for (int32_t i = 0; i < count; ++i) collectShapes(d, arts[i], shapes, shapeArts, paths);
-    const UnitedShapes found = uniteShapes(shapes);
+    Taken taken;
+    for (int32_t i = 0; i < count; ++i) collectShapes(d, arts[i], taken);
+    const UnitedShapes found = uniteShapes(taken.shapes);
     if (!found.unheld.empty())
-      HostApp::current()->alerts().showAlert("warning", unheldWarning(d, shapes, shapeArts, found.unheld));
+      HostApp::current()->alerts().showAlert("warning",
+                                             unheldWarning(d, taken.shapes, taken.shapeArts, found.unheld));
     const Geom::PathVector& united = found.outlines;
     if (united.empty()) return;
-    const doc::PathStyle style = d.pathStyle(paths.front());
+    const doc::PathStyle style = d.pathStyle(taken.paths.front());
     const bool compound = united.size() > 1;
     const sdk::ArtHandle result =
         d.newArt(compound ? doc::ArtType::kCompoundPath : doc::ArtType::kPath, doc::PaintOrder::kAbove, arts[0]);
@@ -153,7 +166,9 @@ sdk::ErrorCode unite(const sdk::PathfinderOptions* options, sdk::ArtHandle* arts
       d.setClosed(path, true);
     }
     d.setPathStyle(result, style);
-    for (int32_t i = 0; i < count; ++i) d.dispose(arts[i]);
+    for (sdk::ArtHandle art : taken.arts) d.dispose(art);
+    for (int32_t i = 0; i < count; ++i)
+      if (d.isValid(arts[i])) disposeEmptyGroups(d, arts[i]);
   });
 }
 

@@ -15,8 +15,10 @@ struct PathfinderSuite {
   static constexpr char kName[] = "AI Pathfinder Suite";
   static constexpr int32_t kVersion = 7;
 
-  // Replaces the input art with one path or compound path covering the union of the areas of
-  // every path inside it, painted with the style of the first.
+  // Replaces the paths and compound paths inside the input art with one path or compound path
+  // covering the union of their areas, painted with the style of the first path, placed above the
+  // first input art. Other art (symbol instances, plug-in art) stays where it is, unchanged; groups
+  // left empty go.
   ErrorCode (*unite)(const PathfinderOptions* options, ArtHandle* arts, int32_t count);
 };
 
