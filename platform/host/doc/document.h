@@ -334,6 +334,8 @@ class Document {
   // them and leaving the redo steps (the live results made again after an undo).
   void endTransactionWithoutStep();
   void setTransactionTexts(std::string undoText, std::string redoText);
+  // Whether the open transaction has been given its texts.
+  bool transactionLabelled() const;
   // A silent transaction makes no undo step of its own: when it ends, its changes join the undo
   // step before it (they become a step of their own only when there is none).
   void setTransactionSilent(bool silent);
