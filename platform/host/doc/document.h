@@ -279,6 +279,8 @@ class Document {
   // Every art of the layers with effects, in document order, also inside plug-in art's edit and
   // result groups (not inside live results, which are the effects' own).
   std::vector<ArtHandle> artWithEffects() const;
+  // The art and the art inside it with effects, in document order (as artWithEffects).
+  std::vector<ArtHandle> artWithEffectsIn(ArtHandle art) const;
   // Called with art with effects when they or the art in it change (not its live result).
   using EffectArtObserver = std::function<void(ArtHandle art)>;
   void setEffectArtObserver(EffectArtObserver observer);
