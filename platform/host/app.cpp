@@ -269,6 +269,9 @@ sdk::CursorManagerHandle HostApp::createCursorManager() {
 bool HostApp::disposeCursorManager(sdk::CursorManagerHandle manager) { return cursorManagers_.erase(manager) == 1; }
 
 void HostApp::setUndoTexts(std::string undoText, std::string redoText) {
+  // A live result the host makes again for the action's changes is not the user's work: the
+  // effect's text names the step only when nothing else did.
+  if (effects_.regenerating && document_ && document_->transactionLabelled()) return;
   if (document_ && document_->inTransaction()) document_->setTransactionTexts(undoText, redoText);
   undoText_ = std::move(undoText);
   redoText_ = std::move(redoText);

@@ -381,21 +381,26 @@ sdk::ErrorCode scaleArtWithEffects(HostApp& app, sdk::ArtHandle art, double fact
     const double cx = (bounds->left + bounds->right) / 2, cy = (bounds->top + bounds->bottom) / 2;
     document->transform(art, sdk::RealMatrix{factor, 0, 0, factor, cx - factor * cx, cy - factor * cy}, factor);
   }
-  std::vector<doc::EffectInstance> instances = document->effects(art);
+  // The effects of the art inside are scaled with it; each result is made again, the members'
+  // before those of the art that shows them.
+  const std::vector<sdk::ArtHandle> withEffects = document->artWithEffectsIn(art);
   sdk::ErrorCode first = sdk::kNoError;
-  for (doc::EffectInstance& instance : instances) {
-    const sdk::LiveEffectHandle effect = app.effects().liveEffectNamed(instance.effect);
-    if (effect == nullptr) continue;
-    const MessageDictionary parameters(app.effects(), instance.parameters);
-    sdk::LiveEffectScaleMessage message;
-    message.effect = effect;
-    message.parameters = parameters.handle();
-    message.scaleFactor = factor;
-    keepFirst(first, app.send("AI Live Effect", "AI Live Effect Scale Parameters", message));
-    if (message.scaled) instance.parameters = parameters.entries();
+  for (auto scaled = withEffects.rbegin(); scaled != withEffects.rend(); ++scaled) {
+    std::vector<doc::EffectInstance> instances = document->effects(*scaled);
+    for (doc::EffectInstance& instance : instances) {
+      const sdk::LiveEffectHandle effect = app.effects().liveEffectNamed(instance.effect);
+      if (effect == nullptr) continue;
+      const MessageDictionary parameters(app.effects(), instance.parameters);
+      sdk::LiveEffectScaleMessage message;
+      message.effect = effect;
+      message.parameters = parameters.handle();
+      message.scaleFactor = factor;
+      keepFirst(first, app.send("AI Live Effect", "AI Live Effect Scale Parameters", message));
+      if (message.scaled) instance.parameters = parameters.entries();
+    }
+    document->setEffects(*scaled, std::move(instances));
+    keepFirst(first, goLive(app, *scaled));
   }
-  document->setEffects(art, std::move(instances));
-  keepFirst(first, goLive(app, art));
   return first;
 }
 

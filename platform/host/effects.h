@@ -134,8 +134,9 @@ sdk::ErrorCode interpolateLiveEffects(HostApp& app, sdk::ArtHandle first, sdk::A
                                       sdk::ArtHandle* blended);
 // Why the host will not blend the two art's effects at `t`, or "" when it will.
 std::string interpolationRefusal(HostApp& app, sdk::ArtHandle first, sdk::ArtHandle second, double t);
-// The art scaled by `factor` about its centre with effects scaling on: each instance is offered to
-// the plug-in to adapt ("AI Live Effect Scale Parameters"), then the result is made again.
+// The art scaled by `factor` about its centre with effects scaling on: each instance of the art and
+// of the art inside it is offered to the plug-in to adapt ("AI Live Effect Scale Parameters"), then
+// the results are made again, members first.
 sdk::ErrorCode scaleArtWithEffects(HostApp& app, sdk::ArtHandle art, double factor);
 // Expand appearance: the art is replaced by its live result (its effects are gone); the result
 // keeps the art's place, name and selection.

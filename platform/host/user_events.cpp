@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/host/doc/document.h"
 
@@ -109,11 +110,19 @@ sdk::ErrorCode scaleLiveEffects(HostApp& app, sdk::LiveEffectHandle effect, doub
     const LiveEffectRecord* record = app.effects().findLiveEffect(effect);
     if (record == nullptr) return sdk::kBadHandle;
     sdk::ErrorCode first = sdk::kNoError;
+    // Art inside art scaled already (a container comes before what it holds) was scaled with it.
+    std::unordered_set<sdk::ArtHandle> scaled;
+    const auto inScaled = [&](sdk::ArtHandle art) {
+      for (sdk::ArtHandle holder = document->parent(art); holder != nullptr; holder = document->parent(holder))
+        if (scaled.contains(holder)) return true;
+      return false;
+    };
     for (sdk::ArtHandle art : document->artWithEffects()) {
       const std::vector<doc::EffectInstance> instances = document->effects(art);
       const bool carries = std::any_of(instances.begin(), instances.end(),
                                        [&](const doc::EffectInstance& i) { return i.effect == record->name; });
-      if (!carries) continue;
+      if (!carries || inScaled(art)) continue;
+      scaled.insert(art);
       const sdk::ErrorCode result = scaleArtWithEffects(app, art, factor);
       if (first == sdk::kNoError) first = result;
     }

@@ -46,7 +46,7 @@ sdk::ErrorCode runFilter(HostApp& app, sdk::FilterHandle filter);
 // Live"), one undo step.
 sdk::ErrorCode applyLiveEffect(HostApp& app, sdk::LiveEffectHandle effect, sdk::ArtHandle art);
 // The art of every instance of the effect was scaled by `factor`: "AI Live Effect Scale
-// Parameters" for each.
+// Parameters" for each instance in it (art inside such art is scaled with it, once).
 sdk::ErrorCode scaleLiveEffects(HostApp& app, sdk::LiveEffectHandle effect, double factor);
 
 // The menus are about to show: "AI Menu" / "AI Update".

@@ -340,6 +340,21 @@ TEST_F(FractalizeInHost, EditInterpolateAndScale) {
   EXPECT_EQ((*LiveResult(edited, "line"))["segments"].size(), 13u);
 }
 
+// A group scaled with its effects scales its members' effects too: the member's density follows
+// its size, so the scaled group shows the scaled picture (before, the density stayed and the fractal
+// kept half its pieces).
+TEST_F(FractalizeInHost, ScalingAGroupScalesItsMembersEffects) {
+  const HostOutcome outcome = runOn("inGroup", "ui queue click 1\n" + std::string(kApply) +
+                                                   "save before.json\neffects scale group 0.5\nsave scaled.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json before = document("before.json"), scaled = document("scaled.json");
+  EXPECT_DOUBLE_EQ(Parameters(scaled, "inGroup")["density"]["value"].get<double>(),
+                   2 * Parameters(before, "inGroup")["density"]["value"].get<double>());
+  ASSERT_NE(LiveResult(before, "inGroup"), nullptr);
+  ASSERT_NE(LiveResult(scaled, "inGroup"), nullptr);
+  EXPECT_EQ((*LiveResult(scaled, "inGroup"))["segments"].size(), (*LiveResult(before, "inGroup"))["segments"].size());
+}
+
 TEST_F(FractalizeInHost, HostileStoredValuesAreHeldToTheDialogsRanges) {
   struct Case {
     std::string change;

@@ -279,6 +279,8 @@ class Document {
   // Every art of the layers with effects, in document order, also inside plug-in art's edit and
   // result groups (not inside live results, which are the effects' own).
   std::vector<ArtHandle> artWithEffects() const;
+  // The art and the art inside it with effects, in document order (as artWithEffects).
+  std::vector<ArtHandle> artWithEffectsIn(ArtHandle art) const;
   // Called with art with effects when they or the art in it change (not its live result).
   using EffectArtObserver = std::function<void(ArtHandle art)>;
   void setEffectArtObserver(EffectArtObserver observer);
@@ -334,6 +336,8 @@ class Document {
   // them and leaving the redo steps (the live results made again after an undo).
   void endTransactionWithoutStep();
   void setTransactionTexts(std::string undoText, std::string redoText);
+  // Whether the open transaction has been given its texts.
+  bool transactionLabelled() const;
   // A silent transaction makes no undo step of its own: when it ends, its changes join the undo
   // step before it (they become a step of their own only when there is none).
   void setTransactionSilent(bool silent);

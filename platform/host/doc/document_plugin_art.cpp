@@ -182,6 +182,16 @@ std::vector<ArtHandle> Document::artWithEffects() const {
   return result;
 }
 
+std::vector<ArtHandle> Document::artWithEffectsIn(ArtHandle art) const {
+  std::vector<ArtHandle> result;
+  if (impl_->state.withEffects.size() == 0) return result;
+  impl_->forEachToTransform(toId(art), [&](Id id, const ArtRecord& record) {
+    if (record.extras.has() && !record.extras.get().effects.empty()) result.push_back(toHandle<ArtHandle>(id));
+    return true;
+  });
+  return result;
+}
+
 void Document::setEffectArtObserver(EffectArtObserver observer) { impl_->effectObserver = std::move(observer); }
 
 }  // namespace host::doc

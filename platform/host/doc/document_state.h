@@ -244,7 +244,7 @@ struct Document::Impl {
   Id create(ArtType type, Id parent, Id before);
   inline Id create(Shared<ArtRecord> record, Id parent, Id before);
   inline void attachPluginParts(Id pluginArt, Id editGroup, Id resultGroup);
-  Id clone(Id source, bool look = false);
+  Id clone(Id source, bool look = false, std::vector<Id>* withEffects = nullptr);
   inline const ArtRecord& shownAs(const ArtRecord& art) const;
   inline Id copyRecord(const ArtRecord& source, bool look = false, bool shown = false);
   void erase(Id id);

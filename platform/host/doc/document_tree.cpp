@@ -205,8 +205,9 @@ void Document::Impl::attachPluginParts(Id pluginArt, Id editGroup, Id resultGrou
 // (the next sibling taken as it is copied), so a copy of a large group reads its source once.
 // A `look` is the copy a live result holds: it shows the art as it is shown, each art inside
 // that has a live result copied as that result's look, without effects (a plug-in art's edit
-// group, which is not shown, is copied as it is), and nothing in it is selected.
-Id Document::Impl::clone(Id source, bool look) {
+// group, which is not shown, is copied as it is), and nothing in it is selected. The copies inside
+// the top one that keep effects are added to `withEffects`, in document order.
+Id Document::Impl::clone(Id source, bool look, std::vector<Id>* withEffects) {
   // A container being copied: the source children left to copy into `owner`, then its parts.
   struct Level {
     Id next, owner, editGroup, resultGroup;
@@ -230,6 +231,7 @@ Id Document::Impl::clone(Id source, bool look) {
       level.next = member.next;
       const ArtRecord& from = shown ? shownAs(member) : member;
       const Id copy = copyRecord(from, look, shown);
+      if (withEffects && !shown && from.extras.has() && !from.extras.get().effects.empty()) withEffects->push_back(copy);
       link(copy, owner, 0);
       enter(from, copy, shown);
       continue;
@@ -354,8 +356,12 @@ ArtHandle Document::duplicate(ArtHandle art, PaintOrder order, ArtHandle referen
   const ArtRecord& record = impl_->get(source);
   if (!record.parent) fail(sdk::kBadParameter, "a layer or symbol definition cannot be duplicated");
   Impl::Place place = impl_->placement(record.type, order, reference);
-  Id id = impl_->clone(source);
+  std::vector<Id> inside;
+  Id id = impl_->clone(source, false, impl_->effectObserver ? &inside : nullptr);
   impl_->link(id, place.parent, place.before);
+  // A copy has no live results: those of the art with effects inside it are made anew, before
+  // those of the art that shows them.
+  for (auto member = inside.rbegin(); member != inside.rend(); ++member) impl_->notifyEffectArt(*member, true);
   impl_->notifyEdit(id);
   return toHandle<ArtHandle>(id);
 }

@@ -62,6 +62,10 @@ void Document::setTransactionTexts(std::string undoText, std::string redoText) {
   }
 }
 
+bool Document::transactionLabelled() const {
+  return impl_->transactionDepth && !(impl_->pendingUndoText.empty() && impl_->pendingRedoText.empty());
+}
+
 bool Document::canUndo() const { return !impl_->undoSteps.empty(); }
 bool Document::canRedo() const { return !impl_->redoSteps.empty(); }
 

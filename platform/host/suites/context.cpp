@@ -1,5 +1,7 @@
 #include "platform/host/suites/context.h"
 
+#include <utility>
+
 #include "platform/host/doc/document.h"
 #include "platform/host/suites/plugin_host.h"
 #include "platform/host/ui/app_window.h"
@@ -31,12 +33,12 @@ sdk::ErrorCode popAppContext(sdk::ContextHandle context) {
       reinterpret_cast<std::intptr_t>(context) != app->contextDepth()) {
     return sdk::kBadParameter;
   }
+  // The outermost pop runs the deferred work (plug-in art updates, live results made again), which
+  // belongs to the action: the transaction stays open for it, and the contexts that work pushes and
+  // pops meanwhile neither end it nor open one of their own.
+  doc::Document* transaction = app->contextDepth() == 1 ? std::exchange(gContextTransaction, nullptr) : nullptr;
   app->changeContextDepth(-1);
-  // The deferred work ran at the outermost pop: the transaction ends with it.
-  if (app->contextDepth() == 0 && gContextTransaction != nullptr) {
-    if (app->document() == gContextTransaction) app->endStepTransaction(*gContextTransaction);
-    gContextTransaction = nullptr;
-  }
+  if (transaction != nullptr && app->document() == transaction) app->endStepTransaction(*transaction);
   return sdk::kNoError;
 }
 
