@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -78,6 +79,12 @@ struct PresetFileImage {
 };
 
 fs::path FsPath(const std::string& utf8) { return fs::path(utf8); }
+
+// The user's preset folder as set, or "".
+std::string PresetFolder() {
+  const PresetGlobals& globals = GetPresetGlobals();
+  return std::string(globals.presetFolderPath, strnlen(globals.presetFolderPath, PresetGlobals::kFolderPathBytes));
+}
 
 // Checks the signature at the start of `head` (after an optional byte order mark) and notes the
 // file's encoding in the globals once 69 bytes are there.
@@ -251,8 +258,7 @@ sdk::ErrorCode ValidatePresetFile(const std::string& path) {
 }
 
 std::string PresetFilePath(const ParamsHeader& block) {
-  const PresetGlobals& globals = GetPresetGlobals();
-  const std::string folder(globals.presetFolderPath, strnlen(globals.presetFolderPath, PresetGlobals::kFolderPathBytes));
+  const std::string folder = PresetFolder();
   if (folder.empty()) return {};
   return WithSeparator(folder) + std::string(PresetFileNameOf(block));
 }
@@ -355,6 +361,13 @@ sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {
   records.erase(records.begin() + from + 2);
   records.insert(records.begin() + to + 2, moved);
   return WriteFileReplacing(path, Assemble(image.Prefix(), records));
+}
+
+bool PresetFolderRefusalTold() {
+  const std::string folder = PresetFolder();
+  if (folder.empty() || !win::FolderLock::refusedIn(FsPath(folder))) return false;
+  static std::set<std::string> told;
+  return !told.insert(folder).second;
 }
 
 std::string PresetFileHeaderLine(std::string_view fileName) {

@@ -99,6 +99,10 @@ std::string PresetFileHeaderLine(std::string_view fileName);
 // the result is 0, while presets are neither usable nor overridden; '!oPn' when something other
 // than a file stands there.
 sdk::ErrorCode CreatePresetFile(ParamsHeader& block);
+// Whether the alert for a failed change is to be left out: the lock of the user's preset folder was
+// refused in this process, so that every change there fails, and an alert told it already (the
+// first call after the refusal answers false).
+bool PresetFolderRefusalTold();
 
 enum class PresetCopyMode {
   kSkipInvalidSources = 0,  // migration: a missing or invalid source file is passed over

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/host/app.h"
+#include "platform/host/doc/document.h"
 
 namespace host::cli {
 
@@ -33,6 +34,21 @@ doc::Document& Session::document() const {
   doc::Document* document = app_.document();
   if (!document) throw CommandError("no document is open (use \"open FILE\" or \"new\" first)");
   return *document;
+}
+
+void Session::notifySelectionChange() {
+  const doc::Document* document = app_.document();
+  // Nothing changed at all: no walk of a large document for its selection.
+  if (document == selectionDocument_ && (document == nullptr || document->revision() == selectionRevision_)) return;
+  std::vector<sdk::ArtHandle> selection = document != nullptr ? document->selectedArt() : std::vector<sdk::ArtHandle>{};
+  // A document just opened or made was announced as such.
+  const bool changed = document != nullptr && document == selectionDocument_ && selection != selection_;
+  if (changed) app_.notify(kArtSelectionChangedNotifier);
+  // The state after the notification: what the plug-in did when told is not told again.
+  selectionDocument_ = app_.document();
+  selectionRevision_ = selectionDocument_ != nullptr ? selectionDocument_->revision() : 0;
+  selection_ = !changed ? std::move(selection)
+               : selectionDocument_ != nullptr ? selectionDocument_->selectedArt() : std::vector<sdk::ArtHandle>{};
 }
 
 std::filesystem::path Session::existingFile(const std::string& name) const {

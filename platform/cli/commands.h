@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/types.h"
 #include "platform/win/types.h"
 
 namespace host {
@@ -81,6 +82,10 @@ class Session {
   };
   const std::optional<LateFailure>& lateFailure() const { return lateFailure_; }
 
+  // Tells the plug-in when the open document's selection is not what it was after the last line,
+  // as a host does whatever changed it: a command or the plug-in. The runner calls it after each line.
+  void notifySelectionChange();
+
   // The window the ui commands work on ("ui target"): a template id or a caption; empty for the
   // active window.
   std::string& uiTarget() { return uiTarget_; }
@@ -97,6 +102,10 @@ class Session {
   int line_ = 0;
   std::optional<LateFailure> lateFailure_;
   std::string uiTarget_;
+  // The selection the plug-in was last told of, with its document and the document's revision then.
+  const doc::Document* selectionDocument_ = nullptr;
+  uint64_t selectionRevision_ = 0;
+  std::vector<sdk::ArtHandle> selection_;
   std::vector<std::filesystem::path> written_;
 };
 

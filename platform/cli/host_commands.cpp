@@ -61,7 +61,7 @@ void notify(Session& session, const Arguments& args) {
       {"opened", "AI Document Opened Notifier"},
       {"closed", "AI Document Closed Notifier"},
       {"changed", "AI Document Changed Notifier"},
-      {"selection", "AI Art Selection Changed Notifier"},
+      {"selection", kArtSelectionChangedNotifier},
       {"colormodel", "AI Document Color Model Changed Notifier"},
   };
   auto it = kTypes.find(args[0]);

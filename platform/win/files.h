@@ -83,6 +83,9 @@ class WIN_API FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
   // The change must not go on: nothing in the folder may be written.
   bool refused() const { return refused_; }
+  // Whether the folder's lock was refused in this process: every change there is refused, and the
+  // first refusal was told.
+  static bool refusedIn(const std::filesystem::path& folder);
 
  private:
   int fd_ = -1;

@@ -440,7 +440,9 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
                            "\n  open FILE.svg|FILE.svgz|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
                            "\n  panel render PANEL FILE.png [SCALE]\n", "\n  ui controls [WINDOW] ",
                            "\n  ui click CONTROL ", "resources/dialogs/*.dlg", "(ui click 適用)",
-                           "\n  panel show PANEL "}) {
+                           "\n  panel show PANEL ",
+                           "x points right\nand y points up, so an artwork y is the SVG's y negated",
+                           "The plug-in's alerts and questions are printed on standard error"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.output.find("\nOther:\n"), std::string::npos) << "a command without a group";
@@ -505,7 +507,8 @@ TEST_F(HostRun, APathMissingFromTheWorkingFolderNamesTheFolderAboveThatHasIt) {
                       (dir() / "examples/shape.svg").string() + ": run from there\n"},
       {"write.kal", "write.kal:2: out/new.json: the folder does not exist: there is no " +
                         (dir() / "examples/out").string() + tail + (dir() / "out").string() + ": run from there\n"},
-      {"examples/run.kal", "examples/run.kal: cannot open the script; from " + dir().string() + " it is " +
+      {"examples/run.kal", "examples/run.kal: cannot open the script " + (dir() / "examples/examples/run.kal").string() +
+                               ": No such file or directory; from " + dir().string() + " it is " +
                                (dir() / "examples/run.kal").string() + ": run from there\n"},
   };
   for (const Case& c : cases) {
@@ -652,6 +655,28 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
   }
 }
 
+// Nothing the plug-in shows passes in silence: an alert is printed as it comes up, the plug-in is
+// told of every change to the selection (its panel's buttons are enabled by it, as in a real host),
+// and a drag beside the artboard and all the art says so.
+TEST_F(HostRun, TheRunSaysWhatThePluginShowsAndTellsItOfTheSelection) {
+  write("art.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path id=\"wave\" d=\"M0 50 C30 0 60 100 90 50\" "
+                   "fill=\"none\" stroke=\"#000\"/><rect id=\"box\" x=\"110\" y=\"10\" width=\"60\" height=\"60\" "
+                   "fill=\"#ff0\" stroke=\"#f00\" stroke-width=\"4\"/></svg>\n");
+  const HostOutcome result = run("open art.svg\nmenu 'Live シンボル・パス'\nui target 'Live シンボル・パス'\n"
+                                 "select wave\nui click 適用\n"
+                                 "menu 'Live ネオン'\nui target 'Live ネオン'\nselect box\nui click 適用\nui click 1420\n"
+                                 "save released.json\ntool 'KALEIDON6: ラフ ツール'\ndrag 130 30 150 30\ndrag 130 -30 150 -30\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.errors,
+            "alert (warning): Illustratorの「シンボル」パネルで一つ以上のシンボルを選択してください。\n"
+            "warning: drag (line 13): the drag from 130 30 to 150 30 touches neither the artboard nor any art "
+            "(artwork coordinates: y points up, the SVG's y negated)\n");
+  // Released: the box is back, and no live object is left.
+  const std::string released = read("released.json");
+  EXPECT_NE(released.find("\"name\":\"box\""), std::string::npos);
+  EXPECT_EQ(released.find("\"type\":\"plugin\""), std::string::npos);
+}
+
 // Opening or making a document readies the plug-in, as a real host's notification does: its
 // recorded fractalize action is there without any other command first.
 TEST_F(HostRun, AnOpenedOrNewDocumentReadiesThePlugin) {
@@ -738,7 +763,13 @@ TEST_F(HostRun, AFailedQueuedStepFailsTheRunAtItsLine) {
   const HostOutcome result = run("open art.svg\nselect all\nui queue click 4242\nui queue click 1\n"
                                  "effects apply \"遠近法ワープ...\"\nsave never.json\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors.rfind("script.kal:3: ui click (queued): window \"", 0), 0u) << result.errors;
+  // The question the effect asked first was printed as it came up.
+  EXPECT_EQ(result.errors.rfind(kaleidon::testing::AlertLine(
+                                    "yes/no", "選択オブジェクトが同一グループまたは複合パスではありませんがよろしいですか。", "yes") +
+                                    "script.kal:3: ui click (queued): window \"",
+                                0),
+            0u)
+      << result.errors;
   EXPECT_NE(result.errors.find("\" has no control 4242; its controls:\n  "), std::string::npos) << result.errors;
   EXPECT_FALSE(fs::exists(dir() / "never.json"));
 }

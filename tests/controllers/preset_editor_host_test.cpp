@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::WriteText;
@@ -65,8 +66,15 @@ class PresetsInHost : public kaleidon::testing::HostScriptTest {
     fs::create_directories(dir() / settings);
     const HostOutcome outcome = run(script + "dump host.json\n", "--settings " + settings);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.errors, "");
-    return json::parse(read("host.json"))["alerts"];
+    const json alerts = json::parse(read("host.json"))["alerts"];
+    // Every alert and question was printed as it came up, and nothing else.
+    std::string shown;
+    for (const json& alert : alerts) {
+      if (alert["kind"] != "text input" && alert["kind"] != "folder")
+        shown += AlertLine(alert["kind"], alert["text"], alert.value("answer", ""));
+    }
+    EXPECT_EQ(outcome.errors, shown);
+    return alerts;
   }
   fs::path presetFolder(const std::string& settings) const { return dir() / settings / "KALEIDON6 User Settings"; }
   std::string presetFile(const std::string& settings) const { return ReadText(presetFolder(settings) / kBorderFile); }

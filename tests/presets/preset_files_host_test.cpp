@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ShellQuoted;
 using nlohmann::json;
@@ -207,7 +208,8 @@ TEST_F(PresetFilesInHost, ALockThatIsNoFileStopsTheRun) {
     const HostOutcome outcome = runWithProfile(std::string(kChangeASetting) + "save never.json\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.errors, "script.kal:1: " + lock.string() + ": " + c.problem +
-                                  ", not a lock file of this user's; nothing in its folder was changed\n");
+                                  ", not a lock file of this user's; nothing in its folder was changed\n" +
+                                  AlertLine("error", kPresetFileAlert));
     EXPECT_TRUE(presetFiles() == before);
     EXPECT_FALSE(fs::exists(dir() / "never.json"));
   }
@@ -257,8 +259,11 @@ TEST_F(PresetFilesInHost, ARunWaitsForTheLockAWhileAndSaysSo) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(outcome.status, 1);
+  // The refusal stops the run; the plug-in tells it in one alert, as the setting it could not save
+  // on closing its panel fails, not in one for each change it stops.
   EXPECT_EQ(outcome.errors, waiting + "script.kal:1: " + lock.string() +
-                                ": another run held the lock for 20 seconds; nothing in its folder was changed\n");
+                                ": another run held the lock for 20 seconds; nothing in its folder was changed\n" +
+                                AlertLine("error", kPresetFileAlert));
   EXPECT_GE(waited, std::chrono::seconds(20));
   EXPECT_TRUE(presetFiles() == kept);
 }
