@@ -208,10 +208,12 @@ std::string joinedNames(const std::vector<std::string>& names, bool quoted) {
   return text.empty() ? "none" : text;
 }
 
-void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send) {
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send,
+                     const std::function<std::string(int32_t)>& why) {
   sdk::ErrorCode result = sdk::kNoError;
   session.app().userAction([&] { result = send(); });
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+  if (result != sdk::kNoError)
+    throw CommandError(what + ": the plug-in answered " + errorCodeText(result) + (why ? why(result) : ""));
 }
 
 std::string errorCodeText(int32_t code) {

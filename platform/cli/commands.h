@@ -151,8 +151,9 @@ struct CommandRegistration {
 // A host error code as its four characters in quotes ('EPN '), or as a number.
 std::string errorCodeText(int32_t code);
 // Runs `send` (which answers a host error code) as one user action, one undo step; throws
-// CommandError with `what` and the code when the plug-in answers an error.
-void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send);
+// CommandError with `what`, the code and what `why` tells of it when the plug-in answers an error.
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send,
+                     const std::function<std::string(int32_t)>& why = {});
 
 // The platform window of the open panel that `name` names as the "panel" commands take it, or null.
 win::Window panelWindow(Session& session, const std::string& name);

@@ -657,7 +657,8 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
 
 // Nothing the plug-in shows passes in silence: an alert is printed as it comes up, the plug-in is
 // told of every change to the selection (its panel's buttons are enabled by it, as in a real host),
-// and a drag beside the artboard and all the art says so.
+// and a drag beside the artboard and all the art says so. A replay that lacks a key the action
+// needs names the key.
 TEST_F(HostRun, TheRunSaysWhatThePluginShowsAndTellsItOfTheSelection) {
   write("art.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path id=\"wave\" d=\"M0 50 C30 0 60 100 90 50\" "
                    "fill=\"none\" stroke=\"#000\"/><rect id=\"box\" x=\"110\" y=\"10\" width=\"60\" height=\"60\" "
@@ -665,12 +666,15 @@ TEST_F(HostRun, TheRunSaysWhatThePluginShowsAndTellsItOfTheSelection) {
   const HostOutcome result = run("open art.svg\nmenu 'Live シンボル・パス'\nui target 'Live シンボル・パス'\n"
                                  "select wave\nui click 適用\n"
                                  "menu 'Live ネオン'\nui target 'Live ネオン'\nselect box\nui click 適用\nui click 1420\n"
-                                 "save released.json\ntool 'KALEIDON6: ラフ ツール'\ndrag 130 30 150 30\ndrag 130 -30 150 -30\n");
-  EXPECT_EQ(result.status, 0);
+                                 "save released.json\ntool 'KALEIDON6: ラフ ツール'\ndrag 130 30 150 30\ndrag 130 -30 150 -30\n"
+                                 "action KdN4_Frame_Action\n");
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.errors,
             "alert (warning): Illustratorの「シンボル」パネルで一つ以上のシンボルを選択してください。\n"
             "warning: drag (line 13): the drag from 130 30 to 150 30 touches neither the artboard nor any art "
-            "(artwork coordinates: y points up, the SVG's y negated)\n");
+            "(artwork coordinates: y points up, the SVG's y negated)\n"
+            "script.kal:15: action KdN4_Frame_Action: the plug-in answered '!FND': its parameters lack the key 'hCpy' "
+            "(水平サイド配置数), which it needs (give it as hCpy=VALUE)\n");
   // Released: the box is back, and no live object is left.
   const std::string released = read("released.json");
   EXPECT_NE(released.find("\"name\":\"box\""), std::string::npos);
