@@ -7,6 +7,7 @@
 
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/utf.h"
 
 namespace host::cli {
 
@@ -214,6 +215,44 @@ void runPluginAction(Session& session, const std::string& what, const std::funct
   session.app().userAction([&] { result = send(); });
   if (result != sdk::kNoError)
     throw CommandError(what + ": the plug-in answered " + errorCodeText(result) + (why ? why(result) : ""));
+}
+
+std::string_view shortTitle(std::string_view title) {
+  const std::size_t colon = title.find(": ");
+  return colon == std::string_view::npos ? title : title.substr(colon + 2);
+}
+
+bool namesTitle(std::string_view name, std::string_view title) {
+  // A menu item's text ends in "..." where it opens a dialog; the name of what it does does not.
+  const std::string_view plain = title.ends_with("...") ? title.substr(0, title.size() - 3) : title;
+  return name == title || name == shortTitle(title) || name == plain;
+}
+
+sdk::FilterHandle filterNamed(Session& session, const std::string& name) {
+  const Effects& effects = session.app().effects();
+  std::vector<std::string> known;
+  for (const FilterRecord& filter : effects.filters()) {
+    const std::string title = platformTextForDisplay(filter.title);
+    if (filter.name == name || namesTitle(name, title)) return effects.filterNamed(filter.name);
+    known.push_back("\"" + title + "\" (" + filter.name + ")");
+  }
+  throw CommandError("no filter named \"" + name + "\" (known: " + joinedNames(known) + ")");
+}
+
+sdk::LiveEffectHandle liveEffectNamed(Session& session, const std::string& name) {
+  const Effects& effects = session.app().effects();
+  std::vector<std::string> known;
+  for (const LiveEffectRecord& effect : effects.liveEffects()) {
+    std::vector<std::string> titles;
+    if (!effect.title.empty()) titles.push_back(platformTextForDisplay(effect.title));
+    for (const LiveEffectMenuRecord& item : effect.menuItems) titles.push_back(platformTextForDisplay(item.title));
+    if (effect.name == name || std::any_of(titles.begin(), titles.end(), [&](const std::string& title) {
+          return namesTitle(name, title);
+        }))
+      return effects.liveEffectNamed(effect.name);
+    known.push_back(titles.empty() ? effect.name : "\"" + titles.back() + "\" (" + effect.name + ")");
+  }
+  throw CommandError("no live effect named \"" + name + "\" (known: " + joinedNames(known) + ")");
 }
 
 std::string errorCodeText(int32_t code) {

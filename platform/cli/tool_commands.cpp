@@ -25,11 +25,23 @@ void check(const std::string& what, sdk::ErrorCode result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 
+}  // namespace
+
+sdk::ToolHandle toolNamed(Session& session, const std::string& name) {
+  const Tools& tools = session.app().tools();
+  if (const sdk::ToolHandle handle = tools.handleNamed(name)) return handle;
+  for (const std::string& title : tools.titles())
+    if (namesTitle(name, title)) return tools.handleNamed(title);
+  return nullptr;
+}
+
+namespace {
+
 void tool(Session& session, const Arguments& args) {
   HostApp& app = session.app();
   sdk::ToolHandle handle = nullptr;
   if (args[0] != "none") {
-    handle = app.tools().handleNamed(args[0]);
+    handle = toolNamed(session, args[0]);
     if (handle == nullptr)
       throw CommandError("no tool named \"" + args[0] + "\" (known: " + joinedNames(app.tools().titles(), true) + ")");
   }
@@ -158,7 +170,8 @@ constexpr CommandGroup kTools = CommandGroup::kTools;
 
 const CommandRegistration kCommands[] = {
     CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool, kTools,
-                         {{"tool NAME|none [options]", "selects the tool (by name or title); options: double-clicks it"}}}},
+                         {{"tool NAME|none [options]", "selects the tool (by name, title or its title's part "
+                                                       "after \": \"); options: double-clicks it"}}}},
     CommandRegistration{
         {"drag", "drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel] [snapshot=FILE.png]",
          4, kAnyCount, drag, kTools,

@@ -572,7 +572,8 @@ TEST_F(HostRun, ScenarioWritersListAWindowsControlsAndNameThemByText) {
        "script.kal:4: window \"KALEIDON6: Live ボーダー\" has no control \"適用する\"" + controls},
       {panel + "ui read ''\n", "script.kal:4: 15 controls of window \"KALEIDON6: Live ボーダー\" show \"\" (1574, 1575, "},
       {panel + "ui click 適用\n", "script.kal:4: control \"適用\" is hidden or disabled\n"},
-      {"new\nui controls nowhere\n", "script.kal:2: no window \"nowhere\" is open\n"},
+      {"new\nui controls nowhere\n",
+       "script.kal:2: no window \"nowhere\" is open (open: none; panels are named as the panel commands name them)\n"},
       {"new\npanel show nothing\n",
        "script.kal:2: no panel \"nothing\" (known: none; menu items that may open one: \"選択Liveオブジェクトの編集\", "
        "\"Live 3Dパス\""},
@@ -641,11 +642,17 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
   const Case cases[] = {
       {"new\ntool nothing\n", "script.kal:2: no tool named \"nothing\" (known: \"", "\"KALEIDON6: レンズ ツール\""},
       {"new\nmenu nothing\n", "script.kal:2: no menu item named \"nothing\" (known: \"", "\"Live ボーダー\""},
-      {"new\neffects apply nothing\n", "script.kal:2: the effect menu has no item \"nothing\" (known: \"",
-       "\"遠近法ワープ...\""},
-      {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"KALEIDON5_Lens\""},
+      {"new\neffects apply nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"",
+       "\"遠近法ワープ...\" (KALEIDON5_Warp)"},
+      {"new\nfilter nothing\n", "script.kal:2: no filter named \"nothing\" (known: \"",
+       "\"フラクタル化...\" (ZvBT Fractalize Filter)"},
+      {"new\nmenu 'Live ボーダー'\nui target nothing\n", "script.kal:3: no window \"nothing\" is open (open: ",
+       "\"KALEIDON6: Live ボーダー\""},
+      {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"レンズ...\" (KALEIDON5_Lens)"},
       {"new\naction nothing\n", "script.kal:2: no action named \"nothing\" (known: ", "KdN4_Border_Action"},
       {"new\nmenu 'Live ボーダー'\npanel show nothing\n", "script.kal:3: no panel \"nothing\" (known: ", "(\"KALEIDON6: Live ボーダー\")"},
+      {"new\npanel show nothing\n", "script.kal:2: no panel \"nothing\" (known: none; menu items that may open one: ",
+       "; tools, whose panels open as they are selected: \"KALEIDON6: 遠近法ワープ ツール\""},
   };
   for (const Case& c : cases) {
     const HostOutcome result = run(c.script);
@@ -653,6 +660,24 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
     EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors;
     EXPECT_NE(result.errors.find(c.known), std::string::npos) << result.errors;
   }
+}
+
+// A tool, filter, effect, panel or window is named by its title, its title's part after ": " or its
+// menu item's text with or without the "..." alike; a tool's panel opens as the tool is selected; a
+// cancelled filter goes on as a cancelled effect does; "OK" names an "OK *" button; typing ""
+// empties a field.
+TEST_F(HostRun, EveryCommandTakesTheMenusTextAndTheShortTitle) {
+  write("box.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"box\" x=\"10\" y=\"10\" width=\"60\" "
+                   "height=\"60\"/></svg>\n");
+  const HostOutcome result = run("new\npanel show 'ほうき ツール'\npanel expect 'KALEIDON6: ほうき ツール' shown\n"
+                                 "tool 'ラフ ツール'\npanel expect 'ラフ ツール' shown\n"
+                                 "open box.svg\nselect box\n"
+                                 "ui queue type 1426 ''\nui queue read 1426\nui queue click 2\nfilter フラクタル化\n"
+                                 "ui queue click キャンセル\nfilter 'フラクタル化...'\n"
+                                 "ui queue click OK\neffects apply レンズ\nsave box.json\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "1426: \"\" focus\n");
+  EXPECT_NE(read("box.json").find("\"KALEIDON5_Lens\""), std::string::npos);
 }
 
 // Nothing the plug-in shows passes in silence: an alert is printed as it comes up, the plug-in is
