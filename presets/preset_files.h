@@ -13,8 +13,9 @@
 // (win::FileReplacement): a failed write or rename leaves the previous file as it was, and the file
 // keeps its mode. Something other than a file under a preset file's name (a folder, a FIFO, a
 // device) is never replaced: the write gives '!oPn' and the user is told its name. Each
-// read-change-write holds the folder's lock (win::FolderLock), so runs sharing a folder keep what
-// each of them added; a lock refused changes nothing and gives -1.
+// read-change-write of the user's preset folder holds the folder's lock (win::FolderLock), so runs
+// sharing it keep what each of them added; a lock refused changes nothing and gives -1. No other
+// folder (one presets are exported to, the installed defaults) gets a lock file.
 #pragma once
 
 #include <array>

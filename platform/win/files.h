@@ -77,6 +77,8 @@ class WIN_API FolderLock {
  public:
   static constexpr std::chrono::seconds kPatience{20};
 
+  // Holds no lock: for a change in a folder that no other run shares.
+  FolderLock() = default;
   explicit FolderLock(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;

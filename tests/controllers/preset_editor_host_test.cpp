@@ -218,6 +218,29 @@ TEST_F(PresetsInHost, ExportedToAFolderAndImportedIntoFreshSettingsThePresetIsOf
   EXPECT_EQ(applied.output, "1572: \"内側\" checked\n");
 }
 
+// Only the user's own settings folder is locked: a folder presets are exported to or imported from
+// gets no lock file, and one that holds something else under the lock's name takes the export.
+TEST_F(PresetsInHost, ExportAndImportFoldersGetNoLockFile) {
+  addPresets("s", {"一"});
+  for (const char* folder : {"to", "from"}) {
+    fs::create_directories(dir() / folder);
+    fs::copy_file(presetFolder("s") / kBorderFile, dir() / folder / kBorderFile);
+  }
+  fs::create_directory(dir() / "to" / ".kaleidon.lock");
+  const json exported = runIn("s", std::string(kOpenBorder) + "folder to\nui queue click 1715 " + Row(0) +
+                                       "\nui queue click 1709\nui queue click 1708\n" + kOpenEditor);
+  EXPECT_EQ(Texts(exported, "error"), std::vector<std::string>{});
+  EXPECT_EQ(Names(ReadText(dir() / "to" / kBorderFile)),
+            (std::vector<std::string>{"Default Setting", "Last Setting", "一", "一"}));
+  EXPECT_TRUE(fs::is_directory(dir() / "to" / ".kaleidon.lock"));
+  const json imported = runIn("fresh", std::string(kOpenBorder) + "folder from\nui queue click 1710\nui queue click 1059 " +
+                                           Row(0) + "\nui queue click 1\nui queue click 1708\n" + kOpenEditor);
+  EXPECT_EQ(Texts(imported, "error"), std::vector<std::string>{});
+  EXPECT_EQ(Names(presetFile("fresh")).back(), "一");
+  EXPECT_FALSE(fs::exists(dir() / "from" / ".kaleidon.lock"));
+  EXPECT_TRUE(fs::is_regular_file(presetFolder("fresh") / ".kaleidon.lock"));
+}
+
 TEST_F(PresetsInHost, ImportingFromAFileOfTheOlderFormatWritesItsNamesAsUtf8) {
   addPresets("s", {"一"});
   std::string old = presetFile("s");

@@ -153,7 +153,7 @@ TEST_F(PresetFilesInHost, APrivatePresetFileStaysPrivate) {
   }
 }
 
-// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name;
+// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name once;
 // the other files are kept, and a settings file that is no file stops the run naming it.
 TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
   const fs::path prefs = presetFolder() / "KALEIDON6_PST_Prefs.txt";
@@ -174,7 +174,8 @@ TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
     const std::string told = "KALEIDON6は " + file.string() +
                              " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、"
                              "FIFO、デバイスなど）ため、そのままにしてあります。";
-    EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end()) << json(texts).dump(1);
+    // Told once, though the start-up's copy and the panel's file both met it.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), told), 1) << json(texts).dump(1);
   }
 
   const fs::path settings = dir() / "profile" / "Host Preferences.json";
