@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -79,6 +80,12 @@ struct PresetFileImage {
 
 fs::path FsPath(const std::string& utf8) { return fs::path(utf8); }
 
+// The user's preset folder as set, or "".
+std::string PresetFolder() {
+  const PresetGlobals& globals = GetPresetGlobals();
+  return std::string(globals.presetFolderPath, strnlen(globals.presetFolderPath, PresetGlobals::kFolderPathBytes));
+}
+
 // Checks the signature at the start of `head` (after an optional byte order mark) and notes the
 // file's encoding in the globals once 69 bytes are there.
 sdk::ErrorCode CheckSignature(std::string_view head, size_t& signatureEnd, int32_t& encoding) {
@@ -135,23 +142,42 @@ sdk::ErrorCode ConvertToCurrentFormat(PresetFileImage& image) {
   return sdk::kNoError;
 }
 
+// The preset files the user was told are no files: the writes that meet one again (the panel that
+// opens, the setting saved as it closes) tell nothing more, until one succeeds there.
+std::set<std::string>& ToldNoFile() {
+  static std::set<std::string> told;
+  return told;
+}
+
 // Writes `bytes` to a new temporary file beside the file and renames that over it, so the
 // previous file stays whole when anything fails. What stands there and is no file (a folder, a
-// FIFO, a device) is left as it is, and the user is told its name: '!oPn'.
+// FIFO, a device) is left as it is, and the user is told its name once: '!oPn'.
 sdk::ErrorCode WriteFileReplacing(const std::string& path, std::string_view bytes) {
   win::FileReplacement file(FsPath(path));
   if (!file.ready() && (file.error() == EISDIR || file.error() == EINVAL)) {
-    ShowHostMessage("KALEIDON6は " + path +
-                    " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、FIFO、"
-                    "デバイスなど）ため、そのままにしてあります。");
+    if (ToldNoFile().insert(path).second) {
+      ShowHostMessage("KALEIDON6は " + path +
+                      " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、"
+                      "FIFO、デバイスなど）ため、そのままにしてあります。");
+    }
     return kPresetCannotOpen;
   }
-  return file.write(bytes) && file.commit() ? sdk::kNoError : kPresetInvalid;
+  if (!file.write(bytes) || !file.commit()) return kPresetInvalid;
+  ToldNoFile().erase(path);
+  return sdk::kNoError;
 }
 
-// The folder of a preset file, locked for one read-change-write: another run sharing the folder
-// waits, so that neither writes over what the other added. Refused, nothing may be written there.
-win::FolderLock LockFolderOf(const std::string& path) { return win::FolderLock(FsPath(path).parent_path()); }
+// The folder of a preset file, locked for one read-change-write when it is the user's preset
+// folder, which every run of the user shares: another run waits, so that neither writes over what
+// the other added. Refused, nothing may be written there. Another folder (one presets are exported
+// to) is the user's own choice of the moment and gets no lock file.
+win::FolderLock LockFolderOf(const std::string& path) {
+  const fs::path settings(PresetFolder());
+  const fs::path folder = FsPath(path).parent_path();
+  std::error_code error;
+  if (settings.empty() || !fs::equivalent(folder, settings, error)) return win::FolderLock();
+  return win::FolderLock(folder);
+}
 
 // The file's bytes from its prefix and records, each record but the last ending with a line end
 // so that no record's last line can run into the next record.
@@ -251,8 +277,7 @@ sdk::ErrorCode ValidatePresetFile(const std::string& path) {
 }
 
 std::string PresetFilePath(const ParamsHeader& block) {
-  const PresetGlobals& globals = GetPresetGlobals();
-  const std::string folder(globals.presetFolderPath, strnlen(globals.presetFolderPath, PresetGlobals::kFolderPathBytes));
+  const std::string folder = PresetFolder();
   if (folder.empty()) return {};
   return WithSeparator(folder) + std::string(PresetFileNameOf(block));
 }
@@ -357,6 +382,13 @@ sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {
   return WriteFileReplacing(path, Assemble(image.Prefix(), records));
 }
 
+bool PresetFolderRefusalTold() {
+  const std::string folder = PresetFolder();
+  if (folder.empty() || !win::FolderLock::refusedIn(FsPath(folder))) return false;
+  static std::set<std::string> told;
+  return !told.insert(folder).second;
+}
+
 std::string PresetFileHeaderLine(std::string_view fileName) {
   return std::string(kCurrentPresetSignature) + "\t" + std::string(fileName) + "\r\n";
 }
@@ -373,8 +405,9 @@ sdk::ErrorCode CreatePresetFile(ParamsHeader& block) {
     if (const sdk::ErrorCode error = CheckRecordText(record)) return error;
     bytes += record;
   }
-  const win::FolderLock lock = LockFolderOf(path);
-  return lock.refused() ? kPresetInvalid : WriteFileReplacing(path, bytes);
+  // A file made whole from the defaults reads nothing it could write over: it takes no lock, and
+  // the folder of the installed defaults, written so, holds no lock file.
+  return WriteFileReplacing(path, bytes);
 }
 
 sdk::ErrorCode CopyPresetFiles(const std::string& sourceFolder, const std::string& destinationFolder,

@@ -13,8 +13,9 @@
 // (win::FileReplacement): a failed write or rename leaves the previous file as it was, and the file
 // keeps its mode. Something other than a file under a preset file's name (a folder, a FIFO, a
 // device) is never replaced: the write gives '!oPn' and the user is told its name. Each
-// read-change-write holds the folder's lock (win::FolderLock), so runs sharing a folder keep what
-// each of them added; a lock refused changes nothing and gives -1.
+// read-change-write of the user's preset folder holds the folder's lock (win::FolderLock), so runs
+// sharing it keep what each of them added; a lock refused changes nothing and gives -1. No other
+// folder (one presets are exported to, the installed defaults) gets a lock file.
 #pragma once
 
 #include <array>
@@ -99,6 +100,10 @@ std::string PresetFileHeaderLine(std::string_view fileName);
 // the result is 0, while presets are neither usable nor overridden; '!oPn' when something other
 // than a file stands there.
 sdk::ErrorCode CreatePresetFile(ParamsHeader& block);
+// Whether the alert for a failed change is to be left out: the lock of the user's preset folder was
+// refused in this process, so that every change there fails, and an alert told it already (the
+// first call after the refusal answers false).
+bool PresetFolderRefusalTold();
 
 enum class PresetCopyMode {
   kSkipInvalidSources = 0,  // migration: a missing or invalid source file is passed over

@@ -39,7 +39,10 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index) {
   return RewritePresetFile(path, text, indexes);
 }
 
-void ShowPresetFileAlert() { ShowHostMessage(kPresetFileAlert); }
+// A refused lock is told once, not again by every change it stops.
+void ShowPresetFileAlert() {
+  if (!PresetFolderRefusalTold()) ShowHostMessage(kPresetFileAlert);
+}
 
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record) {
   sdk::ContextHandle context = nullptr;

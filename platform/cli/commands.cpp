@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "platform/host/app.h"
+#include "platform/host/doc/document.h"
+#include "platform/host/utf.h"
 
 namespace host::cli {
 
@@ -33,6 +35,21 @@ doc::Document& Session::document() const {
   doc::Document* document = app_.document();
   if (!document) throw CommandError("no document is open (use \"open FILE\" or \"new\" first)");
   return *document;
+}
+
+void Session::notifySelectionChange() {
+  const doc::Document* document = app_.document();
+  // Nothing changed at all: no walk of a large document for its selection.
+  if (document == selectionDocument_ && (document == nullptr || document->revision() == selectionRevision_)) return;
+  std::vector<sdk::ArtHandle> selection = document != nullptr ? document->selectedArt() : std::vector<sdk::ArtHandle>{};
+  // A document just opened or made was announced as such.
+  const bool changed = document != nullptr && document == selectionDocument_ && selection != selection_;
+  if (changed) app_.notify(kArtSelectionChangedNotifier);
+  // The state after the notification: what the plug-in did when told is not told again.
+  selectionDocument_ = app_.document();
+  selectionRevision_ = selectionDocument_ != nullptr ? selectionDocument_->revision() : 0;
+  selection_ = !changed ? std::move(selection)
+               : selectionDocument_ != nullptr ? selectionDocument_->selectedArt() : std::vector<sdk::ArtHandle>{};
 }
 
 std::filesystem::path Session::existingFile(const std::string& name) const {
@@ -192,10 +209,50 @@ std::string joinedNames(const std::vector<std::string>& names, bool quoted) {
   return text.empty() ? "none" : text;
 }
 
-void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send) {
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send,
+                     const std::function<std::string(int32_t)>& why) {
   sdk::ErrorCode result = sdk::kNoError;
   session.app().userAction([&] { result = send(); });
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+  if (result != sdk::kNoError)
+    throw CommandError(what + ": the plug-in answered " + errorCodeText(result) + (why ? why(result) : ""));
+}
+
+std::string_view shortTitle(std::string_view title) {
+  const std::size_t colon = title.find(": ");
+  return colon == std::string_view::npos ? title : title.substr(colon + 2);
+}
+
+bool namesTitle(std::string_view name, std::string_view title) {
+  // A menu item's text ends in "..." where it opens a dialog; the name of what it does does not.
+  const std::string_view plain = title.ends_with("...") ? title.substr(0, title.size() - 3) : title;
+  return name == title || name == shortTitle(title) || name == plain;
+}
+
+sdk::FilterHandle filterNamed(Session& session, const std::string& name) {
+  const Effects& effects = session.app().effects();
+  std::vector<std::string> known;
+  for (const FilterRecord& filter : effects.filters()) {
+    const std::string title = platformTextForDisplay(filter.title);
+    if (filter.name == name || namesTitle(name, title)) return effects.filterNamed(filter.name);
+    known.push_back("\"" + title + "\" (" + filter.name + ")");
+  }
+  throw CommandError("no filter named \"" + name + "\" (known: " + joinedNames(known) + ")");
+}
+
+sdk::LiveEffectHandle liveEffectNamed(Session& session, const std::string& name) {
+  const Effects& effects = session.app().effects();
+  std::vector<std::string> known;
+  for (const LiveEffectRecord& effect : effects.liveEffects()) {
+    std::vector<std::string> titles;
+    if (!effect.title.empty()) titles.push_back(platformTextForDisplay(effect.title));
+    for (const LiveEffectMenuRecord& item : effect.menuItems) titles.push_back(platformTextForDisplay(item.title));
+    if (effect.name == name || std::any_of(titles.begin(), titles.end(), [&](const std::string& title) {
+          return namesTitle(name, title);
+        }))
+      return effects.liveEffectNamed(effect.name);
+    known.push_back(titles.empty() ? effect.name : "\"" + titles.back() + "\" (" + effect.name + ")");
+  }
+  throw CommandError("no live effect named \"" + name + "\" (known: " + joinedNames(known) + ")");
 }
 
 std::string errorCodeText(int32_t code) {

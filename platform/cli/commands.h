@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/types.h"
 #include "platform/win/types.h"
 
 namespace host {
@@ -81,6 +82,10 @@ class Session {
   };
   const std::optional<LateFailure>& lateFailure() const { return lateFailure_; }
 
+  // Tells the plug-in when the open document's selection is not what it was after the last line,
+  // as a host does whatever changed it: a command or the plug-in. The runner calls it after each line.
+  void notifySelectionChange();
+
   // The window the ui commands work on ("ui target"): a template id or a caption; empty for the
   // active window.
   std::string& uiTarget() { return uiTarget_; }
@@ -97,6 +102,10 @@ class Session {
   int line_ = 0;
   std::optional<LateFailure> lateFailure_;
   std::string uiTarget_;
+  // The selection the plug-in was last told of, with its document and the document's revision then.
+  const doc::Document* selectionDocument_ = nullptr;
+  uint64_t selectionRevision_ = 0;
+  std::vector<sdk::ArtHandle> selection_;
   std::vector<std::filesystem::path> written_;
 };
 
@@ -139,11 +148,28 @@ struct CommandRegistration {
   explicit CommandRegistration(Command command) { registerCommand(std::move(command)); }
 };
 
+// A title's part after its first ": " ("Live ボーダー" for "KALEIDON6: Live ボーダー"), or the whole
+// title. A window, panel, tool, filter or effect is named by its title, by this part of it or by
+// its menu item's text, alike in every command.
+std::string_view shortTitle(std::string_view title);
+// Whether `name` is the title, its short title or, for a menu item's text, the text without the
+// "..." it ends in.
+bool namesTitle(std::string_view name, std::string_view title);
+
 // A host error code as its four characters in quotes ('EPN '), or as a number.
 std::string errorCodeText(int32_t code);
 // Runs `send` (which answers a host error code) as one user action, one undo step; throws
-// CommandError with `what` and the code when the plug-in answers an error.
-void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send);
+// CommandError with `what`, the code and what `why` tells of it when the plug-in answers an error.
+void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send,
+                     const std::function<std::string(int32_t)>& why = {});
+
+// The filter, or the live effect, that `name` names: its registered name, or the text of its menu
+// item or that text's short title. Throws CommandError listing the known names where none is so.
+sdk::FilterHandle filterNamed(Session& session, const std::string& name);
+sdk::LiveEffectHandle liveEffectNamed(Session& session, const std::string& name);
+
+// The plug-in's tool that `name` names (its name, its title or its short title), or null.
+sdk::ToolHandle toolNamed(Session& session, const std::string& name);
 
 // The platform window of the open panel that `name` names as the "panel" commands take it, or null.
 win::Window panelWindow(Session& session, const std::string& name);

@@ -1,6 +1,5 @@
 // "effects": the host's live effects as a user works them, each one user action (one undo step).
 // The effect's dialog is worked with "ui queue ..." steps queued before the command that opens it.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/effects.h"
-#include "platform/host/utf.h"
 
 namespace host::cli {
 
@@ -33,21 +31,6 @@ std::size_t instanceIndex(Session& session, sdk::ArtHandle art, const std::strin
   if (index < 0 || static_cast<std::size_t>(index) >= session.document().effects(art).size())
     throw CommandError("the art has no effect " + text);
   return static_cast<std::size_t>(index);
-}
-
-// The effect whose menu item has that title, or of that name.
-sdk::LiveEffectHandle effectOfMenu(Session& session, const std::string& title) {
-  Effects& effects = session.app().effects();
-  for (const LiveEffectRecord& record : effects.liveEffects()) {
-    const bool byTitle = std::any_of(record.menuItems.begin(), record.menuItems.end(), [&](const auto& item) {
-      return platformTextForDisplay(item.title) == title;
-    });
-    if (byTitle || record.name == title) return effects.liveEffectNamed(record.name);
-  }
-  std::vector<std::string> titles;
-  for (const LiveEffectRecord& record : effects.liveEffects())
-    for (const auto& item : record.menuItems) titles.push_back(platformTextForDisplay(item.title));
-  throw CommandError("the effect menu has no item \"" + title + "\" (known: " + joinedNames(titles, true) + ")");
 }
 
 // The topmost selected objects: those selected whole whose container is not (a partly selected
@@ -106,7 +89,7 @@ void effects(Session& session, const Arguments& args) {
   const std::string& verb = args[0];
   if (verb == "apply") {
     expectCount(args, 2, 2, "apply TITLE");
-    const sdk::LiveEffectHandle effect = effectOfMenu(session, args[1]);
+    const sdk::LiveEffectHandle effect = liveEffectNamed(session, args[1]);
     const std::vector<sdk::ArtHandle> targets = topmostSelected(session.document());
     if (targets.empty()) throw CommandError("nothing is selected");
     const sdk::ErrorCode result =

@@ -18,24 +18,16 @@ void check(const std::string& what, sdk::ErrorCode result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 
-// " (known: ...)": the names of the live effects registered.
-std::string knownEffects(Session& session) {
-  std::vector<std::string> names;
-  for (const LiveEffectRecord& record : session.app().effects().liveEffects()) names.push_back(record.name);
-  return " (known: " + joinedNames(names, true) + ")";
-}
-
+// A cancelled filter is the user's choice, not a failure of the run, as a cancelled effect is.
 void filter(Session& session, const Arguments& args) {
-  const sdk::FilterHandle handle = session.app().effects().filterNamed(args[0]);
-  if (handle == nullptr) throw CommandError("no filter named \"" + args[0] + "\"");
-  check("filter \"" + args[0] + "\"", runFilter(session.app(), handle));
+  const sdk::ErrorCode result = runFilter(session.app(), filterNamed(session, args[0]));
+  if (result != sdk::kCancelled) check("filter \"" + args[0] + "\"", result);
 }
 
 // effect NAME [ART]: on the art of that name, or on the first selected art.
 void effect(Session& session, const Arguments& args) {
   doc::Document& document = session.document();
-  const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
-  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"" + knownEffects(session));
+  const sdk::LiveEffectHandle handle = liveEffectNamed(session, args[0]);
   sdk::ArtHandle art = nullptr;
   if (args.size() > 1) {
     const std::vector<sdk::ArtHandle> found = document.findArtByName(args[1]);
@@ -51,8 +43,7 @@ void effect(Session& session, const Arguments& args) {
 }
 
 void scaleEffect(Session& session, const Arguments& args) {
-  const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
-  if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"" + knownEffects(session));
+  const sdk::LiveEffectHandle handle = liveEffectNamed(session, args[0]);
   check("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
 }
 
@@ -61,7 +52,7 @@ void notify(Session& session, const Arguments& args) {
       {"opened", "AI Document Opened Notifier"},
       {"closed", "AI Document Closed Notifier"},
       {"changed", "AI Document Changed Notifier"},
-      {"selection", "AI Art Selection Changed Notifier"},
+      {"selection", kArtSelectionChangedNotifier},
       {"colormodel", "AI Document Color Model Changed Notifier"},
   };
   auto it = kTypes.find(args[0]);
@@ -89,7 +80,8 @@ constexpr CommandGroup kEvents = CommandGroup::kHostEvents;
 
 const CommandRegistration kCommands[] = {
     CommandRegistration{{"filter", "filter NAME", 1, 1, filter, CommandGroup::kPlugin,
-                         {{"filter NAME", "runs the filter from its menu item (its dialog: ui queue)"}}}},
+                         {{"filter NAME", "runs the filter (named by its menu item's text or its name) from "
+                                        "its menu item (its dialog: ui queue); Cancel goes on"}}}},
     CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect, CommandGroup::kEffects,
                          {{"effect NAME [ART]", "applies the live effect of that name to the art or the first "
                                                 "selected art"}}}},

@@ -4,6 +4,7 @@
 // down. Exit status: 0 when every line ran, 1 when a line or the plug-in failed, 2 for bad options.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,15 @@ constexpr char kAbout[] =
     "its text where no other control of the window shows it (ui click 適用); \"ui controls\" lists the\n"
     "controls of a window with their ids, kinds, texts and states. A panel is named by its id, its\n"
     "title or its title's part after \": \"; \"panel show\" opens one that is not open yet by its menu\n"
-    "item, as the user does (panel show 'Live ボーダー').\n"
+    "item, as the user does (panel show 'Live ボーダー'), and a tool's by selecting the tool.\n"
+    "Windows, tools, filters and effects are named alike: by the title, its part after \": \", or the\n"
+    "menu item's text with or without its \"...\"; a name that gives none is answered with the names\n"
+    "known.\n"
+    "\n"
+    "Points on the artwork (drag, tool positions) are in artwork coordinates, in points: x points right\n"
+    "and y points up, so an artwork y is the SVG's y negated (the SVG point 10,20 is the artwork point\n"
+    "10,-20). The plug-in's alerts and questions are printed on standard error as they are shown, with\n"
+    "their kind (and the answer a question got).\n"
     "\n"
     "Options:\n"
     "  --plugin FILE       the plug-in to load (default: the KALEIDON.aip installed with this program)\n"
@@ -129,8 +138,11 @@ int run(const Options& options, const char* argv0) {
   if (options.script != "-") {
     file.open(options.script);
     if (!file) {
+      // The reason as the system gives it, for the whole path tried.
+      const std::string reason = std::generic_category().message(errno);
       std::error_code ec;
-      std::cerr << options.script << ": cannot open the script"
+      std::cerr << options.script << ": cannot open the script "
+                << fs::absolute(options.script, ec).lexically_normal().string() << ": " << reason
                 << (fs::exists(options.script, ec) ? "" : host::cli::whereFound(options.script, {})) << "\n";
       return 1;
     }
@@ -152,6 +164,12 @@ int run(const Options& options, const char* argv0) {
   hostOptions.hostMajorVersion = options.hostVersion;
 
   host::HostApp app(hostOptions);
+  // The plug-in's alerts and questions come up on standard error as it shows them; standard output
+  // stays the script's.
+  app.alerts().setShown([](const host::AlertRecord& alert) {
+    std::cerr << "alert (" << alert.kind << (alert.answer.empty() ? "" : ", answered " + alert.answer)
+              << "): " << alert.text << "\n";
+  });
   try {
     app.loadPlugin();
   } catch (const std::exception& e) {

@@ -11,23 +11,18 @@
 #include "platform/host/app.h"
 #include "platform/host/menus.h"
 #include "platform/host/ui/renderer.h"
+#include "platform/host/user_events.h"
 
 namespace host::cli {
 
 namespace {
-
-// A panel's title after its first ": ", or the whole title.
-std::string_view shortTitle(std::string_view title) {
-  const std::size_t colon = title.find(": ");
-  return colon == std::string_view::npos ? title : title.substr(colon + 2);
-}
 
 // The open panel that `name` names, or null.
 sdk::PanelHandle namedPanel(Session& session, const std::string& name) {
   Panels& panels = session.app().panels();
   for (sdk::PanelHandle panel : panels.livePanels()) {
     const PanelRecord& record = *panels.find(panel);
-    if (record.id == name || record.title == name || shortTitle(record.title) == name) return panel;
+    if (record.id == name || namesTitle(name, record.title)) return panel;
   }
   return nullptr;
 }
@@ -48,20 +43,32 @@ sdk::PanelHandle findPanel(Session& session, const std::string& name) {
   throw noPanel(session, name);
 }
 
-// A panel that is not open, opened as the user opens it: by the plug-in's menu item whose text is
-// the name's part after its first ": " (the whole name where it has none); the panel must then be
-// shown under that name.
-void openByMenuItem(Session& session, const std::string& name) {
-  const std::string text(shortTitle(name));
-  const std::vector<sdk::MenuItemHandle> items = session.app().menus().choosableItems(text);
-  if (items.empty())
-    throw noPanel(session, name, "; menu items that may open one: " + joinedNames(session.app().menus().choosableTexts(), true));
-  if (items.size() > 1) throw CommandError("several menu items are named \"" + text + "\"");
-  runPluginAction(session, "menu \"" + text + "\"", [&] { return session.app().chooseMenuItem(items.front()); });
-  Panels& panels = session.app().panels();
+// A panel that is not open, opened as the user opens it: a tool's by selecting the tool (named as
+// the tool command names it), any other by the plug-in's menu item whose text is the name's part
+// after its first ": " (the whole name where it has none); the panel must then be shown under that
+// name.
+void openPanel(Session& session, const std::string& name) {
+  HostApp& app = session.app();
+  std::string opener;
+  if (const sdk::ToolHandle tool = toolNamed(session, name)) {
+    opener = "the tool \"" + name + "\"";
+    if (const sdk::ErrorCode error = selectTool(app, tool))
+      throw CommandError("tool \"" + name + "\": the plug-in answered " + errorCodeText(error));
+  } else {
+    const std::string text(shortTitle(name));
+    const std::vector<sdk::MenuItemHandle> items = app.menus().choosableItems(text);
+    if (items.empty())
+      throw noPanel(session, name,
+                    "; menu items that may open one: " + joinedNames(app.menus().choosableTexts(), true) +
+                        "; tools, whose panels open as they are selected: " + joinedNames(app.tools().titles(), true));
+    if (items.size() > 1) throw CommandError("several menu items are named \"" + text + "\"");
+    opener = "the menu item \"" + text + "\"";
+    runPluginAction(session, "menu \"" + text + "\"", [&] { return app.chooseMenuItem(items.front()); });
+  }
+  Panels& panels = app.panels();
   const sdk::PanelHandle panel = namedPanel(session, name);
   if (panel == nullptr || !panels.shown(*panels.find(panel)))
-    throw CommandError("the menu item \"" + text + "\" showed no panel \"" + name + "\"");
+    throw CommandError(opener + " showed no panel \"" + name + "\"");
 }
 
 PanelRecord& panelRecord(Session& session, const std::string& name) {
@@ -108,7 +115,7 @@ void runPanel(Session& session, const Arguments& args) {
   } else if (what == "show") {
     expectCount(args, 2, "show PANEL");
     if (const sdk::PanelHandle panel = namedPanel(session, args[1])) panels.show(*panels.find(panel), true);
-    else openByMenuItem(session, args[1]);
+    else openPanel(session, args[1]);
   } else if (what == "hide") {
     expectCount(args, 2, "hide PANEL");
     panels.show(panelRecord(session, args[1]), false);
@@ -148,7 +155,8 @@ const CommandRegistration kPanel{
      {{"panel list", "prints each panel: id, title, shown or hidden, place, size, flyout items"},
       {"panel show PANEL", "shows the panel (named by its id, its title or its title's part after \": \"), as "
                            "its tab does; one not open yet is opened as the user opens it, by the plug-in's "
-                           "menu item of that part (\"panel show 'Live ボーダー'\")"},
+                           "menu item of that part (\"panel show 'Live ボーダー'\"), or a tool's by selecting "
+                           "the tool"},
       {"panel hide PANEL", "hides the panel, as its close box does"},
       {"panel flyout PANEL ITEM", "picks the flyout item by id or text"},
       {"panel resize PANEL W H", "drags the panel's edge to that size"},

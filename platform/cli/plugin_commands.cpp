@@ -51,7 +51,20 @@ void action(Session& session, const Arguments& args) {
     auto [key, value] = actionParameter(*action, args[i]);
     if (!parameters.emplace(key, value).second) throw CommandError("key '" + fourCharText(key) + "' given twice");
   }
-  runPluginAction(session, "action " + args[0], [&] { return session.app().playAction(args[0], parameters); });
+  // A replay whose parameters lack a key the action needs fails with kNotFound: the key is named.
+  const auto lackedKey = [&](int32_t result) -> std::string {
+    const uint32_t key = session.app().actions().missedKey();
+    if (result != sdk::kNotFound || key == 0) return "";
+    std::string label;
+    for (const ActionParamKey& registered : action->keys)
+      if (registered.key == key) label = registered.label;
+    // The label as a dialog shows it before its field ("配置数: "), without the colon.
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
+    return ": its parameters lack the key '" + fourCharText(key) + "'" + (label.empty() ? "" : " (" + label + ")") +
+           ", which it needs (give it as " + fourCharText(key) + "=VALUE)";
+  };
+  runPluginAction(
+      session, "action " + args[0], [&] { return session.app().playAction(args[0], parameters); }, lackedKey);
 }
 
 void undo(Session& session, const Arguments&) {

@@ -71,6 +71,7 @@ bool runScript(std::istream& script, const std::string& scriptName, Session& ses
     try {
       std::vector<std::string> words = splitWords(line);
       if (!words.empty()) runLine(words, session);
+      session.notifySelectionChange();
     } catch (const std::bad_alloc&) {
       failure = "out of memory";
     } catch (const std::exception& e) {

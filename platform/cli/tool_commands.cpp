@@ -1,7 +1,10 @@
 // The user's work with the plug-in's tools: choosing a tool, dragging with it, and a picture of
 // the document with the tool's annotation and the mouse cursor on top (see the help lines).
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,23 @@ void check(const std::string& what, sdk::ErrorCode result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 
+}  // namespace
+
+sdk::ToolHandle toolNamed(Session& session, const std::string& name) {
+  const Tools& tools = session.app().tools();
+  if (const sdk::ToolHandle handle = tools.handleNamed(name)) return handle;
+  for (const std::string& title : tools.titles())
+    if (namesTitle(name, title)) return tools.handleNamed(title);
+  return nullptr;
+}
+
+namespace {
+
 void tool(Session& session, const Arguments& args) {
   HostApp& app = session.app();
   sdk::ToolHandle handle = nullptr;
   if (args[0] != "none") {
-    handle = app.tools().handleNamed(args[0]);
+    handle = toolNamed(session, args[0]);
     if (handle == nullptr)
       throw CommandError("no tool named \"" + args[0] + "\" (known: " + joinedNames(app.tools().titles(), true) + ")");
   }
@@ -51,6 +66,44 @@ void renderTo(Session& session, const std::string& file) {
     throw CommandError(file + ": " + error.what());
   }
   session.noteWritten(path);
+}
+
+// Whether the segment from `a` to `b` passes through the box (its edges included).
+bool crosses(sdk::RealPoint a, sdk::RealPoint b, const sdk::RealRect& box) {
+  double first = 0, last = 1;
+  const double from[2] = {a.h, a.v}, along[2] = {b.h - a.h, b.v - a.v};
+  const double low[2] = {std::min(box.left, box.right), std::min(box.top, box.bottom)};
+  const double high[2] = {std::max(box.left, box.right), std::max(box.top, box.bottom)};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (along[axis] == 0) {
+      if (from[axis] < low[axis] || from[axis] > high[axis]) return false;
+      continue;
+    }
+    const double enter = (low[axis] - from[axis]) / along[axis], leave = (high[axis] - from[axis]) / along[axis];
+    first = std::max(first, std::min(enter, leave));
+    last = std::min(last, std::max(enter, leave));
+    if (first > last) return false;
+  }
+  return true;
+}
+
+// Whether the drag through `points` passes over the artboard or art of the document (through the
+// bounds, its stroke included, of a layer's art). A tool that works on the selection takes a drag
+// anywhere near it; one beside both is most often one given the SVG's y.
+bool meetsArt(const doc::Document& document, const std::vector<sdk::RealPoint>& points) {
+  const auto crossed = [&](const sdk::RealRect& box) {
+    for (std::size_t leg = 0; leg < points.size(); ++leg)
+      if (crosses(points[leg], points[std::min(leg + 1, points.size() - 1)], box)) return true;
+    return false;
+  };
+  if (crossed(document.artboard())) return true;
+  for (const sdk::ArtHandle layer : document.layers()) {
+    for (const sdk::ArtHandle art : document.children(layer)) {
+      const std::optional<sdk::RealRect> box = document.bounds(art, nullptr, true);
+      if (box && crossed(*box)) return true;
+    }
+  }
+  return false;
 }
 
 void drag(Session& session, const Arguments& args) {
@@ -91,6 +144,13 @@ void drag(Session& session, const Arguments& args) {
   for (std::size_t i = 0; i < numbers.size(); i += 2) points.push_back({numbers[i], numbers[i + 1]});
   if (session.app().tools().current() == nullptr) throw CommandError("no tool of the plug-in is selected");
   if (!snapshot.empty()) options.beforeRelease = [&] { renderTo(session, snapshot); };
+  // A drag beside the artboard and all the art is told rather than passed over in silence.
+  if (!meetsArt(session.document(), points)) {
+    std::cerr << "warning: drag (line " << session.line() << "): the drag from " << io::formatNumber(points.front().h)
+              << " " << io::formatNumber(points.front().v) << " to " << io::formatNumber(points.back().h) << " "
+              << io::formatNumber(points.back().v) << " touches neither the artboard nor any art (artwork coordinates: "
+              << "y points up, the SVG's y negated)\n";
+  }
   check("drag", dragTool(session.app(), points, options));
 }
 
@@ -110,11 +170,14 @@ constexpr CommandGroup kTools = CommandGroup::kTools;
 
 const CommandRegistration kCommands[] = {
     CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool, kTools,
-                         {{"tool NAME|none [options]", "selects the tool (by name or title); options: double-clicks it"}}}},
+                         {{"tool NAME|none [options]", "selects the tool (by name, title or its title's part "
+                                                       "after \": \"); options: double-clicks it"}}}},
     CommandRegistration{
         {"drag", "drag X1 Y1 X2 Y2 [X Y]... [STEPS] [steps=N] [ticks=N] [alt] [shift] [ctrl] [cancel] [snapshot=FILE.png]",
          4, kAnyCount, drag, kTools,
-         {{"drag X1 Y1 X2 Y2 [X Y]... [STEPS]", "drags the tool through the points (artwork coordinates, y up)"},
+         {{"drag X1 Y1 X2 Y2 [X Y]... [STEPS]", "drags the tool through the points (artwork coordinates: y up, "
+                                                 "the SVG's y negated); a drag beside the artboard and all art is "
+                                                 "told on standard error"},
           {"     [steps=N] [ticks=N]", "N drag events a leg (4), N host ticks between events (20)"},
           {"     [alt] [shift] [ctrl] [cancel]", "the keys held; cancel: the release reports cancel"},
           {"     [snapshot=FILE.png]", "draws the drag just before the release"}}}},

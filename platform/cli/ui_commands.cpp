@@ -43,10 +43,21 @@ std::vector<win::Window> allWindows() {
 win::Window windowNamed(Session& session, const std::string& name) {
   for (win::Window w : allWindows()) {
     bool byId = win::isDialog(w) && std::to_string(win::dialogTemplateId(w)) == name;
-    bool byCaption = !win::parentOf(w) && win::utf8(win::windowText(w)) == name;
+    bool byCaption = !win::parentOf(w) && namesTitle(name, win::utf8(win::windowText(w)));
     if (byId || byCaption) return w;
   }
   return panelWindow(session, name);
+}
+
+// "no window "NAME" is open (open: ...)", with the dialogs' ids and the windows' captions.
+CommandError noWindow(const std::string& name) {
+  std::vector<std::string> open;
+  for (win::Window w : allWindows()) {
+    if (win::isDialog(w)) open.push_back(std::to_string(win::dialogTemplateId(w)));
+    if (!win::parentOf(w)) open.push_back("\"" + win::utf8(win::windowText(w)) + "\"");
+  }
+  return CommandError("no window \"" + name + "\" is open (open: " + joinedNames(open) +
+                      "; panels are named as the panel commands name them)");
 }
 
 win::Window targetWindow(Session& session) {
@@ -56,7 +67,7 @@ win::Window targetWindow(Session& session) {
     throw CommandError("no window is active");
   }
   if (win::Window w = windowNamed(session, name)) return w;
-  throw CommandError("no window \"" + name + "\" is open");
+  throw noWindow(name);
 }
 
 // Every control inside the window, those of its views included, in the order they were made (the
@@ -104,6 +115,9 @@ win::Window control(Session& session, const std::string& name) {
   std::vector<win::Window> found;
   for (win::Window c : controls)
     if (byId ? win::controlId(c) == id : win::utf8(win::windowText(c)) == name) found.push_back(c);
+  // A text that ends in a mark calling a note ("OK *") is named without it too.
+  for (win::Window c : byId || !found.empty() ? std::vector<win::Window>{} : controls)
+    if (win::utf8(win::windowText(c)) == name + " *") found.push_back(c);
   if (byId && !found.empty()) return found.front();
   if (found.size() == 1) return found.front();
   const std::string window = "window \"" + win::utf8(win::windowText(target)) + "\"";
@@ -242,7 +256,7 @@ const std::map<std::string, std::function<void(Session&, const Arguments&)>>& su
        [](Session& session, const Arguments& a) {
          expectCount(a, 1, 2, "controls [WINDOW]");
          win::Window w = a.size() == 2 ? windowNamed(session, a[1]) : targetWindow(session);
-         if (!w) throw CommandError("no window \"" + a[1] + "\" is open");
+         if (!w) throw noWindow(a[1]);
          for (win::Window c : controlsOf(w)) std::cout << listed(c) << "\n";
        }},
       {"windows",
@@ -458,7 +472,7 @@ const CommandRegistration kUi{
                                   "(the default)"},
       {"ui click CONTROL [X Y] [alt|shift|ctrl...]", "clicks the control (at a point of it)"},
       {"ui doubleclick CONTROL [X Y]", "double-clicks the control"},
-      {"ui type CONTROL TEXT", "clicks into the edit and types the text over its own"},
+      {"ui type CONTROL TEXT", "clicks into the edit and types the text over its own (\"\" empties it)"},
       {"ui key [MODIFIER+]KEY", "presses Enter, Escape, Tab, Space, Backspace, Delete, an arrow, Home, End, "
                                 "PageUp, PageDown, a letter or digit (\"Shift+Tab\")"},
       {"ui wheel CONTROL NOTCHES", "turns the mouse wheel over the control, up for NOTCHES above 0"},

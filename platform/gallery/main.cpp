@@ -1,5 +1,5 @@
 // kaleidon-gallery [--host FILE] [FOLDER]
-// kaleidon-gallery -h | --help
+// kaleidon-gallery -h | --help | --version
 // Runs every scenario FOLDER/examples/*.kal (FOLDER: the project folder, by default the working
 // folder) with kaleidon-host, in name order, and writes FOLDER/out/index.html, the gallery of what
 // the runs wrote into out/. Stops at the first scenario that fails. Exit status: 0 when every
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
     "usage: kaleidon-gallery [--host FILE] [FOLDER]\n"
-    "       kaleidon-gallery -h | --help\n";
+    "       kaleidon-gallery -h | --help | --version\n";
 
 constexpr char kAbout[] =
     "\n"
@@ -56,6 +56,7 @@ struct Options {
   fs::path host;
   fs::path folder = ".";
   bool help = false;
+  bool version = false;
 };
 
 // Throws std::invalid_argument with the reason.
@@ -66,6 +67,8 @@ Options parseOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--host") {
       if (i + 1 >= argc) throw std::invalid_argument("--host needs a value");
       options.host = argv[++i];
@@ -214,6 +217,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::cout << kUsage << kAbout;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kaleidon-gallery " << KALEIDON_VERSION << "\n";
     return 0;
   }
   try {

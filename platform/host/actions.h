@@ -86,8 +86,18 @@ class Actions {
   // A value of either kind, or null for a handle that is neither.
   ActionParams* findValue(sdk::ActionParamsHandle value);
   // The value of a message being played, known to the readers while the message runs.
-  void beginReplay(ActionParams& value) { replaying_.push_back(&value); }
+  void beginReplay(ActionParams& value) {
+    if (replaying_.empty()) missedKey_ = 0;
+    replaying_.push_back(&value);
+  }
   void endReplay() { replaying_.pop_back(); }
+  // A reader asked a value for a key it lacks; for a played value, the key is kept as the last one
+  // its replay missed (missedKey(), 0 for none), to name where a replay that failed fell short.
+  void noteMissedKey(const ActionParams& value, uint32_t key) {
+    for (const ActionParams* played : replaying_)
+      if (played == &value) missedKey_ = key;
+  }
+  uint32_t missedKey() const { return missedKey_; }
   // Appends an event of a registered action while recording (kBadParameter for an unknown action,
   // kNotFound while not recording).
   sdk::ErrorCode recordEvent(const std::string& name, int32_t dialogState, const ActionParams& value);
@@ -108,6 +118,7 @@ class Actions {
   bool recording_ = false;
   std::map<sdk::ActionParamsHandle, std::unique_ptr<ActionParams>> values_;
   std::vector<ActionParams*> replaying_;
+  uint32_t missedKey_ = 0;
   std::vector<RecordedEvent> recorded_;
 };
 

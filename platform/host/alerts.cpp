@@ -10,6 +10,7 @@ void Alerts::queueAnswers(const std::vector<std::string>& answers, const Misfit&
 
 void Alerts::showAlert(std::string kind, std::string text) {
   log_.push_back({std::move(kind), std::move(text), {}});
+  if (shown_) shown_(log_.back());
 }
 
 std::optional<bool> Alerts::askRemembered(std::string kind, std::string text, const std::string& key,
@@ -33,6 +34,7 @@ std::optional<bool> Alerts::askQuestion(std::string kind, std::string text, cons
   }
   if (answer.empty()) answer = yesIsDefault ? yes : no;
   log_.push_back({std::move(kind), std::move(text), answer});
+  if (shown_) shown_(log_.back());
   if (answer != yes && answer != no) {
     if (misfit) misfit(answer, yes, no);
     return std::nullopt;

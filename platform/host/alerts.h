@@ -29,6 +29,11 @@ class Alerts {
   // The answer once the queue is empty; empty means the question's default button.
   void setDefaultAnswer(std::string answer) { defaultAnswer_ = std::move(answer); }
 
+  // Called with each alert and question as it is shown (a question with its answer), as the user
+  // sees it come up; a command-line host prints them.
+  using Shown = std::function<void(const AlertRecord&)>;
+  void setShown(Shown shown) { shown_ = std::move(shown); }
+
   void showAlert(std::string kind, std::string text);
   // Logs the question and answers it: true for `yes` ("yes" or "ok"), false for `no`, nothing for
   // a scripted answer that is neither (logged as given).
@@ -75,6 +80,7 @@ class Alerts {
   std::deque<QueuedAnswer> answers_;
   std::string defaultAnswer_;
   std::vector<AlertRecord> log_;
+  Shown shown_;
   std::map<std::string, bool> remembered_;
 };
 

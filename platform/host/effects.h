@@ -61,6 +61,7 @@ class Effects {
  public:
   sdk::FilterHandle addFilter(FilterRecord record) { return filters_.add(std::move(record)); }
   FilterRecord* findFilter(sdk::FilterHandle filter) { return filters_.find(filter); }
+  const HandleRecords<FilterRecord, sdk::FilterHandle>& filters() const { return filters_; }
   // The filter or live effect of that name, or null.
   sdk::FilterHandle filterNamed(const std::string& name) const;
   sdk::LiveEffectHandle addLiveEffect(LiveEffectRecord record) { return liveEffects_.add(std::move(record)); }

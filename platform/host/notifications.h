@@ -9,6 +9,9 @@
 
 namespace host {
 
+// The notification of a change to the document's selection.
+inline constexpr char kArtSelectionChangedNotifier[] = "AI Art Selection Changed Notifier";
+
 struct NotifierRecord {
   std::string name;
   std::string type;

@@ -284,10 +284,22 @@ int takeLockFile(const std::string& folder, std::string& problem) {
   }
   return fd;
 }
+
+// A folder as the locks are kept under: "x/y" for "x/y/" and "x/./y" alike.
+std::string lockKey(const std::filesystem::path& folder) {
+  std::filesystem::path key = (folder.empty() ? std::filesystem::path(".") : folder).lexically_normal();
+  if (!key.has_filename() && key.has_parent_path() && key != key.root_path()) key = key.parent_path();
+  return key.string();
+}
 }  // namespace
 
+bool FolderLock::refusedIn(const std::filesystem::path& folder) {
+  std::lock_guard guard(gLocksMutex);
+  return gRefusedFolders.contains(lockKey(folder));
+}
+
 FolderLock::FolderLock(const std::filesystem::path& folder) {
-  const std::string key = (folder.empty() ? std::filesystem::path(".") : folder).lexically_normal().string();
+  const std::string key = lockKey(folder);
   std::lock_guard guard(gLocksMutex);
   if (gRefusedFolders.contains(key)) {
     refused_ = true;

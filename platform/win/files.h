@@ -77,12 +77,17 @@ class WIN_API FolderLock {
  public:
   static constexpr std::chrono::seconds kPatience{20};
 
+  // Holds no lock: for a change in a folder that no other run shares.
+  FolderLock() = default;
   explicit FolderLock(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
   // The change must not go on: nothing in the folder may be written.
   bool refused() const { return refused_; }
+  // Whether the folder's lock was refused in this process: every change there is refused, and the
+  // first refusal was told.
+  static bool refusedIn(const std::filesystem::path& folder);
 
  private:
   int fd_ = -1;

@@ -106,6 +106,7 @@ bool typeText(Window edit, std::u16string_view text) {
   if (!click(edit)) return false;
   postInput(edit, edit::SetSelection, 0, -1);
   for (char16_t c : text) postInput(nullptr, msg::Char, c, 1);
+  if (text.empty()) postInput(nullptr, msg::Char, key::Backspace, 1);
   return true;
 }
 

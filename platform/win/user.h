@@ -38,7 +38,8 @@ WIN_API bool wheel(Window w, int32_t notches);
 WIN_API void pressKey(uint32_t virtualKey);
 // Holds a key down, or lets it go (Alt as a system key).
 WIN_API void holdKey(uint32_t virtualKey, bool down);
-// Clicks into the edit, selects its text and types the new text over it.
+// Clicks into the edit, selects its text and types the new text over it; no text: Backspace
+// empties it.
 WIN_API bool typeText(Window edit, std::u16string_view text);
 // The item the next popup menu shown picks, by its text (a popup whose items have no such text,
 // or shown with no pick waiting, is dismissed).

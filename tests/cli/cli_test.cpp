@@ -440,7 +440,9 @@ TEST_F(HostRun, HelpListsEveryCommandByGroupAndVersionAnswers) {
                            "\n  open FILE.svg|FILE.svgz|FILE.json ", "\n  ui queue COMMAND... ", "\n  effects apply TITLE ",
                            "\n  panel render PANEL FILE.png [SCALE]\n", "\n  ui controls [WINDOW] ",
                            "\n  ui click CONTROL ", "resources/dialogs/*.dlg", "(ui click 適用)",
-                           "\n  panel show PANEL "}) {
+                           "\n  panel show PANEL ",
+                           "x points right\nand y points up, so an artwork y is the SVG's y negated",
+                           "The plug-in's alerts and questions are printed on standard error"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.output.find("\nOther:\n"), std::string::npos) << "a command without a group";
@@ -505,7 +507,8 @@ TEST_F(HostRun, APathMissingFromTheWorkingFolderNamesTheFolderAboveThatHasIt) {
                       (dir() / "examples/shape.svg").string() + ": run from there\n"},
       {"write.kal", "write.kal:2: out/new.json: the folder does not exist: there is no " +
                         (dir() / "examples/out").string() + tail + (dir() / "out").string() + ": run from there\n"},
-      {"examples/run.kal", "examples/run.kal: cannot open the script; from " + dir().string() + " it is " +
+      {"examples/run.kal", "examples/run.kal: cannot open the script " + (dir() / "examples/examples/run.kal").string() +
+                               ": No such file or directory; from " + dir().string() + " it is " +
                                (dir() / "examples/run.kal").string() + ": run from there\n"},
   };
   for (const Case& c : cases) {
@@ -569,7 +572,8 @@ TEST_F(HostRun, ScenarioWritersListAWindowsControlsAndNameThemByText) {
        "script.kal:4: window \"KALEIDON6: Live ボーダー\" has no control \"適用する\"" + controls},
       {panel + "ui read ''\n", "script.kal:4: 15 controls of window \"KALEIDON6: Live ボーダー\" show \"\" (1574, 1575, "},
       {panel + "ui click 適用\n", "script.kal:4: control \"適用\" is hidden or disabled\n"},
-      {"new\nui controls nowhere\n", "script.kal:2: no window \"nowhere\" is open\n"},
+      {"new\nui controls nowhere\n",
+       "script.kal:2: no window \"nowhere\" is open (open: none; panels are named as the panel commands name them)\n"},
       {"new\npanel show nothing\n",
        "script.kal:2: no panel \"nothing\" (known: none; menu items that may open one: \"選択Liveオブジェクトの編集\", "
        "\"Live 3Dパス\""},
@@ -638,11 +642,17 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
   const Case cases[] = {
       {"new\ntool nothing\n", "script.kal:2: no tool named \"nothing\" (known: \"", "\"KALEIDON6: レンズ ツール\""},
       {"new\nmenu nothing\n", "script.kal:2: no menu item named \"nothing\" (known: \"", "\"Live ボーダー\""},
-      {"new\neffects apply nothing\n", "script.kal:2: the effect menu has no item \"nothing\" (known: \"",
-       "\"遠近法ワープ...\""},
-      {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"KALEIDON5_Lens\""},
+      {"new\neffects apply nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"",
+       "\"遠近法ワープ...\" (KALEIDON5_Warp)"},
+      {"new\nfilter nothing\n", "script.kal:2: no filter named \"nothing\" (known: \"",
+       "\"フラクタル化...\" (ZvBT Fractalize Filter)"},
+      {"new\nmenu 'Live ボーダー'\nui target nothing\n", "script.kal:3: no window \"nothing\" is open (open: ",
+       "\"KALEIDON6: Live ボーダー\""},
+      {"new\neffect nothing\n", "script.kal:2: no live effect named \"nothing\" (known: \"", "\"レンズ...\" (KALEIDON5_Lens)"},
       {"new\naction nothing\n", "script.kal:2: no action named \"nothing\" (known: ", "KdN4_Border_Action"},
       {"new\nmenu 'Live ボーダー'\npanel show nothing\n", "script.kal:3: no panel \"nothing\" (known: ", "(\"KALEIDON6: Live ボーダー\")"},
+      {"new\npanel show nothing\n", "script.kal:2: no panel \"nothing\" (known: none; menu items that may open one: ",
+       "; tools, whose panels open as they are selected: \"KALEIDON6: 遠近法ワープ ツール\""},
   };
   for (const Case& c : cases) {
     const HostOutcome result = run(c.script);
@@ -650,6 +660,50 @@ TEST_F(HostRun, UnknownToolsMenusEffectsAndActionsNameTheKnownOnes) {
     EXPECT_EQ(result.errors.rfind(c.message, 0), 0u) << "expected: " << c.message << "\ngot: " << result.errors;
     EXPECT_NE(result.errors.find(c.known), std::string::npos) << result.errors;
   }
+}
+
+// A tool, filter, effect, panel or window is named by its title, its title's part after ": " or its
+// menu item's text with or without the "..." alike; a tool's panel opens as the tool is selected; a
+// cancelled filter goes on as a cancelled effect does; "OK" names an "OK *" button; typing ""
+// empties a field.
+TEST_F(HostRun, EveryCommandTakesTheMenusTextAndTheShortTitle) {
+  write("box.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect id=\"box\" x=\"10\" y=\"10\" width=\"60\" "
+                   "height=\"60\"/></svg>\n");
+  const HostOutcome result = run("new\npanel show 'ほうき ツール'\npanel expect 'KALEIDON6: ほうき ツール' shown\n"
+                                 "tool 'ラフ ツール'\npanel expect 'ラフ ツール' shown\n"
+                                 "open box.svg\nselect box\n"
+                                 "ui queue type 1426 ''\nui queue read 1426\nui queue click 2\nfilter フラクタル化\n"
+                                 "ui queue click キャンセル\nfilter 'フラクタル化...'\n"
+                                 "ui queue click OK\neffects apply レンズ\nsave box.json\n");
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(result.output, "1426: \"\" focus\n");
+  EXPECT_NE(read("box.json").find("\"KALEIDON5_Lens\""), std::string::npos);
+}
+
+// Nothing the plug-in shows passes in silence: an alert is printed as it comes up, the plug-in is
+// told of every change to the selection (its panel's buttons are enabled by it, as in a real host),
+// and a drag beside the artboard and all the art says so. A replay that lacks a key the action
+// needs names the key.
+TEST_F(HostRun, TheRunSaysWhatThePluginShowsAndTellsItOfTheSelection) {
+  write("art.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><path id=\"wave\" d=\"M0 50 C30 0 60 100 90 50\" "
+                   "fill=\"none\" stroke=\"#000\"/><rect id=\"box\" x=\"110\" y=\"10\" width=\"60\" height=\"60\" "
+                   "fill=\"#ff0\" stroke=\"#f00\" stroke-width=\"4\"/></svg>\n");
+  const HostOutcome result = run("open art.svg\nmenu 'Live シンボル・パス'\nui target 'Live シンボル・パス'\n"
+                                 "select wave\nui click 適用\n"
+                                 "menu 'Live ネオン'\nui target 'Live ネオン'\nselect box\nui click 適用\nui click 1420\n"
+                                 "save released.json\ntool 'KALEIDON6: ラフ ツール'\ndrag 130 30 150 30\ndrag 130 -30 150 -30\n"
+                                 "action KdN4_Frame_Action\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors,
+            "alert (warning): Illustratorの「シンボル」パネルで一つ以上のシンボルを選択してください。\n"
+            "warning: drag (line 13): the drag from 130 30 to 150 30 touches neither the artboard nor any art "
+            "(artwork coordinates: y points up, the SVG's y negated)\n"
+            "script.kal:15: action KdN4_Frame_Action: the plug-in answered '!FND': its parameters lack the key 'hCpy' "
+            "(水平サイド配置数), which it needs (give it as hCpy=VALUE)\n");
+  // Released: the box is back, and no live object is left.
+  const std::string released = read("released.json");
+  EXPECT_NE(released.find("\"name\":\"box\""), std::string::npos);
+  EXPECT_EQ(released.find("\"type\":\"plugin\""), std::string::npos);
 }
 
 // Opening or making a document readies the plug-in, as a real host's notification does: its
@@ -738,7 +792,13 @@ TEST_F(HostRun, AFailedQueuedStepFailsTheRunAtItsLine) {
   const HostOutcome result = run("open art.svg\nselect all\nui queue click 4242\nui queue click 1\n"
                                  "effects apply \"遠近法ワープ...\"\nsave never.json\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errors.rfind("script.kal:3: ui click (queued): window \"", 0), 0u) << result.errors;
+  // The question the effect asked first was printed as it came up.
+  EXPECT_EQ(result.errors.rfind(kaleidon::testing::AlertLine(
+                                    "yes/no", "選択オブジェクトが同一グループまたは複合パスではありませんがよろしいですか。", "yes") +
+                                    "script.kal:3: ui click (queued): window \"",
+                                0),
+            0u)
+      << result.errors;
   EXPECT_NE(result.errors.find("\" has no control 4242; its controls:\n  "), std::string::npos) << result.errors;
   EXPECT_FALSE(fs::exists(dir() / "never.json"));
 }

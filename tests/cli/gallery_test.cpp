@@ -182,8 +182,9 @@ TEST_F(Gallery, WithoutAnExampleThePageSaysSo) {
 
 // A failing scenario, a missing folder or a bad option stops the job with a clear message, a
 // non-zero exit and the earlier page left as it was.
-// --help (or -h) prints the usage and what the program does, and runs nothing.
-TEST_F(Gallery, HelpPrintsTheUsage) {
+// --help (or -h) prints the usage and what the program does, and runs nothing; --version the
+// version, as kaleidon-host's does.
+TEST_F(Gallery, HelpPrintsTheUsageAndVersionAnswers) {
   static const fs::path program = fs::path(KALEIDON_BUILD_BIN) / "kaleidon-gallery";
   for (const char* option : {"--help", "-h"}) {
     const std::string command = "cd " + ShellQuoted(dir().string()) + " && " + ShellQuoted(program.string()) + " " +
@@ -191,11 +192,18 @@ TEST_F(Gallery, HelpPrintsTheUsage) {
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << option;
     const std::string help = read("help.txt");
-    EXPECT_EQ(help.rfind("usage: kaleidon-gallery [--host FILE] [FOLDER]\n", 0), 0u) << help;
+    EXPECT_EQ(help.rfind("usage: kaleidon-gallery [--host FILE] [FOLDER]\n       kaleidon-gallery -h | --help | --version\n", 0), 0u)
+        << help;
     EXPECT_NE(help.find("\nRuns every scenario FOLDER/examples/*.kal with kaleidon-host"), std::string::npos) << help;
     EXPECT_NE(help.find("\n  --host FILE "), std::string::npos) << help;
     EXPECT_EQ(read("errors.txt"), "") << option;
   }
+  const std::string command = "cd " + ShellQuoted(dir().string()) + " && " + ShellQuoted(program.string()) +
+                              " --version > version.txt 2> errors.txt";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  EXPECT_EQ(read("version.txt"), "kaleidon-gallery 6.1.2\n");
+  EXPECT_EQ(read("errors.txt"), "");
   EXPECT_FALSE(fs::exists(dir() / "out"));
 }
 

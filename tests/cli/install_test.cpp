@@ -100,6 +100,8 @@ TEST_F(InstalledFolder, TheCopyRunsTheBorderScenarioAsTheBuildDoes) {
   }
   const fs::path settings = data() / "KALEIDON6_Default_Settings";
   ASSERT_EQ(Names(settings), Names(kBuildBin / "KALEIDON6_Default_Settings"));
+  // The defaults are written whole: no lock file was made for them, nor is one installed.
+  EXPECT_FALSE(fs::exists(settings / ".kaleidon.lock"));
   for (const std::string& name : Names(settings))
     EXPECT_EQ(ReadText(settings / name), ReadText(kBuildBin / "KALEIDON6_Default_Settings" / name)) << name;
 

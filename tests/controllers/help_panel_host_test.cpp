@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
 using nlohmann::json;
 
@@ -21,13 +22,15 @@ constexpr char kBorderHelp[] = "menu \"Live ボーダー\"\nui target \"KALEIDON
 constexpr char kBrowserWarning[] =
     "ブラウザ・アプリケーションで KALEIDON6 のヘルプ（ローカルファイル）を開きます。\n"
     "語句の検索や関連ページの並列表示などにご利用ください。";
+constexpr char kMissingFile[] = "KALEIDON6に必要なファイルが見つかりません。\nマニュアルに従ってインストールし直してください。";
 
 class HelpInHost : public kaleidon::testing::HostScriptTest {
  protected:
-  HostOutcome runChecked(const std::string& script, const std::string& options = "") {
+  // `errors`: the lines of the alerts the plug-in shows (AlertLine), printed as they come up.
+  HostOutcome runChecked(const std::string& script, const std::string& options = "", const std::string& errors = "") {
     const HostOutcome outcome = run(script, options);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(outcome.errors, errors);
     return outcome;
   }
 };
@@ -91,7 +94,8 @@ TEST_F(HelpInHost, ThePageScrollsByTheWheelAndTheKeys) {
 
 TEST_F(HelpInHost, TheBrowserButtonAsksOnceAndHandsTheWholeHelpToTheShell) {
   runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "answer cancel ok!\nui click 1772\nui click 1772\n" +
-             "ui click 1772\nui click 1772 alt ctrl\ndump host.json\n");
+                 "ui click 1772\nui click 1772 alt ctrl\ndump host.json\n",
+             "", AlertLine("ok/cancel", kBrowserWarning, "cancel") + AlertLine("ok/cancel", kBrowserWarning, "ok"));
   const json host = json::parse(read("host.json"));
   std::vector<std::string> asked;
   for (const json& alert : host["alerts"]) asked.push_back(alert["answer"]);
@@ -112,15 +116,15 @@ TEST_F(HelpInHost, AMissingHelpPageIsReportedAndTheViewKeepsItsPage) {
   fs::create_directories(dir() / "plugin");
   fs::copy_file(bin / "KALEIDON.aip", dir() / "plugin" / "KALEIDON.aip");
   fs::copy(bin / "KALEIDON6_Default_Settings", dir() / "plugin" / "KALEIDON6_Default_Settings");
+  const std::string missing = AlertLine("error", kMissingFile);
   const HostOutcome outcome = runChecked(std::string("new\n") + kBorderHelp + kHelpTarget + "ui read 1960\n" +
                                              "ui click 1770\ndump host.json\n",
-                                         "--plugin plugin/KALEIDON.aip");
+                                         "--plugin plugin/KALEIDON.aip", missing + missing);
   EXPECT_EQ(outcome.output, "1960: \"\" page \"\" title \"\" not found\n");
   std::vector<std::string> alerts;
   const json host = json::parse(read("host.json"));
   for (const json& alert : host["alerts"]) alerts.push_back(alert["text"]);
-  EXPECT_EQ(alerts, std::vector<std::string>(2, "KALEIDON6に必要なファイルが見つかりません。\nマニュアルに従ってインストールし直してください。"))
-      << host.dump(1);
+  EXPECT_EQ(alerts, std::vector<std::string>(2, kMissingFile)) << host.dump(1);
 }
 
 }  // namespace

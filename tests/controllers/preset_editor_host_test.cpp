@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::WriteText;
@@ -65,8 +66,15 @@ class PresetsInHost : public kaleidon::testing::HostScriptTest {
     fs::create_directories(dir() / settings);
     const HostOutcome outcome = run(script + "dump host.json\n", "--settings " + settings);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(outcome.errors, "");
-    return json::parse(read("host.json"))["alerts"];
+    const json alerts = json::parse(read("host.json"))["alerts"];
+    // Every alert and question was printed as it came up, and nothing else.
+    std::string shown;
+    for (const json& alert : alerts) {
+      if (alert["kind"] != "text input" && alert["kind"] != "folder")
+        shown += AlertLine(alert["kind"], alert["text"], alert.value("answer", ""));
+    }
+    EXPECT_EQ(outcome.errors, shown);
+    return alerts;
   }
   fs::path presetFolder(const std::string& settings) const { return dir() / settings / "KALEIDON6 User Settings"; }
   std::string presetFile(const std::string& settings) const { return ReadText(presetFolder(settings) / kBorderFile); }
@@ -208,6 +216,29 @@ TEST_F(PresetsInHost, ExportedToAFolderAndImportedIntoFreshSettingsThePresetIsOf
                                   "--settings fresh");
   ASSERT_EQ(applied.status, 0) << applied.errors;
   EXPECT_EQ(applied.output, "1572: \"内側\" checked\n");
+}
+
+// Only the user's own settings folder is locked: a folder presets are exported to or imported from
+// gets no lock file, and one that holds something else under the lock's name takes the export.
+TEST_F(PresetsInHost, ExportAndImportFoldersGetNoLockFile) {
+  addPresets("s", {"一"});
+  for (const char* folder : {"to", "from"}) {
+    fs::create_directories(dir() / folder);
+    fs::copy_file(presetFolder("s") / kBorderFile, dir() / folder / kBorderFile);
+  }
+  fs::create_directory(dir() / "to" / ".kaleidon.lock");
+  const json exported = runIn("s", std::string(kOpenBorder) + "folder to\nui queue click 1715 " + Row(0) +
+                                       "\nui queue click 1709\nui queue click 1708\n" + kOpenEditor);
+  EXPECT_EQ(Texts(exported, "error"), std::vector<std::string>{});
+  EXPECT_EQ(Names(ReadText(dir() / "to" / kBorderFile)),
+            (std::vector<std::string>{"Default Setting", "Last Setting", "一", "一"}));
+  EXPECT_TRUE(fs::is_directory(dir() / "to" / ".kaleidon.lock"));
+  const json imported = runIn("fresh", std::string(kOpenBorder) + "folder from\nui queue click 1710\nui queue click 1059 " +
+                                           Row(0) + "\nui queue click 1\nui queue click 1708\n" + kOpenEditor);
+  EXPECT_EQ(Texts(imported, "error"), std::vector<std::string>{});
+  EXPECT_EQ(Names(presetFile("fresh")).back(), "一");
+  EXPECT_FALSE(fs::exists(dir() / "from" / ".kaleidon.lock"));
+  EXPECT_TRUE(fs::is_regular_file(presetFolder("fresh") / ".kaleidon.lock"));
 }
 
 TEST_F(PresetsInHost, ImportingFromAFileOfTheOlderFormatWritesItsNamesAsUtf8) {

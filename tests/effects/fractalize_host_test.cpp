@@ -417,10 +417,12 @@ TEST_F(FractalizeInHost, TheFilterFromItsMenuAppliesTheLastPreview) {
   const auto renewed = Paths(first);
   EXPECT_EQ(kept.at("line")["segments"].size(), 13u);
   EXPECT_NE(kept.at("line")["segments"], renewed.at("line")["segments"]);
-  // Cancel leaves the paths; nothing selected is answered without a dialog.
+  // Cancel leaves the paths and the run goes on; nothing selected is answered without a dialog.
   const HostOutcome cancelled =
-      runOn("line", "ui queue click 2\n" + filter);
-  EXPECT_NE(cancelled.errors.find("'STOP'"), std::string::npos) << cancelled.errors;
+      runOn("line", "ui queue click 2\n" + filter + "save cancelled.json\n");
+  EXPECT_EQ(cancelled.status, 0);
+  EXPECT_EQ(cancelled.errors, "");
+  EXPECT_EQ(Paths(document("cancelled.json")).at("line")["segments"].size(), 2u);
   const HostOutcome none = runOn("none", filter);
   EXPECT_NE(none.errors.find("'!sel'"), std::string::npos) << none.errors;
 }

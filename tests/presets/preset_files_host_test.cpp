@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::ShellQuoted;
 using nlohmann::json;
@@ -152,7 +153,7 @@ TEST_F(PresetFilesInHost, APrivatePresetFileStaysPrivate) {
   }
 }
 
-// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name;
+// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name once;
 // the other files are kept, and a settings file that is no file stops the run naming it.
 TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
   const fs::path prefs = presetFolder() / "KALEIDON6_PST_Prefs.txt";
@@ -173,7 +174,8 @@ TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
     const std::string told = "KALEIDON6は " + file.string() +
                              " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、"
                              "FIFO、デバイスなど）ため、そのままにしてあります。";
-    EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end()) << json(texts).dump(1);
+    // Told once, though the start-up's copy and the panel's file both met it.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), told), 1) << json(texts).dump(1);
   }
 
   const fs::path settings = dir() / "profile" / "Host Preferences.json";
@@ -207,7 +209,8 @@ TEST_F(PresetFilesInHost, ALockThatIsNoFileStopsTheRun) {
     const HostOutcome outcome = runWithProfile(std::string(kChangeASetting) + "save never.json\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.errors, "script.kal:1: " + lock.string() + ": " + c.problem +
-                                  ", not a lock file of this user's; nothing in its folder was changed\n");
+                                  ", not a lock file of this user's; nothing in its folder was changed\n" +
+                                  AlertLine("error", kPresetFileAlert));
     EXPECT_TRUE(presetFiles() == before);
     EXPECT_FALSE(fs::exists(dir() / "never.json"));
   }
@@ -257,8 +260,11 @@ TEST_F(PresetFilesInHost, ARunWaitsForTheLockAWhileAndSaysSo) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
   EXPECT_EQ(outcome.status, 1);
+  // The refusal stops the run; the plug-in tells it in one alert, as the setting it could not save
+  // on closing its panel fails, not in one for each change it stops.
   EXPECT_EQ(outcome.errors, waiting + "script.kal:1: " + lock.string() +
-                                ": another run held the lock for 20 seconds; nothing in its folder was changed\n");
+                                ": another run held the lock for 20 seconds; nothing in its folder was changed\n" +
+                                AlertLine("error", kPresetFileAlert));
   EXPECT_GE(waited, std::chrono::seconds(20));
   EXPECT_TRUE(presetFiles() == kept);
 }

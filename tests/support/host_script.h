@@ -32,6 +32,12 @@ inline std::string ShellQuoted(const std::string& text) {
   return out + "'";
 }
 
+// The line kaleidon-host prints on the standard error as the plug-in shows an alert or asks a
+// question (`answer`: the answer it got).
+inline std::string AlertLine(const std::string& kind, const std::string& text, const std::string& answer = "") {
+  return "alert (" + kind + (answer.empty() ? "" : ", answered " + answer) + "): " + text + "\n";
+}
+
 struct HostOutcome {
   int status = -1;
   std::string output;

@@ -112,7 +112,9 @@ TEST_F(UiCommandsTest, EveryPanelAndDialogOfThePlugInDrawsWholeInEachOfItsStates
             "ui queue click 2\nmenu 環境設定...\n";
   const HostOutcome r = run(script);
   EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_EQ(r.errors, "");
+  // The only alert is the one the trail's trace box shows as it is ticked.
+  EXPECT_EQ(r.errors, kaleidon::testing::AlertLine(
+                          "warning", "トレースの対象やステップ数によっては大量のパスが作成されます。\n使用時には充分ご注意ください。"));
   EXPECT_TRUE(fs::exists(dir() / (std::to_string(pictures - 1) + ".png")));
 }
 

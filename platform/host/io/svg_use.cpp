@@ -261,7 +261,7 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   levelsAbove_ = outerLevels;
   --symbolsReading_;
   std::string name(node.attribute("id").value());
-  if (repeat) name += "-" + std::to_string(known.size() + 1);
+  if (repeat) (name += '-') += std::to_string(known.size() + 1);
   const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document_->newSymbol(std::move(name));
   const ArtHandle art = document_->symbolArt(symbol);
   while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);

@@ -108,7 +108,10 @@ sdk::ErrorCode entryOf(sdk::ActionParamsHandle value, uint32_t key, uint32_t typ
   ActionParams* params = app == nullptr ? nullptr : app->actions().findValue(value);
   if (params == nullptr) return sdk::kBadHandle;
   auto it = params->find(key);
-  if (it == params->end()) return sdk::kNotFound;
+  if (it == params->end()) {
+    app->actions().noteMissedKey(*params, key);
+    return sdk::kNotFound;
+  }
   std::optional<ActionValue> found = it->second;
   if (found->type != type && found->written) found = parseActionValue(type, *found->written);
   if (!found || found->type != type || !std::holds_alternative<T>(found->value)) return sdk::kBadParameter;
