@@ -195,6 +195,10 @@ std::string joinedNames(const std::vector<std::string>& names, bool quoted) {
 void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send) {
   sdk::ErrorCode result = sdk::kNoError;
   session.app().userAction([&] { result = send(); });
+  checkAnswer(what, result);
+}
+
+void checkAnswer(const std::string& what, int32_t result) {
   if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
 }
 

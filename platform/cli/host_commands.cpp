@@ -14,10 +14,6 @@ namespace host::cli {
 
 namespace {
 
-void check(const std::string& what, sdk::ErrorCode result) {
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 // " (known: ...)": the names of the live effects registered.
 std::string knownEffects(Session& session) {
   std::vector<std::string> names;
@@ -28,7 +24,7 @@ std::string knownEffects(Session& session) {
 void filter(Session& session, const Arguments& args) {
   const sdk::FilterHandle handle = session.app().effects().filterNamed(args[0]);
   if (handle == nullptr) throw CommandError("no filter named \"" + args[0] + "\"");
-  check("filter \"" + args[0] + "\"", runFilter(session.app(), handle));
+  checkAnswer("filter \"" + args[0] + "\"", runFilter(session.app(), handle));
 }
 
 // effect NAME [ART]: on the art of that name, or on the first selected art.
@@ -47,13 +43,13 @@ void effect(Session& session, const Arguments& args) {
       if (art == nullptr && (document.attributes(each) & doc::kArtSelected)) art = each;
     if (art == nullptr) throw CommandError("nothing is selected");
   }
-  check("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
+  checkAnswer("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
 }
 
 void scaleEffect(Session& session, const Arguments& args) {
   const sdk::LiveEffectHandle handle = session.app().effects().liveEffectNamed(args[0]);
   if (handle == nullptr) throw CommandError("no live effect named \"" + args[0] + "\"" + knownEffects(session));
-  check("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
+  checkAnswer("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
 }
 
 void notify(Session& session, const Arguments& args) {
@@ -83,11 +79,11 @@ void recording(Session& session, const Arguments& args) {
   session.app().actions().setRecording(args[0] == "on");
 }
 
-void menuUpdate(Session& session, const Arguments&) { check("menu-update", updateMenus(session.app())); }
+void menuUpdate(Session& session, const Arguments&) { checkAnswer("menu-update", updateMenus(session.app())); }
 
 constexpr CommandGroup kEvents = CommandGroup::kHostEvents;
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kHostCommands[] = {
     CommandRegistration{{"filter", "filter NAME", 1, 1, filter, CommandGroup::kPlugin,
                          {{"filter NAME", "runs the filter from its menu item (its dialog: ui queue)"}}}},
     CommandRegistration{{"effect", "effect NAME [ART]", 1, 2, effect, CommandGroup::kEffects,

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int32_t kModifierCancel = 0x0002;
 
-void check(const std::string& what, sdk::ErrorCode result) {
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 void tool(Session& session, const Arguments& args) {
   HostApp& app = session.app();
   sdk::ToolHandle handle = nullptr;
@@ -30,10 +26,10 @@ void tool(Session& session, const Arguments& args) {
     if (handle == nullptr)
       throw CommandError("no tool named \"" + args[0] + "\" (known: " + joinedNames(app.tools().titles(), true) + ")");
   }
-  check("tool \"" + args[0] + "\"", selectTool(app, handle));
+  checkAnswer("tool \"" + args[0] + "\"", selectTool(app, handle));
   if (args.size() > 1) {
     if (args[1] != "options") throw CommandError("usage: tool NAME|none [options]");
-    check("tool options", editToolOptions(app, handle));
+    checkAnswer("tool options", editToolOptions(app, handle));
   }
 }
 
@@ -91,7 +87,7 @@ void drag(Session& session, const Arguments& args) {
   for (std::size_t i = 0; i < numbers.size(); i += 2) points.push_back({numbers[i], numbers[i + 1]});
   if (session.app().tools().current() == nullptr) throw CommandError("no tool of the plug-in is selected");
   if (!snapshot.empty()) options.beforeRelease = [&] { renderTo(session, snapshot); };
-  check("drag", dragTool(session.app(), points, options));
+  checkAnswer("drag", dragTool(session.app(), points, options));
 }
 
 void render(Session& session, const Arguments& args) {
@@ -108,7 +104,7 @@ void cursor(Session& session, const Arguments& args) {
 
 constexpr CommandGroup kTools = CommandGroup::kTools;
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kToolCommands[] = {
     CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool, kTools,
                          {{"tool NAME|none [options]", "selects the tool (by name or title); options: double-clicks it"}}}},
     CommandRegistration{
