@@ -217,6 +217,10 @@ void runPluginAction(Session& session, const std::string& what, const std::funct
     throw CommandError(what + ": the plug-in answered " + errorCodeText(result) + (why ? why(result) : ""));
 }
 
+void checkAnswer(const std::string& what, int32_t result) {
+  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
+}
+
 std::string_view shortTitle(std::string_view title) {
   const std::size_t colon = title.find(": ");
   return colon == std::string_view::npos ? title : title.substr(colon + 2);

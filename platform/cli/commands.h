@@ -158,6 +158,8 @@ bool namesTitle(std::string_view name, std::string_view title);
 
 // A host error code as its four characters in quotes ('EPN '), or as a number.
 std::string errorCodeText(int32_t code);
+// Throws CommandError with `what` and the code when the plug-in answered an error.
+void checkAnswer(const std::string& what, int32_t result);
 // Runs `send` (which answers a host error code) as one user action, one undo step; throws
 // CommandError with `what`, the code and what `why` tells of it when the plug-in answers an error.
 void runPluginAction(Session& session, const std::string& what, const std::function<int32_t()>& send,

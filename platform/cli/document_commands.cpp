@@ -207,7 +207,7 @@ void quit(Session& session, const Arguments&) {
 constexpr CommandGroup kDocuments = CommandGroup::kDocuments;
 constexpr CommandGroup kAnswers = CommandGroup::kAnswers;
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kDocumentCommands[] = {
     CommandRegistration{{"open", "open FILE.svg|FILE.svgz|FILE.json", 1, 1, open, kDocuments,
                          {{"open FILE.svg|FILE.svgz|FILE.json", "opens the document (the plug-in is told)"}}}},
     CommandRegistration{{"new", "new", 0, 0, newDocument, kDocuments,

@@ -12,10 +12,6 @@ namespace host::cli {
 
 namespace {
 
-void check(const std::string& what, sdk::ErrorCode result) {
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 void expectCount(const Arguments& args, std::size_t least, std::size_t most, const char* usage) {
   if (args.size() < least || args.size() > most) throw CommandError(std::string("usage: effects ") + usage);
 }
@@ -95,7 +91,7 @@ void effects(Session& session, const Arguments& args) {
     const sdk::ErrorCode result =
         inAction(session, [&] { return applyLiveEffectToArt(session.app(), effect, targets); });
     // Cancel is the user's choice, not a failure of the run.
-    if (result != sdk::kCancelled) check("effects apply", result);
+    if (result != sdk::kCancelled) checkAnswer("effects apply", result);
   } else if (verb == "edit") {
     expectCount(args, 2, 3, "edit ART [N]");
     const sdk::ArtHandle art = namedArt(session, args[1]);
@@ -104,7 +100,7 @@ void effects(Session& session, const Arguments& args) {
     if (session.app().effects().liveEffectNamed(effect) == nullptr)
       throw CommandError("effects edit: the host refuses: no plug-in registered the effect " + effect);
     const sdk::ErrorCode result = inAction(session, [&] { return editLiveEffect(session.app(), art, index); });
-    if (result != sdk::kCancelled) check("effects edit", result);
+    if (result != sdk::kCancelled) checkAnswer("effects edit", result);
   } else if (verb == "interpolate") {
     expectCount(args, 5, 5, "interpolate A B T NAME");
     const sdk::ArtHandle first = namedArt(session, args[1]), second = namedArt(session, args[2]);
@@ -112,7 +108,7 @@ void effects(Session& session, const Arguments& args) {
     if (const std::string refusal = interpolationRefusal(session.app(), first, second, t); !refusal.empty())
       throw CommandError("effects interpolate: the host refuses: " + refusal);
     sdk::ArtHandle blended = nullptr;
-    check("effects interpolate", inAction(session, [&] {
+    checkAnswer("effects interpolate", inAction(session, [&] {
             const sdk::ErrorCode result = interpolateLiveEffects(session.app(), first, second, t, &blended);
             if (blended != nullptr) session.document().setName(blended, args[4]);
             return result;
@@ -122,11 +118,11 @@ void effects(Session& session, const Arguments& args) {
     const sdk::ArtHandle art = namedArt(session, args[1]);
     const double factor = parseReal(args[2], "FACTOR");
     if (!(factor > 0)) throw CommandError("FACTOR must be a positive number");
-    check("effects scale", inAction(session, [&] { return scaleArtWithEffects(session.app(), art, factor); }));
+    checkAnswer("effects scale", inAction(session, [&] { return scaleArtWithEffects(session.app(), art, factor); }));
   } else if (verb == "expand") {
     expectCount(args, 2, 2, "expand ART");
     const sdk::ArtHandle art = namedArt(session, args[1]);
-    check("effects expand", inAction(session, [&] { return expandAppearance(session.app(), art); }));
+    checkAnswer("effects expand", inAction(session, [&] { return expandAppearance(session.app(), art); }));
   } else if (verb == "set") {
     expectCount(args, 6, 6, "set ART N KEY TYPE VALUE");
     const doc::DictionaryValue value = entryValue(args[4], args[5]);

@@ -14,14 +14,10 @@ namespace host::cli {
 
 namespace {
 
-void check(const std::string& what, sdk::ErrorCode result) {
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 // A cancelled filter is the user's choice, not a failure of the run, as a cancelled effect is.
 void filter(Session& session, const Arguments& args) {
   const sdk::ErrorCode result = runFilter(session.app(), filterNamed(session, args[0]));
-  if (result != sdk::kCancelled) check("filter \"" + args[0] + "\"", result);
+  if (result != sdk::kCancelled) checkAnswer("filter \"" + args[0] + "\"", result);
 }
 
 // effect NAME [ART]: on the art of that name, or on the first selected art.
@@ -39,12 +35,12 @@ void effect(Session& session, const Arguments& args) {
       if (art == nullptr && (document.attributes(each) & doc::kArtSelected)) art = each;
     if (art == nullptr) throw CommandError("nothing is selected");
   }
-  check("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
+  checkAnswer("effect \"" + args[0] + "\"", applyLiveEffect(session.app(), handle, art));
 }
 
 void scaleEffect(Session& session, const Arguments& args) {
   const sdk::LiveEffectHandle handle = liveEffectNamed(session, args[0]);
-  check("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
+  checkAnswer("scale-effect", scaleLiveEffects(session.app(), handle, parseReal(args[1], "FACTOR")));
 }
 
 void notify(Session& session, const Arguments& args) {
@@ -74,11 +70,11 @@ void recording(Session& session, const Arguments& args) {
   session.app().actions().setRecording(args[0] == "on");
 }
 
-void menuUpdate(Session& session, const Arguments&) { check("menu-update", updateMenus(session.app())); }
+void menuUpdate(Session& session, const Arguments&) { checkAnswer("menu-update", updateMenus(session.app())); }
 
 constexpr CommandGroup kEvents = CommandGroup::kHostEvents;
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kHostCommands[] = {
     CommandRegistration{{"filter", "filter NAME", 1, 1, filter, CommandGroup::kPlugin,
                          {{"filter NAME", "runs the filter (named by its menu item's text or its name) from "
                                         "its menu item (its dialog: ui queue); Cancel goes on"}}}},

@@ -79,7 +79,7 @@ void redo(Session& session, const Arguments&) {
   document.redo();
 }
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kPluginCommands[] = {
     CommandRegistration{{"menu", "menu TEXT", 1, 1, menu, CommandGroup::kPlugin,
                          {{"menu TEXT", "chooses the plug-in's menu item with that text"}}}},
     CommandRegistration{{"action", "action NAME KEY=VALUE...", 1, kAnyCount, action, CommandGroup::kPlugin,

@@ -21,10 +21,6 @@ namespace {
 
 constexpr int32_t kModifierCancel = 0x0002;
 
-void check(const std::string& what, sdk::ErrorCode result) {
-  if (result != sdk::kNoError) throw CommandError(what + ": the plug-in answered " + errorCodeText(result));
-}
-
 }  // namespace
 
 sdk::ToolHandle toolNamed(Session& session, const std::string& name) {
@@ -45,10 +41,10 @@ void tool(Session& session, const Arguments& args) {
     if (handle == nullptr)
       throw CommandError("no tool named \"" + args[0] + "\" (known: " + joinedNames(app.tools().titles(), true) + ")");
   }
-  check("tool \"" + args[0] + "\"", selectTool(app, handle));
+  checkAnswer("tool \"" + args[0] + "\"", selectTool(app, handle));
   if (args.size() > 1) {
     if (args[1] != "options") throw CommandError("usage: tool NAME|none [options]");
-    check("tool options", editToolOptions(app, handle));
+    checkAnswer("tool options", editToolOptions(app, handle));
   }
 }
 
@@ -151,7 +147,7 @@ void drag(Session& session, const Arguments& args) {
               << io::formatNumber(points.back().v) << " touches neither the artboard nor any art (artwork coordinates: "
               << "y points up, the SVG's y negated)\n";
   }
-  check("drag", dragTool(session.app(), points, options));
+  checkAnswer("drag", dragTool(session.app(), points, options));
 }
 
 void render(Session& session, const Arguments& args) {
@@ -168,7 +164,7 @@ void cursor(Session& session, const Arguments& args) {
 
 constexpr CommandGroup kTools = CommandGroup::kTools;
 
-const CommandRegistration kCommands[] = {
+const CommandRegistration kToolCommands[] = {
     CommandRegistration{{"tool", "tool NAME|none [options]", 1, 2, tool, kTools,
                          {{"tool NAME|none [options]", "selects the tool (by name, title or its title's part "
                                                        "after \": \"); options: double-clicks it"}}}},

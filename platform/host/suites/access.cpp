@@ -23,10 +23,10 @@ sdk::ErrorCode releaseAccess(sdk::AccessRef access) {
   return sdk::kNoError;
 }
 
-constexpr sdk::AccessSuite kTable{acquireAccess, releaseAccess};
+constexpr sdk::AccessSuite kAccessSuite{acquireAccess, releaseAccess};
 
 }  // namespace
 
-const sdk::AccessSuite& accessSuiteTable() { return kTable; }
+const sdk::AccessSuite& accessSuiteTable() { return kAccessSuite; }
 
 }  // namespace host

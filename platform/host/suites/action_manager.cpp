@@ -167,7 +167,7 @@ sdk::ErrorCode getString(sdk::ActionParamsHandle value, uint32_t key, sdk::HostS
   return sdk::kNoError;
 }
 
-constexpr sdk::ActionManagerSuite kTable{
+constexpr sdk::ActionManagerSuite kActionManagerSuite{
     newActionParamType, actionParamTypeSetKey, disposeActionParamType, registerActionEvent,
     inRecordMode,       newActionParamValue,   disposeActionParamValue, setInteger,
     setReal,            setUnitReal,           setBoolean,              setEnumerated,
@@ -177,6 +177,6 @@ constexpr sdk::ActionManagerSuite kTable{
 
 }  // namespace
 
-const sdk::ActionManagerSuite& actionManagerSuiteTable() { return kTable; }
+const sdk::ActionManagerSuite& actionManagerSuiteTable() { return kActionManagerSuite; }
 
 }  // namespace host

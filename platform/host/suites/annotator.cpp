@@ -27,10 +27,10 @@ sdk::ErrorCode invalidAnnotationRect(sdk::ViewHandle view, const sdk::IntRect* r
   return sdk::kNoError;
 }
 
-constexpr sdk::AnnotatorSuite kTable{addAnnotator, setAnnotatorActive, invalidAnnotationRect};
+constexpr sdk::AnnotatorSuite kAnnotatorSuite{addAnnotator, setAnnotatorActive, invalidAnnotationRect};
 
 }  // namespace
 
-const sdk::AnnotatorSuite& annotatorSuiteTable() { return kTable; }
+const sdk::AnnotatorSuite& annotatorSuiteTable() { return kAnnotatorSuite; }
 
 }  // namespace host

@@ -84,11 +84,11 @@ sdk::ErrorCode drawBeziers(sdk::DrawerHandle drawer, const sdk::IntPoint* points
   return record(drawer, [&](AnnotationDrawing& d) { d.addBeziers(points, count); });
 }
 
-constexpr sdk::AnnotatorDrawerSuite kTable{setColor,     setLineWidth,   getTextBounds, fillRect,
+constexpr sdk::AnnotatorDrawerSuite kAnnotatorDrawerSuite{setColor,     setLineWidth,   getTextBounds, fillRect,
                                            setTextStyle, drawTextInRect, drawBezier,    drawBeziers};
 
 }  // namespace
 
-const sdk::AnnotatorDrawerSuite& annotatorDrawerSuiteTable() { return kTable; }
+const sdk::AnnotatorDrawerSuite& annotatorDrawerSuiteTable() { return kAnnotatorDrawerSuite; }
 
 }  // namespace host

@@ -120,7 +120,7 @@ sdk::ErrorCode getArtLayerGroup(sdk::ArtHandle art, sdk::ArtHandle* layerGroup) 
   });
 }
 
-constexpr sdk::ArtSuite kTable{getArtType,   getArtParent,         getArtFirstChild,     getArtSibling,
+constexpr sdk::ArtSuite kArtSuite{getArtType,   getArtParent,         getArtFirstChild,     getArtSibling,
                                newArt,       duplicateArt,         reorderArt,           disposeArt,
                                getArtUserAttributes, setArtUserAttributes, isArtLayerGroup, validArt,
                                getArtTransformBounds, getArtLayerGroup};
@@ -134,6 +134,6 @@ uint32_t userAttributes(const doc::Document& document, sdk::ArtHandle art, uint3
   return bits & mask;
 }
 
-const sdk::ArtSuite& artSuiteTable() { return kTable; }
+const sdk::ArtSuite& artSuiteTable() { return kArtSuite; }
 
 }  // namespace host

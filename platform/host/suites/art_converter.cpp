@@ -12,10 +12,10 @@ sdk::ErrorCode convertArt(sdk::ArtHandle* art) {
   return withDocument([&](doc::Document& d) { d.type(*art); });
 }
 
-constexpr sdk::ArtConverterSuite kTable{convertArt};
+constexpr sdk::ArtConverterSuite kArtConverterSuite{convertArt};
 
 }  // namespace
 
-const sdk::ArtConverterSuite& artConverterSuiteTable() { return kTable; }
+const sdk::ArtConverterSuite& artConverterSuiteTable() { return kArtConverterSuite; }
 
 }  // namespace host

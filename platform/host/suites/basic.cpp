@@ -17,10 +17,10 @@ sdk::ErrorCode releaseSuite(const char* name, int32_t version) {
   return app->suites().release(name, version);
 }
 
-constexpr sdk::BasicSuite kTable{acquireSuite, releaseSuite};
+constexpr sdk::BasicSuite kBasicSuite{acquireSuite, releaseSuite};
 
 }  // namespace
 
-const sdk::BasicSuite& basicSuiteTable() { return kTable; }
+const sdk::BasicSuite& basicSuiteTable() { return kBasicSuite; }
 
 }  // namespace host

@@ -14,10 +14,10 @@ sdk::ErrorCode setOpacity(sdk::ArtHandle art, sdk::Real opacity) {
   return withDocument([&](doc::Document& d) { d.setOpacity(art, opacity); });
 }
 
-constexpr sdk::BlendStyleSuite kTable{getOpacity, setOpacity};
+constexpr sdk::BlendStyleSuite kBlendStyleSuite{getOpacity, setOpacity};
 
 }  // namespace
 
-const sdk::BlendStyleSuite& blendStyleSuiteTable() { return kTable; }
+const sdk::BlendStyleSuite& blendStyleSuiteTable() { return kBlendStyleSuite; }
 
 }  // namespace host

@@ -30,10 +30,10 @@ sdk::ErrorCode freeBlock(void* block) {
   return app->blocks().free(block);
 }
 
-constexpr sdk::BlocksSuite kTable{allocateBlock, freeBlock};
+constexpr sdk::BlocksSuite kBlocksSuite{allocateBlock, freeBlock};
 
 }  // namespace
 
-const sdk::BlocksSuite& blocksSuiteTable() { return kTable; }
+const sdk::BlocksSuite& blocksSuiteTable() { return kBlocksSuite; }
 
 }  // namespace host

@@ -39,10 +39,10 @@ sdk::ErrorCode convert(const char* source, int32_t sourceLength, int32_t sourceE
   return sdk::kNoError;
 }
 
-constexpr sdk::CharacterEncodingSuite kTable{convert};
+constexpr sdk::CharacterEncodingSuite kCharacterEncodingSuite{convert};
 
 }  // namespace
 
-const sdk::CharacterEncodingSuite& characterEncodingSuiteTable() { return kTable; }
+const sdk::CharacterEncodingSuite& characterEncodingSuiteTable() { return kCharacterEncodingSuite; }
 
 }  // namespace host

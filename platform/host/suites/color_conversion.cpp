@@ -26,10 +26,10 @@ sdk::ErrorCode convertSamples(sdk::ColorSpaceHandle sourceSpace, const float* so
   return sdk::kNoError;
 }
 
-constexpr sdk::ColorConversionSuite kTable{convertSamples};
+constexpr sdk::ColorConversionSuite kColorConversionSuite{convertSamples};
 
 }  // namespace
 
-const sdk::ColorConversionSuite& colorConversionSuiteTable() { return kTable; }
+const sdk::ColorConversionSuite& colorConversionSuiteTable() { return kColorConversionSuite; }
 
 }  // namespace host

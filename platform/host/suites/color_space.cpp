@@ -29,11 +29,11 @@ sdk::ErrorCode releaseColorSpace(sdk::ColorSpaceHandle space) {
   return spaces().held.erase(space) == 1 ? sdk::kNoError : sdk::kBadHandle;
 }
 
-constexpr sdk::ColorSpaceSuite kTable{newColorSpace, releaseColorSpace};
+constexpr sdk::ColorSpaceSuite kColorSpaceSuite{newColorSpace, releaseColorSpace};
 
 }  // namespace
 
-const sdk::ColorSpaceSuite& colorSpaceSuiteTable() { return kTable; }
+const sdk::ColorSpaceSuite& colorSpaceSuiteTable() { return kColorSpaceSuite; }
 
 std::optional<sdk::ColorSpaceFamily> colorSpaceFamily(sdk::ColorSpaceHandle space) {
   const auto found = spaces().held.find(space);

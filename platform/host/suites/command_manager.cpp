@@ -11,10 +11,10 @@ sdk::ErrorCode getCommandIdFromName(const char* name, int32_t* commandId) {
   return *commandId != 0 ? sdk::kNoError : sdk::kNotFound;
 }
 
-constexpr sdk::CommandManagerSuite kTable{getCommandIdFromName};
+constexpr sdk::CommandManagerSuite kCommandManagerSuite{getCommandIdFromName};
 
 }  // namespace
 
-const sdk::CommandManagerSuite& commandManagerSuiteTable() { return kTable; }
+const sdk::CommandManagerSuite& commandManagerSuiteTable() { return kCommandManagerSuite; }
 
 }  // namespace host

@@ -48,10 +48,10 @@ sdk::ErrorCode getApplicationWindow(win::Window* window) {
   return sdk::kNoError;
 }
 
-constexpr sdk::ContextSuite kTable{pushAppContext, popAppContext, getApplicationWindow};
+constexpr sdk::ContextSuite kContextSuite{pushAppContext, popAppContext, getApplicationWindow};
 
 }  // namespace
 
-const sdk::ContextSuite& contextSuiteTable() { return kTable; }
+const sdk::ContextSuite& contextSuiteTable() { return kContextSuite; }
 
 }  // namespace host

@@ -39,10 +39,10 @@ sdk::ErrorCode customColorToProcess(void* color, sdk::Real tint, sdk::Color* pro
   });
 }
 
-constexpr sdk::CustomColorSuite kTable{customColorToProcess};
+constexpr sdk::CustomColorSuite kCustomColorSuite{customColorToProcess};
 
 }  // namespace
 
-const sdk::CustomColorSuite& customColorSuiteTable() { return kTable; }
+const sdk::CustomColorSuite& customColorSuiteTable() { return kCustomColorSuite; }
 
 }  // namespace host

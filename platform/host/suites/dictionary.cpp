@@ -155,12 +155,12 @@ sdk::ErrorCode setSymbolEntry(sdk::DictionaryHandle dictionary, const char* key,
   return set(dictionary, key, doc::SymbolEntry{reinterpret_cast<uintptr_t>(symbol)});
 }
 
-constexpr sdk::DictionarySuite kTable{isKnown,          get<double>,  set<double>,    get<int32_t>,
+constexpr sdk::DictionarySuite kDictionarySuite{isKnown,          get<double>,  set<double>,    get<int32_t>,
                                       set<int32_t>,     get<bool>,    set<bool>,      getArtDictionary,
                                       deleteEntry,      getSymbolEntry, setSymbolEntry};
 
 }  // namespace
 
-const sdk::DictionarySuite& dictionarySuiteTable() { return kTable; }
+const sdk::DictionarySuite& dictionarySuiteTable() { return kDictionarySuite; }
 
 }  // namespace host

@@ -21,10 +21,10 @@ sdk::ErrorCode getDocumentRulerUnits(int16_t* units) {
   return withDocument([&](doc::Document& d) { *units = d.rulerUnits(); });
 }
 
-constexpr sdk::DocumentSuite kTable{getDocumentColorModel, getDocument, getDocumentRulerUnits};
+constexpr sdk::DocumentSuite kDocumentSuite{getDocumentColorModel, getDocument, getDocumentRulerUnits};
 
 }  // namespace
 
-const sdk::DocumentSuite& documentSuiteTable() { return kTable; }
+const sdk::DocumentSuite& documentSuiteTable() { return kDocumentSuite; }
 
 }  // namespace host

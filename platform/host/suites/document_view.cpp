@@ -76,12 +76,12 @@ sdk::ErrorCode redrawDocument() {
   return withDocument([&](doc::Document& d) { d.redraw(); });
 }
 
-constexpr sdk::DocumentViewSuite kTable{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides,
+constexpr sdk::DocumentViewSuite kDocumentViewSuite{artworkPointToViewPoint, getNthDocumentView, getShowGuides, setShowGuides,
                                          getDocumentViewBounds, getDocumentViewStyle, setDocumentViewStyle,
                                          getShowEdges, setShowEdges, redrawDocument, getDocumentViewMatrix};
 
 }  // namespace
 
-const sdk::DocumentViewSuite& documentViewSuiteTable() { return kTable; }
+const sdk::DocumentViewSuite& documentViewSuiteTable() { return kDocumentViewSuite; }
 
 }  // namespace host

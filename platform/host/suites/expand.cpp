@@ -48,10 +48,10 @@ sdk::ErrorCode expand(sdk::ArtHandle art, int32_t flags, int32_t steps) {
   });
 }
 
-constexpr sdk::ExpandSuite kTable{expand};
+constexpr sdk::ExpandSuite kExpandSuite{expand};
 
 }  // namespace
 
-const sdk::ExpandSuite& expandSuiteTable() { return kTable; }
+const sdk::ExpandSuite& expandSuiteTable() { return kExpandSuite; }
 
 }  // namespace host

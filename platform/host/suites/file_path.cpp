@@ -133,12 +133,12 @@ sdk::ErrorCode getUrl(sdk::FilePathHandle handle, char16_t* buffer, int32_t buff
   return copyOut(url, buffer, bufferSize);
 }
 
-constexpr sdk::FilePathSuite kTable{newFromUtf8,  dispose,  setFromUtf8, removeLastComponent, addComponent,
+constexpr sdk::FilePathSuite kFilePathSuite{newFromUtf8,  dispose,  setFromUtf8, removeLastComponent, addComponent,
                                     setExtension, exists,   getUtf8,     getUtf16,            getUrl};
 
 }  // namespace
 
-const sdk::FilePathSuite& filePathSuiteTable() { return kTable; }
+const sdk::FilePathSuite& filePathSuiteTable() { return kFilePathSuite; }
 
 sdk::FilePathHandle newFilePath(std::filesystem::path path) {
   auto handle = std::make_unique<sdk::FilePathHandleOpaque>(sdk::FilePathHandleOpaque{std::move(path)});

@@ -35,10 +35,10 @@ sdk::ErrorCode getFilterMenuItem(sdk::FilterHandle filter, sdk::MenuItemHandle* 
   return sdk::kNoError;
 }
 
-constexpr sdk::FilterSuite kTable{addFilter, getFilterMenuItem};
+constexpr sdk::FilterSuite kFilterSuite{addFilter, getFilterMenuItem};
 
 }  // namespace
 
-const sdk::FilterSuite& filterSuiteTable() { return kTable; }
+const sdk::FilterSuite& filterSuiteTable() { return kFilterSuite; }
 
 }  // namespace host

@@ -42,11 +42,11 @@ sdk::ErrorCode findFolder(int32_t kind, sdk::FilePathHandle* folder) {
   return sdk::kNoError;
 }
 
-constexpr sdk::FoldersSuite kTable{findFolder};
+constexpr sdk::FoldersSuite kFoldersSuite{findFolder};
 
 }  // namespace
 
-const sdk::FoldersSuite& foldersSuiteTable() { return kTable; }
+const sdk::FoldersSuite& foldersSuiteTable() { return kFoldersSuite; }
 
 void setHostFolder(sdk::FolderKind kind, std::filesystem::path folder) { overrides()[kind] = std::move(folder); }
 

@@ -147,13 +147,13 @@ sdk::ErrorCode deleteUnusedGradients(const sdk::GradientHandle* gradients, int32
   });
 }
 
-constexpr sdk::GradientSuite kTable{newGradient,        deleteGradient,     countGradients,     getNthGradient,
+constexpr sdk::GradientSuite kGradientSuite{newGradient,        deleteGradient,     countGradients,     getNthGradient,
                                     getGradientName,    setGradientName,    newGradientName,    getGradientType,
                                     setGradientType,    countGradientStops, getNthGradientStop, setNthGradientStop,
                                     insertGradientStop, deleteUnusedGradients};
 
 }  // namespace
 
-const sdk::GradientSuite& gradientSuiteTable() { return kTable; }
+const sdk::GradientSuite& gradientSuiteTable() { return kGradientSuite; }
 
 }  // namespace host

@@ -22,10 +22,10 @@ sdk::ErrorCode setGroupClipped(sdk::ArtHandle group, bool clipped) {
   });
 }
 
-constexpr sdk::GroupSuite kTable{getGroupClipped, setGroupClipped};
+constexpr sdk::GroupSuite kGroupSuite{getGroupClipped, setGroupClipped};
 
 }  // namespace
 
-const sdk::GroupSuite& groupSuiteTable() { return kTable; }
+const sdk::GroupSuite& groupSuiteTable() { return kGroupSuite; }
 
 }  // namespace host

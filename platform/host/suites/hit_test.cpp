@@ -117,10 +117,10 @@ sdk::ErrorCode hitTestPoint(const RealPoint* point, int32_t request, sdk::HitRes
   });
 }
 
-constexpr sdk::HitTestSuite kTable{hitTestPoint};
+constexpr sdk::HitTestSuite kHitTestSuite{hitTestPoint};
 
 }  // namespace
 
-const sdk::HitTestSuite& hitTestSuiteTable() { return kTable; }
+const sdk::HitTestSuite& hitTestSuiteTable() { return kHitTestSuite; }
 
 }  // namespace host

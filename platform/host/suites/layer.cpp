@@ -41,10 +41,10 @@ sdk::ErrorCode getCurrentLayer(sdk::ArtHandle* layerGroup) {
   return withDocument([&](doc::Document& d) { *layerGroup = d.currentLayer(); });
 }
 
-constexpr sdk::LayerSuite kTable{getLayerColor, insertLayerOnTop, deleteLayer, getCurrentLayer};
+constexpr sdk::LayerSuite kLayerSuite{getLayerColor, insertLayerOnTop, deleteLayer, getCurrentLayer};
 
 }  // namespace
 
-const sdk::LayerSuite& layerSuiteTable() { return kTable; }
+const sdk::LayerSuite& layerSuiteTable() { return kLayerSuite; }
 
 }  // namespace host

@@ -38,10 +38,10 @@ sdk::ErrorCode updateParameters(void* context) {
   return app == nullptr ? sdk::kBadParameter : updateLiveEffectParameters(*app, context);
 }
 
-constexpr sdk::LiveEffectSuite kTable{addLiveEffect, addLiveEffectMenuItem, updateParameters};
+constexpr sdk::LiveEffectSuite kLiveEffectSuite{addLiveEffect, addLiveEffectMenuItem, updateParameters};
 
 }  // namespace
 
-const sdk::LiveEffectSuite& liveEffectSuiteTable() { return kTable; }
+const sdk::LiveEffectSuite& liveEffectSuiteTable() { return kLiveEffectSuite; }
 
 }  // namespace host

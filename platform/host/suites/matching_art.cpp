@@ -52,10 +52,10 @@ sdk::ErrorCode getMatchingArt(const sdk::MatchingArtSpec* specs, int16_t specCou
   });
 }
 
-constexpr sdk::MatchingArtSuite kTable{getSelectedArt, getMatchingArt};
+constexpr sdk::MatchingArtSuite kMatchingArtSuite{getSelectedArt, getMatchingArt};
 
 }  // namespace
 
-const sdk::MatchingArtSuite& matchingArtSuiteTable() { return kTable; }
+const sdk::MatchingArtSuite& matchingArtSuiteTable() { return kMatchingArtSuite; }
 
 }  // namespace host

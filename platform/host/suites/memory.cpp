@@ -12,10 +12,10 @@ sdk::ErrorCode disposeMemory(void* memory) {
   return app->takeBackMemory(memory) ? sdk::kNoError : sdk::kBadParameter;
 }
 
-constexpr sdk::MemorySuite kTable{disposeMemory};
+constexpr sdk::MemorySuite kMemorySuite{disposeMemory};
 
 }  // namespace
 
-const sdk::MemorySuite& memorySuiteTable() { return kTable; }
+const sdk::MemorySuite& memorySuiteTable() { return kMemorySuite; }
 
 }  // namespace host

@@ -52,11 +52,11 @@ sdk::ErrorCode invokeMenuCommand(int32_t commandId) {
   return app == nullptr ? sdk::kBadParameter : app->menus().invokeCommand(commandId);
 }
 
-constexpr sdk::MenuSuite kTable{addMenuGroup, addMenuItem, addSubMenuGroup, updateItemAutomatically, checkItem,
+constexpr sdk::MenuSuite kMenuSuite{addMenuGroup, addMenuItem, addSubMenuGroup, updateItemAutomatically, checkItem,
                                 invokeMenuCommand};
 
 }  // namespace
 
-const sdk::MenuSuite& menuSuiteTable() { return kTable; }
+const sdk::MenuSuite& menuSuiteTable() { return kMenuSuite; }
 
 }  // namespace host

@@ -19,10 +19,10 @@ sdk::ErrorCode notify(const char* type, void* data) {
   return sdk::kNoError;
 }
 
-constexpr sdk::NotifierSuite kTable{addNotifier, notify};
+constexpr sdk::NotifierSuite kNotifierSuite{addNotifier, notify};
 
 }  // namespace
 
-const sdk::NotifierSuite& notifierSuiteTable() { return kTable; }
+const sdk::NotifierSuite& notifierSuiteTable() { return kNotifierSuite; }
 
 }  // namespace host

@@ -35,10 +35,10 @@ sdk::ErrorCode pickColor(sdk::Color* color, bool* accepted) {
   return sdk::kNoError;
 }
 
-constexpr sdk::PaintStyleSuite kTable{refreshArtPaint, pickColor};
+constexpr sdk::PaintStyleSuite kPaintStyleSuite{refreshArtPaint, pickColor};
 
 }  // namespace
 
-const sdk::PaintStyleSuite& paintStyleSuiteTable() { return kTable; }
+const sdk::PaintStyleSuite& paintStyleSuiteTable() { return kPaintStyleSuite; }
 
 }  // namespace host

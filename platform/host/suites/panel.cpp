@@ -133,12 +133,12 @@ sdk::ErrorCode setSizeChangedProc(sdk::PanelHandle panel, sdk::PanelSizeChangedP
   });
 }
 
-constexpr sdk::PanelSuite kTable{create,   destroy,   show,     isShown,   getPlatformWindow, setTitle,
+constexpr sdk::PanelSuite kPanelSuite{create,   destroy,   show,     isShown,   getPlatformWindow, setTitle,
                                  setIcons, getSize,   setSize,  setSizes,  move,              setDocked,
                                  setFlyoutMenuDimmed, setFlyoutMenuProc, setSizeChangedProc};
 
 }  // namespace
 
-const sdk::PanelSuite& panelSuiteTable() { return kTable; }
+const sdk::PanelSuite& panelSuiteTable() { return kPanelSuite; }
 
 }  // namespace host

@@ -87,11 +87,11 @@ sdk::ErrorCode enableItem(sdk::FlyoutMenuHandle menu, int32_t id, bool enable) {
   return sdk::kNoError;
 }
 
-constexpr sdk::PanelFlyoutMenuSuite kTable{create,     destroy,    appendItem, appendSeparator,
+constexpr sdk::PanelFlyoutMenuSuite kPanelFlyoutMenuSuite{create,     destroy,    appendItem, appendSeparator,
                                            insertItem, removeItem, countItems, enableItem};
 
 }  // namespace
 
-const sdk::PanelFlyoutMenuSuite& panelFlyoutMenuSuiteTable() { return kTable; }
+const sdk::PanelFlyoutMenuSuite& panelFlyoutMenuSuiteTable() { return kPanelFlyoutMenuSuite; }
 
 }  // namespace host

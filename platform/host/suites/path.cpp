@@ -68,11 +68,11 @@ sdk::ErrorCode setPathGuide(sdk::ArtHandle path, bool guide) {
   });
 }
 
-constexpr sdk::PathSuite kTable{getPathSegmentCount, setPathSegmentCount, getPathSegments, setPathSegments,
+constexpr sdk::PathSuite kPathSuite{getPathSegmentCount, setPathSegmentCount, getPathSegments, setPathSegments,
                                 getPathClosed,       setPathClosed,       getPathGuide,    setPathGuide};
 
 }  // namespace
 
-const sdk::PathSuite& pathSuiteTable() { return kTable; }
+const sdk::PathSuite& pathSuiteTable() { return kPathSuite; }
 
 }  // namespace host

@@ -139,11 +139,11 @@ sdk::ErrorCode getCurrentPathStyle(sdk::PathStyle* style) {
   return withDocument([&](doc::Document& d) { toSdk(d.currentPathStyle(), *style); });
 }
 
-constexpr sdk::PathStyleSuite kTable{getPathStyle, setPathStyle, getCurrentPathStyle};
+constexpr sdk::PathStyleSuite kPathStyleSuite{getPathStyle, setPathStyle, getCurrentPathStyle};
 
 }  // namespace
 
-const sdk::PathStyleSuite& pathStyleSuiteTable() { return kTable; }
+const sdk::PathStyleSuite& pathStyleSuiteTable() { return kPathStyleSuite; }
 
 sdk::Color colorToSdk(const doc::Color& color) {
   sdk::Color out;

@@ -172,10 +172,10 @@ sdk::ErrorCode unite(const sdk::PathfinderOptions* options, sdk::ArtHandle* arts
   });
 }
 
-constexpr sdk::PathfinderSuite kTable{unite};
+constexpr sdk::PathfinderSuite kPathfinderSuite{unite};
 
 }  // namespace
 
-const sdk::PathfinderSuite& pathfinderSuiteTable() { return kTable; }
+const sdk::PathfinderSuite& pathfinderSuiteTable() { return kPathfinderSuite; }
 
 }  // namespace host

@@ -19,10 +19,10 @@ sdk::ErrorCode setPluginOptions(sdk::PluginRef self, int32_t options) {
   return sdk::kNoError;
 }
 
-constexpr sdk::PluginSuite kTable{getPluginOptions, setPluginOptions};
+constexpr sdk::PluginSuite kPluginSuite{getPluginOptions, setPluginOptions};
 
 }  // namespace
 
-const sdk::PluginSuite& pluginSuiteTable() { return kTable; }
+const sdk::PluginSuite& pluginSuiteTable() { return kPluginSuite; }
 
 }  // namespace host

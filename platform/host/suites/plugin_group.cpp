@@ -128,13 +128,13 @@ sdk::ErrorCode markDirty(sdk::ArtHandle art) {
   });
 }
 
-constexpr sdk::PluginGroupSuite kTable{
+constexpr sdk::PluginGroupSuite kPluginGroupSuite{
     addPluginGroup, setDefaultArtName, getArtPluginGroup, setArtPluginGroup, getEditArt,   getResultArt, getDataVersion,
     setDataVersion, getDataCount,      setDataCount,      getDataRange,      setDataRange, markDirty,
 };
 
 }  // namespace
 
-const sdk::PluginGroupSuite& pluginGroupSuiteTable() { return kTable; }
+const sdk::PluginGroupSuite& pluginGroupSuiteTable() { return kPluginGroupSuite; }
 
 }  // namespace host

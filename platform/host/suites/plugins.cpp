@@ -34,10 +34,10 @@ sdk::ErrorCode getPluginFilePath(sdk::PluginRef self, char* buffer, int32_t buff
   return sdk::kNoError;
 }
 
-constexpr sdk::PluginsSuite kTable{setPluginName, getPluginName, getPluginFilePath};
+constexpr sdk::PluginsSuite kPluginsSuite{setPluginName, getPluginName, getPluginFilePath};
 
 }  // namespace
 
-const sdk::PluginsSuite& pluginsSuiteTable() { return kTable; }
+const sdk::PluginsSuite& pluginsSuiteTable() { return kPluginsSuite; }
 
 }  // namespace host

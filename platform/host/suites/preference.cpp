@@ -21,10 +21,10 @@ sdk::ErrorCode putPoint(const char* prefix, const char* suffix, sdk::IntPoint va
   return sdk::kNoError;
 }
 
-constexpr sdk::PreferenceSuite kTable{getPoint, putPoint};
+constexpr sdk::PreferenceSuite kPreferenceSuite{getPoint, putPoint};
 
 }  // namespace
 
-const sdk::PreferenceSuite& preferenceSuiteTable() { return kTable; }
+const sdk::PreferenceSuite& preferenceSuiteTable() { return kPreferenceSuite; }
 
 }  // namespace host

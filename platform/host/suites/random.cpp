@@ -21,10 +21,10 @@ sdk::Real randomReal() {
 
 void setRandomSeed(int32_t seed) { state = static_cast<uint32_t>(seed); }
 
-constexpr sdk::RandomSuite kTable{randomReal, setRandomSeed};
+constexpr sdk::RandomSuite kRandomSuite{randomReal, setRandomSeed};
 
 }  // namespace
 
-const sdk::RandomSuite& randomSuiteTable() { return kTable; }
+const sdk::RandomSuite& randomSuiteTable() { return kRandomSuite; }
 
 }  // namespace host

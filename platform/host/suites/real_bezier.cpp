@@ -189,10 +189,10 @@ sdk::ErrorCode bezierParameterAtLength(const RealBezier& c, Real length, Real fl
   return sdk::kNoError;
 }
 
-constexpr sdk::RealBezierSuite kTable{bezierPointAt, bezierDivide, bezierLength, bezierParameterAtLength};
+constexpr sdk::RealBezierSuite kRealBezierSuite{bezierPointAt, bezierDivide, bezierLength, bezierParameterAtLength};
 
 }  // namespace
 
-const sdk::RealBezierSuite& realBezierSuiteTable() { return kTable; }
+const sdk::RealBezierSuite& realBezierSuiteTable() { return kRealBezierSuite; }
 
 }  // namespace host

@@ -84,7 +84,7 @@ RealMatrix matrixConcatTranslate(const RealMatrix& m, Real dx, Real dy) { return
 RealMatrix matrixConcatRotate(const RealMatrix& m, Real radians) { return concat(m, matrixRotate(radians)); }
 RealMatrix matrixConcatScale(const RealMatrix& m, Real sx, Real sy) { return concat(m, {sx, 0, 0, sy, 0, 0}); }
 
-constexpr sdk::RealMathSuite kTable{
+constexpr sdk::RealMathSuite kRealMathSuite{
     realMultiply,   realDivide,      realSine,           realCosine,
     realSquareRoot, degreesToRadians, radiansToDegrees,  pointsEqual,
     pointDistance,  pointAngle,      pointFromLengthAndAngle, pointInRect,
@@ -94,6 +94,6 @@ constexpr sdk::RealMathSuite kTable{
 
 }  // namespace
 
-const sdk::RealMathSuite& realMathSuiteTable() { return kTable; }
+const sdk::RealMathSuite& realMathSuiteTable() { return kRealMathSuite; }
 
 }  // namespace host

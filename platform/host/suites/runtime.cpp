@@ -14,10 +14,10 @@ sdk::ErrorCode getHostVersion(int32_t* major, int32_t* minor, int32_t* revision)
   return sdk::kNoError;
 }
 
-constexpr sdk::RuntimeSuite kTable{getHostVersion};
+constexpr sdk::RuntimeSuite kRuntimeSuite{getHostVersion};
 
 }  // namespace
 
-const sdk::RuntimeSuite& runtimeSuiteTable() { return kTable; }
+const sdk::RuntimeSuite& runtimeSuiteTable() { return kRuntimeSuite; }
 
 }  // namespace host

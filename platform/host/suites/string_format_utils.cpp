@@ -5,11 +5,11 @@
 namespace host {
 namespace {
 
-constexpr sdk::StringFormatUtilsSuite kTable{ui::formatNumber, ui::formatLength, ui::readNumber, ui::readLength,
+constexpr sdk::StringFormatUtilsSuite kStringFormatUtilsSuite{ui::formatNumber, ui::formatLength, ui::readNumber, ui::readLength,
                                              ui::evaluateLength};
 
 }  // namespace
 
-const sdk::StringFormatUtilsSuite& stringFormatUtilsSuiteTable() { return kTable; }
+const sdk::StringFormatUtilsSuite& stringFormatUtilsSuiteTable() { return kStringFormatUtilsSuite; }
 
 }  // namespace host

@@ -65,7 +65,7 @@ sdk::ErrorCode copySymbolArt(sdk::SymbolHandle symbol, int16_t paintOrder, sdk::
   });
 }
 
-constexpr sdk::SymbolSuite kTable{countSymbols,        getNthSymbol, validateSymbol, newInstanceWithTransform,
+constexpr sdk::SymbolSuite kSymbolSuite{countSymbols,        getNthSymbol, validateSymbol, newInstanceWithTransform,
                                   getSymbolOfInstance, copySymbolArt};
 
 // The panel's selection as the current document holds it.
@@ -94,7 +94,7 @@ constexpr sdk::SymbolPaletteSuite kPaletteTable{countSelectedSymbols, isSymbolSe
 
 }  // namespace
 
-const sdk::SymbolSuite& symbolSuiteTable() { return kTable; }
+const sdk::SymbolSuite& symbolSuiteTable() { return kSymbolSuite; }
 const sdk::SymbolPaletteSuite& symbolPaletteSuiteTable() { return kPaletteTable; }
 
 }  // namespace host

@@ -23,10 +23,10 @@ sdk::ErrorCode setTag(sdk::ArtHandle art, const char* name, const char* type, co
   return withDocument([&](doc::Document& d) { d.setTag(art, name, doc::Tag{type, value}); });
 }
 
-constexpr sdk::TagSuite kTable{getTag, setTag};
+constexpr sdk::TagSuite kTagSuite{getTag, setTag};
 
 }  // namespace
 
-const sdk::TagSuite& tagSuiteTable() { return kTable; }
+const sdk::TagSuite& tagSuiteTable() { return kTagSuite; }
 
 }  // namespace host

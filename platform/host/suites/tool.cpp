@@ -48,10 +48,10 @@ sdk::ErrorCode setSelectedTool(sdk::ToolHandle tool) {
   return selectTool(*app, tool);
 }
 
-constexpr sdk::ToolSuite kTable{addTool, getToolNumberFromName, getSelectedTool, setSelectedTool};
+constexpr sdk::ToolSuite kToolSuite{addTool, getToolNumberFromName, getSelectedTool, setSelectedTool};
 
 }  // namespace
 
-const sdk::ToolSuite& toolSuiteTable() { return kTable; }
+const sdk::ToolSuite& toolSuiteTable() { return kToolSuite; }
 
 }  // namespace host

@@ -22,10 +22,10 @@ sdk::ErrorCode transformArt(sdk::ArtHandle art, const sdk::RealMatrix* matrix, s
   });
 }
 
-constexpr sdk::TransformArtSuite kTable{transformArt};
+constexpr sdk::TransformArtSuite kTransformArtSuite{transformArt};
 
 }  // namespace
 
-const sdk::TransformArtSuite& transformArtSuiteTable() { return kTable; }
+const sdk::TransformArtSuite& transformArtSuiteTable() { return kTransformArtSuite; }
 
 }  // namespace host

@@ -23,10 +23,10 @@ sdk::ErrorCode undoChanges() {
   return withDocument([&](doc::Document& d) { d.undoCurrentTransaction(); });
 }
 
-constexpr sdk::UndoSuite kTable{setUndoRedoText, setSilent, undoChanges};
+constexpr sdk::UndoSuite kUndoSuite{setUndoRedoText, setSilent, undoChanges};
 
 }  // namespace
 
-const sdk::UndoSuite& undoSuiteTable() { return kTable; }
+const sdk::UndoSuite& undoSuiteTable() { return kUndoSuite; }
 
 }  // namespace host

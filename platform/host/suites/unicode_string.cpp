@@ -76,11 +76,11 @@ sdk::ErrorCode getUtf16(sdk::HostStringHandle string, char16_t* buffer, int32_t 
   return copyOut(units.data(), units.size(), buffer, bufferSize);
 }
 
-constexpr sdk::UnicodeStringSuite kTable{newFromUtf8, newFromUtf16, dispose,  utf8Length,
+constexpr sdk::UnicodeStringSuite kUnicodeStringSuite{newFromUtf8, newFromUtf16, dispose,  utf8Length,
                                          utf16Length, getUtf8,      getUtf16};
 
 }  // namespace
 
-const sdk::UnicodeStringSuite& unicodeStringSuiteTable() { return kTable; }
+const sdk::UnicodeStringSuite& unicodeStringSuiteTable() { return kUnicodeStringSuite; }
 
 }  // namespace host

@@ -18,11 +18,11 @@ sdk::ErrorCode openWebAddress(const char* address) {
   return sdk::kNoError;
 }
 
-constexpr sdk::UrlSuite kTable{canOpenWebAddresses, openWebAddress};
+constexpr sdk::UrlSuite kUrlSuite{canOpenWebAddresses, openWebAddress};
 
 }  // namespace
 
-const sdk::UrlSuite& urlSuiteTable() { return kTable; }
+const sdk::UrlSuite& urlSuiteTable() { return kUrlSuite; }
 
 void setWebAddressesOpenable(bool openable) { gOpenable = openable; }
 

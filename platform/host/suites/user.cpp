@@ -129,12 +129,12 @@ sdk::ErrorCode setCursor(int32_t cursorId, sdk::CursorManagerHandle manager) {
   return sdk::kNoError;
 }
 
-constexpr sdk::UserSuite kTable{errorAlert,    warningAlert, yesNoQuestion, okCancelQuestion, createCursorResourceManager,
+constexpr sdk::UserSuite kUserSuite{errorAlert,    warningAlert, yesNoQuestion, okCancelQuestion, createCursorResourceManager,
                                 disposeCursorResourceManager, okCancelQuestionRemembered, textInputDialog,
                                 chooseFolder, setCursor};
 
 }  // namespace
 
-const sdk::UserSuite& userSuiteTable() { return kTable; }
+const sdk::UserSuite& userSuiteTable() { return kUserSuite; }
 
 }  // namespace host
