@@ -128,16 +128,6 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
   if (auto r = frames.back().bounds.rect()) builder.addRect(*r);
 }
 
-bool Document::Impl::isClipping(Id id) const {
-  const ArtRecord& record = get(id);
-  if (record.type == ArtType::kPath) return record.style().get().clip;
-  if (record.type == ArtType::kCompoundPath) {
-    Id path = firstPath(id);
-    return path && get(path).style().get().clip;
-  }
-  return false;
-}
-
 bool Document::Impl::hasClippingChild(Id group) const {
   for (Id child = get(group).firstChild(); child; child = get(child).next)
     if (isClipping(child)) return true;

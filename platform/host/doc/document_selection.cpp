@@ -158,13 +158,6 @@ bool Document::Impl::holdsShutArt(Id id) const {
   return false;
 }
 
-void Document::Impl::setSelectedBit(Id id, bool selected) {
-  ArtRecord& record = edit(id);
-  record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
-  if (selected) state.selected.insert(id);
-  else state.selected.erase(id);
-}
-
 // Whether `id` is in a layer's tree: each step up a child of its parent (not a plug-in art's
 // edit or result group, nor a live result) and the top a layer group.
 bool Document::Impl::inLayerTree(Id id) const {

@@ -131,9 +131,16 @@ inline void requireFinite(bool finite, const char* what) {
 inline void requireFiniteStyle(const PathStyle& style) { requireFinite(isFinite(style), "a path style"); }
 inline void checkedBefore(const PathStyle&) {}
 
-// A member that only the file defining it calls is declared inline, so that the compiler weighs
-// putting it in line as it does a member defined in the class (the records walked, linked and erased
-// by the million among them); a call from another file does not build.
+// Sibling order, so that the document order of a few arts comes from their ancestors without a walk
+// of their siblings. A linked art takes the middle of the room between its neighbours' orders (a
+// step from the one neighbour at either end); where there is none, the smallest run of siblings
+// around it whose room holds the square of its length is spread evenly again, which rewrites few
+// records on average however the art comes.
+constexpr uint64_t kOrderStep = uint64_t{1} << 32;
+
+// Each member is declared here and defined in the file its group names, so any file of the
+// document may call it; the few that run for each record walked, copied or erased and are a line
+// or two are defined here, in line.
 struct Document::Impl {
   State state;
   int transactionDepth = 0;
@@ -231,25 +238,42 @@ struct Document::Impl {
 
   // ---- The art tree (document_tree.cpp): linking, sibling order, placement, making, copying and
   // erasing art.
-  inline void unlink(Id id);
+  void unlink(Id id);
   void link(Id id, Id parent, Id before);
-  inline void link(Id id, ArtRecord& record, Id parent, Id before);
-  inline void placeInOrder(ArtRecord& record, Id id, uint64_t low, uint64_t high);
-  inline void spreadOrder(Id id);
+  void link(Id id, ArtRecord& record, Id parent, Id before);
+  void placeInOrder(ArtRecord& record, Id id, uint64_t low, uint64_t high) {
+    if (high - low < 2) return spreadOrder(id);
+    const uint64_t half = (high - low) / 2;
+    uint64_t order = low + half;
+    if (low != 0 && high == UINT64_MAX) order = low + std::min(kOrderStep, half);
+    if (low == 0 && high != UINT64_MAX) order = high - std::min(kOrderStep, half);
+    record.order = order;
+  }
+  void spreadOrder(Id id);
   struct Place {
     Id parent = 0;
     Id before = 0;
   };
   Place placement(ArtType type, PaintOrder order, ArtHandle reference) const;
   Id create(ArtType type, Id parent, Id before);
-  inline Id create(Shared<ArtRecord> record, Id parent, Id before);
-  inline void attachPluginParts(Id pluginArt, Id editGroup, Id resultGroup);
+  Id create(Shared<ArtRecord> record, Id parent, Id before);
+  void attachPluginParts(Id pluginArt, Id editGroup, Id resultGroup);
   Id clone(Id source, bool look = false, std::vector<Id>* withEffects = nullptr);
-  inline const ArtRecord& shownAs(const ArtRecord& art) const;
-  inline Id copyRecord(const ArtRecord& source, bool look = false, bool shown = false);
+  // What the art shows: the look its live result holds, or the art itself when it has none.
+  const ArtRecord& shownAs(const ArtRecord& art) const {
+    const Id result = art.extras.get().liveResult;
+    const ArtRecord* group = result ? find(result) : nullptr;
+    return group && group->firstChild() ? get(group->firstChild()) : art;
+  }
+  Id copyRecord(const ArtRecord& source, bool look = false, bool shown = false);
   void erase(Id id);
-  inline Id eraseOne(Id id, std::vector<Id>& pending);
-  inline void eraseRecord(Id id, const ArtRecord& record);
+  Id eraseOne(Id id, std::vector<Id>& pending);
+  void eraseRecord(Id id, const ArtRecord& record) {
+    if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
+    if (record.extras.has() && !record.extras.get().effects.empty()) state.withEffects.erase(id);
+    if (record.attributes & kArtSelected) state.selected.erase(id);
+    state.arts.erase(id);
+  }
 
   // ---- Walks (pre-order, a container before its contents; iterative)
   // Visits `id` and its descendants; `enter` says whether to go inside art it was given.
@@ -376,24 +400,37 @@ struct Document::Impl {
   }
 
   // ---- Selection (document_selection.cpp)
-  inline IdSet partlySelectedContainers() const;
-  inline void collectSelected(Id container, const IdSet& partly, std::vector<ArtHandle>& out) const;
-  inline std::vector<ArtHandle> selectedInOrder(const IdSet& partly) const;
-  inline bool selectable(Id id) const;
+  IdSet partlySelectedContainers() const;
+  void collectSelected(Id container, const IdSet& partly, std::vector<ArtHandle>& out) const;
+  std::vector<ArtHandle> selectedInOrder(const IdSet& partly) const;
+  bool selectable(Id id) const;
   void setSelected(Id id, bool selected);
-  inline bool holdsSelectedArt(Id id) const;
-  inline bool holdsShutArt(Id id) const;
-  inline void setSelectedBit(Id id, bool selected);
-  inline bool inLayerTree(Id id) const;
+  bool holdsSelectedArt(Id id) const;
+  bool holdsShutArt(Id id) const;
+  void setSelectedBit(Id id, bool selected) {
+    ArtRecord& record = edit(id);
+    record.attributes = selected ? record.attributes | kArtSelected : record.attributes & ~kArtSelected;
+    if (selected) state.selected.insert(id);
+    else state.selected.erase(id);
+  }
+  bool inLayerTree(Id id) const;
 
   // ---- Geometry (document_geometry.cpp)
-  inline void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix, bool withStroke) const;
-  inline bool isClipping(Id id) const;
-  inline bool hasClippingChild(Id group) const;
-  inline bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
+  void addBounds(BoundsBuilder& builder, Id id, const sdk::RealMatrix& matrix, bool withStroke) const;
+  bool isClipping(Id id) const {
+    const ArtRecord& record = get(id);
+    if (record.type == ArtType::kPath) return record.style().get().clip;
+    if (record.type == ArtType::kCompoundPath) {
+      Id path = firstPath(id);
+      return path && get(path).style().get().clip;
+    }
+    return false;
+  }
+  bool hasClippingChild(Id group) const;
+  bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
                                std::vector<std::pair<Id, PathStyle>>& movedPaint) const;
-  inline void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
-                           std::span<std::pair<Id, PathStyle>> movedPaint);
+  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
+                    std::span<std::pair<Id, PathStyle>> movedPaint);
 
   // ---- Regeneration requests (document_plugin_art.cpp)
   std::vector<Id> pluginArtToNotify(Id id, bool includeSelf) const;
@@ -407,11 +444,11 @@ struct Document::Impl {
   std::vector<Id> effectArtToNotify(Id id, bool includeSelf) const;
   void notifyEffectArt(const std::vector<Id>& affected) const;
   void notifyEffectArt(Id id, bool includeSelf) const;
-  inline void setEffects(Id id, std::vector<EffectInstance> effects);
+  void setEffects(Id id, std::vector<EffectInstance> effects);
 
   // ---- Symbols (document_resources.cpp)
   const SymbolRecord* findSymbol(Id id) const;
-  inline const SymbolRecord& symbol(SymbolHandle handle) const;
+  const SymbolRecord& symbol(SymbolHandle handle) const;
 };
 
 }  // namespace host::doc

@@ -25,13 +25,6 @@ struct IdList {
   }
 };
 
-// Sibling order, so that the document order of a few arts comes from their ancestors without a walk
-// of their siblings. A linked art takes the middle of the room between its neighbours' orders (a
-// step from the one neighbour at either end); where there is none, the smallest run of siblings
-// around it whose room holds the square of its length is spread evenly again, which rewrites few
-// records on average however the art comes.
-constexpr uint64_t kOrderStep = uint64_t{1} << 32;
-
 }  // namespace
 
 // A thread takes ids from the process's counter in batches: an atomic add for each art would wait,
@@ -91,15 +84,6 @@ void Document::Impl::link(Id id, ArtRecord& record, Id parent, Id before) {
 }
 
 // ---- Sibling order
-
-void Document::Impl::placeInOrder(ArtRecord& record, Id id, uint64_t low, uint64_t high) {
-  if (high - low < 2) return spreadOrder(id);
-  const uint64_t half = (high - low) / 2;
-  uint64_t order = low + half;
-  if (low != 0 && high == UINT64_MAX) order = low + std::min(kOrderStep, half);
-  if (low == 0 && high != UINT64_MAX) order = high - std::min(kOrderStep, half);
-  record.order = order;
-}
 
 void Document::Impl::spreadOrder(Id id) {
   Id first = id, last = id;
@@ -252,13 +236,6 @@ Id Document::Impl::clone(Id source, bool look, std::vector<Id>* withEffects) {
   return top;
 }
 
-// What the art shows: the look its live result holds, or the art itself when it has none.
-const ArtRecord& Document::Impl::shownAs(const ArtRecord& art) const {
-  const Id result = art.extras.get().liveResult;
-  const ArtRecord* group = result ? find(result) : nullptr;
-  return group && group->firstChild() ? get(group->firstChild()) : art;
-}
-
 // One record copied, unlinked and without plug-in parts; unselected for a look, and without
 // effects where the look shows it.
 Id Document::Impl::copyRecord(const ArtRecord& source, bool look, bool shown) {
@@ -316,13 +293,6 @@ Id Document::Impl::eraseOne(Id id, std::vector<Id>& pending) {
   }
   eraseRecord(id, record);
   return last;
-}
-
-void Document::Impl::eraseRecord(Id id, const ArtRecord& record) {
-  if (record.type == ArtType::kPluginArt) --state.pluginArtCount;
-  if (record.extras.has() && !record.extras.get().effects.empty()) state.withEffects.erase(id);
-  if (record.attributes & kArtSelected) state.selected.erase(id);
-  state.arts.erase(id);
 }
 
 // ---- Art life cycle

@@ -500,21 +500,7 @@ class JsonReader : public ParseHooks {
       }
       case ArtType::kPluginArt: {
         document_->setPluginGroup(art, in["pluginGroup"].string());
-        In data = in["data"];
-        In version = data["version"];
-        if (version.size() != 2) version.fail("[major, minor] expected");
-        doc::PluginData pluginData;
-        pluginData.major = static_cast<int32_t>(version[std::size_t{0}].integer(INT32_MIN, INT32_MAX));
-        pluginData.minor = static_cast<int32_t>(version[std::size_t{1}].integer(INT32_MIN, INT32_MAX));
-        if (data.has("text")) {
-          std::string text = data["text"].string();
-          pluginData.bytes.assign(text.begin(), text.end());
-        } else {
-          auto bytes = fromBase64(data["base64"].string());
-          if (!bytes) data["base64"].fail("base64 data expected");
-          pluginData.bytes = std::move(*bytes);
-        }
-        document_->setPluginData(art, std::move(pluginData));
+        document_->setPluginData(art, pluginData(in["data"]));
         expectGroup(in["edit"]);
         expectGroup(in["result"]);
         if (level + 1 > kMaxNestingDepth)
@@ -533,18 +519,7 @@ class JsonReader : public ParseHooks {
       in["tags"].forEachMember([&](const std::string& name, const In& tag) {
         document_->setTag(art, name, doc::Tag{tag["type"].string(), tag["value"].string()});
       });
-    if (in.has("effects")) {
-      std::vector<doc::EffectInstance> effects;
-      in["effects"].forEach([&](const In& entry) {
-        doc::EffectInstance instance{entry["effect"].string(), {}};
-        if (entry.has("parameters"))
-          entry["parameters"].forEachMember([&](const std::string& key, const In& value) {
-            instance.parameters.set(key, dictionaryValue(value));
-          });
-        effects.push_back(std::move(instance));
-      });
-      document_->setEffects(art, std::move(effects));
-    }
+    if (in.has("effects")) document_->setEffects(art, effects(in["effects"]));
     if (in.has("attributes")) {
       uint32_t bits = 0;
       in["attributes"].forEach([&](const In& word) {
@@ -556,6 +531,38 @@ class JsonReader : public ParseHooks {
     }
   } catch (const doc::DocError& e) {
     in.fail(e.what());
+  }
+
+  // A plug-in art's data: its version and its bytes, given as text or in base64.
+  doc::PluginData pluginData(const In& data) const {
+    In version = data["version"];
+    if (version.size() != 2) version.fail("[major, minor] expected");
+    doc::PluginData result;
+    result.major = static_cast<int32_t>(version[std::size_t{0}].integer(INT32_MIN, INT32_MAX));
+    result.minor = static_cast<int32_t>(version[std::size_t{1}].integer(INT32_MIN, INT32_MAX));
+    if (data.has("text")) {
+      std::string text = data["text"].string();
+      result.bytes.assign(text.begin(), text.end());
+    } else {
+      auto bytes = fromBase64(data["base64"].string());
+      if (!bytes) data["base64"].fail("base64 data expected");
+      result.bytes = std::move(*bytes);
+    }
+    return result;
+  }
+
+  // An art's live effects, each with its parameters.
+  std::vector<doc::EffectInstance> effects(const In& list) const {
+    std::vector<doc::EffectInstance> result;
+    list.forEach([&](const In& entry) {
+      doc::EffectInstance instance{entry["effect"].string(), {}};
+      if (entry.has("parameters"))
+        entry["parameters"].forEachMember([&](const std::string& key, const In& value) {
+          instance.parameters.set(key, dictionaryValue(value));
+        });
+      result.push_back(std::move(instance));
+    });
+    return result;
   }
 
   // Anchor points drawn again through symbol instances; refused past kMaxExpandedAnchors, so that a

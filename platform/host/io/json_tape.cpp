@@ -182,6 +182,37 @@ class JsonParser {
 
   std::size_t number() {
     const std::size_t start = at_;
+    const bool integral = scanNumber();
+    const char* first = at(start);
+    const char* last = at(at_);
+    if (integral) {
+      if (*first == '-') {
+        int64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kInteger);
+          tape_.nodes[node].integer = v;
+          return node;
+        }
+      } else {
+        uint64_t v = 0;
+        if (std::from_chars(first, last, v).ec == std::errc()) {
+          std::size_t node = begin(Node::kUnsigned);
+          tape_.nodes[node].unsignedInteger = v;
+          return node;
+        }
+      }
+    }
+    double v = 0;
+    auto [ptr, ec] = readDouble(first, last, v);
+    if (ec == std::errc::result_out_of_range)
+      v = outOfRange(std::string_view(first, static_cast<std::size_t>(last - first)));
+    std::size_t node = begin(Node::kReal);
+    tape_.nodes[node].real = v;
+    return node;
+  }
+
+  // Moves past a number's text, checking its form; answers whether it is written as an integer.
+  bool scanNumber() {
     auto digits = [&] {
       std::size_t from = at_;
       do at_ += static_cast<std::size_t>(scan(at_, [](char c) { return c >= '0' && c <= '9'; }) - at(at_));
@@ -207,49 +238,27 @@ class JsonParser {
       if (peek() == '+' || peek() == '-') ++at_;
       if (!digits()) fail("a digit in the exponent expected" + found());
     }
-    const char* first = at(start);
-    const char* last = at(at_);
-    if (integral) {
-      if (*first == '-') {
-        int64_t v = 0;
-        if (std::from_chars(first, last, v).ec == std::errc()) {
-          std::size_t node = begin(Node::kInteger);
-          tape_.nodes[node].integer = v;
-          return node;
-        }
-      } else {
-        uint64_t v = 0;
-        if (std::from_chars(first, last, v).ec == std::errc()) {
-          std::size_t node = begin(Node::kUnsigned);
-          tape_.nodes[node].unsignedInteger = v;
-          return node;
-        }
-      }
+    return integral;
+  }
+
+  // A number out of the range of a double: too large, which fails, or so small that it reads as
+  // (signed) zero; the decimal exponent tells which.
+  double outOfRange(std::string_view number) const {
+    std::size_t e = number.find_first_of("eE");
+    std::string_view mantissa = number.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+      std::string_view power = number.substr(e + 1);
+      if (power.starts_with('+')) power.remove_prefix(1);
+      if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc())
+        exponent = power.starts_with('-') ? LONG_MIN / 2 : LONG_MAX / 2;
     }
-    double v = 0;
-    auto [ptr, ec] = readDouble(first, last, v);
-    if (ec == std::errc::result_out_of_range) {
-      // Too large, or so small that it reads as zero: the decimal exponent tells which.
-      std::string_view number(first, static_cast<std::size_t>(last - first));
-      std::size_t e = number.find_first_of("eE");
-      std::string_view mantissa = number.substr(0, e);
-      long exponent = 0;
-      if (e != std::string_view::npos) {
-        std::string_view power = number.substr(e + 1);
-        if (power.starts_with('+')) power.remove_prefix(1);
-        if (std::from_chars(power.data(), power.data() + power.size(), exponent).ec != std::errc())
-          exponent = power.starts_with('-') ? LONG_MIN / 2 : LONG_MAX / 2;
-      }
-      std::size_t point = mantissa.find('.');
-      std::string_view whole = mantissa.substr(mantissa.starts_with('-') ? 1 : 0, point == std::string_view::npos ? std::string_view::npos : point - (mantissa.starts_with('-') ? 1 : 0));
-      std::size_t leading = whole.find_first_not_of('0');
-      long magnitude = leading == std::string_view::npos ? -1 : static_cast<long>(whole.size() - leading) - 1;
-      if (magnitude + exponent > 0) fail("number overflow parsing '" + std::string(number) + "'");
-      v = *first == '-' ? -0.0 : 0.0;
-    }
-    std::size_t node = begin(Node::kReal);
-    tape_.nodes[node].real = v;
-    return node;
+    std::size_t point = mantissa.find('.');
+    std::string_view whole = mantissa.substr(mantissa.starts_with('-') ? 1 : 0, point == std::string_view::npos ? std::string_view::npos : point - (mantissa.starts_with('-') ? 1 : 0));
+    std::size_t leading = whole.find_first_not_of('0');
+    long magnitude = leading == std::string_view::npos ? -1 : static_cast<long>(whole.size() - leading) - 1;
+    if (magnitude + exponent > 0) fail("number overflow parsing '" + std::string(number) + "'");
+    return number.starts_with('-') ? -0.0 : 0.0;
   }
 
   // The text of a string after its opening quote, unescaped into the pool, up to its closing quote.

@@ -619,7 +619,11 @@ class Renderer {
     // such a dash strokes solid.
     const bool dashed = !stroke.dash.empty() && std::ranges::none_of(stroke.dash, [](double d) { return d < 0; }) &&
                         std::ranges::any_of(stroke.dash, [](double d) { return d > 0; });
-    const std::vector<Run> runs = strokeRuns(paths, canvas_.grown(reach + kMargin), dashed, stroke.dashOffset, inverse);
+    drawRuns(strokeRuns(paths, canvas_.grown(reach + kMargin), dashed, stroke.dashOffset, inverse), stroke, dashed, m);
+  }
+
+  // Strokes the runs with the pen set up, dashed or not.
+  void drawRuns(const std::vector<Run>& runs, const doc::StrokeStyle& stroke, bool dashed, const cairo_matrix_t& m) {
     const auto add = [&](const Run& run) {
       addEdges(run.start, run.edges);
       if (run.closed) cairo_close_path(cr_);

@@ -423,31 +423,9 @@ class SvgWriter {
     art_ = art;
     const std::string name = idOf(art);
     switch (doc_.type(art)) {
-      case ArtType::kGroup: {
-        xml_.open("g");
-        if (!name.empty()) xml_.attribute("id", name);
-        // The art shows where all its clipping paths let it through, and the shapes of one
-        // <clipPath> add up: each clipping path clips a group of its own, the next one inside it.
-        std::vector<ArtHandle> clips;
-        if (doc_.isClipGroup(art))
-          for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child))
-            if (isClipping(child)) clips.push_back(child);
-        for (std::size_t i = 0; i < clips.size(); ++i) {
-          if (i > 0) xml_.open("g");
-          const std::string clipId = newClipId();
-          xml_.attribute("clip-path", "url(#" + clipId + ")");
-          if (i == 0) commonAttributes(art);
-          xml_.open("clipPath");
-          xml_.attribute("id", clipId);
-          checkLevel(clips[i], level + i + (doc_.type(clips[i]) == ArtType::kCompoundPath ? 2 : 1));
-          writePath(clips[i], true);
-          xml_.close();
-        }
-        if (clips.empty()) commonAttributes(art);
-        writeChildren(art, level + 1 + (clips.empty() ? 0 : clips.size() - 1), !clips.empty());
-        for (std::size_t i = 1; i < clips.size(); ++i) xml_.close();
+      case ArtType::kGroup:
+        writeGroup(art, name, level);
         break;
-      }
       case ArtType::kPath:
       case ArtType::kCompoundPath:
         writePath(art, false);
@@ -458,26 +436,56 @@ class SvgWriter {
         commonAttributes(art);
         writeChildren(doc_.resultGroup(art), level + 1);
         break;
-      case ArtType::kSymbolInstance: {
-        xml_.open("use");
-        if (!name.empty()) xml_.attribute("id", name);
-        xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
-        sdk::RealMatrix m = doc_.instanceMatrix(art);
-        // The matrix seen through the flipped y axis.
-        xml_.beginAttribute("transform");
-        out_.append("matrix(");
-        const double values[] = {m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
-        for (std::size_t i = 0; i < std::size(values); ++i) {
-          if (i) out_.put(' ');
-          number(values[i]);
-        }
-        out_.put(')');
-        xml_.endAttribute();
-        commonAttributes(art);
+      case ArtType::kSymbolInstance:
+        writeSymbolInstance(art, name);
         break;
-      }
     }
     xml_.close();
+  }
+
+  // A group's <g>, left open for the caller to close. The art shows where all its clipping paths
+  // let it through, and the shapes of one <clipPath> add up: each clipping path clips a group of
+  // its own, the next one inside it.
+  void writeGroup(ArtHandle art, const std::string& name, int level) {
+    xml_.open("g");
+    if (!name.empty()) xml_.attribute("id", name);
+    std::vector<ArtHandle> clips;
+    if (doc_.isClipGroup(art))
+      for (ArtHandle child = doc_.firstChild(art); child; child = doc_.nextSibling(child))
+        if (isClipping(child)) clips.push_back(child);
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+      if (i > 0) xml_.open("g");
+      const std::string clipId = newClipId();
+      xml_.attribute("clip-path", "url(#" + clipId + ")");
+      if (i == 0) commonAttributes(art);
+      xml_.open("clipPath");
+      xml_.attribute("id", clipId);
+      checkLevel(clips[i], level + i + (doc_.type(clips[i]) == ArtType::kCompoundPath ? 2 : 1));
+      writePath(clips[i], true);
+      xml_.close();
+    }
+    if (clips.empty()) commonAttributes(art);
+    writeChildren(art, level + 1 + (clips.empty() ? 0 : clips.size() - 1), !clips.empty());
+    for (std::size_t i = 1; i < clips.size(); ++i) xml_.close();
+  }
+
+  // A symbol instance's <use>, left open for the caller to close.
+  void writeSymbolInstance(ArtHandle art, const std::string& name) {
+    xml_.open("use");
+    if (!name.empty()) xml_.attribute("id", name);
+    xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
+    sdk::RealMatrix m = doc_.instanceMatrix(art);
+    // The matrix seen through the flipped y axis.
+    xml_.beginAttribute("transform");
+    out_.append("matrix(");
+    const double values[] = {m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+      if (i) out_.put(' ');
+      number(values[i]);
+    }
+    out_.put(')');
+    xml_.endAttribute();
+    commonAttributes(art);
   }
 
   // A path or compound path as one path element, left open for the caller's attributes.

@@ -212,21 +212,7 @@ class Painter {
     } else if (cls == win::kButtonClass) {
       button(w, st, all, label, ink);
     } else if (cls == win::kStaticClass) {
-      uint32_t kind = st & win::static_control::KindMask;
-      if (kind == win::static_control::EtchedHorizontal) {
-        line(0, 0.5, width, 0.5, kShadow);
-        line(0, 1.5, width, 1.5, kLight);
-      } else if (kind == win::static_control::EtchedFrame) {
-        etched(all);
-      } else {
-        Align align = kind == win::static_control::Center ? Align::Centre
-                      : kind == win::static_control::Right ? Align::Right
-                                                           : Align::Left;
-        // A label paints its box first, so that one standing on a frame's line as its title
-        // breaks the line.
-        fill(all, kFace);
-        this->label(label, all, ink, align, true);
-      }
+      staticControl(st, all, label, ink);
     } else if (cls == win::kEditClass) {
       fill(all, enabled ? kWhite : kFace);
       frame(all, win::focusWindow() == w ? kAccent : kBorder);
@@ -252,6 +238,25 @@ class Painter {
       }
     } else {
       frame(all, kBorder);
+    }
+  }
+
+  // A static control: an etched line or frame, or a label.
+  void staticControl(uint32_t st, Box all, const std::string& caption, Rgb ink) {
+    uint32_t kind = st & win::static_control::KindMask;
+    if (kind == win::static_control::EtchedHorizontal) {
+      line(0, 0.5, all.w, 0.5, kShadow);
+      line(0, 1.5, all.w, 1.5, kLight);
+    } else if (kind == win::static_control::EtchedFrame) {
+      etched(all);
+    } else {
+      Align align = kind == win::static_control::Center ? Align::Centre
+                    : kind == win::static_control::Right ? Align::Right
+                                                         : Align::Left;
+      // A label paints its box first, so that one standing on a frame's line as its title
+      // breaks the line.
+      fill(all, kFace);
+      label(caption, all, ink, align, true);
     }
   }
 
