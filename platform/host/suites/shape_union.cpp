@@ -41,6 +41,7 @@ constexpr int kMaxSteps = 1024;      // chords for one curve
 constexpr double kLeastArea = 4;     // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;       // grid units: the rounding of a crossing Clipper finds, with room
 constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
+constexpr int kMergeLevels = 32;           // times runs of crowded neighbours are united, at most
 
 // A place on an outline: the curve's index plus the time on it.
 using Place = double;
@@ -368,15 +369,59 @@ class Stitcher {
   std::vector<cl::Path> links_;
 };
 
+// Shapes that crowd over one another united in runs of neighbours (in the order a curve fills their
+// box), level by level: a run goes on while the next shape's bounds overlap the run's over half the
+// smaller, and holds about as many points as a tile, or two shapes however large. A crowd unites
+// into hardly more than one of its shapes, so each union meets few crossings, where Clipper's sweep
+// over all of them at once takes time growing with the square of theirs, and a tile over them would
+// hold every one whole. Shapes that overlap less are left to the tiles.
+void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
+  const auto area = [](const GridBox& box) { return double(box.right - box.left) * double(box.bottom - box.top); };
+  const auto crowds = [&](const GridBox& a, const GridBox& b) {
+    const double width = double(std::min(a.right, b.right) - std::max(a.left, b.left));
+    const double height = double(std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+    return width > 0 && height > 0 && 2 * width * height >= std::min(area(a), area(b));
+  };
+  std::vector<const cl::Path*> paths;
+  for (int level = 0; level < kMergeLevels; ++level) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++kept) {
+      GridBox box = shapes[i].box;
+      std::size_t end = i + 1, points = shapes[i].points;
+      for (; end < shapes.size() && crowds(box, shapes[end].box); ++end) {
+        if (end > i + 1 && points + shapes[end].points > kPartPoints) break;
+        box = joined(box, shapes[end].box);
+        points += shapes[end].points;
+      }
+      if (end == i + 1) {
+        if (kept != i) shapes[kept] = std::move(shapes[i]);
+        i = end;
+        continue;
+      }
+      paths.clear();
+      for (; i < end; ++i) shapes[i].each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
+      ShapePolygons united{box, 0, unitedOf(paths, cl::pftNonZero), nullptr};
+      for (const Polygon& polygon : united.polygons) united.points += polygon.points.size();
+      shapes[kept] = std::move(united);
+    }
+    if (kept == shapes.size()) return;
+    shapes.resize(kept);
+  }
+}
+
 // The union of the shapes' polygons. Clipper's sweep over a crowd of shapes takes time growing
 // faster than its points, and so does its making of one polygon of many, so a large crowd is
-// united tile by tile, each tile's union cut to the tile, and the tiles stitched along their lines.
+// united tile by tile, each tile's union cut to the tile, and the tiles stitched along their lines,
+// once the shapes that crowd over one another are united in runs.
 Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
+  std::size_t points = 0;
+  for (const ShapePolygons& shape : shapes) points += shape.points;
+  if (points > kPartPoints) mergeNeighbours(shapes);
   if (shapes.size() == 1) {
     if (shapes[0].outline != nullptr) shapes[0].polygons.push_back({*shapes[0].outline, shapes[0].box});
     return std::move(shapes[0].polygons);
   }
-  std::size_t points = 0;
+  points = 0;
   GridBox extent = shapes[0].box;
   for (const ShapePolygons& shape : shapes) {
     points += shape.points;
