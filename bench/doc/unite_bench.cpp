@@ -1,8 +1,9 @@
 // The host's unite on its own: random circles of radii 5 to 25 pt at one density (300 in a square
 // of 400 pt), from 1,000 to 100,000, each a shape of four quarter arcs: most of them overlap in one
-// crowd with holes between. Each size is checked once before it is timed: the result's area, outer
-// outlines and holes against lib2geom's union of the same circles (the holes a thin bridge parts
-// count apart). The counters give the outlines, holes and area.
+// crowd with holes between; and crowds of 100 to 2,000 circles of radius 50 about centres in a
+// square of 40 pt, every one overlapping every other. Each size is checked once before it is timed:
+// the result's area, outer outlines and holes against lib2geom's union of the same circles (the
+// holes a thin bridge parts count apart). The counters give the outlines, holes and area.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,9 +25,9 @@
 namespace kaleidon::bench {
 namespace {
 
-std::vector<host::FilledShape> RandomCircles(int count) {
+// Circles of radii `least` to `most` about random centres in a square of `side` pt.
+std::vector<host::FilledShape> RandomCircles(int count, double side, double least, double most) {
   constexpr double kKappa = 0.5522847498307936;
-  const double side = 400 * std::sqrt(count / 300.0);
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -35,7 +36,7 @@ std::vector<host::FilledShape> RandomCircles(int count) {
   std::vector<host::FilledShape> shapes;
   for (int i = 0; i < count; ++i) {
     const Geom::Point centre(side * next(), side * next());
-    const double r = 5 + 20 * next(), turn = 2 * std::numbers::pi * next();
+    const double r = least + (most - least) * next(), turn = 2 * std::numbers::pi * next();
     const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
     const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + k * std::numbers::pi / 2 + std::numbers::pi / 2); };
     Geom::Path circle(at(0));
@@ -98,11 +99,10 @@ void Check(int size, const std::vector<host::FilledShape>& shapes, const host::U
   }
 }
 
-void BM_UniteRandomCircles(benchmark::State& state) {
+// Unites the shapes, checked once for each size of their kind.
+void Unite(benchmark::State& state, std::set<int>& checked, const std::vector<host::FilledShape>& shapes) {
   const int size = static_cast<int>(state.range(0));
-  const std::vector<host::FilledShape> shapes = RandomCircles(size);
   const host::UnitedShapes first = host::uniteShapes(shapes);
-  static std::set<int> checked;
   if (checked.insert(size).second) Check(size, shapes, first);
   const Count count = CountOf(first.outlines);
   for (auto _ : state) benchmark::DoNotOptimize(host::uniteShapes(shapes));
@@ -111,7 +111,18 @@ void BM_UniteRandomCircles(benchmark::State& state) {
   state.counters["area"] = count.area;
 }
 
+void BM_UniteRandomCircles(benchmark::State& state) {
+  static std::set<int> checked;
+  const double count = double(state.range(0));
+  Unite(state, checked, RandomCircles(static_cast<int>(count), 400 * std::sqrt(count / 300), 5, 25));
+}
+void BM_UniteCrowdedCircles(benchmark::State& state) {
+  static std::set<int> checked;
+  Unite(state, checked, RandomCircles(static_cast<int>(state.range(0)), 40, 50, 50));
+}
+
 BENCHMARK(BM_UniteRandomCircles)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UniteCrowdedCircles)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kaleidon::bench

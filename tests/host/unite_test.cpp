@@ -285,17 +285,19 @@ std::vector<sdk::PathSegment> FuzzerPath(double last) {
           {{last, 0}, {last, 0}, {last, 0}, true}};
 }
 
-// 300 circles of radii 5 to 25 in a square of 400 pt, from a fixed seed.
-std::vector<Shape> RandomCircles() {
+// Circles of radii `least` to `most` about centres in a square of `side` pt, from a fixed seed; as
+// rings, each with a hole of half its radius turning against it.
+std::vector<Shape> RandomCircles(int count, double side, double least, double most, bool rings = false) {
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
     return double(state >> 11) / double(std::uint64_t{1} << 53);
   };
   std::vector<Shape> out;
-  for (int i = 0; i < 300; ++i) {
-    const double x = 400 * next(), y = 400 * next(), r = 5 + 20 * next();
-    out.push_back(Plain(TurnedCircle(x, y, r, 360 * next())));
+  for (int i = 0; i < count; ++i) {
+    const double x = side * next(), y = side * next(), r = least + (most - least) * next(), angle = 360 * next();
+    out.push_back(rings ? NonZero({TurnedCircle(x, y, r, angle), Reversed(TurnedCircle(x, y, r / 2, angle))})
+                        : Plain(TurnedCircle(x, y, r, angle)));
   }
   return out;
 }
@@ -417,7 +419,10 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-13.5, -3}, {-39, -31}, {-13.5, -7}, false},
                   {{-7, -5}, {-30.5, -5.5}, {-25, -64}, false},
                   {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
-      {"300 random circles", RandomCircles(), -1},
+      {"300 random circles", RandomCircles(300, 400, 5, 25), -1},
+      // Crowds over one another, more than a tile holds: united in runs of neighbours.
+      {"60 circles of radius 50 about centres in a square of 40 pt", RandomCircles(60, 40, 50, 50), 1},
+      {"20 rings of radius 60 about centres in a square of 10 pt, their holes meeting", RandomCircles(20, 10, 60, 60, true), 2},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

@@ -1,0 +1,414 @@
+// The curves put back along the union's polygons: every edge of the result lies on a chord of some
+// input outline, so a run of edges along one outline is that outline's curves between the run's
+// ends, and the ends, where the result goes from one outline to another, are refined to where the
+// two curves meet.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include <2geom/bezier-curve.h>
+
+#include "platform/host/suites/shape_union_steps.h"
+
+namespace host::unite {
+namespace {
+
+// How far from a corner of the united chords the curves' own meeting may lie: at a shallow
+// crossing the chords meet up to the flattening over the angle's sine away from the curves.
+constexpr double kMeetingReach = 0.5;
+constexpr double kLeastArea = 4;  // square grid units an outline of the result must cover
+constexpr double kOnChord = 2;    // grid units: the rounding of a crossing Clipper finds, with room
+
+// Where an edge of the result lies on an input outline, between two places on it.
+struct Label {
+  int flat = -1;  // none: a straight edge of no chord
+  std::uint32_t chord = 0;
+  bool forward = true;
+  Place from = 0, to = 0;
+  double span = 0;  // how far it goes along the outline
+};
+
+// A polygon cut where it passes a point again into loops that pass no point twice, so that shapes
+// which only touch stay apart (Clipper's own strictly simple output takes time growing with the
+// square of a polygon's points). The points passed again are found first, in one table of first
+// places; most polygons have none and stay whole.
+std::vector<cl::Path> loopsOf(cl::Path polygon) {
+  const std::size_t n = polygon.size();
+  std::size_t mask = 1;
+  while (mask < 2 * n) mask = mask * 2 + 1;
+  std::vector<std::uint32_t> first(mask + 1, 0);  // 1 + the first place of a point
+  std::vector<char> again(n, 0);
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const cl::IntPoint& p = polygon[i];
+    std::uint64_t h = static_cast<std::uint64_t>(p.X) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(p.Y) * 0xC2B2AE3D27D4EB4Fu;
+    for (h = (h ^ h >> 29) & mask; first[h] != 0 && !(polygon[first[h] - 1] == p); h = (h + 1) & mask) {
+    }
+    if (first[h] == 0) {
+      first[h] = static_cast<std::uint32_t>(i + 1);
+    } else {
+      again[i] = again[first[h] - 1] = 1;
+      any = true;
+    }
+  }
+  std::vector<cl::Path> loops;
+  if (!any) {
+    loops.push_back(std::move(polygon));
+    return loops;
+  }
+  cl::Path stack;
+  std::map<std::pair<cl::cInt, cl::cInt>, std::size_t> placed;  // a point passed again: its place on the stack
+  for (std::size_t i = 0; i < n; ++i) {
+    const cl::IntPoint& p = polygon[i];
+    if (!again[i]) {
+      stack.push_back(p);
+      continue;
+    }
+    const auto [it, fresh] = placed.try_emplace({p.X, p.Y}, stack.size());
+    if (fresh) {
+      stack.push_back(p);
+      continue;
+    }
+    const std::size_t at = it->second;
+    cl::Path loop(stack.begin() + static_cast<std::ptrdiff_t>(at), stack.end());
+    for (std::size_t k = at + 1; k < stack.size(); ++k) placed.erase({stack[k].X, stack[k].Y});
+    stack.resize(at + 1);
+    loops.push_back(std::move(loop));
+  }
+  loops.push_back(std::move(stack));
+  return loops;
+}
+
+// The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
+class CurveRestorer {
+ public:
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid) : grid_(grid), flats_(flats) { indexChords(); }
+
+  // The curves of one polygon of the result, closed.
+  std::vector<std::unique_ptr<Geom::Curve>> curvesOf(const cl::Path& polygon) const;
+
+ private:
+  std::int64_t cellOf(double v) const { return static_cast<std::int64_t>(std::floor(v / cell_)); }
+
+  // Every chord under the cells it passes, by points at most half a cell apart. The cells are
+  // gathered in square blocks of a few hundred chords: the index is listed by block, counted first
+  // so that it is made once at its size, and sorted by cell a block at a time, so that making it
+  // and looking in it stay within a block's share of memory however many chords there are.
+  void indexChords() {
+    double length = 0;
+    std::size_t count = 0;
+    cl::cInt left = 0, top = 0, right = 0, bottom = 0;
+    for (const Flat& flat : flats_) {
+      const GridBox box = boxOf(flat.points);
+      if (count == 0) left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+      left = std::min(left, box.left), top = std::min(top, box.top), right = std::max(right, box.right), bottom = std::max(bottom, box.bottom);
+      for (std::size_t i = 0; i < flat.points.size(); ++i) length += chordLength(flat, i);
+      count += flat.points.size();
+    }
+    cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
+    left_ = cellOf(double(left)) - 1;
+    top_ = cellOf(double(top)) - 1;
+    const double width = double(cellOf(double(right)) + 2 - left_), height = double(cellOf(double(bottom)) + 2 - top_);
+    const double blocks = std::max(1.0, double(count) / 128);
+    blockSide_ = static_cast<std::int64_t>(std::ceil(std::max(std::sqrt(width * height / blocks), std::max(width, height) / blocks)));
+    across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
+    down_ = static_cast<std::size_t>(height / double(blockSide_)) + 1;
+    blockStart_.assign(across_ * down_ + 1, 0);
+    const auto each = [&](auto&& take) {
+      for (std::size_t f = 0; f < flats_.size(); ++f)
+        for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
+          const auto [a, b] = chord(flats_[f], i);
+          const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
+          std::pair<std::size_t, std::uint32_t> last;
+          for (int s = 0; s <= samples; ++s) {
+            const double u = double(s) / samples;
+            const auto at = placeOf(cellOf(a.first + u * (b.first - a.first)), cellOf(a.second + u * (b.second - a.second)));
+            if (s > 0 && *at == last) continue;
+            take(at->first, Indexed{at->second, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(i)});
+            last = *at;
+          }
+        }
+    };
+    each([&](std::size_t block, const Indexed&) { ++blockStart_[block + 1]; });
+    std::partial_sum(blockStart_.begin(), blockStart_.end(), blockStart_.begin());
+    chords_.resize(blockStart_.back());
+    std::vector<std::size_t> next(blockStart_.begin(), blockStart_.end() - 1);
+    each([&](std::size_t block, const Indexed& entry) { chords_[next[block]++] = entry; });
+    for (std::size_t block = 0; block + 1 < blockStart_.size(); ++block)
+      std::sort(chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[block]),
+                chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[block + 1]), [](const Indexed& a, const Indexed& b) {
+                  return std::tie(a.cell, a.flat, a.chord) < std::tie(b.cell, b.flat, b.chord);
+                });
+  }
+
+  // The block of a cell and the cell's key within it (a block of more than 2^16 cells a side, on a
+  // grid far wider than its chords are long, shares keys among cells: only a longer look), if the
+  // cell lies in the index.
+  std::optional<std::pair<std::size_t, std::uint32_t>> placeOf(std::int64_t x, std::int64_t y) const {
+    if (x < left_ || y < top_) return std::nullopt;
+    const auto dx = static_cast<std::uint64_t>(x - left_), dy = static_cast<std::uint64_t>(y - top_);
+    const auto side = static_cast<std::uint64_t>(blockSide_);
+    if (dx / side >= across_ || dy / side >= down_) return std::nullopt;
+    return std::pair((dy / side) * across_ + dx / side, static_cast<std::uint32_t>((dx % side) * side + dy % side));
+  }
+
+  using XY = std::pair<double, double>;
+  static std::pair<XY, XY> chord(const Flat& flat, std::size_t i) {
+    const cl::IntPoint& a = flat.points[i];
+    const cl::IntPoint& b = flat.points[(i + 1) % flat.points.size()];
+    return {{double(a.X), double(a.Y)}, {double(b.X), double(b.Y)}};
+  }
+  static double chordLength(const Flat& flat, std::size_t i) {
+    const auto [a, b] = chord(flat, i);
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    return std::sqrt(dx * dx + dy * dy);
+  }
+
+  // The place on the outline at fraction u of chord i.
+  static Place placeOn(const Flat& flat, std::size_t i, double u) {
+    const double n = double(flat.path->size());
+    const double from = flat.out[i];
+    double to = flat.in((i + 1) % flat.points.size());
+    if (to < from) to += n;
+    const Place p = from + u * (to - from);
+    return p >= n ? p - n : p;
+  }
+
+  // The edge from p to q as it lies on chord i of outline f, if it does.
+  std::optional<Label> onChord(std::uint32_t f, std::uint32_t i, const cl::IntPoint& p, const cl::IntPoint& q) const {
+    const Flat& flat = flats_[f];
+    // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
+    // of bindings.
+    const auto ends = chord(flat, i);
+    const auto& a = ends.first;
+    const auto& b = ends.second;
+    const double dx = b.first - a.first, dy = b.second - a.second, length2 = dx * dx + dy * dy;
+    if (length2 == 0) return std::nullopt;
+    const auto fraction = [&](double sx, double sy) -> std::optional<double> {
+      const double u = ((sx - a.first) * dx + (sy - a.second) * dy) / length2;
+      const double reach = kOnChord / std::sqrt(length2);
+      if (u < -reach || u > 1 + reach) return std::nullopt;
+      if (std::fabs((sx - a.first) * dy - (sy - a.second) * dx) > kOnChord * std::sqrt(length2)) return std::nullopt;
+      return std::clamp(u, 0.0, 1.0);
+    };
+    const auto u0 = fraction(double(p.X), double(p.Y)), u1 = fraction(double(q.X), double(q.Y));
+    if (!u0 || !u1 || *u0 == *u1) return std::nullopt;
+    const Place from = placeOn(flat, i, *u0), to = placeOn(flat, i, *u1);
+    const bool forward = *u1 > *u0;
+    return Label{static_cast<int>(f), i, forward, from, to, distance(flat, forward ? from : to, forward ? to : from)};
+  }
+
+  bool goesOn(const Label& previous, const Label& next) const {
+    return previous.flat == next.flat && previous.forward == next.forward && same(flats_[next.flat], previous.to, next.from);
+  }
+
+  // The chords both ends of an edge lie on, the one going on from `previous` first.
+  Label label(const cl::IntPoint& p, const cl::IntPoint& q, const Label& previous) const {
+    if (previous.flat >= 0) {
+      // Along one outline the next edge mostly lies on the same chord or the one beside it.
+      const auto f = static_cast<std::uint32_t>(previous.flat);
+      const auto size = static_cast<std::uint32_t>(flats_[f].points.size());
+      for (const std::uint32_t i : {previous.chord, (previous.chord + 1) % size, (previous.chord + size - 1) % size})
+        if (const std::optional<Label> on = onChord(f, i, p, q); on && goesOn(previous, *on)) return *on;
+    }
+    const double px = double(p.X), py = double(p.Y);
+    std::optional<Label> first;
+    for (std::int64_t x = cellOf(px) - 1; x <= cellOf(px) + 1; ++x)
+      for (std::int64_t y = cellOf(py) - 1; y <= cellOf(py) + 1; ++y) {
+        const auto at = placeOf(x, y);
+        if (!at) continue;
+        const auto end = chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[at->first + 1]);
+        auto it = std::lower_bound(chords_.begin() + static_cast<std::ptrdiff_t>(blockStart_[at->first]), end, at->second,
+                                   [](const Indexed& e, std::uint32_t k) { return e.cell < k; });
+        for (; it != end && it->cell == at->second; ++it) {
+          const std::optional<Label> on = onChord(it->flat, it->chord, p, q);
+          if (!on) continue;
+          if (previous.flat >= 0 && goesOn(previous, *on)) return *on;
+          if (!first) first = on;
+        }
+      }
+    return first.value_or(Label{});
+  }
+
+  // How far place b lies on from place a along the outline.
+  static double distance(const Flat& flat, Place a, Place b) {
+    const double n = double(flat.path->size());
+    return b >= a ? b - a : b - a + n;
+  }
+  static bool same(const Flat& flat, Place a, Place b) {
+    const double n = double(flat.path->size()), d = std::fabs(a - b);
+    return std::min(d, n - d) < 1e-9;
+  }
+  bool continues(const Label& a, const Label& b) const { return a.flat >= 0 && goesOn(a, b); }
+
+  // The curve and time at a place, on the curve before it (`before`) or after it where it is an
+  // anchor.
+  std::pair<std::size_t, double> curveAt(const Label& run, Place place, bool before) const {
+    const std::size_t n = flats_[run.flat].path->size();
+    auto k = static_cast<std::size_t>(std::floor(place));
+    double t = place - double(k);
+    if (before && t == 0) {
+      k += n - 1;
+      t = 1;
+    }
+    return {k % n, t};
+  }
+  const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
+
+  // Where the result goes from run a to run b: both runs' places moved to where their curves meet
+  // near the corner. Curves that lie almost along each other (a spike back along itself a hair
+  // apart) meet far from it, if at all: there the corner stays where the chords put it.
+  Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at) const {
+    if (a->flat < 0 && b->flat < 0) return grid_.point(at);
+    if (a->flat < 0) return pointAt(*b, b->from, !b->forward);
+    if (b->flat < 0) return pointAt(*a, a->to, a->forward);
+    const auto [ka, ta] = curveAt(*a, a->to, a->forward);
+    const auto [kb, tb] = curveAt(*b, b->from, !b->forward);
+    const Geom::Curve &ca = curve(*a, ka), &cb = curve(*b, kb);
+    const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
+    if (pa == pb) return pa;
+    const auto [sa, sb] = refined(ca, cb, ta, tb);
+    const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
+    if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
+        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach) {
+      a->to = wrapped(*a, double(ka) + sa);
+      b->from = wrapped(*b, double(kb) + sb);
+      return Geom::middle_point(ra, rb);
+    }
+    return Geom::middle_point(pa, pb);
+  }
+  Place wrapped(const Label& run, Place p) const {
+    const double n = double(flats_[run.flat].path->size());
+    return p >= n ? p - n : p;
+  }
+  Geom::Point pointAt(const Label& run, Place place, bool before) const {
+    const auto [k, t] = curveAt(run, place, before);
+    return curve(run, k).pointAt(t);
+  }
+
+  // The pieces of the outline's curves from one place to another along the run's direction: of the
+  // ways there, the one nearest the run's length on the chords.
+  void appendRun(const Label& run, std::vector<std::unique_ptr<Geom::Curve>>& out) const {
+    const Geom::Path& path = *flats_[run.flat].path;
+    const double n = double(path.size());
+    const double from = run.forward ? run.from : run.to;
+    double to = from + distance(flats_[run.flat], from, run.forward ? run.to : run.from);
+    if (to - from - run.span > n / 2)
+      to -= n;
+    else if (run.span - (to - from) > n / 2)
+      to += n;
+    std::vector<std::unique_ptr<Geom::Curve>> pieces;
+    for (auto k = static_cast<std::size_t>(std::floor(from)); double(k) < to; ++k) {
+      const double a = std::max(from - double(k), 0.0), b = std::min(to - double(k), 1.0);
+      if (b <= a) continue;
+      const Geom::Curve& c = path[k % path.size()];
+      pieces.emplace_back(a == 0 && b == 1 ? c.duplicate() : c.portion(a, b));
+    }
+    if (!run.forward) {
+      std::reverse(pieces.begin(), pieces.end());
+      for (auto& piece : pieces) piece.reset(piece->reverse());
+    }
+    for (auto& piece : pieces) out.push_back(std::move(piece));
+  }
+
+  static bool continuesStraight(const Geom::Curve& before, const Geom::Curve& after) {
+    if (!before.isLineSegment() || !after.isLineSegment()) return false;
+    const Geom::Point a = before.finalPoint() - before.initialPoint(), b = after.finalPoint() - after.initialPoint();
+    return Geom::dot(a, b) > 0 && std::fabs(Geom::cross(a, b)) <= 1e-12 * Geom::L2(a) * Geom::L2(b);
+  }
+
+  struct Indexed {
+    std::uint32_t cell, flat, chord;
+  };
+
+  Grid grid_;
+  const std::vector<Flat>& flats_;
+  double cell_ = 1;
+  std::int64_t left_ = 0, top_ = 0, blockSide_ = 1;  // the index's first cell; cells a block a side
+  std::size_t across_ = 1, down_ = 1;               // blocks a row and a column
+  std::vector<std::size_t> blockStart_;             // where each block's chords start, and the end
+  std::vector<Indexed> chords_;
+};
+
+std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path& polygon) const {
+  const std::size_t n = polygon.size();
+  std::vector<Label> labels(n);
+  Label previous;
+  for (std::size_t e = 0; e < n; ++e) previous = labels[e] = label(polygon[e], polygon[(e + 1) % n], previous);
+  std::vector<std::unique_ptr<Geom::Curve>> curves;
+  // Start where a run starts, so that no run is cut in two.
+  std::size_t start = n;
+  for (std::size_t e = 0; e < n; ++e)
+    if (!continues(labels[(e + n - 1) % n], labels[e])) {
+      start = e;
+      break;
+    }
+  if (start == n) {
+    // One run round a whole outline: that outline as it stands.
+    const Geom::Path& whole = *flats_[labels[0].flat].path;
+    const Geom::Path path = labels[0].forward ? whole : whole.reversed();
+    for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
+    return curves;
+  }
+  std::vector<Label> runs;
+  std::vector<cl::IntPoint> corners;  // where each run starts
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t e = (start + k) % n;
+    if (k > 0 && continues(runs.back(), labels[e])) {
+      runs.back().to = labels[e].to;
+      runs.back().chord = labels[e].chord;
+      runs.back().span += labels[e].span;
+      continue;
+    }
+    runs.push_back(labels[e]);
+    corners.push_back(polygon[e]);
+  }
+  std::vector<Geom::Point> joins(runs.size());  // where each run starts
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r]);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
+    std::vector<std::unique_ptr<Geom::Curve>> pieces;
+    if (runs[r].flat < 0)
+      pieces.emplace_back(new Geom::LineSegment(from, to));
+    else
+      appendRun(runs[r], pieces);
+    if (pieces.empty()) continue;
+    pieces.front()->setInitial(from);
+    pieces.back()->setFinal(to);
+    for (auto& piece : pieces) {
+      if (!curves.empty()) piece->setInitial(curves.back()->finalPoint());
+      if (piece->isDegenerate()) continue;
+      if (!curves.empty() && continuesStraight(*curves.back(), *piece)) {
+        curves.back()->setFinal(piece->finalPoint());
+        continue;
+      }
+      curves.push_back(std::move(piece));
+    }
+  }
+  if (curves.size() > 1 && continuesStraight(*curves.back(), *curves.front())) {
+    curves.front()->setInitial(curves.back()->initialPoint());
+    curves.pop_back();
+  }
+  if (!curves.empty()) curves.back()->setFinal(curves.front()->initialPoint());
+  return curves;
+}
+
+}  // namespace
+
+Geom::PathVector outlinesOf(Polygons united, const std::vector<Flat>& flats, const Grid& grid) {
+  const CurveRestorer restorer(flats, grid);
+  Geom::PathVector outlines;
+  for (Polygon& polygon : united)
+    for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
+      if (loop.size() < 3) continue;
+      const double area = cl::Area(loop);
+      if (std::fabs(area) <= kLeastArea) continue;
+      if (auto curves = restorer.curvesOf(loop); !curves.empty())
+        untangle(std::move(curves), area > 0, 2 * kLeastArea / (grid.scale * grid.scale), outlines);
+    }
+  return outlines;
+}
+
+}  // namespace host::unite

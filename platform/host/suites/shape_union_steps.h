@@ -1,0 +1,200 @@
+// The steps of the unite, which shape_union.cpp runs cluster by cluster: the flattening onto a grid
+// (shape_union_flat.cpp), the clusters of shapes whose bounds overlap (shape_union_clusters.cpp, the
+// sweep for overlapping boxes here), Clipper's union, tile by tile where large
+// (shape_union_tiles.cpp), the curves put back along the union's polygons (shape_union_curves.cpp)
+// and the outlines that cross joined (shape_union_join.cpp).
+#pragma once
+
+#include <clipper.hpp>
+
+#include <2geom/curve.h>
+#include <2geom/path.h>
+#include <2geom/pathvector.h>
+#include <2geom/rect.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "platform/host/suites/shape_union.h"
+
+namespace host::unite {
+
+namespace cl = ClipperLib;
+
+constexpr double kFlatness = 0.005;  // pt a flattened curve may stray from the curve
+
+// A place on an outline: the curve's index plus the time on it.
+using Place = double;
+
+struct Flat {
+  const Geom::Path* path;
+  cl::Path points;
+  // The place each point is left from by the chord after it. The chord before it arrives at the
+  // same place but at the first point (from the end of the last curve) and where curves shorter
+  // than the grid's unit lie at the point, which no chord then spans: those few are kept apart,
+  // so that a point costs one place.
+  std::vector<Place> out;
+  Place firstIn = 0;
+  std::vector<std::pair<std::size_t, Place>> arrivals;  // (point, place) by point, the first apart
+
+  Place in(std::size_t i) const {
+    if (i == 0) return firstIn;
+    if (arrivals.empty() || arrivals.back().first < i) return out[i];
+    const auto it = std::lower_bound(arrivals.begin(), arrivals.end(), i, [](const auto& a, std::size_t k) { return a.first < k; });
+    return it != arrivals.end() && it->first == i ? it->second : out[i];
+  }
+};
+
+// Integer points about an origin, a power of two a point, so that points go onto the grid and back
+// exactly.
+struct Grid {
+  Geom::Point origin;
+  double scale = 1;
+
+  cl::IntPoint at(Geom::Point p) const {
+    return {static_cast<cl::cInt>(std::llround((p.x() - origin.x()) * scale)),
+            static_cast<cl::cInt>(std::llround((p.y() - origin.y()) * scale))};
+  }
+  Geom::Point point(const cl::IntPoint& p) const { return origin + Geom::Point(double(p.X) / scale, double(p.Y) / scale); }
+};
+
+// The grid about the middle of the box: as fine as keeps the coordinates in Clipper's fast range,
+// never coarser than 1/1024 pt where its full range allows, and at most `finest` (as a power of two).
+Grid gridFor(const Geom::Rect& box, int finest);
+Flat flatten(const Geom::Path& path, const Grid& grid);
+
+// Bounds on the grid, the edges included.
+struct GridBox {
+  cl::cInt left, top, right, bottom;
+};
+GridBox joined(const GridBox& a, const GridBox& b);
+GridBox boxOf(const cl::Path& points);
+
+// Calls meet(a, b) once for every a < b whose boxes (left, top, right, bottom) overlap or touch,
+// `side` saying which may meet: a pair meets only when its sides differ (or with no sides, any
+// pair). The boxes are swept along x in bands about as tall as they are on average, each box in
+// the bands it spans and each pair met in the band of the top of its overlap, so that a sweep holds
+// only the boxes near its place: one sweep over all of them would hold a number growing with the
+// square root of theirs.
+template <class Box, class Meet>
+void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
+  if (boxes.empty()) return;
+  double top = boxes[0].top, bottom = boxes[0].bottom, heights = 0;
+  for (const Box& box : boxes) {
+    top = std::min(top, box.top);
+    bottom = std::max(bottom, box.bottom);
+    heights += box.bottom - box.top;
+  }
+  const double ratio = (bottom - top) / (heights / double(boxes.size()));
+  const std::size_t bands = std::isfinite(ratio) && ratio > 1 ? static_cast<std::size_t>(std::min(std::ceil(ratio), double(boxes.size()))) : 1;
+  const double height = (bottom - top) / double(bands);
+  const auto bandOf = [&](double y) {
+    return bands == 1 ? std::size_t{0} : std::min(static_cast<std::size_t>(std::max((y - top) / height, 0.0)), bands - 1);
+  };
+  // The boxes of each band, counted first so that they are listed in one array.
+  std::vector<std::size_t> start(bands + 1, 0);
+  for (const Box& box : boxes)
+    for (std::size_t b = bandOf(box.top); b <= bandOf(box.bottom); ++b) ++start[b + 1];
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<std::size_t> listed(start.back()), next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t b = bandOf(boxes[i].top); b <= bandOf(boxes[i].bottom); ++b) listed[next[b]++] = i;
+  std::vector<std::size_t> active;
+  for (std::size_t b = 0; b < bands; ++b) {
+    const auto first = listed.begin() + static_cast<std::ptrdiff_t>(start[b]), last = listed.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
+    std::sort(first, last, [&](std::size_t x, std::size_t y) { return boxes[x].left < boxes[y].left; });
+    active.clear();
+    for (auto it = first; it != last; ++it) {
+      const std::size_t i = *it;
+      const Box& box = boxes[i];
+      std::erase_if(active, [&](std::size_t a) { return boxes[a].right < box.left; });
+      for (const std::size_t a : active)
+        if ((side == nullptr || (*side)[a] != (*side)[i]) && boxes[a].top <= box.bottom && box.top <= boxes[a].bottom &&
+            bandOf(std::max(boxes[a].top, box.top)) == b)
+          meet(std::min(a, i), std::max(a, i));
+      active.push_back(i);
+    }
+  }
+}
+
+// A cluster: shapes whose bounds overlap or touch, one through another, in the order of a curve that
+// fills their box, and that box.
+struct Cluster {
+  std::vector<std::size_t> members;
+  Geom::Rect extent;
+};
+std::vector<Cluster> clustersOf(const std::vector<FilledShape>& shapes);
+
+struct Polygon {
+  cl::Path points;
+  GridBox box;
+};
+using Polygons = std::vector<Polygon>;
+
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
+
+// 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its
+// way pointing along x twice: once forth, once back), the way it turns; 0 otherwise. Such a
+// polygon is simple, and Clipper would give it back as it stands, turned positive.
+int convexTurn(const cl::Path& points);
+
+// The simple polygons of one shape, with their bounds and size: Clipper's, or the shape's one
+// outline where it is simple and turns positive as it stands (kept once, in its flattening).
+struct ShapePolygons {
+  GridBox box;
+  std::size_t points = 0;
+  Polygons polygons;
+  const cl::Path* outline = nullptr;
+
+  template <class Each>
+  void each(Each each) const {
+    if (outline != nullptr) each(*outline);
+    for (const Polygon& polygon : polygons) each(polygon.points);
+  }
+};
+
+// The union of the shapes' polygons, the shapes' own polygons spent.
+Polygons uniteAll(std::vector<ShapePolygons>& shapes);
+
+// Whether the shape covers an area a grid of its own could hold.
+bool coversArea(const FilledShape& shape);
+
+// The outlines of the union's polygons on the curves of the outlines flattened onto the grid, each
+// polygon cut into loops that pass no point twice.
+Geom::PathVector outlinesOf(Polygons united, const std::vector<Flat>& flats, const Grid& grid);
+
+// Twice the signed area of the outline's curves, as Clipper signs a polygon's.
+double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves);
+double signedArea(const Geom::Path& path);
+
+// A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
+// Newton's method while that brings the two points closer; a tangency stays as found.
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t);
+
+// The outline cut where it crosses itself into loops that do not. Where two outlines come closer
+// than the flattening, their chords may part where the curves still cross (two holes across a
+// bridge thinner than that): the curves put back then cross, and the loop between the crossings
+// turns against the outline, no wider than the flattening; it is left out, and each side is an
+// outline of its own. A wider loop turning against it is a hole the outline touches at a point (a
+// corner of its polygon on another of its edges), an outline of its own too. An outline or loop
+// whose curves cover less than `least` (twice the area, as signedArea gives it; an area past the
+// doubles' range is kept) is left out: curves lying along each other (a spike out along a cubic
+// and back along its line) flatten a hair apart into slivers, which are no area on the curves.
+void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, double least, Geom::PathVector& out);
+
+// Two outlines of a union may cross where they come closer than the flattening: discs that overlap
+// by less than it come back as outlines of their own across each other, an island the same way
+// across the hole it lies in. Each set of outlines that cross is put right on the curves: the outer
+// outlines united, the islands (outer outlines inside a larger hole) taken off the holes. A set
+// lib2geom finds no graph for (outlines lying along each other, as a sliver's do) is kept as it
+// comes, its outlines still covering the union's area, and so is a set whose graph covers other
+// than its outlines do less their overlaps: lib2geom loses outlines that run along each other a
+// hair apart, or leave a shared anchor along each other, where it finds them meeting over and over.
+void joinCrossing(Geom::PathVector& outlines);
+
+}  // namespace host::unite

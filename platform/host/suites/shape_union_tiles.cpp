@@ -1,0 +1,263 @@
+// Clipper's union of the shapes' polygons: each shape made simple under its own rule, crowds of
+// shapes united in runs, a large cluster tile by tile and the tiles stitched.
+#include <map>
+#include <optional>
+
+#include "platform/host/suites/shape_union_steps.h"
+
+namespace host::unite {
+namespace {
+
+constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
+constexpr int kMergeLevels = 32;           // times runs of crowded neighbours are united, at most
+
+// Polygons cut along the lines of square tiles joined again: the edges along the lines, given by
+// the pieces on both sides, cancel where they run both ways, and the runs of other edges between
+// them are linked at their ends.
+class Stitcher {
+ public:
+  Stitcher(cl::cInt left, cl::cInt top, cl::cInt side) : left_(left), top_(top), side_(side) {}
+
+  void add(cl::Path ring, Polygons& out) {
+    const std::size_t n = ring.size();
+    std::vector<char> border(n);
+    bool any = false;
+    for (std::size_t k = 0; k < n; ++k) any |= border[k] = onLine(ring[k], ring[(k + 1) % n]);
+    if (!any) {
+      const GridBox box = boxOf(ring);
+      out.push_back({std::move(ring), box});
+      return;
+    }
+    std::size_t first = 0;
+    while (!border[first]) ++first;
+    // From the end of each edge along a line, the run of other edges up to the next one.
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t e = (first + k) % n;
+      if (!border[e]) continue;
+      const cl::IntPoint &a = ring[e], &b = ring[(e + 1) % n];
+      if (a.X == b.X)
+        lines_[{0, a.X}].push_back({a.Y, b.Y});
+      else
+        lines_[{1, a.Y}].push_back({a.X, b.X});
+      cl::Path run{b};
+      for (std::size_t j = (e + 1) % n; !border[j]; j = (j + 1) % n) run.push_back(ring[(j + 1) % n]);
+      links_.push_back(std::move(run));
+    }
+  }
+
+  void finish(Polygons& out) {
+    // What is left of the edges along each line: the stretches between their ends that more of
+    // them run one way than the other.
+    for (auto& [line, spans] : lines_) {
+      std::vector<cl::cInt> ends;
+      for (const auto& [a, b] : spans) ends.push_back(a), ends.push_back(b);
+      std::sort(ends.begin(), ends.end());
+      ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+      std::vector<int> net(ends.size(), 0);
+      const auto at = [&](cl::cInt v) { return std::size_t(std::lower_bound(ends.begin(), ends.end(), v) - ends.begin()); };
+      for (const auto& [a, b] : spans) {
+        const int way = a < b ? 1 : -1;
+        net[at(std::min(a, b))] += way;
+        net[at(std::max(a, b))] -= way;
+      }
+      int sum = 0;
+      for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+        sum += net[k];
+        for (int c = 0; c < std::abs(sum); ++c) {
+          cl::IntPoint from = point(line, ends[k]), to = point(line, ends[k + 1]);
+          if (sum < 0) std::swap(from, to);
+          links_.push_back({from, to});
+        }
+      }
+    }
+    lines_.clear();
+    // Each link runs from its first point to its last; rings follow them end to start.
+    std::map<std::pair<cl::cInt, cl::cInt>, std::vector<std::size_t>> leaving;
+    for (std::size_t k = 0; k < links_.size(); ++k) leaving[{links_[k].front().X, links_[k].front().Y}].push_back(k);
+    std::vector<char> used(links_.size(), 0);
+    for (std::size_t start = 0; start < links_.size(); ++start) {
+      if (used[start]) continue;
+      cl::Path ring;
+      const cl::IntPoint origin = links_[start].front();
+      for (std::size_t k = start;;) {
+        used[k] = 1;
+        for (const cl::IntPoint& p : links_[k])
+          if (ring.empty() || !(ring.back() == p)) ring.push_back(p);
+        const cl::IntPoint end = links_[k].back();
+        if (end == origin) break;
+        std::optional<std::size_t> next;
+        for (const std::size_t candidate : leaving[{end.X, end.Y}])
+          if (!used[candidate]) next = candidate;
+        if (!next) break;
+        k = *next;
+      }
+      while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+      if (ring.size() < 3) continue;
+      const GridBox box = boxOf(ring);
+      out.push_back({std::move(ring), box});
+    }
+    links_.clear();
+  }
+
+ private:
+  bool onLine(const cl::IntPoint& a, const cl::IntPoint& b) const {
+    return (a.X == b.X && (a.X - left_) % side_ == 0) || (a.Y == b.Y && (a.Y - top_) % side_ == 0);
+  }
+  static cl::IntPoint point(const std::pair<int, cl::cInt>& line, cl::cInt along) {
+    return line.first == 0 ? cl::IntPoint(line.second, along) : cl::IntPoint(along, line.second);
+  }
+
+  cl::cInt left_, top_, side_;
+  std::map<std::pair<int, cl::cInt>, std::vector<std::pair<cl::cInt, cl::cInt>>> lines_;  // (0 x, 1 y; where)
+  std::vector<cl::Path> links_;
+};
+
+// Shapes that crowd over one another united in runs of neighbours (in the order a curve fills their
+// box), level by level: a run goes on while the next shape's bounds overlap the run's over half the
+// smaller, and holds about as many points as a tile, or two shapes however large. A crowd unites
+// into hardly more than one of its shapes, so each union meets few crossings, where Clipper's sweep
+// over all of them at once takes time growing with the square of theirs, and a tile over them would
+// hold every one whole. Shapes that overlap less are left to the tiles.
+void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
+  const auto area = [](const GridBox& box) { return double(box.right - box.left) * double(box.bottom - box.top); };
+  const auto crowds = [&](const GridBox& a, const GridBox& b) {
+    const double width = double(std::min(a.right, b.right) - std::max(a.left, b.left));
+    const double height = double(std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+    return width > 0 && height > 0 && 2 * width * height >= std::min(area(a), area(b));
+  };
+  std::vector<const cl::Path*> paths;
+  for (int level = 0; level < kMergeLevels; ++level) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++kept) {
+      GridBox box = shapes[i].box;
+      std::size_t end = i + 1, points = shapes[i].points;
+      for (; end < shapes.size() && crowds(box, shapes[end].box); ++end) {
+        if (end > i + 1 && points + shapes[end].points > kPartPoints) break;
+        box = joined(box, shapes[end].box);
+        points += shapes[end].points;
+      }
+      if (end == i + 1) {
+        if (kept != i) shapes[kept] = std::move(shapes[i]);
+        i = end;
+        continue;
+      }
+      paths.clear();
+      for (; i < end; ++i) shapes[i].each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
+      ShapePolygons united{box, 0, unitedOf(paths, cl::pftNonZero), nullptr};
+      for (const Polygon& polygon : united.polygons) united.points += polygon.points.size();
+      shapes[kept] = std::move(united);
+    }
+    if (kept == shapes.size()) return;
+    shapes.resize(kept);
+  }
+}
+
+}  // namespace
+
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
+  cl::Clipper clipper;
+  clipper.PreserveCollinear(true);
+  for (const cl::Path* path : paths) clipper.AddPath(*path, cl::ptSubject, true);
+  cl::Paths united;
+  clipper.Execute(cl::ctUnion, united, rule, rule);
+  Polygons out;
+  out.reserve(united.size());
+  for (cl::Path& points : united) {
+    const GridBox box = boxOf(points);
+    out.push_back({std::move(points), box});
+  }
+  return out;
+}
+
+
+int convexTurn(const cl::Path& points) {
+  const std::size_t n = points.size();
+  if (n < 3) return 0;
+  const auto way = [&](std::size_t k) {
+    const cl::IntPoint &a = points[k % n], &b = points[(k + 1) % n];
+    return std::pair<__int128, __int128>(b.X - a.X, b.Y - a.Y);
+  };
+  const auto upper = [](const std::pair<__int128, __int128>& d) { return d.second > 0 || (d.second == 0 && d.first > 0); };
+  int turn = 0, halves = 0;
+  auto before = way(0);
+  for (std::size_t k = 1; k <= n; ++k) {
+    const auto after = way(k);
+    const __int128 cross = before.first * after.second - before.second * after.first;
+    if (cross == 0) {
+      if (before.first * after.first + before.second * after.second <= 0) return 0;
+    } else if (const int sign = cross > 0 ? 1 : -1; turn == 0) {
+      turn = sign;
+    } else if (sign != turn) {
+      return 0;
+    }
+    halves += upper(before) != upper(after);
+    before = after;
+  }
+  return halves == 2 ? turn : 0;
+}
+
+// The union of the shapes' polygons. Clipper's sweep over a crowd of shapes takes time growing
+// faster than its points, and so does its making of one polygon of many, so a large crowd is
+// united tile by tile, each tile's union cut to the tile, and the tiles stitched along their lines,
+// once the shapes that crowd over one another are united in runs.
+Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
+  std::size_t points = 0;
+  for (const ShapePolygons& shape : shapes) points += shape.points;
+  if (points > kPartPoints) mergeNeighbours(shapes);
+  if (shapes.size() == 1) {
+    if (shapes[0].outline != nullptr) shapes[0].polygons.push_back({*shapes[0].outline, shapes[0].box});
+    return std::move(shapes[0].polygons);
+  }
+  points = 0;
+  GridBox extent = shapes[0].box;
+  for (const ShapePolygons& shape : shapes) {
+    points += shape.points;
+    extent = joined(extent, shape.box);
+  }
+  if (points <= kPartPoints) {
+    std::vector<const cl::Path*> all;
+    for (const ShapePolygons& shape : shapes) shape.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
+    return unitedOf(all, cl::pftNonZero);
+  }
+  const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
+  const auto side = static_cast<cl::cInt>(std::max(2.0, std::ceil(std::sqrt(width * height * double(kPartPoints) / double(points)))));
+  const auto across = static_cast<std::size_t>(std::ceil(width / double(side)));
+  const auto down = static_cast<std::size_t>(std::ceil(height / double(side)));
+  std::vector<std::vector<std::size_t>> tiles(across * down);
+  const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
+    return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
+  };
+  for (std::size_t p = 0; p < shapes.size(); ++p)
+    for (std::size_t j = tileOf(shapes[p].box.top, extent.top, down); j <= tileOf(shapes[p].box.bottom, extent.top, down); ++j)
+      for (std::size_t i = tileOf(shapes[p].box.left, extent.left, across); i <= tileOf(shapes[p].box.right, extent.left, across); ++i)
+        tiles[j * across + i].push_back(p);
+  Stitcher stitcher(extent.left, extent.top, side);
+  Polygons out;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    if (tiles[t].empty()) continue;
+    const cl::cInt x = extent.left + cl::cInt(t % across) * side, y = extent.top + cl::cInt(t / across) * side;
+    cl::Clipper clipper;
+    clipper.PreserveCollinear(true);
+    for (const std::size_t p : tiles[t])
+      shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
+    clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
+    cl::Paths pieces;
+    clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
+    for (cl::Path& piece : pieces) stitcher.add(std::move(piece), out);
+  }
+  stitcher.finish(out);
+  return out;
+}
+
+bool coversArea(const FilledShape& shape) {
+  const Geom::OptRect box = shape.outlines.boundsFast();
+  if (!box) return false;
+  const Grid grid = gridFor(*box, 1023);
+  std::vector<Flat> flats;
+  std::vector<const cl::Path*> paths;
+  for (const Geom::Path& path : shape.outlines) flats.push_back(flatten(path, grid));
+  for (const Flat& flat : flats) paths.push_back(&flat.points);
+  return !unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero).empty();
+}
+
+}  // namespace host::unite
