@@ -133,24 +133,23 @@ void prepareSettingsFolder(const fs::path& folder) {
     throw std::runtime_error("cannot write into the settings folder " + folder.string());
 }
 
-int run(const Options& options, const char* argv0) {
-  std::ifstream file;
-  if (options.script != "-") {
-    file.open(options.script);
-    if (!file) {
-      // The reason as the system gives it, for the whole path tried.
-      const std::string reason = std::generic_category().message(errno);
-      std::error_code ec;
-      std::cerr << options.script << ": cannot open the script "
-                << fs::absolute(options.script, ec).lexically_normal().string() << ": " << reason
-                << (fs::exists(options.script, ec) ? "" : host::cli::whereFound(options.script, {})) << "\n";
-      return 1;
-    }
-  }
-  std::istream& script = options.script == "-" ? std::cin : file;
-  std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+// Opens the script named, or says on the error stream which whole path was tried and why it cannot
+// be read, and where the name is found instead.
+bool openScript(const std::string& name, std::ifstream& file) {
+  file.open(name);
+  if (file) return true;
+  // The reason as the system gives it, for the whole path tried.
+  const std::string reason = std::generic_category().message(errno);
+  std::error_code ec;
+  std::cerr << name << ": cannot open the script " << fs::absolute(name, ec).lexically_normal().string() << ": "
+            << reason << (fs::exists(name, ec) ? "" : host::cli::whereFound(name, {})) << "\n";
+  return false;
+}
 
-  std::optional<kaleidon::host::cli::TemporaryFolder> temporarySettings;
+// The host's options for a run: the plug-in, and the settings folder given (made when missing) or
+// `temporarySettings`, made for the run.
+host::HostOptions hostOptionsFor(const Options& options, const char* argv0,
+                                 std::optional<kaleidon::host::cli::TemporaryFolder>& temporarySettings) {
   if (options.settings) {
     prepareSettingsFolder(*options.settings);
   } else {
@@ -162,7 +161,17 @@ int run(const Options& options, const char* argv0) {
   // Panel positions and remembered answers persist with the settings folder, as a host keeps them.
   hostOptions.preferencesFile = hostOptions.userProfileDir / "Host Preferences.json";
   hostOptions.hostMajorVersion = options.hostVersion;
+  return hostOptions;
+}
 
+int run(const Options& options, const char* argv0) {
+  std::ifstream file;
+  if (options.script != "-" && !openScript(options.script, file)) return 1;
+  std::istream& script = options.script == "-" ? std::cin : file;
+  std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+
+  std::optional<kaleidon::host::cli::TemporaryFolder> temporarySettings;
+  const host::HostOptions hostOptions = hostOptionsFor(options, argv0, temporarySettings);
   host::HostApp app(hostOptions);
   // The plug-in's alerts and questions come up on standard error as it shows them; standard output
   // stays the script's.
