@@ -354,7 +354,7 @@ bool ImportPresetDialogController::OnInitDialog() {
   std::vector<std::string> names;
   const std::string source(m_manager.importSource, strnlen(m_manager.importSource, PresetManager::kImportPathSize));
   if (ReadPresetNames(source, names) != sdk::kNoError) {
-    ShowPresetFileAlert();
+    ShowPresetFileAlert(source);
     names.clear();
   }
   for (std::string& name : names) name = PresetNameForDisplay(name);

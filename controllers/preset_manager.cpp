@@ -186,7 +186,7 @@ void PresetManager::RefreshPresetList(bool ownerMenu, bool editorList) {
   if (ReadPresetNames(*owner->currentRecord, names) != sdk::kNoError) {
     // Without usable presets (no default settings, or overridden at start-up) there is no file to
     // miss, and the user has been told at start-up where there was something to tell.
-    if (*GetPresetGlobals().presetsUsable != 0) ShowPresetFileAlert();
+    if (*GetPresetGlobals().presetsUsable != 0) ShowPresetFileAlert(OwnerFilePath(*owner));
     names.clear();
   }
   for (std::string& name : names) name = PresetNameForDisplay(name);
@@ -201,7 +201,7 @@ void PresetManager::RefreshPresetList(bool ownerMenu, bool editorList) {
 sdk::ErrorCode PresetManager::MovePreset(int from, int to) {
   if (owner == nullptr || from == to) return sdk::kNoError;
   const sdk::ErrorCode error = MovePresetRecord(OwnerFilePath(*owner), to, from);
-  if (error != sdk::kNoError) ShowPresetFileAlert();
+  if (error != sdk::kNoError) ShowPresetFileAlert(OwnerFilePath(*owner));
   return error;
 }
 
@@ -212,7 +212,7 @@ sdk::ErrorCode PresetManager::UpdatePreset(std::string& name, int index) {
   SetPresetName(*owner->currentRecord, typed);
   const sdk::ErrorCode error = SavePreset(*owner->currentRecord, static_cast<PresetIndex>(index));
   if (error != sdk::kNoError) {
-    ShowPresetFileAlert();
+    ShowPresetFileAlert(OwnerFilePath(*owner));
     return error;
   }
   name = typed;
@@ -237,7 +237,7 @@ sdk::ErrorCode PresetManager::AddPreset(std::string& name, int count) {
   if (error == kPresetLimitExceeded) {
     ShowHostMessage(kNoRoomMessage);
   } else if (error != sdk::kNoError) {
-    ShowPresetFileAlert();
+    ShowPresetFileAlert(OwnerFilePath(*owner));
   } else {
     name = typed;
   }
@@ -249,7 +249,7 @@ sdk::ErrorCode PresetManager::DeletePresets(std::span<const int16_t> indexes) {
   if (!AskOkCancel(kDeleteQuestion)) return kUserCancelled;
   const std::vector<int> listed(indexes.begin(), indexes.end());
   const sdk::ErrorCode error = RewritePresetFile(OwnerFilePath(*owner), std::nullopt, listed);
-  if (error != sdk::kNoError) ShowPresetFileAlert();
+  if (error != sdk::kNoError) ShowPresetFileAlert(OwnerFilePath(*owner));
   return error;
 }
 
@@ -355,7 +355,7 @@ sdk::ErrorCode PresetManager::ImportSelected(std::span<const int16_t> indexes) {
       if (error == kPresetLimitExceeded) {
         ShowHostMessage(kNoRoomMessage);
       } else {
-        ShowPresetFileAlert();
+        ShowPresetFileAlert(read != sdk::kNoError ? source : destination);
       }
       return error;
     }

@@ -99,6 +99,19 @@ sdk::ErrorCode CheckSignature(std::string_view head, size_t& signatureEnd, int32
   return sdk::kNoError;
 }
 
+// The preset files the user was told are no files, by the not-a-file alert of a write and by the
+// preset-file alert of what failed there: the reads and writes that meet one again (the panel that
+// opens, the setting saved as it closes) tell nothing more, until one succeeds there.
+enum class NoFileAlert { kNotWritten, kPresetFile };
+std::set<std::pair<NoFileAlert, std::string>>& ToldNoFile() {
+  static std::set<std::pair<NoFileAlert, std::string>> told;
+  return told;
+}
+
+void ForgetToldNoFile(const std::string& path) {
+  for (const NoFileAlert alert : {NoFileAlert::kNotWritten, NoFileAlert::kPresetFile}) ToldNoFile().erase({alert, path});
+}
+
 // Up to `limit` bytes of the file (all of it when `limit` is 0). Anything but a regular file (a
 // folder, a FIFO, a device) cannot be opened, at once.
 sdk::ErrorCode ReadFileBytes(const std::string& path, size_t limit, std::string& bytes) {
@@ -120,6 +133,7 @@ sdk::ErrorCode ReadFileBytes(const std::string& path, size_t limit, std::string&
     if (got <= 0) return kPresetInvalid;
     done += static_cast<size_t>(got);
   }
+  ForgetToldNoFile(path);
   return sdk::kNoError;
 }
 
@@ -142,20 +156,13 @@ sdk::ErrorCode ConvertToCurrentFormat(PresetFileImage& image) {
   return sdk::kNoError;
 }
 
-// The preset files the user was told are no files: the writes that meet one again (the panel that
-// opens, the setting saved as it closes) tell nothing more, until one succeeds there.
-std::set<std::string>& ToldNoFile() {
-  static std::set<std::string> told;
-  return told;
-}
-
 // Writes `bytes` to a new temporary file beside the file and renames that over it, so the
 // previous file stays whole when anything fails. What stands there and is no file (a folder, a
 // FIFO, a device) is left as it is, and the user is told its name once: '!oPn'.
 sdk::ErrorCode WriteFileReplacing(const std::string& path, std::string_view bytes) {
   win::FileReplacement file(FsPath(path));
   if (!file.ready() && (file.error() == EISDIR || file.error() == EINVAL)) {
-    if (ToldNoFile().insert(path).second) {
+    if (ToldNoFile().insert({NoFileAlert::kNotWritten, path}).second) {
       ShowHostMessage("KALEIDON6は " + path +
                       " をプリセットファイルとして書き込みませんでした。その名前のものはファイルではない（フォルダ、"
                       "FIFO、デバイスなど）ため、そのままにしてあります。");
@@ -163,7 +170,7 @@ sdk::ErrorCode WriteFileReplacing(const std::string& path, std::string_view byte
     return kPresetCannotOpen;
   }
   if (!file.write(bytes) || !file.commit()) return kPresetInvalid;
-  ToldNoFile().erase(path);
+  ForgetToldNoFile(path);
   return sdk::kNoError;
 }
 
@@ -380,6 +387,13 @@ sdk::ErrorCode MovePresetRecord(const std::string& path, int to, int from) {
   records.erase(records.begin() + from + 2);
   records.insert(records.begin() + to + 2, moved);
   return WriteFileReplacing(path, Assemble(image.Prefix(), records));
+}
+
+bool PresetFileRefusalTold(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(FsPath(path), error);
+  if (!fs::exists(status) || fs::is_regular_file(status)) return false;
+  return !ToldNoFile().insert({NoFileAlert::kPresetFile, path}).second;
 }
 
 bool PresetFolderRefusalTold() {

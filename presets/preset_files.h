@@ -104,6 +104,10 @@ sdk::ErrorCode CreatePresetFile(ParamsHeader& block);
 // refused in this process, so that every change there fails, and an alert told it already (the
 // first call after the refusal answers false).
 bool PresetFolderRefusalTold();
+// Whether the alert for a failed read or change of `path` is to be left out: something other than a
+// file stands there, and an alert told it already since a read or write of it last succeeded (the
+// first call answers false).
+bool PresetFileRefusalTold(const std::string& path);
 
 enum class PresetCopyMode {
   kSkipInvalidSources = 0,  // migration: a missing or invalid source file is passed over

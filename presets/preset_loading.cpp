@@ -39,23 +39,23 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index) {
   return RewritePresetFile(path, text, indexes);
 }
 
-// A refused lock is told once, not again by every change it stops.
-void ShowPresetFileAlert() {
-  if (!PresetFolderRefusalTold()) ShowHostMessage(kPresetFileAlert);
+// A refused lock, or a file that is no file, is told once, not again by every read or change it stops.
+void ShowPresetFileAlert(const std::string& path) {
+  if (!PresetFolderRefusalTold() && !PresetFileRefusalTold(path)) ShowHostMessage(kPresetFileAlert);
 }
 
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record) {
   sdk::ContextHandle context = nullptr;
   const bool pushed = sContext != nullptr && sContext->pushAppContext(self, &context) == sdk::kNoError;
   const sdk::ErrorCode error = LoadPreset(record, index);
-  if (error != sdk::kNoError) ShowPresetFileAlert();
+  if (error != sdk::kNoError) ShowPresetFileAlert(PresetFilePath(record));
   if (pushed) sContext->popAppContext(context);
   return error;
 }
 
 sdk::ErrorCode SavePresetOrAlert(ParamsHeader& record, PresetIndex index) {
   const sdk::ErrorCode error = SavePreset(record, index);
-  if (error != sdk::kNoError) ShowPresetFileAlert();
+  if (error != sdk::kNoError) ShowPresetFileAlert(PresetFilePath(record));
   return error;
 }
 

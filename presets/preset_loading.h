@@ -2,6 +2,8 @@
 // 0 and up the user presets of the record's preset file.
 #pragma once
 
+#include <string>
+
 #include "platform/sdk/types.h"
 #include "presets/records/path3d.h"
 #include "presets/records/record_common.h"
@@ -20,8 +22,8 @@ sdk::ErrorCode SavePreset(ParamsHeader& record, PresetIndex index);
 // LoadPreset inside a host application context; any failure shows the preset-file alert.
 sdk::ErrorCode LoadPresetOrAlert(sdk::PluginRef self, PresetIndex index, ParamsHeader& record);
 
-// The alert that a preset file is missing or damaged, with the way out.
-void ShowPresetFileAlert();
+// The alert that the preset file at `path` is missing or damaged, with the way out.
+void ShowPresetFileAlert(const std::string& path);
 
 // SavePreset; a failure (a full disk, a read-only folder, a damaged file) shows the preset-file
 // alert, so that the user learns the setting was not kept.

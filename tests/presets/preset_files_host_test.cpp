@@ -153,8 +153,8 @@ TEST_F(PresetFilesInHost, APrivatePresetFileStaysPrivate) {
   }
 }
 
-// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name once;
-// the other files are kept, and a settings file that is no file stops the run naming it.
+// A FIFO or a folder where a preset file belongs is left as it is, and the user is told its name once
+// and the preset-file alert once; the other files are kept, and a settings file that is no file stops the run naming it.
 TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
   const fs::path prefs = presetFolder() / "KALEIDON6_PST_Prefs.txt";
   fs::remove(presetFile());
@@ -177,6 +177,9 @@ TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
     // Told once, though the start-up's copy and the panel's file both met it.
     EXPECT_EQ(std::count(texts.begin(), texts.end(), told), 1) << json(texts).dump(1);
   }
+  // The panel's file that cannot be read is told once, though the panel's list and the setting
+  // saved as the run ends both fail on it.
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), kPresetFileAlert), 1) << json(texts).dump(1);
 
   const fs::path settings = dir() / "profile" / "Host Preferences.json";
   fs::remove(settings);
