@@ -206,6 +206,32 @@ TEST_F(BorderInHost, TheBundledScenarioWritesTheResultAndThePanel) {
   for (const char* name : {"star", "pair", "ring", "tiles"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
 }
 
+// The bundled union scenario: every border copy of the united tags keeps the badge instance, and
+// every neon copy of the flowers keeps the circle's live effect; the last step is the neon's.
+TEST_F(BorderInHost, TheBundledUnionScenarioKeepsTheInstanceAndTheEffectInEveryCopy) {
+  fs::create_directory_symlink(kExamples, dir() / "examples");
+  fs::create_directory(dir() / "out");
+  const HostOutcome outcome = run(ReadText(kExamples / "united.kal") + "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json result = document("out/united.json");
+  const json* tags = LiveObjectOf(result, "tags");
+  ASSERT_NE(tags, nullptr);
+  const json& copies = (*tags)["result"]["children"][0]["children"][1]["children"];
+  ASSERT_EQ(copies.size(), 6u);
+  for (const json& copy : copies) {
+    EXPECT_EQ(copy["children"][0]["type"], "path");
+    EXPECT_EQ(ArtShape(copy["children"][1]), "group[group[symbol-instance]]");
+  }
+  const json* flowers = LiveObjectOf(result, "flowers");
+  ASSERT_NE(flowers, nullptr);
+  const json& glows = (*flowers)["result"]["children"][0]["children"];
+  ASSERT_FALSE(glows.empty());
+  for (const json& glow : glows) EXPECT_TRUE(glow["children"][1].contains("effects")) << glow.dump().substr(0, 200);
+  const json host = document("host.json");
+  EXPECT_EQ(host["undo"]["undoText"], "KALEIDON6: Live ネオン");
+  EXPECT_TRUE(host["alerts"].empty());
+}
+
 // The bundled document of 640 circles: the border goes on the three circles clicked far apart and
 // on no other, the lens stays on the block, through the undo and redo at the end.
 TEST_F(BorderInHost, TheBundledDocumentOfManyCirclesBordersTheThreeClicked) {
