@@ -96,7 +96,7 @@ bool SvgReader::readElementAs(Node node, const Context& parent, ArtHandle contai
     document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
   if (siblings.plain == true) return true;
   const bool leftOut = noteLeftOut(declared);
-  const auto opacityValue = given(declared, Property::kOpacity);
+  const auto opacityValue = declared.given(Property::kOpacity);
   if (opacityValue) document_->setOpacity(art, opacity(node, *opacityValue, "opacity"));
   const bool hidden = declared[Property::kDisplay] == "none";
   if (hidden) document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);

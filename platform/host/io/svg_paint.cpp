@@ -87,9 +87,9 @@ std::vector<doc::GradientStop> SvgReader::readStops(Node holder) const {
     previous = offset;
     CssColor color{{0, 0, 0}};
     const Declared declared = this->declared(stop);
-    if (auto text = given(declared, Property::kStopColor)) color = colorValue(*text).value_or(color);
+    if (auto text = declared.given(Property::kStopColor)) color = colorValue(*text).value_or(color);
     double alpha = color.alpha;
-    if (auto text = given(declared, Property::kStopOpacity)) alpha *= opacity(stop, *text, "stop-opacity");
+    if (auto text = declared.given(Property::kStopOpacity)) alpha *= opacity(stop, *text, "stop-opacity");
     stops.push_back({50, offset * 100, color.rgb, alpha});
   }
   return stops;

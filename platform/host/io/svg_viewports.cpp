@@ -97,7 +97,7 @@ bool SvgReader::isLayer(Node node) {
 bool SvgReader::isPlainLayer(Node node) const {
   const Declared d = declared(node);
   for (Property p : {Property::kOpacity, Property::kClipPath, Property::kFilter, Property::kMask})
-    if (auto value = given(d, p); value && *value != "none" && *value != "1") return false;
+    if (auto value = d.given(p); value && *value != "none" && *value != "1") return false;
   return true;
 }
 
