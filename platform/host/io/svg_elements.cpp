@@ -11,7 +11,7 @@ void SvgReader::checkLevel(Node node, int level) const {
 }
 
 // ---- Elements
-Context SvgReader::derive(Node node, const Declared& declared, const Context& parent) const {
+Context SvgReader::derive(Node node, const Declared& declared, const Context& parent) {
   return Context{combined(node, transformOf(node), parent.ctm), inherit(node, declared, parent.style)};
 }
 

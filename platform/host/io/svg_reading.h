@@ -22,6 +22,7 @@
 #include "platform/host/doc/document.h"
 #include "platform/host/io/colors.h"
 #include "platform/host/io/svg_cascade.h"
+#include "platform/host/io/svg_files.h"
 #include "platform/host/io/svg_geometry.h"
 #include "platform/host/io/svg_nodes.h"
 #include "platform/host/io/xml_scanner.h"
@@ -32,9 +33,6 @@ using doc::ArtHandle;
 using doc::ArtType;
 using doc::PaintOrder;
 using sdk::RealMatrix;
-
-// A file's text decoded for the scanner (svg_reader.cpp).
-std::optional<std::string> decodedText(std::string_view bytes, const std::string& source);
 
 // Elements that draw nothing themselves; a clipPath is read where it is referenced.
 inline constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "defs", "clipPath", "linearGradient",
@@ -134,21 +132,6 @@ struct Derived {
   }
 };
 
-// The elements of a file by their ids, as views into its text.
-using IdMap = std::unordered_map<std::string_view, Node>;
-
-// Another file that a <use> shows an element of: its text parsed in place, kept while the reading
-// goes on, and its elements by id.
-struct OtherFile {
-  std::string path;
-  std::filesystem::path folder;  // what its own references are relative to
-  std::string text;  // as it was, to count lines in
-  std::unique_ptr<char[]> bytes;
-  xml::Document xml;
-  IdMap ids;
-  StyleSheet sheet;  // its own <style> elements style its elements
-};
-
 // A <symbol> read for one style that its <use> passes on to it.
 struct SymbolVariant {
   Inherited style;
@@ -166,7 +149,7 @@ class SvgReader {
   // `folder` is the file's, empty for a text of no file.
   SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
             std::filesystem::path folder = {})
-      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), folder_(std::move(folder)) {}
+      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), files_(std::move(folder)) {}
 
   std::unique_ptr<doc::Document> read(std::string* leftOut);
 
@@ -175,54 +158,59 @@ class SvgReader {
   [[noreturn]] void error(Node node, const std::string& message) const;
   void collectIds();
   std::string leftOutText() const;
+  // What references name: the element of an id in the file of an element, the folder its
+  // references are relative to, an element of another file.
+  Node byId(Node from, std::string_view id) const;
+  const std::filesystem::path& folderOf(Node node) const;
+  Node otherFileTarget(Node from, std::string_view href, std::string_view what);
 
   // Elements and their context (svg_elements.cpp).
   void checkLevel(Node node, int level) const;
-  Context derive(Node node, const Declared& declared, const Context& parent) const;
+  Context derive(Node node, const Declared& declared, const Context& parent);
   bool readElement(Node node, const Context& parent, ArtHandle container, int level, Derived& siblings);
   bool readElementAs(Node node, const Context& parent, ArtHandle container, int level, Derived& siblings);
 
   // Style sheets and presentation properties (svg_styles.cpp).
   // The sheet that styles an element: its own file's.
-  const StyleSheet& sheetOf(Node node) const { return node.document() == &xml_ ? sheet_ : externalOf(node).sheet; }
+  const StyleSheet& sheetOf(Node node) const { return node.document() == &xml_ ? sheet_ : files_.of(node).sheet; }
 
-  void addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) const;
+  void addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder);
 
   // How deep sheets import sheets that import sheets.
   static constexpr std::size_t kMaxImportDepth = 32;
 
   StyleSheet::Importer importer(StyleSheet& sheet, const std::filesystem::path& base,
-                                std::vector<std::filesystem::path>& importing) const;
+                                std::vector<std::filesystem::path>& importing);
   Declared declared(Node node) const { return sheetOf(node).declared(node); }
   template <typename Enum, std::size_t N>
   Enum keyword(Node node, std::string_view text, const std::pair<const char*, Enum> (&table)[N],
                const char* what) const;
   bool fillRule(Node node, std::string_view text, const char* what) const;
 
-  Inherited inherit(Node node, Inherited style) const { return inherit(node, declared(node), std::move(style)); }
+  Inherited inherit(Node node, Inherited style) { return inherit(node, declared(node), std::move(style)); }
 
-  Inherited inherit(Node node, const Declared& declared, Inherited style) const;
-  double ownFontSize(const Declared& declared, double inherited) const;
-  std::vector<double> dashList(Node node, std::string_view text, double fontSize) const;
+  Inherited inherit(Node node, const Declared& declared, Inherited style);
+  double ownFontSize(const Declared& declared, double inherited);
+  std::vector<double> dashList(Node node, std::string_view text, double fontSize);
   bool noteLeftOut(const Declared& d);
 
   // Numbers, lengths and transforms (svg_lengths.cpp).
   double finite(Node node, double value, std::string_view what) const;
   double number(Node node, std::string_view text, std::string_view what) const;
   double opacity(Node node, std::string_view text, std::string_view what) const;
-  std::optional<std::pair<std::string_view, double>> unitOf(std::string_view text, double fontSize) const;
-  double length(Node node, std::string_view text, std::string_view what, double fontSize) const;
-  std::optional<double> fontSizeValue(std::string_view text, double inherited) const;
+  std::optional<std::pair<std::string_view, double>> unitOf(std::string_view text, double fontSize);
+  double length(Node node, std::string_view text, std::string_view what, double fontSize);
+  std::optional<double> fontSizeValue(std::string_view text, double inherited);
   double percentBase(std::string_view what) const;
   double lengthAttribute(Node node, const char* name, double fontSize, double fallback = 0,
-                         std::optional<double> whole = std::nullopt) const;
+                         std::optional<double> whole = std::nullopt);
   RealMatrix transformOf(Node node, const char* attribute = "transform") const;
   RealMatrix combined(Node node, const RealMatrix& m, const RealMatrix& ctm) const;
 
   // Paint and gradients (svg_paint.cpp).
   std::optional<doc::Color> paint(Node node, std::string_view text, const Inherited& style, const char* what,
-                                  bool& inBox, double& alpha) const;
-  std::optional<CssColor> colorValue(std::string_view text) const;
+                                  bool& inBox, double& alpha);
+  std::optional<CssColor> colorValue(std::string_view text);
 
   // ---- Gradients. A gradient element may take its stops and attributes from the one its href
   // names; the chain is followed a bounded number of links.
@@ -231,24 +219,24 @@ class SvgReader {
   Node linked(Node node) const;
   Attribute gradientAttribute(Node node, const char* name) const;
   Node stopsElement(Node node) const;
-  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize) const;
-  std::vector<doc::GradientStop> readStops(Node holder) const;
+  double gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize);
+  std::vector<doc::GradientStop> readStops(Node holder);
   void readRamps();
-  uint64_t documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const;
-  Node referenced(Node node, std::string_view text, std::string_view what) const;
+  uint64_t documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops);
+  Node referenced(Node node, std::string_view text, std::string_view what);
   std::optional<doc::Color> gradientPaint(Node node, std::string_view text, const char* what, bool& inBox,
-                                          double fontSize) const;
+                                          double fontSize);
   doc::Color placedPaint(Node node, doc::Color color, bool inBox, const RealMatrix& ctm,
                          const std::optional<sdk::RealRect>& box) const;
   void setPaint(Node node, std::string_view text, const Inherited& style, const char* what, doc::Color& color,
-                bool& inBox, double& alpha) const;
+                bool& inBox, double& alpha);
   void placeGradients(Node node, ArtHandle art, const Context& context);
 
   // Basic shapes and paths (svg_shapes.cpp).
   template <typename Out>
-  bool shapeGeometry(Node node, Out& out, double fontSize) const;
+  bool shapeGeometry(Node node, Out& out, double fontSize);
   template <typename Out>
-  bool shapeGeometry(Node node, Attribute d, Out& out, double fontSize) const;
+  bool shapeGeometry(Node node, Attribute d, Out& out, double fontSize);
   static bool isConformal(const RealMatrix& m);
   static double scaleOf(const RealMatrix& m);
   doc::PathStyle pathStyle(Node node, const Context& context) const;
@@ -262,20 +250,6 @@ class SvgReader {
   static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m);
 
   // <use>, <symbol> and other files (svg_use.cpp).
-  const OtherFile& externalOf(Node node) const;
-  const std::filesystem::path& folderOf(Node node) const;
-
-  // Why a reference to another file reads nothing, named after what refers ("<use>", "paint"...).
-  static constexpr const char* kOutside = " of files outside the file's folder";
-  static constexpr const char* kUnreadable = " of files it cannot read";
-
-  std::variant<std::filesystem::path, const char*> allowedFile(const std::filesystem::path& base,
-                                                               std::string_view path) const;
-  std::variant<std::filesystem::path, const char*> findAllowedFile(const std::filesystem::path& base,
-                                                                   std::string_view path) const;
-  Node otherFileTarget(Node from, std::string_view href, std::string_view what) const;
-  const OtherFile* otherFile(const std::filesystem::path& path) const;
-  std::unique_ptr<OtherFile> readOtherFile(const std::filesystem::path& path) const;
   void collectSymbols(Node root);
   void reserveSymbols();
   // An element's marks while symbols are reserved.
@@ -284,8 +258,7 @@ class SvgReader {
   void reserve(Node symbol, std::vector<uint8_t>& marks);
   static std::string_view hrefOf(Node use);
   Node useTarget(Node use) const;
-  Node usedElement(Node use, std::string_view what) const;
-  Node byId(Node from, std::string_view id) const;
+  Node usedElement(Node use, std::string_view what);
   void readUnusedSymbols(const Inherited& rootStyle);
   const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style, int level);
   const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from, int level);
@@ -331,15 +304,9 @@ class SvgReader {
   std::string source_;
   std::function<int(std::size_t)> lineOf_;
   xml::Document xml_;
-  std::filesystem::path folder_;  // the file's, which bounds the other files a <use> may show
-  // Other files, by canonical path (none for one that cannot be read), and by their parsed text.
-  mutable std::map<std::string, std::unique_ptr<OtherFile>> otherFiles_;
-  mutable std::unordered_map<const xml::Document*, const OtherFile*> filesByDocument_;
-  mutable std::unordered_map<std::string, std::variant<std::filesystem::path, const char*>> allowed_;  // by base / path
-  // The text of each sheet @import rules name, read once (none for one that cannot be read), by
-  // path; and how much of it they have added in all, which the entities' bound bounds too.
-  mutable std::map<std::string, std::optional<std::string>> importedSheets_;
-  mutable std::size_t importedText_ = 0;
+  OtherFiles files_;
+  // How much text the sheets @import rules name have added in all, which the entities' bound bounds too.
+  std::size_t importedText_ = 0;
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
@@ -360,12 +327,12 @@ class SvgReader {
   Node expanding_;             // the outermost <use> that repeats art
   uint64_t expanded_ = 0;                // anchor points drawn again through <use>
   uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
-  mutable uint64_t fontSizedLengths_ = 0;  // lengths read in em or ex
+  uint64_t fontSizedLengths_ = 0;  // lengths read in em or ex
   sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard
-  mutable std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
-  mutable std::map<std::string, int> leftOutRules_;  // style rules left out, by kind
-  mutable std::map<std::pair<uintptr_t, doc::GradientType>, uint64_t> gradients_;
+  std::map<std::string, int> leftOut_;  // what the document cannot hold, by kind: elements that use it
+  std::map<std::string, int> leftOutRules_;  // style rules left out, by kind
+  std::map<std::pair<uintptr_t, doc::GradientType>, uint64_t> gradients_;
   StyleSheet sheet_;
   std::unique_ptr<doc::Document> document_;
   svg::PathSegments path_;  // the shape being read, its room kept from one to the next

@@ -14,13 +14,13 @@ namespace host::io::svgreader {
 // shape that draws nothing (a zero radius or size). False for an element that is no shape.
 // `fontSize` is the element's.
 template <typename Out>
-bool SvgReader::shapeGeometry(Node node, Out& out, double fontSize) const {
+bool SvgReader::shapeGeometry(Node node, Out& out, double fontSize) {
   return shapeGeometry(node, node.attribute("d"), out, fontSize);
 }
 
 // The same with the element's "d" attribute found already.
 template <typename Out>
-bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize) const {
+bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize) {
   constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
   const auto one = [&](svg::Subpath subpath) {
     if constexpr (kSegments) out.add(subpath);
@@ -65,8 +65,8 @@ bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize)
 }
 
 // The forms the reading of elements and of clip paths use.
-template bool SvgReader::shapeGeometry(Node node, Attribute d, svg::PathSegments& out, double fontSize) const;
-template bool SvgReader::shapeGeometry(Node node, std::vector<svg::Subpath>& out, double fontSize) const;
+template bool SvgReader::shapeGeometry(Node node, Attribute d, svg::PathSegments& out, double fontSize);
+template bool SvgReader::shapeGeometry(Node node, std::vector<svg::Subpath>& out, double fontSize);
 
 // Whether the matrix scales every direction alike, so that a stroke keeps one width under it.
 bool SvgReader::isConformal(const RealMatrix& m) {

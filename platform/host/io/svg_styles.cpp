@@ -7,43 +7,35 @@
 namespace host::io::svgreader {
 
 // A sheet in another language than CSS is left aside, as a browser does. `folder` is its file's.
-void SvgReader::addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) const {
+void SvgReader::addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) {
   if (Attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
   std::vector<std::filesystem::path> importing;
   sheet.add(style.document()->text(style.index()), importer(sheet, folder, importing));
 }
 
 // Reads the sheets @import rules name, relative to `base`, into `sheet` where each rule stands:
-// a file that allowedFile allows, for all media. What it cannot read is noted as left out; a sheet
+// a file that OtherFiles allows, for all media. What it cannot read is noted as left out; a sheet
 // that imports one being imported imports nothing, as CSS has it. `importing`: those, outermost first.
 // Each file is read once; what the rules add, each time one adds a sheet, counts as the text of
 // entities does (the rule as a reference), and rules past that bound are left out, so that sheets
 // that each import the next several times cost no more than the file may.
 StyleSheet::Importer SvgReader::importer(StyleSheet& sheet, const std::filesystem::path& base,
-                                         std::vector<std::filesystem::path>& importing) const {
+                                         std::vector<std::filesystem::path>& importing) {
   return [this, &sheet, base, &importing](std::string_view url, std::string_view media) {
     const auto leftOut = [&](const char* why) { ++leftOutRules_[std::string("@import") + why]; };
     if (!media.empty() && media != "all") return leftOut(" for some media only");
-    const auto allowed = allowedFile(base, url);
+    const auto allowed = files_.allowed(base, url);
     if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
     const std::filesystem::path& file = std::get<std::filesystem::path>(allowed);
     if (std::find(importing.begin(), importing.end(), file) != importing.end()) return;
     if (importing.size() == kMaxImportDepth) return leftOut(" of sheets nested too deep");
-    const auto [known, added] = importedSheets_.try_emplace(file.string());
-    if (added) {
-      try {
-        const FileBytes read = readFileBytes(file);
-        const std::string_view css(read.bytes.get(), read.size);
-        known->second = std::string(css.starts_with("\xEF\xBB\xBF") ? css.substr(3) : css);
-      } catch (const std::exception&) {
-      }
-    }
-    if (!known->second) return leftOut(kUnreadable);
-    if (known->second->size() + xml::kReferenceCost > xml::expansionLimit(size_) - importedText_)
+    const std::optional<std::string>& text = files_.sheetText(file);
+    if (!text) return leftOut(OtherFiles::kUnreadable);
+    if (text->size() + xml::kReferenceCost > xml::expansionLimit(size_) - importedText_)
       return leftOut(" past the text the file may import");
-    importedText_ += known->second->size() + xml::kReferenceCost;
+    importedText_ += text->size() + xml::kReferenceCost;
     importing.push_back(file);
-    sheet.add(*known->second, importer(sheet, file.parent_path(), importing));
+    sheet.add(*text, importer(sheet, file.parent_path(), importing));
     importing.pop_back();
   };
 }
@@ -61,7 +53,7 @@ bool SvgReader::fillRule(Node node, std::string_view text, const char* what) con
   return keyword(node, text, kRules, what);
 }
 
-Inherited SvgReader::inherit(Node node, const Declared& declared, Inherited style) const {
+Inherited SvgReader::inherit(Node node, const Declared& declared, Inherited style) {
   static constexpr std::pair<const char*, doc::LineCap> kCaps[] = {
       {"butt", doc::LineCap::kButt}, {"round", doc::LineCap::kRound}, {"square", doc::LineCap::kProjecting}};
   static constexpr std::pair<const char*, doc::LineJoin> kJoins[] = {
@@ -102,12 +94,12 @@ Inherited SvgReader::inherit(Node node, const Declared& declared, Inherited styl
 }
 
 // The element's font size, of its parent's `inherited` where it gives none it can read.
-double SvgReader::ownFontSize(const Declared& declared, double inherited) const {
+double SvgReader::ownFontSize(const Declared& declared, double inherited) {
   const auto value = declared.given(Property::kFontSize);
   return value ? fontSizeValue(*value, inherited).value_or(inherited) : inherited;
 }
 
-std::vector<double> SvgReader::dashList(Node node, std::string_view text, double fontSize) const {
+std::vector<double> SvgReader::dashList(Node node, std::string_view text, double fontSize) {
   std::vector<double> values;
   std::string item;
   for (char c : std::string(text) + ",") {

@@ -7,93 +7,6 @@
 
 namespace host::io::svgreader {
 
-const OtherFile& SvgReader::externalOf(Node node) const {
-  if (const auto found = filesByDocument_.find(node.document()); found != filesByDocument_.end()) return *found->second;
-  throw std::logic_error("an element of no file read");
-}
-
-// The folder that references from the file of `node` are relative to.
-const std::filesystem::path& SvgReader::folderOf(Node node) const {
-  return node.document() == &xml_ ? folder_ : externalOf(node).folder;
-}
-
-// The file that `path`, relative to `base`, names where a file may be read: in the document's
-// folder or below it (a relative path without "..", whose real path, links followed, stays in the
-// folder; nothing named by a URL). Else the reason.
-// Found once for each reference from each folder, as many <use> elements name the same file.
-std::variant<std::filesystem::path, const char*> SvgReader::allowedFile(const std::filesystem::path& base,
-                                                                        std::string_view path) const {
-  const auto [known, added] = allowed_.try_emplace((base / path).string());
-  if (added) known->second = findAllowedFile(base, path);
-  return known->second;
-}
-
-std::variant<std::filesystem::path, const char*> SvgReader::findAllowedFile(const std::filesystem::path& base,
-                                                                            std::string_view path) const {
-  const std::filesystem::path relative(path);
-  const bool inFolder = !folder_.empty() && !base.empty() && !path.empty() && path.find(':') == std::string_view::npos &&
-                        path.find('\\') == std::string_view::npos && relative.is_relative() &&
-                        std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-  if (!inFolder) return kOutside;
-  std::error_code failed;
-  const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
-  const std::filesystem::path file = failed ? folder : std::filesystem::canonical(base / relative, failed);
-  if (failed || !std::filesystem::is_regular_file(file, failed)) return kUnreadable;
-  const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-  if (end != folder.end()) return kOutside;
-  return file;
-}
-
-// The element a reference to another file names: "PATH#ID" with PATH relative to the file of
-// `from`, where allowedFile allows it, read as the file is (once). None for any other, or for an
-// id the file lacks; `what` refers, and is noted as left out unless empty.
-Node SvgReader::otherFileTarget(Node from, std::string_view href, std::string_view what) const {
-  const std::size_t hash = href.find('#');
-  const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
-  const auto leftOut = [&](const char* why) {
-    if (!what.empty()) ++leftOut_[std::string(what) + why];
-    return Node();
-  };
-  if (id.empty()) return leftOut(kOutside);
-  const auto allowed = allowedFile(folderOf(from), href.substr(0, hash));
-  if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
-  const OtherFile* other = otherFile(std::get<std::filesystem::path>(allowed));
-  if (!other) return leftOut(kUnreadable);
-  const auto found = other->ids.find(id);
-  return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
-}
-
-// Another file, read once; none where it cannot be read.
-const OtherFile* SvgReader::otherFile(const std::filesystem::path& path) const {
-  const auto [known, added] = otherFiles_.try_emplace(path.string());
-  if (added) {
-    try {
-      known->second = readOtherFile(path);
-      filesByDocument_.emplace(&known->second->xml, known->second.get());
-    } catch (const std::exception&) {
-    }
-  }
-  return known->second.get();
-}
-
-std::unique_ptr<OtherFile> SvgReader::readOtherFile(const std::filesystem::path& path) const {
-  auto file = std::make_unique<OtherFile>();
-  file->path = path.string();
-  file->folder = path.parent_path();
-  FileBytes read = readFileBytes(path);
-  const std::string_view bytes(read.bytes.get(), read.size);
-  file->text = decodedText(bytes, file->path).value_or(std::string(bytes));
-  file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
-  std::copy(file->text.begin(), file->text.end(), file->bytes.get());
-  file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
-  for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
-    const Node node(&file->xml, index);
-    if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
-    if (same(node.name(), "style")) addSheet(node, file->sheet, file->folder);
-  }
-  return file;
-}
-
 // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
 // could show only the first.
 void SvgReader::collectSymbols(Node root) {
@@ -186,16 +99,9 @@ Node SvgReader::useTarget(Node use) const {
 
 // The element a <use> shows, in its file or another; none where it shows nothing. `what`, unless
 // empty, is noted as left out for a reference to another file that reads nothing.
-Node SvgReader::usedElement(Node use, std::string_view what) const {
+Node SvgReader::usedElement(Node use, std::string_view what) {
   const std::string_view href = hrefOf(use);
   return href.empty() || href.starts_with("#") ? useTarget(use) : otherFileTarget(use, href, what);
-}
-
-// The element of `id` in the file of `from`, or none.
-Node SvgReader::byId(Node from, std::string_view id) const {
-  const IdMap& ids = from.document() == &xml_ ? ids_ : externalOf(from).ids;
-  const auto found = ids.find(id);
-  return found == ids.end() ? Node() : found->second;
 }
 
 // The symbols no <use> showed are kept too, with the style the file gives them.
