@@ -1,5 +1,5 @@
 #include "platform/host/doc/geometry.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 
 namespace host::io::svgreader {
 
@@ -39,7 +39,7 @@ bool SvgReader::addClip(Node node, std::string_view reference, const Context& co
     Node shape = child;
     RealMatrix placement = transformOf(child);
     if (child.name() == "use") {
-      shape = usedElement(child, "<use>");
+      shape = uses_->usedElement(child, "<use>");
       if (!shape) continue;
       const double fontSize = shapeContext.style.fontSize;
       const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x", fontSize), lengthAttribute(child, "y", fontSize)};

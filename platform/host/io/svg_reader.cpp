@@ -8,10 +8,17 @@
 #include "platform/host/io/files.h"
 #include "platform/host/io/mapped_file.h"
 #include "platform/host/io/svg_format.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 #include "platform/host/utf.h"
 
 namespace host::io::svgreader {
+
+SvgReader::SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
+                     std::filesystem::path folder)
+    : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), files_(std::move(folder)),
+      uses_(std::make_unique<UseReader>(*this)) {}
+
+SvgReader::~SvgReader() = default;
 
 std::unique_ptr<doc::Document> SvgReader::read(std::string* leftOut) {
   try {
@@ -22,16 +29,16 @@ std::unique_ptr<doc::Document> SvgReader::read(std::string* leftOut) {
   const Node root(&xml_, 0);
   if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
   collectIds();
-  collectSymbols(root);
+  uses_->collectSymbols(root);
   document_ = std::make_unique<doc::Document>();
   Context context;
   context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
   context.style = inherit(root, Inherited{});
   setArtboard(root, context.style.fontSize);
   readRamps();
-  reserveSymbols();
+  uses_->reserveSymbols();
   readLayers(root, context);
-  readUnusedSymbols(context.style);
+  uses_->readUnusedSymbols(context.style);
   if (!hasSize_) setArtboardToArt();
   if (leftOut) *leftOut = leftOutText();
   return std::move(document_);

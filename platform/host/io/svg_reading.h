@@ -132,14 +132,7 @@ struct Derived {
   }
 };
 
-// A <symbol> read for one style that its <use> passes on to it.
-struct SymbolVariant {
-  Inherited style;
-  bool fontSized = false;  // whether the art read lengths in em or ex, which the font size changes
-  sdk::SymbolHandle symbol = nullptr;
-  std::optional<std::size_t> place;  // among the reserved symbols; none for one made after them
-  uint64_t anchors = 0;                 // the anchor points an instance draws
-};
+class UseReader;
 
 class SvgReader {
  public:
@@ -148,8 +141,8 @@ class SvgReader {
   // the text as it was.
   // `folder` is the file's, empty for a text of no file.
   SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
-            std::filesystem::path folder = {})
-      : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), files_(std::move(folder)) {}
+            std::filesystem::path folder = {});
+  ~SvgReader();
 
   std::unique_ptr<doc::Document> read(std::string* leftOut);
 
@@ -249,46 +242,6 @@ class SvgReader {
   bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level);
   static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m);
 
-  // <use>, <symbol> and other files (svg_use.cpp).
-  void collectSymbols(Node root);
-  void reserveSymbols();
-  // An element's marks while symbols are reserved.
-  static constexpr uint8_t kListed = 1;  // one of the file's <symbol> elements
-  static constexpr uint8_t kWalked = 2;
-  void reserve(Node symbol, std::vector<uint8_t>& marks);
-  static std::string_view hrefOf(Node use);
-  Node useTarget(Node use) const;
-  Node usedElement(Node use, std::string_view what);
-  void readUnusedSymbols(const Inherited& rootStyle);
-  const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style, int level);
-  const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from, int level);
-
-  // While an element is read again through a <use> (a copy, or a symbol's art in a further style):
-  // what it draws counts against the expansion allowed, and a <use> of an element being read so
-  // would show itself without end (see readUse).
-  class Showing {
-   public:
-    Showing(SvgReader& reader, Node use, Node shown, bool repeat) : reader_(reader), repeat_(repeat) {
-      reader.showing_.push_back(shown);
-      if (repeat && reader.repeating_++ == 0) reader.expanding_ = use;
-    }
-    ~Showing() {
-      reader_.showing_.pop_back();
-      if (repeat_) --reader_.repeating_;
-    }
-    Showing(const Showing&) = delete;
-    Showing& operator=(const Showing&) = delete;
-
-   private:
-    SvgReader& reader_;
-    bool repeat_;
-  };
-
-  void expand(Node node, uint64_t anchors);
-  uint64_t anchorsOf(Node node, int depth);
-  ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level);
-  ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level);
-
   // Nested viewports, layers and the artboard (svg_viewports.cpp).
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level);
   std::optional<std::array<double, 4>> viewBox(Node node) const;
@@ -308,25 +261,10 @@ class SvgReader {
   // How much text the sheets @import rules name have added in all, which the entities' bound bounds too.
   std::size_t importedText_ = 0;
   IdMap ids_;  // views into the text
-  std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
-  // The file's <symbol> elements in its order (those within a <symbol> are not among them), then
-  // those within them that the reservations reached.
-  std::vector<Node> symbolNodes_;
-  std::unordered_map<uintptr_t, std::vector<SymbolVariant>> variants_;  // by <symbol> element's key
-  struct Reserved {
-    sdk::SymbolHandle symbol;
-    std::size_t place;  // among the reserved symbols, in the document's order
-  };
-  std::unordered_map<uintptr_t, Reserved> reserved_;  // each <symbol>'s first symbol, by key
-  std::optional<std::size_t> filling_;  // the place of the innermost reserved symbol being read
-  std::vector<Node> showing_;  // the elements being read through a <use>, outermost first
-  int levelsAbove_ = 0;     // the levels the symbols being read lie below, in all
-  int symbolsReading_ = 0;  // the symbols being read, one within another
-  int repeating_ = 0;                    // how many of them repeat art
-  Node expanding_;             // the outermost <use> that repeats art
-  uint64_t expanded_ = 0;                // anchor points drawn again through <use>
-  uint64_t drawn_ = 0;                   // anchor points drawn, since the symbol being read began
+  // <use> and <symbol> (svg_use.cpp), which read what they show through the reader.
+  friend class UseReader;
+  std::unique_ptr<UseReader> uses_;
   uint64_t fontSizedLengths_ = 0;  // lengths read in em or ex
   sdk::RealPoint viewport_{100, 100};    // the nearest viewport's width and height, for percentages
   bool hasSize_ = false;                 // whether the file gives the artboard

@@ -5,7 +5,7 @@
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/files.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 
 namespace host::io::svgreader {
 
@@ -125,8 +125,7 @@ ArtHandle SvgReader::makePath(Node node, const svg::PathSegments& path, std::siz
                               const doc::PathStyle& style, PaintOrder order, ArtHandle container) {
   const std::span<const sdk::PathSegment> segments = path.segments(subpath);
   if (!doc::areFinite(segments)) error(node, "coordinates: out of range");
-  drawn_ += segments.size();
-  if (repeating_) expand(expanding_, segments.size());
+  uses_->drew(segments.size());
   return document_->newPath(order, container, segments, path.closed(subpath), style);
 }
 
