@@ -6,6 +6,14 @@
 
 namespace host::io::svgreader {
 
+namespace {
+
+// How many links of a chain of gradients, each taking its stops and attributes from the one its
+// href names, are followed.
+constexpr int kMaxGradientLinks = 32;
+
+}  // namespace
+
 // A paint and the alpha of its colour. A reference to what the file lacks, or to what cannot
 // paint here, paints its fallback colour if one follows it, else nothing, as SVG has it. Nothing
 // for a value this reader does not know, which is then ignored as a browser ignores it.

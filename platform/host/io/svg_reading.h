@@ -1,11 +1,10 @@
-// The SVG reader's own parts, shared by its files (svg_reader.cpp and the svg_*.cpp files that read
-// each kind of element): the scanned file's elements and attributes, the presentation properties
-// and style sheets, the inherited style and context, and the reader itself.
+// What the SVG reader's files share (svg_reader.cpp and the svg_*.cpp files that read each kind of
+// element): the inherited style and context, and the reader itself. The scanned file's elements
+// (svg_nodes.h), the style cascade (svg_cascade.h), the other files (svg_files.h) and the reading
+// of <use> and symbols (svg_use.h) are units of their own.
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,7 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "platform/host/doc/document.h"
@@ -169,9 +167,6 @@ class SvgReader {
 
   void addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder);
 
-  // How deep sheets import sheets that import sheets.
-  static constexpr std::size_t kMaxImportDepth = 32;
-
   StyleSheet::Importer importer(StyleSheet& sheet, const std::filesystem::path& base,
                                 std::vector<std::filesystem::path>& importing);
   Declared declared(Node node) const { return sheetOf(node).declared(node); }
@@ -206,9 +201,7 @@ class SvgReader {
   std::optional<CssColor> colorValue(std::string_view text);
 
   // ---- Gradients. A gradient element may take its stops and attributes from the one its href
-  // names; the chain is followed a bounded number of links.
-  static constexpr int kMaxGradientLinks = 32;
-
+  // names (see kMaxGradientLinks).
   Node linked(Node node) const;
   Attribute gradientAttribute(Node node, const char* name) const;
   Node stopsElement(Node node) const;
@@ -231,7 +224,6 @@ class SvgReader {
   template <typename Out>
   bool shapeGeometry(Node node, Attribute d, Out& out, double fontSize);
   static bool isConformal(const RealMatrix& m);
-  static double scaleOf(const RealMatrix& m);
   doc::PathStyle pathStyle(Node node, const Context& context) const;
   std::optional<sdk::RealRect> userBox(ArtHandle art, const RealMatrix& m) const;
   ArtHandle makePathArt(Node node, const svg::PathSegments& path, const doc::PathStyle& style, ArtHandle container);
@@ -240,13 +232,11 @@ class SvgReader {
 
   // Clipping (svg_clipping.cpp).
   bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level);
-  static svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m);
 
   // Nested viewports, layers and the artboard (svg_viewports.cpp).
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level);
   std::optional<std::array<double, 4>> viewBox(Node node) const;
   RealMatrix fitted(Node node, const std::array<double, 4>& box, double width, double height) const;
-  static bool isLayer(Node node);
   bool isPlainLayer(Node node) const;
   void readLayers(Node root, const Context& context);
   void setArtboard(Node root, double fontSize);

@@ -9,6 +9,17 @@
 
 namespace host::io::svgreader {
 
+namespace {
+
+// The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
+double scaleOf(const RealMatrix& m) {
+  if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
+  double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+  return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
+}
+
+}  // namespace
+
 // The subpaths of a basic shape or path, into `out`: a list in the user space, or segments after
 // what they hold, mapped by their matrix (a path's data parsed straight into them). None for a
 // shape that draws nothing (a zero radius or size). False for an element that is no shape.
@@ -72,13 +83,6 @@ template bool SvgReader::shapeGeometry(Node node, std::vector<svg::Subpath>& out
 bool SvgReader::isConformal(const RealMatrix& m) {
   const double x = m.a * m.a + m.b * m.b, y = m.c * m.c + m.d * m.d, tolerance = 1e-9 * std::max(x, y);
   return std::fabs(x - y) <= tolerance && std::fabs(m.a * m.c + m.b * m.d) <= tolerance;
-}
-
-// The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
-double SvgReader::scaleOf(const RealMatrix& m) {
-  if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
-  double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
-  return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
 }
 
 doc::PathStyle SvgReader::pathStyle(Node node, const Context& context) const {

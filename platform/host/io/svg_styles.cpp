@@ -6,6 +6,13 @@
 
 namespace host::io::svgreader {
 
+namespace {
+
+// How deep sheets import sheets that import sheets.
+constexpr std::size_t kMaxImportDepth = 32;
+
+}  // namespace
+
 // A sheet in another language than CSS is left aside, as a browser does. `folder` is its file's.
 void SvgReader::addSheet(Node style, StyleSheet& sheet, const std::filesystem::path& folder) {
   if (Attribute type = style.attribute("type"); type && trim(type.value()) != "text/css") return;
