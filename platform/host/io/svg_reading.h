@@ -141,6 +141,9 @@ class SvgReader {
   SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
             std::filesystem::path folder = {});
   ~SvgReader();
+  // Its <use> reader holds it: it stays where it was made.
+  SvgReader(const SvgReader&) = delete;
+  SvgReader& operator=(const SvgReader&) = delete;
 
   std::unique_ptr<doc::Document> read(std::string* leftOut);
 

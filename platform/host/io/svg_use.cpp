@@ -150,7 +150,8 @@ const SymbolVariant& UseReader::readSymbol(Node node, const Inherited& style, No
   Showing showing(*this, from, node, repeat);
   if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
   // Read into a scratch group first, so that the symbols its art shows come before it.
-  const ArtHandle scratch = reader_.document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, reader_.document_->layers().front());
+  doc::Document& document = *reader_.document_;
+  const ArtHandle scratch = document.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document.layers().front());
   const uint64_t drawnBefore = drawn_, fontSizedBefore = reader_.fontSizedLengths_;
   Context context;
   context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
@@ -169,10 +170,10 @@ const SymbolVariant& UseReader::readSymbol(Node node, const Inherited& style, No
   --symbolsReading_;
   std::string name(node.attribute("id").value());
   if (repeat) (name += '-') += std::to_string(known.size() + 1);
-  const sdk::SymbolHandle symbol = filling ? slot->second.symbol : reader_.document_->newSymbol(std::move(name));
-  const ArtHandle art = reader_.document_->symbolArt(symbol);
-  while (ArtHandle child = reader_.document_->firstChild(scratch)) reader_.document_->reorder(child, PaintOrder::kInsideOnBottom, art);
-  reader_.document_->dispose(scratch);
+  const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document.newSymbol(std::move(name));
+  const ArtHandle art = document.symbolArt(symbol);
+  while (ArtHandle child = document.firstChild(scratch)) document.reorder(child, PaintOrder::kInsideOnBottom, art);
+  document.dispose(scratch);
   SymbolVariant& variant = known.emplace_back();
   variant.style = style;
   variant.symbol = symbol;
@@ -189,7 +190,7 @@ const SymbolVariant& UseReader::readSymbol(Node node, const Inherited& style, No
 void UseReader::expand(Node node, uint64_t anchors) {
   if (anchors > kMaxExpandedAnchors - expanded_)
     reader_.error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
-                    " anchor points through <use> elements");
+                            " anchor points through <use> elements");
   expanded_ += anchors;
 }
 
@@ -245,7 +246,8 @@ ArtHandle UseReader::readUse(Node node, const Context& context, ArtHandle contai
     return nullptr;
   }
   const double fontSize = context.style.fontSize;
-  const RealMatrix offset{1, 0, 0, 1, reader_.lengthAttribute(node, "x", fontSize), reader_.lengthAttribute(node, "y", fontSize)};
+  const RealMatrix offset{1, 0, 0, 1, reader_.lengthAttribute(node, "x", fontSize),
+                          reader_.lengthAttribute(node, "y", fontSize)};
   const Context placed{reader_.combined(node, offset, context.ctm), context.style};
   if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
   const ArtHandle group = reader_.document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
