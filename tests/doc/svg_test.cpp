@@ -560,7 +560,8 @@ TEST(SvgReader, LayerGroupsBecomeLayers) {
   EXPECT_EQ(d->layerOf(named(*d, "loose")), layers[2]);
 }
 
-// <style> sheets: each case styles the art "t"; the fill it ends with names the rule that won.
+// <style> sheets: each case styles the art "t"; the fill it ends with names the rule that won. The
+// order of the cascade itself is svg_cascade_test.cpp's.
 TEST(SvgReader, StyleSheetsCascade) {
   struct Case {
     const char* what;
@@ -573,28 +574,13 @@ TEST(SvgReader, StyleSheetsCascade) {
   const Case cases[] = {
       {"type selector", "rect { fill: red }", rect + "/>", red},
       {"class selector", ".st0{fill:#00ff00}", rect + R"( class="st0"/>)", lime},
-      {"one of several classes", ".a{fill:red} .b{fill:blue}", rect + R"( class=" b  c "/>)", blue},
-      {"selector list", "path, .x, rect { fill: blue }", rect + "/>", blue},
-      {"comment", "/* rect { fill: red } */ rect { /* a } */ fill: blue }", rect + "/>", blue},
       {"CDATA", "<![CDATA[ rect > a, rect { fill: lime } ]]>", rect + "/>", lime},
-      {"class over type, whatever the order", ".st0 { fill: red } rect { fill: blue }", rect + R"( class="st0"/>)", red},
-      {"later rule on equal footing", ".a { fill: red } .b { fill: blue } .a { fill: lime }",
-       rect + R"( class="b a"/>)", lime},
-      {"a later rule without the property leaves the earlier", "rect { fill: red } rect { stroke: blue }", rect + "/>",
-       red},
       {"sheet over attribute", "rect { fill: blue }", rect + R"( fill="red"/>)", blue},
       {"style attribute over sheet", ".st0 { fill: blue }", rect + R"( class="st0" style="fill: red"/>)", red},
       {"inherited from a styled group", "g { fill: blue }", "<g>" + rect + "/></g>", blue},
       // What is marked important wins over what is not, the style attribute's over the sheet's.
       {"important over the style attribute", ".a { fill: blue !important }", rect + R"( class="a" style="fill: red"/>)",
        blue},
-      {"important type over class", "rect { fill: blue ! IMPORTANT } .a { fill: red }", rect + R"( class="a"/>)", blue},
-      {"important class over important type", ".a { fill: lime !important } rect { fill: blue !important }",
-       rect + R"( class="a"/>)", lime},
-      {"important style over important sheet", ".a { fill: blue !important }",
-       rect + R"( class="a" style="fill: red !important; fill: lime"/>)", red},
-      {"later important rule", "rect { fill: red !important } rect { fill: blue } rect { fill: lime !important }",
-       rect + "/>", lime},
       {"ignored selectors and @-rules",
        "@import url(x.css); @media print { rect { fill: red } } #t, g rect, rect[id], rect:hover, g > rect, "
        "rect.st0, * { fill: red } rect { fill: lime }",

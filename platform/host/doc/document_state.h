@@ -30,7 +30,7 @@
 namespace host::doc {
 
 // Ids are never reused in a process, so a handle from a closed document or from art that undo took
-// away cannot reach other art.
+// away cannot reach other art (document_tree.cpp).
 Id newId();
 
 template <typename Handle>
@@ -77,6 +77,7 @@ struct UndoStep {
   std::string undoText, redoText;
 };
 
+// Throws DocError (document.cpp).
 [[noreturn]] void fail(sdk::ErrorCode code, const std::string& what);
 
 // A number the document holds is finite: a file saved with NaN or infinity does not open again,
@@ -428,7 +429,7 @@ struct Document::Impl {
   }
   bool hasClippingChild(Id group) const;
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
-                               std::vector<std::pair<Id, PathStyle>>& movedPaint) const;
+                        std::vector<std::pair<Id, PathStyle>>& movedPaint) const;
   void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
                     std::span<std::pair<Id, PathStyle>> movedPaint);
 

@@ -1,7 +1,22 @@
 #include "platform/host/doc/geometry.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 
 namespace host::io::svgreader {
+
+namespace {
+
+// The subpath mapped by `m`.
+svg::Subpath mapSubpath(svg::Subpath subpath, const RealMatrix& m) {
+  subpath.start = doc::transformPoint(m, subpath.start);
+  for (auto& c : subpath.curves) {
+    c.c1 = doc::transformPoint(m, c.c1);
+    c.c2 = doc::transformPoint(m, c.c2);
+    c.end = doc::transformPoint(m, c.end);
+  }
+  return subpath;
+}
+
+}  // namespace
 
 // ---- Clipping
 // Clips the art by the <clipPath> the reference names; a reference to what the file lacks, or to
@@ -39,7 +54,7 @@ bool SvgReader::addClip(Node node, std::string_view reference, const Context& co
     Node shape = child;
     RealMatrix placement = transformOf(child);
     if (child.name() == "use") {
-      shape = usedElement(child, "<use>");
+      shape = uses_->usedElement(child, "<use>");
       if (!shape) continue;
       const double fontSize = shapeContext.style.fontSize;
       const RealMatrix offset{1, 0, 0, 1, lengthAttribute(child, "x", fontSize), lengthAttribute(child, "y", fontSize)};
@@ -69,16 +84,6 @@ bool SvgReader::addClip(Node node, std::string_view reference, const Context& co
   }
   if (shapes.size() == 1) document_->setName(clip, std::string(shapes.front().first.attribute("id").value()));
   return true;
-}
-
-svg::Subpath SvgReader::mapSubpath(svg::Subpath subpath, const RealMatrix& m) {
-  subpath.start = doc::transformPoint(m, subpath.start);
-  for (auto& c : subpath.curves) {
-    c.c1 = doc::transformPoint(m, c.c1);
-    c.c2 = doc::transformPoint(m, c.c2);
-    c.end = doc::transformPoint(m, c.end);
-  }
-  return subpath;
 }
 
 }  // namespace host::io::svgreader

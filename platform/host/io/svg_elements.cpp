@@ -1,17 +1,17 @@
 #include "platform/host/io/files.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 
 namespace host::io::svgreader {
 
 // Art is read at most kMaxNestingDepth levels deep (a layer's art at level 1, a symbol's art below
 // the <use> that shows it, as it is drawn), which also bounds the recursion of the reading.
 void SvgReader::checkLevel(Node node, int level) const {
-  if (levelsAbove_ + level > kMaxNestingDepth)
+  if (uses_->levelsAbove() + level > kMaxNestingDepth)
     error(node, "art nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
 }
 
 // ---- Elements
-Context SvgReader::derive(Node node, const Declared& declared, const Context& parent) const {
+Context SvgReader::derive(Node node, const Declared& declared, const Context& parent) {
   return Context{combined(node, transformOf(node), parent.ctm), inherit(node, declared, parent.style)};
 }
 
@@ -61,7 +61,7 @@ bool SvgReader::readElementAs(Node node, const Context& parent, ArtHandle contai
     }
   } else if (same(name, "use")) {
     checkLevel(node, level);
-    art = readUse(node, context, container, level);
+    art = uses_->readUse(node, context, container, level);
   } else if (same(name, "svg")) {
     checkLevel(node, level);
     art = readViewport(node, context, container, level);
@@ -91,12 +91,12 @@ bool SvgReader::readElementAs(Node node, const Context& parent, ArtHandle contai
   }
   if (!art) return false;
   // Copies take no names: the elements they copy have them.
-  if (!id.value().empty() && !repeating_) document_->setName(art, std::string(id.value()));
+  if (!id.value().empty() && !uses_->repeating()) document_->setName(art, std::string(id.value()));
   if (!context.style.visible && document_->type(art) != ArtType::kGroup)
     document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);
   if (siblings.plain == true) return true;
   const bool leftOut = noteLeftOut(declared);
-  const auto opacityValue = given(declared, Property::kOpacity);
+  const auto opacityValue = declared.given(Property::kOpacity);
   if (opacityValue) document_->setOpacity(art, opacity(node, *opacityValue, "opacity"));
   const bool hidden = declared[Property::kDisplay] == "none";
   if (hidden) document_->setAttributes(art, doc::kArtHidden, doc::kArtHidden);

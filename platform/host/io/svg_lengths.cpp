@@ -31,7 +31,7 @@ double SvgReader::opacity(Node node, std::string_view text, std::string_view wha
 // A length's number without its unit, and what one of the unit is in user units: absolute units
 // at 96 user units to the inch, em the font size and ex half of it. None for a percentage or a
 // number alone.
-std::optional<std::pair<std::string_view, double>> SvgReader::unitOf(std::string_view text, double fontSize) const {
+std::optional<std::pair<std::string_view, double>> SvgReader::unitOf(std::string_view text, double fontSize) {
   const std::pair<std::string_view, double> units[] = {{"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
                                                        {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},
                                                        {"em", fontSize},  {"ex", fontSize / 2}};
@@ -44,7 +44,7 @@ std::optional<std::pair<std::string_view, double>> SvgReader::unitOf(std::string
 }
 
 // A length in user units, of the element whose font size is `fontSize`.
-double SvgReader::length(Node node, std::string_view text, std::string_view what, double fontSize) const {
+double SvgReader::length(Node node, std::string_view text, std::string_view what, double fontSize) {
   text = trim(text);
   if (const auto unit = unitOf(text, fontSize)) return finite(node, number(node, unit->first, what) * unit->second, what);
   if (text.ends_with("%"))
@@ -55,7 +55,7 @@ double SvgReader::length(Node node, std::string_view text, std::string_view what
 // The font size a value gives an element whose parent's is `inherited`: a length (in em, in ex or
 // as a percentage, of the parent's) or a keyword of CSS. Nothing for a value it cannot read, which
 // is then ignored, as a browser ignores it.
-std::optional<double> SvgReader::fontSizeValue(std::string_view text, double inherited) const {
+std::optional<double> SvgReader::fontSizeValue(std::string_view text, double inherited) {
   static constexpr std::pair<std::string_view, double> kKeywords[] = {
       {"xx-small", 3.0 / 5}, {"x-small", 3.0 / 4}, {"small", 8.0 / 9}, {"medium", 1},
       {"large", 6.0 / 5},    {"x-large", 3.0 / 2}, {"xx-large", 2},    {"xxx-large", 3}};
@@ -82,7 +82,7 @@ double SvgReader::percentBase(std::string_view what) const {
 
 // A percentage is of `whole`, where one is given.
 double SvgReader::lengthAttribute(Node node, const char* name, double fontSize, double fallback,
-                                  std::optional<double> whole) const {
+                                  std::optional<double> whole) {
   Attribute attribute = node.attribute(name);
   if (!attribute) return fallback;
   std::string_view text = trim(attribute.value());

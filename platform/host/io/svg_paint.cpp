@@ -6,11 +6,19 @@
 
 namespace host::io::svgreader {
 
+namespace {
+
+// How many links of a chain of gradients, each taking its stops and attributes from the one its
+// href names, are followed.
+constexpr int kMaxGradientLinks = 32;
+
+}  // namespace
+
 // A paint and the alpha of its colour. A reference to what the file lacks, or to what cannot
 // paint here, paints its fallback colour if one follows it, else nothing, as SVG has it. Nothing
 // for a value this reader does not know, which is then ignored as a browser ignores it.
 std::optional<doc::Color> SvgReader::paint(Node node, std::string_view text, const Inherited& style,
-                                           const char* what, bool& inBox, double& alpha) const {
+                                           const char* what, bool& inBox, double& alpha) {
   inBox = false;
   alpha = 1;
   if (text == "none" || text == "transparent") return doc::NoColor{};
@@ -35,7 +43,7 @@ std::optional<doc::Color> SvgReader::paint(Node node, std::string_view text, con
 
 // A colour value of a property: the colour and its alpha; nothing for a value this reader does
 // not know, noted as left out.
-std::optional<CssColor> SvgReader::colorValue(std::string_view text) const {
+std::optional<CssColor> SvgReader::colorValue(std::string_view text) {
   auto color = parseCssColor(text);
   if (!color) ++leftOut_["colours it does not know, ignored"];
   return color;
@@ -66,7 +74,7 @@ Node SvgReader::stopsElement(Node node) const {
 }
 
 // A coordinate of a gradient: a number or, in bounding-box units, a percentage.
-double SvgReader::gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize) const {
+double SvgReader::gradientCoordinate(Node gradient, const char* name, double fallback, bool inBox, double fontSize) {
   Attribute a = gradientAttribute(gradient, name);
   if (!a) return fallback;
   std::string_view text = trim(a.value());
@@ -74,7 +82,7 @@ double SvgReader::gradientCoordinate(Node gradient, const char* name, double fal
   return length(gradient, text, name, fontSize);
 }
 
-std::vector<doc::GradientStop> SvgReader::readStops(Node holder) const {
+std::vector<doc::GradientStop> SvgReader::readStops(Node holder) {
   std::vector<doc::GradientStop> stops;
   double previous = 0;
   for (Node stop : holder.children("stop")) {
@@ -87,9 +95,9 @@ std::vector<doc::GradientStop> SvgReader::readStops(Node holder) const {
     previous = offset;
     CssColor color{{0, 0, 0}};
     const Declared declared = this->declared(stop);
-    if (auto text = given(declared, Property::kStopColor)) color = colorValue(*text).value_or(color);
+    if (auto text = declared.given(Property::kStopColor)) color = colorValue(*text).value_or(color);
     double alpha = color.alpha;
-    if (auto text = given(declared, Property::kStopOpacity)) alpha *= opacity(stop, *text, "stop-opacity");
+    if (auto text = declared.given(Property::kStopOpacity)) alpha *= opacity(stop, *text, "stop-opacity");
     stops.push_back({50, offset * 100, color.rgb, alpha});
   }
   return stops;
@@ -107,7 +115,7 @@ void SvgReader::readRamps() {
 
 // The document's gradient for a ramp element read as a linear or radial ramp, made once; named
 // after the element's label, else its id.
-uint64_t SvgReader::documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) const {
+uint64_t SvgReader::documentGradient(Node holder, doc::GradientType type, std::vector<doc::GradientStop> stops) {
   auto key = std::make_pair(holder.key(), type);
   if (auto known = gradients_.find(key); known != gradients_.end()) return known->second;
   const std::string_view label = holder.attribute(kLayers, localPart(kLayerLabelAttribute)).value();
@@ -120,7 +128,7 @@ uint64_t SvgReader::documentGradient(Node holder, doc::GradientType type, std::v
 
 // The element "url(#id)" or "url(FILE#id)" names (quoted or not), as a <use> would find it, or
 // none; `what` names the property for an error.
-Node SvgReader::referenced(Node node, std::string_view text, std::string_view what) const {
+Node SvgReader::referenced(Node node, std::string_view text, std::string_view what) {
   std::string_view id = trim(text);
   if (!id.starts_with("url(") || !id.ends_with(")")) error(node, std::string(what) + ": \"url(#id)\" expected");
   id = trim(id.substr(4, id.size() - 5));
@@ -136,7 +144,7 @@ Node SvgReader::referenced(Node node, std::string_view text, std::string_view wh
 // Nothing for a reference to what cannot paint: an element the file lacks or that is no paint
 // server, or a pattern, whose content the document cannot hold.
 std::optional<doc::Color> SvgReader::gradientPaint(Node node, std::string_view text, const char* what,
-                                                   bool& inBox, double fontSize) const {
+                                                   bool& inBox, double fontSize) {
   Node gradient = referenced(node, text, what);
   if (!gradient) return std::nullopt;
   const Node named = gradient;
@@ -210,7 +218,7 @@ doc::Color SvgReader::placedPaint(Node node, doc::Color color, bool inBox, const
 // A fill or stroke, its box units and alpha as `text` gives them; left as inherited for a value
 // this reader does not know.
 void SvgReader::setPaint(Node node, std::string_view text, const Inherited& style, const char* what,
-                         doc::Color& color, bool& inBox, double& alpha) const {
+                         doc::Color& color, bool& inBox, double& alpha) {
   bool box = false;
   double a = 1;
   if (auto given = paint(node, text, style, what, box, a)) {

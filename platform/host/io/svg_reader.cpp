@@ -8,10 +8,17 @@
 #include "platform/host/io/files.h"
 #include "platform/host/io/mapped_file.h"
 #include "platform/host/io/svg_format.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 #include "platform/host/utf.h"
 
 namespace host::io::svgreader {
+
+SvgReader::SvgReader(char* text, std::size_t size, std::string source, std::function<int(std::size_t)> lineOf,
+                     std::filesystem::path folder)
+    : text_(text), size_(size), source_(std::move(source)), lineOf_(std::move(lineOf)), files_(std::move(folder)),
+      uses_(std::make_unique<UseReader>(*this)) {}
+
+SvgReader::~SvgReader() = default;
 
 std::unique_ptr<doc::Document> SvgReader::read(std::string* leftOut) {
   try {
@@ -22,16 +29,16 @@ std::unique_ptr<doc::Document> SvgReader::read(std::string* leftOut) {
   const Node root(&xml_, 0);
   if (root.name() != "svg") error(root, "the document is not an SVG image (no <svg> root)");
   collectIds();
-  collectSymbols(root);
+  uses_->collectSymbols(root);
   document_ = std::make_unique<doc::Document>();
   Context context;
   context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
   context.style = inherit(root, Inherited{});
   setArtboard(root, context.style.fontSize);
   readRamps();
-  reserveSymbols();
+  uses_->reserveSymbols();
   readLayers(root, context);
-  readUnusedSymbols(context.style);
+  uses_->readUnusedSymbols(context.style);
   if (!hasSize_) setArtboardToArt();
   if (leftOut) *leftOut = leftOutText();
   return std::move(document_);
@@ -39,7 +46,7 @@ std::unique_ptr<doc::Document> SvgReader::read(std::string* leftOut) {
 
 [[noreturn]] void SvgReader::error(Node node, const std::string& message) const {
   if (node.document() != &xml_) {
-    const OtherFile& file = externalOf(node);
+    const OtherFile& file = files_.of(node);
     throw FileError(file.path, lineOfOffset(file.text, file.xml.offset(node.index())), message);
   }
   throw FileError(source_, lineOf_(xml_.offset(node.index())), message);
@@ -50,9 +57,42 @@ void SvgReader::collectIds() {
   for (uint32_t index = 1; index < xml_.elements.size(); ++index) {
     const Node node(&xml_, index);
     if (const std::string_view id = node.attribute("id").value(); !id.empty()) ids_.emplace(id, node);
-    if (same(node.name(), "style")) addSheet(node, sheet_, folder_);
+    if (same(node.name(), "style")) addSheet(node, sheet_, files_.folder());
     if (isOneOf(node.name(), {"linearGradient", "radialGradient"}) && node.child("stop")) ramps_.push_back(node);
   }
+}
+
+// The element of `id` in the file of `from`, or none.
+Node SvgReader::byId(Node from, std::string_view id) const {
+  const IdMap& ids = from.document() == &xml_ ? ids_ : files_.of(from).ids;
+  const auto found = ids.find(id);
+  return found == ids.end() ? Node() : found->second;
+}
+
+// The folder that references from the file of `node` are relative to.
+const std::filesystem::path& SvgReader::folderOf(Node node) const {
+  return node.document() == &xml_ ? files_.folder() : files_.of(node).folder;
+}
+
+// The element a reference to another file names: "PATH#ID" with PATH relative to the file of
+// `from`, where OtherFiles allows it, read as the file is (once). None for any other, or for an
+// id the file lacks; `what` refers, and is noted as left out unless empty.
+Node SvgReader::otherFileTarget(Node from, std::string_view href, std::string_view what) {
+  const std::size_t hash = href.find('#');
+  const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
+  const auto leftOut = [&](const char* why) {
+    if (!what.empty()) ++leftOut_[std::string(what) + why];
+    return Node();
+  };
+  if (id.empty()) return leftOut(OtherFiles::kOutside);
+  const auto allowed = files_.allowed(folderOf(from), href.substr(0, hash));
+  if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
+  const OtherFile* other = files_.file(std::get<std::filesystem::path>(allowed), [this](Node style, OtherFile& file) {
+    addSheet(style, file.sheet, file.folder);
+  });
+  if (!other) return leftOut(OtherFiles::kUnreadable);
+  const auto found = other->ids.find(id);
+  return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
 }
 
 // One line for the file, empty when nothing was left out.
@@ -63,7 +103,7 @@ std::string SvgReader::leftOutText() const {
   };
   for (const auto& [what, count] : leftOut_) add(what, count, "element");
   int skipped = sheet_.skipped();
-  for (const auto& [path, file] : otherFiles_) skipped += file ? file->sheet.skipped() : 0;
+  skipped += files_.skippedRules();
   if (skipped) add("style rules with selectors other than an element or a class", skipped, "rule");
   for (const auto& [what, count] : leftOutRules_) add(what, count, "rule");
   return text.empty() ? text : source_ + ": left out what the document cannot hold: " + text;

@@ -5,22 +5,33 @@
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/files.h"
-#include "platform/host/io/svg_reading.h"
+#include "platform/host/io/svg_use.h"
 
 namespace host::io::svgreader {
+
+namespace {
+
+// The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
+double scaleOf(const RealMatrix& m) {
+  if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
+  double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
+  return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
+}
+
+}  // namespace
 
 // The subpaths of a basic shape or path, into `out`: a list in the user space, or segments after
 // what they hold, mapped by their matrix (a path's data parsed straight into them). None for a
 // shape that draws nothing (a zero radius or size). False for an element that is no shape.
 // `fontSize` is the element's.
 template <typename Out>
-bool SvgReader::shapeGeometry(Node node, Out& out, double fontSize) const {
+bool SvgReader::shapeGeometry(Node node, Out& out, double fontSize) {
   return shapeGeometry(node, node.attribute("d"), out, fontSize);
 }
 
 // The same with the element's "d" attribute found already.
 template <typename Out>
-bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize) const {
+bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize) {
   constexpr bool kSegments = std::is_same_v<Out, svg::PathSegments>;
   const auto one = [&](svg::Subpath subpath) {
     if constexpr (kSegments) out.add(subpath);
@@ -65,20 +76,13 @@ bool SvgReader::shapeGeometry(Node node, Attribute d, Out& out, double fontSize)
 }
 
 // The forms the reading of elements and of clip paths use.
-template bool SvgReader::shapeGeometry(Node node, Attribute d, svg::PathSegments& out, double fontSize) const;
-template bool SvgReader::shapeGeometry(Node node, std::vector<svg::Subpath>& out, double fontSize) const;
+template bool SvgReader::shapeGeometry(Node node, Attribute d, svg::PathSegments& out, double fontSize);
+template bool SvgReader::shapeGeometry(Node node, std::vector<svg::Subpath>& out, double fontSize);
 
 // Whether the matrix scales every direction alike, so that a stroke keeps one width under it.
 bool SvgReader::isConformal(const RealMatrix& m) {
   const double x = m.a * m.a + m.b * m.b, y = m.c * m.c + m.d * m.d, tolerance = 1e-9 * std::max(x, y);
   return std::fabs(x - y) <= tolerance && std::fabs(m.a * m.c + m.b * m.d) <= tolerance;
-}
-
-// The square root of the determinant; where that overflows, taken on the matrix scaled to 1.
-double SvgReader::scaleOf(const RealMatrix& m) {
-  if (double det = m.a * m.d - m.b * m.c; std::isfinite(det)) return std::sqrt(std::fabs(det));
-  double s = std::max({std::fabs(m.a), std::fabs(m.b), std::fabs(m.c), std::fabs(m.d)});
-  return s * std::sqrt(std::fabs((m.a / s) * (m.d / s) - (m.b / s) * (m.c / s)));
 }
 
 doc::PathStyle SvgReader::pathStyle(Node node, const Context& context) const {
@@ -125,8 +129,7 @@ ArtHandle SvgReader::makePath(Node node, const svg::PathSegments& path, std::siz
                               const doc::PathStyle& style, PaintOrder order, ArtHandle container) {
   const std::span<const sdk::PathSegment> segments = path.segments(subpath);
   if (!doc::areFinite(segments)) error(node, "coordinates: out of range");
-  drawn_ += segments.size();
-  if (repeating_) expand(expanding_, segments.size());
+  uses_->drew(segments.size());
   return document_->newPath(order, container, segments, path.closed(subpath), style);
 }
 

@@ -1,109 +1,23 @@
+#include "platform/host/io/svg_use.h"
+
 #include <algorithm>
 
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/svg_format.h"
-#include "platform/host/io/svg_reading.h"
 
 namespace host::io::svgreader {
 
-const OtherFile& SvgReader::externalOf(Node node) const {
-  if (const auto found = filesByDocument_.find(node.document()); found != filesByDocument_.end()) return *found->second;
-  throw std::logic_error("an element of no file read");
-}
-
-// The folder that references from the file of `node` are relative to.
-const std::filesystem::path& SvgReader::folderOf(Node node) const {
-  return node.document() == &xml_ ? folder_ : externalOf(node).folder;
-}
-
-// The file that `path`, relative to `base`, names where a file may be read: in the document's
-// folder or below it (a relative path without "..", whose real path, links followed, stays in the
-// folder; nothing named by a URL). Else the reason.
-// Found once for each reference from each folder, as many <use> elements name the same file.
-std::variant<std::filesystem::path, const char*> SvgReader::allowedFile(const std::filesystem::path& base,
-                                                                        std::string_view path) const {
-  const auto [known, added] = allowed_.try_emplace((base / path).string());
-  if (added) known->second = findAllowedFile(base, path);
-  return known->second;
-}
-
-std::variant<std::filesystem::path, const char*> SvgReader::findAllowedFile(const std::filesystem::path& base,
-                                                                            std::string_view path) const {
-  const std::filesystem::path relative(path);
-  const bool inFolder = !folder_.empty() && !base.empty() && !path.empty() && path.find(':') == std::string_view::npos &&
-                        path.find('\\') == std::string_view::npos && relative.is_relative() &&
-                        std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
-  if (!inFolder) return kOutside;
-  std::error_code failed;
-  const std::filesystem::path folder = std::filesystem::canonical(folder_, failed);
-  const std::filesystem::path file = failed ? folder : std::filesystem::canonical(base / relative, failed);
-  if (failed || !std::filesystem::is_regular_file(file, failed)) return kUnreadable;
-  const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-  if (end != folder.end()) return kOutside;
-  return file;
-}
-
-// The element a reference to another file names: "PATH#ID" with PATH relative to the file of
-// `from`, where allowedFile allows it, read as the file is (once). None for any other, or for an
-// id the file lacks; `what` refers, and is noted as left out unless empty.
-Node SvgReader::otherFileTarget(Node from, std::string_view href, std::string_view what) const {
-  const std::size_t hash = href.find('#');
-  const std::string_view id = hash == std::string_view::npos ? std::string_view() : href.substr(hash + 1);
-  const auto leftOut = [&](const char* why) {
-    if (!what.empty()) ++leftOut_[std::string(what) + why];
-    return Node();
-  };
-  if (id.empty()) return leftOut(kOutside);
-  const auto allowed = allowedFile(folderOf(from), href.substr(0, hash));
-  if (const auto* why = std::get_if<const char*>(&allowed)) return leftOut(*why);
-  const OtherFile* other = otherFile(std::get<std::filesystem::path>(allowed));
-  if (!other) return leftOut(kUnreadable);
-  const auto found = other->ids.find(id);
-  return found == other->ids.end() ? leftOut(" of ids the file lacks") : found->second;
-}
-
-// Another file, read once; none where it cannot be read.
-const OtherFile* SvgReader::otherFile(const std::filesystem::path& path) const {
-  const auto [known, added] = otherFiles_.try_emplace(path.string());
-  if (added) {
-    try {
-      known->second = readOtherFile(path);
-      filesByDocument_.emplace(&known->second->xml, known->second.get());
-    } catch (const std::exception&) {
-    }
-  }
-  return known->second.get();
-}
-
-std::unique_ptr<OtherFile> SvgReader::readOtherFile(const std::filesystem::path& path) const {
-  auto file = std::make_unique<OtherFile>();
-  file->path = path.string();
-  file->folder = path.parent_path();
-  FileBytes read = readFileBytes(path);
-  const std::string_view bytes(read.bytes.get(), read.size);
-  file->text = decodedText(bytes, file->path).value_or(std::string(bytes));
-  file->bytes = std::make_unique_for_overwrite<char[]>(file->text.size());
-  std::copy(file->text.begin(), file->text.end(), file->bytes.get());
-  file->xml = xml::scan(file->bytes.get(), file->text.size(), {kSvgNamespace, kXlinkNamespace, kLayerNamespace});
-  for (uint32_t index = 0; index < file->xml.elements.size(); ++index) {
-    const Node node(&file->xml, index);
-    if (const std::string_view id = node.attribute("id").value(); !id.empty()) file->ids.emplace(id, node);
-    if (same(node.name(), "style")) addSheet(node, file->sheet, file->folder);
-  }
-  return file;
-}
-
 // The <symbol> elements of the file, in its order; a second one with an id is refused, as a <use>
 // could show only the first.
-void SvgReader::collectSymbols(Node root) {
+void UseReader::collectSymbols(Node root) {
   std::unordered_map<std::string_view, Node> byId;
   for (Node node = root.firstChild(); node && node != root;) {
     const bool isSymbol = node.name() == "symbol";
     if (isSymbol) {
       const std::string_view id = node.attribute("id").value();
       if (!id.empty() && !byId.emplace(id, node).second)
-        error(node, "a second <symbol> with the id \"" + std::string(id) + "\"");
+        reader_.error(node, "a second <symbol> with the id \"" + std::string(id) + "\"");
       symbolNodes_.push_back(node);
     }
     if (node.firstChild() && !isSymbol) {
@@ -118,8 +32,8 @@ void SvgReader::collectSymbols(Node root) {
 // The document's symbols follow the file's <symbol> elements: each one's first symbol is made,
 // empty, before any art is read, after those its content shows (a symbol shows only symbols
 // before it); the art comes with its first use. Further symbols for other styles come as needed.
-void SvgReader::reserveSymbols() {
-  std::vector<uint8_t> marks(xml_.elements.size());
+void UseReader::reserveSymbols() {
+  std::vector<uint8_t> marks(reader_.xml_.elements.size());
   for (Node node : symbolNodes_) marks[node.index()] = kListed;
   const std::size_t listed = symbolNodes_.size();
   for (std::size_t i = 0; i < listed; ++i) reserve(symbolNodes_[i], marks);
@@ -128,7 +42,7 @@ void SvgReader::reserveSymbols() {
 // Reserves the symbol after the symbols it shows, through <use> elements of any depth and the
 // elements they show, in one walk depth first: an element is walked once, and a symbol reserved
 // when all it shows are, but those that show it in turn (cut where the reading meets them).
-void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
+void UseReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
   if (marks[symbol.index()] & kWalked) return;
   marks[symbol.index()] |= kWalked;
   // What an element draws, as the reading draws it: the element a <use> shows, the child a
@@ -157,7 +71,7 @@ void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
     if (!next) {
       if (same(step.node.name(), "symbol")) {
         const std::string name(step.node.attribute("id").value());
-        reserved_.emplace(step.node.key(), Reserved{document_->newSymbol(name), reserved_.size()});
+        reserved_.emplace(step.node.key(), Reserved{reader_.document_->newSymbol(name), reserved_.size()});
         // One within a <symbol>: read as the file's are where no <use> reads it.
         if (!(marks[step.node.index()] & kListed)) symbolNodes_.push_back(step.node);
       }
@@ -172,34 +86,27 @@ void SvgReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
 }
 
 // What a <use> refers to: its href, else its XLink href.
-std::string_view SvgReader::hrefOf(Node use) {
+std::string_view UseReader::hrefOf(Node use) {
   const std::string_view href = trim(use.attribute("href").value());
   return href.empty() ? trim(use.attribute(kXlink, "href").value()) : href;
 }
 
 // The element a <use> shows in its own file; none for another file or an id the file lacks.
-Node SvgReader::useTarget(Node use) const {
+Node UseReader::useTarget(Node use) const {
   const std::string_view href = hrefOf(use);
   if (!href.starts_with("#")) return {};
-  return byId(use, href.substr(1));
+  return reader_.byId(use, href.substr(1));
 }
 
 // The element a <use> shows, in its file or another; none where it shows nothing. `what`, unless
 // empty, is noted as left out for a reference to another file that reads nothing.
-Node SvgReader::usedElement(Node use, std::string_view what) const {
+Node UseReader::usedElement(Node use, std::string_view what) {
   const std::string_view href = hrefOf(use);
-  return href.empty() || href.starts_with("#") ? useTarget(use) : otherFileTarget(use, href, what);
-}
-
-// The element of `id` in the file of `from`, or none.
-Node SvgReader::byId(Node from, std::string_view id) const {
-  const IdMap& ids = from.document() == &xml_ ? ids_ : externalOf(from).ids;
-  const auto found = ids.find(id);
-  return found == ids.end() ? Node() : found->second;
+  return href.empty() || href.starts_with("#") ? useTarget(use) : reader_.otherFileTarget(use, href, what);
 }
 
 // The symbols no <use> showed are kept too, with the style the file gives them.
-void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
+void UseReader::readUnusedSymbols(const Inherited& rootStyle) {
   for (Node node : symbolNodes_)
     if (variants_[node.key()].empty()) readSymbol(node, rootStyle, node, 0);
 }
@@ -210,7 +117,7 @@ void SvgReader::readUnusedSymbols(const Inherited& rootStyle) {
 // it: one made after the reserved ones (for a further style, or for a <symbol> no reservation
 // reached), made already or not, or a reserved one after it (symbols that show each other are cut
 // where the reservations put the later one, whatever the reading meets first).
-const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherited& style, int level) {
+const SymbolVariant* UseReader::symbolVariant(Node use, Node node, const Inherited& style, int level) {
   const auto before = [&](std::optional<std::size_t> place) { return !filling_ || (place && *place < *filling_); };
   const std::vector<SymbolVariant>& known = variants_[node.key()];
   for (const SymbolVariant& variant : known) {
@@ -218,7 +125,7 @@ const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherit
     if (!variant.fontSized) same.fontSize = variant.style.fontSize;  // the art does not depend on it
     if (variant.style != same) continue;
     if (!before(variant.place)) return nullptr;
-    fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
+    reader_.fontSizedLengths_ += variant.fontSized;  // art that shows it depends on the font size as it does
     return &variant;
   }
   if (filling_) {
@@ -232,9 +139,9 @@ const SymbolVariant* SvgReader::symbolVariant(Node use, Node node, const Inherit
 // first, within the symbols being read: the reading's depth counts the levels above it, and at most
 // kMaxSymbolNesting symbols are read one within another, each of which costs the reading more than
 // a level does (a chain of symbols each showing the next, written last first, is read at once).
-const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, Node from, int level) {
+const SymbolVariant& UseReader::readSymbol(Node node, const Inherited& style, Node from, int level) {
   if (symbolsReading_ >= kMaxSymbolNesting)
-    error(node, "symbols shown within symbols more than " + std::to_string(kMaxSymbolNesting) + " deep");
+    reader_.error(node, "symbols shown within symbols more than " + std::to_string(kMaxSymbolNesting) + " deep");
   const int outerLevels = levelsAbove_;
   levelsAbove_ += level;
   ++symbolsReading_;
@@ -243,35 +150,36 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
   Showing showing(*this, from, node, repeat);
   if (repeat && anchorsOf(node, 0) > kMaxExpandedAnchors - expanded_) expand(from, anchorsOf(node, 0));
   // Read into a scratch group first, so that the symbols its art shows come before it.
-  const ArtHandle scratch = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document_->layers().front());
-  const uint64_t drawnBefore = drawn_, fontSizedBefore = fontSizedLengths_;
+  doc::Document& document = *reader_.document_;
+  const ArtHandle scratch = document.newArt(ArtType::kGroup, PaintOrder::kInsideOnBottom, document.layers().front());
+  const uint64_t drawnBefore = drawn_, fontSizedBefore = reader_.fontSizedLengths_;
   Context context;
   context.ctm = RealMatrix{1, 0, 0, -1, 0, 0};
-  context.style = inherit(node, style);
+  context.style = reader_.inherit(node, style);
   Derived siblings;
   const auto slot = repeat ? reserved_.end() : reserved_.find(node.key());
   const bool filling = slot != reserved_.end();
   const std::optional<std::size_t> outerFilling = filling_;
   if (filling) filling_ = slot->second.place;
-  const sdk::RealPoint outer = viewport_;
-  if (auto box = viewBox(node)) viewport_ = {(*box)[2], (*box)[3]};
-  for (Node child : node.children()) readElement(child, context, scratch, 1, siblings);
-  viewport_ = outer;
+  const sdk::RealPoint outer = reader_.viewport_;
+  if (auto box = reader_.viewBox(node)) reader_.viewport_ = {(*box)[2], (*box)[3]};
+  for (Node child : node.children()) reader_.readElement(child, context, scratch, 1, siblings);
+  reader_.viewport_ = outer;
   filling_ = outerFilling;
   levelsAbove_ = outerLevels;
   --symbolsReading_;
   std::string name(node.attribute("id").value());
   if (repeat) (name += '-') += std::to_string(known.size() + 1);
-  const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document_->newSymbol(std::move(name));
-  const ArtHandle art = document_->symbolArt(symbol);
-  while (ArtHandle child = document_->firstChild(scratch)) document_->reorder(child, PaintOrder::kInsideOnBottom, art);
-  document_->dispose(scratch);
+  const sdk::SymbolHandle symbol = filling ? slot->second.symbol : document.newSymbol(std::move(name));
+  const ArtHandle art = document.symbolArt(symbol);
+  while (ArtHandle child = document.firstChild(scratch)) document.reorder(child, PaintOrder::kInsideOnBottom, art);
+  document.dispose(scratch);
   SymbolVariant& variant = known.emplace_back();
   variant.style = style;
   variant.symbol = symbol;
   if (filling) variant.place = slot->second.place;
   variant.anchors = drawn_ - drawnBefore;
-  variant.fontSized = fontSizedLengths_ != fontSizedBefore;
+  variant.fontSized = reader_.fontSizedLengths_ != fontSizedBefore;
   // The art is drawn by the instances.
   drawn_ = drawnBefore;
   return variant;
@@ -279,17 +187,22 @@ const SymbolVariant& SvgReader::readSymbol(Node node, const Inherited& style, No
 
 // Anchor points drawn again through <use>; refused past kMaxExpandedAnchors, so that a small file
 // cannot make the drawing, the bounds or the saving of its art run for ever.
-void SvgReader::expand(Node node, uint64_t anchors) {
+void UseReader::expand(Node node, uint64_t anchors) {
   if (anchors > kMaxExpandedAnchors - expanded_)
-    error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
-                    " anchor points through <use> elements");
+    reader_.error(node, "the file draws more than " + std::to_string(kMaxExpandedAnchors) +
+                            " anchor points through <use> elements");
   expanded_ += anchors;
+}
+
+void UseReader::drew(uint64_t anchors) {
+  drawn_ += anchors;
+  if (repeating_) expand(expanding_, anchors);
 }
 
 // The anchor points that reading an element would draw, found before it is read so that an
 // expansion past the limit is refused before it is made. Counted once for each element; what the
 // reading would refuse counts nothing.
-uint64_t SvgReader::anchorsOf(Node node, int depth) {
+uint64_t UseReader::anchorsOf(Node node, int depth) {
   if (depth > kMaxNestingDepth) return 0;
   if (auto known = anchors_.find(node.key()); known != anchors_.end()) return known->second;
   anchors_[node.key()] = 0;  // while it is counted: a <use> of it shows itself
@@ -319,42 +232,43 @@ uint64_t SvgReader::anchorsOf(Node node, int depth) {
 
 // A <use>: an instance of a <symbol>, or a group holding a copy of another element of the file,
 // placed where the file draws it. The content inherits the <use>'s style.
-ArtHandle SvgReader::readUse(Node node, const Context& context, ArtHandle container, int level) {
+ArtHandle UseReader::readUse(Node node, const Context& context, ArtHandle container, int level) {
   const std::string_view href = hrefOf(node);
   if (href.empty()) return nullptr;  // it shows nothing
   const Node target = usedElement(node, "<use>");
   if (!target) {
-    if (href.starts_with("#")) ++leftOut_["<use> of ids the file lacks"];
+    if (href.starts_with("#")) ++reader_.leftOut_["<use> of ids the file lacks"];
     return nullptr;
   }
   // A <use> within what it shows would show itself without end: the copy goes without it.
   if (std::find(showing_.begin(), showing_.end(), target) != showing_.end()) {
-    ++leftOut_["<use> of elements that hold it"];
+    ++reader_.leftOut_["<use> of elements that hold it"];
     return nullptr;
   }
   const double fontSize = context.style.fontSize;
-  const RealMatrix offset{1, 0, 0, 1, lengthAttribute(node, "x", fontSize), lengthAttribute(node, "y", fontSize)};
-  const Context placed{combined(node, offset, context.ctm), context.style};
+  const RealMatrix offset{1, 0, 0, 1, reader_.lengthAttribute(node, "x", fontSize),
+                          reader_.lengthAttribute(node, "y", fontSize)};
+  const Context placed{reader_.combined(node, offset, context.ctm), context.style};
   if (target.name() == "symbol") return placeSymbol(node, target, placed, container, level);
-  const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+  const ArtHandle group = reader_.document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
   Showing showing(*this, node, target, true);
   if (anchorsOf(target, 0) > kMaxExpandedAnchors - expanded_) expand(node, anchorsOf(target, 0));
   Derived copy;
-  readElement(target, placed, group, level + 1, copy);
+  reader_.readElement(target, placed, group, level + 1, copy);
   return group;
 }
 
 // An instance of the symbol in its viewport: the <use>'s width and height (else the symbol's,
 // else the whole image's), into which its viewBox is fitted. Art reaching out of the viewport
 // is drawn, as common renderers draw it.
-ArtHandle SvgReader::placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
-  const double symbolFontSize = ownFontSize(declared(symbol), context.style.fontSize);
+ArtHandle UseReader::placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level) {
+  const double symbolFontSize = reader_.ownFontSize(reader_.declared(symbol), context.style.fontSize);
   auto size = [&](const char* name, double whole) {
-    if (use.attribute(name)) return lengthAttribute(use, name, context.style.fontSize, 0, whole);
-    return lengthAttribute(symbol, name, symbolFontSize, whole, whole);
+    if (use.attribute(name)) return reader_.lengthAttribute(use, name, context.style.fontSize, 0, whole);
+    return reader_.lengthAttribute(symbol, name, symbolFontSize, whole, whole);
   };
-  const double width = size("width", viewport_.h), height = size("height", viewport_.v);
-  const auto box = viewBox(symbol);
+  const double width = size("width", reader_.viewport_.h), height = size("height", reader_.viewport_.v);
+  const auto box = reader_.viewBox(symbol);
   // A viewport of no area shows nothing where it is given, or where a viewBox is fitted into it;
   // one taken from the whole image only clips, and art reaching out of it is drawn.
   const bool given = use.attribute("width") || use.attribute("height") || symbol.attribute("width") ||
@@ -363,25 +277,25 @@ ArtHandle SvgReader::placeSymbol(Node use, Node symbol, const Context& context, 
   RealMatrix view;  // the symbol's user space to the viewport's
   if (box) {
     if (!((*box)[2] > 0 && (*box)[3] > 0)) return nullptr;
-    view = fitted(symbol, *box, width, height);
+    view = reader_.fitted(symbol, *box, width, height);
   }
   const SymbolVariant* variant = symbolVariant(use, symbol, context.style, level);
   if (!variant) {
     // A copy of the art in a group, as for a <use> of another element.
-    const ArtHandle group = document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
+    const ArtHandle group = reader_.document_->newArt(ArtType::kGroup, PaintOrder::kInsideOnTop, container);
     Showing showing(*this, use, symbol, true);
     if (anchorsOf(symbol, 0) > kMaxExpandedAnchors - expanded_) expand(use, anchorsOf(symbol, 0));
-    const Context content{combined(use, view, context.ctm), inherit(symbol, context.style)};
+    const Context content{reader_.combined(use, view, context.ctm), reader_.inherit(symbol, context.style)};
     Derived siblings;
-    for (Node child : symbol.children()) readElement(child, content, group, level + 1, siblings);
+    for (Node child : symbol.children()) reader_.readElement(child, content, group, level + 1, siblings);
     return group;
   }
   // The symbol's art is kept in artwork coordinates, the y axis flipped from the file's.
   const RealMatrix flip{1, 0, 0, -1, 0, 0};
-  const RealMatrix placement = combined(use, flip, combined(use, view, context.ctm));
+  const RealMatrix placement = reader_.combined(use, flip, reader_.combined(use, view, context.ctm));
   expand(use, variant->anchors);
   drawn_ += variant->anchors;
-  return document_->newSymbolInstance(variant->symbol, placement, PaintOrder::kInsideOnTop, container);
+  return reader_.document_->newSymbolInstance(variant->symbol, placement, PaintOrder::kInsideOnTop, container);
 }
 
 }  // namespace host::io::svgreader

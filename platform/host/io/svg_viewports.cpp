@@ -9,6 +9,15 @@
 
 namespace host::io::svgreader {
 
+namespace {
+
+// A group marked as a layer.
+bool isLayer(Node node) {
+  return node.name() == "g" && node.attribute(kLayers, localPart(kLayerModeAttribute)).value() == "layer";
+}
+
+}  // namespace
+
 // A nested <svg>: a group of its content placed in the viewport its x, y, width and height give
 // (its viewBox fitted into it), clipped to the viewport unless its overflow is visible.
 ArtHandle SvgReader::readViewport(Node node, const Context& context, ArtHandle container, int level) {
@@ -88,16 +97,12 @@ RealMatrix SvgReader::fitted(Node node, const std::array<double, 4>& box, double
 }
 
 // ---- Layers and the artboard
-bool SvgReader::isLayer(Node node) {
-  return node.name() == "g" && node.attribute(kLayers, localPart(kLayerModeAttribute)).value() == "layer";
-}
-
 // A layer holds no opacity, clipping or effect: a group marked as a layer that has one is read
 // as a group.
 bool SvgReader::isPlainLayer(Node node) const {
   const Declared d = declared(node);
   for (Property p : {Property::kOpacity, Property::kClipPath, Property::kFilter, Property::kMask})
-    if (auto value = given(d, p); value && *value != "none" && *value != "1") return false;
+    if (auto value = d.given(p); value && *value != "none" && *value != "1") return false;
   return true;
 }
 
