@@ -39,7 +39,7 @@ inline constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "
                                                   "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                                   "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-inline constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"};
+inline constexpr const char* kUnsupportedElements[] = {"text", "foreignObject"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 inline constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -556,6 +556,9 @@ class SvgReader {
   ArtHandle readUse(Node node, const Context& context, ArtHandle container, int level);
   ArtHandle placeSymbol(Node use, Node symbol, const Context& context, ArtHandle container, int level);
 
+  // Images (svg_image.cpp).
+  ArtHandle readImage(Node node, const Context& context, ArtHandle container);
+
   // Nested viewports, layers and the artboard (svg_viewports.cpp).
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level);
   std::optional<std::array<double, 4>> viewBox(Node node) const;
@@ -583,6 +586,7 @@ class SvgReader {
   IdMap ids_;  // views into the text
   std::unordered_map<uintptr_t, uint64_t> anchors_;  // what reading an element would draw, by key
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
+  std::unordered_map<uintptr_t, std::shared_ptr<const doc::Image>> images_;  // the last made of each <image>
   // The file's <symbol> elements in its order (those within a <symbol> are not among them), then
   // those within them that the reservations reached.
   std::vector<Node> symbolNodes_;

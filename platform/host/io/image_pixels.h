@@ -1,0 +1,45 @@
+// The pixels of placed and raster art: their encoded bytes (a data URL's, or a linked file's)
+// decoded for drawing, within bounds that keep a small file from asking for much memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <cairo.h>
+
+#include "platform/host/doc/image.h"
+#include "platform/sdk/types.h"
+
+namespace host::io {
+
+// Decoded, an image of this many pixels takes 256 MB.
+inline constexpr uint64_t kMaxImagePixels = uint64_t{1} << 26;
+// A linked file is read into the document up to this size.
+inline constexpr uint64_t kMaxLinkedImageBytes = uint64_t{1} << 28;
+
+using ImageSurface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+struct DecodedImage {
+  ImageSurface surface{nullptr, cairo_surface_destroy};
+  // Where there are no pixels, the kind of images it is among, as a warning names them.
+  const char* problem = nullptr;
+};
+
+// The image's pixels: its linked bytes where it has them, else those of the data URL it names.
+DecodedImage decodeImage(const doc::Image& image);
+
+// Draws images into their rectangles as SVG fits them; an image shown by many art is decoded once.
+class ImageDrawer {
+ public:
+  // `matrix` places the image's own space in the user space of `cr`. An image that cannot be
+  // decoded draws nothing.
+  void draw(cairo_t* cr, const std::shared_ptr<const doc::Image>& image, const sdk::RealMatrix& matrix);
+
+ private:
+  // Kept with the image, so that its address names it while the drawing lasts.
+  std::map<const doc::Image*, std::pair<std::shared_ptr<const doc::Image>, ImageSurface>> decoded_;
+};
+
+}  // namespace host::io
