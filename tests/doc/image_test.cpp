@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/host/io/image_pixels.h"
 #include "platform/host/io/json_document.h"
 #include "platform/host/io/json_format.h"
 #include "platform/host/io/png_renderer.h"
@@ -83,17 +84,7 @@ std::string decoded(const std::string& base64) {
 // 0xRRGGBB of a pixel of a rendered PNG (y down).
 class Pixels {
  public:
-  explicit Pixels(const std::string& png) : png_(png) {
-    surface_.reset(cairo_image_surface_create_from_png_stream(
-        [](void* closure, unsigned char* data, unsigned int length) {
-          auto* self = static_cast<Pixels*>(closure);
-          if (self->at_ + length > self->png_.size()) return CAIRO_STATUS_READ_ERROR;
-          std::copy_n(self->png_.data() + self->at_, length, data);
-          self->at_ += length;
-          return CAIRO_STATUS_SUCCESS;
-        },
-        this));
-  }
+  explicit Pixels(const std::string& png) : surface_(pngSurface(png)) {}
   uint32_t rgb(int x, int y) const {
     const unsigned char* row =
         cairo_image_surface_get_data(surface_.get()) + y * cairo_image_surface_get_stride(surface_.get());
@@ -101,9 +92,7 @@ class Pixels {
   }
 
  private:
-  const std::string& png_;
-  std::size_t at_ = 0;
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_{nullptr, cairo_surface_destroy};
+  ImageSurface surface_;
 };
 
 TEST_F(ImageFolder, ImagesOpenAsRasterAndPlacedArtThatSaveAsTheyOpen) {

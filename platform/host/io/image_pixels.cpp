@@ -78,28 +78,14 @@ uint32_t bigEndian32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
-struct ByteReader {
-  const doc::Binary& bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t readPngBytes(void* closure, unsigned char* data, unsigned int length) {
-  auto& reader = *static_cast<ByteReader*>(closure);
-  if (reader.bytes.size() - reader.at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, reader.bytes.data() + reader.at, length);
-  reader.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 // Its size is read from its header first, so that a huge one is refused before it is decoded.
 DecodedImage decodePng(const doc::Binary& bytes) {
   if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return imageProblem(kDamagedImage);
   const uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
   if (width == 0 || height == 0) return imageProblem(kDamagedImage);
   if (tooLarge(width, height)) return imageProblem(kHugeImage);
-  ByteReader reader{bytes};
   DecodedImage result;
-  result.surface.reset(cairo_image_surface_create_from_png_stream(readPngBytes, &reader));
+  result.surface = pngSurface({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   if (cairo_surface_status(result.surface.get()) != CAIRO_STATUS_SUCCESS) return imageProblem(kDamagedImage);
   return result;
 }
@@ -182,6 +168,17 @@ DecodedImage decodeJpeg(const doc::Binary& bytes) {
 
 }  // namespace
 
+ImageSurface pngSurface(std::string_view png) {
+  const auto read = [](void* closure, unsigned char* data, unsigned int length) {
+    auto& rest = *static_cast<std::string_view*>(closure);
+    if (rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, rest.data(), length);
+    rest.remove_prefix(length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  return ImageSurface(cairo_image_surface_create_from_png_stream(read, &png), cairo_surface_destroy);
+}
+
 DecodedImage decodeImage(const doc::Image& image) {
   std::optional<doc::Binary> fromUrl;
   if (image.linked.empty() && !(fromUrl = dataUrlBytes(image.href))) return imageProblem(kUnreadableDataUrl);
@@ -239,10 +236,12 @@ bool finiteMatrix(const cairo_matrix_t& m) {
 
 void ImageDrawer::draw(cairo_t* cr, const std::shared_ptr<const doc::Image>& image, const sdk::RealMatrix& matrix) {
   if (!(image->width > 0 && image->height > 0)) return;
-  auto known = decoded_.find(image.get());
-  if (known == decoded_.end())
-    known = decoded_.emplace(image.get(), std::pair(image, std::move(decodeImage(*image).surface))).first;
-  cairo_surface_t* pixels = known->second.second.get();
+  if (image != image_) {
+    pixels_.reset();  // before the next is decoded
+    pixels_ = decodeImage(*image).surface;
+    image_ = image;
+  }
+  cairo_surface_t* pixels = pixels_.get();
   if (!pixels) return;
   const int width = cairo_image_surface_get_width(pixels), height = cairo_image_surface_get_height(pixels);
   const ImageFit fit = fitImage(*image, width, height);

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <utility>
+#include <string_view>
 
 #include <cairo.h>
 
@@ -27,10 +26,14 @@ struct DecodedImage {
   const char* problem = nullptr;
 };
 
+// The PNG's pixels; a surface in an error state for bytes that are none, or damaged.
+ImageSurface pngSurface(std::string_view png);
+
 // The image's pixels: its linked bytes where it has them, else those of the data URL it names.
 DecodedImage decodeImage(const doc::Image& image);
 
-// Draws images into their rectangles as SVG fits them; an image shown by many art is decoded once.
+// Draws images into their rectangles as SVG fits them. The copies of an image, drawn one after
+// another, decode it once; only the last one decoded is kept, as one may take 256 MB.
 class ImageDrawer {
  public:
   // `matrix` places the image's own space in the user space of `cr`. An image that cannot be
@@ -38,8 +41,8 @@ class ImageDrawer {
   void draw(cairo_t* cr, const std::shared_ptr<const doc::Image>& image, const sdk::RealMatrix& matrix);
 
  private:
-  // Kept with the image, so that its address names it while the drawing lasts.
-  std::map<const doc::Image*, std::pair<std::shared_ptr<const doc::Image>, ImageSurface>> decoded_;
+  std::shared_ptr<const doc::Image> image_;  // the last decoded
+  ImageSurface pixels_{nullptr, cairo_surface_destroy};
 };
 
 }  // namespace host::io
