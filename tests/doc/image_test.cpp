@@ -175,6 +175,10 @@ TEST(Images, AreDrawnInTheirRectangles) {
 TEST_F(ImageFolder, BrokenHugeAndForbiddenImagesAreKeptAndNamed) {
   write("pictures/red.png", decoded(kRedPng));
   write("pictures/notes.png", "not an image");
+  write("pictures/empty.png", "");
+  // The JPEG's frame header made to declare 60000 by 60000 pixels.
+  std::string hugeJpeg = kBlueJpeg;
+  hugeJpeg.replace(hugeJpeg.find("wAARCAAEAAQD"), 12, "wAARCOpg6mAD");
   struct Case {
     std::string href;
     ArtType type;
@@ -187,7 +191,9 @@ TEST_F(ImageFolder, BrokenHugeAndForbiddenImagesAreKeptAndNamed) {
        "images of damaged or truncated pixels"},
       {dataUrl("image/gif", kGreenGif), ArtType::kRaster, "images in formats this host cannot draw"},
       {dataUrl("image/png", kHugePng), ArtType::kRaster, "images of more than 67108864 pixels"},
+      {dataUrl("image/jpeg", hugeJpeg), ArtType::kRaster, "images of more than 67108864 pixels"},
       {"pictures/notes.png", ArtType::kPlaced, "images in formats this host cannot draw"},
+      {"pictures/empty.png", ArtType::kPlaced, "images in formats this host cannot draw"},
       {"pictures/none.png", ArtType::kPlaced, "<image> of files it cannot read"},
       {"../red.png", ArtType::kPlaced, "<image> of files outside the file's folder"},
       {(folder_ / "pictures/red.png").string(), ArtType::kPlaced, "<image> of files outside the file's folder"},

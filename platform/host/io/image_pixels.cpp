@@ -42,11 +42,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
          });
 }
 
-// The bytes a data URL holds ("data:[type][;base64],data"): base64 with blanks and line breaks
+// The bytes a data URL ("data:[type][;base64],data") holds: base64 with blanks and line breaks
 // among it and its padding optional, or URL-encoded; nothing for a text that is neither.
 std::optional<doc::Binary> dataUrlBytes(std::string_view href) {
   const std::size_t comma = href.find(',');
-  if (!startsWithNoCase(href, "data:") || comma == std::string_view::npos) return std::nullopt;
+  if (comma == std::string_view::npos) return std::nullopt;
   const std::string_view header = href.substr(0, comma), payload = href.substr(comma + 1);
   if (header.size() >= 7 && startsWithNoCase(header.substr(header.size() - 7), ";base64")) {
     std::string text;
@@ -168,6 +168,8 @@ DecodedImage decodeJpeg(const doc::Binary& bytes) {
 
 }  // namespace
 
+bool isDataUrl(std::string_view href) { return startsWithNoCase(href, "data:"); }
+
 ImageSurface pngSurface(std::string_view png) {
   const auto read = [](void* closure, unsigned char* data, unsigned int length) {
     auto& rest = *static_cast<std::string_view*>(closure);
@@ -181,7 +183,7 @@ ImageSurface pngSurface(std::string_view png) {
 
 DecodedImage decodeImage(const doc::Image& image) {
   std::optional<doc::Binary> fromUrl;
-  if (image.linked.empty() && !(fromUrl = dataUrlBytes(image.href))) return imageProblem(kUnreadableDataUrl);
+  if (isDataUrl(image.href) && !(fromUrl = dataUrlBytes(image.href))) return imageProblem(kUnreadableDataUrl);
   const doc::Binary& bytes = fromUrl ? *fromUrl : image.linked;
   if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(bytes);
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0) return decodeJpeg(bytes);

@@ -29,7 +29,10 @@ struct DecodedImage {
 // The PNG's pixels; a surface in an error state for bytes that are none, or damaged.
 ImageSurface pngSurface(std::string_view png);
 
-// The image's pixels: its linked bytes where it has them, else those of the data URL it names.
+// Whether an image's link is a data URL, which holds its pixels (raster art), rather than a file's.
+bool isDataUrl(std::string_view href);
+
+// The image's pixels: those of its data URL, else its linked bytes.
 DecodedImage decodeImage(const doc::Image& image);
 
 // Draws images into their rectangles as SVG fits them. The copies of an image, drawn one after

@@ -24,7 +24,7 @@ ArtHandle SvgReader::readImage(Node node, const Context& context, ArtHandle cont
   placement.height = lengthAttribute(node, "height", fontSize);
   const bool sized = node.attribute("width") && node.attribute("height");
   placement.preserveAspectRatio = std::string(trim(node.attribute("preserveAspectRatio").value()));
-  const ArtType type = href.starts_with("data:") ? ArtType::kRaster : ArtType::kPlaced;
+  const ArtType type = isDataUrl(href) ? ArtType::kRaster : ArtType::kPlaced;
   std::shared_ptr<const doc::Image>& made = images_[node.key()];
   // What the element makes again where a <use> shows it in the same place.
   const auto madeAlike = [&](const doc::Image& image) {
@@ -35,25 +35,29 @@ ArtHandle SvgReader::readImage(Node node, const Context& context, ArtHandle cont
   if (!made || !madeAlike(*made)) {
     const auto note = [&](const std::string& what) { ++leftOut_[what + ", kept and drawn as nothing"]; };
     placement.href = std::string(href);
-    if (type == ArtType::kPlaced) {
+    // Whether there are bytes to decode: a data URL's, or the linked file's.
+    const bool bytes = type == ArtType::kRaster || [&] {
       const auto allowed = allowedFile(folderOf(node), href);
-      std::error_code failed;
       if (const auto* why = std::get_if<const char*>(&allowed)) {
         note(std::string("<image>") + *why);
-      } else if (const auto& path = std::get<std::filesystem::path>(allowed);
-                 std::filesystem::file_size(path, failed) > kMaxLinkedImageBytes || failed) {
-        note("<image> of files larger than 256 MB");
-      } else {
-        try {
-          const FileBytes read = readFileBytes(path);
-          placement.linked.assign(read.bytes.get(), read.bytes.get() + read.size);
-        } catch (const FileError&) {
-          note(std::string("<image>") + kUnreadable);
-        }
+        return false;
       }
-    }
-    const bool linkRead = type == ArtType::kRaster || !placement.linked.empty();
-    const DecodedImage pixels = linkRead ? decodeImage(placement) : DecodedImage{};
+      const std::filesystem::path& path = std::get<std::filesystem::path>(allowed);
+      std::error_code failed;
+      if (std::filesystem::file_size(path, failed) > kMaxLinkedImageBytes && !failed) {
+        note("<image> of files larger than 256 MB");
+        return false;
+      }
+      try {
+        const FileBytes read = readFileBytes(path);
+        placement.linked.assign(read.bytes.get(), read.bytes.get() + read.size);
+        return true;
+      } catch (const FileError&) {
+        note(std::string("<image>") + kUnreadable);
+        return false;
+      }
+    }();
+    const DecodedImage pixels = bytes ? decodeImage(placement) : DecodedImage{};
     if (pixels.problem) note(pixels.problem);
     // Without a width or height, the image's own size in pixels, or its shape at the one given.
     if (!sized && pixels.surface) {
