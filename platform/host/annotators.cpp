@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/host/io/image_pixels.h"
 
 namespace host {
 
@@ -93,19 +94,6 @@ std::vector<std::string> AnnotationDrawing::lines() const {
 
 namespace {
 
-struct PngReader {
-  const std::string& bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-  auto& reader = *static_cast<PngReader*>(closure);
-  if (reader.bytes.size() - reader.at < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, reader.bytes.data() + reader.at, length);
-  reader.at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 cairo_status_t writePng(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
@@ -177,9 +165,7 @@ void drawCursor(cairo_t* cr, sdk::IntPoint at, int32_t cursorId) {
 
 std::string drawOverlay(const std::string& png, const AnnotationDrawing* drawing, sdk::IntPoint cursor,
                         int32_t cursorId) {
-  PngReader reader{png};
-  const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_from_png_stream(readPng, &reader), cairo_surface_destroy);
+  const io::ImageSurface surface = io::pngSurface(png);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::runtime_error("not a PNG picture");
   const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
   if (drawing != nullptr) drawCalls(cr.get(), *drawing);

@@ -2019,7 +2019,7 @@ class ScopedLanguages {
 
 // A <switch> is a group of its first child element whose conditions hold: the features it
 // requires are among those the host draws, it requires no extension, and one of its languages is
-// the user's. Text or an image it chooses is refused as elsewhere; one it passes over is not read.
+// the user's. Text it chooses is refused as elsewhere; text it passes over is not read.
 TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
   struct Case {
     std::string children;
@@ -2036,6 +2036,11 @@ TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
       {"<rect id=\"a\" width=\"1\" height=\"1\" " + shape + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "a"},
       {"<rect id=\"a\" width=\"1\" height=\"1\" " + filter + "/><rect id=\"b\" width=\"1\" height=\"1\"/>", "", "b"},
       {R"(<rect id="a" width="1" height="1" requiredFeatures="org.w3c.svg.static"/><rect id="b" width="1" height="1"/>)", "", "b"},
+      // Images are drawn.
+      {"<image id=\"a\" width=\"1\" height=\"1\" requiredFeatures=\"" + feature + "Image\" href=\"data:image/png;base64,"
+       "iVBORw0KGgoAAAANSUhEUgAAAAQAAAADCAIAAAA7ljmRAAAAEElEQVR4nGP4z8AARww4OQD1MQv1NXv7ggAAAABJRU5ErkJggg==\"/>"
+       "<rect id=\"b\" width=\"1\" height=\"1\"/>",
+       "", "a"},
       // Languages: by the primary language, in the order of the environment's variables.
       {R"(<rect id="de" width="1" height="1" systemLanguage="de"/><rect id="en" width="1" height="1" systemLanguage="fr-CA, en-US"/>)",
        "ja:en_GB.UTF-8", "en"},

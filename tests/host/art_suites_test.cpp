@@ -18,6 +18,7 @@
 #include "platform/host/suites/path_style.h"
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/tag.h"
+#include "platform/host/suites/transform_art.h"
 #include "platform/host/suites/undo.h"
 #include "tests/host/host_document_test.h"
 
@@ -75,6 +76,35 @@ TEST_F(ArtSuites, PlacesArtByPaintOrderAndRefusesOthers) {
   EXPECT_EQ(art.getArtType(top, &type), sdk::kBadHandle);
   EXPECT_EQ(art.disposeArt(group), sdk::kBadHandle);
   EXPECT_FALSE(art.validArt(top, false));
+}
+
+// Images answer as a host answers for them: their type, their rectangle through their matrix as
+// bounds, copies and transforms; none is made empty.
+TEST_F(ArtSuites, ImagesAnswerTheirTypeBoundsCopiesAndTransforms) {
+  auto image = std::make_shared<const doc::Image>(doc::Image{"data:image/png;base64,", {}, 0, 0, 10, 20, ""});
+  const sdk::ArtHandle raster = document().newImage(doc::ArtType::kRaster, image, {1, 0, 0, -1, 5, 5},
+                                                    doc::PaintOrder::kInsideOnTop, nullptr);
+  int16_t type = 0;
+  ASSERT_EQ(art.getArtType(raster, &type), sdk::kNoError);
+  EXPECT_EQ(type, sdk::kArtRaster);
+  sdk::ArtHandle copy = nullptr;
+  ASSERT_EQ(art.duplicateArt(raster, sdk::kPlaceAbove, raster, &copy), sdk::kNoError);
+  ASSERT_EQ(art.getArtType(copy, &type), sdk::kNoError);
+  EXPECT_EQ(type, sdk::kArtRaster);
+  const sdk::RealMatrix move{1, 0, 0, 1, 100, 0};
+  ASSERT_EQ(host::transformArtSuiteTable().transformArt(copy, &move, 1, sdk::kTransformObjects), sdk::kNoError);
+  sdk::RealRect bounds{};
+  ASSERT_EQ(art.getArtTransformBounds(raster, nullptr, sdk::kBoundsWithoutStroke, &bounds), sdk::kNoError);
+  EXPECT_EQ(bounds.left, 5);
+  EXPECT_EQ(bounds.top, 5);
+  EXPECT_EQ(bounds.right, 15);
+  EXPECT_EQ(bounds.bottom, -15);
+  ASSERT_EQ(art.getArtTransformBounds(copy, nullptr, sdk::kBoundsWithoutStroke, &bounds), sdk::kNoError);
+  EXPECT_EQ(bounds.left, 105);
+  EXPECT_EQ(bounds.right, 115);
+  sdk::ArtHandle out = nullptr;
+  EXPECT_EQ(art.newArt(sdk::kArtRaster, sdk::kPlaceInsideOnTop, nullptr, &out), sdk::kBadParameter);
+  EXPECT_EQ(art.newArt(sdk::kArtPlaced, sdk::kPlaceInsideOnTop, nullptr, &out), sdk::kBadParameter);
 }
 
 TEST_F(ArtSuites, AttributesLayerGroupsAndValidArt) {

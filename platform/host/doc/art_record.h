@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -28,7 +29,8 @@ struct ArtExtras : Counted {
   std::string pluginGroup;  // plug-in art
   PluginData data;          // plug-in art
   Id symbol = 0;            // symbol instances
-  sdk::RealMatrix matrix;   // symbol instances
+  sdk::RealMatrix matrix;   // symbol instances and images
+  std::shared_ptr<const Image> image;  // images: never changed in place, so copies share it
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
   std::vector<EffectInstance> effects;  // the art's live effects, applied in order
@@ -150,6 +152,7 @@ struct ArtRecord : Counted, Pooled<ArtRecord> {
   ExtrasSlot extras;
 
   bool isContainer() const { return type == ArtType::kGroup || type == ArtType::kCompoundPath; }
+  bool isImage() const { return type == ArtType::kPlaced || type == ArtType::kRaster; }
   const std::string& name() const { return extras.get().name; }
   Id editGroup() const { return extras.get().editGroup; }
   Id resultGroup() const { return extras.get().resultGroup; }

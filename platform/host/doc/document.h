@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/host/doc/dictionary.h"
+#include "platform/host/doc/image.h"
 #include "platform/host/doc/style.h"
 #include "platform/sdk/types.h"
 
@@ -35,6 +36,8 @@ enum class ArtType : int16_t {
   kGroup = 1,
   kPath = 2,
   kCompoundPath = 3,
+  kPlaced = 7,  // an image of a linked file
+  kRaster = 9,  // an image of embedded pixels
   kPluginArt = 10,
   kSymbolInstance = 13,
 };
@@ -300,6 +303,13 @@ class Document {
   SymbolHandle instanceSymbol(ArtHandle instance) const;
   sdk::RealMatrix instanceMatrix(ArtHandle instance) const;
   void setInstanceMatrix(ArtHandle instance, const sdk::RealMatrix& matrix);
+
+  // ---- Images: placed or raster art (type), placed by `matrix` from the image's own space.
+  ArtHandle newImage(ArtType type, std::shared_ptr<const Image> image, const sdk::RealMatrix& matrix,
+                     PaintOrder order, ArtHandle reference);
+  const Image& image(ArtHandle art) const;
+  std::shared_ptr<const Image> sharedImage(ArtHandle art) const;  // shared by the art's copies
+  sdk::RealMatrix imageMatrix(ArtHandle art) const;
 
   // ---- Custom colours
   uint64_t addCustomColor(CustomColor color);

@@ -123,6 +123,15 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
         frames.push_back({linear, {placed.a, placed.b, placed.c, placed.d, 0, 0}, {}, {{art}}});
         break;
       }
+      case ArtType::kPlaced:
+      case ArtType::kRaster: {
+        // The rectangle it is placed in, through its matrix.
+        const Image& image = *record.extras.get().image;
+        const sdk::RealMatrix placed = concatMatrices(record.extras.get().matrix, m);
+        for (const double x : {image.x, image.x + image.width})
+          for (const double y : {image.y, image.y + image.height}) frame.bounds.addPoint(transformPoint(placed, {x, y}));
+        break;
+      }
     }
   }
   if (auto r = frames.back().bounds.rect()) builder.addRect(*r);
@@ -148,6 +157,8 @@ bool Document::Impl::transformsFinite(Id id, const sdk::RealMatrix& m, double st
                (!paint.any() || movePaint(art, style, m, paint, movedPaint)) && record.segments().transformsFinite(m);
       }
       case ArtType::kSymbolInstance:
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
         return isFinite(concatMatrices(record.extras.get().matrix, m));
       default:
         return true;
@@ -169,7 +180,7 @@ void Document::Impl::transformArt(Id id, const sdk::RealMatrix& m, double stroke
         style.stroke.width *= strokeScale;
         path.style().set(recentStyles.share(style, checkedBefore));
       }
-    } else if (record.type == ArtType::kSymbolInstance) {
+    } else if (record.type == ArtType::kSymbolInstance || record.isImage()) {
       ArtExtras& instance = edit(art).extras.forWrite();
       instance.matrix = concatMatrices(instance.matrix, m);
     }

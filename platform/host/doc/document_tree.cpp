@@ -301,6 +301,7 @@ bool Document::isValid(ArtHandle art) const { return art && impl_->find(toId(art
 
 ArtHandle Document::newArt(ArtType type, PaintOrder order, ArtHandle reference) {
   if (type == ArtType::kSymbolInstance) fail(sdk::kBadParameter, "a symbol instance needs its symbol");
+  if (type == ArtType::kPlaced || type == ArtType::kRaster) fail(sdk::kBadParameter, "an image needs its pixels");
   Impl::Place place = impl_->placement(type, order, reference);
   Id id = impl_->create(type, place.parent, place.before);
   impl_->notifyEdit(id);

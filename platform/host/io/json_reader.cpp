@@ -446,18 +446,21 @@ class JsonReader : public ParseHooks {
     auto type = doc::artTypeFromName(in["type"].string());
     if (!type) in["type"].fail("unknown art type");
     ArtHandle art;
-    if (*type == ArtType::kSymbolInstance) {
-      In m = in["matrix"];
-      if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
-      sdk::RealMatrix matrix{m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
-                             m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
+    if (*type == ArtType::kPlaced || *type == ArtType::kRaster) {
+      try {
+        art = document_->newImage(*type, image(in), matrix(in), doc::PaintOrder::kInsideOnBottom, container);
+      } catch (const doc::DocError& e) {
+        in.fail(e.what());
+      }
+    } else if (*type == ArtType::kSymbolInstance) {
+      const sdk::RealMatrix placement = matrix(in);
       In index = in["symbol"];
       if (instancesBefore_ < symbols_.size() && index.integer() >= static_cast<int64_t>(instancesBefore_))
         index.fail("a symbol's art can show only the symbols listed before it");
       sdk::SymbolHandle shown = symbol(index);
       expand(in, symbolAnchors_.at(shown));
       try {
-        art = document_->newSymbolInstance(shown, matrix, doc::PaintOrder::kInsideOnBottom, container);
+        art = document_->newSymbolInstance(shown, placement, doc::PaintOrder::kInsideOnBottom, container);
       } catch (const doc::DocError& e) {
         in.fail(e.what());
       }
@@ -469,6 +472,23 @@ class JsonReader : public ParseHooks {
       }
     }
     return art;
+  }
+
+  // An image's link, linked bytes (base64), rectangle and fitting.
+  static std::shared_ptr<const doc::Image> image(const In& in) {
+    doc::Image image;
+    image.href = in["href"].string();
+    if (in.has("linked")) {
+      auto bytes = fromBase64(in["linked"].string());
+      if (!bytes) in["linked"].fail("base64 data expected");
+      image.linked = std::move(*bytes);
+    }
+    image.x = in["x"].real();
+    image.y = in["y"].real();
+    image.width = in["width"].real();
+    image.height = in["height"].real();
+    image.preserveAspectRatio = in["preserveAspectRatio"].string();
+    return std::make_shared<const doc::Image>(std::move(image));
   }
 
   // Fills existing art of the JSON's type: its own properties, then its contents, then the
@@ -510,6 +530,8 @@ class JsonReader : public ParseHooks {
         break;
       }
       case ArtType::kSymbolInstance:
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
         break;
     }
     if (in.has("dictionary"))

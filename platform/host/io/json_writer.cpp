@@ -463,6 +463,8 @@ class JsonWriter {
           stack.push_back(doc_.editGroup(a));
           break;
         case ArtType::kSymbolInstance:
+        case ArtType::kPlaced:
+        case ArtType::kRaster:
           break;
       }
     }
@@ -522,6 +524,10 @@ class JsonWriter {
         break;
       case ArtType::kSymbolInstance:
         symbolInstance(a);
+        break;
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
+        image(a);
         break;
     }
     art_ = a;
@@ -616,6 +622,24 @@ class JsonWriter {
     json_.key("symbol");
     json_.unsignedInteger(index);
     matrix(doc_.instanceMatrix(a));
+  }
+
+  // An image: its link, the linked file's bytes where it has them, its rectangle and fitting.
+  void image(ArtHandle a) {
+    const doc::Image& image = doc_.image(a);
+    json_.key("href");
+    json_.text(image.href);
+    if (!image.linked.empty()) {
+      json_.key("linked");
+      json_.text(toBase64(image.linked));
+    }
+    member("x", image.x);
+    member("y", image.y);
+    member("width", image.width);
+    member("height", image.height);
+    json_.key("preserveAspectRatio");
+    json_.text(image.preserveAspectRatio);
+    matrix(doc_.imageMatrix(a));
   }
 
   // Dictionary entries and effect parameters: each key with its typed value.

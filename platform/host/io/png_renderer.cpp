@@ -11,6 +11,7 @@
 
 #include "platform/host/doc/geometry.h"
 #include "platform/host/io/files.h"
+#include "platform/host/io/image_pixels.h"
 #include "platform/host/io/paint.h"
 
 namespace host::io {
@@ -263,6 +264,10 @@ class Renderer {
         cairo_restore(cr_);
         break;
       }
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
+        images_.draw(cr_, doc_.sharedImage(art), doc_.imageMatrix(art));
+        break;
     }
     if (opacity < 1) {
       cairo_pop_group_to_source(cr_);
@@ -667,6 +672,7 @@ class Renderer {
   const doc::Document& doc_;
   cairo_t* cr_;
   const Box canvas_;
+  ImageDrawer images_;
 };
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {

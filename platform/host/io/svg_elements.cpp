@@ -62,6 +62,9 @@ bool SvgReader::readElementAs(Node node, const Context& parent, ArtHandle contai
   } else if (same(name, "use")) {
     checkLevel(node, level);
     art = uses_->readUse(node, context, container, level);
+  } else if (same(name, "image")) {
+    checkLevel(node, level);
+    art = readImage(node, context, container);
   } else if (same(name, "svg")) {
     checkLevel(node, level);
     art = readViewport(node, context, container, level);

@@ -180,4 +180,10 @@ inline std::string_view trim(std::string_view s) {
   return s;
 }
 
+// What a <use> or <image> refers to: its href, else its XLink href.
+inline std::string_view hrefOf(Node node) {
+  const std::string_view href = trim(node.attribute("href").value());
+  return href.empty() ? trim(node.attribute(kXlink, "href").value()) : href;
+}
+
 }  // namespace host::io::svgreader

@@ -2,7 +2,8 @@
 // <svg> viewports with their fill, stroke, paint opacities, opacity, paint order and transforms;
 // ids become art names, clipping paths clip groups, a path of several subpaths a compound path,
 // <symbol>s symbols and a <use> an instance (of a symbol) or a copy, also of an element of another
-// file in the file's folder or below it. Top-level groups marked as layers become layers.
+// file in the file's folder or below it, and an <image> raster or placed art. Top-level groups
+// marked as layers become layers.
 #pragma once
 
 #include <cstddef>

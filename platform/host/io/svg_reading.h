@@ -37,7 +37,7 @@ inline constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "
                                                   "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                                   "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-inline constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"};
+inline constexpr const char* kUnsupportedElements[] = {"text", "foreignObject"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 inline constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -236,6 +236,9 @@ class SvgReader {
   // Clipping (svg_clipping.cpp).
   bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level);
 
+  // Images (svg_image.cpp).
+  ArtHandle readImage(Node node, const Context& context, ArtHandle container);
+
   // Nested viewports, layers and the artboard (svg_viewports.cpp).
   ArtHandle readViewport(Node node, const Context& context, ArtHandle container, int level);
   std::optional<std::array<double, 4>> viewBox(Node node) const;
@@ -255,6 +258,7 @@ class SvgReader {
   std::size_t importedText_ = 0;
   IdMap ids_;  // views into the text
   std::vector<Node> ramps_;  // the gradient elements with stops, in the file's order
+  std::unordered_map<uintptr_t, std::shared_ptr<const doc::Image>> images_;  // the last made of each <image>
   // <use> and <symbol> (svg_use.cpp), which read what they show through the reader.
   friend class UseReader;
   std::unique_ptr<UseReader> uses_;

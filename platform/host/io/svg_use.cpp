@@ -85,12 +85,6 @@ void UseReader::reserve(Node symbol, std::vector<uint8_t>& marks) {
   }
 }
 
-// What a <use> refers to: its href, else its XLink href.
-std::string_view UseReader::hrefOf(Node use) {
-  const std::string_view href = trim(use.attribute("href").value());
-  return href.empty() ? trim(use.attribute(kXlink, "href").value()) : href;
-}
-
 // The element a <use> shows in its own file; none for another file or an id the file lacks.
 Node UseReader::useTarget(Node use) const {
   const std::string_view href = hrefOf(use);

@@ -54,7 +54,6 @@ class UseReader {
   static constexpr uint8_t kListed = 1;  // one of the file's <symbol> elements
   static constexpr uint8_t kWalked = 2;
   void reserve(Node symbol, std::vector<uint8_t>& marks);
-  static std::string_view hrefOf(Node use);
   Node useTarget(Node use) const;
   const SymbolVariant* symbolVariant(Node use, Node node, const Inherited& style, int level);
   const SymbolVariant& readSymbol(Node node, const Inherited& style, Node from, int level);

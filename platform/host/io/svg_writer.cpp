@@ -1,6 +1,7 @@
 #include "platform/host/io/svg_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -439,6 +440,10 @@ class SvgWriter {
       case ArtType::kSymbolInstance:
         writeSymbolInstance(art, name);
         break;
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
+        writeImage(art, name);
+        break;
     }
     xml_.close();
   }
@@ -476,15 +481,36 @@ class SvgWriter {
     xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
     sdk::RealMatrix m = doc_.instanceMatrix(art);
     // The matrix seen through the flipped y axis.
+    matrixAttribute({m.a, -m.b, -m.c, m.d, m.tx, -m.ty});
+    commonAttributes(art);
+  }
+
+  void matrixAttribute(const std::array<double, 6>& values) {
     xml_.beginAttribute("transform");
     out_.append("matrix(");
-    const double values[] = {m.a, -m.b, -m.c, m.d, m.tx, -m.ty};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
       if (i) out_.put(' ');
       number(values[i]);
     }
     out_.put(')');
     xml_.endAttribute();
+  }
+
+  // An image's <image>, left open for the caller to close: its rectangle in its own space, placed by
+  // its matrix seen through the flipped y axis.
+  void writeImage(ArtHandle art, const std::string& name) {
+    const doc::Image& image = doc_.image(art);
+    xml_.open("image");
+    if (!name.empty()) xml_.attribute("id", name);
+    numberAttribute("x", image.x);
+    numberAttribute("y", image.y);
+    numberAttribute("width", image.width);
+    numberAttribute("height", image.height);
+    if (!image.preserveAspectRatio.empty()) xml_.attribute("preserveAspectRatio", image.preserveAspectRatio);
+    xml_.attribute("href", image.href);
+    const sdk::RealMatrix m = doc_.imageMatrix(art);
+    const std::array<double, 6> values{m.a, -m.b, m.c, -m.d, m.tx, -m.ty};
+    if (values != std::array<double, 6>{1, 0, 0, 1, 0, 0}) matrixAttribute(values);
     commonAttributes(art);
   }
 

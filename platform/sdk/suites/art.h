@@ -14,6 +14,8 @@ enum ArtType : int16_t {
   kArtPath = 2,
   kArtCompoundPath = 3,
   kArtLegacyText = 4,
+  kArtPlaced = 7,  // an image of a linked file
+  kArtRaster = 9,  // an image of embedded pixels
   kArtPlugin = 10,
   kArtTextFrame = 12,
   kArtSymbolInstance = 13,
