@@ -61,5 +61,10 @@ template <class Work>
 std::string WorkKey(const benchmark::State& state, const Work&, const std::string& more = "") {
   return std::string(typeid(Work).name()) + "/" + std::to_string(state.range(0)) + more;
 }
+// The same for a benchmark without a size.
+template <class Work>
+std::string WorkKey(const Work&, const std::string& more = "") {
+  return std::string(typeid(Work).name()) + more;
+}
 
 }  // namespace kaleidon::bench

@@ -129,6 +129,7 @@ void EffectCtrlr::UpdatePreview(bool) {
       // A preview the host cannot make is left out; the live result's own errors are shown as
       // the host makes it, and OK hands the parameters over once more.
       editedArts_.clear();
+      holdersOfEdited_.clear();
       previewing_ = true;
       sLiveEffect->updateParameters(message.context);
       previewing_ = false;
@@ -169,16 +170,16 @@ sdk::ErrorCode EffectCtrlr::EditParameters(sdk::LiveEffectEditMessage& message) 
 
 bool EffectCtrlr::MakesEditedResult(sdk::ArtHandle instanceArt) {
   if (!previewing_ || instanceArt == nullptr) return true;
-  if (std::ranges::find(editedArts_, instanceArt) != editedArts_.end()) return true;
+  if (editedArts_.contains(instanceArt)) return true;
   // The edited art's results come first; an art that holds one of them shows it.
-  const auto holds = [instanceArt](sdk::ArtHandle art) {
-    for (sdk::ArtHandle parent = nullptr; sArt->getArtParent(art, &parent) == sdk::kNoError && parent != nullptr;
-         art = parent)
-      if (parent == instanceArt) return true;
-    return false;
-  };
-  if (std::ranges::any_of(editedArts_, holds)) return false;
-  editedArts_.push_back(instanceArt);
+  if (holdersOfEdited_.contains(instanceArt)) return false;
+  editedArts_.insert(instanceArt);
+  // Its holders, up to the first one known already (which has its own holders known: a preview
+  // only makes results, it moves no art).
+  sdk::ArtHandle parent = nullptr;
+  for (sdk::ArtHandle art = instanceArt; sArt->getArtParent(art, &parent) == sdk::kNoError && parent != nullptr;
+       art = parent)
+    if (!holdersOfEdited_.insert(parent).second) break;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "controllers/controllers.h"
@@ -114,8 +115,10 @@ class EffectCtrlr : public KALEIDON4DialogCtrlr {
   std::span<const RecordKey> rows_;
   bool asksGrouping_;
   std::vector<std::byte> backup_;
-  bool previewing_ = false;                 // while a preview has the host make the results
-  std::vector<sdk::ArtHandle> editedArts_;  // the art whose results that preview made
+  bool previewing_ = false;  // while a preview has the host make the results
+  // The art whose results that preview made, and every art that holds one of them: a preview over
+  // many arts with effects asks of each in a set rather than walking up from all made before it.
+  std::unordered_set<sdk::ArtHandle> editedArts_, holdersOfEdited_;
 };
 
 // The yes/no question asked before an effect is applied to a selection that is not one group or

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/first_work.h"
 #include "platform/host/io/svg_geometry.h"
 
 namespace kaleidon::bench {
@@ -36,11 +37,13 @@ constexpr Form kForms[] = {
 
 void ParsePathData(benchmark::State& state, const Form& form) {
   svg::PathSegments out;
-  for (auto _ : state) {
+  const auto parse = [&] {
     out.start(sdk::RealMatrix{1, 0, 0, -1, 0, 0});
     svg::parsePathData(form.data, out);
     benchmark::DoNotOptimize(out.all().data());
-  }
+  };
+  FirstWork(state, WorkKey(parse, form.name), parse);
+  for (auto _ : state) parse();
   if (out.all().size() != form.segments) state.SkipWithError("the segments were not made");
 }
 

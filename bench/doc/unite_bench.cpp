@@ -20,6 +20,7 @@
 #include <2geom/intersection-graph.h>
 #include <2geom/path.h>
 
+#include "bench/first_work.h"
 #include "platform/host/suites/shape_union.h"
 
 namespace kaleidon::bench {
@@ -102,10 +103,11 @@ void Check(int size, const std::vector<host::FilledShape>& shapes, const host::U
 // Unites the shapes, checked once for each size of their kind.
 void Unite(benchmark::State& state, std::set<int>& checked, const std::vector<host::FilledShape>& shapes) {
   const int size = static_cast<int>(state.range(0));
-  const host::UnitedShapes first = host::uniteShapes(shapes);
+  const auto unite = [&] { return host::uniteShapes(shapes); };
+  const host::UnitedShapes first = FirstWork(state, WorkKey(state, unite), unite);
   if (checked.insert(size).second) Check(size, shapes, first);
   const Count count = CountOf(first.outlines);
-  for (auto _ : state) benchmark::DoNotOptimize(host::uniteShapes(shapes));
+  for (auto _ : state) benchmark::DoNotOptimize(unite());
   state.counters["outer"] = count.outer;
   state.counters["holes"] = count.holes;
   state.counters["area"] = count.area;

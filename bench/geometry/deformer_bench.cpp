@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/first_work.h"
 #include "bench_support.h"
 #include "geometry/segment_deformer.h"
 
@@ -36,7 +37,7 @@ void BM_WaveDeformer(benchmark::State& state) {
                               });
   };
   int64_t out = 0;
-  for (auto _ : state) {
+  const auto deformAll = [&] {
     out = 0;
     for (const Path& path : paths) {
       int32_t count = 0;
@@ -44,7 +45,9 @@ void BM_WaveDeformer(benchmark::State& state) {
       out += count;
     }
     benchmark::DoNotOptimize(buffer.data());
-  }
+  };
+  FirstWork(state, WorkKey(state, deformAll), deformAll);
+  for (auto _ : state) deformAll();
   // The last path as a check that the deformer did its work.
   int32_t count = 0;
   if (deform(paths.back(), count) != sdk::kNoError || count == 0 ||
@@ -66,9 +69,11 @@ void BM_Engine3D(benchmark::State& state) {
   testing::BuildPaths3D(paths, set);
   _3DTFilterParams params = testing::DefaultParams3D(style);
   Setup3DTransform(params, set);
-  for (auto _ : state) {
+  const auto transform = [&] {
     if (Transform3DByType(params, set, params.style) != sdk::kNoError) state.SkipWithError("transform failed");
-  }
+  };
+  FirstWork(state, WorkKey(state, transform, std::string("/") + std::to_string(state.range(1))), transform);
+  for (auto _ : state) transform();
   if (!AnyPathTransformed(set)) state.SkipWithError("the transform left every path as it was");
   ReportOutput(state, ResultSegmentCount(set));
   state.SetLabel(std::string("style ") + std::to_string(style) + " " + kDrawingNames[state.range(1)]);

@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "bench/first_work.h"
 #include "bench_support.h"
 #include "geometry/segment_deformer.h"
 
@@ -111,9 +112,12 @@ constexpr double kParameters[] = {0.05, 0.2, 0.33, 0.5, 0.61, 0.8, 0.93, 0.99};
 void BM_CubicEvaluate_Ours(benchmark::State& state) {
   InstallHostTables();
   const auto& curves = RandomCurves().ours;
-  for (auto _ : state)
+  const auto evaluate = [&] {
     for (const sdk::RealBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(sRealBezier->bezierPointAt(c, t));
+  };
+  FirstWork(state, WorkKey(evaluate), evaluate);
+  for (auto _ : state) evaluate();
   CheckPointAt(state, curves.back(), kParameters[1], sRealBezier->bezierPointAt(curves.back(), kParameters[1]));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
@@ -121,9 +125,12 @@ BENCHMARK(BM_CubicEvaluate_Ours);
 
 void BM_CubicEvaluate_Lib2geom(benchmark::State& state) {
   const auto& curves = RandomCurves().geom;
-  for (auto _ : state)
+  const auto evaluate = [&] {
     for (const Geom::CubicBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(c.pointAt(t));
+  };
+  FirstWork(state, WorkKey(evaluate), evaluate);
+  for (auto _ : state) evaluate();
   CheckPointAt(state, RandomCurves().ours.back(), kParameters[1], FromGeom(curves.back().pointAt(kParameters[1])));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
 }
@@ -133,13 +140,16 @@ void BM_CubicSplit_Ours(benchmark::State& state) {
   InstallHostTables();
   const auto& curves = RandomCurves().ours;
   sdk::RealBezier left, right;
-  for (auto _ : state)
+  const auto split = [&] {
     for (const sdk::RealBezier& c : curves)
       for (double t : kParameters) {
         sRealBezier->bezierDivide(c, t, &left, &right);
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
       }
+  };
+  FirstWork(state, WorkKey(split), split);
+  for (auto _ : state) split();
   // The last split: the last curve at the last parameter.
   CheckPointAt(state, curves.back(), kParameters[std::size(kParameters) - 1], left.p3);
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
@@ -148,13 +158,16 @@ BENCHMARK(BM_CubicSplit_Ours);
 
 void BM_CubicSplitMidpoint_Ours(benchmark::State& state) {
   const auto& curves = RandomCurves().ours;
-  for (auto _ : state)
+  const auto split = [&] {
     for (const sdk::RealBezier& c : curves) {
       PathSegment start{c.p0, c.p0, c.p1, false}, end{c.p3, c.p2, c.p3, false};
       benchmark::DoNotOptimize(SplitCurveAtMidpoint(start, end));
       benchmark::DoNotOptimize(start);
       benchmark::DoNotOptimize(end);
     }
+  };
+  FirstWork(state, WorkKey(split), split);
+  for (auto _ : state) split();
   const sdk::RealBezier& c = curves.back();
   PathSegment start{c.p0, c.p0, c.p1, false}, end{c.p3, c.p2, c.p3, false};
   CheckPointAt(state, c, 0.5, SplitCurveAtMidpoint(start, end).p);
@@ -164,9 +177,12 @@ BENCHMARK(BM_CubicSplitMidpoint_Ours);
 
 void BM_CubicSplit_Lib2geom(benchmark::State& state) {
   const auto& curves = RandomCurves().geom;
-  for (auto _ : state)
+  const auto split = [&] {
     for (const Geom::CubicBezier& c : curves)
       for (double t : kParameters) benchmark::DoNotOptimize(c.subdivide(t));
+  };
+  FirstWork(state, WorkKey(split), split);
+  for (auto _ : state) split();
   CheckPointAt(state, RandomCurves().ours.back(), kParameters[1],
                FromGeom(curves.back().subdivide(kParameters[1]).first.finalPoint()));
   state.SetItemsProcessed(state.iterations() * curves.size() * std::size(kParameters));
@@ -300,9 +316,11 @@ void RunOurs(benchmark::State& state, const _3DTFilterParams& settings, double d
   set.bounds = testing::ControlBounds(Drawing(1));
   _3DTFilterParams params = settings;
   Setup3DTransform(params, set);
-  for (auto _ : state) {
+  const auto transform = [&] {
     if (Transform3DByType(params, set, params.style) != sdk::kNoError) state.SkipWithError("transform failed");
-  }
+  };
+  FirstWork(state, WorkKey(state, transform, std::string("/") + std::to_string(params.style)), transform);
+  for (auto _ : state) transform();
   if (!AnyPathTransformed(set)) state.SkipWithError("the transform left every path as it was");
   ReportOutput(state, ResultSegmentCount(set));
   state.counters["max_deviation"] = deviation;
@@ -330,12 +348,14 @@ void BM_AffineTurn_Lib2geom(benchmark::State& state) {
       ExactTurn);
   size_t curves = 0;
   Geom::PathVector out;
-  for (auto _ : state) {
+  const auto transform = [&] {
     out = source;
     out *= turn;
     curves = CurveCount(out);
     benchmark::DoNotOptimize(out);
-  }
+  };
+  FirstWork(state, WorkKey(state, transform), transform);
+  for (auto _ : state) transform();
   if (curves == 0 || StartDigest(out) == StartDigest(source)) state.SkipWithError("the paths were not turned");
   ReportOutput(state, static_cast<int64_t>(curves));
   state.counters["max_deviation"] = deviation;
@@ -360,10 +380,12 @@ void BM_Wave_Lib2geom(benchmark::State& state) {
       ExactWave);
   size_t curves = 0;
   Geom::PathVector out;
-  for (auto _ : state) {
+  const auto wave = [&] {
     out = WaveLib2geom(source, tolerance);
     curves = CurveCount(out);
-  }
+  };
+  FirstWork(state, WorkKey(state, wave), wave);
+  for (auto _ : state) wave();
   if (curves == 0 || StartDigest(out) == StartDigest(source)) state.SkipWithError("the paths were not waved");
   ReportOutput(state, static_cast<int64_t>(curves));
   state.counters["max_deviation"] = deviation;

@@ -41,14 +41,17 @@ void Session::notifySelectionChange() {
   const doc::Document* document = app_.document();
   // Nothing changed at all: no walk of a large document for its selection.
   if (document == selectionDocument_ && (document == nullptr || document->revision() == selectionRevision_)) return;
+  const uint64_t revision = document != nullptr ? document->revision() : 0;
   std::vector<sdk::ArtHandle> selection = document != nullptr ? document->selectedArt() : std::vector<sdk::ArtHandle>{};
   // A document just opened or made was announced as such.
   const bool changed = document != nullptr && document == selectionDocument_ && selection != selection_;
   if (changed) app_.notify(kArtSelectionChangedNotifier);
-  // The state after the notification: what the plug-in did when told is not told again.
+  // The state after the notification: what the plug-in did when told is not told again. A plug-in
+  // that changed nothing when told left the selection as it was, which is not walked again.
   selectionDocument_ = app_.document();
   selectionRevision_ = selectionDocument_ != nullptr ? selectionDocument_->revision() : 0;
-  selection_ = !changed ? std::move(selection)
+  const bool untouched = selectionDocument_ == document && selectionRevision_ == revision;
+  selection_ = untouched ? std::move(selection)
                : selectionDocument_ != nullptr ? selectionDocument_->selectedArt() : std::vector<sdk::ArtHandle>{};
 }
 

@@ -24,35 +24,42 @@ struct BothSets {
 // The containers of the layers' trees that hold selected art without being selected themselves
 // (partly selected): the ancestors of each selected art up to its layer group, or up to a
 // selected one, whose own ancestors come from its own walk up. Costs what is selected and the
-// containers found, not the document.
+// containers found, not the document. The containers a walk passed on its way to no layer (a
+// plug-in art's result group, a symbol's art) or to a selected container are remembered too: the
+// many selected copies a filter puts in such a group stop at their parent.
 IdSet Document::Impl::partlySelectedContainers() const {
-  IdSet partly;
+  IdSet partly, outside;
   std::vector<Id> way;
   state.selected.forEachId([&](Id id) {
     way.clear();
+    bool inTree = true;
     for (Id art = id;;) {
       const Id parent = get(art).parent;
       if (!parent) {
-        if (!layerRecord(art)) way.clear();  // a symbol's art
+        inTree = layerRecord(art) != nullptr;  // else a symbol's art
+        break;
+      }
+      if (outside.contains(parent)) {
+        inTree = false;
         break;
       }
       const ArtRecord& holder = get(parent);
       // In plug-in art's parts or a live result: in no layer's tree; in a selected container: one of
       // its contents.
       if (!isChildOf(holder, art) || (holder.attributes & kArtSelected)) {
-        way.clear();
+        inTree = false;
         break;
       }
       if (!holder.parent || partly.contains(parent)) {
         // The layer group, or a container the walk up from other art found already (which lies in
         // a layer's tree).
-        if (!holder.parent && !layerRecord(parent)) way.clear();
+        inTree = holder.parent != 0 || layerRecord(parent) != nullptr;
         break;
       }
       way.push_back(parent);
       art = parent;
     }
-    for (Id container : way) partly.insert(container);
+    for (Id container : way) (inTree ? partly : outside).insert(container);
   });
   return partly;
 }
