@@ -80,10 +80,56 @@ std::vector<cl::Path> loopsOf(cl::Path polygon) {
   return loops;
 }
 
+using XY = std::pair<double, double>;
+std::pair<XY, XY> chordOf(const cl::Path& points, std::size_t i) {
+  const cl::IntPoint& a = points[i];
+  const cl::IntPoint& b = points[(i + 1) % points.size()];
+  return {{double(a.X), double(a.Y)}, {double(b.X), double(b.Y)}};
+}
+double lengthOf(const cl::Path& points, std::size_t i) {
+  const auto [a, b] = chordOf(points, i);
+  const double dx = b.first - a.first, dy = b.second - a.second;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The outlines whose chords may hold an edge of the result: those whose bounds, widened by the
+// reach of a chord, hold a corner of it. Inside a crowd most outlines are covered whole, and
+// flattening them again and indexing their chords would cost more than all the rest of the unite.
+// The corners are looked for in square cells about an outline wide, an outline over many of them
+// taken as it is.
+std::vector<char> nearResult(const std::vector<GridBox>& boxes, const Polygons& united) {
+  constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
+  constexpr std::int64_t kMostCells = 64;
+  double sides = 0;
+  for (const GridBox& box : boxes) sides += double(std::max(box.right - box.left, box.bottom - box.top)) + 1;
+  const double side = boxes.empty() ? 1 : sides / double(boxes.size());
+  const auto cell = [side](cl::cInt v) { return static_cast<std::int64_t>(std::floor(double(v) / side)); };
+  std::vector<std::pair<std::int64_t, std::int64_t>> corners;
+  for (const Polygon& polygon : united)
+    for (const cl::IntPoint& p : polygon.points) corners.emplace_back(cell(p.X), cell(p.Y));
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  std::vector<char> near(boxes.size(), 0);
+  for (std::size_t f = 0; f < boxes.size(); ++f) {
+    const std::int64_t left = cell(boxes[f].left - kReach), right = cell(boxes[f].right + kReach);
+    const std::int64_t top = cell(boxes[f].top - kReach), bottom = cell(boxes[f].bottom + kReach);
+    if ((right - left + 1) * (bottom - top + 1) > kMostCells) {
+      near[f] = 1;
+      continue;
+    }
+    for (std::int64_t x = left; x <= right && !near[f]; ++x)
+      for (std::int64_t y = top; y <= bottom && !near[f]; ++y) near[f] = std::binary_search(corners.begin(), corners.end(), std::pair(x, y));
+  }
+  return near;
+}
+
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid) : grid_(grid), flats_(flats) { indexChords(); }
+  // The chords of the outlines flattened, on cells about `cell` wide.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell) : grid_(grid), flats_(flats), cell_(cell) {
+    indexChords();
+  }
 
   // The curves of one polygon of the result, closed.
   std::vector<std::unique_ptr<Geom::Curve>> curvesOf(const cl::Path& polygon) const;
@@ -96,20 +142,15 @@ class CurveRestorer {
   // so that it is made once at its size, and sorted by cell a block at a time, so that making it
   // and looking in it stay within a block's share of memory however many chords there are.
   void indexChords() {
-    double length = 0;
     std::size_t count = 0;
-    cl::cInt left = 0, top = 0, right = 0, bottom = 0;
+    GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
-      const GridBox box = boxOf(flat.points);
-      if (count == 0) left = box.left, top = box.top, right = box.right, bottom = box.bottom;
-      left = std::min(left, box.left), top = std::min(top, box.top), right = std::max(right, box.right), bottom = std::max(bottom, box.bottom);
-      for (std::size_t i = 0; i < flat.points.size(); ++i) length += chordLength(flat, i);
+      extent = count == 0 ? boxOf(flat.points) : joined(extent, boxOf(flat.points));
       count += flat.points.size();
     }
-    cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
-    left_ = cellOf(double(left)) - 1;
-    top_ = cellOf(double(top)) - 1;
-    const double width = double(cellOf(double(right)) + 2 - left_), height = double(cellOf(double(bottom)) + 2 - top_);
+    left_ = cellOf(double(extent.left)) - 1;
+    top_ = cellOf(double(extent.top)) - 1;
+    const double width = double(cellOf(double(extent.right)) + 2 - left_), height = double(cellOf(double(extent.bottom)) + 2 - top_);
     const double blocks = std::max(1.0, double(count) / 128);
     blockSide_ = static_cast<std::int64_t>(std::ceil(std::max(std::sqrt(width * height / blocks), std::max(width, height) / blocks)));
     across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
@@ -153,17 +194,8 @@ class CurveRestorer {
     return std::pair((dy / side) * across_ + dx / side, static_cast<std::uint32_t>((dx % side) * side + dy % side));
   }
 
-  using XY = std::pair<double, double>;
-  static std::pair<XY, XY> chord(const Flat& flat, std::size_t i) {
-    const cl::IntPoint& a = flat.points[i];
-    const cl::IntPoint& b = flat.points[(i + 1) % flat.points.size()];
-    return {{double(a.X), double(a.Y)}, {double(b.X), double(b.Y)}};
-  }
-  static double chordLength(const Flat& flat, std::size_t i) {
-    const auto [a, b] = chord(flat, i);
-    const double dx = b.first - a.first, dy = b.second - a.second;
-    return std::sqrt(dx * dx + dy * dy);
-  }
+  static std::pair<XY, XY> chord(const Flat& flat, std::size_t i) { return chordOf(flat.points, i); }
+  static double chordLength(const Flat& flat, std::size_t i) { return lengthOf(flat.points, i); }
 
   // The place on the outline at fraction u of chord i.
   static Place placeOn(const Flat& flat, std::size_t i, double u) {
@@ -324,7 +356,7 @@ class CurveRestorer {
 
   Grid grid_;
   const std::vector<Flat>& flats_;
-  double cell_ = 1;
+  double cell_;
   std::int64_t left_ = 0, top_ = 0, blockSide_ = 1;  // the index's first cell; cells a block a side
   std::size_t across_ = 1, down_ = 1;               // blocks a row and a column
   std::vector<std::size_t> blockStart_;             // where each block's chords start, and the end
@@ -397,8 +429,20 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
 
 }  // namespace
 
-Geom::PathVector outlinesOf(Polygons united, const std::vector<Flat>& flats, const Grid& grid) {
-  const CurveRestorer restorer(flats, grid);
+void Outlines::add(const Flat& flat) {
+  paths.push_back(flat.path);
+  boxes.push_back(boxOf(flat.points));
+  for (std::size_t i = 0; i < flat.points.size(); ++i) length += lengthOf(flat.points, i);
+  points += flat.points.size();
+}
+
+Geom::PathVector outlinesOf(Polygons united, const Outlines& flattened, const Grid& grid) {
+  const std::vector<char> near = nearResult(flattened.boxes, united);
+  std::vector<Flat> flats;
+  for (std::size_t f = 0; f < near.size(); ++f)
+    if (near[f]) flats.push_back(flatten(*flattened.paths[f], grid));
+  const double cell = std::max(flattened.points ? flattened.length / double(flattened.points) : 1.0, 16 * kOnChord);
+  const CurveRestorer restorer(flats, grid, cell);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
