@@ -24,7 +24,7 @@ class ClusterUniter {
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
-    Outlines flattened;
+    Chords chords;
     CrowdRuns crowds(false);
     std::vector<Flat> flats;
     std::vector<const cl::Path*> paths;
@@ -34,15 +34,16 @@ class ClusterUniter {
       for (const Geom::Path& path : shape.outlines) {
         Flat flat = flatten(path, grid_);
         if (flat.points.size() < 3) continue;
-        flattened.add(flat);
+        chords.add(flat.points);
         flats.push_back(std::move(flat));
       }
       ShapePolygons made;
       // Most shapes are one convex outline, which Clipper would only give back.
       if (const int turn = flats.size() == 1 ? convexTurn(flats[0].points) : 0; turn > 0) {
-        made.polygons.push_back({std::move(flats[0].points), flattened.boxes.back()});
+        const GridBox box = boxOf(flats[0].points);
+        made.polygons.push_back({std::move(flats[0].points), box});
       } else if (turn < 0) {
-        made.polygons.push_back({cl::Path(flats[0].points.rbegin(), flats[0].points.rend()), flattened.boxes.back()});
+        made.polygons.push_back({cl::Path(flats[0].points.rbegin(), flats[0].points.rend()), boxOf(flats[0].points)});
       } else {
         paths.clear();
         for (const Flat& flat : flats) paths.push_back(&flat.points);
@@ -63,7 +64,7 @@ class ClusterUniter {
     if (shapes.empty()) return;
     Polygons united = uniteAll(shapes);
     shapes = {};
-    Geom::PathVector outlines = outlinesOf(std::move(united), flattened, grid_);
+    Geom::PathVector outlines = outlinesOf(std::move(united), shapes_, members, chords, grid_);
     joinCrossing(outlines);
     for (Geom::Path& path : outlines) result.outlines.push_back(std::move(path));
   }

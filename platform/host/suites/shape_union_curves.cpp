@@ -92,36 +92,38 @@ double lengthOf(const cl::Path& points, std::size_t i) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// The outlines whose chords may hold an edge of the result: those whose bounds, widened by the
-// reach of a chord, hold a corner of it. Inside a crowd most outlines are covered whole, and
-// flattening them again and indexing their chords would cost more than all the rest of the unite.
-// The corners are looked for in square cells about an outline wide, an outline over many of them
-// taken as it is.
-std::vector<char> nearResult(const std::vector<GridBox>& boxes, const Polygons& united) {
-  constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
-  constexpr std::int64_t kMostCells = 64;
-  double sides = 0;
-  for (const GridBox& box : boxes) sides += double(std::max(box.right - box.left, box.bottom - box.top)) + 1;
-  const double side = boxes.empty() ? 1 : sides / double(boxes.size());
-  const auto cell = [side](cl::cInt v) { return static_cast<std::int64_t>(std::floor(double(v) / side)); };
-  std::vector<std::pair<std::int64_t, std::int64_t>> corners;
-  for (const Polygon& polygon : united)
-    for (const cl::IntPoint& p : polygon.points) corners.emplace_back(cell(p.X), cell(p.Y));
-  std::sort(corners.begin(), corners.end());
-  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-  std::vector<char> near(boxes.size(), 0);
-  for (std::size_t f = 0; f < boxes.size(); ++f) {
-    const std::int64_t left = cell(boxes[f].left - kReach), right = cell(boxes[f].right + kReach);
-    const std::int64_t top = cell(boxes[f].top - kReach), bottom = cell(boxes[f].bottom + kReach);
-    if ((right - left + 1) * (bottom - top + 1) > kMostCells) {
-      near[f] = 1;
-      continue;
-    }
-    for (std::int64_t x = left; x <= right && !near[f]; ++x)
-      for (std::int64_t y = top; y <= bottom && !near[f]; ++y) near[f] = std::binary_search(corners.begin(), corners.end(), std::pair(x, y));
+// The corners of the result, to find the outlines whose chords may hold an edge of it: those whose
+// bounds, widened by the reach of a chord, hold a corner. Inside a crowd most outlines are covered
+// whole, and flattening them again and indexing their chords would cost more than all the rest of
+// the unite. The corners are looked for in square cells about an outline wide, an outline over
+// many of them taken as it is.
+class Corners {
+ public:
+  Corners(const Polygons& united, double side) : side_(side) {
+    for (const Polygon& polygon : united)
+      for (const cl::IntPoint& p : polygon.points) cells_.emplace_back(cell(p.X), cell(p.Y));
+    std::sort(cells_.begin(), cells_.end());
+    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
   }
-  return near;
-}
+
+  bool near(const GridBox& box) const {
+    constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
+    constexpr std::int64_t kMostCells = 64;
+    const std::int64_t left = cell(box.left - kReach), right = cell(box.right + kReach);
+    const std::int64_t top = cell(box.top - kReach), bottom = cell(box.bottom + kReach);
+    if ((right - left + 1) * (bottom - top + 1) > kMostCells) return true;
+    for (std::int64_t x = left; x <= right; ++x)
+      for (std::int64_t y = top; y <= bottom; ++y)
+        if (std::binary_search(cells_.begin(), cells_.end(), std::pair(x, y))) return true;
+    return false;
+  }
+
+ private:
+  std::int64_t cell(cl::cInt v) const { return static_cast<std::int64_t>(std::floor(double(v) / side_)); }
+
+  double side_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> cells_;
+};
 
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
@@ -429,19 +431,36 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
 
 }  // namespace
 
-void Outlines::add(const Flat& flat) {
-  paths.push_back(flat.path);
-  boxes.push_back(boxOf(flat.points));
-  for (std::size_t i = 0; i < flat.points.size(); ++i) length += lengthOf(flat.points, i);
-  points += flat.points.size();
+void Chords::add(const cl::Path& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) length += lengthOf(points, i);
+  count += points.size();
 }
 
-Geom::PathVector outlinesOf(Polygons united, const Outlines& flattened, const Grid& grid) {
-  const std::vector<char> near = nearResult(flattened.boxes, united);
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+                            const Chords& chords, const Grid& grid) {
+  // Each outline's bounds on the grid from its curves' (a point of a curve rounds onto the grid
+  // within them, but for the bounds' own rounding), the outlines in the order they were flattened.
+  const auto each = [&](auto&& take) {
+    for (const std::size_t s : members)
+      for (const Geom::Path& path : shapes[s].outlines)
+        if (const Geom::OptRect bounds = path.boundsExact()) {
+          const cl::IntPoint min = grid.at(bounds->min()), max = grid.at(bounds->max());
+          take(path, GridBox{min.X - 1, min.Y - 1, max.X + 1, max.Y + 1});
+        }
+  };
+  double sides = 0;
+  std::size_t count = 0;
+  each([&](const Geom::Path&, const GridBox& box) {
+    sides += double(std::max(box.right - box.left, box.bottom - box.top)) + 1;
+    ++count;
+  });
+  const Corners corners(united, count ? sides / double(count) : 1);
   std::vector<Flat> flats;
-  for (std::size_t f = 0; f < near.size(); ++f)
-    if (near[f]) flats.push_back(flatten(*flattened.paths[f], grid));
-  const double cell = std::max(flattened.points ? flattened.length / double(flattened.points) : 1.0, 16 * kOnChord);
+  each([&](const Geom::Path& path, const GridBox& box) {
+    if (!corners.near(box)) return;
+    if (Flat flat = flatten(path, grid); flat.points.size() >= 3) flats.push_back(std::move(flat));
+  });
+  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
   const CurveRestorer restorer(flats, grid, cell);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)

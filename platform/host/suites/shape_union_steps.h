@@ -158,7 +158,8 @@ struct ShapePolygons {
 
 // Shapes taken one at a time in the order of their cluster, runs of crowded neighbours among them
 // united as each run ends (a level of the runs uniteAll unites), from the first shape or once they
-// hold more points than a tile: so a crowd is never held whole, shape by shape.
+// hold more points than a tile, and the runs united piled up as they end: so a crowd is never held
+// whole, shape by shape.
 class CrowdRuns {
  public:
   explicit CrowdRuns(bool fromStart) : from_(fromStart ? 0 : kTilePoints) {}
@@ -172,11 +173,13 @@ class CrowdRuns {
   void settle(bool last);
 
   std::size_t from_;
-  std::vector<ShapePolygons> shapes_;
-  std::size_t held_ = 0;            // points of the shapes held
-  std::size_t open_ = 0, end_ = 0;  // the run not yet ended, as far as it goes on so far
-  GridBox box_{};                   // its bounds and points
+  std::size_t held_ = 0;               // points of the shapes taken
+  std::vector<ShapePolygons> shapes_;  // the run not yet ended, and the shape after it
+  std::size_t end_ = 0;                // how far the run goes on so far
+  GridBox box_{};                      // its bounds and points
   std::size_t points_ = 0;
+  std::vector<std::pair<ShapePolygons, int>> pile_;  // runs united, by rising rank
+  std::vector<ShapePolygons> done_;
 };
 
 // The union of the shapes' polygons, the shapes' own polygons spent.
@@ -185,21 +188,20 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes);
 // Whether the shape covers an area a grid of its own could hold.
 bool coversArea(const FilledShape& shape);
 
-// The outlines flattened, as the curves are put back along them: each one's path and bounds on the
-// grid, and its chords' length and count. The flattening itself is made again only for the
-// outlines near the union's polygons, so that a crowd's is never held whole.
-struct Outlines {
-  std::vector<const Geom::Path*> paths;
-  std::vector<GridBox> boxes;
+// The length and count of the chords of a cluster's outlines flattened, which set the cells the
+// curves are put back on.
+struct Chords {
   double length = 0;
-  std::size_t points = 0;
+  std::size_t count = 0;
 
-  void add(const Flat& flat);
+  void add(const cl::Path& points);
 };
 
-// The outlines of the union's polygons on the curves of the outlines flattened onto the grid, each
+// The outlines of the union's polygons on the curves of the shapes' outlines, flattened onto the
+// grid again (only those near the polygons, so that a crowd's flattening is never held whole), each
 // polygon cut into loops that pass no point twice.
-Geom::PathVector outlinesOf(Polygons united, const Outlines& flattened, const Grid& grid);
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+                            const Chords& chords, const Grid& grid);
 
 // Twice the signed area of the outline's curves, as Clipper signs a polygon's.
 double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves);

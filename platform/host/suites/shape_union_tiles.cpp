@@ -120,6 +120,10 @@ bool crowds(const GridBox& run, const GridBox& b) {
   return width > 0 && height > 0 && 2 * width * height >= std::min(area(run), area(b));
 }
 
+bool overlaps(const GridBox& a, const GridBox& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
 // Shapes that crowd over one another united in runs of neighbours (in the order a curve fills their
 // box), level by level: a run goes on while the next shape's bounds overlap the run's over half the
 // smaller, and holds about as many points as a tile, or two shapes however large. A crowd unites
@@ -141,33 +145,61 @@ void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
 void CrowdRuns::add(ShapePolygons shape) {
   held_ += shape.points;
   shapes_.push_back(std::move(shape));
-  if (held_ > from_ || open_ > 0) settle(false);
+  if (held_ > from_) settle(false);
 }
 
 std::vector<ShapePolygons> CrowdRuns::take() {
-  if (held_ > from_ || open_ > 0) settle(true);
-  return std::move(shapes_);
+  if (held_ > from_) settle(true);
+  for (auto& [shape, rank] : pile_) done_.push_back(std::move(shape));
+  for (ShapePolygons& shape : shapes_) done_.push_back(std::move(shape));
+  return std::move(done_);
 }
 
 void CrowdRuns::settle(bool last) {
+  const auto united = [](const std::vector<const ShapePolygons*>& shapes, const GridBox& box) {
+    std::vector<const cl::Path*> paths;
+    for (const ShapePolygons* shape : shapes) shape->each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
+    ShapePolygons out{box, 0, unitedOf(paths, cl::pftNonZero)};
+    for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
+    return out;
+  };
   const auto end = [&] {
-    if (end_ > open_ + 1) {
-      std::vector<const cl::Path*> paths;
-      for (std::size_t k = open_; k < end_; ++k) shapes_[k].each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
-      ShapePolygons united{box_, 0, unitedOf(paths, cl::pftNonZero)};
-      for (const Polygon& polygon : united.polygons) united.points += polygon.points.size();
-      held_ = held_ - points_ + united.points;
-      shapes_[open_] = std::move(united);
-      shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(open_ + 1), shapes_.begin() + static_cast<std::ptrdiff_t>(end_));
+    if (end_ == 1) {
+      done_.push_back(std::move(shapes_[0]));
+    } else {
+      std::vector<const ShapePolygons*> run;
+      for (std::size_t k = 0; k < end_; ++k) run.push_back(&shapes_[k]);
+      pile_.emplace_back(united(run, box_), 0);
     }
-    end_ = ++open_;
+    shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(end_));
+    end_ = 0;
+    // Two runs of one rank on the pile are united into one of the next where each is one outline,
+    // they overlap, hold at most a tile's points together and unite into one outline: neighbours
+    // in a crowd without holes, whose union holds little more than its outer outline. Otherwise the
+    // lower is left as it is.
+    while (pile_.size() > 1 && pile_.back().second == pile_[pile_.size() - 2].second) {
+      auto& [below, rank] = pile_[pile_.size() - 2];
+      ShapePolygons& top = pile_.back().first;
+      std::optional<ShapePolygons> both;
+      if (below.polygons.size() == 1 && top.polygons.size() == 1 && below.points + top.points <= kPartPoints &&
+          overlaps(below.box, top.box))
+        both = united({&below, &top}, joined(below.box, top.box));
+      if (both && both->polygons.size() == 1) {
+        below = std::move(*both);
+        ++rank;
+      } else {
+        done_.push_back(std::move(below));
+        below = std::move(top);
+      }
+      pile_.pop_back();
+    }
   };
   while (end_ < shapes_.size()) {
     const ShapePolygons& next = shapes_[end_];
-    if (end_ == open_) {
+    if (end_ == 0) {
       box_ = next.box;
       points_ = next.points;
-    } else if (crowds(box_, next.box) && (end_ == open_ + 1 || points_ + next.points <= kPartPoints)) {
+    } else if (crowds(box_, next.box) && (end_ == 1 || points_ + next.points <= kPartPoints)) {
       box_ = joined(box_, next.box);
       points_ += next.points;
     } else {
@@ -176,7 +208,7 @@ void CrowdRuns::settle(bool last) {
     }
     ++end_;
   }
-  if (last && end_ > open_) end();
+  if (last && end_ > 0) end();
 }
 
 Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
