@@ -95,8 +95,9 @@ double lengthOf(const cl::Path& points, std::size_t i) {
 // The corners of the result, to find the outlines whose chords may hold an edge of it: those whose
 // bounds, widened by the reach of a chord, hold a corner. Inside a crowd most outlines are covered
 // whole, and flattening them again and indexing their chords would cost more than all the rest of
-// the unite. The corners are looked for in square cells about an outline wide, an outline over
-// many of them taken as it is.
+// the unite. The corners are looked for in square cells about a quarter of an outline wide (the
+// outlines within a cell of the result's are few beside those inside it), an outline over many of
+// them taken as it is.
 class Corners {
  public:
   Corners(const Polygons& united, double side) : side_(side) {
@@ -108,7 +109,7 @@ class Corners {
 
   bool near(const GridBox& box) const {
     constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
-    constexpr std::int64_t kMostCells = 64;
+    constexpr std::int64_t kMostCells = 256;
     const std::int64_t left = cell(box.left - kReach), right = cell(box.right + kReach);
     const std::int64_t top = cell(box.top - kReach), bottom = cell(box.bottom + kReach);
     if ((right - left + 1) * (bottom - top + 1) > kMostCells) return true;
@@ -454,7 +455,7 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
     sides += double(std::max(box.right - box.left, box.bottom - box.top)) + 1;
     ++count;
   });
-  const Corners corners(united, count ? sides / double(count) : 1);
+  const Corners corners(united, count ? sides / double(4 * count) : 1);
   std::vector<Flat> flats;
   each([&](const Geom::Path& path, const GridBox& box) {
     if (!corners.near(box)) return;
