@@ -199,7 +199,8 @@ unite::ShapePolygons RingShape(double x, double y, double outer, double inner, i
 }
 
 // The union of a cluster's polygons is the union Clipper makes of them all at once, where the
-// cluster is large enough to be united tile by tile and stitched too: the same area, the same
+// cluster is large enough to be united tile by tile and stitched too, and where its shapes come
+// one at a time, their crowded runs united and piled up as they end: the same area, the same
 // outer outlines and holes (a ring, an outline through many tiles and a hole between shapes each
 // kept whole), each polygon with its bounds and no point twice in a row or edge doubling back.
 TEST(UniteTiles, TheStitchedTilesAreTheUnionOfThePolygons) {
@@ -215,6 +216,9 @@ TEST(UniteTiles, TheStitchedTilesAreTheUnionOfThePolygons) {
       lattice.push_back(RoundShape(18 * kUnit * i, 18 * kUnit * j, 10 * kUnit, 64));
       apart.push_back(RoundShape(25 * kUnit * i, 25 * kUnit * j, 10 * kUnit, 128));
     }
+  std::vector<unite::ShapePolygons> crowd;  // discs overlapping the twelve nearest, no hole between
+  for (int i = 0; i < 30; ++i)
+    for (int j = 0; j < 30; ++j) crowd.push_back(RoundShape(4 * kUnit * i, 4 * kUnit * j, 4.25 * kUnit, 64));
   std::vector<unite::ShapePolygons> ring;
   ring.push_back(RingShape(0, 0, 1000 * kUnit, 900 * kUnit, 4096));
   for (int k = 0; k < 4; ++k) ring.push_back(RoundShape((1200 + 30 * k) * kUnit, 0, 10 * kUnit, 64));
@@ -222,55 +226,63 @@ TEST(UniteTiles, TheStitchedTilesAreTheUnionOfThePolygons) {
       {"discs each overlapping its neighbours: one outline round holes between them", lattice, 1, 11 * 11},
       {"discs apart, some across the tiles' lines", apart, 144, 0},
       {"a ring through many tiles and small discs beside it", ring, 5, 1},
+      {"discs each overlapping the twelve nearest: one outline", crowd, 1, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<unite::ShapePolygons> shapes = c.shapes;
-    std::vector<const ClipperLib::Path*> all;
-    for (const unite::ShapePolygons& shape : c.shapes) shape.each([&](const ClipperLib::Path& polygon) { all.push_back(&polygon); });
-    const unite::Polygons expected = unite::unitedOf(all, ClipperLib::pftNonZero);
-    const unite::Polygons united = unite::uniteAll(shapes);
-    const auto tally = [](const unite::Polygons& polygons) {
-      double area = 0;
-      std::size_t outer = 0, holes = 0;
-      for (const unite::Polygon& polygon : polygons) {
-        const double a = ClipperLib::Area(polygon.points);
-        area += a;
-        ++(a > 0 ? outer : holes);
+  for (const Case& c : cases)
+    for (const bool oneByOne : {false, true}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(oneByOne ? "the shapes taken one at a time" : "the shapes all at once");
+      std::vector<unite::ShapePolygons> shapes = c.shapes;
+      if (oneByOne) {
+        unite::CrowdRuns runs(false);
+        for (unite::ShapePolygons& shape : shapes) runs.add(std::move(shape));
+        shapes = runs.take();
       }
-      return std::tuple(area, outer, holes);
-    };
-    const auto [area, outer, holes] = tally(united);
-    const auto [expectedArea, expectedOuter, expectedHoles] = tally(expected);
-    EXPECT_EQ(std::tuple(expectedOuter, expectedHoles), std::tuple(c.outer, c.holes));
-    EXPECT_EQ(std::tuple(outer, holes), std::tuple(c.outer, c.holes));
-    // The same area, but where an edge is cut at a tile's line onto the grid: each such point moves
-    // by half a unit at most, across its two edges.
-    std::set<std::pair<ClipperLib::cInt, ClipperLib::cInt>> corners;
-    for (const unite::Polygon& polygon : expected)
-      for (const ClipperLib::IntPoint& p : polygon.points) corners.insert({p.X, p.Y});
-    double cut = 0;
-    for (const unite::Polygon& polygon : united)
-      for (std::size_t k = 0, n = polygon.points.size(); k < n; ++k) {
-        const ClipperLib::IntPoint &a = polygon.points[(k + n - 1) % n], &b = polygon.points[k], &d = polygon.points[(k + 1) % n];
-        if (!corners.contains({b.X, b.Y})) cut += 0.5 * (std::hypot(double(b.X - a.X), double(b.Y - a.Y)) + std::hypot(double(d.X - b.X), double(d.Y - b.Y)));
-      }
-    EXPECT_NEAR(area, expectedArea, cut + 1e-12 * expectedArea);
-    for (const unite::Polygon& polygon : united) {
-      const ClipperLib::Path& points = polygon.points;
-      const unite::GridBox box = unite::boxOf(points);
-      EXPECT_EQ(std::tuple(polygon.box.left, polygon.box.top, polygon.box.right, polygon.box.bottom),
-                std::tuple(box.left, box.top, box.right, box.bottom));
-      const std::size_t n = points.size();
-      for (std::size_t k = 0; k < n; ++k) {
-        const ClipperLib::IntPoint &a = points[k], &b = points[(k + 1) % n], &d = points[(k + 2) % n];
-        EXPECT_FALSE(a == b);
-        const ClipperLib::cInt cross = (b.X - a.X) * (d.Y - b.Y) - (b.Y - a.Y) * (d.X - b.X);
-        const ClipperLib::cInt along = (b.X - a.X) * (d.X - b.X) + (b.Y - a.Y) * (d.Y - b.Y);
-        EXPECT_FALSE(cross == 0 && along < 0) << "an edge doubling back at " << b.X << ", " << b.Y;
+      std::vector<const ClipperLib::Path*> all;
+      for (const unite::ShapePolygons& shape : c.shapes) shape.each([&](const ClipperLib::Path& polygon) { all.push_back(&polygon); });
+      const unite::Polygons expected = unite::unitedOf(all, ClipperLib::pftNonZero);
+      const unite::Polygons united = unite::uniteAll(shapes);
+      const auto tally = [](const unite::Polygons& polygons) {
+        double area = 0;
+        std::size_t outer = 0, holes = 0;
+        for (const unite::Polygon& polygon : polygons) {
+          const double a = ClipperLib::Area(polygon.points);
+          area += a;
+          ++(a > 0 ? outer : holes);
+        }
+        return std::tuple(area, outer, holes);
+      };
+      const auto [area, outer, holes] = tally(united);
+      const auto [expectedArea, expectedOuter, expectedHoles] = tally(expected);
+      EXPECT_EQ(std::tuple(expectedOuter, expectedHoles), std::tuple(c.outer, c.holes));
+      EXPECT_EQ(std::tuple(outer, holes), std::tuple(c.outer, c.holes));
+      // The same area, but where an edge is cut at a tile's line onto the grid: each such point moves
+      // by half a unit at most, across its two edges.
+      std::set<std::pair<ClipperLib::cInt, ClipperLib::cInt>> corners;
+      for (const unite::Polygon& polygon : expected)
+        for (const ClipperLib::IntPoint& p : polygon.points) corners.insert({p.X, p.Y});
+      double cut = 0;
+      for (const unite::Polygon& polygon : united)
+        for (std::size_t k = 0, n = polygon.points.size(); k < n; ++k) {
+          const ClipperLib::IntPoint &a = polygon.points[(k + n - 1) % n], &b = polygon.points[k], &d = polygon.points[(k + 1) % n];
+          if (!corners.contains({b.X, b.Y})) cut += 0.5 * (std::hypot(double(b.X - a.X), double(b.Y - a.Y)) + std::hypot(double(d.X - b.X), double(d.Y - b.Y)));
+        }
+      EXPECT_NEAR(area, expectedArea, cut + 1e-12 * expectedArea);
+      for (const unite::Polygon& polygon : united) {
+        const ClipperLib::Path& points = polygon.points;
+        const unite::GridBox box = unite::boxOf(points);
+        EXPECT_EQ(std::tuple(polygon.box.left, polygon.box.top, polygon.box.right, polygon.box.bottom),
+                  std::tuple(box.left, box.top, box.right, box.bottom));
+        const std::size_t n = points.size();
+        for (std::size_t k = 0; k < n; ++k) {
+          const ClipperLib::IntPoint &a = points[k], &b = points[(k + 1) % n], &d = points[(k + 2) % n];
+          EXPECT_FALSE(a == b);
+          const ClipperLib::cInt cross = (b.X - a.X) * (d.Y - b.Y) - (b.Y - a.Y) * (d.X - b.X);
+          const ClipperLib::cInt along = (b.X - a.X) * (d.X - b.X) + (b.Y - a.Y) * (d.Y - b.Y);
+          EXPECT_FALSE(cross == 0 && along < 0) << "an edge doubling back at " << b.X << ", " << b.Y;
+        }
       }
     }
-  }
 }
 
 }  // namespace unite_steps_test

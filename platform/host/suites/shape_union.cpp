@@ -24,46 +24,47 @@ class ClusterUniter {
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
   void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
-    // Made at its size, so that a shape's polygons may point at the flattening they keep.
-    std::size_t count = 0;
-    for (const std::size_t s : members) count += shapes_[s].outlines.size();
-    flats_.reserve(count);
-    std::vector<ShapePolygons> shapes;
-    shapes.reserve(members.size());
+    Chords chords;
+    CrowdRuns crowds(false);
+    std::vector<Flat> flats;
     std::vector<const cl::Path*> paths;
     for (const std::size_t s : members) {
       const FilledShape& shape = shapes_[s];
-      paths.clear();
+      flats.clear();
       for (const Geom::Path& path : shape.outlines) {
         Flat flat = flatten(path, grid_);
         if (flat.points.size() < 3) continue;
-        flats_.push_back(std::move(flat));
-        paths.push_back(&flats_.back().points);
+        chords.add(flat.points);
+        flats.push_back(std::move(flat));
       }
       ShapePolygons made;
       // Most shapes are one convex outline, which Clipper would only give back.
-      if (const int turn = paths.size() == 1 ? convexTurn(*paths[0]) : 0; turn > 0) {
-        made.outline = paths[0];
+      if (const int turn = flats.size() == 1 ? convexTurn(flats[0].points) : 0; turn > 0) {
+        const GridBox box = boxOf(flats[0].points);
+        made.polygons.push_back({std::move(flats[0].points), box});
       } else if (turn < 0) {
-        made.polygons.push_back({cl::Path(paths[0]->rbegin(), paths[0]->rend()), boxOf(*paths[0])});
+        made.polygons.push_back({cl::Path(flats[0].points.rbegin(), flats[0].points.rend()), boxOf(flats[0].points)});
       } else {
+        paths.clear();
+        for (const Flat& flat : flats) paths.push_back(&flat.points);
         made.polygons = unitedOf(paths, shape.evenOdd ? cl::pftEvenOdd : cl::pftNonZero);
       }
-      if (made.outline == nullptr && made.polygons.empty()) {
+      if (made.polygons.empty()) {
         if (coversArea(shape)) result.unheld.push_back(s);
         continue;
       }
-      made.box = boxOf(made.outline != nullptr ? *made.outline : made.polygons[0].points);
-      made.each([&](const cl::Path& polygon) {
-        made.box = joined(made.box, boxOf(polygon));
-        made.points += polygon.size();
-      });
-      shapes.push_back(std::move(made));
+      made.box = made.polygons[0].box;
+      for (const Polygon& polygon : made.polygons) {
+        made.box = joined(made.box, polygon.box);
+        made.points += polygon.points.size();
+      }
+      crowds.add(std::move(made));
     }
+    std::vector<ShapePolygons> shapes = crowds.take();
     if (shapes.empty()) return;
     Polygons united = uniteAll(shapes);
     shapes = {};
-    Geom::PathVector outlines = outlinesOf(std::move(united), flats_, grid_);
+    Geom::PathVector outlines = outlinesOf(std::move(united), shapes_, members, chords, grid_);
     joinCrossing(outlines);
     for (Geom::Path& path : outlines) result.outlines.push_back(std::move(path));
   }
@@ -71,7 +72,6 @@ class ClusterUniter {
  private:
   const std::vector<FilledShape>& shapes_;
   Grid grid_;
-  std::vector<Flat> flats_;
 };
 
 }  // namespace

@@ -80,10 +80,59 @@ std::vector<cl::Path> loopsOf(cl::Path polygon) {
   return loops;
 }
 
+using XY = std::pair<double, double>;
+std::pair<XY, XY> chordOf(const cl::Path& points, std::size_t i) {
+  const cl::IntPoint& a = points[i];
+  const cl::IntPoint& b = points[(i + 1) % points.size()];
+  return {{double(a.X), double(a.Y)}, {double(b.X), double(b.Y)}};
+}
+double lengthOf(const cl::Path& points, std::size_t i) {
+  const auto [a, b] = chordOf(points, i);
+  const double dx = b.first - a.first, dy = b.second - a.second;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The corners of the result, to find the outlines whose chords may hold an edge of it: those whose
+// bounds, widened by the reach of a chord, hold a corner. Inside a crowd most outlines are covered
+// whole, and flattening them again and indexing their chords would cost more than all the rest of
+// the unite. The corners are looked for in square cells about a quarter of an outline wide (the
+// outlines within a cell of the result's are few beside those inside it), an outline over many of
+// them taken as it is.
+class Corners {
+ public:
+  Corners(const Polygons& united, double side) : side_(side) {
+    for (const Polygon& polygon : united)
+      for (const cl::IntPoint& p : polygon.points) cells_.emplace_back(cell(p.X), cell(p.Y));
+    std::sort(cells_.begin(), cells_.end());
+    cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+  }
+
+  bool near(const GridBox& box) const {
+    constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
+    constexpr std::int64_t kMostCells = 256;
+    const std::int64_t left = cell(box.left - kReach), right = cell(box.right + kReach);
+    const std::int64_t top = cell(box.top - kReach), bottom = cell(box.bottom + kReach);
+    if ((right - left + 1) * (bottom - top + 1) > kMostCells) return true;
+    for (std::int64_t x = left; x <= right; ++x)
+      for (std::int64_t y = top; y <= bottom; ++y)
+        if (std::binary_search(cells_.begin(), cells_.end(), std::pair(x, y))) return true;
+    return false;
+  }
+
+ private:
+  std::int64_t cell(cl::cInt v) const { return static_cast<std::int64_t>(std::floor(double(v) / side_)); }
+
+  double side_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> cells_;
+};
+
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid) : grid_(grid), flats_(flats) { indexChords(); }
+  // The chords of the outlines flattened, on cells about `cell` wide.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell) : grid_(grid), flats_(flats), cell_(cell) {
+    indexChords();
+  }
 
   // The curves of one polygon of the result, closed.
   std::vector<std::unique_ptr<Geom::Curve>> curvesOf(const cl::Path& polygon) const;
@@ -96,20 +145,15 @@ class CurveRestorer {
   // so that it is made once at its size, and sorted by cell a block at a time, so that making it
   // and looking in it stay within a block's share of memory however many chords there are.
   void indexChords() {
-    double length = 0;
     std::size_t count = 0;
-    cl::cInt left = 0, top = 0, right = 0, bottom = 0;
+    GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
-      const GridBox box = boxOf(flat.points);
-      if (count == 0) left = box.left, top = box.top, right = box.right, bottom = box.bottom;
-      left = std::min(left, box.left), top = std::min(top, box.top), right = std::max(right, box.right), bottom = std::max(bottom, box.bottom);
-      for (std::size_t i = 0; i < flat.points.size(); ++i) length += chordLength(flat, i);
+      extent = count == 0 ? boxOf(flat.points) : joined(extent, boxOf(flat.points));
       count += flat.points.size();
     }
-    cell_ = std::max(count ? length / double(count) : 1.0, 16 * kOnChord);
-    left_ = cellOf(double(left)) - 1;
-    top_ = cellOf(double(top)) - 1;
-    const double width = double(cellOf(double(right)) + 2 - left_), height = double(cellOf(double(bottom)) + 2 - top_);
+    left_ = cellOf(double(extent.left)) - 1;
+    top_ = cellOf(double(extent.top)) - 1;
+    const double width = double(cellOf(double(extent.right)) + 2 - left_), height = double(cellOf(double(extent.bottom)) + 2 - top_);
     const double blocks = std::max(1.0, double(count) / 128);
     blockSide_ = static_cast<std::int64_t>(std::ceil(std::max(std::sqrt(width * height / blocks), std::max(width, height) / blocks)));
     across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
@@ -153,17 +197,8 @@ class CurveRestorer {
     return std::pair((dy / side) * across_ + dx / side, static_cast<std::uint32_t>((dx % side) * side + dy % side));
   }
 
-  using XY = std::pair<double, double>;
-  static std::pair<XY, XY> chord(const Flat& flat, std::size_t i) {
-    const cl::IntPoint& a = flat.points[i];
-    const cl::IntPoint& b = flat.points[(i + 1) % flat.points.size()];
-    return {{double(a.X), double(a.Y)}, {double(b.X), double(b.Y)}};
-  }
-  static double chordLength(const Flat& flat, std::size_t i) {
-    const auto [a, b] = chord(flat, i);
-    const double dx = b.first - a.first, dy = b.second - a.second;
-    return std::sqrt(dx * dx + dy * dy);
-  }
+  static std::pair<XY, XY> chord(const Flat& flat, std::size_t i) { return chordOf(flat.points, i); }
+  static double chordLength(const Flat& flat, std::size_t i) { return lengthOf(flat.points, i); }
 
   // The place on the outline at fraction u of chord i.
   static Place placeOn(const Flat& flat, std::size_t i, double u) {
@@ -324,7 +359,7 @@ class CurveRestorer {
 
   Grid grid_;
   const std::vector<Flat>& flats_;
-  double cell_ = 1;
+  double cell_;
   std::int64_t left_ = 0, top_ = 0, blockSide_ = 1;  // the index's first cell; cells a block a side
   std::size_t across_ = 1, down_ = 1;               // blocks a row and a column
   std::vector<std::size_t> blockStart_;             // where each block's chords start, and the end
@@ -397,8 +432,37 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
 
 }  // namespace
 
-Geom::PathVector outlinesOf(Polygons united, const std::vector<Flat>& flats, const Grid& grid) {
-  const CurveRestorer restorer(flats, grid);
+void Chords::add(const cl::Path& points) {
+  for (std::size_t i = 0; i < points.size(); ++i) length += lengthOf(points, i);
+  count += points.size();
+}
+
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+                            const Chords& chords, const Grid& grid) {
+  // Each outline's bounds on the grid from its curves' (a point of a curve rounds onto the grid
+  // within them, but for the bounds' own rounding), the outlines in the order they were flattened.
+  const auto each = [&](auto&& take) {
+    for (const std::size_t s : members)
+      for (const Geom::Path& path : shapes[s].outlines)
+        if (const Geom::OptRect bounds = path.boundsExact()) {
+          const cl::IntPoint min = grid.at(bounds->min()), max = grid.at(bounds->max());
+          take(path, GridBox{min.X - 1, min.Y - 1, max.X + 1, max.Y + 1});
+        }
+  };
+  double sides = 0;
+  std::size_t count = 0;
+  each([&](const Geom::Path&, const GridBox& box) {
+    sides += double(std::max(box.right - box.left, box.bottom - box.top)) + 1;
+    ++count;
+  });
+  const Corners corners(united, count ? sides / double(4 * count) : 1);
+  std::vector<Flat> flats;
+  each([&](const Geom::Path& path, const GridBox& box) {
+    if (!corners.near(box)) return;
+    if (Flat flat = flatten(path, grid); flat.points.size() >= 3) flats.push_back(std::move(flat));
+  });
+  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
+  const CurveRestorer restorer(flats, grid, cell);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {

@@ -39,8 +39,8 @@ Grid gridFor(const Geom::Rect& box, int finest) {
 
 Flat flatten(const Geom::Path& path, const Grid& grid) {
   Flat flat{&path, {}, {}, double(path.size()), {}};
-  // Sized once: a flattened path is kept to the end, and grown by doubling it would leave holes of
-  // every size in the heap.
+  // Sized once: a convex outline's points go to the union as they are, and grown by doubling they
+  // would leave holes of every size in the heap.
   std::size_t most = 0;
   for (const Geom::Curve& c : path) most += static_cast<std::size_t>(steps(c));
   flat.points.reserve(most);

@@ -144,18 +144,42 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
 int convexTurn(const cl::Path& points);
 
 // The simple polygons of one shape, with their bounds and size: Clipper's, or the shape's one
-// outline where it is simple and turns positive as it stands (kept once, in its flattening).
+// outline where it is simple and turns positive as it stands.
 struct ShapePolygons {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
-  const cl::Path* outline = nullptr;
 
   template <class Each>
   void each(Each each) const {
-    if (outline != nullptr) each(*outline);
     for (const Polygon& polygon : polygons) each(polygon.points);
   }
+};
+
+// Shapes taken one at a time in the order of their cluster, runs of crowded neighbours among them
+// united as each run ends (a level of the runs uniteAll unites), from the first shape or once they
+// hold more points than a tile, and the runs united piled up as they end: so a crowd is never held
+// whole, shape by shape.
+class CrowdRuns {
+ public:
+  explicit CrowdRuns(bool fromStart) : from_(fromStart ? 0 : kTilePoints) {}
+  void add(ShapePolygons shape);
+  // The shapes, each run among them that ended united.
+  std::vector<ShapePolygons> take();
+
+  static constexpr std::size_t kTilePoints = 4096;  // points a tile of a large cluster holds, about
+
+ private:
+  void settle(bool last);
+
+  std::size_t from_;
+  std::size_t held_ = 0;               // points of the shapes taken
+  std::vector<ShapePolygons> shapes_;  // the run not yet ended, and the shape after it
+  std::size_t end_ = 0;                // how far the run goes on so far
+  GridBox box_{};                      // its bounds and points
+  std::size_t points_ = 0;
+  std::vector<std::pair<ShapePolygons, int>> pile_;  // runs united, by rising rank
+  std::vector<ShapePolygons> done_;
 };
 
 // The union of the shapes' polygons, the shapes' own polygons spent.
@@ -164,9 +188,20 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes);
 // Whether the shape covers an area a grid of its own could hold.
 bool coversArea(const FilledShape& shape);
 
-// The outlines of the union's polygons on the curves of the outlines flattened onto the grid, each
+// The length and count of the chords of a cluster's outlines flattened, which set the cells the
+// curves are put back on.
+struct Chords {
+  double length = 0;
+  std::size_t count = 0;
+
+  void add(const cl::Path& points);
+};
+
+// The outlines of the union's polygons on the curves of the shapes' outlines, flattened onto the
+// grid again (only those near the polygons, so that a crowd's flattening is never held whole), each
 // polygon cut into loops that pass no point twice.
-Geom::PathVector outlinesOf(Polygons united, const std::vector<Flat>& flats, const Grid& grid);
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+                            const Chords& chords, const Grid& grid);
 
 // Twice the signed area of the outline's curves, as Clipper signs a polygon's.
 double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves);

@@ -8,7 +8,7 @@
 namespace host::unite {
 namespace {
 
-constexpr std::size_t kPartPoints = 4096;  // points a tile of a large cluster holds, about
+constexpr std::size_t kPartPoints = CrowdRuns::kTilePoints;
 constexpr int kMergeLevels = 32;           // times runs of crowded neighbours are united, at most
 
 // Polygons cut along the lines of square tiles joined again: the edges along the lines, given by
@@ -112,6 +112,18 @@ class Stitcher {
   std::vector<cl::Path> links_;
 };
 
+// Whether b's bounds overlap the run's over half the smaller.
+bool crowds(const GridBox& run, const GridBox& b) {
+  const auto area = [](const GridBox& box) { return double(box.right - box.left) * double(box.bottom - box.top); };
+  const double width = double(std::min(run.right, b.right) - std::max(run.left, b.left));
+  const double height = double(std::min(run.bottom, b.bottom) - std::max(run.top, b.top));
+  return width > 0 && height > 0 && 2 * width * height >= std::min(area(run), area(b));
+}
+
+bool overlaps(const GridBox& a, const GridBox& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
 // Shapes that crowd over one another united in runs of neighbours (in the order a curve fills their
 // box), level by level: a run goes on while the next shape's bounds overlap the run's over half the
 // smaller, and holds about as many points as a tile, or two shapes however large. A crowd unites
@@ -119,40 +131,85 @@ class Stitcher {
 // over all of them at once takes time growing with the square of theirs, and a tile over them would
 // hold every one whole. Shapes that overlap less are left to the tiles.
 void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
-  const auto area = [](const GridBox& box) { return double(box.right - box.left) * double(box.bottom - box.top); };
-  const auto crowds = [&](const GridBox& a, const GridBox& b) {
-    const double width = double(std::min(a.right, b.right) - std::max(a.left, b.left));
-    const double height = double(std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
-    return width > 0 && height > 0 && 2 * width * height >= std::min(area(a), area(b));
-  };
-  std::vector<const cl::Path*> paths;
   for (int level = 0; level < kMergeLevels; ++level) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < shapes.size(); ++kept) {
-      GridBox box = shapes[i].box;
-      std::size_t end = i + 1, points = shapes[i].points;
-      for (; end < shapes.size() && crowds(box, shapes[end].box); ++end) {
-        if (end > i + 1 && points + shapes[end].points > kPartPoints) break;
-        box = joined(box, shapes[end].box);
-        points += shapes[end].points;
-      }
-      if (end == i + 1) {
-        if (kept != i) shapes[kept] = std::move(shapes[i]);
-        i = end;
-        continue;
-      }
-      paths.clear();
-      for (; i < end; ++i) shapes[i].each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
-      ShapePolygons united{box, 0, unitedOf(paths, cl::pftNonZero), nullptr};
-      for (const Polygon& polygon : united.polygons) united.points += polygon.points.size();
-      shapes[kept] = std::move(united);
-    }
-    if (kept == shapes.size()) return;
-    shapes.resize(kept);
+    const std::size_t count = shapes.size();
+    CrowdRuns runs(true);
+    for (ShapePolygons& shape : shapes) runs.add(std::move(shape));
+    shapes = runs.take();
+    if (shapes.size() == count) return;
   }
 }
 
 }  // namespace
+
+void CrowdRuns::add(ShapePolygons shape) {
+  held_ += shape.points;
+  shapes_.push_back(std::move(shape));
+  if (held_ > from_) settle(false);
+}
+
+std::vector<ShapePolygons> CrowdRuns::take() {
+  if (held_ > from_) settle(true);
+  for (auto& [shape, rank] : pile_) done_.push_back(std::move(shape));
+  for (ShapePolygons& shape : shapes_) done_.push_back(std::move(shape));
+  return std::move(done_);
+}
+
+void CrowdRuns::settle(bool last) {
+  const auto united = [](const std::vector<const ShapePolygons*>& shapes, const GridBox& box) {
+    std::vector<const cl::Path*> paths;
+    for (const ShapePolygons* shape : shapes) shape->each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
+    ShapePolygons out{box, 0, unitedOf(paths, cl::pftNonZero)};
+    for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
+    return out;
+  };
+  const auto end = [&] {
+    if (end_ == 1) {
+      done_.push_back(std::move(shapes_[0]));
+    } else {
+      std::vector<const ShapePolygons*> run;
+      for (std::size_t k = 0; k < end_; ++k) run.push_back(&shapes_[k]);
+      pile_.emplace_back(united(run, box_), 0);
+    }
+    shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(end_));
+    end_ = 0;
+    // Two runs of one rank on the pile are united into one of the next where each is one outline,
+    // they overlap, hold at most a tile's points together and unite into one outline: neighbours
+    // in a crowd without holes, whose union holds little more than its outer outline. Otherwise the
+    // lower is left as it is.
+    while (pile_.size() > 1 && pile_.back().second == pile_[pile_.size() - 2].second) {
+      auto& [below, rank] = pile_[pile_.size() - 2];
+      ShapePolygons& top = pile_.back().first;
+      std::optional<ShapePolygons> both;
+      if (below.polygons.size() == 1 && top.polygons.size() == 1 && below.points + top.points <= kPartPoints &&
+          overlaps(below.box, top.box))
+        both = united({&below, &top}, joined(below.box, top.box));
+      if (both && both->polygons.size() == 1) {
+        below = std::move(*both);
+        ++rank;
+      } else {
+        done_.push_back(std::move(below));
+        below = std::move(top);
+      }
+      pile_.pop_back();
+    }
+  };
+  while (end_ < shapes_.size()) {
+    const ShapePolygons& next = shapes_[end_];
+    if (end_ == 0) {
+      box_ = next.box;
+      points_ = next.points;
+    } else if (crowds(box_, next.box) && (end_ == 1 || points_ + next.points <= kPartPoints)) {
+      box_ = joined(box_, next.box);
+      points_ += next.points;
+    } else {
+      end();
+      continue;
+    }
+    ++end_;
+  }
+  if (last && end_ > 0) end();
+}
 
 Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
   cl::Clipper clipper;
@@ -204,10 +261,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   std::size_t points = 0;
   for (const ShapePolygons& shape : shapes) points += shape.points;
   if (points > kPartPoints) mergeNeighbours(shapes);
-  if (shapes.size() == 1) {
-    if (shapes[0].outline != nullptr) shapes[0].polygons.push_back({*shapes[0].outline, shapes[0].box});
-    return std::move(shapes[0].polygons);
-  }
+  if (shapes.size() == 1) return std::move(shapes[0].polygons);
   points = 0;
   GridBox extent = shapes[0].box;
   for (const ShapePolygons& shape : shapes) {
