@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -29,6 +30,7 @@ struct ArtExtras : Counted {
   PluginData data;          // plug-in art
   Id symbol = 0;            // symbol instances
   sdk::RealMatrix matrix;   // symbol instances
+  std::shared_ptr<const TextFrame> text;  // text frames; shared by copies, never changed in place
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
   std::vector<EffectInstance> effects;  // the art's live effects, applied in order

@@ -26,7 +26,7 @@ namespace {
 constexpr std::pair<ArtType, const char*> kArtTypeNames[] = {
     {ArtType::kGroup, "group"},           {ArtType::kPath, "path"},
     {ArtType::kCompoundPath, "compound"}, {ArtType::kPluginArt, "plugin"},
-    {ArtType::kSymbolInstance, "symbol-instance"},
+    {ArtType::kSymbolInstance, "symbol-instance"}, {ArtType::kTextFrame, "text"},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,7 +40,7 @@ inline constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "
                                                   "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                                   "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-inline constexpr const char* kUnsupportedElements[] = {"text", "image", "foreignObject"};
+inline constexpr const char* kUnsupportedElements[] = {"image", "foreignObject"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 inline constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -218,12 +219,14 @@ Node chosenChild(Node node);
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
                       kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
-                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize };
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize,
+                      kFontFamily, kFontWeight, kFontStyle, kTextAnchor };
 inline constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
     "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
-    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size"};
+    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size",
+    "font-family", "font-weight", "font-style", "text-anchor"};
 inline constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 // What one element declares of each property, trimmed; the views point into the parsed file or
@@ -315,6 +318,11 @@ struct Inherited {
   bool visible = true;
   bool strokeBelowFill = false;  // paint-order puts the stroke before the fill
   double fontSize = kMediumFontSize;  // what lengths in em and ex are of
+  // The font and anchor of text; the family list is a view into the file or its sheets.
+  std::string_view fontFamily;
+  int16_t fontWeight = 400;
+  bool italic = false;
+  doc::TextAnchor anchor = doc::TextAnchor::kStart;
   bool operator==(const Inherited&) const = default;
 };
 
@@ -496,6 +504,14 @@ class SvgReader {
   ArtHandle makePathArt(Node node, const svg::PathSegments& path, const doc::PathStyle& style, ArtHandle container);
   ArtHandle makePath(Node node, const svg::PathSegments& path, std::size_t subpath, const doc::PathStyle& style,
                      PaintOrder order, ArtHandle container);
+
+  // Text (svg_text.cpp).
+  struct TextCharacter;
+  ArtHandle readText(Node node, const Context& context, ArtHandle container);
+  void readTextContent(Node node, const Inherited& style, bool preserve, std::vector<TextCharacter>& characters,
+                       std::vector<Inherited>& styles, int level);
+  void placeCharacters(Node node, std::span<TextCharacter> characters, double fontSize) const;
+  Inherited textStyle(Node node, const Declared& declared, Inherited style) const;
 
   // Clipping (svg_clipping.cpp).
   bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level);
