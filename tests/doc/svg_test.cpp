@@ -2164,13 +2164,14 @@ std::string describeText(const doc::TextFrame& text) {
     out += "[" + run.text + "]";
     out += (run.placedX ? "X" : "+") + number(run.x) + (run.placedY ? "Y" : "+") + number(run.y);
     out += " '" + run.font + "' " + number(run.size) + " " + std::to_string(run.weight) + (run.italic ? " italic " : " ") +
+           (run.letterSpacing != 0 ? "spaced " + number(run.letterSpacing) + " " : "") +
            kAnchors[static_cast<int>(run.anchor)] + "\n";
   }
   return out;
 }
 
 // <text> is a text frame in its transform: a run for each stretch of characters of one element
-// that no x, y, dx or dy list places anew, with the font, size, weight, slant and anchor the
+// that no x, y, dx or dy list places anew, with the font, size, weight, slant, spacing and anchor the
 // cascade gives it; blanks as xml:space says (by default line breaks dropped, tabs and runs of
 // blanks one blank, none at either end; a blank between elements where the file has one).
 TEST(SvgText, TextIsAFrameOfRunsPlacedAsItsListsSay) {
@@ -2188,8 +2189,8 @@ TEST(SvgText, TextIsAFrameOfRunsPlacedAsItsListsSay) {
       {R"(<text id="t" x="1" y="2">a<tspan dy="1em">b</tspan><tspan x="4" display="none">c</tspan>d</text>)",
        "[a]X1Y2 '' 16 400 start\n[b]+0+16 '' 16 400 start\n[d]+0+0 '' 16 400 start\n"},
       {R"(<g font-family="Serif" font-style="italic" text-anchor="middle" font-weight="600">
-<text id="t" style="font-size:12px;font-weight:bolder" xml:space="preserve">  x  </text></g>)",
-       "[  x  ]+0+0 'Serif' 12 900 italic middle\n"},
+<text id="t" style="font-size:12px;font-weight:bolder;letter-spacing:0.5em" xml:space="preserve">  x  </text></g>)",
+       "[  x  ]+0+0 'Serif' 12 900 italic spaced 6 middle\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -2218,7 +2219,7 @@ TEST(SvgText, TextIsAFrameOfRunsPlacedAsItsListsSay) {
 TEST(SvgText, SavingAndOpeningTextIsAFixedPoint) {
   auto d = parseSvg(svg(R"svg(<text id="t" x="20" y="70" font-family="'DejaVu Sans', sans-serif" font-size="20"
   transform="rotate(10 190 30)" fill="#ff0000" stroke="#000" stroke-width="0.5" opacity="0.5">a &amp; &lt;b&gt;
-  <tspan font-weight="bold" font-style="italic" text-anchor="end" x="5 6" dy="3">日本語</tspan></text>
+  <tspan font-weight="bold" font-style="italic" text-anchor="end" letter-spacing="2" x="5 6" dy="3">日本語</tspan></text>
 <text id="blank" x="1 2 3" y="4">a b</text>)svg"),
                     "t.svg");
   const std::string written = writeSvg(*d);

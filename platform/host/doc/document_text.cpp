@@ -23,7 +23,9 @@ void checkText(const TextFrame& text) {
     if (bytes > kMaxTextBytes)
       fail(sdk::kBadParameter, "a text frame holds at most " + std::to_string(kMaxTextBytes) + " bytes of text");
     if (!utf8ToUtf16(run.text)) fail(sdk::kBadParameter, "a text frame's text must be UTF-8");
-    requireFinite(std::isfinite(run.x) && std::isfinite(run.y) && std::isfinite(run.size), "a text run's place and size");
+    requireFinite(std::isfinite(run.x) && std::isfinite(run.y) && std::isfinite(run.size) &&
+                      std::isfinite(run.letterSpacing),
+                  "a text run's place, size and spacing");
     if (!(run.size >= 0 && run.size <= kMaxFontSize))
       fail(sdk::kBadParameter, "a font size lies between 0 and " + std::to_string(int(kMaxFontSize)) + " points");
     if (run.weight < 1 || run.weight > 1000) fail(sdk::kBadParameter, "a font weight lies between 1 and 1000");

@@ -25,6 +25,7 @@ struct TextRun {
   double size = 16;
   int16_t weight = 400;  // 100..900
   bool italic = false;
+  double letterSpacing = 0;  // added after each character
   TextAnchor anchor = TextAnchor::kStart;
   // The paint: its colours and gradients in artwork space, the stroke's width and dashes in the
   // frame's space, which scales them with the glyphs.

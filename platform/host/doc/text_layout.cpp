@@ -266,7 +266,7 @@ std::vector<SetRun> setRuns(FontCache& cache, const TextFrame& text) {
       cairo_text_extents_t measure;
       cairo_scaled_font_glyph_extents(used, &glyph, 1, &measure);
       out.glyphs.push_back({used, index, penX, penY});
-      penX += measure.x_advance * scale;
+      penX += measure.x_advance * scale + run.letterSpacing;
       penY += measure.y_advance * scale;
     }
     out.end = penX;

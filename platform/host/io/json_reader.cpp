@@ -452,6 +452,7 @@ class JsonReader : public ParseHooks {
       if (weight < 1 || weight > 1000) r["weight"].fail("a weight of 1 to 1000 expected");
       run.weight = static_cast<int16_t>(weight);
       run.italic = r["italic"].boolean();
+      run.letterSpacing = r["letterSpacing"].real();
       const std::string anchor = r["anchor"].string();
       if (anchor == "middle") run.anchor = doc::TextAnchor::kMiddle;
       else if (anchor == "end") run.anchor = doc::TextAnchor::kEnd;

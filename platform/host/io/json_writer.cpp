@@ -637,6 +637,7 @@ class JsonWriter {
       json_.integer(run.weight);
       json_.key("italic");
       json_.boolean(run.italic);
+      member("letterSpacing", run.letterSpacing);
       json_.key("anchor");
       json_.text(kAnchors[static_cast<int>(run.anchor)]);
       json_.key("style");

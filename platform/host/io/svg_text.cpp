@@ -36,7 +36,7 @@ std::optional<int16_t> fontWeightValue(std::string_view text, int16_t inherited)
 }  // namespace
 
 // The font and anchor of text; a value it cannot read is ignored, as a browser ignores it.
-Inherited SvgReader::textStyle(Node, const Declared& declared, Inherited style) const {
+Inherited SvgReader::textStyle(Node node, const Declared& declared, Inherited style) const {
   if (auto v = given(declared, Property::kFontFamily)) style.fontFamily = *v;
   if (auto v = given(declared, Property::kFontWeight))
     style.fontWeight = fontWeightValue(*v, style.fontWeight).value_or(style.fontWeight);
@@ -44,6 +44,8 @@ Inherited SvgReader::textStyle(Node, const Declared& declared, Inherited style) 
     if (*v == "normal") style.italic = false;
     else if (*v == "italic" || *v == "oblique") style.italic = true;
   }
+  if (auto v = given(declared, Property::kLetterSpacing))
+    style.letterSpacing = *v == "normal" ? 0 : length(node, *v, "letter-spacing", style.fontSize);
   if (auto v = given(declared, Property::kTextAnchor)) {
     if (*v == "start") style.anchor = doc::TextAnchor::kStart;
     else if (*v == "middle") style.anchor = doc::TextAnchor::kMiddle;
@@ -160,6 +162,7 @@ ArtHandle SvgReader::readText(Node node, const Context& context, ArtHandle conta
       run.size = s.fontSize;
       run.weight = s.fontWeight;
       run.italic = s.italic;
+      run.letterSpacing = s.letterSpacing;
       run.anchor = s.anchor;
       run.style = pathStyle(node, Context{RealMatrix{1, 0, 0, 1, 0, 0}, s});
       runStyles.push_back(&s);

@@ -558,6 +558,7 @@ class SvgWriter {
       numberAttribute("font-size", run.size);
       if (run.weight != 400) numberAttribute("font-weight", run.weight);
       if (run.italic) xml_.attribute("font-style", "italic");
+      if (run.letterSpacing != 0) numberAttribute("letter-spacing", run.letterSpacing);
       if (run.anchor != doc::TextAnchor::kStart) xml_.attribute("text-anchor", kAnchors[static_cast<int>(run.anchor)]);
       doc::PathStyle style = run.style;
       for (auto [painted, color] : {std::pair{style.fillPaint, &style.fill.color}, {style.strokePaint, &style.stroke.color}})
