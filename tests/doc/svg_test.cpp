@@ -2035,7 +2035,7 @@ class ScopedLanguages {
 
 // A <switch> is a group of its first child element whose conditions hold: the features it
 // requires are among those the host draws, it requires no extension, and one of its languages is
-// the user's. Text or an image it chooses is refused as elsewhere; one it passes over is not read.
+// the user's. What it chooses and cannot hold is refused as elsewhere; one it passes over is not read.
 TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
   struct Case {
     std::string children;
@@ -2061,8 +2061,12 @@ TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
       // Whatever element comes first is chosen, even one that draws nothing.
       {R"(<title>t</title><rect id="a" width="1" height="1"/>)", "", ""},
       {R"(<rect id="a" width="1" height="1" systemLanguage="zz"/>)", "", ""},
-      // Text passed over is not read.
+      // Text passed over is not read; basic text is drawn, text on a path is not.
       {R"(<text systemLanguage="zz">hello</text><rect id="a" width="1" height="1"/>)", "", "a"},
+      {R"(<text id="t" requiredFeatures="http://www.w3.org/TR/SVG11/feature#BasicText">a</text><rect id="a" width="1" height="1"/>)",
+       "", "t"},
+      {R"(<text id="t" requiredFeatures="http://www.w3.org/TR/SVG11/feature#Text">a</text><rect id="a" width="1" height="1"/>)",
+       "", "a"},
   };
   for (const Case& c : cases) {
     const ScopedLanguages languages(c.language);
