@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/host/doc/text_layout.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/png_renderer.h"
 #include "platform/host/io/svg_reader.h"
@@ -73,6 +74,35 @@ TEST(PngRenderer, DrawsTheArtAsTheSvgDescribesIt) {
 }
 
 // A paint's opacity blends the fill and the stroke apart.
+// Text is drawn in the font its family names, in its paint and transform; a family the system
+// lacks is drawn in the fallback font, which fontconfig finds by its name as it finds the others.
+TEST(PngRenderer, TextIsDrawnInItsFontOrTheFallbackFont) {
+  EXPECT_EQ(doc::installedFontFamily("DejaVu Sans"), "DejaVu Sans");
+  EXPECT_EQ(doc::installedFontFamily("'No Such Font', \"DejaVu Serif\""), "DejaVu Serif");
+  EXPECT_EQ(doc::installedFontFamily("sans-serif"), "sans-serif");
+  EXPECT_EQ(doc::installedFontFamily("No Such Font, Another Missing One"), doc::kFallbackFontFamily);
+  EXPECT_EQ(doc::installedFontFamily(""), doc::kFallbackFontFamily);
+  const auto draw = [](const std::string& family) {
+    return renderPng(*parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 40">
+  <text x="50" y="15" text-anchor="middle" font-size="20" fill="#ff0000" font-family=")svg" + family +
+                                   R"svg(" transform="rotate(180 50 20)">A日本</text></svg>)svg",
+                               "t.svg"));
+  };
+  const std::string missing = draw("No Such Font"), fallback = draw(doc::kFallbackFontFamily);
+  EXPECT_EQ(missing, fallback);
+  EXPECT_NE(draw("DejaVu Sans"), fallback) << "DejaVu Sans sets the A, the fallback the characters it lacks";
+  const Image image(fallback);
+  // Turned about the middle: the glyphs stand upside down below it, centred.
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.rgb(x, y) == 0xff0000) {
+        ++red;
+        EXPECT_TRUE(y > 20 && x > 15 && x < 85) << x << " " << y;
+      }
+  EXPECT_GT(red, 20);
+}
+
 TEST(PngRenderer, PaintOpacityBlendsFillAndStrokeApart) {
   auto d = parseSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">
   <rect x="0" y="0" width="20" height="20" fill="#ff0000" fill-opacity="0.5"/>

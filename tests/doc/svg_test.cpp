@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <iomanip>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "platform/host/io/colors.h"
 #include "platform/host/io/files.h"
@@ -720,14 +722,14 @@ TEST(SvgReader, BadInputNamesTheLine) {
       {std::string("\xFF\xFE<\0\x00\xD8s\0", 8), 0, "the file's UTF-16 text holds an unpaired surrogate"},
       {"<html/>", 1, "not an SVG"},
       {svg("\n<path d=\"M0 0 L\"/>"), 3, "a number expected at character 7"},
-      {svg("<text>hello</text>"), 2, "<text> is not supported"},
+      {svg("<foreignObject>hello</foreignObject>"), 2, "<foreignObject> is not supported"},
       {svg("<rect width=\"-1\" height=\"1\"/>"), 2, "must not be negative"},
       {svg("<g transform=\"rotate(1 2)\"/>"), 2, "wrong number of arguments"},
       {svg("<linearGradient id=\"g\"><stop offset=\"x\"/></linearGradient>\n<rect width=\"1\" height=\"1\" fill=\"url(#g)\"/>"), 2,
        "offset: \"x\" is not a number"},
       {svg("<style>.n { stroke-width: wide }</style>\n<rect class=\"n\" width=\"1\" height=\"1\"/>"), 3,
        "stroke-width: \"wide\" is not a number"},
-      {svg("<style>rect { fill: red }</style>\n<text>hello</text>"), 3, "<text> is not supported"},
+      {svg("<style>rect { fill: red }</style>\n<foreignObject>hello</foreignObject>"), 3, "<foreignObject> is not supported"},
       // Line breaks inside an attribute's value count as the file has them.
       {svg("<path d=\"M0 0\n L1 1\"/>\n<rect width=\"-1\" height=\"1\"/>"), 4, "must not be negative"},
       // A sheet's value is refused as the attribute's is, on the line of the art it applies to.
@@ -2019,7 +2021,7 @@ class ScopedLanguages {
 
 // A <switch> is a group of its first child element whose conditions hold: the features it
 // requires are among those the host draws, it requires no extension, and one of its languages is
-// the user's. Text it chooses is refused as elsewhere; text it passes over is not read.
+// the user's. What it chooses and cannot hold is refused as elsewhere; one it passes over is not read.
 TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
   struct Case {
     std::string children;
@@ -2050,8 +2052,12 @@ TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
       // Whatever element comes first is chosen, even one that draws nothing.
       {R"(<title>t</title><rect id="a" width="1" height="1"/>)", "", ""},
       {R"(<rect id="a" width="1" height="1" systemLanguage="zz"/>)", "", ""},
-      // Text passed over is not read.
+      // Text passed over is not read; basic text is drawn, text on a path is not.
       {R"(<text systemLanguage="zz">hello</text><rect id="a" width="1" height="1"/>)", "", "a"},
+      {R"(<text id="t" requiredFeatures="http://www.w3.org/TR/SVG11/feature#BasicText">a</text><rect id="a" width="1" height="1"/>)",
+       "", "t"},
+      {R"(<text id="t" requiredFeatures="http://www.w3.org/TR/SVG11/feature#Text">a</text><rect id="a" width="1" height="1"/>)",
+       "", "a"},
   };
   for (const Case& c : cases) {
     const ScopedLanguages languages(c.language);
@@ -2067,14 +2073,14 @@ TEST(SvgForms, SwitchDrawsItsFirstChildWhoseConditionsHold) {
     }
     EXPECT_EQ(leftOut, "") << c.children;
   }
-  // Conditions outside a <switch> are not evaluated; text a <switch> chooses is refused.
+  // Conditions outside a <switch> are not evaluated; what it chooses and cannot be held is refused.
   EXPECT_EQ(parseSvg(svg("<rect id=\"r\" width=\"1\" height=\"1\" requiredExtensions=\"urn:x\"/>"), "t.svg")->findArtByName("r").size(), 1u);
   try {
-    parseSvg(svg("<switch>\n<text>hello</text><rect width=\"1\" height=\"1\"/></switch>"), "t.svg");
-    ADD_FAILURE() << "text chosen";
+    parseSvg(svg("<switch>\n<foreignObject>hello</foreignObject><rect width=\"1\" height=\"1\"/></switch>"), "t.svg");
+    ADD_FAILURE() << "foreign object chosen";
   } catch (const FileError& e) {
     EXPECT_EQ(e.line(), 3);
-    EXPECT_NE(std::string(e.what()).find("<text> is not supported"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("<foreignObject> is not supported"), std::string::npos) << e.what();
   }
 }
 
@@ -2135,6 +2141,116 @@ TEST(SvgRoundTrip, IdsTheWriterMakesAreAFixedPoint) {
     const std::string twice = writeSvg(*parseSvg(once, "once.svg"));
     EXPECT_EQ(twice, once) << text;
     EXPECT_EQ(writeSvg(*parseSvg(twice, "twice.svg")), once) << text;
+  }
+}
+
+// A text frame's runs, one a line: the text in brackets, then "X" or "Y" and the coordinate where
+// the run is placed, "+" and the offset where it goes on, and its font, size, weight, slant and
+// anchor.
+std::string describeText(const doc::TextFrame& text) {
+  static const char* const kAnchors[] = {"start", "middle", "end"};
+  std::string out;
+  const auto number = [](double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  };
+  for (const doc::TextRun& run : text.runs) {
+    out += "[" + run.text + "]";
+    out += (run.placedX ? "X" : "+") + number(run.x) + (run.placedY ? "Y" : "+") + number(run.y);
+    out += " '" + run.font + "' " + number(run.size) + " " + std::to_string(run.weight) + (run.italic ? " italic " : " ") +
+           (run.letterSpacing != 0 ? "spaced " + number(run.letterSpacing) + " " : "") +
+           kAnchors[static_cast<int>(run.anchor)] + "\n";
+  }
+  return out;
+}
+
+// <text> is a text frame in its transform: a run for each stretch of characters of one element
+// that no x, y, dx or dy list places anew, with the font, size, weight, slant, spacing and anchor the
+// cascade gives it; blanks as xml:space says (by default line breaks dropped, tabs and runs of
+// blanks one blank, none at either end; a blank between elements where the file has one).
+TEST(SvgText, TextIsAFrameOfRunsPlacedAsItsListsSay) {
+  struct Case {
+    const char* body;
+    const char* runs;
+  };
+  const Case cases[] = {
+      {R"(<text id="t" x="20" y="70" font-family="DejaVu Sans" font-size="20">Hello <tspan font-weight="bold">world</tspan> 日本語</text>)",
+       "[Hello ]X20Y70 'DejaVu Sans' 20 400 start\n[world]+0+0 'DejaVu Sans' 20 700 start\n[ 日本語]+0+0 'DejaVu Sans' 20 400 start\n"},
+      {"<text id=\"t\" x=\"1\" y=\"2\">\n   a   b\t c\nd  </text>", "[a b cd]X1Y2 '' 16 400 start\n"},
+      {"<text id=\"t\">\n  <tspan>a</tspan> <tspan>b</tspan>\n<tspan>c</tspan>\n</text>", "[a ]+0+0 '' 16 400 start\n[b]+0+0 '' 16 400 start\n[c]+0+0 '' 16 400 start\n"},
+      {R"(<text id="t" x="10 20 30" y="5" dx="0 1">abcd</text>)",
+       "[a]X10Y5 '' 16 400 start\n[b]X21+0 '' 16 400 start\n[cd]X30+0 '' 16 400 start\n"},
+      {R"(<text id="t" x="1" y="2">a<tspan dy="1em">b</tspan><tspan x="4" display="none">c</tspan>d</text>)",
+       "[a]X1Y2 '' 16 400 start\n[b]+0+16 '' 16 400 start\n[d]+0+0 '' 16 400 start\n"},
+      {R"(<g font-family="Serif" font-style="italic" text-anchor="middle" font-weight="600">
+<text id="t" style="font-size:12px;font-weight:bolder;letter-spacing:0.5em" xml:space="preserve">  x  </text></g>)",
+       "[  x  ]+0+0 'Serif' 12 900 italic spaced 6 middle\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const auto d = parseSvg(svg(c.body), "t.svg");
+    const ArtHandle text = named(*d, "t");
+    ASSERT_EQ(d->type(text), ArtType::kTextFrame);
+    EXPECT_EQ(describeText(d->textFrame(text)), c.runs);
+  }
+  // The frame's matrix maps the text's space, whose y axis points down, to artwork space; paint is
+  // the cascade's, the stroke's width in the text's own space.
+  const auto d = parseSvg(svg(R"svg(<g transform="scale(2)"><text id="t" transform="translate(3 4)" fill="#ff0000"
+  stroke="blue" stroke-width="0.5">a</text></g><text id="empty"> </text><text id="onPath"><textPath href="#p">b</textPath></text>)svg"),
+                          "t.svg");
+  const doc::TextFrame& text = d->textFrame(named(*d, "t"));
+  const sdk::RealMatrix& m = text.matrix;
+  EXPECT_EQ((std::array{m.a, m.b, m.c, m.d, m.tx, m.ty}), (std::array<double, 6>{2, 0, 0, -2, 6, -8}));
+  EXPECT_EQ(text.runs.at(0).style.fill.color, doc::Color(doc::ThreeColor{1, 0, 0}));
+  EXPECT_EQ(text.runs.at(0).style.stroke.width, 0.5);
+  EXPECT_EQ(d->pathStyle(named(*d, "t")), text.runs[0].style);
+  EXPECT_TRUE(d->findArtByName("empty").empty());
+  EXPECT_TRUE(d->findArtByName("onPath").empty());
+}
+
+// Saving text and opening it again gives the same document and the same file: its characters
+// (markup, blanks and Japanese included), places, fonts and paint.
+TEST(SvgText, SavingAndOpeningTextIsAFixedPoint) {
+  auto d = parseSvg(svg(R"svg(<text id="t" x="20" y="70" font-family="'DejaVu Sans', sans-serif" font-size="20"
+  transform="rotate(10 190 30)" fill="#ff0000" stroke="#000" stroke-width="0.5" opacity="0.5">a &amp; &lt;b&gt;
+  <tspan font-weight="bold" font-style="italic" text-anchor="end" letter-spacing="2" x="5 6" dy="3">日本語</tspan></text>
+<text id="blank" x="1 2 3" y="4">a b</text>)svg"),
+                    "t.svg");
+  const std::string written = writeSvg(*d);
+  std::string text = written;
+  for (int round = 0; round < 2; ++round) {
+    auto again = parseSvg(text, "again.svg");
+    EXPECT_EQ(writeJson(*again), writeJson(*d)) << round;
+    EXPECT_EQ(writeJson(*parseJson(writeJson(*again), "again.json")), writeJson(*d)) << round;
+    text = writeSvg(*again);
+    EXPECT_EQ(text, written) << round;
+  }
+  EXPECT_EQ(describeText(d->textFrame(named(*d, "blank"))),
+            "[a]X1Y4 '' 16 400 start\n[ ]X2+0 '' 16 400 start\n[b]X3+0 '' 16 400 start\n");
+  EXPECT_EQ(d->opacity(named(*d, "t")), 0.5);
+}
+
+// Text past what a frame holds, or type larger than it sets, is refused on its line.
+TEST(SvgText, OverlongTextAndAbsurdSizesAreRefusedOnTheirLine) {
+  struct Case {
+    std::string body;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"<text>" + std::string(doc::kMaxTextBytes + 1, 'a') + "</text>", "holds at most 32768 bytes of text"},
+      {"<text>a<tspan>" + std::string(doc::kMaxTextBytes, 'b') + "</tspan></text>", "holds at most 32768 bytes of text"},
+      {"<text font-size=\"1e9\">a</text>", "a font size lies between 0 and 10000 points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      parseSvg(svg("\n" + c.body), "t.svg");
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.line(), 3);
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -114,6 +114,32 @@ TEST_F(WaveEffectInHost, EditedInterpolatedAndScaled) {
   EXPECT_NE(scaled["liveResult"], ArtNamed(edited, "box")["liveResult"]);
 }
 
+// A group holding a path, a text frame and a compound path: the wave bends the path and the
+// compound path's members and leaves the text as it is.
+TEST_F(WaveEffectInHost, ItBendsThePathsOfAGroupAndLeavesItsTextFrame) {
+  write("text.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="200">
+  <g id="mixed"><rect id="square" x="20" y="20" width="100" height="40"/>
+    <text id="label" x="20" y="100" font-family="DejaVu Sans" font-size="20">Aa</text>
+    <path id="holed" fill-rule="evenodd" d="M200 20 H260 V80 H200 Z M215 35 V65 H245 V35 Z"/></g>
+</svg>
+)svg");
+  runOpened("select mixed\nui queue click 1\n" + std::string(kWaveMenu) + "save applied.json\n", "text.svg");
+  const json applied = document("applied.json");
+  const json& mixed = ArtNamed(applied, "mixed");
+  ASSERT_TRUE(mixed.contains("liveResult"));
+  const json& shown = mixed["liveResult"];
+  const auto member = [](const json& group, const std::string& name) -> const json& {
+    for (const json& child : group["children"])
+      if (child["name"] == name) return child;
+    return group;
+  };
+  EXPECT_NE(member(shown, "square")["segments"], member(mixed, "square")["segments"]);
+  EXPECT_NE(member(shown, "holed")["children"], member(mixed, "holed")["children"]);
+  EXPECT_EQ(member(shown, "label")["type"], "text");
+  EXPECT_EQ(member(shown, "label")["runs"], member(mixed, "label")["runs"]);
+  EXPECT_EQ(member(shown, "label")["matrix"], member(mixed, "label")["matrix"]);
+}
+
 // Stored parameters from a damaged or foreign file: out-of-range values are held to the dialog's
 // ranges, a style without a map or no cycles leave the source as the result; nothing is lost and
 // nothing written is not finite.

@@ -62,6 +62,16 @@ inline constexpr char kSquaresBesideASymbol[] = R"svg(<svg xmlns="http://www.w3.
 </svg>
 )svg";
 
+// A group of a square and a line of text, and a line of text alone.
+inline constexpr char kTextBesideAPath[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+  <g id="mixed" fill="#808080">
+    <rect id="square" x="10" y="10" width="40" height="40"/>
+    <text id="label" x="10" y="80" font-family="DejaVu Sans" font-size="20">Aa</text>
+  </g>
+  <text id="alone" x="200" y="60" font-family="DejaVu Sans" font-size="24" fill="#d03030">Hi</text>
+</svg>
+)svg";
+
 // The art's kinds, its contents in brackets: a copy of the union of kSquaresBesideASymbol is
 // "group[path/8 group[group[symbol-instance]]]", a path giving its count of segments.
 inline std::string ArtShape(const nlohmann::json& art) {
@@ -71,6 +81,15 @@ inline std::string ArtShape(const nlohmann::json& art) {
   shape += "[";
   for (const nlohmann::json& child : art["children"]) shape += (shape.back() == '[' ? "" : " ") + ArtShape(child);
   return shape + "]";
+}
+
+// The art inside `art` named `name`, depth first, or null.
+inline const nlohmann::json* Inside(const nlohmann::json& art, const std::string& name) {
+  if (art.value("name", "") == name) return &art;
+  if (art.contains("children"))
+    for (const nlohmann::json& child : art["children"])
+      if (const nlohmann::json* found = Inside(child, name)) return found;
+  return nullptr;
 }
 
 // The names of one source of each kind in the fixtures' sources.

@@ -291,6 +291,28 @@ TEST_F(NeonInHost, UnitingKeepsASymbolInstanceInEveryCopy) {
   EXPECT_TRUE(document("host.json")["alerts"].empty());
 }
 
+// Neon restyles the paths of each copy and copies text as it is.
+TEST_F(NeonInHost, TextInTheSourceIsCopiedUnchanged) {
+  write("text.svg", kaleidon::testing::kTextBesideAPath);
+  const HostOutcome outcome = run(
+      "open text.svg\nselect mixed\naction KdN4_Neon_Action uCpF=0 brgt=0#Prc cntr=100#Prc ofst=0#Prc angl=0#Ang "
+      "lusF=0 shdF=0 stSy=3 trck=1 step=3\nsave out.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json out = document("out.json");
+  const json* live = LiveObjectOf(out, "mixed");
+  ASSERT_NE(live, nullptr);
+  const json& source = *kaleidon::testing::Inside((*live)["edit"], "label");
+  ASSERT_EQ(Generated(*live).size(), 3u);
+  for (const json& copy : Generated(*live)) {
+    const json* label = kaleidon::testing::Inside(copy, "label");
+    ASSERT_NE(label, nullptr);
+    json kept = *label, original = source;
+    kept.erase("attributes");
+    original.erase("attributes");
+    EXPECT_EQ(kept, original);
+  }
+}
+
 // Numbers that are none end the replay with the plug-in's error and change nothing; counts are held
 // to the panel's ranges, so a replay never empties its live object, and a count of copies past the
 // output cap makes nothing and says so.

@@ -105,6 +105,30 @@ TEST_F(Path3DInHost, OneApplyWrapsTheWholeSelectionAndReleaseTakesTheWrapperApar
   for (const json& art : expanded) EXPECT_NE(art["type"], "plugin");
 }
 
+// A text frame alone is wrapped as a path is; expanding the live object leaves the text as text.
+TEST_F(Path3DInHost, ATextFrameIsWrappedAndExpandedAsText) {
+  write("text.svg", kaleidon::testing::kTextBesideAPath);
+  const HostOutcome outcome = run(std::string("open text.svg\n") + kOpenPath3DPanel +
+                                  "select alone\nnotify selection\nui choose 1832 " + kSphere +
+                                  "\nui click 1421\nsave applied.json\nselect all\nnotify selection\nui click 1419\n"
+                                  "save expanded.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json applied = document("applied.json");
+  const json* live = Path3DLiveObjectOf(applied, "alone");
+  ASSERT_NE(live, nullptr);
+  EXPECT_EQ((*live)["edit"]["children"][0]["children"][0]["type"], "text");
+  const json* shown = kaleidon::testing::Inside((*live)["result"], "alone");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ((*shown)["runs"], (*live)["edit"]["children"][0]["children"][0]["runs"]);
+  const json expanded = document("expanded.json");
+  for (const json& art : TopArt(expanded)) EXPECT_NE(art["type"], "plugin");
+  const json* text = nullptr;
+  for (const json& art : TopArt(expanded))
+    if (!text) text = kaleidon::testing::Inside(art, "alone");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ((*text)["type"], "text");
+}
+
 // Each style keeps its own "Last Setting"; a style change gives each selected live object the new
 // style and leaves them as many as they were, in one undo step.
 TEST_F(Path3DInHost, AStyleChangeKeepsEachStylesValuesAndEachSelectedLiveObject) {

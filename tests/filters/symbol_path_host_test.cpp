@@ -178,6 +178,25 @@ TEST_F(SymbolPathInHost, AStrokedSymbolIsSpacedByItsWidthWithTheStroke) {
   }
 }
 
+// With the instances expanded, a symbol's text is placed as its glyphs' outlines.
+TEST_F(SymbolPathInHost, ExpandedInstancesPlaceASymbolsTextAsOutlines) {
+  write("word.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+  <defs><symbol id="word"><text x="-10" y="5" font-family="DejaVu Sans" font-size="10" fill="#0000ff">ab</text></symbol></defs>
+  <path id="line" d="M10 100 H110" fill="none" stroke="#000000"/>
+</svg>
+)svg");
+  const HostOutcome outcome = run("open word.svg\nmenu 'Live シンボル・パス'\nui target 'KALEIDON6: Live シンボル・パス'\n"
+                                  "symbols select word\nui click 1150\nselect line\nnotify selection\nui click 1421\n"
+                                  "save placed.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json placed = document("placed.json");
+  const json* live = LiveObjectOf(placed, "line");
+  ASSERT_NE(live, nullptr);
+  ASSERT_GT(Generated(*live).size(), 1u);
+  for (const json& copy : Generated(*live))
+    EXPECT_EQ(kaleidon::testing::ArtShape(copy), "group[group[compound[path/8 path/20 path/8 path/13]]]");
+}
+
 TEST_F(SymbolPathInHost, TheBundledScenarioWritesTheResultAndThePanel) {
   const fs::path examples = fs::path(KALEIDON_SOURCE_DIR) / "examples";
   fs::create_directory_symlink(examples, dir() / "examples");

@@ -62,6 +62,29 @@ TEST_F(TrailInHost, ThePanelsApplyMakesATrailOfEveryKindOfSourceAndUndoAndRedoGi
   EXPECT_EQ(TopArt(expanded).size(), TopArt(released).size()) << "the group's trail replaces it";
 }
 
+// A group holding text: the square moves in every copy, the text stays at the source's place.
+TEST_F(TrailInHost, TextInTheSourceStaysWhereItIsInEveryCopy) {
+  write("text.svg", kaleidon::testing::kTextBesideAPath);
+  const HostOutcome outcome = run("open text.svg\n" + openPanel() +
+                                  "ui type 1402 3\nui key Tab\nselect mixed\nnotify selection\nui click 1421\nsave trail.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  const json trail = document("trail.json");
+  const json* live = LiveObjectOf(trail, "mixed");
+  ASSERT_NE(live, nullptr);
+  const json& source = *kaleidon::testing::Inside((*live)["edit"], "label");
+  const json& made = Generated(*live);
+  ASSERT_EQ(made.size(), 5u);
+  for (std::size_t i = 2; i < made.size(); ++i) {
+    SCOPED_TRACE(i);
+    const json* label = kaleidon::testing::Inside(made[i], "label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ((*label)["type"], "text");
+    EXPECT_EQ((*label)["matrix"], source["matrix"]);
+    EXPECT_EQ((*label)["runs"], source["runs"]);
+    EXPECT_GT(double((*kaleidon::testing::Inside(made[i], "square"))["segments"][0]["anchor"][0]), 10);
+  }
+}
+
 // Four copies toward a tail 100 to the right: the copies' first anchors move by 100 x the motion
 // fraction of each spacing, the last reaching the tail end.
 TEST_F(TrailInHost, EachSpacingPlacesTheCopiesAlongTheWay) {

@@ -3,6 +3,7 @@
 // the document's view.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,11 +11,13 @@
 
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
+#include "platform/host/suites/art.h"
 #include "platform/host/suites/color_conversion.h"
 #include "platform/host/suites/color_space.h"
 #include "platform/host/suites/document_view.h"
 #include "platform/host/suites/expand.h"
 #include "platform/host/suites/real_math.h"
+#include "platform/host/suites/transform_art.h"
 
 namespace {
 
@@ -129,6 +132,72 @@ TEST_F(UtilitySuites, ExpandingReplacesTheArtByAGroupOfWhatItShows) {
   EXPECT_EQ(expander.expand(live, sdk::kExpandPluginArt, 1), sdk::kBadHandle) << "its handle goes";
   app.setDocument(nullptr);
   EXPECT_EQ(expander.expand(below, sdk::kExpandPluginArt, 1), sdk::kNoDocument);
+}
+
+// A text frame answers the art suite as a real host's does: its type, the box of its line from
+// its font's ascent and descent, copies and transforms of it; expanding text makes a group of a
+// compound path of each run's glyph outlines, painted as the run, in the frame's place.
+TEST_F(UtilitySuites, TextFramesAnswerTheArtSuiteAndExpandToOutlines) {
+  const sdk::ArtSuite& art = host::artSuiteTable();
+  doc::TextFrame text;
+  text.matrix = {1, 0, 0, -1, 0, 0};
+  doc::TextRun& run = text.runs.emplace_back();
+  run.text = "Hi";
+  run.placedX = run.placedY = true;
+  run.x = 10;
+  run.y = 30;
+  run.font = "DejaVu Sans";
+  run.size = 20;
+  run.style.fillPaint = true;
+  run.style.fill.color = doc::ThreeColor{1, 0, 0};
+  const sdk::ArtHandle frame = document().newTextFrame(doc::PaintOrder::kInsideOnTop, nullptr, text);
+  document().setName(frame, "label");
+  document().setAttributes(frame, doc::kArtSelected, doc::kArtSelected);
+
+  int16_t type = 0;
+  ASSERT_EQ(art.getArtType(frame, &type), sdk::kNoError);
+  EXPECT_EQ(type, sdk::kArtTextFrame);
+  sdk::RealRect box{};
+  ASSERT_EQ(art.getArtTransformBounds(frame, nullptr, sdk::kBoundsWithoutStroke, &box), sdk::kNoError);
+  // DejaVu Sans rises 1901 and falls 483 of its 2048 units about the baseline at y = -30.
+  EXPECT_DOUBLE_EQ(box.left, 10);
+  EXPECT_NEAR(box.top, -30 + 20 * 1901 / 2048.0, 1e-9);
+  EXPECT_NEAR(box.bottom, -30 - 20 * 483 / 2048.0, 1e-9);
+  EXPECT_GT(box.right, 30);
+
+  const sdk::RealMatrix shift{1, 0, 0, 1, 5, 7};
+  ASSERT_EQ(host::transformArtSuiteTable().transformArt(frame, &shift, 1, sdk::kTransformObjects), sdk::kNoError);
+  sdk::RealRect moved{};
+  ASSERT_EQ(art.getArtTransformBounds(frame, nullptr, sdk::kBoundsWithoutStroke, &moved), sdk::kNoError);
+  EXPECT_DOUBLE_EQ(moved.left, box.left + 5);
+  EXPECT_DOUBLE_EQ(moved.top, box.top + 7);
+  const sdk::RealMatrix& m = document().textFrame(frame).matrix;
+  EXPECT_EQ((std::array{m.a, m.b, m.c, m.d, m.tx, m.ty}), (std::array<double, 6>{1, 0, 0, -1, 5, 7}));
+  sdk::ArtHandle copy = nullptr;
+  ASSERT_EQ(art.duplicateArt(frame, sdk::kPlaceBelow, frame, &copy), sdk::kNoError);
+  EXPECT_EQ(document().textFrame(copy), document().textFrame(frame));
+
+  ASSERT_EQ(expander.expand(frame, sdk::kExpandPluginArt, 1), sdk::kNoError);
+  EXPECT_EQ(document().type(frame), doc::ArtType::kTextFrame) << "not a kind the flags name";
+  ASSERT_EQ(expander.expand(frame, sdk::kExpandText, 1), sdk::kNoError);
+  EXPECT_FALSE(document().isValid(frame));
+  const sdk::ArtHandle outlines = document().firstChild(document().currentLayer());
+  EXPECT_EQ(document().type(outlines), doc::ArtType::kGroup);
+  EXPECT_EQ(document().name(outlines), "label");
+  EXPECT_EQ(document().attributes(outlines) & doc::kArtSelected, doc::kArtSelected);
+  const std::vector<sdk::ArtHandle> runs = document().children(outlines);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(document().type(runs[0]), doc::ArtType::kCompoundPath);
+  // "H" is one outline, "i" its stem and its dot.
+  EXPECT_EQ(document().children(runs[0]).size(), 3u);
+  EXPECT_EQ(document().pathStyle(runs[0]).fill.color, doc::Color(doc::ThreeColor{1, 0, 0}));
+  const auto drawn = document().bounds(runs[0]);
+  ASSERT_TRUE(drawn);
+  EXPECT_GE(drawn->left, moved.left);
+  EXPECT_LE(drawn->right, moved.right);
+  EXPECT_NEAR(drawn->bottom, -30 + 7, 1e-9) << "the glyphs stand on the baseline";
+  EXPECT_LE(drawn->top, moved.top);
+  EXPECT_EQ(document().nextSibling(outlines), copy);
 }
 
 TEST_F(UtilitySuites, ExpandingAnInstanceKeepsWhereItWasAndLeavesTheSymbol) {

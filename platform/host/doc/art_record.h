@@ -30,7 +30,8 @@ struct ArtExtras : Counted {
   PluginData data;          // plug-in art
   Id symbol = 0;            // symbol instances
   sdk::RealMatrix matrix;   // symbol instances and images
-  std::shared_ptr<const Image> image;  // images: never changed in place, so copies share it
+  std::shared_ptr<const Image> image;     // images: never changed in place, so copies share it
+  std::shared_ptr<const TextFrame> text;  // text frames: the same
   Dictionary dictionary;
   std::map<std::string, Tag> tags;
   std::vector<EffectInstance> effects;  // the art's live effects, applied in order

@@ -27,7 +27,7 @@ constexpr std::pair<ArtType, const char*> kArtTypeNames[] = {
     {ArtType::kGroup, "group"},           {ArtType::kPath, "path"},
     {ArtType::kCompoundPath, "compound"}, {ArtType::kPluginArt, "plugin"},
     {ArtType::kSymbolInstance, "symbol-instance"}, {ArtType::kPlaced, "placed"},
-    {ArtType::kRaster, "raster"},
+    {ArtType::kRaster, "raster"},         {ArtType::kTextFrame, "text"},
 };
 
 }  // namespace

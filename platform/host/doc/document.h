@@ -24,6 +24,7 @@
 #include "platform/host/doc/dictionary.h"
 #include "platform/host/doc/image.h"
 #include "platform/host/doc/style.h"
+#include "platform/host/doc/text.h"
 #include "platform/sdk/types.h"
 
 namespace host::doc {
@@ -39,6 +40,7 @@ enum class ArtType : int16_t {
   kPlaced = 7,  // an image of a linked file
   kRaster = 9,  // an image of embedded pixels
   kPluginArt = 10,
+  kTextFrame = 12,
   kSymbolInstance = 13,
 };
 const char* artTypeName(ArtType type);  // "group", "path", ...
@@ -230,15 +232,24 @@ class Document {
   const PathStyle& pathStyle(ArtHandle art) const;
   void setPathStyle(ArtHandle art, const PathStyle& style);
 
+  // ---- Text frames. A text frame answers the style of its first run as its path style, and
+  // setting one sets every run's (its stroke width and dashes are the frame's, see TextRun).
+  // A new text frame holding `text`, placed like new art. Text past kMaxTextBytes, type larger
+  // than kMaxFontSize, text that is not UTF-8 or a number that is not finite is refused.
+  ArtHandle newTextFrame(PaintOrder order, ArtHandle reference, TextFrame text);
+  const TextFrame& textFrame(ArtHandle frame) const;  // valid until the frame next changes
+  void setTextFrame(ArtHandle frame, TextFrame text);
+
   // ---- Geometry
   // Geometric bounds, from the exact extrema of every curve, of the art transformed by `matrix`
   // when given; `withStroke` adds what stroked paths paint (addStrokedPath). A clip group answers
-  // the bounds of its clipping paths, plug-in art those of its result group. Empty art has no bounds.
+  // the bounds of its clipping paths, plug-in art those of its result group, a text frame the box of
+  // its lines (each run's advance by its font's ascent and descent). Empty art has no bounds.
   std::optional<sdk::RealRect> bounds(ArtHandle art, const sdk::RealMatrix* matrix = nullptr,
                                       bool withStroke = false) const;
   // Transforms the art and its contents; stroke widths are multiplied by `strokeScale`, and the
   // paint `paint` names moves too (as transformPaint). Plug-in art transforms its edit and its
-  // result group. Nothing changes when any coordinate, width or paint would overflow. The art with
+  // result group; a text frame's matrix takes the transform. Nothing changes when any coordinate, width or paint would overflow. The art with
   // effects inside it is told (the effect art observer), members before the art that holds them.
   void transform(ArtHandle art, const sdk::RealMatrix& matrix, double strokeScale = 1.0, PaintToMove paint = {});
 

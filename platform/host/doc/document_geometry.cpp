@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -12,6 +13,7 @@
 
 #include "platform/host/doc/document_state.h"
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/text_layout.h"
 
 namespace host::doc {
 
@@ -42,6 +44,25 @@ bool movePaint(Id id, const PathStyle& style, const sdk::RealMatrix& m, const Pa
   if (!move(result.fill.color, paint.fillPatterns) || !move(result.stroke.color, paint.strokePatterns)) return false;
   if (!(result == style)) moved.emplace_back(id, std::move(result));
   return true;
+}
+
+// The text frame moved by `m`: its matrix, its runs' stroke widths as `strokeScale` asks against
+// the scale the matrix gives them, and the paint `paint` names; none where a number overflows.
+std::optional<TextFrame> transformedText(const TextFrame& text, const sdk::RealMatrix& m, double strokeScale,
+                                         const PaintToMove& paint) {
+  TextFrame moved = text;
+  moved.matrix = concatMatrices(text.matrix, m);
+  if (!isFinite(moved.matrix)) return std::nullopt;
+  const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+  const double widths = strokeScale == scale || scale == 0 ? 1 : strokeScale / scale;
+  for (TextRun& run : moved.runs) {
+    std::vector<std::pair<Id, PathStyle>> styles;
+    if (!movePaint(0, run.style, m, paint, styles)) return std::nullopt;
+    if (!styles.empty()) run.style = std::move(styles.front().second);
+    run.style.stroke.width *= widths;
+    if (!std::isfinite(run.style.stroke.width)) return std::nullopt;
+  }
+  return moved;
 }
 
 // The walk of Document::Impl::addBounds.
@@ -106,6 +127,10 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
       case ArtType::kPluginArt:
         frame.pending.push_back({record.resultGroup()});
         break;
+      case ArtType::kTextFrame:
+        if (const auto& text = record.extras.get().text)
+          if (const auto box = textBox(*text, m)) frame.bounds.addRect(*box);
+        break;
       case ArtType::kSymbolInstance: {
         const SymbolRecord* symbol = findSymbol(record.extras.get().symbol);
         if (!symbol) break;
@@ -160,6 +185,10 @@ bool Document::Impl::transformsFinite(Id id, const sdk::RealMatrix& m, double st
       case ArtType::kPlaced:
       case ArtType::kRaster:
         return isFinite(concatMatrices(record.extras.get().matrix, m));
+      case ArtType::kTextFrame: {
+        const auto& text = record.extras.get().text;
+        return !text || transformedText(*text, m, strokeScale, paint).has_value();
+      }
       default:
         return true;
     }
@@ -167,7 +196,7 @@ bool Document::Impl::transformsFinite(Id id, const sdk::RealMatrix& m, double st
 }
 
 // `movedPaint` as transformsFinite answered it.
-void Document::Impl::transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
+void Document::Impl::transformArt(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paintToMove,
                                   std::span<std::pair<Id, PathStyle>> movedPaint) {
   auto paint = movedPaint.begin();
   forEachToTransform(id, [&](Id art, const ArtRecord& record) {
@@ -183,6 +212,9 @@ void Document::Impl::transformArt(Id id, const sdk::RealMatrix& m, double stroke
     } else if (record.type == ArtType::kSymbolInstance || record.isImage()) {
       ArtExtras& instance = edit(art).extras.forWrite();
       instance.matrix = concatMatrices(instance.matrix, m);
+    } else if (record.type == ArtType::kTextFrame && record.extras.get().text) {
+      const auto moved = transformedText(*record.extras.get().text, m, strokeScale, paintToMove);
+      edit(art).extras.forWrite().text = std::make_shared<const TextFrame>(*moved);
     }
     return true;
   });
@@ -204,7 +236,7 @@ void Document::transform(ArtHandle art, const sdk::RealMatrix& matrix, double st
   std::vector<std::pair<Id, PathStyle>> movedPaint;
   requireFinite(impl_->transformsFinite(toId(art), matrix, strokeScale, paint, movedPaint),
                 "transformed coordinates and paint");
-  impl_->transformArt(toId(art), matrix, strokeScale, movedPaint);
+  impl_->transformArt(toId(art), matrix, strokeScale, paint, movedPaint);
   // Art with effects inside moved too: its look is made again, before the looks of the art that
   // holds it, which show it.
   if (impl_->state.withEffects.size() != 0) {

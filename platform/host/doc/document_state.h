@@ -430,7 +430,7 @@ struct Document::Impl {
   bool hasClippingChild(Id group) const;
   bool transformsFinite(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
                         std::vector<std::pair<Id, PathStyle>>& movedPaint) const;
-  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale,
+  void transformArt(Id id, const sdk::RealMatrix& m, double strokeScale, const PaintToMove& paint,
                     std::span<std::pair<Id, PathStyle>> movedPaint);
 
   // ---- Regeneration requests (document_plugin_art.cpp)

@@ -516,6 +516,10 @@ void Document::setClosed(ArtHandle path, bool closed) {
 const PathStyle& Document::pathStyle(ArtHandle art) const {
   const ArtRecord& record = impl_->get(art);
   if (record.type == ArtType::kPath) return record.style().get();
+  if (record.type == ArtType::kTextFrame) {
+    const auto& text = record.extras.get().text;
+    return text && !text->runs.empty() ? text->runs.front().style : impl_->state.currentStyle->style;
+  }
   if (record.type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   Id path = impl_->firstPath(toId(art));
   return path ? impl_->get(path).style().get() : impl_->state.currentStyle->style;
@@ -526,6 +530,11 @@ void Document::setPathStyle(ArtHandle art, const PathStyle& style) {
   Shared<ArtRecord>* slot = impl_->state.arts.findForWrite(id);
   if (!slot) fail(sdk::kBadHandle, "the art no longer exists");
   const ArtType type = (*slot)->type;
+  if (type == ArtType::kTextFrame) {
+    TextFrame text = textFrame(art);
+    for (TextRun& run : text.runs) run.style = style;
+    return setTextFrame(art, std::move(text));
+  }
   if (type != ArtType::kPath && type != ArtType::kCompoundPath) fail(sdk::kBadParameter, "only paths have a path style");
   const auto shared = impl_->recentStyles.share(style, requireFiniteStyle);
   if (type == ArtType::kPath) {

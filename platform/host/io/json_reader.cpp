@@ -433,6 +433,35 @@ class JsonReader : public ParseHooks {
     }
   }
 
+  doc::TextFrame textFrame(const In& in) {
+    doc::TextFrame text;
+    In m = in["matrix"];
+    if (m.size() != 6) m.fail("[a, b, c, d, tx, ty] expected");
+    text.matrix = {m[std::size_t{0}].real(), m[std::size_t{1}].real(), m[std::size_t{2}].real(),
+                   m[std::size_t{3}].real(), m[std::size_t{4}].real(), m[std::size_t{5}].real()};
+    in["runs"].forEach([&](const In& r) {
+      doc::TextRun& run = text.runs.emplace_back();
+      run.text = r["text"].string();
+      run.placedX = r["placedX"].boolean();
+      run.placedY = r["placedY"].boolean();
+      run.x = r["x"].real();
+      run.y = r["y"].real();
+      run.font = r["font"].string();
+      run.size = r["size"].real();
+      const int64_t weight = r["weight"].integer();
+      if (weight < 1 || weight > 1000) r["weight"].fail("a weight of 1 to 1000 expected");
+      run.weight = static_cast<int16_t>(weight);
+      run.italic = r["italic"].boolean();
+      run.letterSpacing = r["letterSpacing"].real();
+      const std::string anchor = r["anchor"].string();
+      if (anchor == "middle") run.anchor = doc::TextAnchor::kMiddle;
+      else if (anchor == "end") run.anchor = doc::TextAnchor::kEnd;
+      else if (anchor != "start") r["anchor"].fail("\"start\", \"middle\" or \"end\" expected");
+      run.style = style(r["style"]);
+    });
+    return text;
+  }
+
   // `level` is the new art's depth (a layer's art at 1); it bounds the recursion of the reading.
   ArtHandle readArt(const In& in, ArtHandle container, int level) {
     ArtHandle art = createArt(in, container, level);
@@ -532,6 +561,9 @@ class JsonReader : public ParseHooks {
       case ArtType::kSymbolInstance:
       case ArtType::kPlaced:
       case ArtType::kRaster:
+        break;
+      case ArtType::kTextFrame:
+        document_->setTextFrame(art, textFrame(in));
         break;
     }
     if (in.has("dictionary"))

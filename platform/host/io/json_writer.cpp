@@ -465,6 +465,7 @@ class JsonWriter {
         case ArtType::kSymbolInstance:
         case ArtType::kPlaced:
         case ArtType::kRaster:
+        case ArtType::kTextFrame:
           break;
       }
     }
@@ -528,6 +529,9 @@ class JsonWriter {
       case ArtType::kPlaced:
       case ArtType::kRaster:
         image(a);
+        break;
+      case ArtType::kTextFrame:
+        textFrame(a);
         break;
     }
     art_ = a;
@@ -613,6 +617,40 @@ class JsonWriter {
     art(doc_.editGroup(a), level + 1);
     json_.key("result");
     art(doc_.resultGroup(a), level + 1);
+  }
+
+  // A text frame: its matrix and its runs, each with its own style.
+  void textFrame(ArtHandle a) {
+    static constexpr const char* kAnchors[] = {"start", "middle", "end"};
+    const doc::TextFrame& text = doc_.textFrame(a);
+    matrix(text.matrix);
+    json_.key("runs");
+    json_.beginArray();
+    for (const doc::TextRun& run : text.runs) {
+      json_.beginObject();
+      json_.key("text");
+      json_.text(run.text);
+      json_.key("placedX");
+      json_.boolean(run.placedX);
+      json_.key("placedY");
+      json_.boolean(run.placedY);
+      member("x", run.x);
+      member("y", run.y);
+      json_.key("font");
+      json_.text(run.font);
+      member("size", run.size);
+      json_.key("weight");
+      json_.integer(run.weight);
+      json_.key("italic");
+      json_.boolean(run.italic);
+      member("letterSpacing", run.letterSpacing);
+      json_.key("anchor");
+      json_.text(kAnchors[static_cast<int>(run.anchor)]);
+      json_.key("style");
+      style(run.style);
+      json_.end();
+    }
+    json_.end();
   }
 
   void symbolInstance(ArtHandle a) {

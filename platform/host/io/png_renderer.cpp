@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include "platform/host/doc/geometry.h"
+#include "platform/host/doc/text_layout.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/image_pixels.h"
 #include "platform/host/io/paint.h"
@@ -249,6 +250,9 @@ class Renderer {
       case ArtType::kPluginArt:
         drawChildren(doc_.resultGroup(art), level + 1);
         break;
+      case ArtType::kTextFrame:
+        drawText(art);
+        break;
       case ArtType::kSymbolInstance: {
         // A matrix without a finite inverse flattens the symbol to nothing (and would stop cairo).
         const sdk::RealMatrix m = doc_.instanceMatrix(art);
@@ -316,7 +320,12 @@ class Renderer {
         if (!deviceGeometry(child, level + 1, m, out)) return false;
       return true;
     }
-    const std::vector<sdk::PathSegment> s = doc_.segments(art);
+    return addDevicePath(doc_.segments(art), doc_.closed(art), m, out);
+  }
+
+  // One subpath in device space under `m`; false when one of its points lies beyond the doubles.
+  static bool addDevicePath(const std::vector<sdk::PathSegment>& s, bool closed, const cairo_matrix_t& m,
+                            std::vector<Subpath>& out) {
     if (s.empty()) return true;
     bool finite = true;
     const auto device = [&](sdk::RealPoint p) {
@@ -325,7 +334,6 @@ class Renderer {
       finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
       return q;
     };
-    const bool closed = doc_.closed(art);
     Subpath& path = out.emplace_back(Subpath{device(s[0].p), {}, closed});
     const std::size_t curves = closed ? s.size() : s.size() - 1;
     for (std::size_t i = 0; i < curves; ++i) {
@@ -577,6 +585,35 @@ class Renderer {
     cairo_get_matrix(cr_, &m);
     std::vector<Subpath> paths;
     if (!deviceGeometry(art, level, m, paths) || paths.empty()) return;
+    // How far the pen paints from the path, in pixels, its corners included.
+    double corners = 1;
+    if (style.strokePaint)
+      forEachPath(art, [&](ArtHandle path) {
+        corners = std::max(corners, doc::strokeReach(doc_.segments(path), doc_.closed(path), style.stroke));
+      });
+    paintGeometry(paths, style, corners, m);
+  }
+
+  // A text frame is drawn as its glyph outlines, each run as a compound path of its paint.
+  void drawText(ArtHandle art) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    for (const doc::RunOutline& run : doc::textOutlines(doc_.textFrame(art))) {
+      std::vector<Subpath> paths;
+      double corners = 1;
+      bool finite = true;
+      for (const doc::OutlinePath& path : run.paths) {
+        finite = addDevicePath(path.segments, path.closed, m, paths) && finite;
+        if (run.style.strokePaint) corners = std::max(corners, doc::strokeReach(path.segments, path.closed, run.style.stroke));
+      }
+      if (finite && !paths.empty()) paintGeometry(paths, run.style, corners, m);
+    }
+  }
+
+  // Fills and strokes device subpaths drawn under `m`; `corners` is how far the stroke's corners
+  // reach in widths.
+  void paintGeometry(const std::vector<Subpath>& paths, const doc::PathStyle& style, double corners,
+                     const cairo_matrix_t& m) {
     const Box box = bounds(paths);
     if (style.fillPaint && box.meets(canvas_) && setColor(style.fill.color, style.fill.opacity)) {
       cairo_identity_matrix(cr_);
@@ -586,17 +623,12 @@ class Renderer {
       cairo_set_fill_rule(cr_, style.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
       cairo_fill(cr_);
     }
-    if (style.strokePaint && style.stroke.width > 0) drawStroke(art, paths, box, style.stroke, m);
+    if (style.strokePaint && style.stroke.width > 0) drawStroke(paths, box, style.stroke, corners, m);
   }
 
-  void drawStroke(ArtHandle art, const std::vector<Subpath>& paths, const Box& box, const doc::StrokeStyle& stroke,
+  // The pen's reach in pixels comes from the matrix's norm and the corners' reach.
+  void drawStroke(const std::vector<Subpath>& paths, const Box& box, const doc::StrokeStyle& stroke, double corners,
                   const cairo_matrix_t& m) {
-    // How far the pen paints from the path, in pixels (its largest stretch from the matrix's norm),
-    // its corners included.
-    double corners = 1;
-    forEachPath(art, [&](ArtHandle path) {
-      corners = std::max(corners, doc::strokeReach(doc_.segments(path), doc_.closed(path), stroke));
-    });
     const double scale = std::hypot(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
     double width = stroke.width, miterLimit = stroke.miterLimit, reach = width / 2 * scale * corners + 1;
     if (!box.grown(reach).meets(canvas_) || !setColor(stroke.color, stroke.opacity)) return;

@@ -22,12 +22,14 @@ namespace host::io::svgreader {
 enum class Property { kColor, kFill, kStroke, kStrokeWidth, kFillRule, kClipRule, kStrokeLinecap, kStrokeLinejoin,
                       kStrokeMiterlimit, kStrokeDashoffset, kStrokeDasharray, kOpacity, kDisplay, kClipPath,
                       kStopColor, kStopOpacity, kFillOpacity, kStrokeOpacity, kVisibility, kMixBlendMode, kFilter,
-                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize };
+                      kMask, kMarker, kMarkerStart, kMarkerMid, kMarkerEnd, kPaintOrder, kFontSize,
+                      kFontFamily, kFontWeight, kFontStyle, kTextAnchor, kLetterSpacing };
 inline constexpr std::string_view kPropertyNames[] = {
     "color", "fill", "stroke", "stroke-width", "fill-rule", "clip-rule", "stroke-linecap", "stroke-linejoin",
     "stroke-miterlimit", "stroke-dashoffset", "stroke-dasharray", "opacity", "display", "clip-path",
     "stop-color", "stop-opacity", "fill-opacity", "stroke-opacity", "visibility", "mix-blend-mode", "filter",
-    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size"};
+    "mask", "marker", "marker-start", "marker-mid", "marker-end", "paint-order", "font-size",
+    "font-family", "font-weight", "font-style", "text-anchor", "letter-spacing"};
 inline constexpr std::size_t kPropertyCount = std::size(kPropertyNames);
 
 // What one element declares of each property, trimmed; the views point into the parsed file or

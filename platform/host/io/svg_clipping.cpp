@@ -61,7 +61,7 @@ bool SvgReader::addClip(Node node, std::string_view reference, const Context& co
       placement = combined(child, transformOf(shape), combined(child, offset, placement));
       shapeContext.style = inherit(shape, shapeContext.style);
     }
-    if (isOneOf(shape.name(), kUnsupportedElements))
+    if (isOneOf(shape.name(), kUnsupportedElements) || same(shape.name(), "text"))
       error(shape, std::string("<").append(shape.name()).append("> is not supported"));
     if (!shapeGeometry(shape, geometry, shapeContext.style.fontSize)) continue;  // only a shape or path shown by a <use> clips
     std::vector<svg::Subpath> mapped;

@@ -68,6 +68,9 @@ bool SvgReader::readElementAs(Node node, const Context& parent, ArtHandle contai
   } else if (same(name, "svg")) {
     checkLevel(node, level);
     art = readViewport(node, context, container, level);
+  } else if (same(name, "text")) {
+    checkLevel(node, level);
+    art = readText(node, context, container);
   } else if (path_.start(context.ctm); shapeGeometry(node, d, path_, context.style.fontSize)) {
     if (!siblings.pathStyle) siblings.pathStyle = pathStyle(node, context);
     const doc::PathStyle& style = *siblings.pathStyle;

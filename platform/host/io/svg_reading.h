@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,7 +38,7 @@ inline constexpr const char* kSilentElements[] = {"title", "desc", "metadata", "
                                                   "radialGradient", "pattern", "mask", "marker", "symbol", "filter",
                                                   "script", "style"};
 // Elements that draw what this host cannot hold; reading them would lose art.
-inline constexpr const char* kUnsupportedElements[] = {"text", "foreignObject"};
+inline constexpr const char* kUnsupportedElements[] = {"foreignObject"};
 // The basic shapes and paths, by far the most common elements: asked for first.
 inline constexpr const char* kShapeElements[] = {"path", "rect", "circle", "ellipse", "line", "polyline", "polygon"};
 
@@ -72,6 +73,12 @@ struct Inherited {
   bool visible = true;
   bool strokeBelowFill = false;  // paint-order puts the stroke before the fill
   double fontSize = kMediumFontSize;  // what lengths in em and ex are of
+  // The font and anchor of text; the family list is a view into the file or its sheets.
+  std::string_view fontFamily;
+  int16_t fontWeight = 400;
+  bool italic = false;
+  double letterSpacing = 0;
+  doc::TextAnchor anchor = doc::TextAnchor::kStart;
   bool operator==(const Inherited&) const = default;
 };
 
@@ -232,6 +239,14 @@ class SvgReader {
   ArtHandle makePathArt(Node node, const svg::PathSegments& path, const doc::PathStyle& style, ArtHandle container);
   ArtHandle makePath(Node node, const svg::PathSegments& path, std::size_t subpath, const doc::PathStyle& style,
                      PaintOrder order, ArtHandle container);
+
+  // Text (svg_text.cpp).
+  struct TextCharacter;
+  ArtHandle readText(Node node, const Context& context, ArtHandle container);
+  void readTextContent(Node node, const Inherited& style, bool preserve, std::vector<TextCharacter>& characters,
+                       std::vector<Inherited>& styles, int level);
+  void placeCharacters(Node node, std::span<TextCharacter> characters, double fontSize);
+  Inherited textStyle(Node node, const Declared& declared, Inherited style);
 
   // Clipping (svg_clipping.cpp).
   bool addClip(Node node, std::string_view reference, const Context& context, ArtHandle art, int level);

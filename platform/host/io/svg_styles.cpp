@@ -97,7 +97,7 @@ Inherited SvgReader::inherit(Node node, const Declared& declared, Inherited styl
     style.dash.clear();
     if (*v != "none") style.dash = dashList(node, *v, style.fontSize);
   }
-  return style;
+  return textStyle(node, declared, std::move(style));
 }
 
 // The element's font size, of its parent's `inherited` where it gives none it can read.

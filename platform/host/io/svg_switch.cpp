@@ -9,13 +9,13 @@ namespace host::io::svgreader {
 namespace {
 
 // The features of SVG 1.1 that this host draws, as requiredFeatures names them after
-// kFeaturePrefix: those it leaves out or refuses (text, filters, masks, markers, patterns,
-// fonts, animation...) are not among them. It supports no extension.
+// kFeaturePrefix: those it leaves out or refuses (text beyond its basic form, filters,
+// masks, markers, patterns, fonts, animation...) are not among them. It supports no extension.
 constexpr std::string_view kFeaturePrefix = "http://www.w3.org/TR/SVG11/feature#";
 constexpr const char* kFeatures[] = {"CoreAttribute", "Structure", "BasicStructure", "ConditionalProcessing", "Style",
                                      "ViewportAttribute", "Shape", "BasicPaintAttribute", "OpacityAttribute",
                                      "BasicGraphicsAttribute", "Gradient", "Clip", "BasicClip", "Hyperlinking",
-                                     "XlinkAttribute", "Image"};
+                                     "XlinkAttribute", "BasicText", "Image"};
 
 // Calls `f(word)` for each part of `list` between the separators; answers whether every call held.
 template <typename F>

@@ -43,8 +43,10 @@ class XmlText {
   }
 
   void open(std::string_view name) {
+    if (inlineFrom_ != 0 && startTagOpen_) out_.put('>');
+    if (inlineFrom_ != 0) startTagOpen_ = false;
     closeStartTag();
-    out_.append(2 * open_.size(), ' ');
+    if (inlineFrom_ == 0) out_.append(2 * open_.size(), ' ');
     out_.put('<');
     out_.append(name);
     open_.push_back(name);
@@ -82,8 +84,48 @@ class XmlText {
     out_.append("=\"");
   }
   void endAttribute() { out_.put('"'); }
+  // Character data in the open element, escaped. The element and what it holds then stay on its
+  // line: blanks between them would be text.
+  void text(std::string_view text) {
+    if (startTagOpen_) out_.put('>');
+    startTagOpen_ = false;
+    if (inlineFrom_ == 0) inlineFrom_ = open_.size();
+    // Text of blanks alone goes as a reference, which a reader does not take for layout.
+    if (!text.empty() && text.find_first_not_of(' ') == std::string_view::npos) {
+      out_.append("&#32;");
+      text.remove_prefix(1);
+    }
+    for (const char c : text) {
+      if (c == '&') out_.append("&amp;");
+      else if (c == '<') out_.append("&lt;");
+      else if (c == '>') out_.append("&gt;");
+      else if (static_cast<unsigned char>(c) < 0x20)
+        throw FileError("", 0, "cannot save " + where_() + ": its text holds the control character " +
+                                   std::to_string(int(c)) + ", which XML cannot hold");
+      else out_.put(c);
+    }
+  }
+  // Starts an element whose content goes on its line (see text()).
+  void openInline(std::string_view name) {
+    open(name);
+    if (inlineFrom_ == 0) inlineFrom_ = open_.size();
+  }
   void close() {
     std::string_view name = open_.back();
+    if (inlineFrom_ != 0) {
+      out_.append(startTagOpen_ ? " />" : "</");
+      if (!startTagOpen_) {
+        out_.append(name);
+        out_.put('>');
+      }
+      startTagOpen_ = false;
+      if (open_.size() == inlineFrom_) {
+        out_.put('\n');
+        inlineFrom_ = 0;
+      }
+      open_.pop_back();
+      return;
+    }
     open_.pop_back();
     if (startTagOpen_) {
       out_.append(" />\n");
@@ -108,6 +150,7 @@ class XmlText {
   std::function<std::string()> where_;
   std::vector<std::string_view> open_;  // the open elements' names, outermost first
   bool startTagOpen_ = false;
+  std::size_t inlineFrom_ = 0;  // how many elements are open where one line began, or 0
 };
 
 class SvgWriter {
@@ -444,6 +487,9 @@ class SvgWriter {
       case ArtType::kRaster:
         writeImage(art, name);
         break;
+      case ArtType::kTextFrame:
+        writeText(art, name);
+        break;
     }
     xml_.close();
   }
@@ -479,16 +525,17 @@ class SvgWriter {
     xml_.open("use");
     if (!name.empty()) xml_.attribute("id", name);
     xml_.attribute("href", "#" + symbolIds_.at(doc_.instanceSymbol(art)));
-    sdk::RealMatrix m = doc_.instanceMatrix(art);
-    // The matrix seen through the flipped y axis.
-    matrixAttribute({m.a, -m.b, -m.c, m.d, m.tx, -m.ty});
+    matrixAttribute(doc_.instanceMatrix(art), true);
     commonAttributes(art);
   }
 
-  void matrixAttribute(const std::array<double, 6>& values) {
+  // The transform of art whose own space has its y axis up (`flipped`, as a symbol's art) or down
+  // (as text), seen through the file's y axis, which points down.
+  void matrixAttribute(const sdk::RealMatrix& m, bool flipped) {
     xml_.beginAttribute("transform");
     out_.append("matrix(");
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    const double values[] = {m.a, -m.b, flipped ? -m.c : m.c, flipped ? m.d : -m.d, m.tx, -m.ty};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
       if (i) out_.put(' ');
       number(values[i]);
     }
@@ -509,9 +556,41 @@ class SvgWriter {
     if (!image.preserveAspectRatio.empty()) xml_.attribute("preserveAspectRatio", image.preserveAspectRatio);
     xml_.attribute("href", image.href);
     const sdk::RealMatrix m = doc_.imageMatrix(art);
-    const std::array<double, 6> values{m.a, -m.b, m.c, -m.d, m.tx, -m.ty};
-    if (values != std::array<double, 6>{1, 0, 0, 1, 0, 0}) matrixAttribute(values);
+    // Left out where the image's space is the file's.
+    if (std::array{m.a, m.b, m.c, m.d, m.tx, m.ty} != std::array<double, 6>{1, 0, 0, -1, 0, 0}) matrixAttribute(m, false);
     commonAttributes(art);
+  }
+
+  // A text frame's <text> in its transform, a <tspan> for each run, left open for the caller to
+  // close. Its blanks are kept as they are, and gradients show as their colour.
+  void writeText(ArtHandle art, const std::string& name) {
+    static constexpr const char* kAnchors[] = {"start", "middle", "end"};
+    const doc::TextFrame& text = doc_.textFrame(art);
+    xml_.openInline("text");
+    if (!name.empty()) xml_.attribute("id", name);
+    xml_.attribute("xml:space", "preserve");
+    matrixAttribute(text.matrix, false);
+    commonAttributes(art);
+    for (const doc::TextRun& run : text.runs) {
+      xml_.open("tspan");
+      if (run.placedX) numberAttribute("x", run.x);
+      else if (run.x != 0) numberAttribute("dx", run.x);
+      if (run.placedY) numberAttribute("y", run.y);
+      else if (run.y != 0) numberAttribute("dy", run.y);
+      if (!run.font.empty()) xml_.attribute("font-family", run.font);
+      numberAttribute("font-size", run.size);
+      if (run.weight != 400) numberAttribute("font-weight", run.weight);
+      if (run.italic) xml_.attribute("font-style", "italic");
+      if (run.letterSpacing != 0) numberAttribute("letter-spacing", run.letterSpacing);
+      if (run.anchor != doc::TextAnchor::kStart) xml_.attribute("text-anchor", kAnchors[static_cast<int>(run.anchor)]);
+      doc::PathStyle style = run.style;
+      for (auto [painted, color] : {std::pair{style.fillPaint, &style.fill.color}, {style.strokePaint, &style.stroke.color}})
+        if (painted && std::holds_alternative<doc::GradientRef>(*color))
+          *color = displayColor(*color, doc_).value_or(doc::ThreeColor{0, 0, 0});
+      writeStyle(style);
+      xml_.text(run.text);
+      xml_.close();
+    }
   }
 
   // A path or compound path as one path element, left open for the caller's attributes.

@@ -19,7 +19,7 @@ void Scanner::addPiece(Span value) {
 }
 
 // Character data from `from` to `to`, its references decoded and its line breaks made line feeds
-// in place; blanks alone are dropped. Answers false where a reference to an entity starts the
+// in place; blanks alone (as written, not as references) are dropped. Answers false where a reference to an entity starts the
 // entity's text, which is read next (then what follows the reference).
 bool Scanner::text(char* from, char* to) {
   const char* solid = from;
@@ -51,7 +51,8 @@ bool Scanner::text(char* from, char* to) {
       ++in;
     }
   }
-  addText(from, out);
+  // Blanks written as character references are text: kept, even alone.
+  addPiece(span(from, static_cast<std::size_t>(out - from)));
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/host/ui/renderer.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/host/doc/text_layout.h"
 #include "platform/host/io/files.h"
 #include "platform/win/controls.h"
 #include "platform/win/html_view.h"
@@ -545,19 +545,6 @@ class Painter {
   int32_t controlId_ = 0;
 };
 
-// Text drawing fills the caches of cairo and of the font configuration library cairo loads; they
-// are given back when the process ends, so that leak checks see only real leaks.
-void releaseFontCachesAtExit() {
-  static const bool registered = [] {
-    std::atexit([] {
-      cairo_debug_reset_static_data();
-      if (auto finish = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "FcFini"))) finish();
-    });
-    return true;
-  }();
-  (void)registered;
-}
-
 // Paints what waits for its paint, parents first, so that owner-drawn controls have drawn.
 void paintPending(win::Window w) {
   win::updateWindow(w);
@@ -654,7 +641,7 @@ void findLayoutFaults(win::Window w, std::vector<std::string>& faults) {
 
 // The window and its children drawn on a fresh surface at `scale`; null for no window.
 cairo_surface_t* paintWindow(win::Window window, double scale, std::vector<std::string>* clipped) {
-  releaseFontCachesAtExit();
+  doc::releaseFontCachesAtExit();
   paintPending(window);
   win::Rect r = win::clientRect(window);
   bool caption = (win::windowStyle(window) & win::style::Caption) == win::style::Caption;
