@@ -19,15 +19,16 @@ enum GenerationControl : int32_t {
   kAbsoluteFeedEdit = 1677,
 };
 
-constexpr NumberField kNumberExtras[] = {{.edit = 1682, .follower = 1681}};  // 方向(°), with its dial
-constexpr PanelChoice kChoices[] = {{1686, 1687, offsetof(R, stacking)}};  // 上積み, 下積み
-// The feed: relative in percent, absolute as a length; only the unit's field is shown.
-constexpr NumberField kFeedFields[] = {{.edit = kRelativeFeedEdit}, {.edit = kAbsoluteFeedEdit}};
+// 方向(°) with its dial; the feed, relative in percent, absolute as a length, only the unit's
+// field shown.
+constexpr NumberField kNumberExtras[] = {{.edit = 1682, .follower = 1681},
+                                         {.edit = kRelativeFeedEdit, .unit = kRelativeFeed},
+                                         {.edit = kAbsoluteFeedEdit, .unit = kAbsoluteFeed}};
 
 constexpr std::array<const char*, 2> kFeedUnitNames = {"相対送り量(%) :", "絶対送り量:"};
 
 const PanelLayout& Layout() {
-  static const PanelLayout layout{669, GenerationParamKeys(), kNumberExtras, {}, kChoices, std::nullopt, 0, kFeedFields};
+  static const PanelLayout layout{669, GenerationParamKeys(), kNumberExtras};
   return layout;
 }
 

@@ -43,8 +43,10 @@ using R = TilingPGParams;
 
 // The gaps, as percentages (up to 20000 % either way), then as lengths; only the
 // pair of the mode chosen is shown.
-constexpr NumberField kSpacingFields[] = {
-    {.edit = kRelativeHEdit}, {.edit = kRelativeVEdit}, {.edit = kAbsoluteHEdit}, {.edit = kAbsoluteVEdit}};
+constexpr NumberField kSpacingFields[] = {{.edit = kRelativeHEdit, .unit = 0},
+                                          {.edit = kRelativeVEdit, .unit = 0},
+                                          {.edit = kAbsoluteHEdit, .unit = 1},
+                                          {.edit = kAbsoluteVEdit, .unit = 1}};
 
 // The boxes and the first radio button of each pair, with their fields.
 struct Switch {
@@ -80,7 +82,7 @@ FieldNumber SpacingForm(int32_t edit) {
 }  // namespace
 
 TilingPGViewController::TilingPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), {}, 0, kSpacingFields) {
+    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), kSpacingFields) {
   Create(kTilingDialogId, parent);
 }
 

@@ -23,7 +23,7 @@ constexpr RecordKey kKeys[] = {
         .Action("rotR", "方向変化量: ")
         .Control(1684, 1, 3),
     // Every stacking but 0 puts each new copy beneath.
-    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: "),
+    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: ").Control(1686),
 };
 
 }  // namespace
