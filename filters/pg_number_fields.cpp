@@ -1,7 +1,6 @@
 #include "filters/pg_number_fields.h"
 
 #include "filters/pg_ctrlr.h"
-#include "filters/pg_life_cycle.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {

@@ -63,6 +63,13 @@ const Panel kPanels[] = {
      {{1612, "D", 3, nullptr, 3}, {1612, "D", 0, "stSy", 0}, {1621, "H", kFlip, "shdF"}, {1608, "J", kFlip, "shRF"},
       {1846, "M", kFlip, "atSS"}, {1632, "N", kFlip, "lusF"}, {1949, "R", kFlip, "uCpF"}}},
     {"エンボス", {{1660, "A", 2, "emSt", 2}, {1661, "E", kFlip, "rvrs"}}},
+    {"リフレクション", {{1662, "A", 0, nullptr, 0}, {1662, "A", 3, "axSt", 3}}},
+    {"タイリング",
+     {{1547, "F", 1, nullptr}, {1546, "F", 0, nullptr}, {1840, "F2", 1, nullptr}, {1837, "N", 1, nullptr},
+      {1836, "N", 0, nullptr}, {1541, "K", kFlip, nullptr}, {1707, "L", kFlip, nullptr}, {1838, "O", kFlip, nullptr},
+      {1863, "a", kFlip, nullptr}, {1868, "b", kFlip, nullptr}, {1870, "g", kFlip, nullptr}, {1871, "h", kFlip, nullptr},
+      {1873, "i", kFlip, nullptr}, {1874, "j", kFlip, nullptr}, {1875, "k", kFlip, nullptr}, {1872, "P", kFlip, nullptr},
+      {1876, "R", kFlip, nullptr}, {1877, "V", kFlip, nullptr}, {1878, "X", kFlip, nullptr}, {1879, "T", kFlip, nullptr}}},
 };
 
 // A path to make a live object of and one to apply the panel to while recording.
