@@ -34,6 +34,8 @@ bool DeformDialogController::OnInitDialog() {
                       NumberStored(change.field, change.shown);
                       Preview();
                     }});
+  m_choices.emplace(*this, [this]() -> ParamsHeader& { return Record(); }, m_controller.rows(),
+                    ChoiceFields::Hooks{.changed = [this](const ChoiceChange&) { Preview(); }});
   for (std::size_t k = 0; k < m_table.followers.size(); ++k) {
     m_sliders[k].SetRange(m_table.followers[k].low, m_table.followers[k].high);
     m_sliders[k].SetPageSize(m_table.followers[k].page);
@@ -51,69 +53,36 @@ void DeformDialogController::ShowStyle(int32_t style) {
 }
 
 void DeformDialogController::UpdateControls(int32_t) {
-  const ParamsHeader& record = Record();
-  const std::span<const RecordKey> rows = m_controller.rows();
-  ShowStyle(static_cast<int32_t>(LoadField(record, rows.front())));
-  for (const RecordKey& row : rows) {
-    if (row.control == 0 || m_numbers->FieldOfEdit(row.control) != nullptr) continue;
-    const double value = LoadField(record, row);
-    if (row.type == RecordBool) {
-      CheckDlgButton(row.control, value != 0 ? win::button::Checked : win::button::Unchecked);
-    } else if (row.choice) {
-      const double shown = value >= row.low && value <= row.high ? value : row.otherReadsAs.value_or(row.low);
-      CheckRadioButton(row.control, row.control + static_cast<int32_t>(row.high - row.low),
-                       row.control + static_cast<int32_t>(shown - row.low));
-    }
-  }
+  ShowStyle(static_cast<int32_t>(LoadField(Record(), m_controller.rows().front())));
+  m_choices->ShowAll();
   m_numbers->ShowAll();
 }
 
 void DeformDialogController::OnStyleButton(int32_t style) {
   ShowStyle(style);
-  StoreField(Record(), m_controller.rows().front(), style);
+  StoreAdmitted(Record(), m_controller.rows().front(), style);
   Preview();
+}
+
+bool DeformDialogController::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         EffectDialogController::OnWndMsg(message, wp, lp, result);
 }
 
 bool DeformDialogController::OnCommand(win::WParam wp, win::LParam lp) {
   const auto id = static_cast<int32_t>(win::lowWord(wp));
-  const auto code = static_cast<int32_t>(win::highWord(wp));
-  if (m_numbers && m_numbers->OnCommand(wp)) return true;
-  if (code == static_cast<int32_t>(win::button::Clicked)) {
-    if (id >= m_table.firstStyleButton && id < m_table.firstStyleButton + m_table.styleCount) {
-      OnStyleButton(id - m_table.firstStyleButton);
-      return true;
-    }
-    for (const RecordKey& row : m_controller.rows()) {
-      if (row.control == 0 || m_numbers->FieldOfEdit(row.control) != nullptr) continue;
-      const int32_t last = row.choice ? row.control + static_cast<int32_t>(row.high - row.low) : row.control;
-      if (id < row.control || id > last) continue;
-      if (row.type == RecordBool) {
-        StoreField(Record(), row, IsDlgButtonChecked(id) == win::button::Checked ? 1 : 0);
-      } else {
-        const int32_t checked = GetCheckedRadioButton(row.control, last);
-        StoreField(Record(), row, row.low + (checked >= row.control ? checked - row.control : 0));
-      }
-      Preview();
-      return true;
-    }
+  if (win::highWord(wp) == win::button::Clicked && id >= m_table.firstStyleButton &&
+      id < m_table.firstStyleButton + m_table.styleCount) {
+    OnStyleButton(id - m_table.firstStyleButton);
+    return true;
   }
   return EffectDialogController::OnCommand(wp, lp);
-}
-
-bool DeformDialogController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || EffectDialogController::OnNotify(wp, lp, result);
-}
-
-void DeformDialogController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (m_numbers) m_numbers->OnHScroll(code, position, control);
-  EffectDialogController::OnHScroll(code, position, control);
 }
 
 void DeformDialogController::OnHelp() { OnHelpClicked(m_controller.row().helpRow); }
 
 BEGIN_MESSAGE_MAP(DeformDialogController, EffectDialogController)
 ON_BN_CLICKED(kEffectHelpButton, &DeformDialogController::OnHelp)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

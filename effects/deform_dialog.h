@@ -1,8 +1,8 @@
 // DeformDialogController: the parameter dialog of the effects that deform art with the tools' path
 // drivers (perspective warp, multi-wave, lens). Besides the frame's controls it has a row of style
 // buttons and the controls of its record's rows: a number field (edit, spin, maybe a slider; see
-// NumberFields) for a number, a check box for a flag, a radio group for a choice. Each change is stored in the working
-// record and previewed. An effect's dialog is its table; the lens dialog adds what is its own.
+// NumberFields) for a number, a check box for a flag, a radio group for a choice (ChoiceFields).
+// Each change is stored in the working record and previewed. An effect's dialog is its table; the lens dialog adds what is its own.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "effects/effect_dialog.h"
 #include "presets/record_table.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 
 namespace kaleidon {
@@ -44,9 +45,8 @@ class DeformDialogController : public EffectDialogController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
   bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
   void OnHelp();
 
   // Presses the button of `style` and releases the others.
@@ -58,7 +58,9 @@ class DeformDialogController : public EffectDialogController {
 
   DECLARE_MESSAGE_MAP()
 
-  std::optional<NumberFields> m_numbers;  // made with the dialog
+  // Made with the dialog.
+  std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 
  private:
   void OnStyleButton(int32_t style);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <string>
 
 #include "effects/fractalize_ctrlr.h"
@@ -21,11 +20,7 @@ enum FractalizeDialogControl : int32_t {
   kLevelCombo = 1425,
   kUnitButton = 1430,
   kNewSequenceButton = 1431,
-  kReverseHBox = 1824,
   kReverseVBox = 1825,
-  kConstantSizeBox = 1917,
-  kDistortionBox = 1918,
-  kGeneratorInstanceBox = 1923,
 };
 
 constexpr char kTitlePrefix[] = "KALEIDON6: ";
@@ -39,17 +34,6 @@ constexpr int32_t kFirstPictureId = 1925;
 constexpr int32_t kPictureWidth = 32;
 constexpr int32_t kMinPictureHeight = 21;
 
-constexpr int32_t kFlagBoxes[] = {kReverseHBox, kReverseVBox, kConstantSizeBox, kDistortionBox,
-                                  kGeneratorInstanceBox};
-
-const RecordKey& RowOf(int32_t control) { return *RowOfControl(FractalizeParamKeys(), control); }
-
-// A list's choice through its row's gate.
-void StoreChoice(FractalizeParams& p, std::size_t offset, int32_t choice) {
-  StoreAdmitted(p.header, *RowOfField(FractalizeParamKeys(), offset), choice);
-}
-
-uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
 
 }  // namespace
 
@@ -76,8 +60,15 @@ bool FractalizeDialogController::OnInitDialog() {
   FillGeneratorCombo();
   FillLevelCombo();
   SetTitle(std::string(kTitlePrefix) + (m_controller.liveMode != 0 ? kLiveTitle : kFilterTitle));
-  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Record().header; }, FractalizeParamKeys(),
-                    std::span<const NumberField>{}, NumberFields::Hooks{.changed = [this](const NumberChange&) { Preview(); }});
+  const auto record = [this]() -> ParamsHeader& { return Record().header; };
+  m_numbers.emplace(*this, record, FractalizeParamKeys(), std::span<const NumberField>{},
+                    NumberFields::Hooks{.changed = [this](const NumberChange&) { Preview(); }});
+  // The flip stays ticked and kept for shapes that cannot use it.
+  m_choices.emplace(*this, record, FractalizeParamKeys(), ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) {
+                      Preview();
+                      if (change.row.control == kGeneratorCombo)
+                        GetDlgItem(kReverseVBox)->EnableWindow(GeneratorHasFlipMark(static_cast<int32_t>(change.kept)));
+                    }});
   m_unitButton.ShowWindow(win::Show::Hide);
   UpdateControls(kEffectDialogOpened);
   ShowHelpTopic(HelpRow());
@@ -116,34 +107,16 @@ void FractalizeDialogController::FillLevelCombo() {
 
 void FractalizeDialogController::UpdateControls(int32_t) {
   const FractalizeParams& p = Record();
-  m_generatorCombo.SetCurSel(GeneratorRow(p.generator) - 1);
-  for (const int32_t box : kFlagBoxes) CheckDlgButton(box, Checked(LoadField(p.header, RowOf(box)) != 0));
+  m_choices->ShowAll();
   GetDlgItem(kReverseVBox)->EnableWindow(GeneratorHasFlipMark(p.generator));
-  m_levelCombo.SetCurSel(std::clamp(p.level, 1, kLevels) - 1);
   m_numbers->ShowAll();
   m_unitButton.SetWindowText(win::utf16(p.unevenUnit != 0 ? "pt" : "%"));
   m_unitState = p.unevenUnit;
 }
 
-void FractalizeDialogController::OnGenerator() {
-  const int32_t selection = m_generatorCombo.GetCurSel();
-  if (selection < 0) return;
-  StoreChoice(Record(), offsetof(FractalizeParams, generator), selection + 1);
-  Preview();
-  // The flip stays ticked and kept for shapes that cannot use it.
-  GetDlgItem(kReverseVBox)->EnableWindow(GeneratorHasFlipMark(selection + 1));
-}
-
-void FractalizeDialogController::OnLevel() {
-  const int32_t selection = m_levelCombo.GetCurSel();
-  if (selection < 0) return;
-  StoreChoice(Record(), offsetof(FractalizeParams, level), selection + 1);
-  Preview();
-}
-
 void FractalizeDialogController::OnUnit() {
   m_unitState = m_unitState != 0 ? 0 : 1;
-  Record().unevenUnit = m_unitState;
+  StoreAdmitted(Record().header, *RowOfField(FractalizeParamKeys(), offsetof(FractalizeParams, unevenUnit)), m_unitState);
   Preview();
   m_unitButton.SetWindowText(win::utf16(m_unitState != 0 ? "pt" : "%"));
 }
@@ -154,23 +127,12 @@ void FractalizeDialogController::OnNewSequence() {
 
 void FractalizeDialogController::OnHelp() { OnHelpClicked(HelpRow()); }
 
-bool FractalizeDialogController::OnCommand(win::WParam wp, win::LParam lp) {
-  if (m_numbers && m_numbers->OnCommand(wp)) return true;
-  const auto box = static_cast<int32_t>(win::lowWord(wp));
-  if (win::highWord(wp) != win::button::Clicked || std::find(std::begin(kFlagBoxes), std::end(kFlagBoxes), box) == std::end(kFlagBoxes))
-    return EffectDialogController::OnCommand(wp, lp);
-  StoreField(Record().header, RowOf(box), IsDlgButtonChecked(box) == win::button::Checked ? 1 : 0);
-  Preview();
-  return true;
-}
-
-bool FractalizeDialogController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || EffectDialogController::OnNotify(wp, lp, result);
+bool FractalizeDialogController::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         EffectDialogController::OnWndMsg(message, wp, lp, result);
 }
 
 BEGIN_MESSAGE_MAP(FractalizeDialogController, EffectDialogController)
-ON_CBN_SELCHANGE(kGeneratorCombo, &FractalizeDialogController::OnGenerator)
-ON_CBN_SELCHANGE(kLevelCombo, &FractalizeDialogController::OnLevel)
 ON_BN_CLICKED(kUnitButton, &FractalizeDialogController::OnUnit)
 ON_BN_CLICKED(kNewSequenceButton, &FractalizeDialogController::OnNewSequence)
 ON_BN_CLICKED(kEffectHelpButton, &FractalizeDialogController::OnHelp)

@@ -8,6 +8,7 @@
 
 #include "effects/effect_dialog.h"
 #include "presets/records/fractalize.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 
 namespace kaleidon {
@@ -26,11 +27,8 @@ class FractalizeDialogController : public EffectDialogController {
   void FillGeneratorCombo();
   void FillLevelCombo();
 
-  // The number fields' messages go to them; a flag box's tick goes into its row.
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-  void OnGenerator();
-  void OnLevel();
+  // The fields' messages go to them.
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
   void OnUnit();
   void OnNewSequence();
   void OnHelp();
@@ -45,7 +43,9 @@ class FractalizeDialogController : public EffectDialogController {
   mfc::CComboBox m_levelCombo;
   mfc::CButton m_unitButton;
   mfc::CImageList m_generatorImages;
+  // Made with the dialog.
   std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
   int32_t m_unitState = 0;
 };
 

@@ -77,20 +77,15 @@ BorderPGParams& BorderPGViewController::Params() const { return static_cast<Bord
 
 void BorderPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
-  mfc::DDX_Control(dx, kOutsideRadio, m_outsideRadio);
-  mfc::DDX_Control(dx, kInsideRadio, m_insideRadio);
   mfc::DDX_Control(dx, kUniteBox, m_uniteBox);
-  mfc::DDX_Control(dx, kAutoStrokeBox, m_autoStrokeBox);
   mfc::DDX_Control(dx, kCurveEdit, m_curveEdit);
   for (int32_t i = 0; i < 3; ++i) mfc::DDX_Control(dx, kCurveButtonFirst + i, m_curveButtons[i]);
   mfc::DDX_Control(dx, kCurveSlider, m_curveSlider);
-  mfc::DDX_Control(dx, kReverseBox, m_reverseBox);
   mfc::DDX_Control(dx, kStepModeList, m_stepModeList);
   mfc::DDX_Control(dx, kStepCountEdit, m_stepCountEdit);
   mfc::DDX_Control(dx, kOffsetEdit, m_offsetEdit);
   mfc::DDX_Control(dx, kOffsetDial, m_offsetDial);
   mfc::DDX_Control(dx, kOffsetAngleEdit, m_offsetAngleEdit);
-  mfc::DDX_Control(dx, kShadowBox, m_shadowBox);
   mfc::DDX_Control(dx, kDensityEdit, m_densityEdit);
   mfc::DDX_Control(dx, kShadowOffsetEdit, m_shadowOffsetEdit);
   mfc::DDX_Control(dx, kLightAngleEdit, m_lightAngleEdit);
@@ -116,16 +111,10 @@ void BorderPGViewController::FillComboBox() {
 void BorderPGViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
     const BorderPGParams& b = Params();
-    CheckRadioButton(kOutsideRadio, kInsideRadio, kOutsideRadio + (b.style != 0 ? 1 : 0));
-    m_uniteBox.SetCheck(b.uniteOverlaps != 0 ? win::button::Checked : win::button::Unchecked);
-    m_reverseBox.SetCheck(b.reverseGradation != 0 ? win::button::Checked : win::button::Unchecked);
+    ShowFields();
     ShowCurveButtonImages();
-    m_stepModeList.SetCurSel(b.stepMode);
     EnableStepCount();
-    ShowNumbers();
-    m_shadowBox.SetCheck(b.shadowOn != 0 ? win::button::Checked : win::button::Unchecked);
     EnableShadowControls();
-    m_autoStrokeBox.SetCheck(b.autoStrokeStyle != 0 ? win::button::Checked : win::button::Unchecked);
     m_uniteBox.EnableWindow(b.style != 0);
   });
 }
@@ -151,26 +140,15 @@ void BorderPGViewController::ShowCurveButtonImages() {
   }
 }
 
-void BorderPGViewController::OnStyle() {
-  Params().style = m_insideRadio.GetCheck() == win::button::Checked ? 1 : 0;
-  m_uniteBox.EnableWindow(Params().style != 0);
-  Update();
-}
-
-void BorderPGViewController::OnStepMode() {
-  // A list without a selection changes nothing.
-  const RecordKey& row = RowOf(kStepModeList);
-  if (const std::optional<double> mode = AdmitValue(row, m_stepModeList.GetCurSel()))
-    StoreField(Params().header, row, *mode);
-  Update();
-  EnableStepCount();
-}
-
-template <int32_t box>
-void BorderPGViewController::OnCheckBox() {
-  StoreCheck(box);
-  if (box == kReverseBox) ShowCurveButtonImages();
-  if (box == kShadowBox) EnableShadowControls();
+bool BorderPGViewController::ChoiceStored(const ChoiceChange& change) {
+  switch (change.row.control) {
+    case kOutsideRadio: m_uniteBox.EnableWindow(change.kept != 0); break;
+    case kStepModeList: EnableStepCount(); break;
+    case kReverseBox: ShowCurveButtonImages(); break;
+    case kShadowBox: EnableShadowControls(); break;
+    default: break;
+  }
+  return true;
 }
 
 template <int32_t button>
@@ -185,16 +163,9 @@ void BorderPGViewController::OnCurveButton() {
 #define ClickHandler(fn) static_cast<void (BorderPGViewController::*)()>(&BorderPGViewController::fn)
 
 BEGIN_MESSAGE_MAP(BorderPGViewController, PGNumberFieldsView)
-ON_BN_CLICKED(kOutsideRadio, &BorderPGViewController::OnStyle)
-ON_BN_CLICKED(kInsideRadio, &BorderPGViewController::OnStyle)
-ON_BN_CLICKED(kUniteBox, ClickHandler(OnCheckBox<kUniteBox>))
-ON_BN_CLICKED(kReverseBox, ClickHandler(OnCheckBox<kReverseBox>))
-ON_BN_CLICKED(kAutoStrokeBox, ClickHandler(OnCheckBox<kAutoStrokeBox>))
-ON_BN_CLICKED(kShadowBox, ClickHandler(OnCheckBox<kShadowBox>))
 ON_BN_CLICKED(kCurveButtonFirst, ClickHandler(OnCurveButton<kCurveButtonFirst>))
 ON_BN_CLICKED(kCurveButtonFirst + 1, ClickHandler(OnCurveButton<kCurveButtonFirst + 1>))
 ON_BN_CLICKED(kCurveButtonFirst + 2, ClickHandler(OnCurveButton<kCurveButtonFirst + 2>))
-ON_CBN_SELCHANGE(kStepModeList, &BorderPGViewController::OnStepMode)
 END_MESSAGE_MAP()
 
 #undef ClickHandler

@@ -25,10 +25,8 @@ class BorderPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnStyle();
-  void OnStepMode();
-  template <int32_t box>
-  void OnCheckBox();
+  // The style, the step mode, the reverse box and the shadow box change what they govern.
+  bool ChoiceStored(const ChoiceChange& change) override;
   template <int32_t button>
   void OnCurveButton();
 
@@ -40,7 +38,7 @@ class BorderPGViewController : public PGNumberFieldsView {
   void EnableShadowControls();
   void ShowCurveButtonImages();
 
-  mfc::CButton m_outsideRadio, m_insideRadio, m_uniteBox, m_autoStrokeBox, m_reverseBox, m_shadowBox;
+  mfc::CButton m_uniteBox;
   mfc::CEdit m_curveEdit, m_stepCountEdit, m_offsetEdit, m_offsetAngleEdit, m_densityEdit, m_shadowOffsetEdit,
       m_lightAngleEdit;
   ZBTBitmapButton m_curveButtons[3];

@@ -1,7 +1,5 @@
 #include "filters/circle_pg_view_controller.h"
 
-#include <array>
-
 #include "core/host_call.h"
 #include "filters/circle_pg_ctrlr.h"
 
@@ -11,7 +9,6 @@ constexpr int32_t kCircleDialogId = 670;
 
 // The ids of dialog 670 the view names itself (the rows and the template give the other fields).
 enum CircleControl : int32_t {
-  kReverseBox = 1571,
   kAnchorRadialEdit = 1574,
   kAnchorRadialBox = 1576,
   kAnchorAngularBox = 1577,
@@ -26,10 +23,6 @@ enum CircleControl : int32_t {
   kOutAngularEdit = 1590,
   kRandomOrderBox = 1592,
   kRandomBox = 1593,
-  kKeepAngleBox = 1690,
-  kFirstBasePoint = 1691,
-  kLastBasePoint = 1699,
-  kCenterBox = 1704,
   kNewSequenceButton = 1948,
 };
 
@@ -49,8 +42,6 @@ constexpr JitterControls kJitterControls[] = {
     {kOutAngularBox, kOutAngularEdit},
 };
 
-constexpr std::array<int32_t, 5> kPlainBoxes = {kKeepAngleBox, kReverseBox, kCenterBox, kRandomOrderBox, kRandomBox};
-
 }  // namespace
 
 CirclePGViewController::CirclePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
@@ -66,10 +57,7 @@ CirclePGParams& CirclePGViewController::Params() const {
 
 void CirclePGViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
-    ShowNumbers();
-    for (const int32_t box : kPlainBoxes) ShowCheck(box);
-    for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
-    CheckRadioButton(kFirstBasePoint, kLastBasePoint, kFirstBasePoint + Params().basePoint);
+    ShowFields();
     EnableRandomControls(Params().randomOn != 0);
   });
 }
@@ -83,26 +71,11 @@ void CirclePGViewController::EnableRandomControls(bool on) {
   GetDlgItem(kNewSequenceButton)->EnableWindow(on);
 }
 
-template <int32_t box>
-void CirclePGViewController::OnCheckBox() {
-  StoreCheck(box);
-}
-
-void CirclePGViewController::OnRandomSwitch() {
-  StoreCheck(kRandomBox);
-  EnableRandomControls(Params().randomOn != 0);
-}
-
-template <int32_t box>
-void CirclePGViewController::OnJitterFlag() {
-  StoreCheck(box);
+bool CirclePGViewController::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == kRandomBox) EnableRandomControls(change.kept != 0);
   for (const JitterControls& jitter : kJitterControls)
-    if (jitter.box == box) EnableField(jitter.amount, Checked(box));
-}
-
-void CirclePGViewController::OnBasePoint(int32_t radio) {
-  Params().basePoint = radio - kFirstBasePoint;
-  Update();
+    if (jitter.box == change.row.control) EnableField(jitter.amount, change.kept != 0);
+  return true;
 }
 
 // Each selected live object draws a seed of its own in this one live update; the block keeps its
@@ -113,25 +86,8 @@ void CirclePGViewController::OnNewRandomSequence() {
   Params().reproduceRandom = 1;
 }
 
-#define ClickHandler(fn) static_cast<void (CirclePGViewController::*)()>(&CirclePGViewController::fn)
-
 BEGIN_MESSAGE_MAP(CirclePGViewController, PGNumberFieldsView)
-ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
-ON_BN_CLICKED(kReverseBox, ClickHandler(OnCheckBox<kReverseBox>))
-ON_BN_CLICKED(kCenterBox, ClickHandler(OnCheckBox<kCenterBox>))
-ON_BN_CLICKED(kRandomOrderBox, ClickHandler(OnCheckBox<kRandomOrderBox>))
-ON_BN_CLICKED(kRandomBox, &CirclePGViewController::OnRandomSwitch)
-ON_BN_CLICKED(kAnchorRadialBox, ClickHandler(OnJitterFlag<kAnchorRadialBox>))
-ON_BN_CLICKED(kAnchorAngularBox, ClickHandler(OnJitterFlag<kAnchorAngularBox>))
-ON_BN_CLICKED(kInRadialBox, ClickHandler(OnJitterFlag<kInRadialBox>))
-ON_BN_CLICKED(kInAngularBox, ClickHandler(OnJitterFlag<kInAngularBox>))
-ON_BN_CLICKED(kOutRadialBox, ClickHandler(OnJitterFlag<kOutRadialBox>))
-ON_BN_CLICKED(kOutAngularBox, ClickHandler(OnJitterFlag<kOutAngularBox>))
 ON_BN_CLICKED(kNewSequenceButton, &CirclePGViewController::OnNewRandomSequence)
-{::win::msg::Command, static_cast<int32_t>(::win::button::Clicked), kFirstBasePoint, kLastBasePoint,
- MFC_HANDLER_(self_->OnBasePoint(static_cast<int16_t>(::win::lowWord(static_cast<uintptr_t>(wp_)))); return 0;)},
 END_MESSAGE_MAP()
-
-#undef ClickHandler
 
 }  // namespace kaleidon

@@ -15,16 +15,11 @@ class CirclePGViewController : public PGNumberFieldsView {
   CirclePGViewController(mfc::CWnd* parent, PGCtrlr* controller);
 
   void UpdateControls(int32_t reason) override;
-  void OnBasePoint(int32_t radio);
 
  protected:
   void PostNcDestroy() override;
-
-  template <int32_t box>
-  void OnCheckBox();
-  void OnRandomSwitch();
-  template <int32_t box>
-  void OnJitterFlag();
+  // The random switch and the jitter flags enable what they govern.
+  bool ChoiceStored(const ChoiceChange& change) override;
   void OnNewRandomSequence();
 
   DECLARE_MESSAGE_MAP()

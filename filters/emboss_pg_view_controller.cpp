@@ -1,7 +1,6 @@
 #include "filters/emboss_pg_view_controller.h"
 
 #include <array>
-#include <optional>
 
 #include "platform/win/text.h"
 #include "presets/records/emboss.h"
@@ -16,7 +15,6 @@ enum EmbossControl : int32_t {
   kLightDial = 1655,
   kLightAngleEdit = 1656,
   kStyleList = 1660,
-  kReverseBox = 1661,
 };
 
 constexpr NumberField kExtras[] = {{.edit = kLightAngleEdit, .follower = kLightDial}};
@@ -33,7 +31,6 @@ EmbossPGViewController::EmbossPGViewController(mfc::CWnd* parent, PGCtrlr* contr
 void EmbossPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
   mfc::DDX_Control(dx, kStyleList, m_styleList);
-  mfc::DDX_Control(dx, kReverseBox, m_reverseBox);
 }
 
 bool EmbossPGViewController::OnInitDialog() {
@@ -46,30 +43,5 @@ void EmbossPGViewController::FillComboBox() {
   for (std::size_t i = 0; i < kStyleNames.size(); ++i)
     m_styleList.InsertString(static_cast<int32_t>(i), win::utf16(kStyleNames[i]));
 }
-
-void EmbossPGViewController::UpdateControls(int32_t reason) {
-  const auto& b = RecordOf<const EmbossPGParams>(Record());
-  m_styleList.SetCurSel(b.style);
-  m_reverseBox.SetCheck(b.reverse != 0 ? win::button::Checked : win::button::Unchecked);
-  PGNumberFieldsView::UpdateControls(reason);
-}
-
-void EmbossPGViewController::OnStyle() {
-  // A list without a selection changes nothing.
-  const RecordKey& row = RowOf(kStyleList);
-  if (const std::optional<double> style = AdmitValue(row, static_cast<int16_t>(m_styleList.GetCurSel())))
-    StoreField(Record(), row, *style);
-  Update();
-}
-
-void EmbossPGViewController::OnReverse() {
-  StoreField(Record(), RowOf(kReverseBox), m_reverseBox.GetCheck() == win::button::Checked ? 1 : 0);
-  Update();
-}
-
-BEGIN_MESSAGE_MAP(EmbossPGViewController, PGNumberFieldsView)
-ON_CBN_SELCHANGE(kStyleList, &EmbossPGViewController::OnStyle)
-ON_BN_CLICKED(kReverseBox, &EmbossPGViewController::OnReverse)
-END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -11,7 +11,6 @@ class EmbossPGViewController : public PGNumberFieldsView {
  public:
   EmbossPGViewController(mfc::CWnd* parent, PGCtrlr* controller);
 
-  void UpdateControls(int32_t reason) override;
   // Fills the style list with its three entries.
   virtual void FillComboBox();
 
@@ -19,14 +18,8 @@ class EmbossPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnStyle();
-  void OnReverse();
-
-  DECLARE_MESSAGE_MAP()
-
  private:
   mfc::CComboBox m_styleList;
-  mfc::CButton m_reverseBox;
 };
 
 }  // namespace kaleidon

@@ -1,9 +1,9 @@
 // The panel bodies the explosion panel shares with the galaxy and generation panels: a view whose
 // numeric fields, check boxes and radio groups are rows of its filter's record table
 // (presets/record_table.h), so that each one is declared once with its range, scale, spin step
-// and decimals. Every change is parsed, brought into the row's range, stored and, with live update
-// ticked, followed by one live update of the selected live objects; then the field shows what was
-// stored.
+// and decimals, and a new-seed button. Every change is parsed, brought into the row's range,
+// stored and, with live update ticked, followed by one live update of the selected live objects;
+// then the field shows what was stored.
 #pragma once
 
 #include <cstddef>
@@ -16,27 +16,16 @@
 
 namespace kaleidon {
 
-// Radio buttons first..last storing (checked - first) into the record's field at `field`.
-struct PanelChoice {
-  int32_t first;
-  int32_t last;
-  std::size_t field;
-};
-
 struct PanelLayout {
   int32_t dialogId;
   std::span<const RecordKey> rows;
   // What the rows and the template cannot say of the number fields (PGNumberFieldsView); a
-  // follower among them is the view's direction dial.
+  // follower among them is the view's direction dial, and fields shown a unit's at a time.
   std::span<const NumberField> numberExtras;
-  std::span<const int32_t> boxes;  // check boxes, each a row's control
-  std::span<const PanelChoice> choices;
   // The record's `reproduceRandom`, for a filter with "乱数列変更" (1948) and the hidden box that
   // would show it; none for a filter without randomness.
   std::optional<std::size_t> reproduceRandom = std::nullopt;
   int32_t hiddenBox = 0;
-  // Number fields shown by the view itself, one unit's at a time (PGNumberFieldsView).
-  std::span<const NumberField> unitNumbers = {};
 };
 
 class PGRecordFieldsView : public PGNumberFieldsView {
@@ -50,7 +39,6 @@ class PGRecordFieldsView : public PGNumberFieldsView {
   bool OnCommand(win::WParam wp, win::LParam lp) override;
 
  private:
-  void OnChoice(const PanelChoice& choice);
   void OnNewSeed();
 
   const PanelLayout& layout_;

@@ -9,15 +9,8 @@ namespace {
 
 using R = ExplosionPGParams;
 
-constexpr int32_t kBoxes[] = {1521, 1522};  // 角度を保つ, 中心点を標示
-constexpr PanelChoice kChoices[] = {
-    {1483, 1485, offsetof(R, spacing)},   // 減速, 等速, 加速
-    {1843, 1845, offsetof(R, fadeMode)},  // 内側へ, 外側へ, ランダム
-};
-
 const PanelLayout& Layout() {
-  static const PanelLayout layout{659, ExplosionParamKeys(), {}, kBoxes, kChoices,
-                                  offsetof(R, reproduceRandom), 1523};
+  static const PanelLayout layout{659, ExplosionParamKeys(), {}, offsetof(R, reproduceRandom), 1523};
   return layout;
 }
 

@@ -47,8 +47,6 @@ enum FrameControl : int32_t {
 
 namespace {
 
-constexpr NumberField kExtras[] = {{.edit = kCornerOffsetEdit, .follower = kCornerSlider}};
-
 struct JitterControls {
   int32_t box;
   int32_t amount;
@@ -58,14 +56,13 @@ constexpr JitterControls kJitterControls[] = {
     {kInVBox, kInVEdit},         {kOutHBox, kOutHEdit},       {kOutVBox, kOutVEdit},
 };
 
-constexpr int32_t kPlainBoxes[] = {kKeepAngleBox, kCornersBox, kReverseBox, kRandomOrderBox, kRandomBox};
-
-// The side and corner steps, as percentages of the selection's size (up to
-// 20000 %), then as lengths; only the pair of the unit chosen is shown.
-constexpr NumberField kStepFields[] = {{.edit = kSideRelativeEdit},
-                                       {.edit = kCornerRelativeEdit},
-                                       {.edit = kSideAbsoluteEdit},
-                                       {.edit = kCornerAbsoluteEdit}};
+// The corner offset with its slider; the side and corner steps, as percentages of the selection's
+// size (up to 20000 %), then as lengths, only the pair of the unit chosen shown.
+constexpr NumberField kExtras[] = {{.edit = kCornerOffsetEdit, .follower = kCornerSlider},
+                                   {.edit = kSideRelativeEdit, .unit = kFrameRelativeSpacing},
+                                   {.edit = kCornerRelativeEdit, .unit = kFrameRelativeSpacing},
+                                   {.edit = kSideAbsoluteEdit, .unit = kFrameAbsoluteSpacing},
+                                   {.edit = kCornerAbsoluteEdit, .unit = kFrameAbsoluteSpacing}};
 
 constexpr const char* kUnitNames[] = {"相対送り量(%):", "絶対送り量:"};
 constexpr double kCornerPresets[] = {-100, 0, 100};
@@ -84,7 +81,7 @@ FieldNumber StepForm(int32_t edit) {
 }  // namespace
 
 FramePGViewController::FramePGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kExtras, 0, kStepFields) {
+    : PGNumberFieldsView(kFrameDialogId, parent, controller, FrameParamKeys(), kExtras) {
   Create(kFrameDialogId, parent);
 }
 
@@ -125,19 +122,15 @@ void FramePGViewController::FillComboBox() {
 void FramePGViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
     const FramePGParams& b = Params();
-    ShowNumbers();
-    m_unitList.SetCurSel(b.spacingUnit);
+    ShowFields();
     ShowUnitFields(b.spacingUnit, true);
-    for (const int32_t box : kPlainBoxes) ShowCheck(box);
-    for (const JitterControls& jitter : kJitterControls) ShowCheck(jitter.box);
     ShowCornersBox();
-    ShowDirection();
     EnableRandomSection(b.randomOn != 0);
   });
 }
 
 FieldNumber FramePGViewController::NumberOf(const NumberField& field) const {
-  if (NumberFieldOfEdit(kStepFields, field.edit) == nullptr) return PGNumberFieldsView::NumberOf(field);
+  if (field.unit < 0) return PGNumberFieldsView::NumberOf(field);
   return StepForm(field.edit).In(IsSideStep(field.edit) ? Params().sideStep : Params().cornerStep);
 }
 
@@ -163,31 +156,15 @@ void FramePGViewController::SetCornerOffset(double percent) {
   ShowCornersBox();
 }
 
-void FramePGViewController::ShowDirection() {
-  m_directionButtons[0].SetState(Params().direction == kFrameClockwise);
-  m_directionButtons[1].SetState(Params().direction == kFrameCounterClockwise);
-}
-
-template <int32_t box>
-void FramePGViewController::OnCheckBox() {
-  StoreCheck(box);
-}
-
-void FramePGViewController::OnReverseBox() {
-  Params().stackInOrder = Checked(kReverseBox) ? 0 : 1;
-  StoreCheck(kReverseBox);
-}
-
-void FramePGViewController::OnRandomSwitch() {
-  StoreCheck(kRandomBox);
-  EnableRandomSection(Params().randomOn != 0);
-}
-
-template <int32_t box>
-void FramePGViewController::OnJitterFlag() {
-  StoreCheck(box);
+bool FramePGViewController::ChoiceStored(const ChoiceChange& change) {
+  const int32_t control = change.row.control;
+  if (control == kUnitList) return ConvertSteps(static_cast<int32_t>(change.before));
+  if (control == kReverseBox)
+    StoreAdmitted(Record(), *RowOfField(FrameParamKeys(), offsetof(FramePGParams, stackInOrder)), change.kept != 0 ? 0 : 1);
+  if (control == kRandomBox) EnableRandomSection(change.kept != 0);
   for (const JitterControls& jitter : kJitterControls)
-    if (jitter.box == box) EnableField(jitter.amount, Checked(box));
+    if (jitter.box == control) EnableField(jitter.amount, change.kept != 0);
+  return true;
 }
 
 // Each selected live object draws a seed of its own in this one live update; the block keeps its
@@ -198,24 +175,19 @@ void FramePGViewController::OnNewRandomSequence() {
   Params().reproduceRandom = 1;
 }
 
-void FramePGViewController::OnSpacingUnit() {
-  GuardedHandler([&] {
-    const int32_t selected = m_unitList.GetCurSel();
-    if (selected != kFrameRelativeSpacing && selected != kFrameAbsoluteSpacing) return;
-    FramePGParams& b = Params();
-    if (selected == b.spacingUnit) return;
-    // The steps the fields of the unit being left show.
-    std::vector<double> steps = UnitNumbersShown(b.spacingUnit);
-    b.spacingUnit = selected;
-    const bool converted =
-        static_cast<FramePGCtrlr*>(m_controller)->ConvertSpacing(selected == kFrameAbsoluteSpacing, steps.data()) == 0;
-    if (converted) {
-      b.sideStep = std::clamp(steps[0], 0.0, kFrameMaxStep);
-      b.cornerStep = std::clamp(steps[1], 0.0, kFrameMaxStep);
-      Update();
-    }
-    ShowUnitFields(selected, converted);
-  });
+bool FramePGViewController::ConvertSteps(int32_t before) {
+  FramePGParams& b = Params();
+  if (b.spacingUnit == before) return false;
+  // The steps the fields of the unit being left show.
+  std::vector<double> steps = UnitNumbersShown(before);
+  const bool converted =
+      static_cast<FramePGCtrlr*>(m_controller)->ConvertSpacing(b.spacingUnit == kFrameAbsoluteSpacing, steps.data()) == 0;
+  if (converted) {
+    b.sideStep = std::clamp(steps[0], 0.0, kFrameMaxStep);
+    b.cornerStep = std::clamp(steps[1], 0.0, kFrameMaxStep);
+  }
+  ShowUnitFields(b.spacingUnit, converted);
+  return converted;
 }
 
 template <int32_t button>
@@ -223,34 +195,13 @@ void FramePGViewController::OnCornerButton() {
   SetCornerOffset(kCornerPresets[button - kCornerButtonFirst]);
 }
 
-template <int32_t button>
-void FramePGViewController::OnDirectionButton() {
-  Params().direction = button == kClockwiseButton ? kFrameClockwise : kFrameCounterClockwise;
-  ShowDirection();
-  Update();
-}
-
 #define ClickHandler(fn) static_cast<void (FramePGViewController::*)()>(&FramePGViewController::fn)
 
 BEGIN_MESSAGE_MAP(FramePGViewController, PGNumberFieldsView)
-ON_CBN_SELCHANGE(kUnitList, &FramePGViewController::OnSpacingUnit)
-ON_BN_CLICKED(kKeepAngleBox, ClickHandler(OnCheckBox<kKeepAngleBox>))
-ON_BN_CLICKED(kCornersBox, ClickHandler(OnCheckBox<kCornersBox>))
-ON_BN_CLICKED(kRandomOrderBox, ClickHandler(OnCheckBox<kRandomOrderBox>))
-ON_BN_CLICKED(kReverseBox, &FramePGViewController::OnReverseBox)
-ON_BN_CLICKED(kRandomBox, &FramePGViewController::OnRandomSwitch)
-ON_BN_CLICKED(kAnchorHBox, ClickHandler(OnJitterFlag<kAnchorHBox>))
-ON_BN_CLICKED(kAnchorVBox, ClickHandler(OnJitterFlag<kAnchorVBox>))
-ON_BN_CLICKED(kInHBox, ClickHandler(OnJitterFlag<kInHBox>))
-ON_BN_CLICKED(kInVBox, ClickHandler(OnJitterFlag<kInVBox>))
-ON_BN_CLICKED(kOutHBox, ClickHandler(OnJitterFlag<kOutHBox>))
-ON_BN_CLICKED(kOutVBox, ClickHandler(OnJitterFlag<kOutVBox>))
 ON_BN_CLICKED(kNewSequenceButton, &FramePGViewController::OnNewRandomSequence)
 ON_BN_CLICKED(kCornerButtonFirst, ClickHandler(OnCornerButton<kCornerButtonFirst>))
 ON_BN_CLICKED(kCornerButtonFirst + 1, ClickHandler(OnCornerButton<kCornerButtonFirst + 1>))
 ON_BN_CLICKED(kCornerButtonFirst + 2, ClickHandler(OnCornerButton<kCornerButtonFirst + 2>))
-ON_BN_CLICKED(kClockwiseButton, ClickHandler(OnDirectionButton<kClockwiseButton>))
-ON_BN_CLICKED(kCounterClockwiseButton, ClickHandler(OnDirectionButton<kCounterClockwiseButton>))
 END_MESSAGE_MAP()
 
 #undef ClickHandler

@@ -28,18 +28,12 @@ class FramePGViewController : public PGNumberFieldsView {
   // The side and corner steps: a percentage or a length, by the field.
   FieldNumber NumberOf(const NumberField& field) const override;
 
-  template <int32_t box>
-  void OnCheckBox();
-  void OnReverseBox();
-  void OnRandomSwitch();
-  template <int32_t box>
-  void OnJitterFlag();
+  // The reverse box sets the stacking, the random switch and the jitter flags enable what they
+  // govern, and a new spacing unit converts the steps.
+  bool ChoiceStored(const ChoiceChange& change) override;
   void OnNewRandomSequence();
-  void OnSpacingUnit();
   template <int32_t button>
   void OnCornerButton();
-  template <int32_t button>
-  void OnDirectionButton();
 
   DECLARE_MESSAGE_MAP()
 
@@ -50,7 +44,9 @@ class FramePGViewController : public PGNumberFieldsView {
   void SetCornerOffset(double percent);
   // The corners box applies while the corner offset is 0.
   void ShowCornersBox();
-  void ShowDirection();
+  // The steps of the unit chosen in place of those of `before`: converted (and live updated), or
+  // the numbers kept read in the new unit when there is nothing to measure by.
+  bool ConvertSteps(int32_t before);
 
   mfc::CComboBox m_unitList;
   mfc::CSliderCtrl m_cornerSlider;

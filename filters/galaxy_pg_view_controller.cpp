@@ -9,12 +9,8 @@ namespace {
 
 using R = GalaxyPGParams;
 
-constexpr int32_t kBoxes[] = {1508, 1509};  // 角度を保つ, 中心点を標示
-constexpr PanelChoice kChoices[] = {{1518, 1519, offsetof(R, stacking)}};  // 上積み, 下積み
-
 const PanelLayout& Layout() {
-  static const PanelLayout layout{660, GalaxyParamKeys(), {}, kBoxes, kChoices, offsetof(R, reproduceRandom),
-                                  1520};
+  static const PanelLayout layout{660, GalaxyParamKeys(), {}, offsetof(R, reproduceRandom), 1520};
   return layout;
 }
 

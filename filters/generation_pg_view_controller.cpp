@@ -19,15 +19,16 @@ enum GenerationControl : int32_t {
   kAbsoluteFeedEdit = 1677,
 };
 
-constexpr NumberField kNumberExtras[] = {{.edit = 1682, .follower = 1681}};  // 方向(°), with its dial
-constexpr PanelChoice kChoices[] = {{1686, 1687, offsetof(R, stacking)}};  // 上積み, 下積み
-// The feed: relative in percent, absolute as a length; only the unit's field is shown.
-constexpr NumberField kFeedFields[] = {{.edit = kRelativeFeedEdit}, {.edit = kAbsoluteFeedEdit}};
+// 方向(°) with its dial; the feed, relative in percent, absolute as a length, only the unit's
+// field shown.
+constexpr NumberField kNumberExtras[] = {{.edit = 1682, .follower = 1681},
+                                         {.edit = kRelativeFeedEdit, .unit = kRelativeFeed},
+                                         {.edit = kAbsoluteFeedEdit, .unit = kAbsoluteFeed}};
 
 constexpr std::array<const char*, 2> kFeedUnitNames = {"相対送り量(%) :", "絶対送り量:"};
 
 const PanelLayout& Layout() {
-  static const PanelLayout layout{669, GenerationParamKeys(), kNumberExtras, {}, kChoices, std::nullopt, 0, kFeedFields};
+  static const PanelLayout layout{669, GenerationParamKeys(), kNumberExtras};
   return layout;
 }
 
@@ -59,9 +60,7 @@ void GenerationPGViewController::FillComboBox() {
 void GenerationPGViewController::UpdateControls(int32_t reason) {
   PGRecordFieldsView::UpdateControls(reason);
   GuardedHandler([&] {
-    R& b = Params();
-    m_feedUnitList.SetCurSel(b.feedUnit);
-    ShowUnitFields(b.feedUnit, true);
+    ShowUnitFields(Params().feedUnit, true);
   });
 }
 
@@ -74,29 +73,21 @@ FieldNumber GenerationPGViewController::NumberOf(const NumberField& field) const
   return PGRecordFieldsView::NumberOf(field);
 }
 
-void GenerationPGViewController::OnFeedUnit() {
-  GuardedHandler([&] {
-    R& b = Params();
-    const int32_t unit = m_feedUnitList.GetCurSel();
-    if (unit != kRelativeFeed && unit != kAbsoluteFeed) return;
-    if (unit == b.feedUnit) return;
-    // The edit of the old unit stored its number when it lost the focus to the list.
-    double feed = b.feed;
-    b.feedUnit = unit;
-    if (ConvertFeedUnit(static_cast<int16_t>(unit), feed) != sdk::kNoError) {
-      // Nothing to measure by: the number stays and is read in the new unit.
-      ShowUnitFields(unit, false);
-      return;
-    }
-    b.feed = feed;
-    KeepGenerationFeedInRange(b);
-    Update();
-    ShowUnitFields(unit, true);
-  });
+bool GenerationPGViewController::ChoiceStored(const ChoiceChange& change) {
+  R& b = Params();
+  if (change.row.control != kFeedUnitList) return true;
+  if (b.feedUnit == change.before) return false;
+  // The edit of the old unit stored its number when it lost the focus to the list.
+  double feed = b.feed;
+  if (ConvertFeedUnit(static_cast<int16_t>(b.feedUnit), feed) != sdk::kNoError) {
+    // Nothing to measure by: the number stays and is read in the new unit.
+    ShowUnitFields(b.feedUnit, false);
+    return false;
+  }
+  b.feed = feed;
+  KeepGenerationFeedInRange(b);
+  ShowUnitFields(b.feedUnit, true);
+  return true;
 }
-
-BEGIN_MESSAGE_MAP(GenerationPGViewController, PGRecordFieldsView)
-ON_CBN_SELCHANGE(kFeedUnitList, &GenerationPGViewController::OnFeedUnit)
-END_MESSAGE_MAP()
 
 }  // namespace kaleidon

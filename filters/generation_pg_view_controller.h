@@ -20,11 +20,10 @@ class GenerationPGViewController : public PGRecordFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnFeedUnit();
+  // A new feed unit converts the feed.
+  bool ChoiceStored(const ChoiceChange& change) override;
   // The feed, which its unit shows as a percentage or a length.
   FieldNumber NumberOf(const NumberField& field) const override;
-
-  DECLARE_MESSAGE_MAP()
 
  private:
   GenerationPGParams& Params() const;

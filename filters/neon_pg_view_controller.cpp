@@ -73,8 +73,6 @@ constexpr SliderRange kSliders[] = {
 };
 constexpr int32_t kDials[] = {kEccentricDial, kLightDial};
 
-constexpr int32_t kCheckBoxes[] = {kUniteBox, kAutoLineStyleBox, kGlowBox, kShadowBox, kReverseToneBox};
-
 // The curve buttons set their curve to -100, 0 or 100 % and show these pictures.
 struct CurveButtons {
   int32_t first;
@@ -141,9 +139,7 @@ void NeonPGViewController::FillComboBox() {
 
 void NeonPGViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
-    for (const int32_t box : kCheckBoxes) ShowCheck(box);
-    m_stepStyleList.SetCurSel(Params().stepStyle);
-    ShowNumbers();
+    ShowFields();
     EnableStepCount();
     EnableShadowControls();
   });
@@ -160,21 +156,15 @@ void NeonPGViewController::EnableShadowControls() {
   m_dials[1].Enable(on);
 }
 
-void NeonPGViewController::OnStepStyle() {
-  // A list without a selection changes nothing.
-  const RecordKey& row = RowOf(kStepStyleList);
-  if (const std::optional<double> style = AdmitValue(row, m_stepStyleList.GetCurSel()))
-    StoreField(Params().header, row, *style);
-  Update();
-  EnableStepCount();
+bool NeonPGViewController::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == kStepStyleList) EnableStepCount();
+  if (change.row.control == kShadowBox) EnableShadowControls();
+  return true;
 }
 
 void NeonPGViewController::OnClicked(int32_t id) {
   for (const CurveButtons& buttons : kCurveButtons)
     if (id >= buttons.first && id < buttons.first + 3) return SetCurve(id);
-  if (std::find(std::begin(kCheckBoxes), std::end(kCheckBoxes), id) == std::end(kCheckBoxes)) return;
-  StoreCheck(id);
-  if (id == kShadowBox) EnableShadowControls();
 }
 
 void NeonPGViewController::SetCurve(int32_t button) {
@@ -190,7 +180,6 @@ void NeonPGViewController::SetCurve(int32_t button) {
 
 BEGIN_MESSAGE_MAP(NeonPGViewController, PGNumberFieldsView)
 ON_CONTROL_RANGE(win::button::Clicked, kToneCurveEdit, kUniteBox, &NeonPGViewController::OnClicked)
-ON_CBN_SELCHANGE(kStepStyleList, &NeonPGViewController::OnStepStyle)
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -23,7 +23,8 @@ class NeonPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnStepStyle();
+  // The step style and the shadow box enable what they govern.
+  bool ChoiceStored(const ChoiceChange& change) override;
   void OnClicked(int32_t id);
 
   DECLARE_MESSAGE_MAP()

@@ -84,9 +84,15 @@ bool _3DTransPGViewController::OnInitDialog() {
   if (!PGViewController::OnInitDialog()) return false;
   gGlobals->annotationRequested = 0;
   for (int style = 0; style < k3DStyleCount; ++style) m_styleList.InsertString(style, win::utf16(Style3D(style).name));
-  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, Path3DParamKeys(), kFollowed,
+  const auto record = [this]() -> ParamsHeader& { return Params().header; };
+  m_numbers.emplace(*this, record, Path3DParamKeys(), kFollowed,
                     NumberFields::Hooks{.number = [this](const NumberField& field) { return NumberOf(field); },
                                         .changed = [this](const NumberChange&) { Update(); }});
+  // The stage the rotate tool turns.
+  m_choices.emplace(*this, record, Path3DParamKeys(), ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) {
+                      gGlobals->current3DStage = static_cast<int16_t>(change.kept);
+                      Update();
+                    }});
   m_rotateToolButton.m_bitmapId = kRotateToolImage;
   m_rotateToolButton.RedrawWindow();
   ShowRotateToolPressed(Is3DRotateToolCurrent());
@@ -100,8 +106,8 @@ void _3DTransPGViewController::EnableRotationGroup(int style) {
   for (const int32_t id : {static_cast<int32_t>(kBeforeRadio), static_cast<int32_t>(kAfterRadio)})
     GetDlgItem(id)->EnableWindow(stages);
   for (int32_t id = kFirstAfterControl; id <= kLastAfterControl; ++id) GetDlgItem(id)->EnableWindow(stages);
-  CheckRadioButton(kBeforeRadio, kAfterRadio, stages ? kAfterRadio : kBeforeRadio);
-  Params().stage = stages ? 1 : 0;
+  StoreAdmitted(Params().header, *m_choices->RowOf(kBeforeRadio), stages ? 1 : 0);
+  m_choices->Show(kBeforeRadio);
   gGlobals->current3DStage = Params().stage;
 }
 
@@ -147,18 +153,9 @@ void _3DTransPGViewController::UpdateControls(int32_t reason) {
   });
 }
 
-bool _3DTransPGViewController::OnCommand(win::WParam wp, win::LParam lp) {
-  return (m_numbers && m_numbers->OnCommand(wp)) || PGViewController::OnCommand(wp, lp);
-}
-
-bool _3DTransPGViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || PGViewController::OnNotify(wp, lp, result);
-}
-
-void _3DTransPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (m_numbers) m_numbers->OnHScroll(code, position, control);
-  lastScrollCode = static_cast<int32_t>(code);
-  PGViewController::OnHScroll(code, position, control);
+bool _3DTransPGViewController::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         PGViewController::OnWndMsg(message, wp, lp, result);
 }
 
 void _3DTransPGViewController::OnStyle() {
@@ -179,12 +176,6 @@ void _3DTransPGViewController::OnStyle() {
   });
 }
 
-void _3DTransPGViewController::OnStage() {
-  Params().stage = IsDlgButtonChecked(kAfterRadio) == win::button::Checked ? 1 : 0;
-  gGlobals->current3DStage = Params().stage;
-  Update();
-}
-
 void _3DTransPGViewController::ShowRotateToolPressed(bool pressed) { m_rotateToolButton.SetState(pressed); }
 
 void _3DTransPGViewController::OnRotateTool() {
@@ -202,10 +193,7 @@ void Release3DRotateToolButton() {
 
 BEGIN_MESSAGE_MAP(_3DTransPGViewController, PGViewController)
 ON_CBN_SELCHANGE(kStyleList, &_3DTransPGViewController::OnStyle)
-ON_BN_CLICKED(kBeforeRadio, &_3DTransPGViewController::OnStage)
-ON_BN_CLICKED(kAfterRadio, &_3DTransPGViewController::OnStage)
 ON_BN_CLICKED(kRotateToolButton, &_3DTransPGViewController::OnRotateTool)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "filters/pg_view_controller.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -31,11 +32,9 @@ class _3DTransPGViewController : public PGViewController {
   void PostNcDestroy() override;
 
   void OnStyle();
-  void OnStage();
   void OnRotateTool();
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+  // The fields' messages go to them.
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   DECLARE_MESSAGE_MAP()
 
@@ -54,7 +53,9 @@ class _3DTransPGViewController : public PGViewController {
   mfc::CComboBox m_styleList;
   mfc::CSliderCtrl m_sliders[5];  // the four parameters, then the perspective
   ZBTBitmapButton m_rotateToolButton;
+  // Made with the dialog.
   std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 };
 
 // The open 3D path panel's rotate-tool button, when drawn pressed, is released.

@@ -1,7 +1,6 @@
 #include "filters/pg_number_fields.h"
 
 #include "filters/pg_ctrlr.h"
-#include "filters/pg_life_cycle.h"
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
@@ -19,12 +18,8 @@ void SetUpDirectionDial(ZBTCircularSliderCtrl& dial) {
 
 PGNumberFieldsView::PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller,
                                        std::span<const RecordKey> rows, std::span<const NumberField> extras,
-                                       int32_t dialId, std::span<const NumberField> unitFields)
-    : PGViewController(dialogId, parent, controller),
-      m_rows(rows),
-      m_extras(extras),
-      m_unitExtras(unitFields),
-      m_dialId(dialId) {}
+                                       int32_t dialId)
+    : PGViewController(dialogId, parent, controller), m_rows(rows), m_extras(extras), m_dialId(dialId) {}
 
 ParamsHeader& PGNumberFieldsView::Record() const { return *m_controller->currentRecord; }
 
@@ -32,10 +27,7 @@ void PGNumberFieldsView::Update() {
   if (m_controller->liveUpdate != 0) m_controller->LiveUpdate();
 }
 
-const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const {
-  const NumberField* field = m_numbers->FieldOfEdit(edit);
-  return field != nullptr ? field : m_unitNumbers->FieldOfEdit(edit);
-}
+const NumberField* PGNumberFieldsView::FieldOfEdit(int32_t edit) const { return m_numbers->FieldOfEdit(edit); }
 
 FieldNumber PGNumberFieldsView::NumberOf(const NumberField& field) const { return m_numbers->RowNumberOf(field); }
 
@@ -57,7 +49,9 @@ bool PGNumberFieldsView::OnInitDialog() {
   };
   const auto record = [this]() -> ParamsHeader& { return Record(); };
   m_numbers.emplace(*this, record, m_rows, m_extras, hooks);
-  m_unitNumbers.emplace(*this, record, std::span<const RecordKey>{}, m_unitExtras, hooks);
+  m_choices.emplace(*this, record, m_rows, ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) {
+                      if (ChoiceStored(change)) Update();
+                    }});
   if (m_dialId != 0) SetUpDirectionDial(m_dial);
   return true;
 }
@@ -66,49 +60,41 @@ void PGNumberFieldsView::PostNcDestroy() { delete this; }
 
 void PGNumberFieldsView::ShowNumber(const NumberField& field) { m_numbers->Show(field); }
 
-void PGNumberFieldsView::ShowNumbers() { m_numbers->ShowAll(); }
+void PGNumberFieldsView::ShowFields() {
+  m_numbers->ShowAll();
+  m_choices->ShowAll();
+}
 
 void PGNumberFieldsView::UpdateControls(int32_t) {
-  GuardedHandler([&] { ShowNumbers(); });
+  GuardedHandler([&] { ShowFields(); });
 }
 
 void PGNumberFieldsView::OnNumberKillFocus(int32_t edit) {
   if (const NumberField* field = FieldOfEdit(edit)) GuardedHandler([&] { m_numbers->Read(*field, true); });
 }
 
-bool PGNumberFieldsView::OnCommand(win::WParam wp, win::LParam lp) {
-  if (m_numbers && (m_numbers->OnCommand(wp) || m_unitNumbers->OnCommand(wp))) return true;
-  return PGViewController::OnCommand(wp, lp);
+bool PGNumberFieldsView::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         PGViewController::OnWndMsg(message, wp, lp, result);
 }
 
-bool PGNumberFieldsView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  if (m_numbers && (m_numbers->OnNotify(lp, result) || m_unitNumbers->OnNotify(lp, result))) return true;
-  return PGViewController::OnNotify(wp, lp, result);
-}
-
-void PGNumberFieldsView::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  if (m_numbers) m_numbers->OnHScroll(code, position, control);
-  lastScrollCode = static_cast<int32_t>(code);
-  PGViewController::OnHScroll(code, position, control);
-}
-
-std::span<const NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
-  const std::span<const NumberField> fields = m_unitNumbers->Fields();
-  const size_t half = fields.size() / 2;
-  if (unit == 0) return fields.first(half);
-  if (unit == 1) return fields.subspan(half);
-  return {};
+std::vector<NumberField> PGNumberFieldsView::UnitFields(int32_t unit) const {
+  std::vector<NumberField> fields;
+  for (const NumberField& field : m_numbers->Fields())
+    if (field.unit >= 0 && field.unit == unit) fields.push_back(field);
+  return fields;
 }
 
 void PGNumberFieldsView::ShowUnitFields(int32_t unit, bool withNumbers) {
   std::vector<double> held;
-  const std::span<const NumberField> fields = m_unitNumbers->Fields();
+  std::vector<NumberField> fields;
+  for (const NumberField& field : m_numbers->Fields())
+    if (field.unit >= 0) fields.push_back(field);
   for (const NumberField& field : fields) held.push_back(NumberOf(field).get());
-  const std::span<const NumberField> shown = UnitFields(unit);
-  for (const NumberField& field : fields) m_unitNumbers->ShowField(field, NumberFieldOfEdit(shown, field.edit) != nullptr);
+  for (const NumberField& field : fields) m_numbers->ShowField(field, field.unit == unit);
   for (size_t i = 0; i < fields.size(); ++i) NumberOf(fields[i]).put(held[i]);
   if (withNumbers)
-    for (const NumberField& field : shown) m_unitNumbers->Show(field);
+    for (const NumberField& field : UnitFields(unit)) m_numbers->Show(field);
 }
 
 std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
@@ -124,19 +110,9 @@ std::vector<double> PGNumberFieldsView::UnitNumbersShown(int32_t unit) {
 
 void PGNumberFieldsView::EnableField(int32_t edit, bool enabled) { m_numbers->Enable(*FieldOfEdit(edit), enabled); }
 
-bool PGNumberFieldsView::Checked(int32_t box) const { return IsDlgButtonChecked(box) == win::button::Checked; }
-
-void PGNumberFieldsView::ShowCheck(int32_t box) {
-  CheckDlgButton(box, LoadField(Record(), RowOf(box)) != 0 ? win::button::Checked : win::button::Unchecked);
-}
-
-void PGNumberFieldsView::StoreCheck(int32_t box) {
-  StoreField(Record(), RowOf(box), Checked(box) ? 1 : 0);
-  Update();
-}
+bool PGNumberFieldsView::Checked(int32_t box) const { return m_choices->Kept(box) != 0; }
 
 BEGIN_MESSAGE_MAP(PGNumberFieldsView, PGViewController)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

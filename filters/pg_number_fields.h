@@ -1,8 +1,9 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
 // buttons, its NumberFields (ui/number_fields.h): the rows whose controls they are and the fields
 // the view describes that are no rows of their own, with a slider or dial that follows a field's
-// number. After every stored number the controller's live update runs when its box is ticked.
-// Check boxes of rows store their flags the same way.
+// number. The check boxes, radio groups and lists of its rows are its ChoiceFields
+// (ui/choice_fields.h). After every stored number or choice the controller's live update runs when
+// its box is ticked.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "filters/pg_view_controller.h"
 #include "presets/record_table.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 #include "ui/view_controller.h"
@@ -21,15 +23,13 @@ namespace kaleidon {
 class PGNumberFieldsView : public PGViewController {
  public:
   // `extras`: what the rows and the template cannot say of the number fields: followers, labels
-  // and fields that are no row of their own. `dialId` 0: the view has no direction dial; a field
-  // whose follower is the dial moves it. `unitFields` are fields that are no row, shown a unit's
-  // at a time (ShowUnitFields): the first half are those of unit 0 (percentages), the second half
-  // those of unit 1 (lengths). Every field's spin is the template's.
+  // and fields that are no row of their own, among them those shown a unit's at a time
+  // (ShowUnitFields, NumberField::unit). `dialId` 0: the view has no direction dial; a field whose
+  // follower is the dial moves it. Every field's spin is the template's.
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,
-                     std::span<const NumberField> extras, int32_t dialId = 0,
-                     std::span<const NumberField> unitFields = {});
+                     std::span<const NumberField> extras, int32_t dialId = 0);
 
-  // Shows every number field.
+  // Shows every number and choice field.
   void UpdateControls(int32_t reason) override;
 
  protected:
@@ -38,10 +38,8 @@ class PGNumberFieldsView : public PGViewController {
   // turns -180..180 counter-clockwise from the top.
   bool OnInitDialog() override;
   void PostNcDestroy() override;
-  // The number fields' messages go to them.
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
+  // The fields' messages go to them.
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   // Reads the field of the edit as when it loses focus.
   void OnNumberKillFocus(int32_t edit);
@@ -56,10 +54,14 @@ class PGNumberFieldsView : public PGViewController {
   virtual FieldNumber NumberOf(const NumberField& field) const;
 
   void ShowNumber(const NumberField& field);
-  void ShowNumbers();
+  // Every number and choice field.
+  void ShowFields();
   // Called after a field's number was read, shown and live updated: a view whose other controls
   // follow the number shows it there too.
   virtual void NumberStored(const NumberField& field, double shown) {}
+  // Called after a choice was kept and shown, before the live update: what follows it. Answers
+  // whether the live update runs.
+  virtual bool ChoiceStored(const ChoiceChange& change) { return true; }
   // Shows the unit fields of `unit` and hides the others (any other unit hides them all); shows
   // their numbers when asked. Hiding a focused edit runs its lost-focus handler, which reads it:
   // the numbers stay those held before.
@@ -68,22 +70,21 @@ class PGNumberFieldsView : public PGViewController {
   std::vector<double> UnitNumbersShown(int32_t unit);
   // The field of the edit and its spin.
   void EnableField(int32_t edit, bool enabled);
+  // Whether the row of the box keeps it ticked.
   bool Checked(int32_t box) const;
-  void ShowCheck(int32_t box);
-  // The box's tick into its row's flag, then the live update.
-  void StoreCheck(int32_t box);
 
   DECLARE_MESSAGE_MAP()
 
+  // Made with the dialog.
+  std::optional<ChoiceFields> m_choices;
+
  private:
-  std::span<const NumberField> UnitFields(int32_t unit) const;
+  std::vector<NumberField> UnitFields(int32_t unit) const;
 
   std::span<const RecordKey> m_rows;
   std::span<const NumberField> m_extras;
-  std::span<const NumberField> m_unitExtras;
   // Made with the dialog.
   std::optional<NumberFields> m_numbers;
-  std::optional<NumberFields> m_unitNumbers;
   int32_t m_dialId;
   ZBTCircularSliderCtrl m_dial;
 };

@@ -39,6 +39,11 @@ bool PGViewController::OnInitDialog() {
   return true;
 }
 
+void PGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
+  lastScrollCode = static_cast<int32_t>(code);
+  KALEIDON4ViewController::OnHScroll(code, position, control);
+}
+
 void PGViewController::EnableButtons(int32_t canExpand, int32_t canRelease, int32_t canApply) {
   m_expandButton.EnableWindow(canExpand != 0);
   m_releaseButton.EnableWindow(canRelease != 0);
@@ -75,6 +80,7 @@ ON_BN_CLICKED(kLiveUpdateBoxId, &PGViewController::OnLiveUpdate)
 ON_BN_CLICKED(kExpandButtonId, &PGViewController::OnExpand)
 ON_BN_CLICKED(kReleaseButtonId, &PGViewController::OnRelease)
 ON_BN_CLICKED(kApplyButtonId, &PGViewController::OnApply)
+ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -51,6 +51,9 @@ class PGViewController : public KALEIDON4ViewController {
   void OnExpand();
   void OnRelease();
   void OnApply();
+  // A slider's or dial's scroll (after its number field took it): how the live update that follows
+  // marks its art.
+  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   mfc::CButton m_liveUpdateBox;
   mfc::CButton m_expandButton;

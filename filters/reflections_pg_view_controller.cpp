@@ -38,8 +38,6 @@ constexpr int32_t kOffsetHControls[] = {kOffsetHLabel, kOffsetHEdit, kOffsetHSpi
 constexpr int32_t kOffsetVControls[] = {kOffsetVLabel, kOffsetVEdit, kOffsetVSpin};
 constexpr int32_t kAxisCountControls[] = {kAxisCountLabel, kAxisCountEdit, kAxisCountSpin};
 
-const RecordKey& RowOf(int32_t control) { return *RowOfControl(ReflectionsParamKeys(), control); }
-
 }  // namespace
 
 ReflectionsPGViewController::ReflectionsPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
@@ -68,8 +66,13 @@ bool ReflectionsPGViewController::OnInitDialog() {
   const auto changed = [this](const NumberChange& change) {
     if (change.field.edit != kAxisCountEdit || !change.typed || change.changed) Update();
   };
-  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, ReflectionsParamKeys(),
-                    std::span<const NumberField>{}, NumberFields::Hooks{.changed = changed});
+  const auto record = [this]() -> ParamsHeader& { return Params().header; };
+  m_numbers.emplace(*this, record, ReflectionsParamKeys(), std::span<const NumberField>{},
+                    NumberFields::Hooks{.changed = changed});
+  m_choices.emplace(*this, record, ReflectionsParamKeys(), ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) {
+                      Update();
+                      EnableAxisFields(static_cast<int32_t>(change.kept));
+                    }});
   return true;
 }
 
@@ -91,32 +94,15 @@ void ReflectionsPGViewController::EnableAxisFields(int32_t symmetryType) {
 
 void ReflectionsPGViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
-    const ReflectionsPGParams& b = Params();
-    m_symmetryList.SetCurSel(b.symmetryType);
-    EnableAxisFields(b.symmetryType);
+    m_choices->ShowAll();
+    EnableAxisFields(Params().symmetryType);
     m_numbers->ShowAll();
   });
 }
 
-void ReflectionsPGViewController::OnSymmetry() {
-  // A list without a selection changes nothing.
-  const int32_t selection = m_symmetryList.GetCurSel();
-  const RecordKey& row = RowOf(kSymmetryList);
-  StoreAdmitted(Params().header, row, selection);
-  Update();
-  GuardedHandler([&] { EnableAxisFields(Params().symmetryType); });
+bool ReflectionsPGViewController::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         PGViewController::OnWndMsg(message, wp, lp, result);
 }
-
-bool ReflectionsPGViewController::OnCommand(win::WParam wp, win::LParam lp) {
-  return (m_numbers && m_numbers->OnCommand(wp)) || PGViewController::OnCommand(wp, lp);
-}
-
-bool ReflectionsPGViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || PGViewController::OnNotify(wp, lp, result);
-}
-
-BEGIN_MESSAGE_MAP(ReflectionsPGViewController, PGViewController)
-ON_CBN_SELCHANGE(kSymmetryList, &ReflectionsPGViewController::OnSymmetry)
-END_MESSAGE_MAP()
 
 }  // namespace kaleidon

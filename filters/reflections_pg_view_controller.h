@@ -9,6 +9,7 @@
 
 #include "filters/pg_view_controller.h"
 #include "presets/records/reflections.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 
 namespace kaleidon {
@@ -28,11 +29,8 @@ class ReflectionsPGViewController : public PGViewController {
   bool OnInitDialog() override;
   void PostNcDestroy() override;
 
-  void OnSymmetry();
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-
-  DECLARE_MESSAGE_MAP()
+  // The fields' messages go to them.
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
 
  private:
   ReflectionsPGParams& Params() const;
@@ -40,7 +38,9 @@ class ReflectionsPGViewController : public PGViewController {
   void Update();
 
   mfc::CComboBox m_symmetryList;
+  // Made with the dialog.
   std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 };
 
 }  // namespace kaleidon

@@ -22,19 +22,10 @@ enum TilingControl : int32_t {
   kAbsoluteVEdit = 1534,
   kStretchMinEdit = 1864,
   kStretchMaxEdit = 1866,
-  kCheckerboardBox = 1707,
   kSeedFixedBox = 1869,
-  kHorizontalRadio = 1836,
-  kVerticalRadio = 1837,
-  kOffsetBox = 1863,
   kCumulativeBox = 1838,
   kStretchBox = 1868,
-  kClipMaskBox = 1870,
   kNewSeedButton = 1948,
-  kStackHUpRadio = 1546,
-  kStackHDownRadio = 1547,
-  kStackVUpRadio = 1839,
-  kStackVDownRadio = 1840,
 };
 
 namespace {
@@ -43,28 +34,10 @@ using R = TilingPGParams;
 
 // The gaps, as percentages (up to 20000 % either way), then as lengths; only the
 // pair of the mode chosen is shown.
-constexpr NumberField kSpacingFields[] = {
-    {.edit = kRelativeHEdit}, {.edit = kRelativeVEdit}, {.edit = kAbsoluteHEdit}, {.edit = kAbsoluteVEdit}};
-
-// The boxes and the first radio button of each pair, with their fields.
-struct Switch {
-  int32_t control;
-  int32_t R::*field;
-  int32_t value;  // stored when clicked; a box stores its state instead (-1)
-};
-constexpr Switch kSwitches[] = {
-    {kCheckerboardBox, &R::checkerboard, -1},   {kSeedFixedBox, &R::seedFixed, -1},
-    {kOffsetBox, &R::offsetOn, -1},             {kCumulativeBox, &R::cumulativeOffset, -1},
-    {kStretchBox, &R::randomScaleOn, -1},       {kClipMaskBox, &R::clipMask, -1},
-    {1872, &R::jitterOffsetHOn, -1},            {1876, &R::jitterOffsetVOn, -1},
-    {1877, &R::jitterSizeHOn, -1},              {1878, &R::jitterSizeVOn, -1},
-    {1879, &R::jitterAngleOn, -1},              {1871, &R::scaleHOn, -1},
-    {1873, &R::scaleVOn, -1},                   {1541, &R::resizeSpacing, -1},
-    {1874, &R::rotationHOn, -1},                {1875, &R::rotationVOn, -1},
-    {kHorizontalRadio, &R::offsetDirection, 0}, {kVerticalRadio, &R::offsetDirection, 1},
-    {kStackHUpRadio, &R::stackingH, 0},         {kStackHDownRadio, &R::stackingH, 1},
-    {kStackVUpRadio, &R::stackingV, 0},         {kStackVDownRadio, &R::stackingV, 1},
-};
+constexpr NumberField kSpacingFields[] = {{.edit = kRelativeHEdit, .unit = 0},
+                                          {.edit = kRelativeVEdit, .unit = 0},
+                                          {.edit = kAbsoluteHEdit, .unit = 1},
+                                          {.edit = kAbsoluteVEdit, .unit = 1}};
 
 constexpr const char* kSpacingModeNames[] = {"相対スペース(%):", "絶対スペース:"};
 constexpr double kPointLimit = 16383;
@@ -80,7 +53,7 @@ FieldNumber SpacingForm(int32_t edit) {
 }  // namespace
 
 TilingPGViewController::TilingPGViewController(mfc::CWnd* parent, PGCtrlr* controller)
-    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), {}, 0, kSpacingFields) {
+    : PGNumberFieldsView(kTilingDialogId, parent, controller, TilingParamKeys(), kSpacingFields) {
   Create(kTilingDialogId, parent);
 }
 
@@ -119,46 +92,34 @@ void TilingPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
   GuardedHandler([&] {
     const R& b = Params();
-    for (const Switch& s : kSwitches) {
-      const bool on = s.value < 0 ? b.*s.field != 0 : b.*s.field == s.value;
-      CheckDlgButton(s.control, on ? 1 : 0);
-    }
-    m_spacingModeList.SetCurSel(b.spacingMode);
+    CheckDlgButton(kSeedFixedBox, b.seedFixed != 0 ? 1 : 0);
     ShowUnitFields(b.spacingMode, true);
     GetDlgItem(kCumulativeBox)->EnableWindow(b.randomScaleOn == 0);
     GetDlgItem(kSeedFixedBox)->ShowWindow(win::Show::Hide);
   });
 }
 
-void TilingPGViewController::OnSwitch(int32_t control) {
-  const auto found = std::find_if(std::begin(kSwitches), std::end(kSwitches),
-                                  [&](const Switch& s) { return s.control == control; });
-  if (found == std::end(kSwitches)) return;
-  Params().*found->field = found->value < 0 ? (IsDlgButtonChecked(control) != 0 ? 1 : 0) : found->value;
-  Update();
-  if (control == kStretchBox) GetDlgItem(kCumulativeBox)->EnableWindow(Params().randomScaleOn == 0);
+bool TilingPGViewController::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == kStretchBox) GetDlgItem(kCumulativeBox)->EnableWindow(change.kept == 0);
+  return change.row.control != kSpacingModeList || ConvertSpacing(static_cast<int32_t>(change.before));
 }
 
-void TilingPGViewController::OnSpacingMode() {
-  GuardedHandler([&] {
-    const int32_t selection = m_spacingModeList.GetCurSel();
-    R& b = Params();
-    if (selection == b.spacingMode || selection < 0) return;
-    // The gaps the fields of the mode being left show.
-    double h = b.spacingH, v = b.spacingV;
-    if (const std::vector<double> shown = UnitNumbersShown(b.spacingMode); shown.size() == 2) {
-      h = shown[0];
-      v = shown[1];
-    }
-    b.spacingMode = selection;
-    const bool converted = ConvertTilingSpacing(selection, h, v) == sdk::kNoError;
-    if (converted) {
-      b.spacingH = h;
-      b.spacingV = v;
-      Update();
-    }
-    ShowUnitFields(selection, converted);
-  });
+bool TilingPGViewController::ConvertSpacing(int32_t before) {
+  R& b = Params();
+  if (b.spacingMode == before) return false;
+  // The gaps the fields of the mode being left show.
+  double h = b.spacingH, v = b.spacingV;
+  if (const std::vector<double> shown = UnitNumbersShown(before); shown.size() == 2) {
+    h = shown[0];
+    v = shown[1];
+  }
+  const bool converted = ConvertTilingSpacing(b.spacingMode, h, v) == sdk::kNoError;
+  if (converted) {
+    b.spacingH = h;
+    b.spacingV = v;
+  }
+  ShowUnitFields(b.spacingMode, converted);
+  return converted;
 }
 
 void TilingPGViewController::OnNewSeed() {
@@ -169,13 +130,7 @@ void TilingPGViewController::OnNewSeed() {
 }
 
 BEGIN_MESSAGE_MAP(TilingPGViewController, PGNumberFieldsView)
-ON_CONTROL_RANGE(win::button::Clicked, 1541, 1541, &TilingPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1546, 1547, &TilingPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1707, 1707, &TilingPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1836, 1840, &TilingPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1863, 1879, &TilingPGViewController::OnSwitch)
 ON_BN_CLICKED(kNewSeedButton, &TilingPGViewController::OnNewSeed)
-ON_CBN_SELCHANGE(kSpacingModeList, &TilingPGViewController::OnSpacingMode)
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -23,8 +23,8 @@ class TilingPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnSwitch(int32_t box);
-  void OnSpacingMode();
+  // The stretch box governs the cumulative box, and a new spacing mode converts the gaps.
+  bool ChoiceStored(const ChoiceChange& change) override;
   // The gaps, a percentage or a length by the field, and the random stretch, whose ends hold each other.
   FieldNumber NumberOf(const NumberField& field) const override;
   void OnNewSeed();
@@ -33,6 +33,9 @@ class TilingPGViewController : public PGNumberFieldsView {
 
  private:
   TilingPGParams& Params() const;
+  // The gaps of the mode chosen in place of those of `before`: converted, or the numbers kept read
+  // in the new mode when there is nothing to measure by. Answers whether they were converted.
+  bool ConvertSpacing(int32_t before);
 
   mfc::CComboBox m_spacingModeList;
 };

@@ -19,8 +19,6 @@ constexpr int32_t kTrailDialogId = 656;
 enum TrailControl : int32_t {
   kStackAbove = 1368,
   kStackBelow = 1369,
-  kDecelerate = 1370,
-  kAccelerate = 1372,
   kComputeButton = 1373,
   kFillSwatch = 1374,
   kFillOwn = 1375,
@@ -39,7 +37,6 @@ enum TrailControl : int32_t {
   kCenterOffsetEdit = 1408,
   kTailDirectionEdit = 1412,
   kTailOffsetEdit = 1414,
-  kShowCenterBox = 1862,
   kSwapButton = 1924,
   kFillPicture = 1397,
   kStrokePicture = 1398,
@@ -101,7 +98,6 @@ TrailPGViewController::TrailPGViewController(mfc::CWnd* parent, PGCtrlr* control
 
 void TrailPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
-  mfc::DDX_Control(dx, kShowCenterBox, m_showCenterBox);
   mfc::DDX_Control(dx, kStackAbove, m_stackButtons[0]);
   mfc::DDX_Control(dx, kStackBelow, m_stackButtons[1]);
   mfc::DDX_Control(dx, kSwapButton, m_swapButton);
@@ -144,17 +140,7 @@ mfc::CSliderCtrl& TrailPGViewController::Follower(std::size_t index) {
   return index < kSliderCount ? m_sliders[index] : m_dials[index - kSliderCount];
 }
 
-void TrailPGViewController::ShowStacking() {
-  const int32_t order = Controller(m_controller).Params().stackOrder;
-  m_stackButtons[0].SetState(order == 0);
-  m_stackButtons[1].SetState(order != 0);
-}
-
 void TrailPGViewController::UpdateControls(int32_t reason) {
-  const TrailPGParams& p = Controller(m_controller).Params();
-  ShowStacking();
-  CheckRadioButton(kDecelerate, kAccelerate, kDecelerate + std::clamp(p.spacingEase, 0, 2));
-  m_showCenterBox.SetCheck(p.showCenterPoint != 0 ? win::button::Checked : win::button::Unchecked);
   ShowTargets();
   PGNumberFieldsView::UpdateControls(reason);
 }
@@ -185,21 +171,10 @@ void TrailPGViewController::ShowTargets() {
   }
 }
 
-void TrailPGViewController::OnStacking(int32_t id) {
-  Controller(m_controller).Params().stackOrder = id == kStackAbove ? 0 : 1;
-  ShowStacking();
-  Update();
-}
-
-void TrailPGViewController::OnSpacing(int32_t id) {
-  Controller(m_controller).Params().spacingEase = id - kDecelerate;
-  Update();
-}
-
-// From the steps n: (1 - 1/n) x 100 %, 100 % for none.
+// From the steps n (a count, read as its field reads it): (1 - 1/n) x 100 %, 100 % for none.
 void TrailPGViewController::OnComputeStartDensity() {
   GuardedHandler([&] {
-    const double steps = FieldReal(*GetDlgItem(kStepsEdit));
+    const double steps = FieldWhole(*GetDlgItem(kStepsEdit));
     const double percent = steps == 0 ? 100 : std::clamp((1 - 1 / steps) * 100, 0.0, 100.0);
     SetWindowTextReal(GetDlgItem(kStartEdit), percent, 3);
     OnNumberKillFocus(kStartEdit);
@@ -227,11 +202,6 @@ void TrailPGViewController::OnSwap() {
   Update();
 }
 
-void TrailPGViewController::OnShowCenter() {
-  Controller(m_controller).Params().showCenterPoint = m_showCenterBox.GetCheck() == win::button::Checked ? 1 : 0;
-  Update();
-}
-
 // A size in percent, either way up to 20000 %; with Shift held the other size takes it too.
 FieldNumber TrailPGViewController::NumberOf(const NumberField& field) const {
   if (!IsSize(field.edit)) return PGNumberFieldsView::NumberOf(field);
@@ -251,14 +221,11 @@ void TrailPGViewController::NumberStored(const NumberField& field, double) {
 }
 
 BEGIN_MESSAGE_MAP(TrailPGViewController, PGNumberFieldsView)
-ON_CONTROL_RANGE(win::button::Clicked, kStackAbove, kStackBelow, &TrailPGViewController::OnStacking)
-ON_CONTROL_RANGE(win::button::Clicked, kDecelerate, kAccelerate, &TrailPGViewController::OnSpacing)
 ON_BN_CLICKED(kComputeButton, &TrailPGViewController::OnComputeStartDensity)
 ON_CONTROL_RANGE(win::button::Clicked, kFillSwatch, kFillNoneButton, &TrailPGViewController::OnTarget)
 ON_CONTROL_RANGE(win::button::Clicked, kStrokeSwatch, kStrokeNoneButton, &TrailPGViewController::OnTarget)
 ON_CONTROL_RANGE(win::button::Clicked, kFillPicture, kStrokePicture, &TrailPGViewController::OnTarget)
 ON_BN_CLICKED(kSwapButton, &TrailPGViewController::OnSwap)
-ON_BN_CLICKED(kShowCenterBox, &TrailPGViewController::OnShowCenter)
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

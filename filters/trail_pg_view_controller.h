@@ -23,12 +23,9 @@ class TrailPGViewController : public PGNumberFieldsView {
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
 
-  void OnStacking(int32_t id);
-  void OnSpacing(int32_t id);
   void OnComputeStartDensity();
   void OnTarget(int32_t id);
   void OnSwap();
-  void OnShowCenter();
   // The two sizes, which are no rows of their own: a percentage of the point each.
   FieldNumber NumberOf(const NumberField& field) const override;
   // A size shows both sizes, which Shift links.
@@ -38,10 +35,8 @@ class TrailPGViewController : public PGNumberFieldsView {
 
  private:
   void ShowTargets();
-  void ShowStacking();
   mfc::CSliderCtrl& Follower(std::size_t index);
 
-  mfc::CButton m_showCenterBox;
   ZBTBitmapButton m_stackButtons[2];
   ZBTBitmapButton m_swapButton;
   ZBTColorImageView m_swatches[2];      // fill, stroke

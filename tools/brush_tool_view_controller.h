@@ -10,6 +10,7 @@
 #include "platform/mfc/controls.h"
 #include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -21,7 +22,7 @@ struct BrushViewLayout {
   int32_t dialogId;
   int32_t modeButtons[4];
   int32_t modeBitmaps[4];
-  int32_t resistanceList, perGroupBox, traceBox, traceModeList;
+  int32_t resistanceList, traceBox, traceModeList;
   // The trace rows' edits with their labels.
   NumberField interval, steps;
   std::span<const RecordKey> (*rows)();
@@ -34,8 +35,6 @@ class BrushToolViewController : public ToolViewController {
   void UpdateControls(int32_t reason) override;
   // "1".."5" and the seven trace modes.
   void FillComboBox() override;
-  // Shows button k pressed and the others released.
-  void SetModeButtons(int16_t mode);
   // Sweep keeps the trace list locked on the interval row; otherwise the list picks the interval
   // row (following the drag) or the steps row; the rows are usable only while "トレース" is ticked.
   void UpdateTraceControls();
@@ -43,24 +42,20 @@ class BrushToolViewController : public ToolViewController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-
-  void OnClicked(int32_t id);
-  void OnSelectionChange(int32_t id);
-
-  DECLARE_MESSAGE_MAP()
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
 
  private:
   ParamsHeader& Record() const { return *m_controller->currentRecord; }
-  const RecordKey& RowOf(int32_t control) const { return *RowOfControl(m_layout.rows(), control); }
-  double Load(int32_t control) const { return LoadField(Record(), RowOf(control)); }
-  void Store(int32_t control, double value) { StoreAdmitted(Record(), RowOf(control), value); }
+  // A sweep traces as it goes; the trace box (with its warning when ticked), the mode and the trace
+  // mode show the trace controls.
+  void ChoiceStored(const ChoiceChange& change);
 
   const BrushViewLayout& m_layout;
   ZBTBitmapButton m_modeButtons[4];
   mfc::CComboBox m_resistanceList, m_traceModeList;
+  // Made with the dialog.
   std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 };
 
 ToolViewController* NewCraftToolView(mfc::CWnd* parent, ToolCtrlr* controller);

@@ -9,11 +9,6 @@
 #include "ui/window_utilities.h"
 
 namespace kaleidon {
-namespace {
-
-uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
-
-}  // namespace
 
 DeformToolView* DeformToolView::Make(mfc::CWnd* parent, ToolCtrlr* controller, const DeformToolTable& table) {
   auto* view = new DeformToolView(parent, controller, table);
@@ -36,8 +31,10 @@ void DeformToolView::DoDataExchange(mfc::CDataExchange* dx) {
 bool DeformToolView::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Record(); }, m_table.rows, m_table.numbers,
-                    NumberFields::Hooks{});
+  const auto record = [this]() -> ParamsHeader& { return Record(); };
+  m_numbers.emplace(*this, record, m_table.rows, m_table.numbers, NumberFields::Hooks{});
+  m_choices.emplace(*this, record, m_table.rows,
+                    ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) { ChoiceStored(change); }});
   for (std::size_t style = 0; style < m_table.styleButtons.size(); ++style)
     ShowButtonPicture(m_styleButtons[style], m_table.styleBitmap(static_cast<int32_t>(style)));
   return true;
@@ -54,62 +51,40 @@ void DeformToolView::ShowStyle(int32_t style) {
 }
 
 void DeformToolView::UpdateTraceControls() {
-  const bool followDrag = LoadField(Record(), RowOfTableControl(m_table.traceModeList)) == double{kTraceFollowDrag};
-  const bool on = LoadField(Record(), RowOfTableControl(m_table.traceBox)) != 0;
+  const bool followDrag = m_choices->Kept(m_table.traceModeList) == double{kTraceFollowDrag};
+  const bool on = m_choices->Kept(m_table.traceBox) != 0;
   ShowTraceRow(*m_numbers, followDrag, on, m_table.intervalEdit, m_table.stepsEdit);
   m_traceModeList.EnableWindow(on);
 }
 
 void DeformToolView::UpdateControls(int32_t) {
   GuardedHandler([&] {
-    const ParamsHeader& record = Record();
-    m_traceModeList.SetCurSel(static_cast<int32_t>(LoadField(record, RowOfTableControl(m_table.traceModeList))));
-    ShowStyle(static_cast<int32_t>(LoadField(record, m_table.rows.front())));
-    for (const RecordKey& row : m_table.rows)
-      if (row.type == RecordBool && row.control != 0) CheckDlgButton(row.control, Checked(LoadField(record, row) != 0));
+    ShowStyle(static_cast<int32_t>(LoadField(Record(), m_table.rows.front())));
+    m_choices->ShowAll();
     m_numbers->ShowAll();
     UpdateTraceControls();
   });
 }
 
-void DeformToolView::OnButton(int32_t id) {
-  if (id == m_table.traceBox) {
-    const bool ticked = IsDlgButtonChecked(id) == win::button::Checked;
-    if (ticked) GuardedHandler([] { ShowTraceWarning(); });
-    StoreField(Record(), RowOfTableControl(id), ticked ? 1 : 0);
-    UpdateTraceControls();
-  } else {
-    StoreField(Record(), RowOfTableControl(id), IsDlgButtonChecked(id) == win::button::Checked ? 1 : 0);
-  }
+void DeformToolView::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == m_table.traceBox && change.kept != 0) GuardedHandler([] { ShowTraceWarning(); });
+  if (change.row.control == m_table.traceBox || change.row.control == m_table.traceModeList) UpdateTraceControls();
+}
+
+bool DeformToolView::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         ToolViewController::OnWndMsg(message, wp, lp, result);
 }
 
 bool DeformToolView::OnCommand(win::WParam wp, win::LParam lp) {
   const auto id = static_cast<int32_t>(win::lowWord(wp));
-  const auto code = static_cast<uint32_t>(win::highWord(wp));
-  if (m_numbers && m_numbers->OnCommand(wp)) return true;
-  if (code == win::combo_box::SelectionChange && id == m_table.traceModeList) {
-    const int32_t mode = m_traceModeList.GetCurSel();
-    if (mode >= 0 && mode < static_cast<int32_t>(m_table.traceModes.size()))
-      StoreField(Record(), RowOfTableControl(id), mode);
-    UpdateTraceControls();
+  const auto style = std::find(m_table.styleButtons.begin(), m_table.styleButtons.end(), id);
+  if (win::highWord(wp) == win::button::Clicked && style != m_table.styleButtons.end()) {
+    ShowStyle(static_cast<int32_t>(style - m_table.styleButtons.begin()));
+    StoreAdmitted(Record(), m_table.rows.front(), static_cast<double>(style - m_table.styleButtons.begin()));
     return true;
-  } else if (code == win::button::Clicked) {
-    const auto style = std::find(m_table.styleButtons.begin(), m_table.styleButtons.end(), id);
-    if (style != m_table.styleButtons.end()) {
-      ShowStyle(static_cast<int32_t>(style - m_table.styleButtons.begin()));
-      StoreField(Record(), m_table.rows.front(), static_cast<double>(style - m_table.styleButtons.begin()));
-      return true;
-    }
-    if (const RecordKey* row = RowOfControl(m_table.rows, id); row != nullptr && row->type == RecordBool) {
-      OnButton(id);
-      return true;
-    }
   }
   return ToolViewController::OnCommand(wp, lp);
-}
-
-bool DeformToolView::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || ToolViewController::OnNotify(wp, lp, result);
 }
 
 }  // namespace kaleidon

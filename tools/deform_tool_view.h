@@ -2,7 +2,7 @@
 // multi-wave, lens) in the shared tool panel. It edits the tool's record directly; the values take
 // effect at the next drag. It has a row of style buttons, the trace box, the trace mode list and
 // the controls of its record's rows: a number field (edit and spin) for a number, a check box for
-// a flag. Mode 0 shows the trace interval's row, the others the steps' row; the trace controls are
+// a flag, the trace mode list (ChoiceFields). Mode 0 shows the trace interval's row, the others the steps' row; the trace controls are
 // usable only while the trace box is ticked. A tool's view is its table; the lens view adds what
 // is its own.
 #pragma once
@@ -15,6 +15,7 @@
 #include "platform/mfc/controls.h"
 #include "presets/record_table.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 #include "ui/owner_drawn_controls.h"
 
@@ -48,19 +49,21 @@ class DeformToolView : public ToolViewController {
 
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
   bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
 
   // Presses the button of `style` and releases the others.
   virtual void ShowStyle(int32_t style);
   void UpdateTraceControls();
   ParamsHeader& Record() const { return *m_controller->currentRecord; }
   const DeformToolTable& m_table;
-  std::optional<NumberFields> m_numbers;  // made with the dialog
+  // Made with the dialog.
+  std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 
  private:
-  const RecordKey& RowOfTableControl(int32_t control) const { return *RowOfControl(m_table.rows, control); }
-  void OnButton(int32_t id);
+  // The trace box (with its warning when ticked) and the trace mode show the trace rows.
+  void ChoiceStored(const ChoiceChange& change);
 
   std::unique_ptr<ZBTBitmapButton[]> m_styleButtons;
   mfc::CComboBox m_traceModeList;

@@ -15,10 +15,7 @@ enum RoughControl : int32_t {
   kTraceBox = 1269,
   kRandomBox = 1270,
   kTraceModeList = 1271,
-  kRadiusEdit = 1272,
   kStepsEdit = 1273,
-  kPolylineButton = 1274,
-  kCurveButton = 1275,
   kStepsLabel = 1278,
 };
 
@@ -28,11 +25,6 @@ constexpr const char* kRoughTraceTexts[] = {"片道を等速で", "片道を加�
                                             "往復を等速で", "往復を加速して", "往復を減速して"};
 constexpr int32_t kRoughTraceModeCount = 6;
 constexpr NumberField kStepsField[] = {{.edit = kStepsEdit, .label = kStepsLabel}};
-
-uint32_t Checked(bool on) { return on ? win::button::Checked : win::button::Unchecked; }
-
-// The row of the rough record whose control this is (the line kind's: its first button).
-const RecordKey& RowOf(int32_t control) { return *RowOfControl(RoughToolParamKeys(), control); }
 
 }  // namespace
 
@@ -53,8 +45,10 @@ void RoughToolViewController::DoDataExchange(mfc::CDataExchange* dx) {
 bool RoughToolViewController::OnInitDialog() {
   if (!ToolViewController::OnInitDialog()) return false;
   FillComboBox();
-  m_numbers.emplace(*this, [this]() -> ParamsHeader& { return Params().header; }, RoughToolParamKeys(), kStepsField,
-                    NumberFields::Hooks{});
+  const auto record = [this]() -> ParamsHeader& { return Params().header; };
+  m_numbers.emplace(*this, record, RoughToolParamKeys(), kStepsField, NumberFields::Hooks{});
+  m_choices.emplace(*this, record, RoughToolParamKeys(),
+                    ChoiceFields::Hooks{.changed = [this](const ChoiceChange& change) { ChoiceStored(change); }});
   return true;
 }
 
@@ -72,51 +66,20 @@ void RoughToolViewController::UpdateTraceControls() {
 
 void RoughToolViewController::UpdateControls(int32_t) {
   GuardedHandler([&] {
-    const RoughToolParams& p = Params();
-    CheckRadioButton(kPolylineButton, kCurveButton, kPolylineButton + p.lineMode);
     m_numbers->ShowAll();
-    CheckDlgButton(kTraceBox, Checked(p.traceOn != 0));
-    m_traceModeList.SetCurSel(p.traceMode);
-    CheckDlgButton(kRandomBox, Checked(p.changeRandomSequence != 0));
+    m_choices->ShowAll();
     UpdateTraceControls();
   });
 }
 
-void RoughToolViewController::OnLineMode(int32_t id) {
-  StoreAdmitted(Params().header, RowOf(kPolylineButton), id - kPolylineButton);
-  CheckRadioButton(kPolylineButton, kCurveButton, id);
+void RoughToolViewController::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == kTraceBox && change.kept != 0) GuardedHandler([] { ShowTraceWarning(); });
+  if (change.row.control == kTraceBox || change.row.control == kTraceModeList) UpdateTraceControls();
 }
 
-void RoughToolViewController::OnTrace() {
-  const bool ticked = IsDlgButtonChecked(kTraceBox) == win::button::Checked;
-  if (ticked) GuardedHandler([] { ShowTraceWarning(); });
-  StoreAdmitted(Params().header, RowOf(kTraceBox), ticked ? 1 : 0);
-  UpdateTraceControls();
+bool RoughToolViewController::OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) {
+  return OfferToFields(m_numbers, m_choices, message, wp, lp, result) ||
+         ToolViewController::OnWndMsg(message, wp, lp, result);
 }
-
-void RoughToolViewController::OnTraceMode() {
-  const int32_t mode = m_traceModeList.GetCurSel();
-  if (mode >= 0 && mode < kRoughTraceModeCount) StoreAdmitted(Params().header, RowOf(kTraceModeList), mode);
-  UpdateTraceControls();
-}
-
-void RoughToolViewController::OnChangeRandomSequence() {
-  StoreAdmitted(Params().header, RowOf(kRandomBox), IsDlgButtonChecked(kRandomBox) == win::button::Checked ? 1 : 0);
-}
-
-bool RoughToolViewController::OnCommand(win::WParam wp, win::LParam lp) {
-  return (m_numbers && m_numbers->OnCommand(wp)) || ToolViewController::OnCommand(wp, lp);
-}
-
-bool RoughToolViewController::OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) {
-  return (m_numbers && m_numbers->OnNotify(lp, result)) || ToolViewController::OnNotify(wp, lp, result);
-}
-
-BEGIN_MESSAGE_MAP(RoughToolViewController, ToolViewController)
-ON_CONTROL_RANGE(win::button::Clicked, kPolylineButton, kCurveButton, &RoughToolViewController::OnLineMode)
-ON_BN_CLICKED(kTraceBox, &RoughToolViewController::OnTrace)
-ON_BN_CLICKED(kRandomBox, &RoughToolViewController::OnChangeRandomSequence)
-ON_CBN_SELCHANGE(kTraceModeList, &RoughToolViewController::OnTraceMode)
-END_MESSAGE_MAP()
 
 }  // namespace kaleidon

@@ -8,6 +8,7 @@
 #include "platform/mfc/controls.h"
 #include "presets/records/tools.h"
 #include "tools/tool_ctrlr.h"
+#include "ui/choice_fields.h"
 #include "ui/number_fields.h"
 
 namespace kaleidon {
@@ -25,21 +26,17 @@ class RoughToolViewController : public ToolViewController {
  protected:
   void DoDataExchange(mfc::CDataExchange* dx) override;
   bool OnInitDialog() override;
-  bool OnCommand(win::WParam wp, win::LParam lp) override;
-  bool OnNotify(win::WParam wp, win::LParam lp, win::LResult* result) override;
-
-  void OnLineMode(int32_t id);
-  void OnTrace();
-  void OnTraceMode();
-  void OnChangeRandomSequence();
-
-  DECLARE_MESSAGE_MAP()
+  bool OnWndMsg(uint32_t message, win::WParam wp, win::LParam lp, win::LResult* result) override;
 
  private:
   RoughToolParams& Params() const;
+  // The trace box (with its warning when ticked) and the trace mode show the trace controls.
+  void ChoiceStored(const ChoiceChange& change);
 
   mfc::CComboBox m_traceModeList;
+  // Made with the dialog.
   std::optional<NumberFields> m_numbers;
+  std::optional<ChoiceFields> m_choices;
 };
 
 }  // namespace kaleidon

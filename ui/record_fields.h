@@ -32,6 +32,9 @@ struct NumberField {
   // False: the follower shows the number only when every field is shown again, not as it is typed
   // or stepped.
   bool followerShowsChanges = true;
+  // The unit of a switch (a list of units) that shows the field, only while it is chosen; -1:
+  // shown whatever the unit.
+  int32_t unit = -1;
 };
 
 const NumberField* NumberFieldOfEdit(std::span<const NumberField> fields, int32_t edit);

@@ -85,6 +85,16 @@ std::optional<ActionValue> parseWrittenActionValue(uint32_t registeredType, cons
   return value;
 }
 
+std::string actionValueText(const ActionValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value.value)) return *text;
+  if (const auto* flag = std::get_if<bool>(&value.value)) return *flag ? "1" : "0";
+  if (const auto* whole = std::get_if<int32_t>(&value.value))
+    return std::to_string(*whole) + (value.enumName.empty() ? "" : ":" + value.enumName);
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, std::get<double>(value.value)).ptr;
+  return std::string(digits, end) + (value.unit != 0 ? fourCharText(value.unit) : "");
+}
+
 sdk::ActionParamTypeHandle Actions::newParamType() {
   auto type = std::make_unique<ParamType>();
   auto handle = reinterpret_cast<sdk::ActionParamTypeHandle>(type.get());
@@ -154,6 +164,20 @@ sdk::ErrorCode Actions::recordEvent(const std::string& name, int32_t dialogState
   if (!recording_) return sdk::kNotFound;
   recorded_.push_back({name, dialogState, value});
   return sdk::kNoError;
+}
+
+std::vector<std::string> Actions::recordedLines() const {
+  std::vector<std::string> lines;
+  for (const RecordedEvent& event : recorded_) {
+    std::string line = "action " + event.name;
+    for (const auto& [key, value] : event.parameters) {
+      const std::string text = actionValueText(value);
+      // The scenario reads a value with a space as one word in quotes.
+      line += " " + fourCharText(key) + "=" + (text.find(' ') == std::string::npos ? text : "'" + text + "'");
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 nlohmann::json Actions::toJson() const {

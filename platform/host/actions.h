@@ -62,6 +62,9 @@ std::optional<ActionValue> parseActionValue(uint32_t type, const std::string& te
 // keeps its text for readers of another type. Nothing for text that is no value a key can hold.
 std::optional<ActionValue> parseWrittenActionValue(uint32_t registeredType, const std::string& text);
 
+// A value as parseActionValue reads it back: "12", "12.5#Prc", "1", "2:NAME", the text.
+std::string actionValueText(const ActionValue& value);
+
 class Actions {
  public:
   sdk::ActionParamTypeHandle newParamType();
@@ -107,6 +110,8 @@ class Actions {
     ActionParams parameters;
   };
   const std::vector<RecordedEvent>& recordedEvents() const { return recorded_; }
+  // Each recorded event as the scenario line that replays it: "action NAME KEY=VALUE...".
+  std::vector<std::string> recordedLines() const;
 
   // Every action in the order of registration, with its keys.
   nlohmann::json toJson() const;

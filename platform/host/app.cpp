@@ -354,7 +354,8 @@ nlohmann::json HostApp::dumpJson() const {
         {"toolGroups", tools["groups"]},
         {"currentTool", tools["current"]},
         {"annotators", annotators_.toJson()},
-        {"actions", actions_.toJson()}}},
+        {"actions", actions_.toJson()},
+        {"recordedActions", actions_.recordedLines()}}},
       {"undo", undo},
       {"alerts", alerts},
       {"lastAnnotation", annotators_.lastDrawing() != nullptr ? nlohmann::json(annotators_.lastDrawing()->lines())

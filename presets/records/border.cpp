@@ -25,8 +25,8 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "F", RecordReal, offsetAngle).Degrees(-180, 180).Default(Radians(-45)).Action("angl", "偏心方向: ")
         .Control(1586, 1, 3),
     // Every style but outside builds the inside style.
-    KALEIDON_KEY(R, "G", RecordInt, style).OneOfOrOther(kBorderOutside, kBorderInside).Default(kBorderOutside)
-        .Action("styl", "スタイル: "),
+    KALEIDON_KEY(R, "G", RecordInt, style).OneOfOrOther(kBorderOutside, kBorderInside).OtherReadsAs(kBorderInside)
+        .Default(kBorderOutside).Action("styl", "スタイル: ").Control(1571),
     KALEIDON_KEY(R, "H", RecordBool, shadowOn).Default(0).Action("shdF", "シャドウ: ").Control(1589),
     // A density above 1 darkens the shadow's inks past black; one below 0 darkens nothing.
     KALEIDON_KEY(R, "I", RecordReal, shadowDensity).Percent(0, 100).Guard(-kUnbounded, 1).Default(1)

@@ -15,7 +15,7 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(12).Action("cpNm", "配置数: ").Control(1688, 1, 0),
     KALEIDON_KEY(R, "B", RecordBool, keepAngle).Default(0).Action("kpAg", "角度を保つ: ").Control(1690),
     KALEIDON_KEY(R, "C", RecordInt, basePoint).OneOf(kCircleTopLeft, kCircleBottomRight).Default(kCircleMiddleLeft)
-        .Action("oInd", "基準点: "),
+        .Action("oInd", "基準点: ").Control(1691),
     KALEIDON_KEY(R, "D", RecordReal, offsetH).Points(-18000, 18000).Default(-36)
         .Action("hOfs", "水平オフセット: ").Control(1700, 1, 4),
     KALEIDON_KEY(R, "E", RecordReal, offsetV).Points(-18000, 18000).Default(0)

@@ -18,13 +18,13 @@ constexpr RecordKey kKeys[] = {
         .Action("rRng", "広がり: ").Control(1488, 1, 4),
     // A spacing outside the list pushes the copies at constant speed.
     KALEIDON_KEY(R, "F", RecordInt, spacing).OneOfOrOther(kDecelerating, kAccelerating).Default(kAccelerating)
-        .Action("stKd", "間隔: "),
+        .Action("stKd", "間隔: ").Control(1483),
     KALEIDON_KEY(R, "G", RecordBool, showCenter).Default(0).Action("crsH", "中心点を表示: ").Control(1522),
     KALEIDON_KEY(R, "H", RecordReal, tipSize).Percent(-20000, 20000).Default(2.0)
         .Action("pers", "先端のサイズ: ").Control(1490, 1, 3),
     KALEIDON_KEY(R, "J", RecordInt, seed).Missing(-1).Action("seed", ""),
     KALEIDON_KEY(R, "K", RecordInt, fadeMode).OneOf(kFadeInward, kFadeRandom).Missing(kFadeInward)
-        .Default(kFadeInward).Action("trpS", "透明化: "),
+        .Default(kFadeInward).Action("trpS", "透明化: ").Control(1843),
     KALEIDON_KEY(R, "L", RecordReal, opacity).Percent(0, 100).Missing(0.0).Default(0.0).Action("opaq", "- 不透明度: ")
         .Control(1841, 1, 3),
 };

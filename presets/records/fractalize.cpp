@@ -20,11 +20,11 @@ using R = FractalizeParams;
 constexpr RecordKey kKeys[] = {
     // A generator outside the list draws shape 1, and the dialog shows it so.
     KALEIDON_KEY(R, "A", RecordULong, generator).OneOfOrOther(1, 14).Default(1).Dictionary("generator")
-        .Action("gene", "ジェネレータ: ").DeclaredAs(sdk::kActionInteger),
+        .Action("gene", "ジェネレータ: ").DeclaredAs(sdk::kActionInteger).Control(1422),
     KALEIDON_KEY(R, "B", RecordReal, genHeight).Clamp(-20000, 20000).HeldToRange().Default(100)
         .Dictionary("genHeight").Action("genH", "高さ: ").Control(1423, 1, 3),
     KALEIDON_KEY(R, "C", RecordULong, level).Clamp(1, 14).HeldToRange().Default(1).Dictionary("level")
-        .Action("levl", "レベル: ", sdk::kActionInteger).DeclaredAs(sdk::kActionReal),
+        .Action("levl", "レベル: ", sdk::kActionInteger).DeclaredAs(sdk::kActionReal).Control(1425),
     KALEIDON_KEY(R, "D", RecordReal, density).Clamp(0, 144).HeldToRange().Default(5).Dictionary("density")
         .Action("dens", "最大数量／インチ: ").Control(1426, 1, 3),
     KALEIDON_KEY(R, "E", RecordReal, uneven).Clamp(0, 4000).HeldToRange().Default(0).Dictionary("uneven")

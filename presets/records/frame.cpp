@@ -25,7 +25,7 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "H", RecordBool, placeAtCorners).Default(1).Action("cnAr", "コーナーに配置: ").Control(1564),
     // Every direction but counter-clockwise goes clockwise.
     KALEIDON_KEY(R, "I", RecordInt, direction).OneOfOrOther(kFrameClockwise, kFrameCounterClockwise)
-        .Default(kFrameCounterClockwise).Action("rund", "回り方: "),
+        .OtherReadsAs(kFrameClockwise).Default(kFrameCounterClockwise).Action("rund", "回り方: ").Control(1569),
     KALEIDON_KEY(R, "J", RecordInt, stackInOrder).Missing(1).Default(1),
     KALEIDON_KEY(R, "K", RecordBool, jitterAnchorH).Missing(0).Default(0)
         .Action("pRHF", "ランダム・アンカー H: ").ActionWhile(kWhileRandom)

@@ -34,7 +34,7 @@ constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "N", RecordReal, tipSize).Percent(-20000, 20000).Default(0.1)
         .Action("pers", "先端のサイズ: ").Control(1514, 1, 3),
     // Every stacking but 0 puts each new element beneath.
-    KALEIDON_KEY(R, "O", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: "),
+    KALEIDON_KEY(R, "O", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: ").Control(1518),
     KALEIDON_KEY(R, "Q", RecordInt, seed).Missing(-1).Action("seed", ""),
 };
 

@@ -11,8 +11,8 @@ using R = GenerationPGParams;
 constexpr RecordKey kKeys[] = {
     KALEIDON_KEY(R, "A", RecordInt, count).Whole(2, 32767).Default(20).Action("cpyN", "数量: ").Control(1673, 1, 0),
     // Every unit but relative feeds in points.
-    KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOfOrOther(kRelativeFeed, kAbsoluteFeed).Default(kRelativeFeed)
-        .Action("mvSt", "", sdk::kActionInteger),
+    KALEIDON_KEY(R, "B", RecordInt, feedUnit).OneOfOrOther(kRelativeFeed, kAbsoluteFeed).OtherReadsAs(kAbsoluteFeed)
+        .Default(kRelativeFeed).Action("mvSt", "", sdk::kActionInteger).Control(1672),
     // A fraction of the source's width or points, by the unit; the panel keeps each in its range.
     KALEIDON_KEY(R, "C", RecordReal, feed).Default(1.0).Action("move", "送り量: "),
     KALEIDON_KEY(R, "D", RecordReal, rate).Percent(-20000, 20000).Default(0.9)
@@ -23,7 +23,7 @@ constexpr RecordKey kKeys[] = {
         .Action("rotR", "方向変化量: ")
         .Control(1684, 1, 3),
     // Every stacking but 0 puts each new copy beneath.
-    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: "),
+    KALEIDON_KEY(R, "G", RecordInt, stacking).OneOfOrOther(0, 1).Default(0).Action("styl", "重ね方: ").Control(1686),
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr RecordKey kKeys[] = {
     // distances near 0; below 0 the viewer stands behind it.
     KALEIDON_KEY(R, "M", RecordReal, perspective).Clamp(0, kMaxPerspective).Guard(0, kMaxPerspective)
         .Control(1457, 1, 3),
-    KALEIDON_KEY(R, "N", RecordShort, stage).OneOf(0, 1),
+    KALEIDON_KEY(R, "N", RecordShort, stage).OneOf(0, 1).Control(1434),
     KALEIDON_KEY(R, "O", RecordBool, spareFlag),
     KALEIDON_KEY(R, "P", RecordPoint, centreOffset)
         .Percent(-kMaxCentreOffsetRatio * 100, kMaxCentreOffsetRatio * 100)

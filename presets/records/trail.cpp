@@ -13,12 +13,12 @@ using R = TrailPGParams;
 // The controls are those of the trail panel (dialog 656).
 constexpr RecordKey kKeys[] = {
     // Every order but 0 puts each new copy beneath.
-    KALEIDON_KEY(R, "A", RecordInt, stackOrder).OneOfOrOther(0, 1),
+    KALEIDON_KEY(R, "A", RecordInt, stackOrder).OneOfOrOther(0, 1).OtherReadsAs(1).Control(1368),
     KALEIDON_KEY(R, "B", RecordReal, startDensity).Percent(0, 100).Control(1400, 1, 3),
     // The generator counts the steps in 16 bits and divides the way by them.
     KALEIDON_KEY(R, "C", RecordInt, steps).Whole(1, 32767).Guard(1, 32767).Control(1402, 1, 0),
     // Every spacing but decelerating and accelerating is constant.
-    KALEIDON_KEY(R, "D", RecordInt, spacingEase).OneOfOrOther(0, 2),
+    KALEIDON_KEY(R, "D", RecordInt, spacingEase).OneOfOrOther(0, 2).OtherReadsAs(1).Control(1370),
     KALEIDON_KEY(R, "E", RecordInt, fillTargetMode).OneOf(0, 3),
     KALEIDON_KEY(R, "F", RecordInt, strokeTargetMode).OneOf(0, 3),
     KALEIDON_KEY(R, "G", RecordColor, fillTargetColor),

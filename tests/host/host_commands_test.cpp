@@ -38,6 +38,14 @@ TEST_F(HostCommands, DriveTheToolsTheFilterAndTheNotifications) {
   const nlohmann::json dump = Dump();
   EXPECT_EQ(dump["undo"]["undoText"], "KALEIDON6: フラクタル化 フィルター");
   EXPECT_EQ(dump["alerts"], nlohmann::json::array());
+  // The recorded filter is the line that replays it.
+  const nlohmann::json& recorded = dump["plugin"]["recordedActions"];
+  ASSERT_EQ(recorded.size(), 1u);
+  const std::string line = recorded[0];
+  EXPECT_EQ(line.rfind("action KdN4_Fractalize_Action ", 0), 0u) << line;
+  EXPECT_NE(line.find(" gene="), std::string::npos) << line;
+  const HostOutcome replayed = run("open line.svg\nselect line\n" + line + "\n");
+  EXPECT_EQ(replayed.status, 0) << line << "\n" << replayed.errors;
 }
 
 TEST_F(HostCommands, ReportWhatCannotBeDone) {
