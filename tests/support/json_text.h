@@ -1,5 +1,7 @@
 // The JSON the host writes (its saved documents, its state dumps), read by the tests. The parser is
-// compiled once, in kaleidon_test_json, instead of in every test program that reads JSON.
+// compiled once, in kaleidon_test_json, instead of in every test program that reads JSON, and
+// optimized in the sanitized build: parsing the large saved documents of some tests was most of
+// their run.
 #pragma once
 
 #include <string>
