@@ -93,6 +93,17 @@ function(kaleidon_check_layers dir)
   endforeach()
 endfunction()
 
+# kaleidon_optimize_sanitized(SOURCE...): in the sanitized test build, the sources of the current
+# folder where the test runs spend most of their time are optimized lightly (-O1), as the sanitizers
+# advise, and so go without the shared precompiled header, which is not. Unoptimized, every inline
+# step of their loops was a call with checked stack slots of its own. Every check stays.
+function(kaleidon_optimize_sanitized)
+  if(KALEIDON_SANITIZE)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O1>)
+    set_property(SOURCE ${ARGN} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # kaleidon_plugin_library(NAME SOURCES...): one subsystem of the plug-in, the folder being
 # configured. Compiled with hidden visibility so that the loaded library exports nothing but its
 # entry point.

@@ -22,14 +22,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseDocument;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::ShellQuoted;
 using kaleidon::testing::WriteText;
@@ -714,7 +714,7 @@ TEST_F(HostRun, AnOpenedOrNewDocumentReadiesThePlugin) {
       run("open line.svg\nselect line\naction KdN4_Fractalize_Action rvsH=0 rvsV=0 cnSz=0 skSz=0#Prc shPs=0#Prc "
           "unvF=0 unev=0#Prc geIn=1 uneU=0 genH=100#Prc gene=1 levl=1 dens=2.2\nsave line.json\n");
   ASSERT_EQ(opened.status, 0) << opened.errors;
-  EXPECT_GT(count(ExpandedDocument(nlohmann::json::parse(read("line.json"))).dump(), "\"anchor\""), 2);
+  EXPECT_GT(count(ParseDocument(read("line.json")).dump(), "\"anchor\""), 2);
   const HostOutcome made = run("new\ndump host.json\n");
   ASSERT_EQ(made.status, 0) << made.errors;
   EXPECT_NE(read("host.json").find("\"KdN4_Fractalize_Action\""), std::string::npos);

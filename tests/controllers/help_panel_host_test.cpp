@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 using nlohmann::json;
 
 constexpr char kHelpTarget[] = "ui target \"KALEIDON6: ヘルプ\"\n";
@@ -42,7 +44,7 @@ TEST_F(HelpInHost, TheHelpMenuOpensTheIndexAndTheBorderPanelsButtonItsPage) {
             "1960: \"\" page \"index.html\" title \"KALEIDON6 ヘルプ 目次\"\n"
             "1960: \"\" page \"live_border.html\" title \"Live ボーダー\"\n");
   // The panel starts at the view's size and grows to five times its width and four its height.
-  const json host = json::parse(read("host.json"));
+  const json host = ParseJson(read("host.json"));
   for (const json& panel : host["panels"]) {
     if (panel["id"] != "__ZvBT_KALEIDON4Help_v46_PrefsPrefix__") continue;
     EXPECT_EQ(panel["title"], "KALEIDON6: ヘルプ");
@@ -96,7 +98,7 @@ TEST_F(HelpInHost, TheBrowserButtonAsksOnceAndHandsTheWholeHelpToTheShell) {
   runChecked(std::string("new\nmenu ヘルプ\n") + kHelpTarget + "answer cancel ok!\nui click 1772\nui click 1772\n" +
                  "ui click 1772\nui click 1772 alt ctrl\ndump host.json\n",
              "", AlertLine("ok/cancel", kBrowserWarning, "cancel") + AlertLine("ok/cancel", kBrowserWarning, "ok"));
-  const json host = json::parse(read("host.json"));
+  const json host = ParseJson(read("host.json"));
   std::vector<std::string> asked;
   for (const json& alert : host["alerts"]) asked.push_back(alert["answer"]);
   for (const json& alert : host["alerts"]) EXPECT_EQ(alert["text"], kBrowserWarning);
@@ -122,7 +124,7 @@ TEST_F(HelpInHost, AMissingHelpPageIsReportedAndTheViewKeepsItsPage) {
                                          "--plugin plugin/KALEIDON.aip", missing + missing);
   EXPECT_EQ(outcome.output, "1960: \"\" page \"\" title \"\" not found\n");
   std::vector<std::string> alerts;
-  const json host = json::parse(read("host.json"));
+  const json host = ParseJson(read("host.json"));
   for (const json& alert : host["alerts"]) alerts.push_back(alert["text"]);
   EXPECT_EQ(alerts, std::vector<std::string>(2, kMissingFile)) << host.dump(1);
 }

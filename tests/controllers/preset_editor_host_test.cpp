@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::WriteText;
 using nlohmann::json;
@@ -66,7 +68,7 @@ class PresetsInHost : public kaleidon::testing::HostScriptTest {
     fs::create_directories(dir() / settings);
     const HostOutcome outcome = run(script + "dump host.json\n", "--settings " + settings);
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    const json alerts = json::parse(read("host.json"))["alerts"];
+    const json alerts = ParseJson(read("host.json"))["alerts"];
     // Every alert and question was printed as it came up, and nothing else.
     std::string shown;
     for (const json& alert : alerts) {

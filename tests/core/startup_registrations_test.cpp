@@ -14,10 +14,12 @@
 #include "platform/host/app.h"
 #include "platform/host/doc/document.h"
 #include "platform/sdk/suites/tool.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 namespace doc = host::doc;
+using kaleidon::testing::ParseJson;
 using nlohmann::json;
 
 using sdk::kStartupFailed;
@@ -190,7 +192,7 @@ TEST_P(Startup, AddsTheFilterTheLiveEffectsTheAnnotatorAndTheNotifiers) {
     EXPECT_EQ(effects[i], expected) << i;
   }
 
-  EXPECT_EQ(dump["annotators"], json::parse(R"([{"name": "KALEIDON4 Annotator", "active": false}])"));
+  EXPECT_EQ(dump["annotators"], ParseJson(R"([{"name": "KALEIDON4 Annotator", "active": false}])"));
 
   const char* const types[] = {
       "AI Application Started Notifier",       "AI Document Color Model Changed Notifier",
@@ -230,7 +232,7 @@ TEST_P(Startup, AddsTheSevenToolsInOneGroupOfThreeToolsetsWithTheirArtwork) {
     EXPECT_EQ(tool["lightIcon"]["file"], tool["darkIcon"]["file"]);
   }
   EXPECT_EQ(dump["toolGroups"],
-            json::parse(R"([{"toolsets": [["KALEIDON6: 遠近法ワープ ツール", "KALEIDON6: マルチウェーブ ツール",
+            ParseJson(R"([{"toolsets": [["KALEIDON6: 遠近法ワープ ツール", "KALEIDON6: マルチウェーブ ツール",
                                           "KALEIDON6: レンズ ツール"],
                                          ["KALEIDON6: クラフト ツール", "KALEIDON6: ラフ ツール", "KALEIDON6: ほうき ツール"],
                                          ["KALEIDON6: Live 3D回転 ツール"]]}])"));

@@ -22,6 +22,7 @@
 #include "platform/host/io/svg_writer.h"
 #include "tests/support/decimal_comma_locale.h"
 #include "tests/support/document_json.h"
+#include "tests/support/json_text.h"
 
 namespace host::io {
 namespace {
@@ -529,7 +530,7 @@ TEST(JsonDocument, WritesNumbersAndStringsAsTheJsonLibraryDoes) {
 TEST(JsonDocument, KeysInAnotherOrderOpenTheSame) {
   auto d = everything();
   std::string text = writeJson(*d);
-  nlohmann::json sorted = nlohmann::json::parse(text);  // its objects keep their keys sorted
+  nlohmann::json sorted = kaleidon::testing::ParseJson(text);  // its objects keep their keys sorted
   EXPECT_EQ(writeJson(*parseJson(sorted.dump(1), "sorted.json")), text);
 }
 

@@ -13,13 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace fractalize_host {
 
-using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseDocument;
+using kaleidon::testing::ParseJson;
 using nlohmann::json;
 
 constexpr char kSource[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
@@ -58,7 +59,7 @@ class FractalizeInHost : public kaleidon::testing::HostScriptTest {
   HostOutcome runOn(const std::string& selection, const std::string& body) const {
     return run("open source.svg\nselect " + selection + "\n" + body);
   }
-  json document(const std::string& file) const { return ExpandedDocument(json::parse(read(file))); }
+  json document(const std::string& file) const { return ParseDocument(read(file)); }
 
   // The paths of a saved document by name, compound paths' parts under "NAME/i".
   static std::map<std::string, json> Paths(const json& doc) {
@@ -92,7 +93,7 @@ TEST_F(FractalizeInHost, AReplayFractalizesEverySelectedPathAndUndoRedoGiveItBac
                                               "save redone.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   // The undo step is named as the filter's from its menu.
-  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "KALEIDON6: フラクタル化 フィルター");
+  EXPECT_EQ(ParseJson(read("host.json"))["undo"]["undoText"], "KALEIDON6: フラクタル化 フィルター");
   const auto before = Paths(document("before.json"));
   const auto applied = Paths(document("applied.json"));
   // A 100 pt line: six peaks of 16.667 pt, 13 anchors.

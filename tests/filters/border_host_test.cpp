@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/filters/filter_host_support.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using kaleidon::testing::ApplyToEach;
 using kaleidon::testing::ArtShape;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::kSourceKinds;
 using kaleidon::testing::kSquaresBesideASymbol;
@@ -240,7 +242,7 @@ TEST_F(BorderInHost, TheBundledDocumentOfManyCirclesBordersTheThreeClicked) {
   const HostOutcome outcome = run(ReadText(kExamples / "document.kal"));
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string text = read("out/document.json");
-  const json result = json::parse(text);
+  const json result = ParseJson(text);
   for (const char* name : {"first", "middle", "last"}) EXPECT_NE(LiveObjectOf(result, name), nullptr) << name;
   std::size_t live = 0;
   for (std::size_t at = 0; (at = text.find("\"pluginGroup\"", at)) != std::string::npos; ++at) ++live;

@@ -8,13 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
-using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseDocument;
 using nlohmann::json;
 
 constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
@@ -49,7 +49,7 @@ class BorderValues : public kaleidon::testing::HostScriptTest {
   HostOutcome Replay(const std::string& keys, const std::string& source = "box") const {
     return run("open sources.svg\nselect " + source + "\n" + Action(keys) + "save out.json\n");
   }
-  json Document(const std::string& name) const { return ExpandedDocument(json::parse(read(name))); }
+  json Document(const std::string& name) const { return ParseDocument(read(name)); }
 
   // The live object made from the art named `source`.
   static const json& LiveOf(const json& document, const std::string& source) {

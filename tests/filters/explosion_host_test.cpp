@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/filters/filter_host_support.h"
+#include "tests/support/json_text.h"
 
 namespace scatter_host {
 
@@ -19,6 +20,7 @@ using kaleidon::testing::DataOf;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::kSourceKinds;
 using nlohmann::json;
@@ -72,7 +74,7 @@ TEST_F(ScatterInHost, AReplayedSeedRepeatsItsArtOnEveryRun) {
     }
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_NE(runs[0], runs[2]);
-    const json made = json::parse(runs[0]);
+    const json made = ParseJson(runs[0]);
     for (const char* name : kSourceKinds) EXPECT_NE(LiveObjectOf(made, name), nullptr) << name;
   }
 }
@@ -125,7 +127,7 @@ TEST_F(ScatterInHost, HostileActionsAreKeptOrRefusedWithBoundedWork) {
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const std::string saved = read("out.json");
     EXPECT_EQ(saved.find("null"), std::string::npos);
-    const json made = json::parse(saved);
+    const json made = ParseJson(saved);
     const json* live = LiveObjectOf(made, "path");
     ASSERT_NE(live, nullptr);
     // A chain that runs out of numbers ends there: some copies, never more than asked for.
@@ -182,7 +184,7 @@ TEST_F(ScatterInHost, AStoredLiveObjectsRecordIsUsedAsItsFilterDefines) {
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const std::string saved = read("result.json");
     EXPECT_EQ(saved.find("null"), std::string::npos);
-    const json made = json::parse(saved);
+    const json made = ParseJson(saved);
     const json* regenerated = LiveObjectOf(made, "path");
     ASSERT_NE(regenerated, nullptr);
     EXPECT_EQ(Generated(*regenerated).size(), c.generated);
@@ -207,7 +209,7 @@ TEST_F(ScatterInHost, AHostilePresetIsAppliedAsTheFilterDefines) {
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string saved = read("out.json");
   EXPECT_EQ(saved.find("null"), std::string::npos);
-  const json made = json::parse(saved);
+  const json made = ParseJson(saved);
   const json* live = LiveObjectOf(made, "path");
   ASSERT_NE(live, nullptr);
   EXPECT_EQ(Generated(*live).size(), 1u);

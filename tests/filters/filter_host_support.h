@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/art_host.h"
+#include "tests/support/json_text.h"
 
 namespace kaleidon::testing {
 
@@ -20,7 +21,7 @@ class FilterHostTest : public HostScriptTest {
     if (!HasFatalFailure()) write("sources.svg", sources());
   }
   virtual const char* sources() const = 0;
-  nlohmann::json document(const std::string& name) const { return ExpandedDocument(nlohmann::json::parse(read(name))); }
+  nlohmann::json document(const std::string& name) const { return ParseDocument(read(name)); }
 };
 
 // A path, a group, a compound path and a clip group, filled without a stroke.

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/filters/filter_host_support.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using kaleidon::testing::DataOf;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ReadText;
 using nlohmann::json;
 
@@ -190,7 +192,7 @@ TEST_F(FrameInHost, AStoredLiveObjectOfNoSizeKeepsWhatTheFilterDefines) {
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
   const std::string saved = read("again.json");
   EXPECT_EQ(saved.find("null"), std::string::npos);
-  const json again = json::parse(saved);
+  const json again = ParseJson(saved);
   const json* live = LiveObjectOf(again, "speck");
   ASSERT_NE(live, nullptr);
   const auto data = DataOf(*live);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/filters/filter_host_support.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using kaleidon::testing::DataLine;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ReadText;
 using kaleidon::testing::TopArt;
 using kaleidon::testing::kSourceKinds;
@@ -67,7 +69,7 @@ TEST_F(SymbolPathInHost, ThePanelsApplyPlacesTheChosenSymbolsAndUndoAndRedoGiveT
   }
   EXPECT_EQ(DataLine(applied, "path", "M"), "M\t24");
   EXPECT_EQ(DataLine(applied, "group", "M"), "M\t-1");
-  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "KALEIDON6: Live シンボル・パス");
+  EXPECT_EQ(ParseJson(read("host.json"))["undo"]["undoText"], "KALEIDON6: Live シンボル・パス");
   EXPECT_EQ(LiveObjectOf(undone, "clipped"), nullptr);
   ASSERT_NE(LiveObjectOf(redone, "clipped"), nullptr);
   EXPECT_EQ((*LiveObjectOf(redone, "clipped"))["result"], (*LiveObjectOf(applied, "clipped"))["result"]);
@@ -94,7 +96,7 @@ TEST_F(SymbolPathInHost, ReleaseGivesTheSourceBackAndExpandLeavesTheInstances) {
     count(art);
   }
   EXPECT_EQ(instanceCount, 36u);
-  EXPECT_EQ(json::parse(read("host.json"))["undo"]["undoText"], "拡張");
+  EXPECT_EQ(ParseJson(read("host.json"))["undo"]["undoText"], "拡張");
 }
 
 // The Symbols panel as the scripts work it, and a symbol redefined: the object that uses it is

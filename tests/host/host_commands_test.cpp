@@ -6,14 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 
 class HostCommands : public kaleidon::testing::HostScriptTest {
  protected:
-  nlohmann::json Dump() const { return nlohmann::json::parse(read("host.json")); }
+  nlohmann::json Dump() const { return ParseJson(read("host.json")); }
 };
 
 TEST_F(HostCommands, DriveTheToolsTheFilterAndTheNotifications) {

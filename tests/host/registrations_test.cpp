@@ -15,8 +15,11 @@
 #include "platform/host/suites/plugin_group.h"
 #include "platform/host/suites/tool.h"
 #include "platform/host/suites/unicode_string.h"
+#include "tests/support/json_text.h"
 
 namespace {
+
+using kaleidon::testing::ParseJson;
 
 class Registrations : public ::testing::Test {
  protected:
@@ -105,7 +108,7 @@ TEST_F(Registrations, ToolsShareGroupsAndToolsetsByToolNumber) {
   EXPECT_EQ(tools.getToolNumberFromName("e", &number), sdk::kNotFound);
 
   const nlohmann::json groups = app.dumpJson()["plugin"]["toolGroups"];
-  EXPECT_EQ(groups, nlohmann::json::parse(R"([{"toolsets": [["a", "b"], ["c"]]}, {"toolsets": [["d"]]}])"));
+  EXPECT_EQ(groups, ParseJson(R"([{"toolsets": [["a", "b"], ["c"]]}, {"toolsets": [["d"]]}])"));
 }
 
 TEST_F(Registrations, ActionsKeepTheirKeysInOrder) {
@@ -128,7 +131,7 @@ TEST_F(Registrations, ActionsKeepTheirKeysInOrder) {
   EXPECT_EQ(action->userData, &slot);
   const nlohmann::json dump = app.dumpJson()["plugin"]["actions"][0];
   EXPECT_EQ(dump["title"], "アクト");
-  EXPECT_EQ(dump["keys"][0], nlohmann::json::parse(R"({"key": "styl", "type": "enum", "label": "スタイル: ", "shown": true})"));
+  EXPECT_EQ(dump["keys"][0], ParseJson(R"({"key": "styl", "type": "enum", "label": "スタイル: ", "shown": true})"));
   EXPECT_EQ(dump["keys"][1]["shown"], false);
 }
 
@@ -173,7 +176,7 @@ TEST_F(Registrations, PluginGroupsAndAnnotatorsAreDumpedAsRegistered) {
   EXPECT_EQ(dump["pluginGroups"][0]["description"], "ア ver5 ");
   EXPECT_EQ(dump["pluginGroups"][0]["defaultArtName"], "ア");
   EXPECT_EQ(dump["pluginGroups"][1]["defaultArtName"], "");
-  EXPECT_EQ(dump["annotators"], nlohmann::json::parse(R"([{"name": "Notes", "active": false}])"));
+  EXPECT_EQ(dump["annotators"], ParseJson(R"([{"name": "Notes", "active": false}])"));
 }
 
 }  // namespace

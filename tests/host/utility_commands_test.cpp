@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 
 constexpr char kBorderPanel[] = "'KALEIDON6: Live ボーダー'";
 constexpr char kSquare[] =
@@ -30,7 +32,7 @@ TEST_F(UtilityCommands, TheGuidesAreShownUntilTheUserHidesThem) {
                                   "guides expect shown\n"
                                   "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(nlohmann::json::parse(read("host.json"))["undo"]["undoText"], "") << "a view setting, no undo step";
+  EXPECT_EQ(ParseJson(read("host.json"))["undo"]["undoText"], "") << "a view setting, no undo step";
 }
 
 TEST_F(UtilityCommands, MistakenGuidesCommandsStopTheScriptAtTheirLine) {
@@ -73,7 +75,7 @@ TEST_F(UtilityCommands, TheSelectedLiveObjectsPanelOpensFromTheMenu) {
                                   "panel expect " + panel + " shown\n"
                                   "dump host.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  EXPECT_EQ(nlohmann::json::parse(read("host.json"))["alerts"], nlohmann::json::array());
+  EXPECT_EQ(ParseJson(read("host.json"))["alerts"], nlohmann::json::array());
 }
 
 constexpr char kCurrentGroup[] = "\"KALEIDON4 Border  ver5 \"";
@@ -109,7 +111,7 @@ TEST_F(UtilityCommands, ALiveObjectOfThePreviousFormatIsConvertedWhenTheUserAgre
   EXPECT_NE(read("declined.json").find(kPreviousGroup), std::string::npos) << "declined: kept";
   EXPECT_EQ(read("converted.json").find(kPreviousGroup), std::string::npos);
   EXPECT_NE(read("converted.json").find(kCurrentGroup), std::string::npos);
-  const nlohmann::json alerts = nlohmann::json::parse(read("host.json"))["alerts"];
+  const nlohmann::json alerts = ParseJson(read("host.json"))["alerts"];
   ASSERT_EQ(alerts.size(), 2u) << alerts.dump();
   for (const auto& alert : alerts) EXPECT_NE(alert.dump().find("KALEIDON6用にコンバートします"), std::string::npos);
 }

@@ -20,12 +20,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::AlertLine;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::ShellQuoted;
 using nlohmann::json;
 
@@ -89,7 +91,7 @@ TEST_F(PresetFilesInHost, ASettingThatCannotBeKeptIsTold) {
                                              "menu 'Live エンボス'\n"  // the border's controller goes
                                              "dump state.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json alerts = json::parse(read("state.json"))["alerts"];
+  const json alerts = ParseJson(read("state.json"))["alerts"];
   ASSERT_EQ(alerts.size(), 1u) << alerts.dump();
   EXPECT_EQ(alerts[0]["text"], kPresetFileAlert);
   EXPECT_EQ(read(presetFile()), before);
@@ -167,7 +169,7 @@ TEST_F(PresetFilesInHost, WhatIsNoFileWhereAPresetFileBelongsIsLeftAndNamed) {
   EXPECT_EQ(fs::status(presetFile()).type(), fs::file_type::fifo);
   EXPECT_TRUE(fs::is_directory(prefs));
   EXPECT_TRUE(presetFiles() == others);
-  const json state = json::parse(read("state.json"));
+  const json state = ParseJson(read("state.json"));
   std::vector<std::string> texts;
   for (const json& alert : state["alerts"]) texts.push_back(alert["text"]);
   for (const fs::path& file : {presetFile(), prefs}) {

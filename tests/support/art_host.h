@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/document_json.h"
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace kaleidon::testing {
 
@@ -22,7 +22,7 @@ class ArtHostTest : public HostScriptTest {
     HostScriptTest::SetUp();
     if (!HasFatalFailure()) write(file_, svg_);
   }
-  nlohmann::json document(const std::string& name) const { return ExpandedDocument(nlohmann::json::parse(read(name))); }
+  nlohmann::json document(const std::string& name) const { return ParseDocument(read(name)); }
   // Runs the script after opening `file` (the folder's own file by default); the run must succeed.
   void runOpened(const std::string& script, const std::string& file = "") {
     const HostOutcome outcome = run("open " + (file.empty() ? file_ : file) + "\n" + script);

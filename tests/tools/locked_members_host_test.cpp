@@ -8,12 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/json_text.h"
 #include "tests/tools/tool_host_support.h"
 
 namespace {
 
 using kaleidon::testing::AllNamed;
 using kaleidon::testing::HasAttribute;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::WithAttributes;
 using nlohmann::json;
 
@@ -49,7 +51,7 @@ class LockedMembersInHost : public kaleidon::testing::ArtHostTest {
     ArtHostTest::SetUp();
     if (HasFatalFailure()) return;
     runOpened("save base.json\n");
-    write("doc.json", WithAttributes(json::parse(read("base.json")), {"locked"}, {"locked"}).dump());
+    write("doc.json", WithAttributes(ParseJson(read("base.json")), {"locked"}, {"locked"}).dump());
   }
 };
 

@@ -15,12 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/json_text.h"
 #include "tests/tools/tool_host_support.h"
 
 namespace partly_selected_host {
 
 using kaleidon::testing::AllNamed;
 using kaleidon::testing::HasAttribute;
+using kaleidon::testing::ParseJson;
 using kaleidon::testing::WithAttributes;
 using nlohmann::json;
 
@@ -178,8 +180,8 @@ class PartlySelectedInHost : public kaleidon::testing::ArtHostTest {
     write("live.svg", kLive);
     // b locked: its groups cannot be selected whole.
     runOpened("save tone0.json\nopen trace.svg\nsave trace0.json\n");
-    write("tone.json", WithAttributes(json::parse(read("tone0.json")), {"b"}, {"locked"}).dump());
-    write("trace.json", WithAttributes(json::parse(read("trace0.json")), {"b"}, {"locked"}).dump());
+    write("tone.json", WithAttributes(ParseJson(read("tone0.json")), {"b"}, {"locked"}).dump());
+    write("trace.json", WithAttributes(ParseJson(read("trace0.json")), {"b"}, {"locked"}).dump());
   }
 };
 
@@ -295,7 +297,7 @@ TEST_F(PartlySelectedInHost, TraceCopiesHoldEverySelectedArtOfEveryLayerAndMoveN
 // leaves it as it is; the other selected art is bent.
 TEST_F(PartlySelectedInHost, AFileOpensWithNothingSelectedInLockedOrHiddenGroups) {
   runOpened("select all\nsave marked.json\n", "trace0.json");
-  json marked = json::parse(read("marked.json"));
+  json marked = ParseJson(read("marked.json"));
   for (json& art : marked["layers"][0]["art"]["children"]) {
     if (art["name"] == "g") art["attributes"] = json::array({"locked"});
     if (art["name"] == "g2") art["attributes"] = json::array({"hidden"});
@@ -337,7 +339,7 @@ TEST_F(PartlySelectedInHost, EachLayersTopmostTraceCopyOfLiveObjectsIsThePlainDr
   };
   // The live 3D object of u goes into g, the group's bottom art.
   runOpened(std::string(kMakeLive) + "save made.json\n", "live.svg");
-  json made = json::parse(read("made.json"));
+  json made = ParseJson(read("made.json"));
   json& top = made["layers"][0]["art"]["children"];
   const auto u = std::find_if(top.begin(), top.end(), [](const json& art) {
     return art.contains("edit") && art["edit"].dump().find("\"name\":\"u\"") != std::string::npos;

@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseJson;
 using nlohmann::json;
 
 constexpr char kShape[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
@@ -52,7 +54,7 @@ TEST_F(LengthFieldsInHost, InMillimetresTheShadowOffsetShowsStepsAndReadsMillime
                             "ui click 1421\n"
                             "save out.json\n");
   ASSERT_EQ(r.status, 0) << r.errors;
-  const json document = json::parse(read("out.json"));
+  const json document = ParseJson(read("out.json"));
   // 0.4528 mm is 1.283528 points; read as millimetres from "1.1000" it would be 3.118110.
   EXPECT_NE(RecordOfLiveObject(document, "box").find("J\t1.283528\r\n"), std::string::npos) << document.dump();
   EXPECT_NE(RecordOfLiveObject(document, "other").find("J\t6.669354\r\n"), std::string::npos) << document.dump();
