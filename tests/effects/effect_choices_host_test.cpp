@@ -8,12 +8,13 @@
 
 #include "tests/effects/effect_host_support.h"
 #include "tests/support/host_script.h"
+#include "tests/support/json_text.h"
 
 namespace effect_choices {
 
 using kaleidon::testing::ArtNamed;
-using kaleidon::testing::ExpandedDocument;
 using kaleidon::testing::HostOutcome;
+using kaleidon::testing::ParseDocument;
 using nlohmann::json;
 
 // A dialog step and the number the effect's parameter keeps after it.
@@ -62,7 +63,7 @@ TEST_F(EffectChoicesInHost, EveryClickIsKeptInTheEffectsParameters) {
   }
   const HostOutcome outcome = run(script + "save after.json\n");
   ASSERT_EQ(outcome.status, 0) << outcome.errors;
-  const json document = ExpandedDocument(json::parse(read("after.json")));
+  const json document = ParseDocument(read("after.json"));
   for (const Dialog& dialog : kDialogs) {
     SCOPED_TRACE(dialog.effect);
     const json& parameters = ArtNamed(document, dialog.art)["effects"][0]["parameters"];

@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/filters/filter_host_support.h"
+#include "tests/support/json_text.h"
 
 namespace {
 
 using kaleidon::testing::DataOf;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
+using kaleidon::testing::ParseJson;
 
 // The number a box keeps after its click: the other flag than before.
 constexpr double kFlip = -1;
@@ -121,7 +123,7 @@ TEST_F(ChoiceFieldsInHost, EveryClickKeepsItsChoiceInTheRecordAndTheRecordedActi
     const nlohmann::json appliedDocument = document("recorded.json");
     const nlohmann::json* applied = LiveObjectOf(appliedDocument, "other");
     ASSERT_NE(applied, nullptr);
-    const nlohmann::json recorded = nlohmann::json::parse(read("host.json"))["plugin"]["recordedActions"];
+    const nlohmann::json recorded = ParseJson(read("host.json"))["plugin"]["recordedActions"];
     const std::string line = recorded.empty() ? "" : recorded.back().get<std::string>();
     for (const Click& c : panel.clicks) {
       if (c.action == nullptr) continue;
