@@ -11,19 +11,19 @@ namespace {
 using R = MetaBrushPGParams;
 // Written in this order, with "M" between the two parts when the record goes onto a live object.
 constexpr RecordKey kLeadingKeys[] = {
-    KALEIDON_KEY(R, "A", RecordShort, orientation).OneOf(0, 2),
-    KALEIDON_KEY(R, "B", RecordShort, stackingOrder).OneOf(0, 3),
-    KALEIDON_KEY(R, "C", RecordBool, hideSourcePath),
-    KALEIDON_KEY(R, "D", RecordShort, fadeMode).OneOf(0, 2),
+    KALEIDON_KEY(R, "A", RecordShort, orientation).OneOf(0, 2).Control(1098),
+    KALEIDON_KEY(R, "B", RecordShort, stackingOrder).OneOf(0, 3).Control(1102),
+    KALEIDON_KEY(R, "C", RecordBool, hideSourcePath).Control(1145),
+    KALEIDON_KEY(R, "D", RecordShort, fadeMode).OneOf(0, 2).Control(1266),
     // The fade runs over at least one instance.
     KALEIDON_KEY(R, "E", RecordShort, fadeSteps).Whole(1, 32767).Guard(1, kUnbounded).Control(1159, 1, 0),
     KALEIDON_KEY(R, "F", RecordColor, fadeColor),
     KALEIDON_KEY(R, "G", RecordReal, spacing).Percent(0, 20000).Control(1170, 1, 3),
-    KALEIDON_KEY(R, "H", RecordBool, evenSpacing),
-    KALEIDON_KEY(R, "I", RecordShort, endAdjustment).OneOf(0, 2),
-    KALEIDON_KEY(R, "J", RecordBool, sizeByStrokeWidth),
+    KALEIDON_KEY(R, "H", RecordBool, evenSpacing).Control(1156),
+    KALEIDON_KEY(R, "I", RecordShort, endAdjustment).OneOf(0, 2).Control(1829),
+    KALEIDON_KEY(R, "J", RecordBool, sizeByStrokeWidth).Control(1151),
     KALEIDON_KEY(R, "K", RecordReal, referenceStrokeWidth).Points(1, 1000).Control(1155, 1, 3).SpinWhole(),
-    KALEIDON_KEY(R, "L", RecordBool, expandInstances),
+    KALEIDON_KEY(R, "L", RecordBool, expandInstances).Control(1150),
 };
 constexpr RecordKey kInstanceCountKey[] = {
     KALEIDON_KEY(R, "M", RecordShort, instanceCount).Missing(-1),
@@ -31,7 +31,7 @@ constexpr RecordKey kInstanceCountKey[] = {
 constexpr RecordKey kTrailingKeys[] = {
     KALEIDON_KEY(R, "O", RecordReal, size).Percent(-20000, 20000).Control(1164, 1, 3),
     KALEIDON_KEY(R, "P", RecordReal, angle).Degrees(-180, 180).Control(1153, 1, 3),
-    KALEIDON_KEY(R, "Q", RecordBool, scaleStrokes),
+    KALEIDON_KEY(R, "Q", RecordBool, scaleStrokes).Control(1147),
     KALEIDON_KEY(R, "R", RecordPoint, spacingJitter),
     KALEIDON_KEY(R, "S", RecordPoint, sizeJitter),
     KALEIDON_KEY(R, "T", RecordPoint, shearJitter),
@@ -87,9 +87,9 @@ constexpr RecordKey kTrailingKeys[] = {
     KALEIDON_KEY(R, "S2", RecordReal, randomWeight).Percent(0, 100).Control(1162, 1, 3),
     KALEIDON_KEY(R, "S4", RecordInt, randomSeed).Missing(-1),
     KALEIDON_KEY(R, "T2", RecordShort, separateSizeV).OneOf(0, 1),
-    KALEIDON_KEY(R, "V2", RecordShort, colorMode).OneOf(0, 2),
-    KALEIDON_KEY(R, "W2", RecordBool, varyFill),
-    KALEIDON_KEY(R, "X2", RecordBool, varyStroke),
+    KALEIDON_KEY(R, "V2", RecordShort, colorMode).OneOf(0, 2).Control(1148),
+    KALEIDON_KEY(R, "W2", RecordBool, varyFill).Control(1107),
+    KALEIDON_KEY(R, "X2", RecordBool, varyStroke).Control(1108),
     KALEIDON_KEY(R, "Y2", RecordReal, colorJitter[0]).Percent(0, 100),
     KALEIDON_KEY(R, "Z2", RecordReal, colorJitter[1]).Percent(0, 100),
     KALEIDON_KEY(R, "a2", RecordReal, colorJitter[2]).Percent(0, 100),
@@ -98,8 +98,8 @@ constexpr RecordKey kTrailingKeys[] = {
     KALEIDON_KEY(R, "d2", RecordReal, colorJitter[5]).Percent(0, 100),
     KALEIDON_KEY(R, "e2", RecordReal, colorJitter[6]).Percent(0, 100),
     KALEIDON_KEY(R, "f2", RecordReal, colorJitter[7]).Percent(0, 100),
-    KALEIDON_KEY(R, "f3", RecordBool, fadeToTransparent).Missing(0),
-    KALEIDON_KEY(R, "f4", RecordBool, fadeToColor).Missing(1),
+    KALEIDON_KEY(R, "f3", RecordBool, fadeToTransparent).Missing(0).Control(1111),
+    KALEIDON_KEY(R, "f4", RecordBool, fadeToColor).Missing(1).Control(1109),
 };
 
 }  // namespace
