@@ -49,7 +49,6 @@ enum SymbolPathControl : int32_t {
 namespace {
 
 using R = MetaBrushPGParams;
-constexpr int kRows = kSymbolPathRowCount;
 
 // The matrix's point amounts (kJitters), which are no rows of their own.
 constexpr NumberField kExtras[] = {
@@ -71,8 +70,9 @@ std::span<const RecordKey> SymbolPathRows() {
 constexpr int32_t kPictures[] = {1098, 1099, 1100, 1102, 1103, 1104, 1105};
 constexpr int32_t kPictureBitmaps[] = {652, 786, 787, 788, 789, 790, 791};
 
-// The first of each row's four mode radios, by row.
-constexpr int32_t kModeRadios[kRows] = {1242, 1230, 1254, 1238, 1262, 1234, 1258, 1246, 1226, 1250, 1222};
+// The first of the four mode radios of row 4 and of rows 8 to 10.
+constexpr int32_t kSizeVModes = 1262;
+constexpr int32_t kExpandedOnlyModes[] = {1226, 1250, 1222};
 
 // The point amounts of the matrix, in percent up to 20000 either way: edit, field and which
 // coordinate.
@@ -171,13 +171,6 @@ void MetaBrushPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
   GuardedHandler([&] {
     const R& b = Params();
-    for (int r = 0; r < kRows; ++r) {
-      if (std::find(std::begin(kFixedBoxes), std::end(kFixedBoxes), kRandomBoxes + r) == std::end(kFixedBoxes))
-        CheckDlgButton(kRandomBoxes + r, b.rowRandom[r] != 0 ? 1 : 0);
-      if (kAlternateBoxes + r != 1123) CheckDlgButton(kAlternateBoxes + r, b.rowAlternate[r] != 0 ? 1 : 0);
-      CheckDlgButton(kInvertBoxes + r, b.rowInvert[r] != 0 ? 1 : 0);
-      for (int m = 0; m < 4; ++m) CheckDlgButton(kModeRadios[r] + m, b.rowMode[r] == m ? 1 : 0);
-    }
     SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
     ShowSliders();
     const char* kinds[] = {"(K)", "(CMYK)", "", "", "", "(RGB)", ""};
@@ -216,7 +209,7 @@ void MetaBrushPGViewController::ApplyEnableRules() {
   for (const int32_t id : std::initializer_list<int32_t>{kSizeVLabel, kSizeVEdit, kSizeVSpin, kRandomBoxes + 4,
                                                          kAlternateBoxes + 4, kInvertBoxes + 4})
     enable(id, b.separateSizeV != 0);
-  for (int m = 0; m < 4; ++m) enable(kModeRadios[4] + m, b.separateSizeV != 0);
+  m_choices->Enable(kSizeVModes, b.separateSizeV != 0);
   // Colour, then expansion.
   const bool varying = b.varyFill != 0 || b.varyStroke != 0;
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
@@ -225,8 +218,7 @@ void MetaBrushPGViewController::ApplyEnableRules() {
     enable(kSliders[i].id, varying && expanded);
   }
   for (const int32_t id : kExpandedOnly) enable(id, expanded);
-  for (const int row : {8, 9, 10})
-    for (int m = 0; m < 4; ++m) enable(kModeRadios[row] + m, expanded);
+  for (const int32_t modes : kExpandedOnlyModes) m_choices->Enable(modes, expanded);
   if (expanded) enable(kColorModeList, varying);
 }
 
@@ -251,27 +243,6 @@ bool MetaBrushPGViewController::ChoiceStored(const ChoiceChange& change) {
   }
   ApplyEnableRules();
   return true;
-}
-
-void MetaBrushPGViewController::OnModeRadio(int32_t radio) {
-  GuardedHandler([&] {
-    for (int r = 0; r < kRows; ++r) {
-      if (radio < kModeRadios[r] || radio >= kModeRadios[r] + 4) continue;
-      Params().rowMode[r] = static_cast<int16_t>(radio - kModeRadios[r]);
-      Update();
-    }
-  });
-}
-
-void MetaBrushPGViewController::OnMatrixBox(int32_t box) {
-  GuardedHandler([&] {
-    R& b = Params();
-    const int column = (box - kRandomBoxes) / kRows, row = (box - kRandomBoxes) % kRows;
-    int32_t* flags[] = {b.rowRandom, b.rowAlternate, b.rowInvert};
-    flags[column][row] = IsDlgButtonChecked(box) != 0 ? 1 : 0;
-    Update();
-    ApplyEnableRules();
-  });
 }
 
 FieldNumber MetaBrushPGViewController::NumberOf(const NumberField& field) const {
@@ -317,8 +288,6 @@ void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc:
 BEGIN_MESSAGE_MAP(MetaBrushPGViewController, PGNumberFieldsView)
 ON_BN_CLICKED(kSizeButton, &MetaBrushPGViewController::OnSizeButton)
 ON_BN_CLICKED(kFadeSwatch, &MetaBrushPGViewController::OnFadeSwatch)
-ON_CONTROL_RANGE(win::button::Clicked, 1112, 1144, &MetaBrushPGViewController::OnMatrixBox)
-ON_CONTROL_RANGE(win::button::Clicked, 1222, 1265, &MetaBrushPGViewController::OnModeRadio)
 ON_BN_CLICKED(kNewSeedButton, &MetaBrushPGViewController::OnNewSeed)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()

@@ -29,8 +29,6 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   // Every kept choice sets what its controls enable; the expansion also arms the pattern warning
   // and ticks the strokes' scaling.
   bool ChoiceStored(const ChoiceChange& change) override;
-  void OnModeRadio(int32_t radio);
-  void OnMatrixBox(int32_t box);
   // The matrix's point amounts, which are no rows of their own: a percentage of a point's part.
   FieldNumber NumberOf(const NumberField& field) const override;
   void OnSizeButton();

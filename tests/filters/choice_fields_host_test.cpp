@@ -79,7 +79,9 @@ const Panel kPanels[] = {
       {1100, "A", 2, nullptr}, {1098, "A", 0, nullptr}, {1105, "B", 3, nullptr}, {1103, "B", 1, nullptr},
       {1831, "I", 2, nullptr}, {1829, "I", 0, nullptr}, {1268, "D", 2, nullptr}, {1267, "D", 1, nullptr},
       {1111, "f3", kFlip, nullptr}, {1109, "f4", kFlip, nullptr}, {1107, "W2", 1, nullptr}, {1108, "X2", 1, nullptr},
-      {1148, "V2", 0, nullptr, 0}, {1148, "V2", 1, nullptr, 1}},
+      {1148, "V2", 0, nullptr, 0}, {1148, "V2", 1, nullptr, 1}, {1134, "D2", kFlip, nullptr}, {1112, "h", kFlip, nullptr},
+      {1124, "t", kFlip, nullptr}, {1122, "r", kFlip, nullptr}, {1144, "N2", kFlip, nullptr}, {1245, "W", 3, nullptr},
+      {1243, "W", 1, nullptr}, {1224, "g", 2, nullptr}},
      "symbols select dot\n"},
 };
 
