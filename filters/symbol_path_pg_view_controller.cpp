@@ -20,11 +20,8 @@ constexpr int32_t kSymbolPathDialogId = 654;
 
 // Control ids of dialog 654 that the handlers name.
 enum SymbolPathControl : int32_t {
-  kEvenSpacingBox = 1156,
   kScaleStrokesBox = 1147,
-  kHideSourceBox = 1145,
   kExpandBox = 1150,
-  kStrokeSizingBox = 1151,
   kReferenceLabel = 1201,
   kReferenceEdit = 1155,
   kReferenceSpin = 1183,
@@ -52,7 +49,6 @@ enum SymbolPathControl : int32_t {
 namespace {
 
 using R = MetaBrushPGParams;
-constexpr int kRows = kSymbolPathRowCount;
 
 // The matrix's point amounts (kJitters), which are no rows of their own.
 constexpr NumberField kExtras[] = {
@@ -70,36 +66,13 @@ std::span<const RecordKey> SymbolPathRows() {
   return rows;
 }
 
-// The boxes with their flags, and the radio buttons with the choice each stores.
-struct Box {
-  int32_t control;
-  int32_t R::*field;
-};
-constexpr Box kBoxes[] = {
-    {kEvenSpacingBox, &R::evenSpacing},     {kScaleStrokesBox, &R::scaleStrokes}, {kHideSourceBox, &R::hideSourcePath},
-    {kExpandBox, &R::expandInstances},      {kStrokeSizingBox, &R::sizeByStrokeWidth},
-    {kFadeTransparentBox, &R::fadeToTransparent}, {kFadeColorBox, &R::fadeToColor},
-    {kFillBox, &R::varyFill},               {kStrokeBox, &R::varyStroke},
-};
-struct Choice {
-  int32_t control;
-  int16_t R::*field;
-  int16_t value;
-};
-constexpr Choice kChoices[] = {
-    {1829, &R::endAdjustment, 0}, {1830, &R::endAdjustment, 1}, {1831, &R::endAdjustment, 2},
-    {1266, &R::fadeMode, 0},      {1267, &R::fadeMode, 1},      {1268, &R::fadeMode, 2},
-};
-// The picture buttons: three orientations, four stacking orders.
-constexpr Choice kPictures[] = {
-    {1098, &R::orientation, 0},   {1099, &R::orientation, 1},   {1100, &R::orientation, 2},
-    {1102, &R::stackingOrder, 0}, {1103, &R::stackingOrder, 1}, {1104, &R::stackingOrder, 2},
-    {1105, &R::stackingOrder, 3},
-};
+// The picture buttons, three orientations and four stacking orders, and their pictures.
+constexpr int32_t kPictures[] = {1098, 1099, 1100, 1102, 1103, 1104, 1105};
 constexpr int32_t kPictureBitmaps[] = {652, 786, 787, 788, 789, 790, 791};
 
-// The first of each row's four mode radios, by row.
-constexpr int32_t kModeRadios[kRows] = {1242, 1230, 1254, 1238, 1262, 1234, 1258, 1246, 1226, 1250, 1222};
+// The first of the four mode radios of row 4 and of rows 8 to 10.
+constexpr int32_t kSizeVModes = 1262;
+constexpr int32_t kExpandedOnlyModes[] = {1226, 1250, 1222};
 
 // The point amounts of the matrix, in percent up to 20000 either way: edit, field and which
 // coordinate.
@@ -153,7 +126,7 @@ MetaBrushPGParams& MetaBrushPGViewController::Params() const {
 
 void MetaBrushPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   PGNumberFieldsView::DoDataExchange(dx);
-  for (std::size_t i = 0; i < std::size(kPictures); ++i) mfc::DDX_Control(dx, kPictures[i].control, m_pictures[i]);
+  for (std::size_t i = 0; i < std::size(kPictures); ++i) mfc::DDX_Control(dx, kPictures[i], m_pictures[i]);
   mfc::DDX_Control(dx, kFadeSwatch, m_fadeSwatch);
   mfc::DDX_Control(dx, kColorModeList, m_colorModeList);
   for (std::size_t i = 0; i < std::size(kSliders); ++i) mfc::DDX_Control(dx, kSliders[i].id, m_sliders[i]);
@@ -185,11 +158,6 @@ void MetaBrushPGViewController::FillComboBox() {
     m_colorModeList.InsertString(i, win::utf16(kColorModeNames[i]));
 }
 
-void MetaBrushPGViewController::ShowPictures() {
-  const R& b = Params();
-  for (std::size_t i = 0; i < std::size(kPictures); ++i) m_pictures[i].SetState(b.*kPictures[i].field == kPictures[i].value);
-}
-
 void MetaBrushPGViewController::ShowSliders() {
   const R& b = Params();
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
@@ -203,18 +171,7 @@ void MetaBrushPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
   GuardedHandler([&] {
     const R& b = Params();
-    for (const Box& box : kBoxes) CheckDlgButton(box.control, b.*box.field != 0 ? 1 : 0);
-    for (const Choice& choice : kChoices) CheckDlgButton(choice.control, b.*choice.field == choice.value ? 1 : 0);
-    ShowPictures();
-    for (int r = 0; r < kRows; ++r) {
-      if (std::find(std::begin(kFixedBoxes), std::end(kFixedBoxes), kRandomBoxes + r) == std::end(kFixedBoxes))
-        CheckDlgButton(kRandomBoxes + r, b.rowRandom[r] != 0 ? 1 : 0);
-      if (kAlternateBoxes + r != 1123) CheckDlgButton(kAlternateBoxes + r, b.rowAlternate[r] != 0 ? 1 : 0);
-      CheckDlgButton(kInvertBoxes + r, b.rowInvert[r] != 0 ? 1 : 0);
-      for (int m = 0; m < 4; ++m) CheckDlgButton(kModeRadios[r] + m, b.rowMode[r] == m ? 1 : 0);
-    }
     SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
-    m_colorModeList.SetCurSel(b.colorMode);
     ShowSliders();
     const char* kinds[] = {"(K)", "(CMYK)", "", "", "", "(RGB)", ""};
     SetWindowTextUtf8(GetDlgItem(kFadeKindText), b.fadeColor.kind >= 0 && b.fadeColor.kind <= 6 ? kinds[b.fadeColor.kind] : "");
@@ -252,7 +209,7 @@ void MetaBrushPGViewController::ApplyEnableRules() {
   for (const int32_t id : std::initializer_list<int32_t>{kSizeVLabel, kSizeVEdit, kSizeVSpin, kRandomBoxes + 4,
                                                          kAlternateBoxes + 4, kInvertBoxes + 4})
     enable(id, b.separateSizeV != 0);
-  for (int m = 0; m < 4; ++m) enable(kModeRadios[4] + m, b.separateSizeV != 0);
+  m_choices->Enable(kSizeVModes, b.separateSizeV != 0);
   // Colour, then expansion.
   const bool varying = b.varyFill != 0 || b.varyStroke != 0;
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
@@ -261,8 +218,7 @@ void MetaBrushPGViewController::ApplyEnableRules() {
     enable(kSliders[i].id, varying && expanded);
   }
   for (const int32_t id : kExpandedOnly) enable(id, expanded);
-  for (const int row : {8, 9, 10})
-    for (int m = 0; m < 4; ++m) enable(kModeRadios[row] + m, expanded);
+  for (const int32_t modes : kExpandedOnlyModes) m_choices->Enable(modes, expanded);
   if (expanded) enable(kColorModeList, varying);
 }
 
@@ -274,60 +230,19 @@ void MetaBrushPGViewController::OnFadeSwatch() {
   Update();
 }
 
-void MetaBrushPGViewController::OnSwitch(int32_t control) {
-  GuardedHandler([&] {
-    R& b = Params();
-    for (const Box& box : kBoxes) {
-      if (box.control != control) continue;
-      b.*box.field = IsDlgButtonChecked(control) != 0 ? 1 : 0;
-      if (control == kExpandBox) MetaBrushArmPatternWarning();
+bool MetaBrushPGViewController::ChoiceStored(const ChoiceChange& change) {
+  if (change.row.control == kExpandBox) {
+    MetaBrushArmPatternWarning();
+    // Expanded instances scale their strokes with them from the start: the live objects get the
+    // expansion first, then the scaling.
+    if (!Checked(kScaleStrokesBox)) {
       Update();
-      // Expanded instances scale their strokes with them from the start.
-      if (control == kExpandBox && b.scaleStrokes == 0) {
-        b.scaleStrokes = 1;
-        CheckDlgButton(kScaleStrokesBox, 1);
-        Update();
-      }
+      StoreAdmitted(Record(), RowOf(kScaleStrokesBox), 1);
+      m_choices->Show(kScaleStrokesBox);
     }
-    for (const Choice& choice : kChoices) {
-      if (choice.control != control) continue;
-      b.*choice.field = choice.value;
-      Update();
-    }
-    ApplyEnableRules();
-  });
-}
-
-void MetaBrushPGViewController::OnPicture(int32_t button) {
-  GuardedHandler([&] {
-    for (const Choice& choice : kPictures) {
-      if (choice.control != button) continue;
-      Params().*choice.field = choice.value;
-      ShowPictures();
-      Update();
-    }
-  });
-}
-
-void MetaBrushPGViewController::OnModeRadio(int32_t radio) {
-  GuardedHandler([&] {
-    for (int r = 0; r < kRows; ++r) {
-      if (radio < kModeRadios[r] || radio >= kModeRadios[r] + 4) continue;
-      Params().rowMode[r] = static_cast<int16_t>(radio - kModeRadios[r]);
-      Update();
-    }
-  });
-}
-
-void MetaBrushPGViewController::OnMatrixBox(int32_t box) {
-  GuardedHandler([&] {
-    R& b = Params();
-    const int column = (box - kRandomBoxes) / kRows, row = (box - kRandomBoxes) % kRows;
-    int32_t* flags[] = {b.rowRandom, b.rowAlternate, b.rowInvert};
-    flags[column][row] = IsDlgButtonChecked(box) != 0 ? 1 : 0;
-    Update();
-    ApplyEnableRules();
-  });
+  }
+  ApplyEnableRules();
+  return true;
 }
 
 FieldNumber MetaBrushPGViewController::NumberOf(const NumberField& field) const {
@@ -354,16 +269,6 @@ void MetaBrushPGViewController::OnNewSeed() {
   Params().reproduceRandom = 1;
 }
 
-void MetaBrushPGViewController::OnColorMode() {
-  GuardedHandler([&] {
-    const int32_t selection = m_colorModeList.GetCurSel();
-    if (selection < 0 || selection > 2) return;
-    Params().colorMode = static_cast<int16_t>(selection);
-    Update();
-    ApplyEnableRules();
-  });
-}
-
 void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
   const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
   for (std::size_t i = 0; i < std::size(kSliders); ++i) {
@@ -381,18 +286,9 @@ void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc:
 }
 
 BEGIN_MESSAGE_MAP(MetaBrushPGViewController, PGNumberFieldsView)
-ON_CONTROL_RANGE(win::button::Clicked, 1098, 1100, &MetaBrushPGViewController::OnPicture)
-ON_CONTROL_RANGE(win::button::Clicked, 1102, 1105, &MetaBrushPGViewController::OnPicture)
 ON_BN_CLICKED(kSizeButton, &MetaBrushPGViewController::OnSizeButton)
-ON_CONTROL_RANGE(win::button::Clicked, 1107, 1111, &MetaBrushPGViewController::OnSwitch)
 ON_BN_CLICKED(kFadeSwatch, &MetaBrushPGViewController::OnFadeSwatch)
-ON_CONTROL_RANGE(win::button::Clicked, 1112, 1144, &MetaBrushPGViewController::OnMatrixBox)
-ON_CONTROL_RANGE(win::button::Clicked, 1145, 1156, &MetaBrushPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1222, 1265, &MetaBrushPGViewController::OnModeRadio)
-ON_CONTROL_RANGE(win::button::Clicked, 1266, 1268, &MetaBrushPGViewController::OnSwitch)
-ON_CONTROL_RANGE(win::button::Clicked, 1829, 1831, &MetaBrushPGViewController::OnSwitch)
 ON_BN_CLICKED(kNewSeedButton, &MetaBrushPGViewController::OnNewSeed)
-ON_CBN_SELCHANGE(kColorModeList, &MetaBrushPGViewController::OnColorMode)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 

@@ -26,22 +26,19 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   bool OnInitDialog() override;
 
   void OnFadeSwatch();
-  void OnSwitch(int32_t control);
-  void OnPicture(int32_t button);
-  void OnModeRadio(int32_t radio);
-  void OnMatrixBox(int32_t box);
+  // Every kept choice sets what its controls enable; the expansion also arms the pattern warning
+  // and ticks the strokes' scaling.
+  bool ChoiceStored(const ChoiceChange& change) override;
   // The matrix's point amounts, which are no rows of their own: a percentage of a point's part.
   FieldNumber NumberOf(const NumberField& field) const override;
   void OnSizeButton();
   void OnNewSeed();
-  void OnColorMode();
   void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   MetaBrushPGParams& Params() const;
-  void ShowPictures();
   void ShowSliders();
   void ApplyEnableRules();
 

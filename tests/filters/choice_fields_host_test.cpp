@@ -34,6 +34,7 @@ struct Click {
 struct Panel {
   const char* filter;
   std::vector<Click> clicks;
+  const char* setup = "";  // what the panel needs before its live object is made
 };
 
 // Each panel's clicks: every box (a box that governs others first), radio button, picture button
@@ -72,10 +73,24 @@ const Panel kPanels[] = {
       {1863, "a", kFlip, nullptr}, {1868, "b", kFlip, nullptr}, {1870, "g", kFlip, nullptr}, {1871, "h", kFlip, nullptr},
       {1873, "i", kFlip, nullptr}, {1874, "j", kFlip, nullptr}, {1875, "k", kFlip, nullptr}, {1872, "P", kFlip, nullptr},
       {1876, "R", kFlip, nullptr}, {1877, "V", kFlip, nullptr}, {1878, "X", kFlip, nullptr}, {1879, "T", kFlip, nullptr}}},
+    // Expanding ticks the strokes' scaling, which only expanded instances offer, whichever way
+    // the box goes: the scaling cleared, then expansion cleared and ticked again, leaves it ticked.
+    {"シンボル・パス",
+     {{1150, "L", 1, nullptr}, {1147, "Q", 0, nullptr}, {1150, "L", 0, nullptr}, {1150, "L", 1, nullptr},
+      {1147, "Q", 0, nullptr}, {1145, "C", kFlip, nullptr}, {1156, "H", kFlip, nullptr}, {1151, "J", kFlip, nullptr},
+      {1100, "A", 2, nullptr}, {1098, "A", 0, nullptr}, {1105, "B", 3, nullptr}, {1103, "B", 1, nullptr},
+      {1831, "I", 2, nullptr}, {1829, "I", 0, nullptr}, {1268, "D", 2, nullptr}, {1267, "D", 1, nullptr},
+      {1111, "f3", kFlip, nullptr}, {1109, "f4", kFlip, nullptr}, {1107, "W2", 1, nullptr}, {1108, "X2", 1, nullptr},
+      {1148, "V2", 0, nullptr, 0}, {1148, "V2", 1, nullptr, 1}, {1134, "D2", kFlip, nullptr}, {1112, "h", kFlip, nullptr},
+      {1124, "t", kFlip, nullptr}, {1122, "r", kFlip, nullptr}, {1144, "N2", kFlip, nullptr}, {1245, "W", 3, nullptr},
+      {1243, "W", 1, nullptr}, {1224, "g", 2, nullptr}},
+     "symbols select dot\n"},
 };
 
-// A path to make a live object of and one to apply the panel to while recording.
+// A path to make a live object of and one to apply the panel to while recording, and a symbol to
+// place along them.
 constexpr char kSquares[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <defs><symbol id="dot"><circle r="5" fill="#0000ff"/></symbol></defs>
   <rect id="square" x="10" y="10" width="30" height="30" fill="#808080" stroke="#000000"/>
   <rect id="other" x="60" y="60" width="30" height="30" fill="#808080" stroke="#000000"/>
 </svg>
@@ -98,7 +113,7 @@ TEST_F(ChoiceFieldsInHost, EveryClickKeepsItsChoiceInTheRecordAndTheRecordedActi
   for (const Panel& panel : kPanels) {
     SCOPED_TRACE(panel.filter);
     std::string script = "open sources.svg\nmenu 'Live " + std::string(panel.filter) + "'\nui target 'KALEIDON6: Live " +
-                         panel.filter + "'\nselect square\nnotify selection\nui click 1421\nsave start.json\n";
+                         panel.filter + "'\n" + panel.setup + "select square\nnotify selection\nui click 1421\nsave start.json\n";
     for (std::size_t k = 0; k < panel.clicks.size(); ++k) {
       const Click& c = panel.clicks[k];
       script += c.row < 0 ? "ui click " + std::to_string(c.control) + "\n"
