@@ -270,13 +270,23 @@ class CurveRestorer {
     if (pa == pb) return pa;
     const auto [sa, sb] = refined(ca, cb, ta, tb);
     const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
+    const Place to = wrapped(*a, double(ka) + sa), from = wrapped(*b, double(kb) + sb);
     if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
-        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach) {
-      a->to = wrapped(*a, double(ka) + sa);
-      b->from = wrapped(*b, double(kb) + sb);
+        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach && keepsWay(*a, a->from, to) &&
+        keepsWay(*b, from, b->to)) {
+      a->to = to;
+      b->from = from;
       return Geom::middle_point(ra, rb);
     }
     return Geom::middle_point(pa, pb);
+  }
+  // Whether a run from one place to another still goes its way about as far as it went: a curve
+  // that comes back along itself passes a meeting twice, and the meeting refined on the other
+  // pass would turn the run round the whole outline, or to nothing.
+  bool keepsWay(const Label& run, Place from, Place to) const {
+    const Flat& flat = flats_[run.flat];
+    const double way = run.forward ? distance(flat, from, to) : distance(flat, to, from);
+    return std::fabs(way - run.span) < double(flat.path->size()) / 2;
   }
   Place wrapped(const Label& run, Place p) const {
     const double n = double(flats_[run.flat].path->size());
