@@ -16,9 +16,11 @@
 #include <2geom/intersection-graph.h>
 #include <2geom/path.h>
 #include <2geom/sbasis-geometric.h>
+#include <2geom/transforms.h>
 
 #include "platform/host/suites/pathfinder.h"
 #include "platform/host/suites/shape_union.h"
+#include "platform/host/suites/shape_union_steps.h"
 #include "tests/host/host_document_test.h"
 
 namespace {
@@ -419,6 +421,19 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-13.5, -3}, {-39, -31}, {-13.5, -7}, false},
                   {{-7, -5}, {-30.5, -5.5}, {-25, -64}, false},
                   {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
+      {"an even-odd shape of hair-thin spikes that Clipper makes simple as a polygon overlapping itself",
+       {EvenOdd({{{{50.46875, 74.8125}, {50.46875, 74.8125}, {-76, -76}, false},
+                  {{50.46875011875, 74.81250011875}, {-76, -76}, {50.468750237500004, -76}, false},
+                  {{-76, -76}, {-76, -76}, {-76, -76}, true},
+                  {{-75.99999988125, -75.99999988125}, {-75.99999988125, -75.99999988125}, {-76, -76}, false},
+                  {{-75.9999997625, -76}, {-76, -76}, {-75.9999997625, -76}, false}},
+                 {{{-49.28125, -73.03125}, {-49.28125, -73.03125}, {-76, -73.03124988125}, false},
+                  {{-49.28124988125, -75.40625}, {-49.28124988125, -73.03124988125}, {-49.28124988125, -75.40625}, false},
+                  {{-76, -76}, {-76, -76}, {-61.15625, -61.15625}, false},
+                  {{0, 1.1875}, {-61.15625, 0}, {0, 1.1875}, false}}}),
+        NonZero({{{{-35.625, -37.40625}, {-35.625, -37.40625}, {-35.625, -37.40625}, true},
+                  {{-40.96875, -66.5}, {-40.96875, -66.5}, {-37.40625, -25.53125}, false},
+                  {{-76, -76}, {-76, -66.49999988125}, {-76, -76}, false}}})}, -1},
       {"300 random circles", RandomCircles(300, 400, 5, 25), -1},
       // Crowds over one another, more than a tile holds: united in runs of neighbours.
       {"60 circles of radius 50 about centres in a square of 40 pt", RandomCircles(60, 40, 50, 50), 1},
@@ -664,6 +679,72 @@ TEST(UniteKernel, ASpikeAlongACubicAcrossAShapeCoversNothing) {
   }
   EXPECT_NEAR(std::fabs(area), expected, 0.5);
   EXPECT_EQ(united.outlines.size(), 3u);
+}
+
+// A cubic out along a line and back along it (its handles at its start, one far along the line),
+// under even-odd, crossed near its tip by a curve of another shape: the union's corner there lies
+// on both passes of the cubic. Refined on the other pass, the run along the cubic turned round to
+// nothing, and the other shape's curve was drawn to the tip, leaving uncovered a point about 1 pt
+// from every curve that the second shape covers.
+TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
+  const auto at = [](double x, double y) { return Geom::Point(x, y) * (35.0 / 32); };
+  Geom::Path spike(at(-11.5, -12));
+  spike.appendNew<Geom::LineSegment>(at(57, -42.5));
+  spike.appendNew<Geom::CubicBezier>(at(-47.5, -40), at(57.0000001, -42.4999999), at(57.0000001, -42.4999999));
+  spike.appendNew<Geom::CubicBezier>(at(57.0000002, -42.4999998), at(57.0000002, -42.4999998), at(47.5, -42.4999998));
+  const Geom::Point hair = at(47.5000001, -42.4999997);
+  spike.appendNew<Geom::CubicBezier>(hair, hair, hair);
+  spike.close(true);
+  Geom::Path crossing(at(1e-7, 1e-7));
+  crossing.appendNew<Geom::LineSegment>(at(-44, -40));
+  crossing.appendNew<Geom::LineSegment>(at(-43.9999999, -39.9999999));
+  for (const double d : {-43.9999998, -43.9999997}) crossing.appendNew<Geom::CubicBezier>(at(d, d + 4), at(d, d + 4), at(d, d + 4));
+  const Geom::Point last = at(-43.9999996, -39.9999996);
+  crossing.appendNew<Geom::CubicBezier>(last, last, at(-43.9999996, -44));
+  crossing.appendNew<Geom::LineSegment>(at(51, 51));
+  crossing.appendNew<Geom::CubicBezier>(at(51.0000001, 51.0000001), at(51.0000001, -60), at(-53, -64));
+  crossing.close(true);
+  Geom::Path corner(at(-64, -64));
+  corner.appendNew<Geom::LineSegment>(at(-64, -64));
+  corner.appendNew<Geom::LineSegment>(at(-64, -64));
+  corner.close(true);
+  Geom::PathVector second(crossing);
+  second.push_back(corner);
+  const host::UnitedShapes united = host::uniteShapes({{Geom::PathVector(spike), true}, {second, true}});
+  EXPECT_NE(united.outlines.winding(at(10, -42)), 0);
+}
+
+// Shapes found by the fuzz target, under even-odd, united as they come, scaled by 2^-8 (half a
+// point across) and 2^20 and moved far off the origin: the union covers the same area, scaled,
+// wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and holes:
+// a hole touching the outline at a corner was filled, a spike's triangle grown.
+TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
+  Geom::Path corner(Geom::Point(-21.5, -21.5));
+  corner.appendNew<Geom::CubicBezier>(Geom::Point(-21.5, -61.5), Geom::Point(17.5, -31), Geom::Point(48, -31));
+  corner.appendNew<Geom::LineSegment>(Geom::Point(-31, -31));
+  corner.appendNew<Geom::LineSegment>(Geom::Point(0, -53));
+  corner.appendNew<Geom::CubicBezier>(Geom::Point(17.5, 32), Geom::Point(32, 52.5), Geom::Point(-64, -64));
+  corner.close(true);
+  Geom::Path spike(Geom::Point(-64, 42));
+  for (const Geom::Point p : {Geom::Point(-63.9999999, -40), Geom::Point(-64, -1), Geom::Point(-61, -64), Geom::Point(-64, -64)})
+    spike.appendNew<Geom::LineSegment>(p);
+  spike.close(true);
+  const auto area = [](const host::UnitedShapes& united) {
+    double sum = 0;
+    for (const Geom::Path& path : united.outlines) sum += host::unite::signedArea(path) / 2;
+    return sum;
+  };
+  for (const Geom::Path& path : {corner, spike}) {
+    const double given = area(host::uniteShapes({{Geom::PathVector(path), true}}));
+    for (const int power : {-8, 20})
+      for (const Geom::Point move : {Geom::Point(0, 0), Geom::Point(12500, -12500), Geom::Point(-3e5, 3e5)}) {
+        SCOPED_TRACE(testing::Message() << "2^" << power << " at (" << move.x() << ", " << move.y() << ")");
+        const double scale = std::ldexp(1.0, power);
+        const host::UnitedShapes united =
+            host::uniteShapes({{Geom::PathVector(path) * (Geom::Scale(scale) * Geom::Translate(move)), true}});
+        EXPECT_NEAR(area(united) / (scale * scale), given, 1e-6 * given);
+      }
+  }
 }
 
 }  // namespace

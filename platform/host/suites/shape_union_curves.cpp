@@ -306,13 +306,18 @@ class CurveRestorer {
     const auto [sa, sb] = refined(ca, cb, ta, tb);
     const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
     if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
-        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach) {
+        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach && samePass(ca, ta, sa) &&
+        samePass(cb, tb, sb)) {
       a->to = wrapped(*a, double(ka) + sa);
       b->from = wrapped(*b, double(kb) + sb);
       return Geom::middle_point(ra, rb);
     }
     return Geom::middle_point(pa, pb);
   }
+  // Whether time s lies on the same pass of the curve as time t: a curve that comes back along
+  // itself passes a meeting twice, the other way, and a run refined onto the other pass would turn
+  // round the whole outline, or to nothing.
+  static bool samePass(const Geom::Curve& c, double t, double s) { return Geom::dot(c.unitTangentAt(t), c.unitTangentAt(s)) > 0; }
   Place wrapped(const Label& run, Place p) const {
     const double n = double(flats_[run.flat].path->size());
     return p >= n ? p - n : p;

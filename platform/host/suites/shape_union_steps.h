@@ -136,7 +136,15 @@ struct Polygon {
 };
 using Polygons = std::vector<Polygon>;
 
-Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
+// Clipper's union of the paths under the rule; strictly simple (no point passed twice), at a cost
+// growing with the square of the points, where asked.
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly = false);
+
+// The simple polygons of one shape under its rule. Clipper 6.4.2 may give back a polygon that
+// overlaps itself where hair-thin spikes of an even-odd shape meet (united again, its polygons
+// then cover other than their signed area): such a shape is made strictly simple instead, which
+// holds there.
+Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
 
 // 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its
 // way pointing along x twice: once forth, once back), the way it turns; 0 otherwise. Such a

@@ -211,9 +211,10 @@ void CrowdRuns::settle(bool last) {
   if (last && end_ > 0) end();
 }
 
-Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly) {
   cl::Clipper clipper;
   clipper.PreserveCollinear(true);
+  clipper.StrictlySimple(strictly);
   for (const cl::Path* path : paths) clipper.AddPath(*path, cl::ptSubject, true);
   cl::Paths united;
   clipper.Execute(cl::ctUnion, united, rule, rule);
@@ -226,6 +227,19 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
   return out;
 }
 
+Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
+  Polygons simple = unitedOf(paths, rule);
+  double given = 0;
+  std::vector<const cl::Path*> made;
+  for (const Polygon& polygon : simple) {
+    given += cl::Area(polygon.points);
+    made.push_back(&polygon.points);
+  }
+  double covered = 0;
+  for (const Polygon& polygon : unitedOf(made, cl::pftNonZero)) covered += cl::Area(polygon.points);
+  if (std::fabs(covered - given) <= 1e-9 * std::fabs(covered)) return simple;
+  return unitedOf(paths, rule, true);
+}
 
 int convexTurn(const cl::Path& points) {
   const std::size_t n = points.size();
