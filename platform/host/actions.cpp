@@ -173,7 +173,9 @@ std::vector<std::string> Actions::recordedLines() const {
     for (const auto& [key, value] : event.parameters) {
       const std::string text = actionValueText(value);
       // The scenario reads a value with a space as one word in quotes.
-      line += " " + fourCharText(key) + "=" + (text.find(' ') == std::string::npos ? text : "'" + text + "'");
+      line.append(" ").append(fourCharText(key)).append("=");
+      if (text.find(' ') == std::string::npos) line.append(text);
+      else line.append("'").append(text).append("'");
     }
     lines.push_back(line);
   }

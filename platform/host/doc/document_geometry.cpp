@@ -82,6 +82,31 @@ struct Frame {
   std::vector<Waiting> pending;
 };
 
+// What art that holds no other art paints: a path's curves (or its stroke's outline), text's
+// lines, an image's rectangle.
+void addLeafBounds(BoundsBuilder& bounds, const ArtRecord& record, const sdk::RealMatrix& m, bool withStroke,
+                   std::vector<sdk::PathSegment>& scratch) {
+  if (record.type == ArtType::kPath) {
+    const PathStyle& style = record.style().get();
+    const auto& segments = record.segments().view(scratch);
+    if (withStroke && style.strokePaint)
+      addStrokedPath(bounds, segments, record.closed, style.stroke, m);
+    else
+      addPathCurves(bounds, segments, record.closed, m);
+    return;
+  }
+  const ArtExtras& extras = record.extras.get();
+  if (record.type == ArtType::kTextFrame) {
+    if (extras.text)
+      if (const auto box = textBox(*extras.text, m)) bounds.addRect(*box);
+    return;
+  }
+  const Image& image = *extras.image;
+  const sdk::RealMatrix placed = concatMatrices(extras.matrix, m);
+  for (const double x : {image.x, image.x + image.width})
+    for (const double y : {image.y, image.y + image.height}) bounds.addPoint(transformPoint(placed, {x, y}));
+}
+
 }  // namespace
 
 // A symbol's bounds under one linear map are found once and moved by each instance's
@@ -109,15 +134,6 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
     const sdk::RealMatrix m = frame.matrix;
     const ArtRecord& record = get(next);
     switch (record.type) {
-      case ArtType::kPath: {
-        const PathStyle& style = record.style().get();
-        const auto& segments = record.segments().view(scratch);
-        if (withStroke && style.strokePaint)
-          addStrokedPath(frame.bounds, segments, record.closed, style.stroke, m);
-        else
-          addPathCurves(frame.bounds, segments, record.closed, m);
-        break;
-      }
       case ArtType::kGroup:
       case ArtType::kCompoundPath: {
         if (const Id first = record.firstChild())
@@ -127,9 +143,11 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
       case ArtType::kPluginArt:
         frame.pending.push_back({record.resultGroup()});
         break;
+      case ArtType::kPath:
       case ArtType::kTextFrame:
-        if (const auto& text = record.extras.get().text)
-          if (const auto box = textBox(*text, m)) frame.bounds.addRect(*box);
+      case ArtType::kPlaced:
+      case ArtType::kRaster:
+        addLeafBounds(frame.bounds, record, m, withStroke, scratch);
         break;
       case ArtType::kSymbolInstance: {
         const SymbolRecord* symbol = findSymbol(record.extras.get().symbol);
@@ -146,15 +164,6 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
         if (std::any_of(frames.begin() + 1, frames.end(), [&](const Frame& f) { return f.measured == linear; })) break;
         frame.pending.push_back({next});  // again once the symbol is measured
         frames.push_back({linear, {placed.a, placed.b, placed.c, placed.d, 0, 0}, {}, {{art}}});
-        break;
-      }
-      case ArtType::kPlaced:
-      case ArtType::kRaster: {
-        // The rectangle it is placed in, through its matrix.
-        const Image& image = *record.extras.get().image;
-        const sdk::RealMatrix placed = concatMatrices(record.extras.get().matrix, m);
-        for (const double x : {image.x, image.x + image.width})
-          for (const double y : {image.y, image.y + image.height}) frame.bounds.addPoint(transformPoint(placed, {x, y}));
         break;
       }
     }

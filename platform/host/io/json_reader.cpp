@@ -566,6 +566,13 @@ class JsonReader : public ParseHooks {
         document_->setTextFrame(art, textFrame(in));
         break;
     }
+    readCommon(art, in);
+  } catch (const doc::DocError& e) {
+    in.fail(e.what());
+  }
+
+  // What art of any kind may carry: its dictionary, tags, live effects and attributes.
+  void readCommon(ArtHandle art, const In& in) {
     if (in.has("dictionary"))
       in["dictionary"].forEachMember(
           [&](const std::string& key, const In& entry) { document_->setDictionaryEntry(art, key, dictionaryValue(entry)); });
@@ -583,8 +590,6 @@ class JsonReader : public ParseHooks {
       });
       setReadAttributes(art, bits);
     }
-  } catch (const doc::DocError& e) {
-    in.fail(e.what());
   }
 
   // A plug-in art's data: its version and its bytes, given as text or in base64.
