@@ -18,6 +18,7 @@ namespace {
 using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::Named;
+using kaleidon::testing::SameJson;
 using kaleidon::testing::Segments;
 using kaleidon::testing::TopArt;
 using nlohmann::json;
@@ -340,7 +341,7 @@ TEST_F(BrushToolsInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
     runTool(*tool, "select all\nsave before.json\ndrag 200 -200 230 -150 1\nsave after.json\n", "big.svg");
     const json before = document("before.json"), after = document("after.json");
     ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
-    EXPECT_NE(TopArt(after), TopArt(before));
+    EXPECT_FALSE(SameJson(TopArt(after), TopArt(before)));
     EXPECT_TRUE(AllFinite(TopArt(after)));
     for (const char* drag : {"drag 1.7e308 -10 1.7e308 -1.7e308\n", "drag 50 -50 -1.7e308 1.7e308\n",
                              "drag 50 -50 1.7e308 -1.7e308 alt\n", "drag 50 -50 50 -50 5\n",

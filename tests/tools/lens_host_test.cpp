@@ -19,6 +19,7 @@ using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::CountNamed;
 using kaleidon::testing::Named;
+using kaleidon::testing::SameJson;
 using kaleidon::testing::TopArt;
 using nlohmann::json;
 
@@ -204,8 +205,8 @@ TEST_F(LensToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
                                     "drag 380 -380 400 -400 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
   ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
-  EXPECT_TRUE(*Named(after, "long") == *Named(before, "long"));
-  EXPECT_TRUE(TopArt(after) != TopArt(before));
+  EXPECT_TRUE(SameJson(*Named(after, "long"), *Named(before, "long")));
+  EXPECT_FALSE(SameJson(TopArt(after), TopArt(before)));
   EXPECT_TRUE(AllFinite(TopArt(after)));
 
   write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">

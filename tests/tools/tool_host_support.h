@@ -2,11 +2,7 @@
 // and the largest document a drag must cope with.
 #pragma once
 
-#include <algorithm>
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/support/art_host.h"
 
@@ -26,38 +22,6 @@ inline constexpr char kToolKinds[] = R"svg(<svg xmlns="http://www.w3.org/2000/sv
   </g>
 </svg>
 )svg";
-
-// Every art named `name` anywhere in the document's layers, in document order.
-inline std::vector<nlohmann::json> AllNamed(const nlohmann::json& document, const std::string& name) {
-  std::vector<nlohmann::json> found;
-  std::vector<const nlohmann::json*> pending;
-  for (auto layer = document["layers"].rbegin(); layer != document["layers"].rend(); ++layer)
-    pending.push_back(&(*layer)["art"]);
-  while (!pending.empty()) {
-    const nlohmann::json& art = *pending.back();
-    pending.pop_back();
-    if (art.value("name", "") == name) found.push_back(art);
-    if (art.contains("children"))
-      for (auto child = art["children"].rbegin(); child != art["children"].rend(); ++child) pending.push_back(&*child);
-  }
-  return found;
-}
-
-// The document JSON with the art named any of `names` given the attributes `words` alone, as a
-// file may mark them.
-inline nlohmann::json WithAttributes(nlohmann::json document, const std::vector<std::string>& names,
-                                     const std::vector<std::string>& words) {
-  std::vector<nlohmann::json*> pending{&document["layers"]};
-  while (!pending.empty()) {
-    nlohmann::json& value = *pending.back();
-    pending.pop_back();
-    if (value.is_object() && std::find(names.begin(), names.end(), value.value("name", "")) != names.end())
-      value["attributes"] = words;
-    if (value.is_structured())
-      for (nlohmann::json& item : value) pending.push_back(&item);
-  }
-  return document;
-}
 
 // 100,000 segments in 50 paths, and one path "long" as long as a path may be.
 inline std::string BigDocument() {

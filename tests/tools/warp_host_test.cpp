@@ -17,6 +17,7 @@ namespace {
 using kaleidon::testing::AllFinite;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::Named;
+using kaleidon::testing::SameJson;
 using kaleidon::testing::Segments;
 using kaleidon::testing::TopArt;
 using nlohmann::json;
@@ -193,8 +194,8 @@ TEST_F(WarpToolInHost, HostileDragsAndDocumentsLeaveTheDocumentWhole) {
   runWarp("select all\nsave before.json\ndrag 200 -200 200 -150 1\nsave after.json\n", "big.svg");
   const json before = document("before.json"), after = document("after.json");
   ASSERT_EQ(TopArt(after).size(), TopArt(before).size());
-  EXPECT_EQ(*Named(after, "long"), *Named(before, "long"));
-  EXPECT_NE(TopArt(after), TopArt(before));
+  EXPECT_TRUE(SameJson(*Named(after, "long"), *Named(before, "long")));
+  EXPECT_FALSE(SameJson(TopArt(after), TopArt(before)));
   EXPECT_TRUE(AllFinite(TopArt(after)));
 
   write("far.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
