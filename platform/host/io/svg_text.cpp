@@ -75,7 +75,7 @@ void SvgReader::readTextContent(Node node, const Inherited& style, bool preserve
       i += length;
       if (bytes == "\n" && !preserve) continue;
       if (isTextBlank(bytes[0])) {
-        bytes = " ";
+        bytes.assign(1, ' ');
         if (!preserve && (characters.empty() || characters.back().bytes == " ")) continue;
       }
       characters.push_back({std::move(bytes), between ? characters.back().style : own, {}, {}, {}, {}});
