@@ -12,6 +12,7 @@
 
 #include "platform/cli/commands.h"
 #include "platform/host/app.h"
+#include "platform/host/ascii_case.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/io/document_files.h"
 #include "platform/host/io/files.h"
@@ -98,8 +99,7 @@ io::PngSize pngSize(const Arguments& args) {
 
 void save(Session& session, const Arguments& args) {
   const std::filesystem::path file = session.fileToWrite(args[0]);
-  std::string extension = file.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = host::asciiLowered(file.extension().string());
   if (args.size() > 1 && extension != ".png") throw CommandError("width=, height= and scale= size a .png picture only");
   io::saveDocument(session.document(), file, pngSize(args));
   session.noteWritten(file);
@@ -118,8 +118,7 @@ constexpr const char* kAnswerWords[] = {"ok", "cancel", "yes", "no"};
 void answer(Session& session, const Arguments& args) {
   std::vector<std::string> answers;
   for (const std::string& given : args) {
-    std::string word = given;
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string word = host::asciiLowered(given);
     const std::string bare = word.ends_with('!') ? word.substr(0, word.size() - 1) : word;
     if (std::find(std::begin(kAnswerWords), std::end(kAnswerWords), bare) == std::end(kAnswerWords))
       throw CommandError("\"" + given + "\" answers no question: give OK, Cancel, Yes or No (with ! to tick "

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/cli/commands.h"
+#include "platform/host/ascii_case.h"
 #include "platform/host/ui/renderer.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -150,10 +151,7 @@ uint32_t keyCode(std::string name) {
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
     return static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0])));
   for (const auto& [known, code] : keyNames()) {
-    std::string a = known, b = name;
-    for (auto* s : {&a, &b})
-      for (char& ch : *s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (a == b) return code;
+    if (equalsIgnoringCase(name, host::asciiLowered(known))) return code;
   }
   throw CommandError("no key named \"" + name + "\"");
 }

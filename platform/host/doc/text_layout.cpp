@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/doc/geometry.h"
 
 namespace host::doc {
@@ -22,12 +23,6 @@ namespace {
 // Glyphs are measured and outlined at this size and scaled in doubles: their points are then
 // exact to a thousandth of the size, well within cairo's fixed point for any size a frame takes.
 constexpr double kOutlineEm = 1000;
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The font fontconfig answers for a family, weight and slant, as a reader of CSS asks for one.
 FcPattern* matchedFont(const std::string& family, int weight, bool italic) {
@@ -59,14 +54,14 @@ class FontCache {
   bool installed(const std::string& family) {
     static constexpr std::string_view kGeneric[] = {"serif", "sans-serif", "sans", "monospace", "cursive",
                                                     "fantasy", "system-ui"};
-    const std::string wanted = lowered(family);
+    const std::string wanted = asciiLowered(family);
     if (std::ranges::find(kGeneric, wanted) != std::end(kGeneric)) return true;
     const auto [known, added] = installed_.try_emplace(wanted, false);
     if (!added) return known->second;
     if (FcPattern* match = matchedFont(family, 400, false)) {
       FcChar8* name = nullptr;
       for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (lowered(reinterpret_cast<const char*>(name)) == wanted) known->second = true;
+        if (asciiLowered(reinterpret_cast<const char*>(name)) == wanted) known->second = true;
       FcPatternDestroy(match);
     }
     return known->second;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/files.h"
 
 namespace host::io {
@@ -212,8 +213,7 @@ bool onByteGrid(double channel) { return channel >= 0 && channel <= 1 && std::ro
 std::optional<CssColor> parseCssColor(std::string_view text) {
   text = trim(text);
   if (text.starts_with("#")) return parseHex(text.substr(1));
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = asciiLowered(text);
   if (lower.ends_with(")"))
     for (const auto& [name, parse] : {std::pair{"rgb(", &parseRgbFunction}, std::pair{"rgba(", &parseRgbFunction},
                                       std::pair{"hsl(", &parseHslFunction}, std::pair{"hsla(", &parseHslFunction}})

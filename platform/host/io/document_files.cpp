@@ -1,12 +1,11 @@
 #include "platform/host/io/document_files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/json_document.h"
 #include "platform/host/io/png_renderer.h"
@@ -18,10 +17,7 @@ namespace host::io {
 namespace {
 
 std::string extensionOf(const std::filesystem::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
+  return asciiLowered(file.extension().string());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/json_format.h"
 
 #ifdef KALEIDON_JPEG
@@ -37,9 +38,7 @@ bool tooLarge(uint64_t width, uint64_t height) {
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
+  return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The bytes a data URL ("data:[type][;base64],data") holds: base64 with blanks and line breaks
@@ -59,7 +58,7 @@ std::optional<doc::Binary> dataUrlBytes(std::string_view href) {
   }
   doc::Binary bytes;
   bytes.reserve(payload.size());
-  const auto hex = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10); };
+  const auto hex = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (asciiLower(c) - 'a' + 10); };
   for (std::size_t i = 0; i < payload.size(); ++i) {
     if (payload[i] != '%') {
       bytes.push_back(static_cast<uint8_t>(payload[i]));

@@ -1,3 +1,4 @@
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/svg_cascade.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@ void forEachDeclaration(std::string_view block, F f) {
 std::pair<std::string_view, bool> importance(std::string_view value) {
   constexpr std::string_view kWord = "important";
   value = trim(value);
-  if (value.size() > kWord.size() &&
-      std::ranges::equal(value.substr(value.size() - kWord.size()), kWord,
-                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+  if (value.size() > kWord.size() && equalsIgnoringCase(value.substr(value.size() - kWord.size()), kWord))
     if (const std::string_view rest = trim(value.substr(0, value.size() - kWord.size())); rest.ends_with('!'))
       return {trim(rest.substr(0, rest.size() - 1)), true};
   return {value, false};

@@ -1,10 +1,10 @@
 #include "platform/host/io/svg_reader.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <zlib.h>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/files.h"
 #include "platform/host/io/mapped_file.h"
 #include "platform/host/io/svg_format.h"
@@ -179,9 +179,7 @@ std::optional<std::string> textInUtf8(std::string_view bytes, const std::string&
   const std::size_t open = declaration.find_first_of("\"'");
   if (open == std::string_view::npos) return std::nullopt;
   const std::string_view encoding = declaration.substr(open + 1, declaration.find(declaration[open], open + 1) - open - 1);
-  const auto named = [&](std::string_view want) {
-    return std::ranges::equal(encoding, want, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-  };
+  const auto named = [&](std::string_view want) { return equalsIgnoringCase(encoding, want); };
   if (!named("iso-8859-1") && !named("latin1") && !named("latin-1")) return std::nullopt;
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/svg_reading.h"
 
 namespace host::io::svgreader {
@@ -30,9 +30,7 @@ bool allWords(std::string_view list, std::string_view separators, F f) {
 
 // A language's primary subtag in lower case: "en" of "en-GB", of "EN" and of the locale "en_GB.UTF-8".
 std::string primaryLanguage(std::string_view tag, std::string_view ends) {
-  std::string primary(tag.substr(0, tag.find_first_of(ends)));
-  for (char& c : primary) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return primary;
+  return asciiLowered(tag.substr(0, tag.find_first_of(ends)));
 }
 
 // The user's languages as the environment gives them to every program (LANGUAGE, a list, else

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host/ascii_case.h"
 #include "platform/host/io/xml_scanning.h"
 
 namespace host::io::xml {
@@ -163,9 +164,7 @@ void Scanner::processingInstruction() {
   const char* const start = p_;
   p_ += 2;
   const std::string_view target = plainName("after '<?'");
-  if (target.size() == 3 && std::tolower(static_cast<unsigned char>(target[0])) == 'x' &&
-      std::tolower(static_cast<unsigned char>(target[1])) == 'm' &&
-      std::tolower(static_cast<unsigned char>(target[2])) == 'l')
+  if (equalsIgnoringCase(target, "xml"))
     fail(start, "an XML declaration that is not at the start of the file");
   if (startsWith("?>")) {
     p_ += 2;
