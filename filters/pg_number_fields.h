@@ -1,9 +1,9 @@
 // PGNumberFieldsView: a path-generator panel view whose numbers are shown in edits with spin
-// buttons, its NumberFields (ui/number_fields.h): the rows whose controls they are and the fields
-// the view describes that are no rows of their own, with a slider or dial that follows a field's
-// number. The check boxes, radio groups and lists of its rows are its ChoiceFields
-// (ui/choice_fields.h). After every stored number or choice the controller's live update runs when
-// its box is ticked.
+// buttons or in sliders with value texts, its NumberFields (ui/number_fields.h): the rows whose
+// controls they are and the fields the view describes that are no rows of their own, with a slider
+// or dial that follows a field's number. The check boxes, radio groups and lists of its rows are
+// its ChoiceFields (ui/choice_fields.h). After every stored number or choice the controller's live
+// update runs when its box is ticked.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ namespace kaleidon {
 
 class PGNumberFieldsView : public PGViewController {
  public:
-  // `extras`: what the rows and the template cannot say of the number fields: followers, labels
-  // and fields that are no row of their own, among them those shown a unit's at a time
+  // `extras`: what the rows and the template cannot say of the number fields: followers, labels,
+  // value texts and fields that are no row of their own, among them those shown a unit's at a time
   // (ShowUnitFields, NumberField::unit). `dialId` 0: the view has no direction dial; a field whose
   // follower is the dial moves it. Every field's spin is the template's.
   PGNumberFieldsView(int32_t dialogId, mfc::CWnd* parent, PGCtrlr* controller, std::span<const RecordKey> rows,

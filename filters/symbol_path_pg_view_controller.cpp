@@ -1,8 +1,8 @@
 #include "filters/symbol_path_pg_view_controller.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,11 +50,22 @@ namespace {
 
 using R = MetaBrushPGParams;
 
-// The matrix's point amounts (kJitters), which are no rows of their own.
+// The colour sliders, each with its label and value text, shown while the colour mode is its unit
+// (C, M, Y, K in CMYK; R, G, B in RGB; K in grey); then the matrix's point amounts (kJitters), which
+// are no rows of their own.
 constexpr NumberField kExtras[] = {
+    {.edit = 1175, .label = 1290, .valueText = 1209, .unit = 2},
+    {.edit = 1178, .label = 1291, .valueText = 1215, .unit = 2},
+    {.edit = 1180, .label = 1292, .valueText = 1219, .unit = 2},
+    {.edit = 1173, .label = 1293, .valueText = 1205, .unit = 2},
+    {.edit = 1179, .label = 1294, .valueText = 1217, .unit = 1},
+    {.edit = 1177, .label = 1295, .valueText = 1213, .unit = 1},
+    {.edit = 1174, .label = 1296, .valueText = 1207, .unit = 1},
+    {.edit = 1176, .label = 1212, .valueText = 1211, .unit = 0},
     {.edit = 1160}, {.edit = 1161}, {.edit = 1168}, {.edit = 1169},
     {.edit = 1165}, {.edit = 1166}, {.edit = 1157}, {.edit = 1158},
 };
+constexpr std::span<const NumberField> kColorSliders = std::span(kExtras).first(kSymbolPathColorAmounts);
 
 // The record's rows in one table, as the number fields read them.
 std::span<const RecordKey> SymbolPathRows() {
@@ -87,18 +98,6 @@ constexpr Jitter kJitters[] = {
     {1157, &R::distortionJitter, false}, {1158, &R::distortionJitter, true},
 };
 
-// The colour sliders: slider, its label, its value text, its amount and the colour mode that shows it.
-struct Slider {
-  int32_t id;
-  int32_t label;
-  int32_t value;
-  int amount;
-  int16_t mode;
-};
-constexpr Slider kSliders[] = {
-    {1175, 1290, 1209, 0, 2}, {1178, 1291, 1215, 1, 2}, {1180, 1292, 1219, 2, 2}, {1173, 1293, 1205, 3, 2},
-    {1179, 1294, 1217, 4, 1}, {1177, 1295, 1213, 5, 1}, {1174, 1296, 1207, 6, 1}, {1176, 1212, 1211, 7, 0},
-};
 constexpr const char* kColorModeNames[] = {"グレー(%)", "RGB(%)", "CMYK(%)"};
 
 // Rows 8 to 10 and the colour switches work on expanded instances only.
@@ -129,7 +128,7 @@ void MetaBrushPGViewController::DoDataExchange(mfc::CDataExchange* dx) {
   for (std::size_t i = 0; i < std::size(kPictures); ++i) mfc::DDX_Control(dx, kPictures[i], m_pictures[i]);
   mfc::DDX_Control(dx, kFadeSwatch, m_fadeSwatch);
   mfc::DDX_Control(dx, kColorModeList, m_colorModeList);
-  for (std::size_t i = 0; i < std::size(kSliders); ++i) mfc::DDX_Control(dx, kSliders[i].id, m_sliders[i]);
+  for (std::size_t i = 0; i < kColorSliders.size(); ++i) mfc::DDX_Control(dx, kColorSliders[i].edit, m_sliders[i]);
 }
 
 bool MetaBrushPGViewController::OnInitDialog() {
@@ -158,21 +157,11 @@ void MetaBrushPGViewController::FillComboBox() {
     m_colorModeList.InsertString(i, win::utf16(kColorModeNames[i]));
 }
 
-void MetaBrushPGViewController::ShowSliders() {
-  const R& b = Params();
-  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
-    const int32_t position = RoundHalfAway(std::clamp(b.colorJitter[kSliders[i].amount], 0.0, 1.0) * 100);
-    m_sliders[i].SetPos(position);
-    SetWindowTextInt(GetDlgItem(kSliders[i].value), position);
-  }
-}
-
 void MetaBrushPGViewController::UpdateControls(int32_t reason) {
   PGNumberFieldsView::UpdateControls(reason);
   GuardedHandler([&] {
     const R& b = Params();
     SetWindowTextUtf8(GetDlgItem(kSizeButton), b.separateSizeV ? "サイズH(%):" : "サイズ(%):");
-    ShowSliders();
     const char* kinds[] = {"(K)", "(CMYK)", "", "", "", "(RGB)", ""};
     SetWindowTextUtf8(GetDlgItem(kFadeKindText), b.fadeColor.kind >= 0 && b.fadeColor.kind <= 6 ? kinds[b.fadeColor.kind] : "");
     sdk::Color color;
@@ -212,11 +201,8 @@ void MetaBrushPGViewController::ApplyEnableRules() {
   m_choices->Enable(kSizeVModes, b.separateSizeV != 0);
   // Colour, then expansion.
   const bool varying = b.varyFill != 0 || b.varyStroke != 0;
-  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
-    const win::Show shown = kSliders[i].mode == b.colorMode ? win::Show::Show : win::Show::Hide;
-    for (const int32_t id : {kSliders[i].id, kSliders[i].label, kSliders[i].value}) GetDlgItem(id)->ShowWindow(shown);
-    enable(kSliders[i].id, varying && expanded);
-  }
+  ShowUnitFields(b.colorMode, false);
+  for (const NumberField& slider : kColorSliders) enable(slider.edit, varying && expanded);
   for (const int32_t id : kExpandedOnly) enable(id, expanded);
   for (const int32_t modes : kExpandedOnlyModes) m_choices->Enable(modes, expanded);
   if (expanded) enable(kColorModeList, varying);
@@ -269,27 +255,10 @@ void MetaBrushPGViewController::OnNewSeed() {
   Params().reproduceRandom = 1;
 }
 
-void MetaBrushPGViewController::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
-  const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  for (std::size_t i = 0; i < std::size(kSliders); ++i) {
-    if (kSliders[i].id != id) continue;
-    GuardedHandler([&] {
-      ScrollSlider(m_sliders[i], code, position);
-      const int32_t at = std::clamp(m_sliders[i].GetPos(), 0, 100);
-      Params().colorJitter[kSliders[i].amount] = at / 100.0;
-      Update();
-      SetWindowTextInt(GetDlgItem(kSliders[i].value), at);
-    });
-    lastScrollCode = static_cast<int32_t>(code);
-  }
-  PGNumberFieldsView::OnHScroll(code, position, control);
-}
-
 BEGIN_MESSAGE_MAP(MetaBrushPGViewController, PGNumberFieldsView)
 ON_BN_CLICKED(kSizeButton, &MetaBrushPGViewController::OnSizeButton)
 ON_BN_CLICKED(kFadeSwatch, &MetaBrushPGViewController::OnFadeSwatch)
 ON_BN_CLICKED(kNewSeedButton, &MetaBrushPGViewController::OnNewSeed)
-ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
 }  // namespace kaleidon

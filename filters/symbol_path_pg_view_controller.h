@@ -33,19 +33,18 @@ class MetaBrushPGViewController : public PGNumberFieldsView {
   FieldNumber NumberOf(const NumberField& field) const override;
   void OnSizeButton();
   void OnNewSeed();
-  void OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   DECLARE_MESSAGE_MAP()
 
  private:
   MetaBrushPGParams& Params() const;
-  void ShowSliders();
   void ApplyEnableRules();
 
   ZBTBitmapButton m_pictures[7];
   ZBTColorImageView m_fadeSwatch;
   mfc::CComboBox m_colorModeList;
-  mfc::CSliderCtrl m_sliders[8];
+  // The colour sliders, their number fields' controls.
+  mfc::CSliderCtrl m_sliders[kSymbolPathColorAmounts];
 };
 
 }  // namespace kaleidon

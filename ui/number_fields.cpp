@@ -25,6 +25,11 @@ std::map<win::Window, int32_t> SpinsOfBuddies(const mfc::CWnd& dialog) {
   return spinOfBuddy;
 }
 
+bool IsSlider(const mfc::CWnd& dialog, int32_t control) {
+  const mfc::CWnd* window = dialog.GetDlgItem(control);
+  return window != nullptr && win::className(window->GetSafeHwnd()) == win::kTrackbarClass;
+}
+
 std::vector<NumberField> DialogNumberFields(const mfc::CWnd& dialog, std::span<const RecordKey> rows,
                                             std::span<const NumberField> extras) {
   const std::map<win::Window, int32_t> spinOfBuddy = SpinsOfBuddies(dialog);
@@ -35,8 +40,13 @@ std::vector<NumberField> DialogNumberFields(const mfc::CWnd& dialog, std::span<c
   };
   std::vector<NumberField> fields;
   for (const RecordKey& row : rows)
-    for (const int32_t edit : {row.control, row.controlV})
-      if (const int32_t spin = edit != 0 ? spinOf(edit) : 0) fields.push_back({edit, spin});
+    for (const int32_t control : {row.control, row.controlV}) {
+      if (control == 0) continue;
+      if (const int32_t spin = spinOf(control))
+        fields.push_back({.edit = control, .spin = spin});
+      else if (IsSlider(dialog, control))
+        fields.push_back({.edit = control});
+    }
   const size_t rowFields = fields.size();
   for (NumberField extra : extras) {
     const auto on = std::find_if(fields.begin(), fields.begin() + rowFields,
@@ -59,6 +69,12 @@ void MakeStepSpin(mfc::CWnd* spin) {
                     static_cast<win::WParam>(static_cast<intptr_t>(std::numeric_limits<int32_t>::min())),
                     std::numeric_limits<int32_t>::max());
   spin->SendMessage(win::up_down::SetAcceleration, 1, reinterpret_cast<win::LParam>(&acceleration));
+}
+
+// The thumb at the number shown (its range holds it).
+void MoveSlider(mfc::CSliderCtrl& slider, double shown) {
+  slider.SetPos(RoundHalfAway(shown));
+  if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(&slider)) dial->Redraw();
 }
 
 }  // namespace
@@ -84,21 +100,27 @@ FieldNumber NumberFields::NumberOf(const NumberField& field) const {
   return hooks_.number ? hooks_.number(field) : RowNumberOf(field);
 }
 
-mfc::CSliderCtrl* NumberFields::FollowerOf(const NumberField& field) const {
-  return field.follower != 0 ? dynamic_cast<mfc::CSliderCtrl*>(dialog_.GetDlgItem(field.follower)) : nullptr;
+mfc::CSliderCtrl* NumberFields::SliderOf(int32_t control) const {
+  return control != 0 ? dynamic_cast<mfc::CSliderCtrl*>(dialog_.GetDlgItem(control)) : nullptr;
 }
 
 void NumberFields::MoveFollower(const NumberField& field, double shown) {
-  mfc::CSliderCtrl* follower = FollowerOf(field);
+  mfc::CSliderCtrl* follower = SliderOf(field.follower);
   if (follower == nullptr) return;
   // A length's follower is in the ruler unit, as its edit shows it.
   const bool length = NumberOf(field).shown == Shown::kPoints;
-  follower->SetPos(RoundHalfAway(length ? FieldReal(*dialog_.GetDlgItem(field.edit)) : shown));
-  if (auto* dial = dynamic_cast<ZBTCircularSliderCtrl*>(follower)) dial->Redraw();
+  MoveSlider(*follower, length ? FieldReal(*dialog_.GetDlgItem(field.edit)) : shown);
 }
 
 void NumberFields::Show(const NumberField& field) {
-  MoveFollower(field, ShowNumber(*dialog_.GetDlgItem(field.edit), NumberOf(field)));
+  const FieldNumber number = NumberOf(field);
+  mfc::CSliderCtrl* slider = SliderOf(field.edit);
+  if (slider == nullptr) {
+    MoveFollower(field, ShowNumber(*dialog_.GetDlgItem(field.edit), number));
+    return;
+  }
+  MoveSlider(*slider, ShownFromRecord(number.shown, number.get()));
+  if (field.valueText != 0) SetWindowTextInt(dialog_.GetDlgItem(field.valueText), slider->GetPos());
 }
 
 void NumberFields::ShowAll() {
@@ -106,22 +128,32 @@ void NumberFields::ShowAll() {
 }
 
 void NumberFields::Enable(const NumberField& field, bool enabled) {
-  for (const int32_t id : {field.label, field.edit, field.spin, field.follower})
+  for (const int32_t id : {field.label, field.edit, field.spin, field.follower, field.valueText})
     if (id != 0) dialog_.GetDlgItem(id)->EnableWindow(enabled);
 }
 
 void NumberFields::ShowField(const NumberField& field, bool show) {
-  for (const int32_t id : {field.label, field.edit, field.spin, field.follower})
+  for (const int32_t id : {field.label, field.edit, field.spin, field.follower, field.valueText})
     if (id != 0) dialog_.GetDlgItem(id)->ShowWindow(show ? win::Show::Show : win::Show::Hide);
 }
 
 void NumberFields::Read(const NumberField& field, bool typed) {
   const FieldNumber number = NumberOf(field);
   const double before = number.get();
-  const std::optional<double> shown = ReadNumber(*dialog_.GetDlgItem(field.edit), number);
+  const mfc::CSliderCtrl* slider = SliderOf(field.edit);
+  const std::optional<double> shown =
+      slider != nullptr ? ReadSlider(field, *slider, number) : ReadNumber(*dialog_.GetDlgItem(field.edit), number);
   if (!shown) return;
   if (field.followerShowsChanges) MoveFollower(field, *shown);
   if (hooks_.changed) hooks_.changed({field, *shown, typed, number.get() != before});
+}
+
+double NumberFields::ReadSlider(const NumberField& field, const mfc::CSliderCtrl& slider, const FieldNumber& number) {
+  const double shown = std::clamp<double>(slider.GetPos(), ShownFromRecord(number.shown, number.low),
+                                          ShownFromRecord(number.shown, number.high));
+  number.put(RecordFromShown(number.shown, shown));
+  Show(field);
+  return shown;
 }
 
 bool NumberFields::OnCommand(win::WParam wp) {
@@ -149,18 +181,19 @@ bool NumberFields::OnNotify(win::LParam lp, win::LResult* result) {
 
 bool NumberFields::OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control) {
   const int32_t id = control != nullptr ? control->GetDlgCtrlID() : 0;
-  bool followed = false;
+  bool moved = false;
   for (const NumberField& field : fields_) {
-    mfc::CSliderCtrl* follower = field.follower == id && id != 0 ? FollowerOf(field) : nullptr;
-    if (follower == nullptr) continue;
-    ScrollSlider(*follower, code, position);
+    const bool follower = field.follower == id;
+    mfc::CSliderCtrl* slider = follower || field.edit == id ? SliderOf(id) : nullptr;
+    if (slider == nullptr) continue;
+    ScrollSlider(*slider, code, position);
     GuardedHandler([&] {
-      SetWindowTextReal(dialog_.GetDlgItem(field.edit), follower->GetPos(), NumberOf(field).digits);
+      if (follower) SetWindowTextReal(dialog_.GetDlgItem(field.edit), slider->GetPos(), NumberOf(field).digits);
       Read(field, false);
     });
-    followed = true;
+    moved = true;
   }
-  return followed;
+  return moved;
 }
 
 }  // namespace kaleidon

@@ -1,12 +1,14 @@
 // NumberFields: the number fields of one made panel or dialog and what they answer. A view makes it
 // once its controls exist, from its rows and the fields that are no rows of their own, and
 // forwards to it the kill focus of its edits, its spins' notifications (a click or an arrow key in
-// the edit) and its followers' scrolls. A field's spin is always the template's: the spin whose
+// the edit) and its sliders' scrolls. A field's spin is always the template's: the spin whose
 // buddy is the field's edit. A field is read when it loses focus, a spin steps its number by the
 // field's step and reads it, a follower (a slider or dial) writes its position into the edit and
-// reads it; what a kept number does then (a panel's live update, a dialog's preview, nothing for a
-// tool that reads its record at the next drag) is the view's hook. Every handler ends a host error
-// with its alert.
+// reads it. A row whose control is a slider (a trackbar, no edit) is a slider field: its position
+// is the number shown, kept as it moves, and its value text (NumberField::valueText) shows it;
+// like a follower, the view binds the slider and sets its range. What a kept number does then (a
+// panel's live update, a dialog's preview, nothing for a tool that reads its record at the next
+// drag) is the view's hook. Every handler ends a host error with its alert.
 #pragma once
 
 #include <cstdint>
@@ -39,9 +41,10 @@ class NumberFields {
   };
 
   // The fields of the made `dialog`: every row whose control (or a point's second control) is the
-  // buddy of one of its spins, in the rows' order, then each of `extras` on no such row; an extra
-  // on a row's edit gives that field its follower and label. The spins keep no value of their own
-  // (the full 32-bit range, one a click). `record` is where the rows keep their numbers.
+  // buddy of one of its spins or a slider, in the rows' order, then each of `extras` on no such
+  // row; an extra on a row's control gives that field its follower, label and value text. The
+  // spins keep no value of their own (the full 32-bit range, one a click). `record` is where the
+  // rows keep their numbers.
   NumberFields(mfc::CWnd& dialog, std::function<ParamsHeader&()> record, std::span<const RecordKey> rows,
                std::span<const NumberField> extras, Hooks hooks);
 
@@ -52,12 +55,13 @@ class NumberFields {
   // The number of the row whose control (or a point's second control) the field's edit is.
   FieldNumber RowNumberOf(const NumberField& field) const;
 
-  // Shows the number kept in the field's edit and moves its follower there.
+  // Shows the number kept in the field's edit and moves its follower there; a slider field's
+  // slider goes to it (held by its range) and its value text shows the position.
   void Show(const NumberField& field);
   void ShowAll();
-  // The field's label, edit, spin and follower usable or not.
+  // The field's label, edit, spin, follower and value text usable or not.
   void Enable(const NumberField& field, bool enabled);
-  // The field's label, edit, spin and follower shown or hidden.
+  // The field's label, edit, spin, follower and value text shown or hidden.
   void ShowField(const NumberField& field, bool show);
   // The follower's thumb at the number shown (its range holds it; a length: in the ruler unit).
   void MoveFollower(const NumberField& field, double shown);
@@ -68,11 +72,15 @@ class NumberFields {
   bool OnHScroll(uint32_t code, uint32_t position, mfc::CWnd* control);
 
   // Reads the edit, keeps its number and shows it; a kept number moves the follower and runs the
-  // change hook.
+  // change hook. A slider field keeps its slider's position, held to its row's range.
   void Read(const NumberField& field, bool typed);
 
  private:
-  mfc::CSliderCtrl* FollowerOf(const NumberField& field) const;
+  // The bound slider or dial of the control; null for none.
+  mfc::CSliderCtrl* SliderOf(int32_t control) const;
+  // Keeps the slider field's position, held to its range, and shows what is kept; answers the
+  // number kept as shown.
+  double ReadSlider(const NumberField& field, const mfc::CSliderCtrl& slider, const FieldNumber& number);
 
   mfc::CWnd& dialog_;
   std::function<ParamsHeader&()> record_;

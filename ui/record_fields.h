@@ -23,12 +23,15 @@ namespace kaleidon {
 
 // An edit showing a row's number, its spin button (0: the one the template gives the edit, see
 // NumberFields), the slider or dial that shows the number too and the label shown and hidden with
-// the field (0: none).
+// the field (0: none). A row's control may instead be a slider that keeps the number itself
+// (`edit` is then the slider), its value text showing the number as it moves.
 struct NumberField {
   int32_t edit;
   int32_t spin = 0;
   int32_t follower = 0;
   int32_t label = 0;
+  // A slider field's value text (0: none).
+  int32_t valueText = 0;
   // False: the follower shows the number only when every field is shown again, not as it is typed
   // or stepped.
   bool followerShowsChanges = true;

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kaleidon::testing::DataLine;
+using kaleidon::testing::DataOf;
 using kaleidon::testing::Generated;
 using kaleidon::testing::HostOutcome;
 using kaleidon::testing::LiveObjectOf;
@@ -141,6 +142,62 @@ TEST_F(SymbolPathInHost, TheFadeSwatchTakesTheColourPickedInTheHostsPicker) {
   EXPECT_EQ(alerts[0]["kind"], "colour picker");
   EXPECT_EQ(alerts[0]["answer"], "0.25 0.5 0.75");
   EXPECT_EQ(alerts[1]["answer"], "cancel");
+}
+
+// The eight colour sliders as a user moves them with the instances expanded and their fills
+// varied: the thumb dragged from the start of the channel, then arrow keys, End or Home. Each move
+// shows the slider's position in its value text and keeps it as a hundredth in the live object's
+// record, the other amounts staying; a colour mode shows only its sliders. The amounts go to the
+// next path the panel is applied to, which records no action.
+TEST_F(SymbolPathInHost, EachColourSliderKeepsItsAmountAndShowsItsPosition) {
+  struct Move {
+    int slider;
+    int valueText;
+    const char* key;
+    int mode;          // the colour mode that shows the slider
+    const char* keys;  // pressed after the drag
+    int position;
+  };
+  const Move kMoves[] = {
+      {1175, 1209, "Y2", 2, "", 22},
+      {1178, 1215, "Z2", 2, "ui key Right\n", 23},
+      {1180, 1219, "a2", 2, "ui key End\n", 100},
+      {1173, 1205, "b2", 2, "ui key Left\nui key Left\n", 20},
+      {1179, 1217, "c2", 1, "ui key End\nui key Left\n", 99},
+      {1177, 1213, "d2", 1, "ui key End\nui key Home\nui key Right\n", 1},
+      {1174, 1207, "e2", 1, "ui key Right\nui key Right\nui key Right\n", 25},
+      {1176, 1211, "f2", 0, "ui key End\n", 100},
+  };
+  std::string script = "open sources.svg\n" + openPanel() + "select path\nnotify selection\nui click 1421\n" +
+                       "ui click 1150\nui click 1107\n";
+  std::string expected;
+  for (const Move& m : kMoves) {
+    const std::string slider = std::to_string(m.slider), text = std::to_string(m.valueText);
+    script += "ui choose 1148 " + std::to_string(m.mode) + "\nui drag " + slider + " 4 6 60 6\n" + m.keys;
+    script += "ui read " + text + "\nsave " + m.key + ".json\n";
+    expected += text + ": \"" + std::to_string(m.position) + "\"\n";
+  }
+  // Grey shows only its slider.
+  script += "ui read 1175\nui read 1179\nui read 1176\n";
+  expected += "1175: \"\" position 22 hidden\n1179: \"\" position 99 hidden\n1176: \"\" position 100 focus\n";
+  const HostOutcome outcome =
+      run(script + "select compound\nnotify selection\nrecording on\nui click 1421\nrecording off\nsave recorded.json\n"
+                   "dump host.json\n");
+  ASSERT_EQ(outcome.status, 0) << outcome.errors;
+  EXPECT_EQ(outcome.output, expected);
+  std::map<std::string, double> kept;
+  for (const Move& m : kMoves) {
+    SCOPED_TRACE(m.key);
+    kept[m.key] = m.position / 100.0;
+    const json saved = document(std::string(m.key) + ".json");
+    const json* live = LiveObjectOf(saved, "path");
+    ASSERT_NE(live, nullptr);
+    for (const auto& [key, amount] : kept) EXPECT_DOUBLE_EQ(DataOf(*live).at(key), amount) << key;
+  }
+  const json recorded = document("recorded.json");
+  for (const Move& m : kMoves)
+    EXPECT_EQ(DataLine(recorded, "compound", m.key), std::string(m.key) + "\t" + std::to_string(m.position / 100.0));
+  EXPECT_TRUE(ParseJson(read("host.json"))["plugin"]["recordedActions"].empty());
 }
 
 // A symbol is measured with its stroke ("線幅も", on by default), caps as they paint: a 10 pt square
