@@ -295,6 +295,11 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
     return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
   };
+  // The tiles go row by row: a shape is spent after the last tile it reaches, so that the shapes
+  // left and the union's pieces so far are held together, not all the shapes and the whole union.
+  const auto lastTile = [&](const GridBox& box) {
+    return tileOf(box.bottom, extent.top, down) * across + tileOf(box.right, extent.left, across);
+  };
   for (std::size_t p = 0; p < shapes.size(); ++p)
     for (std::size_t j = tileOf(shapes[p].box.top, extent.top, down); j <= tileOf(shapes[p].box.bottom, extent.top, down); ++j)
       for (std::size_t i = tileOf(shapes[p].box.left, extent.left, across); i <= tileOf(shapes[p].box.right, extent.left, across); ++i)
@@ -312,6 +317,9 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
     for (cl::Path& piece : pieces) stitcher.add(std::move(piece), out);
+    for (const std::size_t p : tiles[t])
+      if (lastTile(shapes[p].box) == t) shapes[p].polygons = {};
+    tiles[t] = {};
   }
   stitcher.finish(out);
   return out;
