@@ -177,10 +177,25 @@ struct ShapePolygons {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
+  // Or, while the shape waits for the tiles, its polygons packed in half the memory: each one's
+  // count of points, then its points as 32-bit offsets from the box's corner.
+  std::vector<std::uint32_t> packed;
 
+  // Packs the polygons, where the box is narrow enough for the offsets; unpacks them.
+  void pack();
+  void unpack();
+  // Calls each(points) for every polygon; a packed one is unpacked into a path that lasts only for
+  // the call, so a caller that keeps the paths unpacks the shape first.
   template <class Each>
   void each(Each each) const {
     for (const Polygon& polygon : polygons) each(polygon.points);
+    cl::Path points;
+    for (std::size_t k = 0; k < packed.size(); k += 1 + 2 * std::size_t{packed[k]}) {
+      points.resize(packed[k]);
+      for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {box.left + cl::cInt{packed[k + 1 + 2 * i]}, box.top + cl::cInt{packed[k + 2 + 2 * i]}};
+      each(points);
+    }
   }
 };
 
@@ -199,6 +214,9 @@ class CrowdRuns {
 
  private:
   void settle(bool last);
+  // Lists a shape or run as done: packed once the shapes taken hold more points than a run starts
+  // from, as it then waits for the next level or the tiles.
+  void keep(ShapePolygons shape);
 
   std::size_t from_;
   std::size_t held_ = 0;               // points of the shapes taken
