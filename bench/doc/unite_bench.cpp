@@ -5,8 +5,9 @@
 // 10,000 and 100,000 of them, each overlapping the 12 nearest, beside lib2geom's union of the same
 // grid. Each size is checked once before it is timed: the result's area, outer outlines and holes
 // against lib2geom's union of the same circles (the holes a thin bridge parts count apart). The
-// counters give the outlines, holes and area, and the process's peak resident memory so far (each
-// benchmark in a process of its own, as scripts/bench runs them, gives its own).
+// counters give the outlines, holes and area, and the process's peak resident memory after the first
+// unite, before lib2geom's check (each benchmark in a process of its own, as scripts/bench runs
+// them, gives its own: the unite's peak, or lib2geom's).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,13 +132,14 @@ void Unite(benchmark::State& state, std::set<int>& checked, const std::vector<ho
   const int size = static_cast<int>(state.range(0));
   const auto unite = [&] { return host::uniteShapes(shapes); };
   const host::UnitedShapes first = FirstWork(state, WorkKey(state, unite), unite);
+  const double peak = PeakMiB();
   if (checked.insert(size).second) Check(size, shapes, first);
   const Count count = CountOf(first.outlines);
   for (auto _ : state) benchmark::DoNotOptimize(unite());
   state.counters["outer"] = count.outer;
   state.counters["holes"] = count.holes;
   state.counters["area"] = count.area;
-  state.counters["peak_MiB"] = PeakMiB();
+  state.counters["peak_MiB"] = peak;
 }
 
 void BM_UniteRandomCircles(benchmark::State& state) {

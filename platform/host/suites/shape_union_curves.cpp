@@ -105,6 +105,16 @@ class Corners {
       for (const cl::IntPoint& p : polygon.points) cells_.emplace_back(cell(p.X), cell(p.Y));
     std::sort(cells_.begin(), cells_.end());
     cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
+    cells_.shrink_to_fit();  // held on, a cell for the many corners in it
+  }
+
+  // Whether a corner lies in the cells from (left, top) to (right, bottom).
+  bool within(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const {
+    for (std::int64_t x = left; x <= right; ++x) {
+      const auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair(x, top));
+      if (it != cells_.end() && it->first == x && it->second <= bottom) return true;
+    }
+    return false;
   }
 
   bool near(const GridBox& box) const {
@@ -129,9 +139,11 @@ class Corners {
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
-  // The chords of the outlines flattened, on cells about `cell` wide.
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell) : grid_(grid), flats_(flats), cell_(cell) {
-    indexChords();
+  // The chords of the outlines flattened, on cells about `cell` wide, those the corners of the
+  // polygons may look for.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell, const Polygons& united)
+      : grid_(grid), flats_(flats), cell_(cell) {
+    indexChords(united);
   }
 
   // The curves of one polygon of the result, closed.
@@ -143,8 +155,12 @@ class CurveRestorer {
   // Every chord under the cells it passes, by points at most half a cell apart. The cells are
   // gathered in square blocks of a few hundred chords: the index is listed by block, counted first
   // so that it is made once at its size, and sorted by cell a block at a time, so that making it
-  // and looking in it stay within a block's share of memory however many chords there are.
-  void indexChords() {
+  // and looking in it stay within a block's share of memory however many chords there are. A chord
+  // is left out where no corner of the polygons lies within a cell of it: the edges from a corner
+  // are looked for in the cells next to the corner's only, and most chords of the outlines near the
+  // result lie inside it.
+  void indexChords(const Polygons& united) {
+    const Corners looked(united, cell_);
     std::size_t count = 0;
     GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
@@ -159,9 +175,20 @@ class CurveRestorer {
     across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
     down_ = static_cast<std::size_t>(height / double(blockSide_)) + 1;
     blockStart_.assign(across_ * down_ + 1, 0);
+    std::vector<std::vector<char>> kept(flats_.size());
+    for (std::size_t f = 0; f < flats_.size(); ++f) {
+      const cl::Path& points = flats_[f].points;
+      kept[f].resize(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
+        kept[f][i] = looked.within(cellOf(double(std::min(a.X, b.X))) - 1, cellOf(double(std::min(a.Y, b.Y))) - 1,
+                                   cellOf(double(std::max(a.X, b.X))) + 1, cellOf(double(std::max(a.Y, b.Y))) + 1);
+      }
+    }
     const auto each = [&](auto&& take) {
       for (std::size_t f = 0; f < flats_.size(); ++f)
         for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
+          if (!kept[f][i]) continue;
           const auto [a, b] = chord(flats_[f], i);
           const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
           std::pair<std::size_t, std::uint32_t> last;
@@ -467,7 +494,7 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
     if (Flat flat = flatten(path, grid); flat.points.size() >= 3) flats.push_back(std::move(flat));
   });
   const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
-  const CurveRestorer restorer(flats, grid, cell);
+  const CurveRestorer restorer(flats, grid, cell, united);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {

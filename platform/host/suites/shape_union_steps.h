@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -75,51 +77,69 @@ struct GridBox {
 GridBox joined(const GridBox& a, const GridBox& b);
 GridBox boxOf(const cl::Path& points);
 
-// Calls meet(a, b) once for every a < b whose boxes (left, top, right, bottom) overlap or touch,
-// `side` saying which may meet: a pair meets only when its sides differ (or with no sides, any
-// pair). The boxes are swept along x in bands about as tall as they are on average, each box in
-// the bands it spans and each pair met in the band of the top of its overlap, so that a sweep holds
-// only the boxes near its place: one sweep over all of them would hold a number growing with the
-// square root of theirs.
-template <class Box, class Meet>
-void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
-  if (boxes.empty()) return;
-  double top = boxes[0].top, bottom = boxes[0].bottom, heights = 0;
-  for (const Box& box : boxes) {
+// Calls meet(a, b) once for every a < b of the `count` boxes whose boxes (`boxOf(i)`: left, top,
+// right, bottom) overlap or touch, `side` saying which may meet: a pair meets only when its sides
+// differ (or with no sides, any pair). The boxes are swept along x in bands about as tall as they
+// are on average, each box in the bands it spans and each pair met in the band of the top of its
+// overlap, so that a sweep holds only the boxes near its place: one sweep over all of them would
+// hold a number growing with the square root of theirs. Each box is asked for a few times, and only
+// one band's are held, so that a caller that can make them again need not hold them all.
+template <class BoxOf, class Meet>
+void overlappingPairs(std::size_t count, BoxOf boxOf, const std::vector<std::size_t>* side, Meet meet) {
+  using Box = std::remove_cvref_t<decltype(boxOf(std::size_t{0}))>;
+  if (count == 0) return;
+  double top = boxOf(0).top, bottom = boxOf(0).bottom, heights = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Box box = boxOf(i);
     top = std::min(top, box.top);
     bottom = std::max(bottom, box.bottom);
     heights += box.bottom - box.top;
   }
-  const double ratio = (bottom - top) / (heights / double(boxes.size()));
-  const std::size_t bands = std::isfinite(ratio) && ratio > 1 ? static_cast<std::size_t>(std::min(std::ceil(ratio), double(boxes.size()))) : 1;
+  const double ratio = (bottom - top) / (heights / double(count));
+  const std::size_t bands = std::isfinite(ratio) && ratio > 1 ? static_cast<std::size_t>(std::min(std::ceil(ratio), double(count))) : 1;
   const double height = (bottom - top) / double(bands);
   const auto bandOf = [&](double y) {
     return bands == 1 ? std::size_t{0} : std::min(static_cast<std::size_t>(std::max((y - top) / height, 0.0)), bands - 1);
   };
-  // The boxes of each band, counted first so that they are listed in one array.
+  // The boxes of each band, counted first so that they are listed in one array (of 32-bit indices:
+  // the boxes are the shapes' or curves' of a unite, which no memory holds 2^32 of).
   std::vector<std::size_t> start(bands + 1, 0);
-  for (const Box& box : boxes)
+  for (std::size_t i = 0; i < count; ++i) {
+    const Box box = boxOf(i);
     for (std::size_t b = bandOf(box.top); b <= bandOf(box.bottom); ++b) ++start[b + 1];
+  }
   std::partial_sum(start.begin(), start.end(), start.begin());
-  std::vector<std::size_t> listed(start.back()), next(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t b = bandOf(boxes[i].top); b <= bandOf(boxes[i].bottom); ++b) listed[next[b]++] = i;
-  std::vector<std::size_t> active;
-  for (std::size_t b = 0; b < bands; ++b) {
-    const auto first = listed.begin() + static_cast<std::ptrdiff_t>(start[b]), last = listed.begin() + static_cast<std::ptrdiff_t>(start[b + 1]);
-    std::sort(first, last, [&](std::size_t x, std::size_t y) { return boxes[x].left < boxes[y].left; });
-    active.clear();
-    for (auto it = first; it != last; ++it) {
-      const std::size_t i = *it;
-      const Box& box = boxes[i];
-      std::erase_if(active, [&](std::size_t a) { return boxes[a].right < box.left; });
-      for (const std::size_t a : active)
-        if ((side == nullptr || (*side)[a] != (*side)[i]) && boxes[a].top <= box.bottom && box.top <= boxes[a].bottom &&
-            bandOf(std::max(boxes[a].top, box.top)) == b)
-          meet(std::min(a, i), std::max(a, i));
-      active.push_back(i);
+  std::vector<std::uint32_t> listed(start.back());
+  {
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Box box = boxOf(i);
+      for (std::size_t b = bandOf(box.top); b <= bandOf(box.bottom); ++b) listed[next[b]++] = static_cast<std::uint32_t>(i);
     }
   }
+  std::vector<std::pair<Box, std::size_t>> band;
+  std::vector<std::size_t> active;  // places in the band
+  for (std::size_t b = 0; b < bands; ++b) {
+    band.clear();
+    for (std::size_t k = start[b]; k < start[b + 1]; ++k) band.emplace_back(boxOf(listed[k]), listed[k]);
+    std::sort(band.begin(), band.end(), [](const auto& x, const auto& y) { return x.first.left < y.first.left; });
+    active.clear();
+    for (std::size_t k = 0; k < band.size(); ++k) {
+      const auto& [box, i] = band[k];
+      std::erase_if(active, [&](std::size_t a) { return band[a].first.right < box.left; });
+      for (const std::size_t place : active) {
+        const auto& [other, a] = band[place];
+        if ((side == nullptr || (*side)[a] != (*side)[i]) && other.top <= box.bottom && box.top <= other.bottom &&
+            bandOf(std::max(other.top, box.top)) == b)
+          meet(std::min(a, i), std::max(a, i));
+      }
+      active.push_back(k);
+    }
+  }
+}
+template <class Box, class Meet>
+void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size_t>* side, Meet meet) {
+  overlappingPairs(boxes.size(), [&boxes](std::size_t i) -> const Box& { return boxes[i]; }, side, meet);
 }
 
 // A cluster: shapes whose bounds overlap or touch, one through another, in the order of a curve that
@@ -157,10 +177,25 @@ struct ShapePolygons {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
+  // Or, while the shape waits for the tiles, its polygons packed in half the memory: each one's
+  // count of points, then its points as 32-bit offsets from the box's corner.
+  std::vector<std::uint32_t> packed;
 
+  // Packs the polygons, where the box is narrow enough for the offsets; unpacks them.
+  void pack();
+  void unpack();
+  // Calls each(points) for every polygon; a packed one is unpacked into a path that lasts only for
+  // the call, so a caller that keeps the paths unpacks the shape first.
   template <class Each>
   void each(Each each) const {
     for (const Polygon& polygon : polygons) each(polygon.points);
+    cl::Path points;
+    for (std::size_t k = 0; k < packed.size(); k += 1 + 2 * std::size_t{packed[k]}) {
+      points.resize(packed[k]);
+      for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {box.left + cl::cInt{packed[k + 1 + 2 * i]}, box.top + cl::cInt{packed[k + 2 + 2 * i]}};
+      each(points);
+    }
   }
 };
 
@@ -179,6 +214,9 @@ class CrowdRuns {
 
  private:
   void settle(bool last);
+  // Lists a shape or run as done: packed once the shapes taken hold more points than a run starts
+  // from, as it then waits for the next level or the tiles.
+  void keep(ShapePolygons shape);
 
   std::size_t from_;
   std::size_t held_ = 0;               // points of the shapes taken

@@ -142,7 +142,35 @@ void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
 
 }  // namespace
 
+void ShapePolygons::pack() {
+  constexpr cl::cInt kWidest = UINT32_MAX;
+  if (box.right - box.left > kWidest || box.bottom - box.top > kWidest) return;
+  std::size_t size = 0;
+  for (const Polygon& polygon : polygons) {
+    if (polygon.points.size() > UINT32_MAX) return;
+    size += 1 + 2 * polygon.points.size();
+  }
+  packed.reserve(size);
+  for (const Polygon& polygon : polygons) {
+    packed.push_back(static_cast<std::uint32_t>(polygon.points.size()));
+    for (const cl::IntPoint& p : polygon.points) {
+      packed.push_back(static_cast<std::uint32_t>(p.X - box.left));
+      packed.push_back(static_cast<std::uint32_t>(p.Y - box.top));
+    }
+  }
+  polygons = {};
+}
+
+void ShapePolygons::unpack() {
+  if (packed.empty()) return;
+  Polygons unpacked;
+  each([&](const cl::Path& points) { unpacked.push_back({points, boxOf(points)}); });
+  polygons = std::move(unpacked);
+  packed = {};
+}
+
 void CrowdRuns::add(ShapePolygons shape) {
+  shape.unpack();
   held_ += shape.points;
   shapes_.push_back(std::move(shape));
   if (held_ > from_) settle(false);
@@ -150,22 +178,27 @@ void CrowdRuns::add(ShapePolygons shape) {
 
 std::vector<ShapePolygons> CrowdRuns::take() {
   if (held_ > from_) settle(true);
-  for (auto& [shape, rank] : pile_) done_.push_back(std::move(shape));
-  for (ShapePolygons& shape : shapes_) done_.push_back(std::move(shape));
+  for (auto& [shape, rank] : pile_) keep(std::move(shape));
+  for (ShapePolygons& shape : shapes_) keep(std::move(shape));
   return std::move(done_);
+}
+
+void CrowdRuns::keep(ShapePolygons shape) {
+  if (held_ > from_) shape.pack();
+  done_.push_back(std::move(shape));
 }
 
 void CrowdRuns::settle(bool last) {
   const auto united = [](const std::vector<const ShapePolygons*>& shapes, const GridBox& box) {
     std::vector<const cl::Path*> paths;
     for (const ShapePolygons* shape : shapes) shape->each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
-    ShapePolygons out{box, 0, unitedOf(paths, cl::pftNonZero)};
+    ShapePolygons out{box, 0, unitedOf(paths, cl::pftNonZero), {}};
     for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
     return out;
   };
   const auto end = [&] {
     if (end_ == 1) {
-      done_.push_back(std::move(shapes_[0]));
+      keep(std::move(shapes_[0]));
     } else {
       std::vector<const ShapePolygons*> run;
       for (std::size_t k = 0; k < end_; ++k) run.push_back(&shapes_[k]);
@@ -188,7 +221,7 @@ void CrowdRuns::settle(bool last) {
         below = std::move(*both);
         ++rank;
       } else {
-        done_.push_back(std::move(below));
+        keep(std::move(below));
         below = std::move(top);
       }
       pile_.pop_back();
@@ -275,7 +308,10 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   std::size_t points = 0;
   for (const ShapePolygons& shape : shapes) points += shape.points;
   if (points > kPartPoints) mergeNeighbours(shapes);
-  if (shapes.size() == 1) return std::move(shapes[0].polygons);
+  if (shapes.size() == 1) {
+    shapes[0].unpack();
+    return std::move(shapes[0].polygons);
+  }
   points = 0;
   GridBox extent = shapes[0].box;
   for (const ShapePolygons& shape : shapes) {
@@ -284,6 +320,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   }
   if (points <= kPartPoints) {
     std::vector<const cl::Path*> all;
+    for (ShapePolygons& shape : shapes) shape.unpack();
     for (const ShapePolygons& shape : shapes) shape.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
     return unitedOf(all, cl::pftNonZero);
   }
@@ -294,6 +331,11 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   std::vector<std::vector<std::size_t>> tiles(across * down);
   const auto tileOf = [&](cl::cInt v, cl::cInt from, std::size_t count) {
     return std::min(static_cast<std::size_t>((v - from) / side), count - 1);
+  };
+  // The tiles go row by row: a shape is spent after the last tile it reaches, so that the shapes
+  // left and the union's pieces so far are held together, not all the shapes and the whole union.
+  const auto lastTile = [&](const GridBox& box) {
+    return tileOf(box.bottom, extent.top, down) * across + tileOf(box.right, extent.left, across);
   };
   for (std::size_t p = 0; p < shapes.size(); ++p)
     for (std::size_t j = tileOf(shapes[p].box.top, extent.top, down); j <= tileOf(shapes[p].box.bottom, extent.top, down); ++j)
@@ -312,6 +354,9 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
     for (cl::Path& piece : pieces) stitcher.add(std::move(piece), out);
+    for (const std::size_t p : tiles[t])
+      if (lastTile(shapes[p].box) == t) shapes[p] = {};
+    tiles[t] = {};
   }
   stitcher.finish(out);
   return out;
