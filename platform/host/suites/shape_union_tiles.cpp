@@ -112,6 +112,47 @@ class Stitcher {
   std::vector<cl::Path> links_;
 };
 
+// The polygon with the points dropped that lie beyond one side of the square (strictly, so that
+// the edges left neither enter nor touch it) between two others beyond the same side, where it
+// goes on up or down through them: a run reaching into a tile no longer takes its edges whole into
+// Clipper, and what the tile covers, and how, stays as it was. Its turns up or down are kept, and
+// with them Clipper's bounds and the order it meets them in, so that its output is the same; where
+// a point kept would lie in line with its new neighbours, which Clipper may drop, the polygon is
+// kept whole.
+cl::Path cutTo(const cl::Path& polygon, cl::cInt x, cl::cInt y, cl::cInt side) {
+  const auto beyond = [&](const cl::IntPoint& p) {
+    return (p.X < x ? 1 : 0) | (p.X > x + side ? 2 : 0) | (p.Y < y ? 4 : 0) | (p.Y > y + side ? 8 : 0);
+  };
+  const std::size_t n = polygon.size();
+  std::vector<std::size_t> kept;
+  if (n == 0) return polygon;
+  kept.push_back(0);
+  int common = beyond(polygon[0]);  // the sides the points since the last kept all lie beyond
+  for (std::size_t k = 1; k < n; ++k) {
+    const int here = beyond(polygon[k]);
+    const cl::IntPoint &before = polygon[k - 1], &after = polygon[(k + 1) % n];
+    const bool through = (before.Y < polygon[k].Y && polygon[k].Y < after.Y) || (before.Y > polygon[k].Y && polygon[k].Y > after.Y);
+    if (through && (common & here & beyond(after)) != 0) {
+      common &= here;
+    } else {
+      kept.push_back(k);
+      common = here;
+    }
+  }
+  if (kept.size() == n) return polygon;
+  cl::Path cut;
+  cut.reserve(kept.size());
+  const std::size_t m = kept.size();
+  for (std::size_t i = 0; i < m; ++i) {
+    const std::size_t from = kept[(i + m - 1) % m], at = kept[i], to = kept[(i + 1) % m];
+    const cl::IntPoint &a = polygon[from], &b = polygon[at], &c = polygon[to];
+    const bool moved = (at + n - from) % n != 1 || (to + n - at) % n != 1;
+    if (moved && __int128{b.X - a.X} * (c.Y - b.Y) == __int128{b.Y - a.Y} * (c.X - b.X)) return polygon;
+    cut.push_back(b);
+  }
+  return cut;
+}
+
 // Whether b's bounds overlap the run's over half the smaller.
 bool crowds(const GridBox& run, const GridBox& b) {
   const auto area = [](const GridBox& box) { return double(box.right - box.left) * double(box.bottom - box.top); };
@@ -349,7 +390,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
     cl::Clipper clipper;
     clipper.PreserveCollinear(true);
     for (const std::size_t p : tiles[t])
-      shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(polygon, cl::ptSubject, true); });
+      shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(cutTo(polygon, x, y, side), cl::ptSubject, true); });
     clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
     cl::Paths pieces;
     clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
