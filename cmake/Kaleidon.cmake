@@ -122,7 +122,7 @@ endfunction()
 # them over the cores.
 # The program's own sources are compiled together as one unity source (each header and template is
 # compiled once per program instead of once per file: in batches of eight, the largest programs took
-# a fifth more), so names at file scope, anonymous namespaces included, must differ between the
+# a quarter more), so names at file scope, anonymous namespaces included, must differ between the
 # files of one program. Sources from other folders are compiled on their own.
 function(kaleidon_test name)
   cmake_parse_arguments(T "PER_CASE" "SHARDS" "SOURCES;LIBS" ${ARGN})
