@@ -120,10 +120,10 @@ endfunction()
 # as a test of its own, run in a process of its own, for programs whose cases cannot share one.
 # SHARDS splits a long program's cases into N tests (GoogleTest's sharding), so that CTest spreads
 # them over the cores.
-# The program's own sources are compiled together in unity batches (each header and template is
-# compiled once per batch instead of once per file), so names at file scope, anonymous namespaces
-# included, must differ between the files of one program. Sources from other folders are compiled
-# on their own.
+# The program's own sources are compiled together as one unity source (each header and template is
+# compiled once per program instead of once per file: in batches of eight, the largest programs took
+# a quarter more), so names at file scope, anonymous namespaces included, must differ between the
+# files of one program. Sources from other folders are compiled on their own.
 function(kaleidon_test name)
   cmake_parse_arguments(T "PER_CASE" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -131,7 +131,7 @@ function(kaleidon_test name)
   target_compile_definitions(${name} PRIVATE
     KALEIDON_BUILD_BIN="${CMAKE_BINARY_DIR}/bin"
     KALEIDON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   foreach(source ${T_SOURCES})
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
     cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${path}" NORMALIZE own)

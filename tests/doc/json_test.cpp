@@ -645,8 +645,12 @@ TEST(JsonDocument, LargeFilesReadInBlocks) {
     d.setName(path, "path " + std::to_string(i));
   }
   const std::string text = writeJson(d);
-  std::string lines = text;
-  for (std::size_t at = lines.find("},{"); at != std::string::npos; at = lines.find("},{", at + 3)) lines.insert(at + 2, "\n");
+  std::string lines;  // the text with a line break between every two objects, built in one pass
+  std::size_t from = 0;
+  for (std::size_t at = text.find("},{"); at != std::string::npos; from = at + 2, at = text.find("},{", from)) {
+    lines.append(text, from, at + 2 - from).append("\n");
+  }
+  lines.append(text, from);
   ASSERT_GT(lines.size(), std::size_t{5} << 20);
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("kaleidon-json-test-" + std::to_string(::getpid()));

@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
-doc::ThreeColor Rgb(double r, double g, double b) { return {r, g, b}; }
+doc::ThreeColor RgbThreeColor(double r, double g, double b) { return {r, g, b}; }
 
 class Border : public RunningPlugin {
  protected:
@@ -46,7 +46,7 @@ class Border : public RunningPlugin {
     return path;
   }
   sdk::ArtHandle redOnYellow(const std::string& name, double width, sdk::ArtHandle container = nullptr) {
-    return paintedSquare(name, 0, Rgb(1, 1, 0), Rgb(1, 0, 0), width, container);
+    return paintedSquare(name, 0, RgbThreeColor(1, 1, 0), RgbThreeColor(1, 0, 0), width, container);
   }
 
   // Applies the filter to the art as one user action; answers the live object.
@@ -190,7 +190,7 @@ TEST_F(Border, TheGradationCurveShapesTheColours) {
 TEST_F(Border, StrokeAndFillOfDifferentKindsAreNotBlendedOnlyNarrowed) {
   params().stepMode = 3;
   params().stepCount = 3;
-  const sdk::ArtHandle live = apply(paintedSquare("a", 0, doc::FourColor{0, 0, 1, 0}, Rgb(0, 0.5, 1), 6));
+  const sdk::ArtHandle live = apply(paintedSquare("a", 0, doc::FourColor{0, 0, 1, 0}, RgbThreeColor(0, 0.5, 1), 6));
   const std::vector<sdk::ArtHandle> copies = stepCopies(live);
   ExpectNear(strokeWidths(copies), {6, 4, 2});
   for (sdk::ArtHandle copy : copies) ExpectRgb(style(copy).stroke.color, 0, 0.5, 1);
@@ -336,9 +336,9 @@ enum class Squares { kNested, kApart };
 sdk::ArtHandle SquaresGroup(doc::Document& document, Squares layout, int count, double strokeWidth) {
   const sdk::ArtHandle group = document.newArt(doc::ArtType::kGroup, doc::PaintOrder::kInsideOnTop, nullptr);
   doc::PathStyle look;
-  look.fill.color = Rgb(0, 0, 1);
+  look.fill.color = RgbThreeColor(0, 0, 1);
   look.strokePaint = true;
-  look.stroke.color = Rgb(1, 0, 0);
+  look.stroke.color = RgbThreeColor(1, 0, 0);
   look.stroke.width = strokeWidth;
   for (int i = 0; i < count; ++i) {
     const double r = layout == Squares::kNested ? 5.0 * (i + 1) : 5, x = layout == Squares::kNested ? 0 : 20.0 * i;

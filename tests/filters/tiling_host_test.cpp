@@ -23,7 +23,7 @@ using nlohmann::json;
 constexpr char kPanel[] = "'KALEIDON6: Live タイリング'";
 
 // A 20 x 10 rectangle from (10, -10) to (30, -20) in the document's coordinates.
-constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
+constexpr char kTilingSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="120">
   <defs><clipPath id="mask"><rect id="mask-shape" x="310" y="10" width="60" height="60"/></clipPath></defs>
   <rect id="path" x="10" y="10" width="20" height="10" fill="#ffff00"/>
   <g id="group" fill="#ffff00"><rect x="110" y="10" width="10" height="10"/><rect x="120" y="10" width="10" height="10"/></g>
@@ -34,7 +34,7 @@ constexpr char kSources[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width=
 
 class TilingInHost : public kaleidon::testing::FilterHostTest {
  protected:
-  const char* sources() const override { return kSources; }
+  const char* sources() const override { return kTilingSources; }
 };
 
 struct Box {

@@ -5,6 +5,8 @@
 
 #include "tests/support/document_json.h"
 
+template class nlohmann::basic_json<>;
+
 namespace kaleidon::testing {
 
 nlohmann::json ParseJson(const std::string& text) { return nlohmann::json::parse(text); }

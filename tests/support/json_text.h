@@ -9,6 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+// The JSON value's members too are compiled there, once and optimized, rather than
+// unoptimized in each test program: reading the values was much of some host tests' run, and
+// compiling them much of their compile.
+extern template class nlohmann::basic_json<>;
+
 namespace kaleidon::testing {
 
 nlohmann::json ParseJson(const std::string& text);

@@ -29,7 +29,7 @@ sdk::ErrorCode record(sdk::DrawerHandle drawer, Record&& add) {
   return sdk::kNoError;
 }
 
-const std::string* textOf(sdk::HostStringHandle text) {
+const std::string* utf8Of(sdk::HostStringHandle text) {
   HostApp* app = HostApp::current();
   return app == nullptr ? nullptr : app->strings().find(text);
 }
@@ -45,7 +45,7 @@ sdk::ErrorCode setLineWidth(sdk::DrawerHandle drawer, double width) {
 
 sdk::ErrorCode getTextBounds(sdk::DrawerHandle drawer, sdk::HostStringHandle text, const sdk::IntPoint* at,
                              sdk::IntRect* bounds) {
-  const std::string* utf8 = textOf(text);
+  const std::string* utf8 = utf8Of(text);
   if (utf8 == nullptr) return sdk::kBadHandle;
   if (at == nullptr || bounds == nullptr) return sdk::kBadParameter;
   const auto width = static_cast<int32_t>(utf8ToUtf16(*utf8).value_or(u"").size()) * kCharWidth;
@@ -65,7 +65,7 @@ sdk::ErrorCode setTextStyle(sdk::DrawerHandle drawer, int32_t style) {
 }
 
 sdk::ErrorCode drawTextInRect(sdk::DrawerHandle drawer, sdk::HostStringHandle text, const sdk::IntRect* rect) {
-  const std::string* utf8 = textOf(text);
+  const std::string* utf8 = utf8Of(text);
   if (utf8 == nullptr) return sdk::kBadHandle;
   if (rect == nullptr) return sdk::kBadParameter;
   return record(drawer, [&](AnnotationDrawing& d) { d.addText(*rect, *utf8); });
