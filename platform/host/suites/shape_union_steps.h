@@ -126,7 +126,8 @@ void overlappingPairs(std::size_t count, BoxOf boxOf, const std::vector<std::siz
     active.clear();
     for (std::size_t k = 0; k < band.size(); ++k) {
       const auto& [box, i] = band[k];
-      std::erase_if(active, [&](std::size_t a) { return band[a].first.right < box.left; });
+      const double left = box.left;  // clang before 16 lets no lambda capture a structured binding
+      std::erase_if(active, [&](std::size_t a) { return band[a].first.right < left; });
       for (const std::size_t place : active) {
         const auto& [other, a] = band[place];
         if ((side == nullptr || (*side)[a] != (*side)[i]) && other.top <= box.bottom && box.top <= other.bottom &&
