@@ -143,7 +143,9 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
 // The simple polygons of one shape under its rule. Clipper 6.4.2 may give back a polygon that
 // overlaps itself where hair-thin spikes of an even-odd shape meet (united again, its polygons
 // then cover other than their signed area): such a shape is made strictly simple instead, which
-// holds there.
+// holds there. Where spikes cross spikes, even the strictly simple polygons may turn the wrong
+// way (a hole no outer outline holds): they still bound the shape, which is then what they cover
+// under even-odd.
 Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
 
 // 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its
