@@ -570,11 +570,52 @@ TEST_F(UniteGroup, AShapeTheGridCannotHoldIsNamed) {
             "the path at (8e+16, 8e+16).");
 }
 
+// A circle of four quarter arcs about `centre`, the first starting at `turn`.
+host::FilledShape ArcCircle(Geom::Point centre, double r, double turn) {
+  constexpr double kKappa = 0.5522847498307936;
+  const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
+  const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + (k + 1) * std::numbers::pi / 2); };
+  Geom::Path circle(at(0));
+  for (int k = 0; k < 4; ++k) circle.appendNew<Geom::CubicBezier>(at(k) + along(k), at(k + 1) - along(k + 1), at(k + 1));
+  circle.close(true);
+  return {Geom::PathVector(circle), false};
+}
+
+// The outer outlines and holes of a union, and their areas.
+struct Count {
+  int outer = 0, holes = 0;
+  double area = 0, holeArea = 0;
+};
+Count CountOf(const Geom::PathVector& outlines) {
+  Count c;
+  for (const Geom::Path& path : outlines) {
+    double area = 0;
+    Geom::Point centre;
+    Geom::centroid(path.toPwSb(), centre, area);
+    ++(area > 0 ? c.outer : c.holes);
+    c.area += area;
+    if (area < 0) c.holeArea += area;
+  }
+  return c;
+}
+
+// lib2geom's union of the shapes, pairs united up a tree.
+Geom::PathVector Lib2geomUnion(const std::vector<host::FilledShape>& shapes) {
+  std::vector<Geom::PathVector> level;
+  for (const host::FilledShape& shape : shapes) level.push_back(shape.outlines);
+  while (level.size() > 1) {
+    std::vector<Geom::PathVector> up;
+    for (std::size_t k = 0; k + 1 < level.size(); k += 2) up.push_back(Geom::PathIntersectionGraph(level[k], level[k + 1]).getUnion());
+    if (level.size() % 2 != 0) up.push_back(level.back());
+    level = std::move(up);
+  }
+  return level[0];
+}
+
 // 1,000 random circles at the density of the 300 above: the result has as many outer outlines and
 // holes as lib2geom's union of the same circles (holes across a bridge thinner than the flattening
 // stay two) and its area, and no outline crosses itself.
 TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
-  constexpr double kKappa = 0.5522847498307936;
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -585,40 +626,11 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
   for (int i = 0; i < 1000; ++i) {
     const Geom::Point centre(side * next(), side * next());
     const double r = 5 + 20 * next(), turn = 2 * std::numbers::pi * next();
-    const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
-    const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + (k + 1) * std::numbers::pi / 2); };
-    Geom::Path circle(at(0));
-    for (int k = 0; k < 4; ++k) circle.appendNew<Geom::CubicBezier>(at(k) + along(k), at(k + 1) - along(k + 1), at(k + 1));
-    circle.close(true);
-    shapes.push_back({Geom::PathVector(circle), false});
+    shapes.push_back(ArcCircle(centre, r, turn));
   }
-  struct Count {
-    int outer = 0, holes = 0;
-    double area = 0;
-  };
-  const auto count = [](const Geom::PathVector& outlines) {
-    Count c;
-    for (const Geom::Path& path : outlines) {
-      double area = 0;
-      Geom::Point centre;
-      Geom::centroid(path.toPwSb(), centre, area);
-      ++(area > 0 ? c.outer : c.holes);
-      c.area += area;
-    }
-    return c;
-  };
   const host::UnitedShapes united = host::uniteShapes(shapes);
   EXPECT_TRUE(united.unheld.empty());
-  // lib2geom's union, pairs united up a tree.
-  std::vector<Geom::PathVector> level;
-  for (const host::FilledShape& shape : shapes) level.push_back(shape.outlines);
-  while (level.size() > 1) {
-    std::vector<Geom::PathVector> up;
-    for (std::size_t k = 0; k + 1 < level.size(); k += 2) up.push_back(Geom::PathIntersectionGraph(level[k], level[k + 1]).getUnion());
-    if (level.size() % 2 != 0) up.push_back(level.back());
-    level = std::move(up);
-  }
-  const Count ours = count(united.outlines), theirs = count(level[0]);
+  const Count ours = CountOf(united.outlines), theirs = CountOf(Lib2geomUnion(shapes));
   EXPECT_EQ(ours.outer, theirs.outer);
   EXPECT_EQ(ours.holes, theirs.holes);
   EXPECT_NEAR(ours.area, theirs.area, 1e-6 * std::fabs(theirs.area));
@@ -629,6 +641,31 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
         if (!path[a].boundsFast().intersects(path[b].boundsFast())) continue;
         EXPECT_TRUE(path[a].intersect(path[b]).empty()) << "an outline crosses itself";
       }
+}
+
+// Circles of the random ones whose arcs all but touch about a hole: where two arcs cross at a
+// narrow angle their chords cross up to about a point from where they do, or before an anchor the
+// arcs cross a hair past. The hole's corners lie where the arcs cross, as lib2geom's do: its area
+// is lib2geom's to a hundred-thousandth of a square point, where corners left where the chords
+// cross, or moved to the arcs' meeting the other way round, were off by about a thousandth.
+TEST(UniteKernel, ArcsAllButTouchingMeetWhereTheyCross) {
+  struct Circle {
+    double x, y, r, turn;
+  };
+  const std::vector<std::vector<Circle>> kCases = {
+      {{2177.2287048418125, 743.86994508346834, 16.6964074879427, 1.2758997457597192},
+       {2189.9948363883664, 780.80111996189135, 23.119770097637083, 2.3596717464677055},
+       {2166.1181220759113, 759.9005073711171, 8.8731221909993643, 2.0838745626281563}},
+  };
+  for (const std::vector<Circle>& circles : kCases) {
+    SCOPED_TRACE(testing::Message() << "the circle about (" << circles[0].x << ", " << circles[0].y << ")");
+    std::vector<host::FilledShape> shapes;
+    for (const Circle& c : circles) shapes.push_back(ArcCircle(Geom::Point(c.x, c.y), c.r, c.turn));
+    const Count ours = CountOf(host::uniteShapes(shapes).outlines), theirs = CountOf(Lib2geomUnion(shapes));
+    EXPECT_EQ(ours.outer, theirs.outer);
+    EXPECT_EQ(ours.holes, theirs.holes);
+    EXPECT_NEAR(ours.holeArea, theirs.holeArea, 1e-5);
+  }
 }
 
 // A curve that runs back along its closing line (its handles on its end, then two lines of no

@@ -17,8 +17,10 @@ namespace {
 // How far from a corner of the united chords the curves' own meeting may lie: at a shallow
 // crossing the chords meet up to the flattening over the angle's sine away from the curves.
 constexpr double kMeetingReach = 0.5;
+constexpr double kLensReach = 2;  // how far along a lens between arcs all but touching the corner may lie
 constexpr double kLeastArea = 4;  // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;    // grid units: the rounding of a crossing Clipper finds, with room
+constexpr std::size_t kMostAnchors = 2;  // anchors a corner's meeting is refined on across
 
 // Where an edge of the result lies on an input outline, between two places on it.
 struct Label {
@@ -292,9 +294,11 @@ class CurveRestorer {
   const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet
-  // near the corner. Curves that lie almost along each other (a spike back along itself a hair
-  // apart) meet far from it, if at all: there the corner stays where the chords put it.
-  Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at) const {
+  // near the corner. Two arcs may meet a hair past an anchor of either, where the corner of their
+  // chords lies before it: the meeting is refined on across such anchors, onto the curve beside.
+  // Curves that lie almost along each other (a spike back along itself a hair apart) meet far from
+  // it, if at all: there the corner stays where the chords put it.
+  Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at, int turn) const {
     if (a->flat < 0 && b->flat < 0) return grid_.point(at);
     if (a->flat < 0) return pointAt(*b, b->from, !b->forward);
     if (b->flat < 0) return pointAt(*a, a->to, a->forward);
@@ -303,21 +307,73 @@ class CurveRestorer {
     const Geom::Curve &ca = curve(*a, ka), &cb = curve(*b, kb);
     const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
     if (pa == pb) return pa;
-    const auto [sa, sb] = refined(ca, cb, ta, tb);
-    const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
-    if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
-        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach && samePass(ca, ta, sa) &&
-        samePass(cb, tb, sb)) {
-      a->to = wrapped(*a, double(ka) + sa);
-      b->from = wrapped(*b, double(kb) + sb);
-      return Geom::middle_point(ra, rb);
+    std::size_t ja = ka, jb = kb;
+    auto [sa, sb] = refined(ca, cb, ta, tb);
+    for (std::size_t across = 0; across < kMostAnchors; ++across) {
+      const bool endA = sa == 0 || sa == 1, endB = sb == 0 || sb == 1;
+      if (!endA && !endB) break;
+      const std::size_t na = endA ? beside(*a, ja, sa == 1) : ja, nb = endB ? beside(*b, jb, sb == 1) : jb;
+      const double ua = endA ? 1 - sa : sa, ub = endB ? 1 - sb : sb;
+      const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
+      const auto [va, vb] = refined(da, db, ua, ub);
+      // A meeting that runs the whole curve beside to its far end lies past the corner's reach.
+      if ((endA && va == sa) || (endB && vb == sb) ||
+          !(Geom::distance(da.pointAt(va), db.pointAt(vb)) < Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb))))
+        break;
+      std::tie(ja, sa, jb, sb) = std::tuple(na, va, nb, vb);
+    }
+    // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
+    // other way round at each, and their chords may cross anywhere the arcs lie within twice the
+    // flattening of each other, up to about a point from either: the corner is where they cross
+    // the way its chords turn, along the lens between the two (the arcs as close halfway), and a
+    // meeting found the other way would draw the outline round that lens. (Along one outline the
+    // arcs' nearness says nothing: it is looked for between two.)
+    double reach = kMeetingReach;
+    if (a->flat != b->flat && crossing(*a, ja, sa, *b, jb, sb) == -turn) {
+      const Geom::Path &pathA = *flats_[a->flat].path, &pathB = *flats_[b->flat].path;
+      const double n = double(pathA.size()), from = double(ja) + sa;
+      double nearest = kLensReach;
+      for (const std::size_t da : {beside(*a, ja, false), ja, beside(*a, ja, true)})
+        for (const std::size_t db : {beside(*b, jb, false), jb, beside(*b, jb, true)})
+          for (const Geom::CurveIntersection& x : meetingsOf(curve(*a, da), curve(*b, db))) {
+            const double d = Geom::distance(x.point(), grid_.point(at));
+            if (d >= nearest || crossing(*a, da, x.first, *b, db, x.second) != turn) continue;
+            double way = double(da) + x.first - from;
+            way -= n * std::round(way / n);
+            const Geom::Point halfway = pathA.pointAt(std::fmod(from + way / 2 + n, n));
+            if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
+            nearest = reach = d;
+            std::tie(ja, sa, jb, sb) = std::tuple(da, x.first, db, x.second);
+          }
+    }
+    const Geom::Curve &ra = curve(*a, ja), &rb = curve(*b, jb);
+    const Geom::Point ma = ra.pointAt(sa), mb = rb.pointAt(sb);
+    if (Geom::distance(ma, mb) < Geom::distance(pa, pb) &&
+        Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, sa) &&
+        samePass(cb, tb, rb, sb)) {
+      a->to = wrapped(*a, double(ja) + sa);
+      b->from = wrapped(*b, double(jb) + sb);
+      return Geom::middle_point(ma, mb);
     }
     return Geom::middle_point(pa, pb);
   }
-  // Whether time s lies on the same pass of the curve as time t: a curve that comes back along
-  // itself passes a meeting twice, the other way, and a run refined onto the other pass would turn
-  // round the whole outline, or to nothing.
-  static bool samePass(const Geom::Curve& c, double t, double s) { return Geom::dot(c.unitTangentAt(t), c.unitTangentAt(s)) > 0; }
+  // Which way the outline turns from run a, at time s on its curve j, to run b, at time t on its
+  // curve k, where the two cross there: 1 or -1 as the chords' corners turn, 0 where they touch.
+  int crossing(const Label& a, std::size_t j, double s, const Label& b, std::size_t k, double t) const {
+    const double x = Geom::cross(curve(a, j).unitTangentAt(s), curve(b, k).unitTangentAt(t)) * (a.forward == b.forward ? 1 : -1);
+    return std::fabs(x) <= 1e-9 ? 0 : x > 0 ? 1 : -1;
+  }
+  // The curve after curve k of the run's outline, or before it.
+  std::size_t beside(const Label& run, std::size_t k, bool after) const {
+    const std::size_t n = flats_[run.flat].path->size();
+    return (after ? k + 1 : k + n - 1) % n;
+  }
+  // Whether time s on d lies on the same pass as time t on c: a curve that comes back along itself
+  // passes a meeting twice, the other way, and a run refined onto the other pass would turn round
+  // the whole outline, or to nothing.
+  static bool samePass(const Geom::Curve& c, double t, const Geom::Curve& d, double s) {
+    return Geom::dot(c.unitTangentAt(t), d.unitTangentAt(s)) > 0;
+  }
   Place wrapped(const Label& run, Place p) const {
     const double n = double(flats_[run.flat].path->size());
     return p >= n ? p - n : p;
@@ -392,7 +448,7 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
     return curves;
   }
   std::vector<Label> runs;
-  std::vector<cl::IntPoint> corners;  // where each run starts
+  std::vector<std::pair<cl::IntPoint, int>> corners;  // where each run starts, and the way the polygon turns there
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t e = (start + k) % n;
     if (k > 0 && continues(runs.back(), labels[e])) {
@@ -402,11 +458,13 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
       continue;
     }
     runs.push_back(labels[e]);
-    corners.push_back(polygon[e]);
+    const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
+    const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
+    corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
   }
   std::vector<Geom::Point> joins(runs.size());  // where each run starts
   for (std::size_t r = 0; r < runs.size(); ++r)
-    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r]);
+    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r].first, corners[r].second);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
     std::vector<std::unique_ptr<Geom::Curve>> pieces;

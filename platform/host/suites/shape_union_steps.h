@@ -221,6 +221,14 @@ double signedArea(const Geom::Path& path);
 // Newton's method while that brings the two points closer; a tangency stays as found.
 std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t);
 
+// Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
+// good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
+// thousandths of a point off it. A meeting counts where both curves then pass within the
+// flattening of it and cross there: lib2geom's Bezier clipping reports curves that lie along one
+// line (a cubic whose handles lie on its chord, against another or a line along it) as meeting at
+// times whose points lie far apart, and curves that run along each other do not cross.
+std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d);
+
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may part where the curves still cross (two holes across a
 // bridge thinner than that): the curves put back then cross, and the loop between the crossings
