@@ -20,7 +20,8 @@ constexpr double kMeetingReach = 0.5;
 constexpr double kLensReach = 2;  // how far along a lens between arcs all but touching the corner may lie
 constexpr double kLeastArea = 4;  // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;    // grid units: the rounding of a crossing Clipper finds, with room
-constexpr std::size_t kMostAnchors = 2;  // anchors a corner's meeting is refined on across
+constexpr std::size_t kMostAnchors = 3;  // anchors a corner's meeting is refined on across
+constexpr double kNearEnd = 1e-6;        // a curve's time this near an end is there, for the meeting
 
 // Where an edge of the result lies on an input outline, between two places on it.
 struct Label {
@@ -309,18 +310,27 @@ class CurveRestorer {
     if (pa == pb) return pa;
     std::size_t ja = ka, jb = kb;
     auto [sa, sb] = refined(ca, cb, ta, tb);
+    int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
     for (std::size_t across = 0; across < kMostAnchors; ++across) {
-      const bool endA = sa == 0 || sa == 1, endB = sb == 0 || sb == 1;
+      // Newton's method stops at an end, or short of it where each step past it is halved.
+      const bool endA = std::min(sa, 1 - sa) <= kNearEnd, endB = std::min(sb, 1 - sb) <= kNearEnd;
       if (!endA && !endB) break;
-      const std::size_t na = endA ? beside(*a, ja, sa == 1) : ja, nb = endB ? beside(*b, jb, sb == 1) : jb;
-      const double ua = endA ? 1 - sa : sa, ub = endB ? 1 - sb : sb;
+      const bool afterA = wayA != 0 ? wayA > 0 : sa > 0.5, afterB = wayB != 0 ? wayB > 0 : sb > 0.5;
+      const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
+      const double ua = endA ? (afterA ? 0.0 : 1.0) : sa, ub = endB ? (afterB ? 0.0 : 1.0) : sb;
       const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
       const auto [va, vb] = refined(da, db, ua, ub);
-      // A meeting that runs the whole curve beside to its far end lies past the corner's reach.
-      if ((endA && va == sa) || (endB && vb == sb) ||
-          !(Geom::distance(da.pointAt(va), db.pointAt(vb)) < Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb))))
+      // A meeting that runs the whole curve beside to its far end lies past the corner's reach,
+      // unless that curve is no longer than the flattening (a closing line a hair long).
+      const auto past = [](const Geom::Curve& c, double from, double to) {
+        return std::fabs(to - from) > 1 - kNearEnd && c.boundsFast().maxExtent() > kFlatness;
+      };
+      if ((endA && past(da, ua, va)) || (endB && past(db, ub, vb)) ||
+          Geom::distance(da.pointAt(va), db.pointAt(vb)) > Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)))
         break;
       std::tie(ja, sa, jb, sb) = std::tuple(na, va, nb, vb);
+      if (endA) wayA = afterA ? 1 : -1;
+      if (endB) wayB = afterB ? 1 : -1;
     }
     // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
     // other way round at each, and their chords may cross anywhere the arcs lie within twice the
