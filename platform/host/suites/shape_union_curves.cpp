@@ -22,6 +22,7 @@ constexpr double kLeastArea = 4;  // square grid units an outline of the result 
 constexpr double kOnChord = 2;    // grid units: the rounding of a crossing Clipper finds, with room
 constexpr std::size_t kMostAnchors = 3;  // anchors a corner's meeting is refined on across
 constexpr double kNearEnd = 1e-6;        // a curve's time this near an end is there, for the meeting
+constexpr double kMet = 1e-9;            // pt: curves this close have met
 
 // Where an edge of the result lies on an input outline, between two places on it.
 struct Label {
@@ -311,10 +312,12 @@ class CurveRestorer {
     std::size_t ja = ka, jb = kb;
     auto [sa, sb] = refined(ca, cb, ta, tb);
     int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
+    const auto found = std::tuple(ja, sa, jb, sb);
     for (std::size_t across = 0; across < kMostAnchors; ++across) {
-      // Newton's method stops at an end, or short of it where each step past it is halved.
+      // Newton's method stops at an end, or short of it where each step past it is halved; where
+      // the curves meet there, they meet.
       const bool endA = std::min(sa, 1 - sa) <= kNearEnd, endB = std::min(sb, 1 - sb) <= kNearEnd;
-      if (!endA && !endB) break;
+      if ((!endA && !endB) || Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)) <= kMet) break;
       const bool afterA = wayA != 0 ? wayA > 0 : sa > 0.5, afterB = wayB != 0 ? wayB > 0 : sb > 0.5;
       const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
       const double ua = endA ? (afterA ? 0.0 : 1.0) : sa, ub = endB ? (afterB ? 0.0 : 1.0) : sb;
@@ -332,6 +335,10 @@ class CurveRestorer {
       if (endA) wayA = afterA ? 1 : -1;
       if (endB) wayB = afterB ? 1 : -1;
     }
+    // Nor does a meeting across an anchor turn the other way from the chords where the one before
+    // it did not (a loop from an anchor back to a hair beside it).
+    if (const auto [fa, fs, fb, ft] = found; crossing(*a, ja, sa, *b, jb, sb) == -turn && crossing(*a, fa, fs, *b, fb, ft) != -turn)
+      std::tie(ja, sa, jb, sb) = found;
     // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
     // other way round at each, and their chords may cross anywhere the arcs lie within twice the
     // flattening of each other, up to about a point from either: the corner is where they cross
