@@ -779,9 +779,11 @@ TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
 }
 
 // Shapes found by the fuzz target, under even-odd, united as they come, scaled by 2^-8 (half a
-// point across) and 2^20 and moved far off the origin: the union covers the same area, scaled,
-// wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and holes:
-// a hole touching the outline at a corner was filled, a spike's triangle grown.
+// point across), 2^19 and 2^20 and moved far off the origin: the union covers the same area,
+// scaled, wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and
+// holes: a hole touching the outline at a corner was filled, a spike's triangle grown. At 2^19 a
+// loop of three cubics a hair long each, finer than the grid there, came back as a second copy of
+// the whole outline it lies on.
 TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
   Geom::Path corner(Geom::Point(-21.5, -21.5));
   corner.appendNew<Geom::CubicBezier>(Geom::Point(-21.5, -61.5), Geom::Point(17.5, -31), Geom::Point(48, -31));
@@ -793,14 +795,27 @@ TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
   for (const Geom::Point p : {Geom::Point(-63.9999999, -40), Geom::Point(-64, -1), Geom::Point(-61, -64), Geom::Point(-64, -64)})
     spike.appendNew<Geom::LineSegment>(p);
   spike.close(true);
+  // Each hair is 1e-7 pt on from the point before, as the fuzz target moves a coordinate.
+  const auto hair = [](double from, int hairs) {
+    for (int k = 0; k < hairs; ++k) from += 1e-7;
+    return Geom::Point(from, from);
+  };
+  Geom::Path loop(Geom::Point(-64, -64));
+  loop.appendNew<Geom::LineSegment>(Geom::Point(-64, -64));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-63.9999999, -1), Geom::Point(-63.9999999, -61.5), Geom::Point(-62, 29.5));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-64, -64), Geom::Point(-64, 29.5000001), Geom::Point(13.5, 13.5));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-35, 13.5), Geom::Point(-47.5, -40), hair(13.5, 1));
+  for (const int hairs : {2, 3}) loop.appendNew<Geom::CubicBezier>(hair(13.5, hairs), hair(13.5, hairs), hair(13.5, hairs));
+  loop.appendNew<Geom::CubicBezier>(hair(13.5, 4), hair(13.5, 4), Geom::Point(-43.5, -44));
+  loop.close(true);
   const auto area = [](const host::UnitedShapes& united) {
     double sum = 0;
     for (const Geom::Path& path : united.outlines) sum += host::unite::signedArea(path) / 2;
     return sum;
   };
-  for (const Geom::Path& path : {corner, spike}) {
+  for (const Geom::Path& path : {corner, spike, loop}) {
     const double given = area(host::uniteShapes({{Geom::PathVector(path), true}}));
-    for (const int power : {-8, 20})
+    for (const int power : {-8, 19, 20})
       for (const Geom::Point move : {Geom::Point(0, 0), Geom::Point(12500, -12500), Geom::Point(-3e5, 3e5)}) {
         SCOPED_TRACE(testing::Message() << "2^" << power << " at (" << move.x() << ", " << move.y() << ")");
         const double scale = std::ldexp(1.0, power);

@@ -458,8 +458,13 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
       break;
     }
   if (start == n) {
-    // One run round a whole outline: that outline as it stands.
+    // One run round a whole outline: that outline as it stands. A few edges that go on along one
+    // outline but only a hair along it (a loop of the outline finer than the grid, far from the
+    // origin) are no outline of the result.
     const Geom::Path& whole = *flats_[labels[0].flat].path;
+    double span = 0;
+    for (const Label& edge : labels) span += edge.span;
+    if (span < double(whole.size()) / 2) return curves;
     const Geom::Path path = labels[0].forward ? whole : whole.reversed();
     for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
     return curves;
