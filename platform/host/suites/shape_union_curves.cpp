@@ -296,8 +296,10 @@ class CurveRestorer {
   const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet
-  // near the corner. Two arcs may meet a hair past an anchor of either, where the corner of their
-  // chords lies before it: the meeting is refined on across such anchors, onto the curve beside.
+  // near the corner. Two arcs of two outlines may meet a hair past an anchor of either, where the
+  // corner of their chords lies before it: the meeting is refined on across such anchors, onto the
+  // curve beside (along one outline, across the anchors of a spike's hair-long curves, the two runs
+  // would pass each other).
   // Curves that lie almost along each other (a spike back along itself a hair apart) meet far from
   // it, if at all: there the corner stays where the chords put it.
   Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at, int turn) const {
@@ -313,7 +315,7 @@ class CurveRestorer {
     auto [sa, sb] = refined(ca, cb, ta, tb);
     int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
     const auto found = std::tuple(ja, sa, jb, sb);
-    for (std::size_t across = 0; across < kMostAnchors; ++across) {
+    for (std::size_t across = 0; a->flat != b->flat && across < kMostAnchors; ++across) {
       // Newton's method stops at an end, or short of it where each step past it is halved; where
       // the curves meet there, they meet.
       const bool endA = std::min(sa, 1 - sa) <= kNearEnd, endB = std::min(sb, 1 - sb) <= kNearEnd;
