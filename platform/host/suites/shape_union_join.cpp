@@ -62,10 +62,12 @@ std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, do
     const double det = Geom::cross(b[1], a[1]);
     if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
     // Where the curves cross at a narrow angle, their tangents meet far past the meeting: the
-    // step is halved until it brings the points closer.
+    // step is halved until it brings the points closer (not where they have met to the doubles'
+    // digits, as most meetings end).
     const double ds = Geom::cross(gap, b[1]) / det, dt = Geom::cross(a[1], -gap) / det;
+    const int halvings = Geom::L2(gap) > 1e-9 * (1 + Geom::L2(a[0])) ? kMostHalvings : 0;
     bool closer = false;
-    for (int halving = 0; halving <= kMostHalvings && !closer; ++halving) {
+    for (int halving = 0; halving <= halvings && !closer; ++halving) {
       const double ns = std::clamp(s + std::ldexp(ds, -halving), 0.0, 1.0);
       const double nt = std::clamp(t + std::ldexp(dt, -halving), 0.0, 1.0);
       if ((closer = Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) std::tie(s, t) = std::pair(ns, nt);
