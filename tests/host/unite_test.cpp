@@ -786,6 +786,35 @@ TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
   EXPECT_NE(united.outlines.winding(at(10, -42)), 0);
 }
 
+// A spike out along a cubic to a tip drawn three times (two lines of no length there, which a
+// document's path drops) and back along its closing line, a cubic of another outline crossing at
+// the tip. The corner there is refined on the curves beside the corner's own: taken at the start of
+// the closing line, across the lines of no length, the run along the spike went the other way
+// round its outline and left uncovered a point the shapes cover.
+TEST(UniteKernel, ACornerAtATipDrawnOverAndOverKeepsToTheCurvesBeside) {
+  const Geom::Point tip(19, 19), corner(-64, -64), far(47.5, 47.5);
+  const auto outline = [](Geom::Point from, std::initializer_list<std::vector<Geom::Point>> curves) {
+    Geom::Path path(from);
+    for (const std::vector<Geom::Point>& c : curves)
+      if (c.size() == 1)
+        path.appendNew<Geom::LineSegment>(c[0]);
+      else
+        path.appendNew<Geom::CubicBezier>(c[0], c[1], c[2]);
+    path.close(true);
+    return path;
+  };
+  Geom::PathVector first;
+  first.push_back(outline(Geom::Point(-58.5, -64), {{Geom::Point(-25.5, -2.5), tip, tip}, {tip}, {tip}}));
+  first.push_back(outline(Geom::Point(-2.5, 1e-7), {{Geom::Point(-2.5 + 1e-7, 1.5), Geom::Point(-2.5, -2.5), Geom::Point(-2.5, -2.5)},
+                                                     {corner}, {corner}, {corner}, {corner}}));
+  first.push_back(outline(corner, {{far, far, far}, {far, Geom::Point(47.5, -64), corner}, {Geom::Point(-63.5, -55), corner, corner}}));
+  Geom::PathVector second;
+  second.push_back(outline(corner, {{far, far, Geom::Point(47.5, -64)}, {Geom::Point(-63.5, -64)}, {corner}}));
+  second.push_back(outline(corner, {{Geom::Point(-64, -63)}, {corner, corner, corner}}));
+  const host::UnitedShapes united = host::uniteShapes({{first, false}, {second, false}});
+  EXPECT_NE(united.outlines.winding(Geom::Point(-42, -38)), 0);
+}
+
 // Shapes found by the fuzz target, under even-odd, united as they come, scaled by 2^-8 (half a
 // point across), 2^19 and 2^20 and moved far off the origin: the union covers the same area,
 // scaled, wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and

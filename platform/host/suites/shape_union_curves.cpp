@@ -324,6 +324,8 @@ class CurveRestorer {
       const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
       const double ua = endA ? (afterA ? 0.0 : 1.0) : sa, ub = endB ? (afterB ? 0.0 : 1.0) : sb;
       const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
+      // Past curves of no length (a spike's tip drawn over and over) places go every way at once.
+      if ((endA && da.isDegenerate()) || (endB && db.isDegenerate())) break;
       const auto [va, vb] = refined(da, db, ua, ub);
       // A meeting that runs the whole curve beside to its far end lies past the corner's reach,
       // unless that curve is no longer than the flattening (a closing line a hair long).
@@ -357,8 +359,9 @@ class CurveRestorer {
           for (const Geom::CurveIntersection& x : meetingsOf(curve(*a, da), curve(*b, db))) {
             const double d = Geom::distance(x.point(), grid_.point(at));
             if (d >= nearest || crossing(*a, da, x.first, *b, db, x.second) != turn) continue;
-            double way = double(da) + x.first - from;
-            way -= n * std::round(way / n);
+            // On the curves beside the corner's own, not round to their far ends.
+            const double way = along(*a, from, double(da) + x.first, true);
+            if (std::fabs(way) >= 1 || std::fabs(along(*b, double(jb) + sb, double(db) + x.second, true)) >= 1) continue;
             const Geom::Point halfway = pathA.pointAt(std::fmod(from + way / 2 + n, n));
             if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
             nearest = reach = d;
@@ -370,11 +373,22 @@ class CurveRestorer {
     if (Geom::distance(ma, mb) < Geom::distance(pa, pb) &&
         Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, sa) &&
         samePass(cb, tb, rb, sb)) {
+      // A run moved onto another curve goes as much farther, or less far, along its outline: its
+      // span says which way round the outline it goes (across curves of no length, either).
+      if (ja != ka) a->span += along(*a, a->to, wrapped(*a, double(ja) + sa), a->forward);
+      if (jb != kb) b->span += along(*b, wrapped(*b, double(jb) + sb), b->from, b->forward);
       a->to = wrapped(*a, double(ja) + sa);
       b->from = wrapped(*b, double(jb) + sb);
       return Geom::middle_point(ma, mb);
     }
     return Geom::middle_point(pa, pb);
+  }
+  // How far place q lies on from place p along the run's way, the shorter way round, signed.
+  double along(const Label& run, Place p, Place q, bool forward) const {
+    const double n = double(flats_[run.flat].path->size());
+    double d = q - p;
+    d -= n * std::round(d / n);
+    return forward ? d : -d;
   }
   // Which way the outline turns from run a, at time s on its curve j, to run b, at time t on its
   // curve k, where the two cross there: 1 or -1 as the chords' corners turn, 0 where they touch.
