@@ -312,13 +312,18 @@ class CurveRestorer {
     const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
     if (pa == pb) return pa;
     std::size_t ja = ka, jb = kb;
-    auto [sa, sb] = refined(ca, cb, ta, tb);
+    auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
     int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
     const auto found = std::tuple(ja, sa, jb, sb);
     for (std::size_t across = 0; a->flat != b->flat && across < kMostAnchors; ++across) {
       // Newton's method stops at an end, or short of it where each step past it is halved; where
-      // the curves meet there, they meet.
-      const bool endA = std::min(sa, 1 - sa) <= kNearEnd, endB = std::min(sb, 1 - sb) <= kNearEnd;
+      // the curves meet there, they meet. Once across, the meeting goes on the same way, from the
+      // far end of the curve it went onto (or anywhere on one no longer than the flattening).
+      const auto atEnd = [](const Geom::Curve& c, double s, int way) {
+        if (way == 0) return std::min(s, 1 - s) <= kNearEnd;
+        return (way > 0 ? 1 - s : s) <= kNearEnd || c.boundsFast().maxExtent() <= kFlatness;
+      };
+      const bool endA = atEnd(curve(*a, ja), sa, wayA), endB = atEnd(curve(*b, jb), sb, wayB);
       if ((!endA && !endB) || Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)) <= kMet) break;
       const bool afterA = wayA != 0 ? wayA > 0 : sa > 0.5, afterB = wayB != 0 ? wayB > 0 : sb > 0.5;
       const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
@@ -326,7 +331,7 @@ class CurveRestorer {
       const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
       // Past curves of no length (a spike's tip drawn over and over) places go every way at once.
       if ((endA && da.isDegenerate()) || (endB && db.isDegenerate())) break;
-      const auto [va, vb] = refined(da, db, ua, ub);
+      const auto [va, vb] = refined(da, db, ua, ub, true);
       // A meeting that runs the whole curve beside to its far end lies past the corner's reach,
       // unless that curve is no longer than the flattening (a closing line a hair long).
       const auto past = [](const Geom::Curve& c, double from, double to) {
@@ -339,10 +344,9 @@ class CurveRestorer {
       if (endA) wayA = afterA ? 1 : -1;
       if (endB) wayB = afterB ? 1 : -1;
     }
-    // Nor does a meeting across an anchor turn the other way from the chords where the one before
-    // it did not (a loop from an anchor back to a hair beside it).
-    if (const auto [fa, fs, fb, ft] = found; crossing(*a, ja, sa, *b, jb, sb) == -turn && crossing(*a, fa, fs, *b, fb, ft) != -turn)
-      std::tie(ja, sa, jb, sb) = found;
+    // A meeting across an anchor counts only where the curves cross there the way the chords turn
+    // (not at a loop from an anchor back to a hair beside it, nor where spikes touch).
+    if (std::tuple(ja, sa, jb, sb) != found && crossing(*a, ja, sa, *b, jb, sb) != turn) std::tie(ja, sa, jb, sb) = found;
     // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
     // other way round at each, and their chords may cross anywhere the arcs lie within twice the
     // flattening of each other, up to about a point from either: the corner is where they cross

@@ -54,7 +54,7 @@ double signedArea(const Geom::Path& path) {
   return signedArea(path, [](const Geom::Curve& c) -> const Geom::Curve& { return c; });
 }
 
-std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t, bool halving) {
   constexpr int kMostHalvings = 30;
   for (int step = 0; step < 12; ++step) {
     const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
@@ -65,7 +65,7 @@ std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, do
     // step is halved until it brings the points closer (not where they have met to the doubles'
     // digits, as most meetings end).
     const double ds = Geom::cross(gap, b[1]) / det, dt = Geom::cross(a[1], -gap) / det;
-    const int halvings = Geom::L2(gap) > 1e-9 * (1 + Geom::L2(a[0])) ? kMostHalvings : 0;
+    const int halvings = halving && Geom::L2(gap) > 1e-9 * (1 + Geom::L2(a[0])) ? kMostHalvings : 0;
     bool closer = false;
     for (int halving = 0; halving <= halvings && !closer; ++halving) {
       const double ns = std::clamp(s + std::ldexp(ds, -halving), 0.0, 1.0);

@@ -218,8 +218,10 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves);
 double signedArea(const Geom::Path& path);
 
 // A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
-// Newton's method while that brings the two points closer; a tangency stays as found.
-std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t);
+// Newton's method while that brings the two points closer; a tangency stays as found. `halving`:
+// a step that does not is halved until it does (curves crossing at a narrow angle, a corner's
+// meeting found from its chords); lib2geom's meetings need no more than whole steps.
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t, bool halving = false);
 
 // Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
 // good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
