@@ -352,9 +352,10 @@ class CurveRestorer {
     // flattening of each other, up to about a point from either: the corner is where they cross
     // the way its chords turn, along the lens between the two (the arcs as close halfway), and a
     // meeting found the other way would draw the outline round that lens. (Along one outline the
-    // arcs' nearness says nothing: it is looked for between two.)
+    // arcs' nearness says nothing: it is looked for between two, from a meeting apart from their
+    // anchors, where spikes touching there cross no lens.)
     double reach = kMeetingReach;
-    if (a->flat != b->flat && crossing(*a, ja, sa, *b, jb, sb) == -turn) {
+    if (a->flat != b->flat && std::min({sa, 1 - sa, sb, 1 - sb}) > kNearEnd && crossing(*a, ja, sa, *b, jb, sb) == -turn) {
       const Geom::Path &pathA = *flats_[a->flat].path, &pathB = *flats_[b->flat].path;
       const double n = double(pathA.size()), from = double(ja) + sa;
       double nearest = kLensReach;
