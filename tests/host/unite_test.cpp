@@ -434,6 +434,41 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
         NonZero({{{{-35.625, -37.40625}, {-35.625, -37.40625}, {-35.625, -37.40625}, true},
                   {{-40.96875, -66.5}, {-40.96875, -66.5}, {-37.40625, -25.53125}, false},
                   {{-76, -76}, {-76, -66.49999988125}, {-76, -76}, false}}})}, -1},
+      {"those spikes unscaled, crossed by a second even-odd shape: Clipper turns their strictly simple polygons the wrong way",
+       {EvenOdd({{{{42.5, 63}, {42.5, 63}, {-64, -64}, false},
+                  {{42.5000001, 63.0000001}, {-64, -64}, {42.5000002, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true},
+                  {{-63.9999999, -63.9999999}, {-63.9999999, -63.9999999}, {-64, -64}, false},
+                  {{-63.9999998, -64}, {-64, -64}, {-63.9999998, -64}, false}},
+                 {{{-41.5, -61.5}, {-41.5, -61.5}, {-64, -61.4999999}, false},
+                  {{-41.4999999, -63.5}, {-41.4999999, -61.4999999}, {-41.4999999, -63.5}, false},
+                  {{-64, -64}, {-64, -64}, {-51.5, -51.5}, false},
+                  {{-22.5, -22.5}, {-51.5, 0}, {-22.5, -22.5}, false}}}),
+        EvenOdd({{{{-22.5, -22.5}, {-22.5, -22.5}, {-22.5, -22.5}, true},
+                  {{1, -64}, {-22.5, 0}, {-30, -31.5}, false},
+                  {{-34.5, 30.5}, {-30, -64}, {30.5, -56}, false},
+                  {{-21.5, -64}, {-31.5, -31.5}, {-64, -64}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
+      {"a loop from an anchor back to a hair beside it, crossed by a shape's lobe: its corner there stays on the loop's own meeting",
+       {EvenOdd({PolygonOutline({{-64, -64}, {-29, -64}, {-64, -64}, {-64, -64}}),
+                 {{{-25, -25}, {-25, -25}, {-13.5, -8.5}, false},
+                  {{-24.9999999, -24.9999999}, {-64, -24.9999999}, {-24.9999999, -24.9999999}, false},
+                  {{-31.5, -44.5}, {-31.5, -44.5}, {-40.5, -64}, false},
+                  {{-38, -28.5}, {0, -25}, {-8.5, -9.5}, false},
+                  {{-3.5, -3.5}, {-39.5, -39}, {-3.5, -3.5}, false},
+                  {{-3.5, -35}, {-3.5, -3.5}, {-3.5, -3.5}, false},
+                  {{-3.5, -3.5}, {-3.5, -3.5}, {-3.5, -3.5}, true}}}),
+        EvenOdd({{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+                  {{-64, -3.5}, {-64, -3.5}, {-3.5, -3.5}, false},
+                  {{-13.5, -3}, {-3.5, -31}, {-13.5, -3}, false}}})}, -1},
+      {"a spike out and back to a tip of cubics a hair long each, then on along a cubic: the runs on either side of the tip stay apart",
+       {NonZero({{{{-58.5, 60}, {-58.5, 60}, {-2.5, -2.5}, false},
+                  {{-58.4999999, 60.0000001}, {-58.4999999, 60.0000001}, {-58.4999998, -53.5}, false},
+                  {{-58.4999998, 60.0000002}, {-58.4999998, 60.0000002}, {-18.5, 60.0000003}, false},
+                  {{-58.4999997, 60.0000003}, {-58.4999997, 60.0000003}, {-58.4999996, 60.0000004}, false},
+                  {{-58.4999996, 60.0000004}, {-58.4999996, 60.0000004}, {-58.4999995, -42.5}, false},
+                  {{-59, -59}, {25, -31.5}, {-59, -59}, false},
+                  {{-64, -64}, {-64, -64}, {-64, -64}, true}}})}, -1},
       {"300 random circles", RandomCircles(300, 400, 5, 25), -1},
       // Crowds over one another, more than a tile holds: united in runs of neighbours.
       {"60 circles of radius 50 about centres in a square of 40 pt", RandomCircles(60, 40, 50, 50), 1},
@@ -555,11 +590,52 @@ TEST_F(UniteGroup, AShapeTheGridCannotHoldIsNamed) {
             "the path at (8e+16, 8e+16).");
 }
 
+// A circle of four quarter arcs about `centre`, the first starting at `turn`.
+host::FilledShape ArcCircle(Geom::Point centre, double r, double turn) {
+  constexpr double kKappa = 0.5522847498307936;
+  const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
+  const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + (k + 1) * std::numbers::pi / 2); };
+  Geom::Path circle(at(0));
+  for (int k = 0; k < 4; ++k) circle.appendNew<Geom::CubicBezier>(at(k) + along(k), at(k + 1) - along(k + 1), at(k + 1));
+  circle.close(true);
+  return {Geom::PathVector(circle), false};
+}
+
+// The outer outlines and holes of a union, and their areas.
+struct Count {
+  int outer = 0, holes = 0;
+  double area = 0, holeArea = 0;
+};
+Count CountOf(const Geom::PathVector& outlines) {
+  Count c;
+  for (const Geom::Path& path : outlines) {
+    double area = 0;
+    Geom::Point centre;
+    Geom::centroid(path.toPwSb(), centre, area);
+    ++(area > 0 ? c.outer : c.holes);
+    c.area += area;
+    if (area < 0) c.holeArea += area;
+  }
+  return c;
+}
+
+// lib2geom's union of the shapes, pairs united up a tree.
+Geom::PathVector Lib2geomUnion(const std::vector<host::FilledShape>& shapes) {
+  std::vector<Geom::PathVector> level;
+  for (const host::FilledShape& shape : shapes) level.push_back(shape.outlines);
+  while (level.size() > 1) {
+    std::vector<Geom::PathVector> up;
+    for (std::size_t k = 0; k + 1 < level.size(); k += 2) up.push_back(Geom::PathIntersectionGraph(level[k], level[k + 1]).getUnion());
+    if (level.size() % 2 != 0) up.push_back(level.back());
+    level = std::move(up);
+  }
+  return level[0];
+}
+
 // 1,000 random circles at the density of the 300 above: the result has as many outer outlines and
 // holes as lib2geom's union of the same circles (holes across a bridge thinner than the flattening
 // stay two) and its area, and no outline crosses itself.
 TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
-  constexpr double kKappa = 0.5522847498307936;
   std::uint64_t state = 0x9E3779B97F4A7C15u;
   const auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
@@ -570,40 +646,11 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
   for (int i = 0; i < 1000; ++i) {
     const Geom::Point centre(side * next(), side * next());
     const double r = 5 + 20 * next(), turn = 2 * std::numbers::pi * next();
-    const auto at = [&](int k) { return centre + r * Geom::Point::polar(turn + k * std::numbers::pi / 2); };
-    const auto along = [&](int k) { return kKappa * r * Geom::Point::polar(turn + (k + 1) * std::numbers::pi / 2); };
-    Geom::Path circle(at(0));
-    for (int k = 0; k < 4; ++k) circle.appendNew<Geom::CubicBezier>(at(k) + along(k), at(k + 1) - along(k + 1), at(k + 1));
-    circle.close(true);
-    shapes.push_back({Geom::PathVector(circle), false});
+    shapes.push_back(ArcCircle(centre, r, turn));
   }
-  struct Count {
-    int outer = 0, holes = 0;
-    double area = 0;
-  };
-  const auto count = [](const Geom::PathVector& outlines) {
-    Count c;
-    for (const Geom::Path& path : outlines) {
-      double area = 0;
-      Geom::Point centre;
-      Geom::centroid(path.toPwSb(), centre, area);
-      ++(area > 0 ? c.outer : c.holes);
-      c.area += area;
-    }
-    return c;
-  };
   const host::UnitedShapes united = host::uniteShapes(shapes);
   EXPECT_TRUE(united.unheld.empty());
-  // lib2geom's union, pairs united up a tree.
-  std::vector<Geom::PathVector> level;
-  for (const host::FilledShape& shape : shapes) level.push_back(shape.outlines);
-  while (level.size() > 1) {
-    std::vector<Geom::PathVector> up;
-    for (std::size_t k = 0; k + 1 < level.size(); k += 2) up.push_back(Geom::PathIntersectionGraph(level[k], level[k + 1]).getUnion());
-    if (level.size() % 2 != 0) up.push_back(level.back());
-    level = std::move(up);
-  }
-  const Count ours = count(united.outlines), theirs = count(level[0]);
+  const Count ours = CountOf(united.outlines), theirs = CountOf(Lib2geomUnion(shapes));
   EXPECT_EQ(ours.outer, theirs.outer);
   EXPECT_EQ(ours.holes, theirs.holes);
   EXPECT_NEAR(ours.area, theirs.area, 1e-6 * std::fabs(theirs.area));
@@ -614,6 +661,31 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
         if (!path[a].boundsFast().intersects(path[b].boundsFast())) continue;
         EXPECT_TRUE(path[a].intersect(path[b]).empty()) << "an outline crosses itself";
       }
+}
+
+// Circles of the random ones whose arcs all but touch about a hole: where two arcs cross at a
+// narrow angle their chords cross up to about a point from where they do, or before an anchor the
+// arcs cross a hair past. The hole's corners lie where the arcs cross, as lib2geom's do: its area
+// is lib2geom's to a hundred-thousandth of a square point, where corners left where the chords
+// cross, or moved to the arcs' meeting the other way round, were off by about a thousandth.
+TEST(UniteKernel, ArcsAllButTouchingMeetWhereTheyCross) {
+  struct Circle {
+    double x, y, r, turn;
+  };
+  const std::vector<std::vector<Circle>> kCases = {
+      {{2177.2287048418125, 743.86994508346834, 16.6964074879427, 1.2758997457597192},
+       {2189.9948363883664, 780.80111996189135, 23.119770097637083, 2.3596717464677055},
+       {2166.1181220759113, 759.9005073711171, 8.8731221909993643, 2.0838745626281563}},
+  };
+  for (const std::vector<Circle>& circles : kCases) {
+    SCOPED_TRACE(testing::Message() << "the circle about (" << circles[0].x << ", " << circles[0].y << ")");
+    std::vector<host::FilledShape> shapes;
+    for (const Circle& c : circles) shapes.push_back(ArcCircle(Geom::Point(c.x, c.y), c.r, c.turn));
+    const Count ours = CountOf(host::uniteShapes(shapes).outlines), theirs = CountOf(Lib2geomUnion(shapes));
+    EXPECT_EQ(ours.outer, theirs.outer);
+    EXPECT_EQ(ours.holes, theirs.holes);
+    EXPECT_NEAR(ours.holeArea, theirs.holeArea, 1e-5);
+  }
 }
 
 // A curve that runs back along its closing line (its handles on its end, then two lines of no
@@ -714,10 +786,41 @@ TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
   EXPECT_NE(united.outlines.winding(at(10, -42)), 0);
 }
 
+// A spike out along a cubic to a tip drawn three times (two lines of no length there, which a
+// document's path drops) and back along its closing line, a cubic of another outline crossing at
+// the tip. The corner there is refined on the curves beside the corner's own: taken at the start of
+// the closing line, across the lines of no length, the run along the spike went the other way
+// round its outline and left uncovered a point the shapes cover.
+TEST(UniteKernel, ACornerAtATipDrawnOverAndOverKeepsToTheCurvesBeside) {
+  const Geom::Point tip(19, 19), corner(-64, -64), far(47.5, 47.5);
+  const auto outline = [](Geom::Point from, std::initializer_list<std::vector<Geom::Point>> curves) {
+    Geom::Path path(from);
+    for (const std::vector<Geom::Point>& c : curves)
+      if (c.size() == 1)
+        path.appendNew<Geom::LineSegment>(c[0]);
+      else
+        path.appendNew<Geom::CubicBezier>(c[0], c[1], c[2]);
+    path.close(true);
+    return path;
+  };
+  Geom::PathVector first;
+  first.push_back(outline(Geom::Point(-58.5, -64), {{Geom::Point(-25.5, -2.5), tip, tip}, {tip}, {tip}}));
+  first.push_back(outline(Geom::Point(-2.5, 1e-7), {{Geom::Point(-2.5 + 1e-7, 1.5), Geom::Point(-2.5, -2.5), Geom::Point(-2.5, -2.5)},
+                                                     {corner}, {corner}, {corner}, {corner}}));
+  first.push_back(outline(corner, {{far, far, far}, {far, Geom::Point(47.5, -64), corner}, {Geom::Point(-63.5, -55), corner, corner}}));
+  Geom::PathVector second;
+  second.push_back(outline(corner, {{far, far, Geom::Point(47.5, -64)}, {Geom::Point(-63.5, -64)}, {corner}}));
+  second.push_back(outline(corner, {{Geom::Point(-64, -63)}, {corner, corner, corner}}));
+  const host::UnitedShapes united = host::uniteShapes({{first, false}, {second, false}});
+  EXPECT_NE(united.outlines.winding(Geom::Point(-42, -38)), 0);
+}
+
 // Shapes found by the fuzz target, under even-odd, united as they come, scaled by 2^-8 (half a
-// point across) and 2^20 and moved far off the origin: the union covers the same area, scaled,
-// wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and holes:
-// a hole touching the outline at a corner was filled, a spike's triangle grown.
+// point across), 2^19 and 2^20 and moved far off the origin: the union covers the same area,
+// scaled, wherever it lies. At 2^-8 the flattening was coarser than the shapes' hair-thin parts and
+// holes: a hole touching the outline at a corner was filled, a spike's triangle grown. At 2^19 a
+// loop of three cubics a hair long each, finer than the grid there, came back as a second copy of
+// the whole outline it lies on.
 TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
   Geom::Path corner(Geom::Point(-21.5, -21.5));
   corner.appendNew<Geom::CubicBezier>(Geom::Point(-21.5, -61.5), Geom::Point(17.5, -31), Geom::Point(48, -31));
@@ -729,14 +832,27 @@ TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
   for (const Geom::Point p : {Geom::Point(-63.9999999, -40), Geom::Point(-64, -1), Geom::Point(-61, -64), Geom::Point(-64, -64)})
     spike.appendNew<Geom::LineSegment>(p);
   spike.close(true);
+  // Each hair is 1e-7 pt on from the point before, as the fuzz target moves a coordinate.
+  const auto hair = [](double from, int hairs) {
+    for (int k = 0; k < hairs; ++k) from += 1e-7;
+    return Geom::Point(from, from);
+  };
+  Geom::Path loop(Geom::Point(-64, -64));
+  loop.appendNew<Geom::LineSegment>(Geom::Point(-64, -64));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-63.9999999, -1), Geom::Point(-63.9999999, -61.5), Geom::Point(-62, 29.5));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-64, -64), Geom::Point(-64, 29.5000001), Geom::Point(13.5, 13.5));
+  loop.appendNew<Geom::CubicBezier>(Geom::Point(-35, 13.5), Geom::Point(-47.5, -40), hair(13.5, 1));
+  for (const int hairs : {2, 3}) loop.appendNew<Geom::CubicBezier>(hair(13.5, hairs), hair(13.5, hairs), hair(13.5, hairs));
+  loop.appendNew<Geom::CubicBezier>(hair(13.5, 4), hair(13.5, 4), Geom::Point(-43.5, -44));
+  loop.close(true);
   const auto area = [](const host::UnitedShapes& united) {
     double sum = 0;
     for (const Geom::Path& path : united.outlines) sum += host::unite::signedArea(path) / 2;
     return sum;
   };
-  for (const Geom::Path& path : {corner, spike}) {
+  for (const Geom::Path& path : {corner, spike, loop}) {
     const double given = area(host::uniteShapes({{Geom::PathVector(path), true}}));
-    for (const int power : {-8, 20})
+    for (const int power : {-8, 19, 20})
       for (const Geom::Point move : {Geom::Point(0, 0), Geom::Point(12500, -12500), Geom::Point(-3e5, 3e5)}) {
         SCOPED_TRACE(testing::Message() << "2^" << power << " at (" << move.x() << ", " << move.y() << ")");
         const double scale = std::ldexp(1.0, power);

@@ -17,8 +17,12 @@ namespace {
 // How far from a corner of the united chords the curves' own meeting may lie: at a shallow
 // crossing the chords meet up to the flattening over the angle's sine away from the curves.
 constexpr double kMeetingReach = 0.5;
+constexpr double kLensReach = 2;  // how far along a lens between arcs all but touching the corner may lie
 constexpr double kLeastArea = 4;  // square grid units an outline of the result must cover
 constexpr double kOnChord = 2;    // grid units: the rounding of a crossing Clipper finds, with room
+constexpr std::size_t kMostAnchors = 3;  // anchors a corner's meeting is refined on across
+constexpr double kNearEnd = 1e-6;        // a curve's time this near an end is there, for the meeting
+constexpr double kMet = 1e-9;            // pt: curves this close have met
 
 // Where an edge of the result lies on an input outline, between two places on it.
 struct Label {
@@ -319,9 +323,13 @@ class CurveRestorer {
   const Geom::Curve& curve(const Label& run, std::size_t k) const { return (*flats_[run.flat].path)[k]; }
 
   // Where the result goes from run a to run b: both runs' places moved to where their curves meet
-  // near the corner. Curves that lie almost along each other (a spike back along itself a hair
-  // apart) meet far from it, if at all: there the corner stays where the chords put it.
-  Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at) const {
+  // near the corner. Two arcs of two outlines may meet a hair past an anchor of either, where the
+  // corner of their chords lies before it: the meeting is refined on across such anchors, onto the
+  // curve beside (along one outline, across the anchors of a spike's hair-long curves, the two runs
+  // would pass each other).
+  // Curves that lie almost along each other (a spike back along itself a hair apart) meet far from
+  // it, if at all: there the corner stays where the chords put it.
+  Geom::Point junction(Label* a, Label* b, const cl::IntPoint& at, int turn) const {
     if (a->flat < 0 && b->flat < 0) return grid_.point(at);
     if (a->flat < 0) return pointAt(*b, b->from, !b->forward);
     if (b->flat < 0) return pointAt(*a, a->to, a->forward);
@@ -330,21 +338,107 @@ class CurveRestorer {
     const Geom::Curve &ca = curve(*a, ka), &cb = curve(*b, kb);
     const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
     if (pa == pb) return pa;
-    const auto [sa, sb] = refined(ca, cb, ta, tb);
-    const Geom::Point ra = ca.pointAt(sa), rb = cb.pointAt(sb);
-    if (Geom::distance(ra, rb) < Geom::distance(pa, pb) &&
-        Geom::distance(Geom::middle_point(ra, rb), grid_.point(at)) <= kMeetingReach && samePass(ca, ta, sa) &&
-        samePass(cb, tb, sb)) {
-      a->to = wrapped(*a, double(ka) + sa);
-      b->from = wrapped(*b, double(kb) + sb);
-      return Geom::middle_point(ra, rb);
+    std::size_t ja = ka, jb = kb;
+    auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
+    int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
+    const auto found = std::tuple(ja, sa, jb, sb);
+    for (std::size_t across = 0; a->flat != b->flat && across < kMostAnchors; ++across) {
+      // Newton's method stops at an end, or short of it where each step past it is halved; where
+      // the curves meet there, they meet. Once across, the meeting goes on the same way, from the
+      // far end of the curve it went onto (or anywhere on one no longer than the flattening).
+      const auto atEnd = [](const Geom::Curve& c, double s, int way) {
+        if (way == 0) return std::min(s, 1 - s) <= kNearEnd;
+        return (way > 0 ? 1 - s : s) <= kNearEnd || c.boundsFast().maxExtent() <= kFlatness;
+      };
+      const bool endA = atEnd(curve(*a, ja), sa, wayA), endB = atEnd(curve(*b, jb), sb, wayB);
+      if ((!endA && !endB) || Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)) <= kMet) break;
+      const bool afterA = wayA != 0 ? wayA > 0 : sa > 0.5, afterB = wayB != 0 ? wayB > 0 : sb > 0.5;
+      const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
+      const double ua = endA ? (afterA ? 0.0 : 1.0) : sa, ub = endB ? (afterB ? 0.0 : 1.0) : sb;
+      const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
+      // Past curves of no length (a spike's tip drawn over and over) places go every way at once.
+      if ((endA && da.isDegenerate()) || (endB && db.isDegenerate())) break;
+      const auto [va, vb] = refined(da, db, ua, ub, true);
+      // A meeting that runs the whole curve beside to its far end lies past the corner's reach,
+      // unless that curve is no longer than the flattening (a closing line a hair long).
+      const auto past = [](const Geom::Curve& c, double from, double to) {
+        return std::fabs(to - from) > 1 - kNearEnd && c.boundsFast().maxExtent() > kFlatness;
+      };
+      if ((endA && past(da, ua, va)) || (endB && past(db, ub, vb)) ||
+          Geom::distance(da.pointAt(va), db.pointAt(vb)) > Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)))
+        break;
+      std::tie(ja, sa, jb, sb) = std::tuple(na, va, nb, vb);
+      if (endA) wayA = afterA ? 1 : -1;
+      if (endB) wayB = afterB ? 1 : -1;
+    }
+    // A meeting across an anchor counts only where the curves cross there the way the chords turn
+    // (not at a loop from an anchor back to a hair beside it, nor where spikes touch).
+    if (std::tuple(ja, sa, jb, sb) != found && crossing(*a, ja, sa, *b, jb, sb) != turn) std::tie(ja, sa, jb, sb) = found;
+    // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
+    // other way round at each, and their chords may cross anywhere the arcs lie within twice the
+    // flattening of each other, up to about a point from either: the corner is where they cross
+    // the way its chords turn, along the lens between the two (the arcs as close halfway), and a
+    // meeting found the other way would draw the outline round that lens. (Along one outline the
+    // arcs' nearness says nothing: it is looked for between two, from a meeting apart from their
+    // anchors, where spikes touching there cross no lens.)
+    double reach = kMeetingReach;
+    if (a->flat != b->flat && std::min({sa, 1 - sa, sb, 1 - sb}) > kNearEnd && crossing(*a, ja, sa, *b, jb, sb) == -turn) {
+      const Geom::Path &pathA = *flats_[a->flat].path, &pathB = *flats_[b->flat].path;
+      const double n = double(pathA.size()), from = double(ja) + sa;
+      double nearest = kLensReach;
+      for (const std::size_t da : {beside(*a, ja, false), ja, beside(*a, ja, true)})
+        for (const std::size_t db : {beside(*b, jb, false), jb, beside(*b, jb, true)})
+          for (const Geom::CurveIntersection& x : meetingsOf(curve(*a, da), curve(*b, db))) {
+            const double d = Geom::distance(x.point(), grid_.point(at));
+            if (d >= nearest || crossing(*a, da, x.first, *b, db, x.second) != turn) continue;
+            // On the curves beside the corner's own, not round to their far ends.
+            const double way = along(*a, from, double(da) + x.first, true);
+            if (std::fabs(way) >= 1 || std::fabs(along(*b, double(jb) + sb, double(db) + x.second, true)) >= 1) continue;
+            const Geom::Point halfway = pathA.pointAt(std::fmod(from + way / 2 + n, n));
+            if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
+            nearest = reach = d;
+            std::tie(ja, sa, jb, sb) = std::tuple(da, x.first, db, x.second);
+          }
+    }
+    const Geom::Curve &ra = curve(*a, ja), &rb = curve(*b, jb);
+    const Geom::Point ma = ra.pointAt(sa), mb = rb.pointAt(sb);
+    if (Geom::distance(ma, mb) < Geom::distance(pa, pb) &&
+        Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, sa) &&
+        samePass(cb, tb, rb, sb)) {
+      // A run moved onto another curve goes as much farther, or less far, along its outline: its
+      // span says which way round the outline it goes (across curves of no length, either).
+      if (ja != ka) a->span += along(*a, a->to, wrapped(*a, double(ja) + sa), a->forward);
+      if (jb != kb) b->span += along(*b, wrapped(*b, double(jb) + sb), b->from, b->forward);
+      a->to = wrapped(*a, double(ja) + sa);
+      b->from = wrapped(*b, double(jb) + sb);
+      return Geom::middle_point(ma, mb);
     }
     return Geom::middle_point(pa, pb);
   }
-  // Whether time s lies on the same pass of the curve as time t: a curve that comes back along
-  // itself passes a meeting twice, the other way, and a run refined onto the other pass would turn
-  // round the whole outline, or to nothing.
-  static bool samePass(const Geom::Curve& c, double t, double s) { return Geom::dot(c.unitTangentAt(t), c.unitTangentAt(s)) > 0; }
+  // How far place q lies on from place p along the run's way, the shorter way round, signed.
+  double along(const Label& run, Place p, Place q, bool forward) const {
+    const double n = double(flats_[run.flat].path->size());
+    double d = q - p;
+    d -= n * std::round(d / n);
+    return forward ? d : -d;
+  }
+  // Which way the outline turns from run a, at time s on its curve j, to run b, at time t on its
+  // curve k, where the two cross there: 1 or -1 as the chords' corners turn, 0 where they touch.
+  int crossing(const Label& a, std::size_t j, double s, const Label& b, std::size_t k, double t) const {
+    const double x = Geom::cross(curve(a, j).unitTangentAt(s), curve(b, k).unitTangentAt(t)) * (a.forward == b.forward ? 1 : -1);
+    return std::fabs(x) <= 1e-9 ? 0 : x > 0 ? 1 : -1;
+  }
+  // The curve after curve k of the run's outline, or before it.
+  std::size_t beside(const Label& run, std::size_t k, bool after) const {
+    const std::size_t n = flats_[run.flat].path->size();
+    return (after ? k + 1 : k + n - 1) % n;
+  }
+  // Whether time s on d lies on the same pass as time t on c: a curve that comes back along itself
+  // passes a meeting twice, the other way, and a run refined onto the other pass would turn round
+  // the whole outline, or to nothing.
+  static bool samePass(const Geom::Curve& c, double t, const Geom::Curve& d, double s) {
+    return Geom::dot(c.unitTangentAt(t), d.unitTangentAt(s)) > 0;
+  }
   Place wrapped(const Label& run, Place p) const {
     const double n = double(flats_[run.flat].path->size());
     return p >= n ? p - n : p;
@@ -412,14 +506,19 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
       break;
     }
   if (start == n) {
-    // One run round a whole outline: that outline as it stands.
+    // One run round a whole outline: that outline as it stands. A few edges that go on along one
+    // outline but only a hair along it (a loop of the outline finer than the grid, far from the
+    // origin) are no outline of the result.
     const Geom::Path& whole = *flats_[labels[0].flat].path;
+    double span = 0;
+    for (const Label& edge : labels) span += edge.span;
+    if (span < double(whole.size()) / 2) return curves;
     const Geom::Path path = labels[0].forward ? whole : whole.reversed();
     for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
     return curves;
   }
   std::vector<Label> runs;
-  std::vector<cl::IntPoint> corners;  // where each run starts
+  std::vector<std::pair<cl::IntPoint, int>> corners;  // where each run starts, and the way the polygon turns there
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t e = (start + k) % n;
     if (k > 0 && continues(runs.back(), labels[e])) {
@@ -429,11 +528,13 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
       continue;
     }
     runs.push_back(labels[e]);
-    corners.push_back(polygon[e]);
+    const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
+    const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
+    corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
   }
   std::vector<Geom::Point> joins(runs.size());  // where each run starts
   for (std::size_t r = 0; r < runs.size(); ++r)
-    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r]);
+    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r].first, corners[r].second);
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
     std::vector<std::unique_ptr<Geom::Curve>> pieces;

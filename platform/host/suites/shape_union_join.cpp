@@ -1,6 +1,7 @@
 // Outlines put back on their curves that cross where the flattening parted them: each cut where it
 // crosses itself, and those that cross each other joined by lib2geom's intersection graph.
 #include <map>
+#include <tuple>
 
 #include <2geom/bezier-curve.h>
 #include <2geom/exception.h>
@@ -33,12 +34,8 @@ double signedArea(const Curves& curves, Get get) {
   }
   return area;
 }
-// Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
-// good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
-// thousandths of a point off it. A meeting counts where both curves then pass within the
-// flattening of it and cross there: lib2geom's Bezier clipping reports curves that lie along one
-// line (a cubic whose handles lie on its chord, against another or a line along it) as meeting at
-// times whose points lie far apart, and curves that run along each other do not cross.
+}  // namespace
+
 std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d) {
   std::vector<Geom::CurveIntersection> kept;
   for (const Geom::CurveIntersection& x : c.intersect(d)) {
@@ -50,8 +47,6 @@ std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom
   return kept;
 }
 
-}  // namespace
-
 double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves) {
   return signedArea(curves, [](const std::unique_ptr<Geom::Curve>& c) -> const Geom::Curve& { return *c; });
 }
@@ -59,17 +54,25 @@ double signedArea(const Geom::Path& path) {
   return signedArea(path, [](const Geom::Curve& c) -> const Geom::Curve& { return c; });
 }
 
-std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t) {
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t, bool halving) {
+  constexpr int kMostHalvings = 30;
   for (int step = 0; step < 12; ++step) {
     const std::vector<Geom::Point> a = c.pointAndDerivatives(s, 1), b = d.pointAndDerivatives(t, 1);
     const Geom::Point gap = a[0] - b[0];
     const double det = Geom::cross(b[1], a[1]);
     if (gap == Geom::Point(0, 0) || std::fabs(det) <= 1e-9 * Geom::L2(a[1]) * Geom::L2(b[1])) break;
-    const double ns = std::clamp(s + Geom::cross(gap, b[1]) / det, 0.0, 1.0);
-    const double nt = std::clamp(t + Geom::cross(a[1], -gap) / det, 0.0, 1.0);
-    if (!(Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) break;
-    s = ns;
-    t = nt;
+    // Where the curves cross at a narrow angle, their tangents meet far past the meeting: the
+    // step is halved until it brings the points closer (not where they have met to the doubles'
+    // digits, as most meetings end).
+    const double ds = Geom::cross(gap, b[1]) / det, dt = Geom::cross(a[1], -gap) / det;
+    const int halvings = halving && Geom::L2(gap) > 1e-9 * (1 + Geom::L2(a[0])) ? kMostHalvings : 0;
+    bool closer = false;
+    for (int halving = 0; halving <= halvings && !closer; ++halving) {
+      const double ns = std::clamp(s + std::ldexp(ds, -halving), 0.0, 1.0);
+      const double nt = std::clamp(t + std::ldexp(dt, -halving), 0.0, 1.0);
+      if ((closer = Geom::distance(c.pointAt(ns), d.pointAt(nt)) < Geom::L2(gap))) std::tie(s, t) = std::pair(ns, nt);
+    }
+    if (!closer) break;
   }
   return {s, t};
 }

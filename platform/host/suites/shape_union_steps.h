@@ -164,7 +164,9 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
 // The simple polygons of one shape under its rule. Clipper 6.4.2 may give back a polygon that
 // overlaps itself where hair-thin spikes of an even-odd shape meet (united again, its polygons
 // then cover other than their signed area): such a shape is made strictly simple instead, which
-// holds there.
+// holds there. Where spikes cross spikes, even the strictly simple polygons may turn the wrong
+// way (a hole no outer outline holds): they still bound the shape, which is then what they cover
+// under even-odd.
 Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
 
 // 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its
@@ -255,8 +257,18 @@ double signedArea(const std::vector<std::unique_ptr<Geom::Curve>>& curves);
 double signedArea(const Geom::Path& path);
 
 // A meeting of c and d found near their times s and t (on the chords, or by lib2geom), refined by
-// Newton's method while that brings the two points closer; a tangency stays as found.
-std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t);
+// Newton's method while that brings the two points closer; a tangency stays as found. `halving`:
+// a step that does not is halved until it does (curves crossing at a narrow angle, a corner's
+// meeting found from its chords); lib2geom's meetings need no more than whole steps.
+std::pair<double, double> refined(const Geom::Curve& c, const Geom::Curve& d, double s, double t, bool halving = false);
+
+// Where two curves cross as lib2geom finds them, refined by Newton's method: lib2geom's times are
+// good to about a millionth, which along a steep curve leaves a meeting at an anchor a few
+// thousandths of a point off it. A meeting counts where both curves then pass within the
+// flattening of it and cross there: lib2geom's Bezier clipping reports curves that lie along one
+// line (a cubic whose handles lie on its chord, against another or a line along it) as meeting at
+// times whose points lie far apart, and curves that run along each other do not cross.
+std::vector<Geom::CurveIntersection> meetingsOf(const Geom::Curve& c, const Geom::Curve& d);
 
 // The outline cut where it crosses itself into loops that do not. Where two outlines come closer
 // than the flattening, their chords may part where the curves still cross (two holes across a

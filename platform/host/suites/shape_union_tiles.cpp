@@ -302,17 +302,22 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
 }
 
 Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
-  Polygons simple = unitedOf(paths, rule);
-  double given = 0;
+  // Whether the polygons, united again, cover their signed area; their outlines, to unite again.
   std::vector<const cl::Path*> made;
-  for (const Polygon& polygon : simple) {
-    given += cl::Area(polygon.points);
-    made.push_back(&polygon.points);
-  }
-  double covered = 0;
-  for (const Polygon& polygon : unitedOf(made, cl::pftNonZero)) covered += cl::Area(polygon.points);
-  if (std::fabs(covered - given) <= 1e-9 * std::fabs(covered)) return simple;
-  return unitedOf(paths, rule, true);
+  const auto holds = [&made](const Polygons& polygons) {
+    double given = 0;
+    made.clear();
+    for (const Polygon& polygon : polygons) {
+      given += cl::Area(polygon.points);
+      made.push_back(&polygon.points);
+    }
+    double covered = 0;
+    for (const Polygon& polygon : unitedOf(made, cl::pftNonZero)) covered += cl::Area(polygon.points);
+    return std::fabs(covered - given) <= 1e-9 * std::fabs(covered);
+  };
+  if (Polygons simple = unitedOf(paths, rule); holds(simple)) return simple;
+  Polygons strict = unitedOf(paths, rule, true);
+  return holds(strict) ? strict : unitedOf(made, cl::pftEvenOdd);
 }
 
 int convexTurn(const cl::Path& points) {
