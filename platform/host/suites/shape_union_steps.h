@@ -166,7 +166,7 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
 // then cover other than their signed area): such a shape is made strictly simple instead, which
 // holds there. Where spikes cross spikes, even the strictly simple polygons may turn the wrong
 // way (a hole no outer outline holds): they still bound the shape, which is then what they cover
-// under even-odd.
+// under even-odd, read strictly simple where Clipper's reading overlaps itself too.
 Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule);
 
 // 1 or -1 where the polygon is convex and goes round once (its turns all one way, none back, its

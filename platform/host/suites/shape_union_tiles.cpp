@@ -317,7 +317,10 @@ Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
   };
   if (Polygons simple = unitedOf(paths, rule); holds(simple)) return simple;
   Polygons strict = unitedOf(paths, rule, true);
-  return holds(strict) ? strict : unitedOf(made, cl::pftEvenOdd);
+  if (holds(strict)) return strict;
+  const std::vector<const cl::Path*> bounds = made;
+  if (Polygons read = unitedOf(bounds, cl::pftEvenOdd); holds(read)) return read;
+  return unitedOf(bounds, cl::pftEvenOdd, true);
 }
 
 int convexTurn(const cl::Path& points) {
