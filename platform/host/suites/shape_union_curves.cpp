@@ -120,6 +120,10 @@ class Corners {
     }
     return false;
   }
+  // Whether a corner lies within a cell of the box.
+  bool touches(const GridBox& box) const {
+    return within(cell(box.left) - 1, cell(box.top) - 1, cell(box.right) + 1, cell(box.bottom) + 1);
+  }
 
   bool near(const GridBox& box) const {
     constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
@@ -144,10 +148,10 @@ class Corners {
 class CurveRestorer {
  public:
   // The chords of the outlines flattened, on cells about `cell` wide, those the corners of the
-  // polygons may look for.
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell, const Polygons& united)
+  // polygons (on cells of that side) may look for.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell, const Corners& looked)
       : grid_(grid), flats_(flats), cell_(cell) {
-    indexChords(united);
+    indexChords(looked);
   }
 
   // The curves of one polygon of the result, closed.
@@ -163,8 +167,7 @@ class CurveRestorer {
   // is left out where no corner of the polygons lies within a cell of it: the edges from a corner
   // are looked for in the cells next to the corner's only, and most chords of the outlines near the
   // result lie inside it.
-  void indexChords(const Polygons& united) {
-    const Corners looked(united, cell_);
+  void indexChords(const Corners& looked) {
     std::size_t count = 0;
     GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
@@ -185,8 +188,7 @@ class CurveRestorer {
       kept[f].resize(points.size());
       for (std::size_t i = 0; i < points.size(); ++i) {
         const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
-        kept[f][i] = looked.within(cellOf(double(std::min(a.X, b.X))) - 1, cellOf(double(std::min(a.Y, b.Y))) - 1,
-                                   cellOf(double(std::max(a.X, b.X))) + 1, cellOf(double(std::max(a.Y, b.Y))) + 1);
+        kept[f][i] = !flats_[f].gap(i) && looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
       }
     }
     const auto each = [&](auto&& take) {
@@ -244,6 +246,7 @@ class CurveRestorer {
   // The edge from p to q as it lies on chord i of outline f, if it does.
   std::optional<Label> onChord(std::uint32_t f, std::uint32_t i, const cl::IntPoint& p, const cl::IntPoint& q) const {
     const Flat& flat = flats_[f];
+    if (flat.gap(i)) return std::nullopt;
     // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
     // of bindings.
     const auto ends = chord(flat, i);
@@ -589,13 +592,23 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
     ++count;
   });
   const Corners corners(united, count ? sides / double(4 * count) : 1);
+  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
+  // The corners on the index's cells; a curve with none within a cell of its bounds has no chord
+  // the index would hold, and is not flattened again: most of an outline near the result lies
+  // inside it.
+  auto looked = std::make_unique<const Corners>(united, cell);
+  const auto far = [&](const Geom::Curve& c) {
+    const Geom::Rect bounds = c.boundsExact();
+    const cl::IntPoint min = grid.at(bounds.min()), max = grid.at(bounds.max());
+    return !looked->touches({min.X - 1, min.Y - 1, max.X + 1, max.Y + 1});
+  };
   std::vector<Flat> flats;
   each([&](const Geom::Path& path, const GridBox& box) {
     if (!corners.near(box)) return;
-    if (Flat flat = flatten(path, grid); flat.points.size() >= 3) flats.push_back(std::move(flat));
+    if (Flat flat = flatten(path, grid, far); flat.points.size() >= 3) flats.push_back(std::move(flat));
   });
-  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
-  const CurveRestorer restorer(flats, grid, cell, united);
+  const CurveRestorer restorer(flats, grid, cell, *looked);
+  looked.reset();
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
