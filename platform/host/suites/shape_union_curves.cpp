@@ -497,44 +497,47 @@ class CurveRestorer {
 
 std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path& polygon) const {
   const std::size_t n = polygon.size();
-  std::vector<Label> labels(n);
-  Label previous;
-  for (std::size_t e = 0; e < n; ++e) previous = labels[e] = label(polygon[e], polygon[(e + 1) % n], previous);
-  std::vector<std::unique_ptr<Geom::Curve>> curves;
-  // Start where a run starts, so that no run is cut in two.
-  std::size_t start = n;
-  for (std::size_t e = 0; e < n; ++e)
-    if (!continues(labels[(e + n - 1) % n], labels[e])) {
-      start = e;
-      break;
-    }
-  if (start == n) {
-    // One run round a whole outline: that outline as it stands. A few edges that go on along one
-    // outline but only a hair along it (a loop of the outline finer than the grid, far from the
-    // origin) are no outline of the result.
-    const Geom::Path& whole = *flats_[labels[0].flat].path;
-    double span = 0;
-    for (const Label& edge : labels) span += edge.span;
-    if (span < double(whole.size()) / 2) return curves;
-    const Geom::Path path = labels[0].forward ? whole : whole.reversed();
-    for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
-    return curves;
-  }
-  std::vector<Label> runs;
+  // The edges' runs along one outline as they come, from the first edge's: the first run's edges
+  // are kept, to go on the last run where the first goes on from it, so that no run is cut in two
+  // and a polygon's labels are not all held.
+  std::vector<Label> runs, first;
   std::vector<std::pair<cl::IntPoint, int>> corners;  // where each run starts, and the way the polygon turns there
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t e = (start + k) % n;
-    if (k > 0 && continues(runs.back(), labels[e])) {
-      runs.back().to = labels[e].to;
-      runs.back().chord = labels[e].chord;
-      runs.back().span += labels[e].span;
-      continue;
+  const auto goOn = [](Label& run, const Label& edge) {
+    run.to = edge.to;
+    run.chord = edge.chord;
+    run.span += edge.span;
+  };
+  Label previous;
+  for (std::size_t e = 0; e < n; ++e) {
+    const Label edge = label(polygon[e], polygon[(e + 1) % n], previous);
+    if (e > 0 && continues(previous, edge)) {
+      goOn(runs.back(), edge);
+    } else {
+      runs.push_back(edge);
+      const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
+      const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
+      corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
     }
-    runs.push_back(labels[e]);
-    const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
-    const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
-    corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
+    if (runs.size() == 1) first.push_back(edge);
+    previous = edge;
   }
+  std::vector<std::unique_ptr<Geom::Curve>> curves;
+  if (continues(previous, first[0])) {
+    if (runs.size() == 1) {
+      // One run round a whole outline: that outline as it stands. A few edges that go on along one
+      // outline but only a hair along it (a loop of the outline finer than the grid, far from the
+      // origin) are no outline of the result.
+      const Geom::Path& whole = *flats_[first[0].flat].path;
+      if (runs[0].span < double(whole.size()) / 2) return curves;
+      const Geom::Path path = first[0].forward ? whole : whole.reversed();
+      for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
+      return curves;
+    }
+    for (const Label& edge : first) goOn(runs.back(), edge);
+    runs.erase(runs.begin());
+    corners.erase(corners.begin());
+  }
+  first = {};
   std::vector<Geom::Point> joins(runs.size());  // where each run starts
   for (std::size_t r = 0; r < runs.size(); ++r)
     joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r].first, corners[r].second);
