@@ -144,6 +144,44 @@ class Corners {
   std::vector<std::pair<std::int64_t, std::int64_t>> cells_;
 };
 
+// Whether the chord after point i lies within a cell of a corner.
+bool nearCorner(const cl::Path& points, std::size_t i, const Corners& looked) {
+  const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
+  return looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+}
+
+// The flattening with the points between chords that lie farther than a cell from every corner
+// left out, each run of such chords one chord, a gap: no edge of the result lies on them.
+void thin(Flat& flat, const Corners& looked) {
+  const std::size_t n = flat.points.size();
+  std::vector<char> kept(n, 1);
+  std::size_t count = n;
+  bool nearBefore = nearCorner(flat.points, 0, looked) && !flat.gap(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    const bool nearAfter = nearCorner(flat.points, i, looked) && !flat.gap(i);
+    if (!nearBefore && !nearAfter) {
+      kept[i] = 0;
+      --count;
+    }
+    nearBefore = nearAfter;
+  }
+  if (count == n || count < 3) return;
+  Flat thinned{flat.path, {}, {}, flat.firstIn, {}, {}};
+  thinned.points.reserve(count);
+  thinned.out.reserve(count);
+  std::size_t a = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!kept[i]) continue;
+    while (a < flat.arrivals.size() && flat.arrivals[a].first < i) ++a;
+    if (a < flat.arrivals.size() && flat.arrivals[a].first == i) thinned.arrivals.emplace_back(thinned.points.size(), flat.arrivals[a].second);
+    if (!kept[(i + 1) % n] || flat.gap(i)) thinned.gaps.push_back(thinned.points.size());
+    thinned.points.push_back(flat.points[i]);
+    thinned.out.push_back(flat.out[i]);
+  }
+  thinned.arrivals.shrink_to_fit();
+  flat = std::move(thinned);
+}
+
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
@@ -187,8 +225,7 @@ class CurveRestorer {
       const cl::Path& points = flats_[f].points;
       kept[f].resize(points.size());
       for (std::size_t i = 0; i < points.size(); ++i) {
-        const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
-        kept[f][i] = !flats_[f].gap(i) && looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+        kept[f][i] = !flats_[f].gap(i) && nearCorner(points, i, looked);
       }
     }
     const auto each = [&](auto&& take) {
@@ -608,7 +645,10 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
   std::vector<Flat> flats;
   each([&](const Geom::Path& path, const GridBox& box) {
     if (!corners.near(box)) return;
-    if (Flat flat = flatten(path, grid, far); flat.points.size() >= 3) flats.push_back(std::move(flat));
+    if (Flat flat = flatten(path, grid, far); flat.points.size() >= 3) {
+      thin(flat, *looked);
+      flats.push_back(std::move(flat));
+    }
   });
   const CurveRestorer restorer(flats, grid, cell, *looked);
   looked.reset();
