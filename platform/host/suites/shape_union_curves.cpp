@@ -144,52 +144,45 @@ class Corners {
   std::vector<std::pair<std::int64_t, std::int64_t>> cells_;
 };
 
-// Whether the chord after point i lies within a cell of a corner.
-bool nearCorner(const cl::Path& points, std::size_t i, const Corners& looked) {
-  const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
-  return looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
-}
-
-// The flattening with the points between chords that lie farther than a cell from every corner
-// left out, each run of such chords one chord, a gap: no edge of the result lies on them.
+// The flattening with every chord that lies farther than a cell from every corner made a gap (no
+// edge of the result lies on it, and the corners look for none there), and the points between two
+// such chords left out, each run of them one chord.
 void thin(Flat& flat, const Corners& looked) {
   const std::size_t n = flat.points.size();
-  std::vector<char> kept(n, 1);
-  std::size_t count = n;
-  bool nearBefore = nearCorner(flat.points, 0, looked) && !flat.gap(0);
-  for (std::size_t i = 1; i < n; ++i) {
-    const bool nearAfter = nearCorner(flat.points, i, looked) && !flat.gap(i);
-    if (!nearBefore && !nearAfter) {
-      kept[i] = 0;
-      --count;
-    }
-    nearBefore = nearAfter;
+  std::vector<char> near(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const cl::IntPoint &a = flat.points[i], &b = flat.points[(i + 1) % n];
+    near[i] = !flat.gap(i) && looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
   }
-  if (count == n || count < 3) return;
+  std::size_t count = 1;
+  for (std::size_t i = 1; i < n; ++i) count += near[i - 1] || near[i];
+  if (count == n || count < 3) {
+    flat.gaps.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (!near[i]) flat.gaps.push_back(i);
+    return;
+  }
   Flat thinned{flat.path, {}, {}, flat.firstIn, {}, {}};
   thinned.points.reserve(count);
   thinned.out.reserve(count);
   std::size_t a = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!kept[i]) continue;
+    if (i > 0 && !near[i - 1] && !near[i]) continue;
     while (a < flat.arrivals.size() && flat.arrivals[a].first < i) ++a;
     if (a < flat.arrivals.size() && flat.arrivals[a].first == i) thinned.arrivals.emplace_back(thinned.points.size(), flat.arrivals[a].second);
-    if (!kept[(i + 1) % n] || flat.gap(i)) thinned.gaps.push_back(thinned.points.size());
+    if (!near[i]) thinned.gaps.push_back(thinned.points.size());
     thinned.points.push_back(flat.points[i]);
     thinned.out.push_back(flat.out[i]);
   }
-  thinned.arrivals.shrink_to_fit();
   flat = std::move(thinned);
 }
 
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
-  // The chords of the outlines flattened, on cells about `cell` wide, those the corners of the
-  // polygons (on cells of that side) may look for.
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell, const Corners& looked)
-      : grid_(grid), flats_(flats), cell_(cell) {
-    indexChords(looked);
+  // The chords of the outlines flattened, on cells about `cell` wide, but for their gaps.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell) : grid_(grid), flats_(flats), cell_(cell) {
+    indexChords();
   }
 
   // The curves of one polygon of the result, closed.
@@ -201,11 +194,11 @@ class CurveRestorer {
   // Every chord under the cells it passes, by points at most half a cell apart. The cells are
   // gathered in square blocks of a few hundred chords: the index is listed by block, counted first
   // so that it is made once at its size, and sorted by cell a block at a time, so that making it
-  // and looking in it stay within a block's share of memory however many chords there are. A chord
-  // is left out where no corner of the polygons lies within a cell of it: the edges from a corner
+  // and looking in it stay within a block's share of memory however many chords there are. The
+  // gaps, where no corner of the polygons lies within a cell, are left out: the edges from a corner
   // are looked for in the cells next to the corner's only, and most chords of the outlines near the
   // result lie inside it.
-  void indexChords(const Corners& looked) {
+  void indexChords() {
     std::size_t count = 0;
     GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
@@ -220,18 +213,10 @@ class CurveRestorer {
     across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
     down_ = static_cast<std::size_t>(height / double(blockSide_)) + 1;
     blockStart_.assign(across_ * down_ + 1, 0);
-    std::vector<std::vector<char>> kept(flats_.size());
-    for (std::size_t f = 0; f < flats_.size(); ++f) {
-      const cl::Path& points = flats_[f].points;
-      kept[f].resize(points.size());
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        kept[f][i] = !flats_[f].gap(i) && nearCorner(points, i, looked);
-      }
-    }
     const auto each = [&](auto&& take) {
       for (std::size_t f = 0; f < flats_.size(); ++f)
         for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
-          if (!kept[f][i]) continue;
+          if (flats_[f].gap(i)) continue;
           const auto [a, b] = chord(flats_[f], i);
           const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
           std::pair<std::size_t, std::uint32_t> last;
@@ -638,7 +623,7 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
   // inside it.
   auto looked = std::make_unique<const Corners>(united, cell);
   const auto far = [&](const Geom::Curve& c) {
-    const Geom::Rect bounds = c.boundsExact();
+    const Geom::Rect bounds = c.boundsFast();
     const cl::IntPoint min = grid.at(bounds.min()), max = grid.at(bounds.max());
     return !looked->touches({min.X - 1, min.Y - 1, max.X + 1, max.Y + 1});
   };
@@ -650,8 +635,8 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
       flats.push_back(std::move(flat));
     }
   });
-  const CurveRestorer restorer(flats, grid, cell, *looked);
   looked.reset();
+  const CurveRestorer restorer(flats, grid, cell);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {
