@@ -44,8 +44,8 @@ struct Flat {
   std::vector<Place> out;
   Place firstIn = 0;
   std::vector<std::pair<std::size_t, Place>> arrivals;  // (point, place) by point, the first apart
-  // The points whose chord after them stands for a whole curve left unflattened, by point: no edge
-  // of the result lies on it.
+  // The points whose chord after them is a gap, by point: a chord no edge of the result lies on
+  // (far from its corners), or one that stands for a run of them or a curve left unflattened.
   std::vector<std::size_t> gaps;
 
   bool gap(std::size_t i) const { return !gaps.empty() && std::binary_search(gaps.begin(), gaps.end(), i); }
