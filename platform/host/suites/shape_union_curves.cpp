@@ -120,6 +120,10 @@ class Corners {
     }
     return false;
   }
+  // Whether a corner lies within a cell of the box.
+  bool touches(const GridBox& box) const {
+    return within(cell(box.left) - 1, cell(box.top) - 1, cell(box.right) + 1, cell(box.bottom) + 1);
+  }
 
   bool near(const GridBox& box) const {
     constexpr cl::cInt kReach = 2 * static_cast<cl::cInt>(kOnChord);
@@ -140,14 +144,45 @@ class Corners {
   std::vector<std::pair<std::int64_t, std::int64_t>> cells_;
 };
 
+// The flattening with every chord that lies farther than a cell from every corner made a gap (no
+// edge of the result lies on it, and the corners look for none there), and the points between two
+// such chords left out, each run of them one chord.
+void thin(Flat& flat, const Corners& looked) {
+  const std::size_t n = flat.points.size();
+  std::vector<char> near(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const cl::IntPoint &a = flat.points[i], &b = flat.points[(i + 1) % n];
+    near[i] = !flat.gap(i) && looked.touches({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+  }
+  std::size_t count = 1;
+  for (std::size_t i = 1; i < n; ++i) count += near[i - 1] || near[i];
+  if (count == n || count < 3) {
+    flat.gaps.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (!near[i]) flat.gaps.push_back(i);
+    return;
+  }
+  Flat thinned{flat.path, {}, {}, flat.firstIn, {}, {}};
+  thinned.points.reserve(count);
+  thinned.out.reserve(count);
+  std::size_t a = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && !near[i - 1] && !near[i]) continue;
+    while (a < flat.arrivals.size() && flat.arrivals[a].first < i) ++a;
+    if (a < flat.arrivals.size() && flat.arrivals[a].first == i) thinned.arrivals.emplace_back(thinned.points.size(), flat.arrivals[a].second);
+    if (!near[i]) thinned.gaps.push_back(thinned.points.size());
+    thinned.points.push_back(flat.points[i]);
+    thinned.out.push_back(flat.out[i]);
+  }
+  flat = std::move(thinned);
+}
+
 // The chords of the flattened outlines, indexed, and the curves put back along polygons on them.
 class CurveRestorer {
  public:
-  // The chords of the outlines flattened, on cells about `cell` wide, those the corners of the
-  // polygons may look for.
-  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell, const Polygons& united)
-      : grid_(grid), flats_(flats), cell_(cell) {
-    indexChords(united);
+  // The chords of the outlines flattened, on cells about `cell` wide, but for their gaps.
+  CurveRestorer(const std::vector<Flat>& flats, const Grid& grid, double cell) : grid_(grid), flats_(flats), cell_(cell) {
+    indexChords();
   }
 
   // The curves of one polygon of the result, closed.
@@ -159,12 +194,11 @@ class CurveRestorer {
   // Every chord under the cells it passes, by points at most half a cell apart. The cells are
   // gathered in square blocks of a few hundred chords: the index is listed by block, counted first
   // so that it is made once at its size, and sorted by cell a block at a time, so that making it
-  // and looking in it stay within a block's share of memory however many chords there are. A chord
-  // is left out where no corner of the polygons lies within a cell of it: the edges from a corner
+  // and looking in it stay within a block's share of memory however many chords there are. The
+  // gaps, where no corner of the polygons lies within a cell, are left out: the edges from a corner
   // are looked for in the cells next to the corner's only, and most chords of the outlines near the
   // result lie inside it.
-  void indexChords(const Polygons& united) {
-    const Corners looked(united, cell_);
+  void indexChords() {
     std::size_t count = 0;
     GridBox extent{0, 0, 0, 0};
     for (const Flat& flat : flats_) {
@@ -179,20 +213,10 @@ class CurveRestorer {
     across_ = static_cast<std::size_t>(width / double(blockSide_)) + 1;
     down_ = static_cast<std::size_t>(height / double(blockSide_)) + 1;
     blockStart_.assign(across_ * down_ + 1, 0);
-    std::vector<std::vector<char>> kept(flats_.size());
-    for (std::size_t f = 0; f < flats_.size(); ++f) {
-      const cl::Path& points = flats_[f].points;
-      kept[f].resize(points.size());
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
-        kept[f][i] = looked.within(cellOf(double(std::min(a.X, b.X))) - 1, cellOf(double(std::min(a.Y, b.Y))) - 1,
-                                   cellOf(double(std::max(a.X, b.X))) + 1, cellOf(double(std::max(a.Y, b.Y))) + 1);
-      }
-    }
     const auto each = [&](auto&& take) {
       for (std::size_t f = 0; f < flats_.size(); ++f)
         for (std::size_t i = 0; i < flats_[f].points.size(); ++i) {
-          if (!kept[f][i]) continue;
+          if (flats_[f].gap(i)) continue;
           const auto [a, b] = chord(flats_[f], i);
           const int samples = static_cast<int>(std::ceil(chordLength(flats_[f], i) / (cell_ / 2))) + 1;
           std::pair<std::size_t, std::uint32_t> last;
@@ -244,6 +268,7 @@ class CurveRestorer {
   // The edge from p to q as it lies on chord i of outline f, if it does.
   std::optional<Label> onChord(std::uint32_t f, std::uint32_t i, const cl::IntPoint& p, const cl::IntPoint& q) const {
     const Flat& flat = flats_[f];
+    if (flat.gap(i)) return std::nullopt;
     // Plain names, not a structured binding: the lambda below takes them, which clang 14 refuses
     // of bindings.
     const auto ends = chord(flat, i);
@@ -494,44 +519,47 @@ class CurveRestorer {
 
 std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path& polygon) const {
   const std::size_t n = polygon.size();
-  std::vector<Label> labels(n);
-  Label previous;
-  for (std::size_t e = 0; e < n; ++e) previous = labels[e] = label(polygon[e], polygon[(e + 1) % n], previous);
-  std::vector<std::unique_ptr<Geom::Curve>> curves;
-  // Start where a run starts, so that no run is cut in two.
-  std::size_t start = n;
-  for (std::size_t e = 0; e < n; ++e)
-    if (!continues(labels[(e + n - 1) % n], labels[e])) {
-      start = e;
-      break;
-    }
-  if (start == n) {
-    // One run round a whole outline: that outline as it stands. A few edges that go on along one
-    // outline but only a hair along it (a loop of the outline finer than the grid, far from the
-    // origin) are no outline of the result.
-    const Geom::Path& whole = *flats_[labels[0].flat].path;
-    double span = 0;
-    for (const Label& edge : labels) span += edge.span;
-    if (span < double(whole.size()) / 2) return curves;
-    const Geom::Path path = labels[0].forward ? whole : whole.reversed();
-    for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
-    return curves;
-  }
-  std::vector<Label> runs;
+  // The edges' runs along one outline as they come, from the first edge's: the first run's edges
+  // are kept, to go on the last run where the first goes on from it, so that no run is cut in two
+  // and a polygon's labels are not all held.
+  std::vector<Label> runs, first;
   std::vector<std::pair<cl::IntPoint, int>> corners;  // where each run starts, and the way the polygon turns there
-  for (std::size_t k = 0; k < n; ++k) {
-    const std::size_t e = (start + k) % n;
-    if (k > 0 && continues(runs.back(), labels[e])) {
-      runs.back().to = labels[e].to;
-      runs.back().chord = labels[e].chord;
-      runs.back().span += labels[e].span;
-      continue;
+  const auto goOn = [](Label& run, const Label& edge) {
+    run.to = edge.to;
+    run.chord = edge.chord;
+    run.span += edge.span;
+  };
+  Label previous;
+  for (std::size_t e = 0; e < n; ++e) {
+    const Label edge = label(polygon[e], polygon[(e + 1) % n], previous);
+    if (e > 0 && continues(previous, edge)) {
+      goOn(runs.back(), edge);
+    } else {
+      runs.push_back(edge);
+      const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
+      const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
+      corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
     }
-    runs.push_back(labels[e]);
-    const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
-    const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
-    corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
+    if (runs.size() == 1) first.push_back(edge);
+    previous = edge;
   }
+  std::vector<std::unique_ptr<Geom::Curve>> curves;
+  if (continues(previous, first[0])) {
+    if (runs.size() == 1) {
+      // One run round a whole outline: that outline as it stands. A few edges that go on along one
+      // outline but only a hair along it (a loop of the outline finer than the grid, far from the
+      // origin) are no outline of the result.
+      const Geom::Path& whole = *flats_[first[0].flat].path;
+      if (runs[0].span < double(whole.size()) / 2) return curves;
+      const Geom::Path path = first[0].forward ? whole : whole.reversed();
+      for (std::size_t k = 0; k < path.size(); ++k) curves.emplace_back(path[k].duplicate());
+      return curves;
+    }
+    for (const Label& edge : first) goOn(runs.back(), edge);
+    runs.erase(runs.begin());
+    corners.erase(corners.begin());
+  }
+  first = {};
   std::vector<Geom::Point> joins(runs.size());  // where each run starts
   for (std::size_t r = 0; r < runs.size(); ++r)
     joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r].first, corners[r].second);
@@ -589,13 +617,26 @@ Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& sha
     ++count;
   });
   const Corners corners(united, count ? sides / double(4 * count) : 1);
+  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
+  // The corners on the index's cells; a curve with none within a cell of its bounds has no chord
+  // the index would hold, and is not flattened again: most of an outline near the result lies
+  // inside it.
+  auto looked = std::make_unique<const Corners>(united, cell);
+  const auto far = [&](const Geom::Curve& c) {
+    const Geom::Rect bounds = c.boundsFast();
+    const cl::IntPoint min = grid.at(bounds.min()), max = grid.at(bounds.max());
+    return !looked->touches({min.X - 1, min.Y - 1, max.X + 1, max.Y + 1});
+  };
   std::vector<Flat> flats;
   each([&](const Geom::Path& path, const GridBox& box) {
     if (!corners.near(box)) return;
-    if (Flat flat = flatten(path, grid); flat.points.size() >= 3) flats.push_back(std::move(flat));
+    if (Flat flat = flatten(path, grid, far); flat.points.size() >= 3) {
+      thin(flat, *looked);
+      flats.push_back(std::move(flat));
+    }
   });
-  const double cell = std::max(chords.count ? chords.length / double(chords.count) : 1.0, 16 * kOnChord);
-  const CurveRestorer restorer(flats, grid, cell, united);
+  looked.reset();
+  const CurveRestorer restorer(flats, grid, cell);
   Geom::PathVector outlines;
   for (Polygon& polygon : united)
     for (const cl::Path& loop : loopsOf(std::move(polygon.points))) {

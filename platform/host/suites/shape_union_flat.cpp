@@ -37,17 +37,22 @@ Grid gridFor(const Geom::Rect& box, int finest) {
   return {origin, std::ldexp(1.0, exponent)};
 }
 
-Flat flatten(const Geom::Path& path, const Grid& grid) {
-  Flat flat{&path, {}, {}, double(path.size()), {}};
+Flat flatten(const Geom::Path& path, const Grid& grid, const std::function<bool(const Geom::Curve&)>& far) {
+  Flat flat{&path, {}, {}, double(path.size()), {}, {}};
+  // A gap's ends lie apart on the grid, so that its chord is a chord of its own.
+  const auto chords = [&](const Geom::Curve& c) {
+    const int n = steps(c);
+    return n > 1 && far && !(grid.at(c.initialPoint()) == grid.at(c.finalPoint())) && far(c) ? 0 : n;
+  };
   // Sized once: a convex outline's points go to the union as they are, and grown by doubling they
   // would leave holes of every size in the heap.
   std::size_t most = 0;
-  for (const Geom::Curve& c : path) most += static_cast<std::size_t>(steps(c));
+  for (const Geom::Curve& c : path) most += static_cast<std::size_t>(std::max(chords(c), 1));
   flat.points.reserve(most);
   flat.out.reserve(most);
   for (std::size_t k = 0; k < path.size(); ++k) {
     const Geom::Curve& c = path[k];
-    const int n = steps(c);
+    const int fine = chords(c), n = std::max(fine, 1);
     for (int j = 0; j < n; ++j) {
       const double t = double(j) / n;
       const cl::IntPoint p = grid.at(j == 0 ? c.initialPoint() : c.pointAt(t));
@@ -61,6 +66,7 @@ Flat flatten(const Geom::Path& path, const Grid& grid) {
       flat.points.push_back(p);
       flat.out.push_back(double(k) + t);
     }
+    if (fine == 0) flat.gaps.push_back(flat.points.size() - 1);
   }
   while (flat.points.size() > 1 && flat.points.back() == flat.points.front()) {
     flat.firstIn = flat.in(flat.points.size() - 1);

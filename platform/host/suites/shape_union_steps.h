@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <type_traits>
@@ -43,6 +44,11 @@ struct Flat {
   std::vector<Place> out;
   Place firstIn = 0;
   std::vector<std::pair<std::size_t, Place>> arrivals;  // (point, place) by point, the first apart
+  // The points whose chord after them is a gap, by point: a chord no edge of the result lies on
+  // (far from its corners), or one that stands for a run of them or a curve left unflattened.
+  std::vector<std::size_t> gaps;
+
+  bool gap(std::size_t i) const { return !gaps.empty() && std::binary_search(gaps.begin(), gaps.end(), i); }
 
   Place in(std::size_t i) const {
     if (i == 0) return firstIn;
@@ -68,7 +74,9 @@ struct Grid {
 // The grid about the middle of the box: as fine as keeps the coordinates in Clipper's fast range,
 // never coarser than 1/1024 pt where its full range allows, and at most `finest` (as a power of two).
 Grid gridFor(const Geom::Rect& box, int finest);
-Flat flatten(const Geom::Path& path, const Grid& grid);
+// The outline flattened onto the grid; a curve `far` tells of, where no edge of the result can lie,
+// goes as one chord between its ends, a gap.
+Flat flatten(const Geom::Path& path, const Grid& grid, const std::function<bool(const Geom::Curve&)>& far = nullptr);
 
 // Bounds on the grid, the edges included.
 struct GridBox {

@@ -211,7 +211,6 @@ void ShapePolygons::unpack() {
 }
 
 void CrowdRuns::add(ShapePolygons shape) {
-  shape.unpack();
   held_ += shape.points;
   shapes_.push_back(std::move(shape));
   if (held_ > from_) settle(false);
@@ -242,7 +241,10 @@ void CrowdRuns::settle(bool last) {
       keep(std::move(shapes_[0]));
     } else {
       std::vector<const ShapePolygons*> run;
-      for (std::size_t k = 0; k < end_; ++k) run.push_back(&shapes_[k]);
+      for (std::size_t k = 0; k < end_; ++k) {
+        shapes_[k].unpack();
+        run.push_back(&shapes_[k]);
+      }
       pile_.emplace_back(united(run, box_), 0);
     }
     shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(end_));
