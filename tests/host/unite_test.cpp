@@ -492,6 +492,22 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
       // Crowds over one another, more than a tile holds: united in runs of neighbours.
       {"60 circles of radius 50 about centres in a square of 40 pt", RandomCircles(60, 40, 50, 50), 1},
       {"20 rings of radius 60 about centres in a square of 10 pt, their holes meeting", RandomCircles(20, 10, 60, 60, true), 2},
+      {"a loop from an anchor on a line and back by two hair-long lines the line crosses, scaled by 8: a corner's run goes on across more than half its outline",
+       {EvenOdd({{{{-4, 8e-07}, {-4, 8e-07}, {-3.9999992, 1.6e-06}, false},
+                  {{-508, -348}, {-3.9999992, 1.6e-06}, {-508, -348}, false},
+                  {{-507.9999992, 380}, {-507.9999992, 380}, {-507.9999984, 380.0000008}, false},
+                  {{-507.9999984, 380.0000008}, {-507.9999984, 380.0000008}, {-140, -352}, false},
+                  {{-296, -296}, {-507.9999976, 380.0000016}, {-296, -296}, false},
+                  {{-296, -296}, {-296, -296}, {-296, -296}, true}},
+                 {{{-508, 8e-07}, {-508, 8e-07}, {-507.9999992, -228}, false},
+                  {{-507.9999992, 1.6e-06}, {-4, 1.6e-06}, {-507.9999992, 1.6e-06}, false},
+                  {{-507.9999984, 2.4e-06}, {-507.9999984, 2.4e-06}, {-507.9999984, 2.4e-06}, true}}}),
+        EvenOdd({{{{-160, -352}, {-160, -352}, {-159.9999992, -351.9999992}, false},
+                  {{-328, -16}, {-159.9999992, -351.9999992}, {-327.9999992, -15.9999992}, false},
+                  {{-327.9999992, -16}, {-327.9999992, -15.9999992}, {-327.9999992, -16}, false},
+                  {{-16, -324}, {-16, -324}, {-16, -324}, true},
+                  {{-16, -16}, {-16, -16}, {-16, -16}, true},
+                  {{-16, -16}, {-16, -16}, {-16, -16}, true}}})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

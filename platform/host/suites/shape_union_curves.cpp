@@ -341,6 +341,7 @@ class CurveRestorer {
     std::size_t ja = ka, jb = kb;
     auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
     int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
+    int onA = 0, onB = 0;    // the curves each has gone on by along its outline, from the corner's own
     const auto found = std::tuple(ja, sa, jb, sb);
     for (std::size_t across = 0; a->flat != b->flat && across < kMostAnchors; ++across) {
       // Newton's method stops at an end, or short of it where each step past it is halved; where
@@ -368,12 +369,15 @@ class CurveRestorer {
           Geom::distance(da.pointAt(va), db.pointAt(vb)) > Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)))
         break;
       std::tie(ja, sa, jb, sb) = std::tuple(na, va, nb, vb);
-      if (endA) wayA = afterA ? 1 : -1;
-      if (endB) wayB = afterB ? 1 : -1;
+      if (endA) onA += wayA = afterA ? 1 : -1;
+      if (endB) onB += wayB = afterB ? 1 : -1;
     }
     // A meeting across an anchor counts only where the curves cross there the way the chords turn
     // (not at a loop from an anchor back to a hair beside it, nor where spikes touch).
-    if (std::tuple(ja, sa, jb, sb) != found && crossing(*a, ja, sa, *b, jb, sb) != turn) std::tie(ja, sa, jb, sb) = found;
+    if (std::tuple(ja, sa, jb, sb) != found && crossing(*a, ja, sa, *b, jb, sb) != turn) {
+      std::tie(ja, sa, jb, sb) = found;
+      onA = onB = 0;
+    }
     // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
     // other way round at each, and their chords may cross anywhere the arcs lie within twice the
     // flattening of each other, up to about a point from either: the corner is where they cross
@@ -386,8 +390,13 @@ class CurveRestorer {
       const Geom::Path &pathA = *flats_[a->flat].path, &pathB = *flats_[b->flat].path;
       const double n = double(pathA.size()), from = double(ja) + sa;
       double nearest = kLensReach;
-      for (const std::size_t da : {beside(*a, ja, false), ja, beside(*a, ja, true)})
-        for (const std::size_t db : {beside(*b, jb, false), jb, beside(*b, jb, true)})
+      const std::size_t ia = ja;
+      const int fromA = onA;
+      for (const int stepA : {-1, 0, 1}) {
+        const std::size_t ib = jb;
+        const int fromB = onB;
+        for (const int stepB : {-1, 0, 1}) {
+          const std::size_t da = stepA == 0 ? ia : beside(*a, ia, stepA > 0), db = stepB == 0 ? ib : beside(*b, ib, stepB > 0);
           for (const Geom::CurveIntersection& x : meetingsOf(curve(*a, da), curve(*b, db))) {
             const double d = Geom::distance(x.point(), grid_.point(at));
             if (d >= nearest || crossing(*a, da, x.first, *b, db, x.second) != turn) continue;
@@ -398,7 +407,10 @@ class CurveRestorer {
             if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
             nearest = reach = d;
             std::tie(ja, sa, jb, sb) = std::tuple(da, x.first, db, x.second);
+            std::tie(onA, onB) = std::pair(fromA + stepA, fromB + stepB);
           }
+        }
+      }
     }
     const Geom::Curve &ra = curve(*a, ja), &rb = curve(*b, jb);
     const Geom::Point ma = ra.pointAt(sa), mb = rb.pointAt(sb);
@@ -406,9 +418,10 @@ class CurveRestorer {
         Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, sa) &&
         samePass(cb, tb, rb, sb)) {
       // A run moved onto another curve goes as much farther, or less far, along its outline: its
-      // span says which way round the outline it goes (across curves of no length, either).
-      if (ja != ka) a->span += along(*a, a->to, wrapped(*a, double(ja) + sa), a->forward);
-      if (jb != kb) b->span += along(*b, wrapped(*b, double(jb) + sb), b->from, b->forward);
+      // span says which way round the outline it goes (across curves of no length, either), and
+      // the curves it went on by say how far, though that be more than half of a short outline.
+      if (onA != 0) a->span += (a->forward ? 1 : -1) * (onA + sa - ta);
+      if (onB != 0) b->span -= (b->forward ? 1 : -1) * (onB + sb - tb);
       a->to = wrapped(*a, double(ja) + sa);
       b->from = wrapped(*b, double(jb) + sb);
       return Geom::middle_point(ma, mb);
