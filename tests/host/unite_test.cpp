@@ -508,6 +508,16 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-16, -324}, {-16, -324}, {-16, -324}, true},
                   {{-16, -16}, {-16, -16}, {-16, -16}, true},
                   {{-16, -16}, {-16, -16}, {-16, -16}, true}}})}, -1},
+      {"a cubic from an anchor back to a hair beside it, leaving along another outline's cubic from the same anchor: the corner there looks along a lens only beside its own curves",
+       {EvenOdd({{{{-27, -63}, {-27, -63}, {-27, -63}, true},
+                  {{-64, -64}, {-64, -64}, {-64, 27.5}, false},
+                  {{27.5, -36.5}, {27.5, 27.5}, {27.5, -36.5}, false}},
+                 {{{27.5, 27.5}, {27.5, 27.5}, {45, 27.5}, false},
+                  {{27.5000001, -60.5}, {27.5000001, 27.5000001}, {27.5000001, -60.5}, false},
+                  {{-64, -64}, {-64, -64}, {27.5, 27.5}, false},
+                  {{-63.9999999, -63.9999999}, {27.5, -63.9999999}, {-64, 27.5}, false},
+                  {{27.5, 27.5}, {27.5, 27.5}, {27.5, 27.5}, true},
+                  {{27.5, 45}, {27.5, 45}, {27.5, 45}, true}}})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

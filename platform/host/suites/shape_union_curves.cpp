@@ -420,28 +420,25 @@ class CurveRestorer {
     double reach = kMeetingReach;
     if (!(std::min({m.sa, 1 - m.sa, m.sb, 1 - m.sb}) > kNearEnd) || crossing(a, m.ja, m.sa, b, m.jb, m.sb) != -turn) return reach;
     const Geom::Path &pathA = *flats_[a.flat].path, &pathB = *flats_[b.flat].path;
-    const double n = double(pathA.size()), from = double(m.ja) + m.sa;
+    const double n = double(pathA.size()), fromA = double(m.ja) + m.sa, fromB = double(m.jb) + m.sb;
     double nearest = kLensReach;
-    const std::size_t ia = m.ja;
-    const int fromA = m.onA;
-    for (const int stepA : {-1, 0, 1}) {
-      const std::size_t ib = m.jb;
-      const int fromB = m.onB;
+    const Meeting found = m;
+    for (const int stepA : {-1, 0, 1})
       for (const int stepB : {-1, 0, 1}) {
-        const std::size_t da = stepA == 0 ? ia : beside(a, ia, stepA > 0), db = stepB == 0 ? ib : beside(b, ib, stepB > 0);
+        const std::size_t da = stepA == 0 ? found.ja : beside(a, found.ja, stepA > 0);
+        const std::size_t db = stepB == 0 ? found.jb : beside(b, found.jb, stepB > 0);
         for (const Geom::CurveIntersection& x : meetingsOf(curve(a, da), curve(b, db))) {
           const double d = Geom::distance(x.point(), grid_.point(at));
           if (d >= nearest || crossing(a, da, x.first, b, db, x.second) != turn) continue;
           // On the curves beside the corner's own, not round to their far ends.
-          const double way = along(a, from, double(da) + x.first, true);
-          if (std::fabs(way) >= 1 || std::fabs(along(b, double(m.jb) + m.sb, double(db) + x.second, true)) >= 1) continue;
-          const Geom::Point halfway = pathA.pointAt(std::fmod(from + way / 2 + n, n));
+          const double way = along(a, fromA, double(da) + x.first, true);
+          if (std::fabs(way) >= 1 || std::fabs(along(b, fromB, double(db) + x.second, true)) >= 1) continue;
+          const Geom::Point halfway = pathA.pointAt(std::fmod(fromA + way / 2 + n, n));
           if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
           nearest = reach = d;
-          m = Meeting{da, x.first, db, x.second, fromA + stepA, fromB + stepB};
+          m = Meeting{da, x.first, db, x.second, found.onA + stepA, found.onB + stepB};
         }
       }
-    }
     return reach;
   }
   // How far place q lies on from place p along the run's way, the shorter way round, signed.
