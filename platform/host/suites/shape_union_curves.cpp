@@ -363,11 +363,46 @@ class CurveRestorer {
     const Geom::Curve &ca = curve(*a, ka), &cb = curve(*b, kb);
     const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
     if (pa == pb) return pa;
-    std::size_t ja = ka, jb = kb;
-    auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
+    const auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
+    Meeting m{ka, sa, kb, sb};
+    double reach = kMeetingReach;
+    if (a->flat != b->flat) {
+      m = meetingAcrossAnchors(*a, *b, m, turn);
+      reach = meetingAlongLens(*a, *b, at, turn, m);
+    }
+    const Geom::Curve &ra = curve(*a, m.ja), &rb = curve(*b, m.jb);
+    const Geom::Point ma = ra.pointAt(m.sa), mb = rb.pointAt(m.sb);
+    if (Geom::distance(ma, mb) < Geom::distance(pa, pb) &&
+        Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, m.sa) &&
+        samePass(cb, tb, rb, m.sb)) {
+      // A run moved onto another curve goes as much farther, or less far, along its outline: its
+      // span says which way round the outline it goes (across curves of no length, either), and
+      // the curves it went on by say how far, though that be more than half of a short outline.
+      if (m.onA != 0) a->span += (a->forward ? 1 : -1) * (m.onA + m.sa - ta);
+      if (m.onB != 0) b->span -= (b->forward ? 1 : -1) * (m.onB + m.sb - tb);
+      a->to = wrapped(*a, double(m.ja) + m.sa);
+      b->from = wrapped(*b, double(m.jb) + m.sb);
+      return Geom::middle_point(ma, mb);
+    }
+    return Geom::middle_point(pa, pb);
+  }
+  // A corner's meeting: the curve and time on each run's outline, and the curves each has gone on
+  // by along its outline from the corner's own.
+  struct Meeting {
+    std::size_t ja;
+    double sa;
+    std::size_t jb;
+    double sb;
+    int onA = 0, onB = 0;
+    auto places() { return std::tie(ja, sa, jb, sb); }
+    auto places() const { return std::tie(ja, sa, jb, sb); }
+  };
+  // The meeting of two outlines' curves found at a corner, refined on across the anchors either
+  // reaches, onto the curves beside.
+  Meeting meetingAcrossAnchors(const Label& a, const Label& b, const Meeting& found, int turn) const {
+    Meeting m = found;
     int wayA = 0, wayB = 0;  // the way each has gone across an anchor, on past a curve of no length
-    const auto found = std::tuple(ja, sa, jb, sb);
-    for (std::size_t across = 0; a->flat != b->flat && across < kMostAnchors; ++across) {
+    for (std::size_t across = 0; across < kMostAnchors; ++across) {
       // Newton's method stops at an end, or short of it where each step past it is halved; where
       // the curves meet there, they meet. Once across, the meeting goes on the same way, from the
       // far end of the curve it went onto (or anywhere on one no longer than the flattening).
@@ -375,12 +410,13 @@ class CurveRestorer {
         if (way == 0) return std::min(s, 1 - s) <= kNearEnd;
         return (way > 0 ? 1 - s : s) <= kNearEnd || c.boundsFast().maxExtent() <= kFlatness;
       };
-      const bool endA = atEnd(curve(*a, ja), sa, wayA), endB = atEnd(curve(*b, jb), sb, wayB);
-      if ((!endA && !endB) || Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)) <= kMet) break;
-      const bool afterA = wayA != 0 ? wayA > 0 : sa > 0.5, afterB = wayB != 0 ? wayB > 0 : sb > 0.5;
-      const std::size_t na = endA ? beside(*a, ja, afterA) : ja, nb = endB ? beside(*b, jb, afterB) : jb;
-      const double ua = endA ? (afterA ? 0.0 : 1.0) : sa, ub = endB ? (afterB ? 0.0 : 1.0) : sb;
-      const Geom::Curve &da = curve(*a, na), &db = curve(*b, nb);
+      const bool endA = atEnd(curve(a, m.ja), m.sa, wayA), endB = atEnd(curve(b, m.jb), m.sb, wayB);
+      const double gap = Geom::distance(curve(a, m.ja).pointAt(m.sa), curve(b, m.jb).pointAt(m.sb));
+      if ((!endA && !endB) || gap <= kMet) break;
+      const bool afterA = wayA != 0 ? wayA > 0 : m.sa > 0.5, afterB = wayB != 0 ? wayB > 0 : m.sb > 0.5;
+      const std::size_t na = endA ? beside(a, m.ja, afterA) : m.ja, nb = endB ? beside(b, m.jb, afterB) : m.jb;
+      const double ua = endA ? (afterA ? 0.0 : 1.0) : m.sa, ub = endB ? (afterB ? 0.0 : 1.0) : m.sb;
+      const Geom::Curve &da = curve(a, na), &db = curve(b, nb);
       // Past curves of no length (a spike's tip drawn over and over) places go every way at once.
       if ((endA && da.isDegenerate()) || (endB && db.isDegenerate())) break;
       const auto [va, vb] = refined(da, db, ua, ub, true);
@@ -389,56 +425,46 @@ class CurveRestorer {
       const auto past = [](const Geom::Curve& c, double from, double to) {
         return std::fabs(to - from) > 1 - kNearEnd && c.boundsFast().maxExtent() > kFlatness;
       };
-      if ((endA && past(da, ua, va)) || (endB && past(db, ub, vb)) ||
-          Geom::distance(da.pointAt(va), db.pointAt(vb)) > Geom::distance(curve(*a, ja).pointAt(sa), curve(*b, jb).pointAt(sb)))
-        break;
-      std::tie(ja, sa, jb, sb) = std::tuple(na, va, nb, vb);
-      if (endA) wayA = afterA ? 1 : -1;
-      if (endB) wayB = afterB ? 1 : -1;
+      if ((endA && past(da, ua, va)) || (endB && past(db, ub, vb)) || Geom::distance(da.pointAt(va), db.pointAt(vb)) > gap) break;
+      m.places() = std::tuple(na, va, nb, vb);
+      if (endA) m.onA += wayA = afterA ? 1 : -1;
+      if (endB) m.onB += wayB = afterB ? 1 : -1;
     }
     // A meeting across an anchor counts only where the curves cross there the way the chords turn
     // (not at a loop from an anchor back to a hair beside it, nor where spikes touch).
-    if (std::tuple(ja, sa, jb, sb) != found && crossing(*a, ja, sa, *b, jb, sb) != turn) std::tie(ja, sa, jb, sb) = found;
-    // Arcs that cross at a narrow angle (circles all but touching) cross twice close together, the
-    // other way round at each, and their chords may cross anywhere the arcs lie within twice the
-    // flattening of each other, up to about a point from either: the corner is where they cross
-    // the way its chords turn, along the lens between the two (the arcs as close halfway), and a
-    // meeting found the other way would draw the outline round that lens. (Along one outline the
-    // arcs' nearness says nothing: it is looked for between two, from a meeting apart from their
-    // anchors, where spikes touching there cross no lens.)
+    return m.places() != found.places() && crossing(a, m.ja, m.sa, b, m.jb, m.sb) != turn ? found : m;
+  }
+  // Arcs of two outlines that cross at a narrow angle (circles all but touching) cross twice close
+  // together, the other way round at each, and their chords may cross anywhere the arcs lie within
+  // twice the flattening of each other, up to about a point from either: the corner is where they
+  // cross the way its chords turn, along the lens between the two (the arcs as close halfway), and
+  // a meeting found the other way would draw the outline round that lens. It is looked for from a
+  // meeting apart from their anchors, where spikes touching there cross no lens. The meeting moved
+  // there; how far from the corner it may lie.
+  double meetingAlongLens(const Label& a, const Label& b, const cl::IntPoint& at, int turn, Meeting& m) const {
     double reach = kMeetingReach;
-    if (a->flat != b->flat && std::min({sa, 1 - sa, sb, 1 - sb}) > kNearEnd && crossing(*a, ja, sa, *b, jb, sb) == -turn) {
-      const Geom::Path &pathA = *flats_[a->flat].path, &pathB = *flats_[b->flat].path;
-      const double n = double(pathA.size()), from = double(ja) + sa;
-      double nearest = kLensReach;
-      for (const std::size_t da : {beside(*a, ja, false), ja, beside(*a, ja, true)})
-        for (const std::size_t db : {beside(*b, jb, false), jb, beside(*b, jb, true)})
-          for (const Geom::CurveIntersection& x : meetingsOf(curve(*a, da), curve(*b, db))) {
-            const double d = Geom::distance(x.point(), grid_.point(at));
-            if (d >= nearest || crossing(*a, da, x.first, *b, db, x.second) != turn) continue;
-            // On the curves beside the corner's own, not round to their far ends.
-            const double way = along(*a, from, double(da) + x.first, true);
-            if (std::fabs(way) >= 1 || std::fabs(along(*b, double(jb) + sb, double(db) + x.second, true)) >= 1) continue;
-            const Geom::Point halfway = pathA.pointAt(std::fmod(from + way / 2 + n, n));
-            if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
-            nearest = reach = d;
-            std::tie(ja, sa, jb, sb) = std::tuple(da, x.first, db, x.second);
-          }
-    }
-    const Geom::Curve &ra = curve(*a, ja), &rb = curve(*b, jb);
-    const Geom::Point ma = ra.pointAt(sa), mb = rb.pointAt(sb);
-    if (Geom::distance(ma, mb) < Geom::distance(pa, pb) &&
-        Geom::distance(Geom::middle_point(ma, mb), grid_.point(at)) <= reach && samePass(ca, ta, ra, sa) &&
-        samePass(cb, tb, rb, sb)) {
-      // A run moved onto another curve goes as much farther, or less far, along its outline: its
-      // span says which way round the outline it goes (across curves of no length, either).
-      if (ja != ka) a->span += along(*a, a->to, wrapped(*a, double(ja) + sa), a->forward);
-      if (jb != kb) b->span += along(*b, wrapped(*b, double(jb) + sb), b->from, b->forward);
-      a->to = wrapped(*a, double(ja) + sa);
-      b->from = wrapped(*b, double(jb) + sb);
-      return Geom::middle_point(ma, mb);
-    }
-    return Geom::middle_point(pa, pb);
+    if (!(std::min({m.sa, 1 - m.sa, m.sb, 1 - m.sb}) > kNearEnd) || crossing(a, m.ja, m.sa, b, m.jb, m.sb) != -turn) return reach;
+    const Geom::Path &pathA = *flats_[a.flat].path, &pathB = *flats_[b.flat].path;
+    const double n = double(pathA.size()), fromA = double(m.ja) + m.sa, fromB = double(m.jb) + m.sb;
+    double nearest = kLensReach;
+    const Meeting found = m;
+    for (const int stepA : {-1, 0, 1})
+      for (const int stepB : {-1, 0, 1}) {
+        const std::size_t da = stepA == 0 ? found.ja : beside(a, found.ja, stepA > 0);
+        const std::size_t db = stepB == 0 ? found.jb : beside(b, found.jb, stepB > 0);
+        for (const Geom::CurveIntersection& x : meetingsOf(curve(a, da), curve(b, db))) {
+          const double d = Geom::distance(x.point(), grid_.point(at));
+          if (d >= nearest || crossing(a, da, x.first, b, db, x.second) != turn) continue;
+          // On the curves beside the corner's own, not round to their far ends.
+          const double way = along(a, fromA, double(da) + x.first, true);
+          if (std::fabs(way) >= 1 || std::fabs(along(b, fromB, double(db) + x.second, true)) >= 1) continue;
+          const Geom::Point halfway = pathA.pointAt(std::fmod(fromA + way / 2 + n, n));
+          if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
+          nearest = reach = d;
+          m = Meeting{da, x.first, db, x.second, found.onA + stepA, found.onB + stepB};
+        }
+      }
+    return reach;
   }
   // How far place q lies on from place p along the run's way, the shorter way round, signed.
   double along(const Label& run, Place p, Place q, bool forward) const {
