@@ -312,6 +312,7 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
   const auto ring = [] { return NonZero({CircleOutline(0, 0, 60), CircleOutline(0, 0, 30, true)}); };
   const auto bowTie = [](double dx) { return Plain(PolygonOutline({{dx, 0}, {dx + 60, 40}, {dx + 60, 0}, {dx, 40}})); };
   const double diagonal = 50 * std::numbers::sqrt2;
+  const auto dot = [] { return PolygonOutline({{-64, -64}, {-64, -64}, {-64, -64}}); };  // an outline of no length
   struct Case {
     const char* name;
     std::vector<Shape> shapes;
@@ -510,12 +511,8 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
         EvenOdd({{{{{61.5, 1e-07}, {61.5, 1e-07}, {-2.5, -2.5}, false},
           {{-63.5, -2.5}, {-2.5, -64}, {-59, -62.5}, false},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
-         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}}),
-        NonZero({{{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+         dot()}),
+        NonZero({dot()})}, -1},
       {"spikes along one another to a shape's lowest point beside a loop: the union's outer outline turned the wrong way",
        {NonZero({{{{{-58.5, -64}, {-58.5, -64}, {-2.5, -2.5}, false},
           {{-58.4999999, -63.9999999}, {-58.4999999, -63.9999999}, {-2.5, -2.5}, false},
@@ -536,12 +533,8 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
           {{-3, -2.5}, {-64, -63.5}, {-3, -2.5}, false},
           {{-62.5, -64}, {-62.5, -64}, {-62.5, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
-         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}}),
-        NonZero({{{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+         dot()}),
+        NonZero({dot()})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {
