@@ -161,6 +161,7 @@ bool crowds(const GridBox& run, const GridBox& b) {
   return width > 0 && height > 0 && 2 * width * height >= std::min(area(run), area(b));
 }
 
+// Clipper's output, each polygon with its bounds.
 Polygons polygonsOf(cl::Paths paths) {
   Polygons out;
   out.reserve(paths.size());
