@@ -312,6 +312,7 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
   const auto ring = [] { return NonZero({CircleOutline(0, 0, 60), CircleOutline(0, 0, 30, true)}); };
   const auto bowTie = [](double dx) { return Plain(PolygonOutline({{dx, 0}, {dx + 60, 40}, {dx + 60, 0}, {dx, 40}})); };
   const double diagonal = 50 * std::numbers::sqrt2;
+  const auto dot = [] { return PolygonOutline({{-64, -64}, {-64, -64}, {-64, -64}}); };  // an outline of no length
   struct Case {
     const char* name;
     std::vector<Shape> shapes;
@@ -518,6 +519,48 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
                   {{-63.9999999, -63.9999999}, {27.5, -63.9999999}, {-64, 27.5}, false},
                   {{27.5, 27.5}, {27.5, 27.5}, {27.5, 27.5}, true},
                   {{27.5, 45}, {27.5, 45}, {27.5, 45}, true}}})}, -1},
+      // Clipper took the outer outline of the whole union for a hole and turned it the wrong way.
+      {"spikes along one another to a shape's lowest point: the union's outer outline turned the wrong way",
+       {NonZero({{{{{-58.5, -64}, {-58.5, -64}, {-2.5, -2.5}, false},
+          {{-58.4999999, -63.9999999}, {-58.4999999, -63.9999999}, {-2.5, -2.5}, false},
+          {{-2.5, -2.5}, {-2.5, -2.5}, {-2.5, -2.5}, true},
+          {{-2.4999999, -2.4999999}, {-2.4999999, -2.4999999}, {-2.4999999, -2.4999999}, true}}},
+         {{{{-2.5, -2.5}, {-2.5, -2.5}, {-2.5, -2.5}, true},
+          {{-63.5, -63.5}, {-63.5, -63.5}, {-63.5, -63.5}, true},
+          {{-36, -64}, {-36, -64}, {-36, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, 47.5}, {-64, 47.5}, {-64, 47.5}, true},
+          {{47.5, -63.5}, {47.5, 47.5}, {47.5, -47.5}, false},
+          {{-48, -48}, {-48, -48}, {-48, -48}, true}}}}),
+        EvenOdd({{{{{61.5, 1e-07}, {61.5, 1e-07}, {-2.5, -2.5}, false},
+          {{-63.5, -2.5}, {-2.5, -64}, {-59, -62.5}, false},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         dot()}),
+        NonZero({dot()})}, -1},
+      {"spikes along one another to a shape's lowest point beside a loop: the union's outer outline turned the wrong way",
+       {NonZero({{{{{-58.5, -64}, {-58.5, -64}, {-2.5, -2.5}, false},
+          {{-58.4999999, -63.9999999}, {-58.4999999, -63.9999999}, {-2.5, -2.5}, false},
+          {{-2.5, -2.5}, {-2.5, -2.5}, {-2.5, -2.5}, true},
+          {{-59.5, -64}, {-59.5, -64}, {-59.5, -64}, true}}},
+         {{{{2, 2}, {2, 2}, {2, 2}, true},
+          {{-63.5, -64}, {-63.5, -64}, {-63.5, -64}, true},
+          {{-64, -64}, {-64, -64}, {-2.5, -59}, false},
+          {{-64, -64}, {-63.5, -64}, {-64, -64}, false},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {47.5, 48.5}, false},
+          {{47.5, -63.9999999}, {47.5, 47.5}, {47.5, -63.9999999}, false}}}}),
+        EvenOdd({{{{{1e-07, 1e-07}, {1e-07, 1e-07}, {47.5, 47.5}, false},
+          {{47.5, 47.5}, {47.5, 47.5}, {47.5, -64}, false},
+          {{-64, 47.5000001}, {-62, -63.5}, {-2.5, -2.5}, false},
+          {{-3, -2.5}, {-64, -63.5}, {-3, -2.5}, false},
+          {{-62.5, -64}, {-62.5, -64}, {-62.5, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         dot()}),
+        NonZero({dot()})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

@@ -161,6 +161,17 @@ bool crowds(const GridBox& run, const GridBox& b) {
   return width > 0 && height > 0 && 2 * width * height >= std::min(area(run), area(b));
 }
 
+// Clipper's output, each polygon with its bounds.
+Polygons polygonsOf(cl::Paths paths) {
+  Polygons out;
+  out.reserve(paths.size());
+  for (cl::Path& points : paths) {
+    const GridBox box = boxOf(points);
+    out.push_back({std::move(points), box});
+  }
+  return out;
+}
+
 bool overlaps(const GridBox& a, const GridBox& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
@@ -294,35 +305,70 @@ Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType ru
   for (const cl::Path* path : paths) clipper.AddPath(*path, cl::ptSubject, true);
   cl::Paths united;
   clipper.Execute(cl::ctUnion, united, rule, rule);
-  Polygons out;
-  out.reserve(united.size());
-  for (cl::Path& points : united) {
-    const GridBox box = boxOf(points);
-    out.push_back({std::move(points), box});
-  }
-  return out;
+  return polygonsOf(std::move(united));
 }
 
+namespace {
+
+// Whether the polygons, united again, cover their signed area.
+bool coversItsArea(const Polygons& polygons) {
+  double given = 0;
+  std::vector<const cl::Path*> outlines;
+  for (const Polygon& polygon : polygons) {
+    given += cl::Area(polygon.points);
+    outlines.push_back(&polygon.points);
+  }
+  double covered = 0;
+  for (const Polygon& polygon : unitedOf(outlines, cl::pftNonZero)) covered += cl::Area(polygon.points);
+  return std::fabs(covered - given) <= 1e-9 * std::fabs(covered);
+}
+
+// What the polygons' outlines cover under even-odd, read strictly simple where Clipper's reading
+// does not cover its signed area.
+Polygons evenOddOf(const Polygons& polygons) {
+  std::vector<const cl::Path*> outlines;
+  for (const Polygon& polygon : polygons) outlines.push_back(&polygon.points);
+  if (Polygons read = unitedOf(outlines, cl::pftEvenOdd); coversItsArea(read)) return read;
+  return unitedOf(outlines, cl::pftEvenOdd, true);
+}
+
+// Clipper turns each polygon of its output by whether it takes it for a hole, which it tells from
+// the edges about the polygon's lowest point as its sweep meets them, not from the polygon: where
+// the shapes come near-degenerate there (hair-thin spikes along one another), it may take the outer
+// outline of a whole union for a hole and give it back turned the wrong way. What no shape covers
+// inside the union's holes is then covered under nonzero. Two signs tell it at the cost of a pass
+// over the polygons: the polygons reaching farthest left, which nothing can hold, include no outer
+// one, or the polygons together cover no area.
+bool turnedWrong(const Polygons& polygons) {
+  if (polygons.empty()) return false;
+  cl::cInt left = polygons[0].box.left;
+  double area = 0;
+  for (const Polygon& polygon : polygons) {
+    left = std::min(left, polygon.box.left);
+    area += cl::Area(polygon.points);
+  }
+  return area <= 0 || std::none_of(polygons.begin(), polygons.end(), [left](const Polygon& polygon) {
+           return polygon.box.left == left && cl::Area(polygon.points) > 0;
+         });
+}
+
+// Clipper's union (`unite(strictly)`), made strictly simple where an outline of it came back turned
+// the wrong way, or read under even-odd where that fails too, as a shape's own polygons are.
+template <class Unite>
+Polygons turnedRight(Unite unite) {
+  Polygons united = unite(false);
+  if (!turnedWrong(united)) return united;
+  if (Polygons strict = unite(true); !turnedWrong(strict) && coversItsArea(strict)) return strict;
+  return evenOddOf(united);
+}
+
+}  // namespace
+
 Polygons simpleOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule) {
-  // Whether the polygons, united again, cover their signed area; their outlines, to unite again.
-  std::vector<const cl::Path*> made;
-  const auto holds = [&made](const Polygons& polygons) {
-    double given = 0;
-    made.clear();
-    for (const Polygon& polygon : polygons) {
-      given += cl::Area(polygon.points);
-      made.push_back(&polygon.points);
-    }
-    double covered = 0;
-    for (const Polygon& polygon : unitedOf(made, cl::pftNonZero)) covered += cl::Area(polygon.points);
-    return std::fabs(covered - given) <= 1e-9 * std::fabs(covered);
-  };
-  if (Polygons simple = unitedOf(paths, rule); holds(simple)) return simple;
+  if (Polygons simple = unitedOf(paths, rule); coversItsArea(simple)) return simple;
   Polygons strict = unitedOf(paths, rule, true);
-  if (holds(strict)) return strict;
-  const std::vector<const cl::Path*> bounds = made;
-  if (Polygons read = unitedOf(bounds, cl::pftEvenOdd); holds(read)) return read;
-  return unitedOf(bounds, cl::pftEvenOdd, true);
+  if (coversItsArea(strict)) return strict;
+  return evenOddOf(strict);
 }
 
 int convexTurn(const cl::Path& points) {
@@ -373,7 +419,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
     std::vector<const cl::Path*> all;
     for (ShapePolygons& shape : shapes) shape.unpack();
     for (const ShapePolygons& shape : shapes) shape.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
-    return unitedOf(all, cl::pftNonZero);
+    return turnedRight([&all](bool strictly) { return unitedOf(all, cl::pftNonZero, strictly); });
   }
   const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
   const auto side = static_cast<cl::cInt>(std::max(2.0, std::ceil(std::sqrt(width * height * double(kPartPoints) / double(points)))));
@@ -397,14 +443,18 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     if (tiles[t].empty()) continue;
     const cl::cInt x = extent.left + cl::cInt(t % across) * side, y = extent.top + cl::cInt(t / across) * side;
-    cl::Clipper clipper;
-    clipper.PreserveCollinear(true);
-    for (const std::size_t p : tiles[t])
-      shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(cutTo(polygon, x, y, side), cl::ptSubject, true); });
-    clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
-    cl::Paths pieces;
-    clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
-    for (cl::Path& piece : pieces) stitcher.add(std::move(piece), out);
+    const auto tile = [&](bool strictly) {
+      cl::Clipper clipper;
+      clipper.PreserveCollinear(true);
+      clipper.StrictlySimple(strictly);
+      for (const std::size_t p : tiles[t])
+        shapes[p].each([&](const cl::Path& polygon) { clipper.AddPath(cutTo(polygon, x, y, side), cl::ptSubject, true); });
+      clipper.AddPath({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, cl::ptClip, true);
+      cl::Paths pieces;
+      clipper.Execute(cl::ctIntersection, pieces, cl::pftNonZero, cl::pftNonZero);
+      return polygonsOf(std::move(pieces));
+    };
+    for (Polygon& piece : turnedRight(tile)) stitcher.add(std::move(piece.points), out);
     for (const std::size_t p : tiles[t])
       if (lastTile(shapes[p].box) == t) shapes[p] = {};
     tiles[t] = {};
