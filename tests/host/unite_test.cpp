@@ -720,6 +720,24 @@ Geom::PathVector Lib2geomUnion(const std::vector<host::FilledShape>& shapes) {
   return level[0];
 }
 
+// A shape's polygons packed while they wait for the tiles come back as they were, whatever the
+// steps between their points (the longest either way, across Clipper's range, and short ones),
+// and are held packed however wide the shape's box.
+TEST(UniteKernel, PackedPolygonsComeBackAsTheyWere) {
+  namespace unite = host::unite;
+  constexpr ClipperLib::cInt kMost = 0x3FFFFFFFFFFFFFFF, kLeast = -kMost;  // Clipper's range
+  const ClipperLib::Path far = {{kLeast, kMost}, {kMost, kLeast}, {kMost, kMost}, {kLeast + 1, kMost - 200}};
+  const ClipperLib::Path near = {{0, 0}, {63, -64}, {64, -65}, {-8192, 8191}, {1 << 20, -(1 << 20)}};
+  unite::ShapePolygons shape{unite::joined(unite::boxOf(far), unite::boxOf(near)), far.size() + near.size(),
+                             {{far, unite::boxOf(far)}, {near, unite::boxOf(near)}}, {}};
+  shape.pack();
+  EXPECT_TRUE(shape.polygons.empty());
+  shape.unpack();
+  ASSERT_EQ(shape.polygons.size(), 2u);
+  EXPECT_EQ(shape.polygons[0].points, far);
+  EXPECT_EQ(shape.polygons[1].points, near);
+}
+
 // 1,000 random circles at the density of the 300 above: the result has as many outer outlines and
 // holes as lib2geom's union of the same circles (holes across a bridge thinner than the flattening
 // stay two) and its area, and no outline crosses itself.

@@ -188,11 +188,13 @@ struct ShapePolygons {
   GridBox box;
   std::size_t points = 0;
   Polygons polygons;
-  // Or, while the shape waits for the tiles, its polygons packed in half the memory: each one's
-  // count of points, then its points as 32-bit offsets from the box's corner.
-  std::vector<std::uint32_t> packed;
+  // Or, while the shape waits for the tiles, its polygons packed: each one's count of points, then
+  // each point's step from the one before (the first's from the box's corner), x then y, as varints
+  // of their zigzag, so that a step takes only the bytes it needs (a chord of a crowd's flattened
+  // outline, under a million grid units, three, where an offset in the box took four).
+  std::vector<std::uint8_t> packed;
 
-  // Packs the polygons, where the box is narrow enough for the offsets; unpacks them.
+  // Packs the polygons; unpacks them.
   void pack();
   void unpack();
   // Calls each(points) for every polygon; a packed one is unpacked into a path that lasts only for
@@ -201,12 +203,30 @@ struct ShapePolygons {
   void each(Each each) const {
     for (const Polygon& polygon : polygons) each(polygon.points);
     cl::Path points;
-    for (std::size_t k = 0; k < packed.size(); k += 1 + 2 * std::size_t{packed[k]}) {
-      points.resize(packed[k]);
-      for (std::size_t i = 0; i < points.size(); ++i)
-        points[i] = {box.left + cl::cInt{packed[k + 1 + 2 * i]}, box.top + cl::cInt{packed[k + 2 + 2 * i]}};
+    cl::IntPoint last{box.left, box.top};
+    for (const std::uint8_t* at = packed.data(); at != packed.data() + packed.size();) {
+      points.resize(unpacked(at));
+      for (cl::IntPoint& p : points) {
+        last.X = stepped(last.X, unpacked(at));
+        last.Y = stepped(last.Y, unpacked(at));
+        p = last;
+      }
       each(points);
     }
+  }
+
+ private:
+  // A varint read at `at`, which is moved past it; a coordinate moved by a step read as one. Steps
+  // wrap round 2^64, so that any two coordinates have one.
+  static std::uint64_t unpacked(const std::uint8_t*& at) {
+    std::uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+      v |= std::uint64_t{*at & 0x7Fu} << shift;
+      if ((*at++ & 0x80) == 0) return v;
+    }
+  }
+  static cl::cInt stepped(cl::cInt from, std::uint64_t zigzag) {
+    return static_cast<cl::cInt>(static_cast<std::uint64_t>(from) + ((zigzag >> 1) ^ (0 - (zigzag & 1))));
   }
 };
 

@@ -195,21 +195,31 @@ void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
 }  // namespace
 
 void ShapePolygons::pack() {
-  constexpr cl::cInt kWidest = UINT32_MAX;
-  if (box.right - box.left > kWidest || box.bottom - box.top > kWidest) return;
-  std::size_t size = 0;
-  for (const Polygon& polygon : polygons) {
-    if (polygon.points.size() > UINT32_MAX) return;
-    size += 1 + 2 * polygon.points.size();
-  }
-  packed.reserve(size);
-  for (const Polygon& polygon : polygons) {
-    packed.push_back(static_cast<std::uint32_t>(polygon.points.size()));
-    for (const cl::IntPoint& p : polygon.points) {
-      packed.push_back(static_cast<std::uint32_t>(p.X - box.left));
-      packed.push_back(static_cast<std::uint32_t>(p.Y - box.top));
+  if (polygons.empty()) return;  // packed already, or nothing to pack
+  // Written twice: once to count the bytes, so that the buffer holds no more than them.
+  const auto write = [this](auto put) {
+    const auto varint = [&put](std::uint64_t v) {
+      for (; v >= 0x80; v >>= 7) put(static_cast<std::uint8_t>(v | 0x80));
+      put(static_cast<std::uint8_t>(v));
+    };
+    const auto step = [&varint](cl::cInt from, cl::cInt to) {
+      const std::uint64_t d = static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+      varint((d << 1) ^ (0 - (d >> 63)));
+    };
+    cl::IntPoint last{box.left, box.top};
+    for (const Polygon& polygon : polygons) {
+      varint(polygon.points.size());
+      for (const cl::IntPoint& p : polygon.points) {
+        step(last.X, p.X);
+        step(last.Y, p.Y);
+        last = p;
+      }
     }
-  }
+  };
+  std::size_t size = 0;
+  write([&size](std::uint8_t) { ++size; });
+  packed.resize(size);
+  write([at = packed.data()](std::uint8_t byte) mutable { *at++ = byte; });
   polygons = {};
 }
 
