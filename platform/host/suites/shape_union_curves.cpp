@@ -499,17 +499,24 @@ class CurveRestorer {
     return curve(run, k).pointAt(t);
   }
 
-  // The pieces of the outline's curves from one place to another along the run's direction: of the
-  // ways there, the one nearest the run's length on the chords.
-  void appendRun(const Label& run, std::vector<std::unique_ptr<Geom::Curve>>& out) const {
-    const Geom::Path& path = *flats_[run.flat].path;
-    const double n = double(path.size());
+  // Where the run goes along its outline's curves, first place to last (past the outline's end
+  // where it goes round it): of the ways there, the one nearest the run's length on the chords. None
+  // where its ends, refined, came to or past each other.
+  std::pair<Place, Place> extentOf(const Label& run) const {
+    const double n = double(flats_[run.flat].path->size());
     const double from = run.forward ? run.from : run.to;
     double to = from + distance(flats_[run.flat], from, run.forward ? run.to : run.from);
     if (to - from - run.span > n / 2)
       to -= n;
     else if (run.span - (to - from) > n / 2)
       to += n;
+    return {from, to};
+  }
+
+  // The pieces of the outline's curves from one place to another along the run's direction.
+  void appendRun(const Label& run, std::vector<std::unique_ptr<Geom::Curve>>& out) const {
+    const Geom::Path& path = *flats_[run.flat].path;
+    const auto [from, to] = extentOf(run);
     std::vector<std::unique_ptr<Geom::Curve>> pieces;
     for (auto k = static_cast<std::size_t>(std::floor(from)); double(k) < to; ++k) {
       const double a = std::max(from - double(k), 0.0), b = std::min(to - double(k), 1.0);
@@ -549,7 +556,7 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
   // are kept, to go on the last run where the first goes on from it, so that no run is cut in two
   // and a polygon's labels are not all held.
   std::vector<Label> runs, first;
-  std::vector<std::pair<cl::IntPoint, int>> corners;  // where each run starts, and the way the polygon turns there
+  std::vector<std::size_t> firsts;  // the edge each run starts with
   const auto goOn = [](Label& run, const Label& edge) {
     run.to = edge.to;
     run.chord = edge.chord;
@@ -562,9 +569,7 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
       goOn(runs.back(), edge);
     } else {
       runs.push_back(edge);
-      const cl::IntPoint &before = polygon[(e + n - 1) % n], &at = polygon[e], &after = polygon[(e + 1) % n];
-      const double turn = double(at.X - before.X) * double(after.Y - at.Y) - double(at.Y - before.Y) * double(after.X - at.X);
-      corners.emplace_back(at, turn > 0 ? 1 : turn < 0 ? -1 : 0);
+      firsts.push_back(e);
     }
     if (runs.size() == 1) first.push_back(edge);
     previous = edge;
@@ -583,12 +588,39 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
     }
     for (const Label& edge : first) goOn(runs.back(), edge);
     runs.erase(runs.begin());
-    corners.erase(corners.begin());
+    firsts.erase(firsts.begin());
   }
   first = {};
+  // The way the polygon turns from edge i to edge j: 1 or -1, 0 where it goes straight on.
+  const auto turnOf = [&](std::size_t i, std::size_t j) {
+    const cl::IntPoint &a = polygon[i % n], &b = polygon[(i + 1) % n], &c = polygon[j], &d = polygon[(j + 1) % n];
+    const double turn = double(b.X - a.X) * double(d.Y - c.Y) - double(b.Y - a.Y) * double(d.X - c.X);
+    return turn > 0 ? 1 : turn < 0 ? -1 : 0;
+  };
   std::vector<Geom::Point> joins(runs.size());  // where each run starts
   for (std::size_t r = 0; r < runs.size(); ++r)
-    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], corners[r].first, corners[r].second);
+    joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], polygon[firsts[r]],
+                        turnOf(firsts[r] + n - 1, firsts[r]));
+  // Where three outlines meet within the flattening, the run of the middle one may be a chord or
+  // less long and its ends, refined against the outlines on either side, past each other: it comes
+  // to nothing, and the corner is where those two outlines meet, refined again between them.
+  for (std::size_t r = 0; runs.size() > 2 && r < runs.size();) {
+    const std::size_t p = (r + runs.size() - 1) % runs.size(), q = (r + 1) % runs.size();
+    const int a = runs[p].flat, b = runs[r].flat, c = runs[q].flat;
+    if (a < 0 || b < 0 || c < 0 || a == b || b == c || c == a || extentOf(runs[r]).second > extentOf(runs[r]).first) {
+      ++r;
+      continue;
+    }
+    const cl::IntPoint &from = polygon[firsts[r]], &to = polygon[firsts[q]];
+    const int turn = turnOf(firsts[r] + n - 1, firsts[q]);
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
+    firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(r));
+    joins.erase(joins.begin() + static_cast<std::ptrdiff_t>(r));
+    const std::size_t next = r % runs.size();
+    const cl::IntPoint at((from.X + to.X) / 2, (from.Y + to.Y) / 2);  // between the corners the run left
+    joins[next] = junction(&runs[(next + runs.size() - 1) % runs.size()], &runs[next], at, turn);
+    r = 0;  // the runs on either side moved: either may have come to nothing in turn
+  }
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
     std::vector<std::unique_ptr<Geom::Curve>> pieces;
