@@ -820,6 +820,20 @@ TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
   EXPECT_EQ(d.segments(source)[0].p.h, transformPoint(moves[1], original[0].p).h);
 }
 
+// A move every path takes first (a tiling's first turn) stays shared however many moves each path
+// takes once after it.
+TEST(Transform, AMoveEveryPathTakesFirstIsHeldOnceBesideTheMovesAfterIt) {
+  RecentMoves recent;
+  const sdk::RealMatrix turn{0.6, 0.8, -0.8, 0.6, 1, 2};
+  const Shared<const PendingMove> first = recent.after({}, turn);
+  for (int i = 0; i < 20; ++i) {
+    const Shared<const PendingMove> shared = recent.after({}, turn);
+    EXPECT_EQ(shared.get(), first.get()) << i;
+    const Shared<const PendingMove> then = recent.after(shared, {1, 0, 0, 1, static_cast<double>(i), 0});
+    EXPECT_EQ(then->before(), first.get());
+  }
+}
+
 // A transform moves every path inside the art once, however it nests (a container last among its
 // siblings, an empty one, plug-in art with an empty edit group or last in its group), and nothing
 // beside it; its bounds are the moved paths'.
