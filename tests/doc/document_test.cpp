@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/host/doc/art_record.h"
 #include "platform/host/doc/document.h"
 #include "platform/host/doc/geometry.h"
 #include "platform/host/doc/id_map.h"
@@ -819,6 +820,20 @@ TEST(Transform, MovedCopiesReadExactlyAsPointsMovedInPlace) {
   EXPECT_EQ(d.segments(source)[0].p.h, transformPoint(moves[1], original[0].p).h);
 }
 
+// A move every path takes first (a tiling's first turn) stays shared however many moves each path
+// takes once after it.
+TEST(Transform, AMoveEveryPathTakesFirstIsHeldOnceBesideTheMovesAfterIt) {
+  RecentMoves recent;
+  const sdk::RealMatrix turn{0.6, 0.8, -0.8, 0.6, 1, 2};
+  const Shared<const PendingMove> first = recent.after({}, turn);
+  for (int i = 0; i < 20; ++i) {
+    const Shared<const PendingMove> shared = recent.after({}, turn);
+    EXPECT_EQ(shared.get(), first.get()) << i;
+    const Shared<const PendingMove> then = recent.after(shared, {1, 0, 0, 1, static_cast<double>(i), 0});
+    EXPECT_EQ(then->before(), first.get());
+  }
+}
+
 // A transform moves every path inside the art once, however it nests (a container last among its
 // siblings, an empty one, plug-in art with an empty edit group or last in its group), and nothing
 // beside it; its bounds are the moved paths'.
@@ -1012,6 +1027,44 @@ TEST(IdMap, LeavesRememberedForReadingFollowWritesOnEitherSide) {
 // A set of ids keeps a bit for each, in blocks of neighbouring ids: ids on either side of a block's
 // and a word's edge, far apart or repeated, come back in order; a copy taken before keeps every
 // id, and a block emptied takes ids again.
+// A record holds any id in its links, those that take more than 32 bits in its extras, which its
+// copies share until one of them is written.
+TEST(Records, LinksHoldEveryIdAndCopiesKeepTheirOwn) {
+  const Id kTop = std::numeric_limits<uint32_t>::max();
+  for (const Id id : {Id{1}, kTop - 5, kTop - 2, kTop, Id{1} << 40, std::numeric_limits<Id>::max() - 4}) {
+    SCOPED_TRACE(id);
+    ArtRecord group(ArtType::kGroup);
+    group.extras.forWrite().name = "shared";
+    group.setParent(id);
+    group.setPrev(id + 1);
+    group.setNext(id + 2);
+    group.setFirstChild(id + 3);
+    group.setLastChild(id + 4);
+    ArtRecord copy(group);
+    copy.setParent(id + 4);
+    copy.setNext(0);
+    copy.setLastChild(7);
+    EXPECT_EQ(std::vector<Id>({group.parent(), group.prev(), group.next(), group.firstChild(), group.lastChild()}),
+              std::vector<Id>({id, id + 1, id + 2, id + 3, id + 4}));
+    EXPECT_EQ(std::vector<Id>({copy.parent(), copy.prev(), copy.next(), copy.firstChild(), copy.lastChild()}),
+              std::vector<Id>({id + 4, id + 1, 0, id + 3, 7}));
+    EXPECT_EQ(copy.name(), "shared");
+
+    ArtRecord path(ArtType::kPath);
+    path.style().set(Shared<const CountedStyle>::make(defaultPathStyle()));
+    const std::vector<sdk::PathSegment> segments{{{1, 2}, {3, 4}, {5, 6}, true}};
+    path.segments().assign(segments);
+    path.setParent(id + 2);
+    path.setPrev(id);
+    path.setNext(id + 1);
+    EXPECT_EQ(std::vector<Id>({path.parent(), path.prev(), path.next(), path.firstChild()}),
+              std::vector<Id>({id + 2, id, id + 1, 0}));
+    ASSERT_EQ(path.segments().size(), 1u);
+    EXPECT_EQ(path.segments().at(0).out.v, 6);
+    EXPECT_TRUE(path.style().get() == defaultPathStyle());
+  }
+}
+
 TEST(IdSet, KeepsEachIdOnceAndCopiesStayWhole) {
   const std::vector<uint64_t> ids{0, 1, 63, 64, 4095, 4096, 4097, 262143, 262144, 1u << 30, (1ull << 40) + 5};
   IdSet set;

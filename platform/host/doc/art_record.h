@@ -36,6 +36,8 @@ struct ArtExtras : Counted {
   std::map<std::string, Tag> tags;
   std::vector<EffectInstance> effects;  // the art's live effects, applied in order
   Id liveResult = 0;  // the group showing the effects' result: its parent is the art, it is no child
+  // The record's links whose ids take more than 32 bits, by ArtRecord::Link.
+  std::array<Id, 5> wideLinks{};
 };
 
 // A record's extras, absent until written. Copies of a record share them until one is written,
@@ -126,6 +128,9 @@ class RecentStyles {
   std::size_t last_ = 0;  // the slot of the style shared last
 };
 
+// The links to other art are held in 32 bits each, as a document's ids are: a copy's record is
+// read by every walk over a filter's copies, which pay for its every byte. An id past them (a
+// process that made four billion arts) is held in the extras instead.
 struct ArtRecord : Counted, Pooled<ArtRecord> {
   explicit ArtRecord(ArtType type) : type(type) {
     if (type == ArtType::kPath) ::new (&contents_.path) PathParts();
@@ -133,8 +138,8 @@ struct ArtRecord : Counted, Pooled<ArtRecord> {
   }
   ArtRecord(const ArtRecord& other)
       : Counted(other), type(other.type), clipGroup(other.clipGroup), closed(other.closed),
-        attributes(other.attributes), parent(other.parent), prev(other.prev), next(other.next),
-        order(other.order), opacity(other.opacity), extras(other.extras) {
+        attributes(other.attributes), links_(other.links_), order(other.order), opacity(other.opacity),
+        extras(other.extras) {
     if (type == ArtType::kPath) ::new (&contents_.path) PathParts(other.contents_.path);
     else contents_.children = other.contents_.children;
   }
@@ -147,7 +152,11 @@ struct ArtRecord : Counted, Pooled<ArtRecord> {
   bool clipGroup = false;
   bool closed = false;  // paths
   uint32_t attributes = 0;
-  Id parent = 0, prev = 0, next = 0;
+
+ private:
+  std::array<uint32_t, 3> links_{};  // parent, prev, next, beside the fields above in one word
+
+ public:
   uint64_t order = 0;  // its place among its siblings: grows from the first child to the last
   double opacity = 1;
   ExtrasSlot extras;
@@ -158,11 +167,17 @@ struct ArtRecord : Counted, Pooled<ArtRecord> {
   Id editGroup() const { return extras.get().editGroup; }
   Id resultGroup() const { return extras.get().resultGroup; }
 
+  Id parent() const { return link(kParent, links_[kParent]); }
+  Id prev() const { return link(kPrev, links_[kPrev]); }
+  Id next() const { return link(kNext, links_[kNext]); }
+  void setParent(Id id) { setLink(kParent, links_[kParent], id); }
+  void setPrev(Id id) { setLink(kPrev, links_[kPrev], id); }
+  void setNext(Id id) { setLink(kNext, links_[kNext], id); }
   // A container's first and last child (none for other art); set on containers only.
-  Id firstChild() const { return isContainer() ? contents_.children.first : 0; }
-  Id lastChild() const { return isContainer() ? contents_.children.last : 0; }
-  void setFirstChild(Id id) { contents_.children.first = id; }
-  void setLastChild(Id id) { contents_.children.last = id; }
+  Id firstChild() const { return isContainer() ? link(kFirst, contents_.children.first) : 0; }
+  Id lastChild() const { return isContainer() ? link(kLast, contents_.children.last) : 0; }
+  void setFirstChild(Id id) { setLink(kFirst, contents_.children.first, id); }
+  void setLastChild(Id id) { setLink(kLast, contents_.children.last, id); }
   // A path's segments and style; paths only.
   const PathPoints& segments() const { return contents_.path.segments; }
   PathPoints& segments() { return contents_.path.segments; }
@@ -170,8 +185,23 @@ struct ArtRecord : Counted, Pooled<ArtRecord> {
   SharedStyle& style() { return contents_.path.style; }
 
  private:
+  // The links, by their places in ArtExtras::wideLinks.
+  enum Link : uint8_t { kParent, kPrev, kNext, kFirst, kLast };
+  // A link that says its id is held in the extras.
+  static constexpr uint32_t kWide = UINT32_MAX;
+
+  Id link(Link which, uint32_t held) const { return held != kWide ? held : extras.get().wideLinks[which]; }
+  void setLink(Link which, uint32_t& held, Id id) {
+    if (id < kWide) [[likely]] {
+      held = static_cast<uint32_t>(id);
+      return;
+    }
+    held = kWide;
+    extras.forWrite().wideLinks[which] = id;
+  }
+
   struct Children {
-    Id first = 0, last = 0;
+    uint32_t first = 0, last = 0;
   };
   struct PathParts {
     PathPoints segments;

@@ -127,7 +127,7 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
     }
     Frame& frame = frames.back();
     const Waiting at = frame.pending.back();
-    if (const Id after = at.siblings ? get(at.art).next : 0) frame.pending.back().art = after;
+    if (const Id after = at.siblings ? get(at.art).next() : 0) frame.pending.back().art = after;
     else frame.pending.pop_back();
     if (at.clippingOnly && !isClipping(at.art)) continue;
     const Id next = at.art;
@@ -172,7 +172,7 @@ void Document::Impl::addBounds(BoundsBuilder& builder, Id id, const sdk::RealMat
 }
 
 bool Document::Impl::hasClippingChild(Id group) const {
-  for (Id child = get(group).firstChild(); child; child = get(child).next)
+  for (Id child = get(group).firstChild(); child; child = get(child).next())
     if (isClipping(child)) return true;
   return false;
 }

@@ -22,7 +22,7 @@ std::vector<Id> Document::Impl::pluginArtToNotify(Id id, bool includeSelf) const
   // Each record on the way up is looked up once: the walk follows every edit a filter makes.
   const ArtRecord* holder = &get(id);
   if (includeSelf && holder->type == ArtType::kPluginArt) result.push_back(id);
-  for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+  for (Id child = id, parent = holder->parent(); parent; child = parent, parent = holder->parent()) {
     holder = &get(parent);
     if (holder->extras.get().liveResult == child) break;
     if (holder->type == ArtType::kPluginArt && holder->editGroup() == child) result.push_back(parent);
@@ -49,7 +49,7 @@ std::vector<Id> Document::Impl::effectArtToNotify(Id id, bool includeSelf) const
   const ArtRecord* holder = find(id);
   if (!holder) return affected;
   if (includeSelf && !holder->extras.get().effects.empty()) affected.push_back(id);
-  for (Id child = id, parent = holder->parent; parent; child = parent, parent = holder->parent) {
+  for (Id child = id, parent = holder->parent(); parent; child = parent, parent = holder->parent()) {
     holder = &get(parent);
     const ArtExtras& extras = holder->extras.get();
     if (extras.liveResult == child) break;
@@ -142,7 +142,7 @@ void Document::Impl::setEffects(Id id, std::vector<EffectInstance> effects) {
 void Document::setEffects(ArtHandle art, std::vector<EffectInstance> effects) {
   for (const EffectInstance& instance : effects) requireFinite(isFinite(instance.parameters), "an effect's numbers");
   const Id id = toId(art);
-  if (impl_->layerRecord(id) || !impl_->get(id).parent)
+  if (impl_->layerRecord(id) || !impl_->get(id).parent())
     fail(sdk::kBadParameter, "a layer or symbol definition carries no effects");
   impl_->setEffects(id, std::move(effects));
   // The effects are part of the art: plug-in art made from it is made again too.
@@ -159,7 +159,7 @@ ArtHandle Document::renewLiveResult(ArtHandle art) {
   const Id id = toId(art);
   clearLiveResult(art);
   const Id group = impl_->create(ArtType::kGroup, 0, 0);
-  impl_->edit(group).parent = id;
+  impl_->edit(group).setParent(id);
   impl_->edit(id).extras.forWrite().liveResult = group;
   const Id copy = impl_->clone(id, true);
   impl_->link(copy, group, 0);

@@ -242,7 +242,7 @@ std::vector<uint64_t> Document::unusedGradients(std::span<const uint64_t> candid
       use(record.style().get().fill.color);
       use(record.style().get().stroke.color);
     }
-    for (Id child = record.firstChild(); child; child = impl_->get(child).next) pending.push_back(child);
+    for (Id child = record.firstChild(); child; child = impl_->get(child).next()) pending.push_back(child);
     if (record.type == ArtType::kPluginArt) {
       pending.push_back(record.editGroup());
       pending.push_back(record.resultGroup());

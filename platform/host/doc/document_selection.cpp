@@ -34,7 +34,7 @@ IdSet Document::Impl::partlySelectedContainers() const {
     way.clear();
     bool inTree = true;
     for (Id art = id;;) {
-      const Id parent = get(art).parent;
+      const Id parent = get(art).parent();
       if (!parent) {
         inTree = layerRecord(art) != nullptr;  // else a symbol's art
         break;
@@ -50,10 +50,10 @@ IdSet Document::Impl::partlySelectedContainers() const {
         inTree = false;
         break;
       }
-      if (!holder.parent || partly.contains(parent)) {
+      if (!holder.parent() || partly.contains(parent)) {
         // The layer group, or a container the walk up from other art found already (which lies in
         // a layer's tree).
-        inTree = holder.parent != 0 || layerRecord(parent) != nullptr;
+        inTree = holder.parent() != 0 || layerRecord(parent) != nullptr;
         break;
       }
       way.push_back(parent);
@@ -101,12 +101,12 @@ bool Document::Impl::selectable(Id id) const {
   for (Id art = id;;) {
     const ArtRecord& record = get(art);
     if (record.attributes & (kArtLocked | kArtHidden)) return false;
-    if (!record.parent) {
+    if (!record.parent()) {
       const LayerRecord* layer = layerRecord(art);
       return !layer || (layer->info.visible && !layer->info.locked);
     }
-    if (get(record.parent).extras.get().liveResult == art) return false;
-    art = record.parent;
+    if (get(record.parent()).extras.get().liveResult == art) return false;
+    art = record.parent();
   }
 }
 
@@ -136,12 +136,12 @@ void Document::Impl::setSelected(Id id, bool selected) {
         },
         [&](Id art) { return !(get(art).attributes & (kArtLocked | kArtHidden)); });
     for (Id art : shut)
-      for (Id parent = get(art).parent; parent && (get(parent).attributes & kArtSelected); parent = get(parent).parent)
+      for (Id parent = get(art).parent(); parent && (get(parent).attributes & kArtSelected); parent = get(parent).parent())
         setSelectedBit(parent, false);
   }
   if (selected || !anyChange) return;
   // A container is selected only as a whole.
-  for (Id parent = get(id).parent; parent; parent = get(parent).parent)
+  for (Id parent = get(id).parent(); parent; parent = get(parent).parent())
     if (get(parent).attributes & kArtSelected) setSelectedBit(parent, false);
 }
 
@@ -169,7 +169,7 @@ bool Document::Impl::holdsShutArt(Id id) const {
 // edit or result group, nor a live result) and the top a layer group.
 bool Document::Impl::inLayerTree(Id id) const {
   for (;;) {
-    const Id parent = get(id).parent;
+    const Id parent = get(id).parent();
     if (!parent) return layerRecord(id) != nullptr;
     if (!isChildOf(get(parent), id)) return false;
     id = parent;

@@ -223,16 +223,16 @@ struct Document::Impl {
     return nullptr;
   }
   Id rootOf(Id id) const {
-    while (Id parent = get(id).parent) id = parent;
+    while (Id parent = get(id).parent()) id = parent;
     return id;
   }
   // The edit and result groups belong to their plug-in art; they cannot be moved or removed alone.
   bool isPluginPart(Id id) const {
-    Id parent = get(id).parent;
+    Id parent = get(id).parent();
     return parent && get(parent).type == ArtType::kPluginArt;
   }
   bool isAncestorOrSelf(Id ancestor, Id id) const {
-    for (; id; id = get(id).parent)
+    for (; id; id = get(id).parent())
       if (id == ancestor) return true;
     return false;
   }
@@ -293,10 +293,10 @@ struct Document::Impl {
   Id nextAfterContents(Id root, Id node) const {
     while (node != root) {
       const ArtRecord& done = get(node);
-      if (done.next) return done.next;
-      const ArtRecord& parent = get(done.parent);
+      if (done.next()) return done.next();
+      const ArtRecord& parent = get(done.parent());
       if (parent.type == ArtType::kPluginArt && parent.editGroup() == node) return parent.resultGroup();
-      node = done.parent;
+      node = done.parent();
     }
     return 0;
   }
@@ -370,7 +370,7 @@ struct Document::Impl {
     ids.forEachId([&](Id id) {
       const std::size_t begin = places.size();
       Id art = id;
-      for (Id parent; (parent = get(art).parent);) {
+      for (Id parent; (parent = get(art).parent());) {
         const ArtRecord& holder = get(parent);
         // Plug-in art holds no children: its two groups take the first two places.
         const bool part = pluginParts && (holder.editGroup() == art || holder.resultGroup() == art);

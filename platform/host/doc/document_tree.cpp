@@ -44,12 +44,12 @@ Id newId() {
 
 void Document::Impl::unlink(Id id) {
   const ArtRecord& record = get(id);
-  Id parent = record.parent, prev = record.prev, next = record.next;
+  Id parent = record.parent(), prev = record.prev(), next = record.next();
   if (!parent) return;
-  if (prev) edit(prev).next = next; else edit(parent).setFirstChild(next);
-  if (next) edit(next).prev = prev; else edit(parent).setLastChild(prev);
+  if (prev) edit(prev).setNext(next); else edit(parent).setFirstChild(next);
+  if (next) edit(next).setPrev(prev); else edit(parent).setLastChild(prev);
   ArtRecord& moved = edit(id);
-  moved.parent = moved.prev = moved.next = 0;
+  moved.setParent(0), moved.setPrev(0), moved.setNext(0);
 }
 
 // Links `id` into `parent` before `before` (0: as the last child). Each record concerned is
@@ -60,22 +60,22 @@ void Document::Impl::link(Id id, Id parent, Id before) { link(id, edit(id), pare
 void Document::Impl::link(Id id, ArtRecord& record, Id parent, Id before) {
   ArtRecord* below = before ? &edit(before) : nullptr;
   ArtRecord* holder = below ? nullptr : &edit(parent);
-  const Id prev = below ? below->prev : holder->lastChild();
+  const Id prev = below ? below->prev() : holder->lastChild();
   ArtRecord* above = prev ? &edit(prev) : nullptr;
   if (!above && !holder) holder = &edit(parent);
-  record.parent = parent;
-  record.prev = prev;
-  record.next = before;
-  if (above) above->next = id;
+  record.setParent(parent);
+  record.setPrev(prev);
+  record.setNext(before);
+  if (above) above->setNext(id);
   else holder->setFirstChild(id);
-  if (below) below->prev = id;
+  if (below) below->setPrev(id);
   else holder->setLastChild(id);
   // The neighbours' orders bound the art's: 0 and the largest stand for none.
   const uint64_t low = above ? above->order : 0;
   // Art placed again and again just above the last child (a filter's copies above the group it
   // fills) would halve the room there each time and soon respread its old siblings, cold in a
   // large document; the last child, written here anyway, moves up instead.
-  if (below && !below->next && below->order - low < 2 * kOrderStep && low < UINT64_MAX - 2 * kOrderStep) {
+  if (below && !below->next() && below->order - low < 2 * kOrderStep && low < UINT64_MAX - 2 * kOrderStep) {
     record.order = low + kOrderStep;
     below->order = low + 2 * kOrderStep;
     return;
@@ -90,7 +90,7 @@ void Document::Impl::spreadOrder(Id id) {
   std::size_t count = 1;
   for (std::size_t wanted = 2;; wanted *= 2) {
     while (count < wanted) {  // widened on both sides while they last
-      const Id before = get(first).prev, after = get(last).next;
+      const Id before = get(first).prev(), after = get(last).next();
       if (!before && !after) break;
       if (before) {
         first = before;
@@ -101,13 +101,13 @@ void Document::Impl::spreadOrder(Id id) {
         ++count;
       }
     }
-    const Id before = get(first).prev, after = get(last).next;
+    const Id before = get(first).prev(), after = get(last).next();
     const uint64_t low = before ? get(before).order : 0;
     const uint64_t high = after ? get(after).order : UINT64_MAX;
     const uint64_t gap = (high - low) / (count + 1);
     if (gap <= count && (before || after)) continue;
     uint64_t order = low;
-    for (Id art = first;; art = get(art).next) {
+    for (Id art = first;; art = get(art).next()) {
       edit(art).order = order += gap;
       if (art == last) return;
     }
@@ -125,10 +125,10 @@ Document::Impl::Place Document::Impl::placement(ArtType type, PaintOrder order, 
     case PaintOrder::kBelow: {
       Id ref = toId(reference);
       const ArtRecord& record = get(ref);
-      const ArtRecord* holder = record.parent ? &get(record.parent) : nullptr;
+      const ArtRecord* holder = record.parent() ? &get(record.parent()) : nullptr;
       if (!holder || holder->type == ArtType::kPluginArt)
         fail(sdk::kBadParameter, "art cannot be placed beside a layer, symbol or plug-in art group");
-      place = {record.parent, order == PaintOrder::kAbove ? ref : record.next};
+      place = {record.parent(), order == PaintOrder::kAbove ? ref : record.next()};
       parentType = holder->type;
       break;
     }
@@ -176,8 +176,8 @@ Id Document::Impl::create(Shared<ArtRecord> record, Id parent, Id before) {
 }
 
 void Document::Impl::attachPluginParts(Id pluginArt, Id editGroup, Id resultGroup) {
-  edit(editGroup).parent = pluginArt;
-  edit(resultGroup).parent = pluginArt;
+  edit(editGroup).setParent(pluginArt);
+  edit(resultGroup).setParent(pluginArt);
   ArtRecord& plugin = edit(pluginArt);
   plugin.extras.forWrite().editGroup = editGroup;
   plugin.extras.forWrite().resultGroup = resultGroup;
@@ -212,7 +212,7 @@ Id Document::Impl::clone(Id source, bool look, std::vector<Id>* withEffects) {
     const bool shown = level.shown;
     if (const Id child = level.next) {
       const ArtRecord& member = get(child);
-      level.next = member.next;
+      level.next = member.next();
       const ArtRecord& from = shown ? shownAs(member) : member;
       const Id copy = copyRecord(from, look, shown);
       if (withEffects && !shown && from.extras.has() && !from.extras.get().effects.empty()) withEffects->push_back(copy);
@@ -228,7 +228,7 @@ Id Document::Impl::clone(Id source, bool look, std::vector<Id>* withEffects) {
     }
     const ArtRecord& from = get(part);
     const Id copy = copyRecord(from, look, shown && !isEdit);
-    edit(copy).parent = owner;
+    edit(copy).setParent(owner);
     ArtExtras& extras = edit(owner).extras.forWrite();
     (isEdit ? extras.editGroup : extras.resultGroup) = copy;
     enter(from, copy, shown && !isEdit);
@@ -241,7 +241,7 @@ Id Document::Impl::clone(Id source, bool look, std::vector<Id>* withEffects) {
 Id Document::Impl::copyRecord(const ArtRecord& source, bool look, bool shown) {
   Id id = newId();
   auto record = Shared<ArtRecord>::make(source);
-  record->parent = record->prev = record->next = 0;
+  record->setParent(0), record->setPrev(0), record->setNext(0);
   if (record->isContainer()) record->setFirstChild(0), record->setLastChild(0);
   // A copy's plug-in parts are copied after it, and its live result is made anew from the copy.
   const ArtExtras& extras = record->extras.get();
@@ -272,7 +272,7 @@ void Document::Impl::erase(Id id) {
     Id child = eraseOne(container, pending);
     while (child) {
       const ArtRecord& record = get(child);
-      const Id before = record.prev;
+      const Id before = record.prev();
       prefetchSibling(child, before, 4);
       if (record.isContainer() || record.extras.has()) pending.push_back(child);
       else eraseRecord(child, record);
@@ -325,7 +325,7 @@ ArtHandle Document::newPath(PaintOrder order, ArtHandle reference, std::span<con
 ArtHandle Document::duplicate(ArtHandle art, PaintOrder order, ArtHandle reference) {
   Id source = toId(art);
   const ArtRecord& record = impl_->get(source);
-  if (!record.parent) fail(sdk::kBadParameter, "a layer or symbol definition cannot be duplicated");
+  if (!record.parent()) fail(sdk::kBadParameter, "a layer or symbol definition cannot be duplicated");
   Impl::Place place = impl_->placement(record.type, order, reference);
   std::vector<Id> inside;
   Id id = impl_->clone(source, false, impl_->effectObserver ? &inside : nullptr);
@@ -340,7 +340,7 @@ ArtHandle Document::duplicate(ArtHandle art, PaintOrder order, ArtHandle referen
 void Document::reorder(ArtHandle art, PaintOrder order, ArtHandle reference) {
   Id id = toId(art);
   const ArtRecord& record = impl_->get(id);
-  if (!record.parent || impl_->isPluginPart(id))
+  if (!record.parent() || impl_->isPluginPart(id))
     fail(sdk::kBadParameter, "a layer, symbol definition or plug-in art group cannot be moved");
   Impl::Place place = impl_->placement(record.type, order, reference);
   if (impl_->isAncestorOrSelf(id, place.parent)) fail(sdk::kBadParameter, "art cannot go inside itself");
@@ -362,7 +362,7 @@ void Document::dispose(ArtHandle art) {
     if (layers.size() == 1) fail(sdk::kBadParameter, "the last layer cannot be removed");
     std::erase_if(layers, [&](const LayerRecord& l) { return l.group == id; });
     if (impl_->state.currentLayer == id) impl_->state.currentLayer = layers.front().group;
-  } else if (!record.parent || impl_->isPluginPart(id)) {
+  } else if (!record.parent() || impl_->isPluginPart(id)) {
     fail(sdk::kBadParameter, "a symbol definition or plug-in art group cannot be removed alone");
   }
   auto affected = impl_->pluginArtToNotify(id, false);
@@ -376,7 +376,7 @@ void Document::dispose(ArtHandle art) {
 // ---- Navigation
 
 ArtType Document::type(ArtHandle art) const { return impl_->get(art).type; }
-ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent); }
+ArtHandle Document::parent(ArtHandle art) const { return toHandle<ArtHandle>(impl_->get(art).parent()); }
 ArtHandle Document::firstChild(ArtHandle art) const {
   const Id first = impl_->get(art).firstChild();
   impl_->state.arts.prefetch(first);
@@ -388,19 +388,19 @@ ArtHandle Document::lastChild(ArtHandle art) const {
   return toHandle<ArtHandle>(last);
 }
 ArtHandle Document::nextSibling(ArtHandle art) const {
-  const Id next = impl_->get(art).next;
+  const Id next = impl_->get(art).next();
   impl_->prefetchSibling(toId(art), next, 4);
   return toHandle<ArtHandle>(next);
 }
 ArtHandle Document::previousSibling(ArtHandle art) const {
-  const Id prev = impl_->get(art).prev;
+  const Id prev = impl_->get(art).prev();
   impl_->prefetchSibling(toId(art), prev, 1);
   return toHandle<ArtHandle>(prev);
 }
 
 std::vector<ArtHandle> Document::children(ArtHandle art) const {
   std::vector<ArtHandle> result;
-  for (Id child = impl_->get(art).firstChild(); child; child = impl_->get(child).next)
+  for (Id child = impl_->get(art).firstChild(); child; child = impl_->get(child).next())
     result.push_back(toHandle<ArtHandle>(child));
   return result;
 }

@@ -101,10 +101,17 @@ class RecentMoves {
  public:
   Shared<const PendingMove> after(const Shared<const PendingMove>& before, const sdk::RealMatrix& matrix) {
     // Bit for bit: a matrix equal to another but for the sign of a zero moves points differently.
-    for (const Known& known : moves_)
-      if (known.move && known.before == before.get() && std::memcmp(&known.matrix, &matrix, sizeof matrix) == 0)
+    for (Known& known : moves_)
+      if (known.move && known.before == before.get() && std::memcmp(&known.matrix, &matrix, sizeof matrix) == 0) {
+        known.shared = true;
         return known.move;
-    Known& slot = moves_[next_++ % moves_.size()];
+      }
+    // A move shared since the hand last passed it is passed again: the turn a tiling gives every copy
+    // first stays while the move each copy takes after it comes and goes, else each eighth copy
+    // would make that turn again.
+    while (moves_[next_].shared) moves_[next_].shared = false, next_ = (next_ + 1) % moves_.size();
+    Known& slot = moves_[next_];
+    next_ = (next_ + 1) % moves_.size();
     slot.move = PendingMove::make(matrix, before);
     slot.before = before.get();
     slot.matrix = matrix;
@@ -117,9 +124,10 @@ class RecentMoves {
     Shared<const PendingMove> move;
     const PendingMove* before = nullptr;
     sdk::RealMatrix matrix;
+    bool shared = false;  // found again since the hand passed it
   };
   std::array<Known, 8> moves_;
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;  // the hand: the place it takes next, unless shared since
 };
 
 class PathPoints {
