@@ -345,21 +345,41 @@ Polygons evenOddOf(const Polygons& polygons) {
 // Clipper turns each polygon of its output by whether it takes it for a hole, which it tells from
 // the edges about the polygon's lowest point as its sweep meets them, not from the polygon: where
 // the shapes come near-degenerate there (hair-thin spikes along one another), it may take the outer
-// outline of a whole union for a hole and give it back turned the wrong way. What no shape covers
-// inside the union's holes is then covered under nonzero. Two signs tell it at the cost of a pass
-// over the polygons: the polygons reaching farthest left, which nothing can hold, include no outer
-// one, or the polygons together cover no area.
+// outline of a whole union, or a hole within one, for the other and give it back turned the wrong
+// way. What no shape covers inside the union's holes is then covered under nonzero. Signs tell it
+// at the cost of a pass over the polygons: the polygons reaching farthest left, which nothing can
+// hold, include no outer one, or the polygons together cover no area; or, told by uniting again,
+// an outer outline starts within another and lies within the bounds of no hole.
 bool turnedWrong(const Polygons& polygons) {
   if (polygons.empty()) return false;
   cl::cInt left = polygons[0].box.left;
   double area = 0;
-  for (const Polygon& polygon : polygons) {
-    left = std::min(left, polygon.box.left);
-    area += cl::Area(polygon.points);
+  std::vector<char> outer(polygons.size());
+  for (std::size_t k = 0; k < polygons.size(); ++k) {
+    const double own = cl::Area(polygons[k].points);
+    left = std::min(left, polygons[k].box.left);
+    area += own;
+    outer[k] = own > 0;
   }
-  return area <= 0 || std::none_of(polygons.begin(), polygons.end(), [left](const Polygon& polygon) {
-           return polygon.box.left == left && cl::Area(polygon.points) > 0;
-         });
+  bool outerAtLeft = false;
+  for (std::size_t k = 0; k < polygons.size(); ++k) outerAtLeft |= outer[k] && polygons[k].box.left == left;
+  if (area <= 0 || !outerAtLeft) return true;
+  const auto holds = [](const GridBox& a, const GridBox& b) {
+    return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
+  };
+  for (std::size_t k = 0; k < polygons.size(); ++k) {
+    if (!outer[k]) continue;
+    bool inOuter = false, inHole = false;
+    for (std::size_t j = 0; j < polygons.size() && !inHole; ++j) {
+      if (j == k || !holds(polygons[j].box, polygons[k].box)) continue;
+      if (!outer[j])
+        inHole = true;
+      else
+        inOuter |= cl::PointInPolygon(polygons[k].points[0], polygons[j].points) != 0;
+    }
+    if (inOuter && !inHole) return !coversItsArea(polygons);
+  }
+  return false;
 }
 
 // Clipper's union (`unite(strictly)`), made strictly simple where an outline of it came back turned
