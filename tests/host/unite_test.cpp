@@ -946,6 +946,19 @@ TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
   EXPECT_NE(united.outlines.winding(at(10, -42)), 0);
 }
 
+// A closed outline from `from` through curves given as their points: a line's end, or a cubic's
+// two handles and end.
+Geom::Path OutlineThrough(Geom::Point from, std::initializer_list<std::vector<Geom::Point>> curves) {
+  Geom::Path path(from);
+  for (const std::vector<Geom::Point>& c : curves)
+    if (c.size() == 1)
+      path.appendNew<Geom::LineSegment>(c[0]);
+    else
+      path.appendNew<Geom::CubicBezier>(c[0], c[1], c[2]);
+  path.close(true);
+  return path;
+}
+
 // A spike out along a cubic to a tip drawn three times (two lines of no length there, which a
 // document's path drops) and back along its closing line, a cubic of another outline crossing at
 // the tip. The corner there is refined on the curves beside the corner's own: taken at the start of
@@ -953,26 +966,36 @@ TEST(UniteKernel, ARunAlongACurveBackAlongItselfKeepsItsWay) {
 // round its outline and left uncovered a point the shapes cover.
 TEST(UniteKernel, ACornerAtATipDrawnOverAndOverKeepsToTheCurvesBeside) {
   const Geom::Point tip(19, 19), corner(-64, -64), far(47.5, 47.5);
-  const auto outline = [](Geom::Point from, std::initializer_list<std::vector<Geom::Point>> curves) {
-    Geom::Path path(from);
-    for (const std::vector<Geom::Point>& c : curves)
-      if (c.size() == 1)
-        path.appendNew<Geom::LineSegment>(c[0]);
-      else
-        path.appendNew<Geom::CubicBezier>(c[0], c[1], c[2]);
-    path.close(true);
-    return path;
-  };
   Geom::PathVector first;
-  first.push_back(outline(Geom::Point(-58.5, -64), {{Geom::Point(-25.5, -2.5), tip, tip}, {tip}, {tip}}));
-  first.push_back(outline(Geom::Point(-2.5, 1e-7), {{Geom::Point(-2.5 + 1e-7, 1.5), Geom::Point(-2.5, -2.5), Geom::Point(-2.5, -2.5)},
-                                                     {corner}, {corner}, {corner}, {corner}}));
-  first.push_back(outline(corner, {{far, far, far}, {far, Geom::Point(47.5, -64), corner}, {Geom::Point(-63.5, -55), corner, corner}}));
+  first.push_back(OutlineThrough(Geom::Point(-58.5, -64), {{Geom::Point(-25.5, -2.5), tip, tip}, {tip}, {tip}}));
+  first.push_back(OutlineThrough(Geom::Point(-2.5, 1e-7), {{Geom::Point(-2.5 + 1e-7, 1.5), Geom::Point(-2.5, -2.5), Geom::Point(-2.5, -2.5)},
+                                                            {corner}, {corner}, {corner}, {corner}}));
+  first.push_back(OutlineThrough(corner, {{far, far, far}, {far, Geom::Point(47.5, -64), corner}, {Geom::Point(-63.5, -55), corner, corner}}));
   Geom::PathVector second;
-  second.push_back(outline(corner, {{far, far, Geom::Point(47.5, -64)}, {Geom::Point(-63.5, -64)}, {corner}}));
-  second.push_back(outline(corner, {{Geom::Point(-64, -63)}, {corner, corner, corner}}));
+  second.push_back(OutlineThrough(corner, {{far, far, Geom::Point(47.5, -64)}, {Geom::Point(-63.5, -64)}, {corner}}));
+  second.push_back(OutlineThrough(corner, {{Geom::Point(-64, -63)}, {corner, corner, corner}}));
   const host::UnitedShapes united = host::uniteShapes({{first, false}, {second, false}});
   EXPECT_NE(united.outlines.winding(Geom::Point(-42, -38)), 0);
+}
+
+// A cubic looping out of a corner and back to it, and another shape's cubic ending at that corner
+// along the loop's end (with a line of no length after it, which a document's path drops): at the
+// corner of the hole between them the meeting was taken a whole loop away along a lens no arc
+// bounds, and the hole drawn round the loop left uncovered a point the shapes cover.
+TEST(UniteKernel, ACornerBesideALoopFromItsAnchorKeepsToTheLoopsEnd) {
+  const Geom::Point corner(-64, -64), top(12.5, 12.5);
+  const Geom::PathVector triangle(OutlineThrough(Geom::Point(-44, -58.5), {{Geom::Point(-64, -40.5)}, {corner}}));
+  Geom::PathVector looped;
+  looped.push_back(OutlineThrough(Geom::Point(-59, -2.5), {{Geom::Point(-3, -2.5), top, top},
+                                                           {top, top, corner},
+                                                           {Geom::Point(-64, -2.5), Geom::Point(-37, -64), corner},
+                                                           {Geom::Point(60, -59)},
+                                                           {Geom::Point(-2.5, 58), Geom::Point(-2.5, -3), Geom::Point(-2.5, 12.5)},
+                                                           {top, top, top}}));
+  looped.push_back(OutlineThrough(Geom::Point(12.5, -64), {{Geom::Point(-64, -2.5), Geom::Point(-37.5, -64), corner}, {corner}}));
+  const Geom::PathVector dot(OutlineThrough(corner, {{corner}, {corner}}));
+  const host::UnitedShapes united = host::uniteShapes({{triangle, false}, {looped, false}, {dot, false}});
+  EXPECT_NE(united.outlines.winding(Geom::Point(-62, -58)) % 2, 0);
 }
 
 // Shapes found by the fuzz target, under even-odd, united as they come, scaled by 2^-8 (half a

@@ -445,7 +445,13 @@ class CurveRestorer {
     double reach = kMeetingReach;
     if (!(std::min({m.sa, 1 - m.sa, m.sb, 1 - m.sb}) > kNearEnd) || crossing(a, m.ja, m.sa, b, m.jb, m.sb) != -turn) return reach;
     const Geom::Path &pathA = *flats_[a.flat].path, &pathB = *flats_[b.flat].path;
-    const double n = double(pathA.size()), fromA = double(m.ja) + m.sa, fromB = double(m.jb) + m.sb;
+    const double fromA = double(m.ja) + m.sa, fromB = double(m.jb) + m.sb;
+    // Each side of the lens lies along the other outline halfway (a curve that loops back to its
+    // anchor meets there again a whole loop away, round no lens).
+    const auto alongOther = [](const Geom::Path& path, double from, double way, const Geom::Path& other) {
+      const Geom::Point halfway = path.pointAt(std::fmod(from + way / 2 + double(path.size()), double(path.size())));
+      return Geom::distance(halfway, other.pointAt(other.nearestTime(halfway))) <= 2 * kFlatness;
+    };
     double nearest = kLensReach;
     const Meeting found = m;
     for (const int stepA : {-1, 0, 1})
@@ -456,10 +462,9 @@ class CurveRestorer {
           const double d = Geom::distance(x.point(), grid_.point(at));
           if (d >= nearest || crossing(a, da, x.first, b, db, x.second) != turn) continue;
           // On the curves beside the corner's own, not round to their far ends.
-          const double way = along(a, fromA, double(da) + x.first, true);
-          if (std::fabs(way) >= 1 || std::fabs(along(b, fromB, double(db) + x.second, true)) >= 1) continue;
-          const Geom::Point halfway = pathA.pointAt(std::fmod(fromA + way / 2 + n, n));
-          if (Geom::distance(halfway, pathB.pointAt(pathB.nearestTime(halfway))) > 2 * kFlatness) continue;
+          const double wayA = along(a, fromA, double(da) + x.first, true), wayB = along(b, fromB, double(db) + x.second, true);
+          if (std::fabs(wayA) >= 1 || std::fabs(wayB) >= 1) continue;
+          if (!alongOther(pathA, fromA, wayA, pathB) || !alongOther(pathB, fromB, wayB, pathA)) continue;
           nearest = reach = d;
           m = Meeting{da, x.first, db, x.second, found.onA + stepA, found.onB + stepB};
         }
