@@ -605,6 +605,24 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+      // A step along curves all but parallel at a corner ran the loop to its far end, back at the
+      // corner, and the run along the loop went round it the other way, to nothing.
+      {"a loop closed a hair off the line before it, crossed by the line after it: its side past that line left out",
+       {EvenOdd({{{{{-12, -12}, {-12, -12}, {17.5, -31}, false},
+          {{-32, -31}, {48, -11.5}, {-32, -31}, false},
+          {{-31, -23}, {-31, -23}, {-31, -23}, true},
+          {{-61, -22.9999999}, {-61, -22.9999999}, {57.5, 47.5}, false},
+          {{-60.9999999, -22.999999799999998}, {-60.9999999, -22.999999799999998}, {-60.9999998, -22.999999699999996}, false},
+          {{-60.9999998, -22.999999699999996}, {-60.9999998, -22.999999699999996}, {-44, 45.5}, false},
+          {{-60.9999997, -22.999999599999995}, {39.5, 43.5}, {-60.999999599999995, -22.999999499999994}, false},
+          {{45.5, 39.5}, {-43.5, -44}, {45.5, 39.5}, false}}}}),
+        EvenOdd({{{{{-25.5, 1e-7}, {-25.5, 1e-7}, {-25.4999999, 2e-7}, false},
+          {{50, 51}, {-25.4999999, -44}, {50, 51}, false},
+          {{-37.5, 51.0000001}, {-37.5, 51.0000001}, {-37.4999999, -60}, false},
+          {{-37.4999999, 51.0000002}, {-53, 51.0000002}, {-37.4999999, 51.0000002}, false},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         dot(), dot()})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

@@ -364,6 +364,9 @@ class CurveRestorer {
     const Geom::Point pa = ca.pointAt(ta), pb = cb.pointAt(tb);
     if (pa == pb) return pa;
     const auto [sa, sb] = refined(ca, cb, ta, tb, a->flat != b->flat);
+    // Curves all but parallel at the corner step far: one run to its curve's far end, where a loop
+    // closed within a hair comes back to the corner, would go round the curve the other way.
+    if (runsWhole(ca, ta, sa) || runsWhole(cb, tb, sb)) return Geom::middle_point(pa, pb);
     Meeting m{ka, sa, kb, sb};
     double reach = kMeetingReach;
     if (a->flat != b->flat) {
@@ -397,6 +400,12 @@ class CurveRestorer {
     auto places() { return std::tie(ja, sa, jb, sb); }
     auto places() const { return std::tie(ja, sa, jb, sb); }
   };
+  // Whether a meeting refined from time `from` to `to` on c runs the whole curve to its far end:
+  // past the corner's reach, unless the curve is no longer than the flattening (a closing line a
+  // hair long).
+  static bool runsWhole(const Geom::Curve& c, double from, double to) {
+    return std::fabs(to - from) > 1 - kNearEnd && c.boundsFast().maxExtent() > kFlatness;
+  }
   // The meeting of two outlines' curves found at a corner, refined on across the anchors either
   // reaches, onto the curves beside.
   Meeting meetingAcrossAnchors(const Label& a, const Label& b, const Meeting& found, int turn) const {
@@ -420,12 +429,7 @@ class CurveRestorer {
       // Past curves of no length (a spike's tip drawn over and over) places go every way at once.
       if ((endA && da.isDegenerate()) || (endB && db.isDegenerate())) break;
       const auto [va, vb] = refined(da, db, ua, ub, true);
-      // A meeting that runs the whole curve beside to its far end lies past the corner's reach,
-      // unless that curve is no longer than the flattening (a closing line a hair long).
-      const auto past = [](const Geom::Curve& c, double from, double to) {
-        return std::fabs(to - from) > 1 - kNearEnd && c.boundsFast().maxExtent() > kFlatness;
-      };
-      if ((endA && past(da, ua, va)) || (endB && past(db, ub, vb)) || Geom::distance(da.pointAt(va), db.pointAt(vb)) > gap) break;
+      if ((endA && runsWhole(da, ua, va)) || (endB && runsWhole(db, ub, vb)) || Geom::distance(da.pointAt(va), db.pointAt(vb)) > gap) break;
       m.places() = std::tuple(na, va, nb, vb);
       if (endA) m.onA += wayA = afterA ? 1 : -1;
       if (endB) m.onB += wayB = afterB ? 1 : -1;
