@@ -353,7 +353,7 @@ Polygons evenOddOf(const Polygons& polygons) {
 // at the cost of a pass over the polygons: the polygons reaching farthest left, which nothing can
 // hold, include no outer one, or the polygons together cover no area; or, told by uniting again, a
 // hole starts outside every outer outline, or an outer outline starts within another and lies
-// within the bounds of no hole.
+// within the bounds of no hole; or the holes, united, cover more than their area.
 bool turnedWrong(const Polygons& polygons) {
   if (polygons.empty()) return false;
   cl::cInt left = polygons[0].box.left;
@@ -389,7 +389,19 @@ bool turnedWrong(const Polygons& polygons) {
     }
     if (inOuter && !inHole) return !coversItsArea(polygons);
   }
-  return false;
+  // A hole may wind both ways, overlapping itself: the holes, whose insides no two share unless
+  // one holds the other, then cover more than their area.
+  std::vector<const cl::Path*> holes;
+  double given = 0;
+  for (std::size_t k = 0; k < polygons.size(); ++k)
+    if (!outer[k]) {
+      holes.push_back(&polygons[k].points);
+      given -= cl::Area(polygons[k].points);
+    }
+  if (holes.empty()) return false;
+  double covered = 0;
+  for (const Polygon& polygon : unitedOf(holes, cl::pftNonZero)) covered += cl::Area(polygon.points);
+  return covered - given > 1e-9 * area;
 }
 
 // Clipper's union (`unite(strictly)`), made strictly simple where an outline of it came back turned
