@@ -660,6 +660,32 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+      {"an even-odd shape whose lines cross along a spike, and another's spike: Clipper's union gave back a hole overlapping itself, winding both ways",
+       {EvenOdd({{{{{-31.5, -1}, {-31.5, -1}, {-29, -64}, false},
+          {{-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, true},
+          {{-29, -64}, {-29, -64}, {-60, -44.5}, false},
+          {{-64, 0}, {25.5, -40.5}, {-64, 0}, false},
+          {{-38, -28.5}, {-38, -28.5}, {-8.5, -9.5}, false},
+          {{-64, -26.5}, {-8.5, -44.5}, {-64, -26.5}, false}}},
+         {{{{-64, 0}, {-64, 0}, {-64, 0}, true},
+          {{-28.5, -13.5}, {-28.5, -13.5}, {-13.5, -3}, false},
+          {{-7, -30.5}, {-11.5, -13.5}, {-7, -30.5}, false}}},
+         {{{{-5.5, -7}, {-5.5, -7}, {-5.5, -7}, true},
+          {{-37, -31}, {-37, -31}, {-64, -64}, false},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-11.5, -13.5}, {-11.5, -13.5}, {-11.5, -13.5}, true},
+          {{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
+          {{-5, -13.5}, {-5, -13.5}, {-5, -13.5}, true},
+          {{-11.5, -7}, {-11.5, -7}, {-11.5, -7}, true}}}}),
+        EvenOdd({{{{{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
+          {{-46, -25}, {-46, -25}, {-46, -25}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {
@@ -1099,6 +1125,48 @@ TEST(UniteKernel, TheUnionCoversTheSameAtEveryScaleAndPlace) {
         EXPECT_NEAR(area(united) / (scale * scale), given, 1e-6 * given);
       }
   }
+}
+
+// Two shapes along a hair-thin spike, far off and large, crowd over each other: Clipper's union of
+// their run gave an outer outline back as a hole that no outer outline holds, so that the union
+// lost what the two covered there. A table row cannot show it: at this size its area is measured
+// no finer than some points.
+TEST(UniteKernel, ARunOfCrowdingShapesKeepsAnOuterOutlineClipperTookForAHole) {
+  // Each hair is 1e-7 pt on from the coordinate before, as the fuzz target moves a coordinate.
+  const auto on = [](double from, int hairs) {
+    for (int k = 0; k < hairs; ++k) from += 1e-7;
+    return from;
+  };
+  Geom::Path s0o0(Geom::Point(-44, -64));
+  s0o0.appendNew<Geom::CubicBezier>(Geom::Point(-2.5, -2.5), Geom::Point(on(-44, 1), on(-64, 1)), Geom::Point(on(-44, 1), on(-64, 1)));
+  s0o0.appendNew<Geom::CubicBezier>(Geom::Point(-2.5, -2.5), Geom::Point(-2.5, -59), Geom::Point(on(-44, 2), on(-64, 2)));
+  s0o0.appendNew<Geom::CubicBezier>(Geom::Point(-2.5, -2.5), Geom::Point(on(-44, 3), on(-64, 3)), Geom::Point(on(-44, 3), on(-64, 3)));
+  s0o0.close(true);
+  Geom::Path s0o1(Geom::Point(-64, -64));
+  s0o1.appendNew<Geom::LineSegment>(Geom::Point(-64, -64));
+  s0o1.appendNew<Geom::CubicBezier>(Geom::Point(-64, -63.5), Geom::Point(10, -29.5), Geom::Point(-29.5, -28.5));
+  s0o1.close(true);
+  Geom::Path s0o2(Geom::Point(29, 29));
+  s0o2.appendNew<Geom::LineSegment>(Geom::Point(29, 29));
+  s0o2.appendNew<Geom::LineSegment>(Geom::Point(29, 29));
+  s0o2.close(true);
+  Geom::Path s1o0(Geom::Point(29, 29));
+  s1o0.appendNew<Geom::LineSegment>(Geom::Point(29, -60.5));
+  s1o0.appendNew<Geom::LineSegment>(Geom::Point(-64, -63));
+  s1o0.close(true);
+  Geom::Path s2o0(Geom::Point(-64, -64));
+  s2o0.appendNew<Geom::LineSegment>(Geom::Point(on(-64, 1), on(-64, 1)));
+  s2o0.appendNew<Geom::CubicBezier>(Geom::Point(on(-64, 2), on(-64, 2)), Geom::Point(-64, -9.5), Geom::Point(-6, 11));
+  s2o0.close(true);
+  Geom::PathVector first;
+  for (const Geom::Path& path : {s0o0, s0o1, s0o2}) first.push_back(path);
+  std::vector<host::FilledShape> shapes{{first, true}, {Geom::PathVector(s1o0), false}, {Geom::PathVector(s2o0), false}};
+  const Geom::Affine move = Geom::Scale(64) * Geom::Translate(12500, -12500);
+  for (host::FilledShape& shape : shapes) shape.outlines *= move;
+  const host::UnitedShapes united = host::uniteShapes(shapes);
+  const int winding = united.outlines.winding(Geom::Point(-42, -62) * move);
+  EXPECT_NE(winding, 0);
+  EXPECT_NE(winding % 2, 0);
 }
 
 }  // namespace

@@ -192,6 +192,9 @@ void mergeNeighbours(std::vector<ShapePolygons>& shapes) {
   }
 }
 
+template <class Unite>
+Polygons turnedRight(Unite unite);
+
 }  // namespace
 
 void ShapePolygons::pack() {
@@ -253,7 +256,7 @@ void CrowdRuns::settle(bool last) {
   const auto united = [](const std::vector<const ShapePolygons*>& shapes, const GridBox& box) {
     std::vector<const cl::Path*> paths;
     for (const ShapePolygons* shape : shapes) shape->each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
-    ShapePolygons out{box, 0, unitedOf(paths, cl::pftNonZero), {}};
+    ShapePolygons out{box, 0, turnedRight([&paths](bool strictly) { return unitedOf(paths, cl::pftNonZero, strictly); }), {}};
     for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
     return out;
   };
@@ -348,8 +351,9 @@ Polygons evenOddOf(const Polygons& polygons) {
 // outline of a whole union, or a hole within one, for the other and give it back turned the wrong
 // way. What no shape covers inside the union's holes is then covered under nonzero. Signs tell it
 // at the cost of a pass over the polygons: the polygons reaching farthest left, which nothing can
-// hold, include no outer one, or the polygons together cover no area; or, told by uniting again,
-// an outer outline starts within another and lies within the bounds of no hole.
+// hold, include no outer one, or the polygons together cover no area; or, told by uniting again, a
+// hole starts outside every outer outline, or an outer outline starts within another and lies
+// within the bounds of no hole; or the holes, united, cover more than their area.
 bool turnedWrong(const Polygons& polygons) {
   if (polygons.empty()) return false;
   cl::cInt left = polygons[0].box.left;
@@ -368,7 +372,13 @@ bool turnedWrong(const Polygons& polygons) {
     return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
   };
   for (std::size_t k = 0; k < polygons.size(); ++k) {
-    if (!outer[k]) continue;
+    if (!outer[k]) {
+      bool held = false;
+      for (std::size_t j = 0; j < polygons.size() && !held; ++j)
+        held = outer[j] && holds(polygons[j].box, polygons[k].box) && cl::PointInPolygon(polygons[k].points[0], polygons[j].points) != 0;
+      if (!held) return !coversItsArea(polygons);
+      continue;
+    }
     bool inOuter = false, inHole = false;
     for (std::size_t j = 0; j < polygons.size() && !inHole; ++j) {
       if (j == k || !holds(polygons[j].box, polygons[k].box)) continue;
@@ -379,7 +389,19 @@ bool turnedWrong(const Polygons& polygons) {
     }
     if (inOuter && !inHole) return !coversItsArea(polygons);
   }
-  return false;
+  // A hole may wind both ways, overlapping itself: the holes, whose insides no two share unless
+  // one holds the other, then cover more than their area.
+  std::vector<const cl::Path*> holes;
+  double given = 0;
+  for (std::size_t k = 0; k < polygons.size(); ++k)
+    if (!outer[k]) {
+      holes.push_back(&polygons[k].points);
+      given -= cl::Area(polygons[k].points);
+    }
+  if (holes.empty()) return false;
+  double covered = 0;
+  for (const Polygon& polygon : unitedOf(holes, cl::pftNonZero)) covered += cl::Area(polygon.points);
+  return covered - given > 1e-9 * area;
 }
 
 // Clipper's union (`unite(strictly)`), made strictly simple where an outline of it came back turned
