@@ -899,10 +899,7 @@ TEST(UniteKernel, RandomCirclesHaveTheHolesOfAnIndependentUnion) {
 // narrow angle their chords cross up to about a point from where they do, or before an anchor the
 // arcs cross a hair past. The hole's corners lie where the arcs cross, as lib2geom's do: its area
 // is lib2geom's to a hundred-thousandth of a square point, where corners left where the chords
-// cross, or moved to the arcs' meeting the other way round, were off by about a thousandth. So too
-// where three arcs cross within 0.02 pt: the run of the middle one between the other two, a chord
-// long, comes to nothing once its ends are refined against theirs, and the corner is where those
-// two cross, not where the first two do.
+// cross, or moved to the arcs' meeting the other way round, were off by about a thousandth.
 TEST(UniteKernel, ArcsAllButTouchingMeetWhereTheyCross) {
   struct Circle {
     double x, y, r, turn;
@@ -911,12 +908,6 @@ TEST(UniteKernel, ArcsAllButTouchingMeetWhereTheyCross) {
       {{2177.2287048418125, 743.86994508346834, 16.6964074879427, 1.2758997457597192},
        {2189.9948363883664, 780.80111996189135, 23.119770097637083, 2.3596717464677055},
        {2166.1181220759113, 759.9005073711171, 8.8731221909993643, 2.0838745626281563}},
-      {{6104.8432688889898, 5857.5687207423025, 20.40874312802238, 0.96159643441555265},
-       {6094.5521895855118, 5818.77865280074, 24.058136495071732, 5.6635964017781957},
-       {6085.5472658169019, 5882.9426968120652, 11.209597436524877, 5.2966809907976318},
-       {6070.9492822448856, 5869.3626629086466, 14.39959441836432, 4.6055408694286255},
-       {6071.4028164144638, 5842.4722937619681, 12.512031647252417, 1.5641422888911727},
-       {6088.4669847810956, 5895.8374734027784, 24.323879241305825, 4.7148688895284039}},
   };
   for (const std::vector<Circle>& circles : kCases) {
     SCOPED_TRACE(testing::Message() << "the circle about (" << circles[0].x << ", " << circles[0].y << ")");

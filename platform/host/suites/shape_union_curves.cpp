@@ -610,26 +610,6 @@ std::vector<std::unique_ptr<Geom::Curve>> CurveRestorer::curvesOf(const cl::Path
   for (std::size_t r = 0; r < runs.size(); ++r)
     joins[r] = junction(&runs[(r + runs.size() - 1) % runs.size()], &runs[r], polygon[firsts[r]],
                         turnOf(firsts[r] + n - 1, firsts[r]));
-  // Where three outlines meet within the flattening, the run of the middle one may be a chord or
-  // less long and its ends, refined against the outlines on either side, past each other: it comes
-  // to nothing, and the corner is where those two outlines meet, refined again between them.
-  for (std::size_t r = 0; runs.size() > 2 && r < runs.size();) {
-    const std::size_t p = (r + runs.size() - 1) % runs.size(), q = (r + 1) % runs.size();
-    const int a = runs[p].flat, b = runs[r].flat, c = runs[q].flat;
-    if (a < 0 || b < 0 || c < 0 || a == b || b == c || c == a || extentOf(runs[r]).second > extentOf(runs[r]).first) {
-      ++r;
-      continue;
-    }
-    const cl::IntPoint &from = polygon[firsts[r]], &to = polygon[firsts[q]];
-    const int turn = turnOf(firsts[r] + n - 1, firsts[q]);
-    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
-    firsts.erase(firsts.begin() + static_cast<std::ptrdiff_t>(r));
-    joins.erase(joins.begin() + static_cast<std::ptrdiff_t>(r));
-    const std::size_t next = r % runs.size();
-    const cl::IntPoint at((from.X + to.X) / 2, (from.Y + to.Y) / 2);  // between the corners the run left
-    joins[next] = junction(&runs[(next + runs.size() - 1) % runs.size()], &runs[next], at, turn);
-    r = 0;  // the runs on either side moved: either may have come to nothing in turn
-  }
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const Geom::Point from = joins[r], to = joins[(r + 1) % runs.size()];
     std::vector<std::unique_ptr<Geom::Curve>> pieces;
