@@ -151,10 +151,14 @@ void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size
   overlappingPairs(boxes.size(), [&boxes](std::size_t i) -> const Box& { return boxes[i]; }, side, meet);
 }
 
+// The shapes of a cluster, held in 32 bits as in the sweep: a list of them lives through the whole
+// unite of a crowd, and no memory holds 2^32 shapes.
+using Members = std::vector<std::uint32_t>;
+
 // A cluster: shapes whose bounds overlap or touch, one through another, in the order of a curve that
 // fills their box, and that box.
 struct Cluster {
-  std::vector<std::size_t> members;
+  Members members;
   Geom::Rect extent;
 };
 std::vector<Cluster> clustersOf(const std::vector<FilledShape>& shapes);
@@ -189,9 +193,11 @@ struct ShapePolygons {
   std::size_t points = 0;
   Polygons polygons;
   // Or, while the shape waits for the tiles, its polygons packed: each one's count of points, then
-  // each point's step from the one before (the first's from the box's corner), x then y, as varints
-  // of their zigzag, so that a step takes only the bytes it needs (a chord of a crowd's flattened
-  // outline, under a million grid units, three, where an offset in the box took four).
+  // each point's step from the one before, x then y, as the zigzag of the step: the first point's
+  // (from the last polygon's last point, or the box's corner) as varints, then the width in bits of
+  // the widest of the others, and the others in that many bits each, to the next whole byte. The
+  // chords of a crowd's flattened outline are much of a length: their steps take 15 to 19 bits, where
+  // a varint took 24.
   std::vector<std::uint8_t> packed;
 
   // Packs the polygons; unpacks them.
@@ -206,10 +212,18 @@ struct ShapePolygons {
     cl::IntPoint last{box.left, box.top};
     for (const std::uint8_t* at = packed.data(); at != packed.data() + packed.size();) {
       points.resize(unpacked(at));
-      for (cl::IntPoint& p : points) {
+      if (!points.empty()) {
         last.X = stepped(last.X, unpacked(at));
         last.Y = stepped(last.Y, unpacked(at));
-        p = last;
+        points[0] = last;
+        const int width = *at++;
+        std::size_t bit = 0;
+        for (std::size_t k = 1; k < points.size(); ++k, bit += 2 * static_cast<std::size_t>(width)) {
+          last.X = stepped(last.X, bitsAt(at, bit, width));
+          last.Y = stepped(last.Y, bitsAt(at, bit + static_cast<std::size_t>(width), width));
+          points[k] = last;
+        }
+        at += (bit + 7) / 8;
       }
       each(points);
     }
@@ -224,6 +238,17 @@ struct ShapePolygons {
       v |= std::uint64_t{*at & 0x7Fu} << shift;
       if ((*at++ & 0x80) == 0) return v;
     }
+  }
+  // `width` bits from `bit` bits past `at`, the lowest first.
+  static std::uint64_t bitsAt(const std::uint8_t* at, std::size_t bit, int width) {
+    std::uint64_t v = 0;
+    for (int got = 0; got < width;) {
+      const int in = static_cast<int>(bit % 8), take = std::min(width - got, 8 - in);
+      v |= std::uint64_t{(at[bit / 8] >> in) & ((1u << take) - 1)} << got;
+      got += take;
+      bit += static_cast<std::size_t>(take);
+    }
+    return v;
   }
   static cl::cInt stepped(cl::cInt from, std::uint64_t zigzag) {
     return static_cast<cl::cInt>(static_cast<std::uint64_t>(from) + ((zigzag >> 1) ^ (0 - (zigzag & 1))));
@@ -277,7 +302,7 @@ struct Chords {
 // The outlines of the union's polygons on the curves of the shapes' outlines, flattened onto the
 // grid again (only those near the polygons, so that a crowd's flattening is never held whole), each
 // polygon cut into loops that pass no point twice.
-Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const Members& members,
                             const Chords& chords, const Grid& grid);
 
 // Twice the signed area of the outline's curves, as Clipper signs a polygon's.
