@@ -106,8 +106,8 @@ void uniteNear(const std::vector<FilledShape>& shapes, const Cluster& cluster, d
   std::vector<FilledShape> near;
   near.reserve(cluster.members.size());
   for (const std::size_t s : cluster.members) near.push_back({shapes[s].outlines * there, shapes[s].evenOdd});
-  Members members(near.size());
-  std::iota(members.begin(), members.end(), std::uint32_t{0});
+  Members members(near.size(), near.size());
+  for (std::size_t s = 0; s < near.size(); ++s) members.set(s, s);
   UnitedShapes united;
   ClusterUniter(near, box * there).run(members, united);
   for (Geom::Path& path : united.outlines) result.outlines.push_back(path * back);

@@ -80,19 +80,21 @@ std::vector<Box> numberClusters(std::vector<std::uint32_t>& root, const ShapeBox
 
 // The clusters of the boxes by each one's cluster, their members the boxes in order; `extents`
 // grown from each cluster's first box to its bounds.
-std::vector<Cluster> gatherClusters(std::vector<std::uint32_t> clusterOf, std::vector<Box>& extents, const ShapeBoxes& boxes) {
+std::vector<Cluster> gatherClusters(std::vector<std::uint32_t> clusterOf, std::vector<Box>& extents, const ShapeBoxes& boxes,
+                                    std::size_t shapes) {
   std::vector<std::size_t> sizes(extents.size(), 0);
   for (std::size_t b = 0; b < clusterOf.size(); ++b) {
     extents[clusterOf[b]] = joined(extents[clusterOf[b]], boxes(b));
     ++sizes[clusterOf[b]];
   }
-  std::vector<Cluster> out(sizes.size());
-  for (std::size_t c = 0; c < out.size(); ++c) {
-    out[c].members.reserve(sizes[c]);
+  std::vector<Cluster> out;
+  out.reserve(sizes.size());
+  for (std::size_t c = 0; c < sizes.size(); ++c) {
     const Box& extent = extents[c];
-    out[c].extent = Geom::Rect(extent.left, extent.top, extent.right, extent.bottom);
+    out.push_back({Members(sizes[c], shapes), Geom::Rect(extent.left, extent.top, extent.right, extent.bottom)});
+    sizes[c] = 0;
   }
-  for (std::uint32_t b = 0; b < clusterOf.size(); ++b) out[clusterOf[b]].members.push_back(b);
+  for (std::size_t b = 0; b < clusterOf.size(); ++b) out[clusterOf[b]].members.set(sizes[clusterOf[b]]++, b);
   return out;
 }
 
@@ -119,7 +121,7 @@ void orderAlongCurve(Members& members, const Box& extent, const ShapeBoxes& boxe
     keyed[k] = key << 32 | boxes.shapeOf(members[k]);
   }
   std::sort(keyed.begin(), keyed.end());
-  for (std::size_t k = 0; k < members.size(); ++k) members[k] = static_cast<std::uint32_t>(keyed[k]);
+  for (std::size_t k = 0; k < members.size(); ++k) members.set(k, keyed[k] & UINT32_MAX);
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ std::vector<Cluster> clustersOf(const std::vector<FilledShape>& shapes) {
   const ShapeBoxes boxes(shapes);
   std::vector<std::uint32_t> clusterOf = rootsOf(boxes);
   std::vector<Box> extents = numberClusters(clusterOf, boxes);
-  std::vector<Cluster> out = gatherClusters(std::move(clusterOf), extents, boxes);
+  std::vector<Cluster> out = gatherClusters(std::move(clusterOf), extents, boxes, shapes.size());
   for (std::size_t c = 0; c < out.size(); ++c) orderAlongCurve(out[c].members, extents[c], boxes);
   return out;
 }

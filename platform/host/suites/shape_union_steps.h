@@ -13,10 +13,12 @@
 #include <2geom/rect.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <type_traits>
@@ -151,9 +153,70 @@ void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size
   overlappingPairs(boxes.size(), [&boxes](std::size_t i) -> const Box& { return boxes[i]; }, side, meet);
 }
 
-// The shapes of a cluster, held in 32 bits as in the sweep: a list of them lives through the whole
-// unite of a crowd, and no memory holds 2^32 shapes.
-using Members = std::vector<std::uint32_t>;
+// `width` bits from `bit` bits past `at`, the lowest first.
+inline std::uint64_t bitsAt(const std::uint8_t* at, std::size_t bit, int width) {
+  std::uint64_t v = 0;
+  for (int got = 0; got < width;) {
+    const int in = static_cast<int>(bit % 8), take = std::min(width - got, 8 - in);
+    v |= std::uint64_t{(at[bit / 8] >> in) & ((1u << take) - 1)} << got;
+    got += take;
+    bit += static_cast<std::size_t>(take);
+  }
+  return v;
+}
+
+// The shapes of a cluster, each in as many bits as the last shape's index takes: the list lives
+// through the whole unite of a crowd (100,000 shapes: 17 bits each, 212 KB where 32-bit indices took
+// 400).
+class Members {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::size_t;
+
+    Iterator(const Members& members, std::size_t k) : members_(&members), k_(k) {}
+    std::size_t operator*() const { return (*members_)[k_]; }
+    Iterator& operator++() {
+      ++k_;
+      return *this;
+    }
+    Iterator operator++(int) { return {*members_, k_++}; }
+    bool operator==(const Iterator& other) const { return k_ == other.k_; }
+
+   private:
+    const Members* members_;
+    std::size_t k_;
+  };
+
+  // `count` members, each 0 until set, of the shapes below `shapes`.
+  Members(std::size_t count, std::size_t shapes)
+      : width_(static_cast<int>(std::bit_width(std::max<std::size_t>(shapes, 1) - 1))), count_(count),
+        bits_((count * static_cast<std::size_t>(width_) + 7) / 8) {}
+
+  std::size_t size() const { return count_; }
+  std::size_t operator[](std::size_t k) const { return bitsAt(bits_.data(), k * static_cast<std::size_t>(width_), width_); }
+  void set(std::size_t k, std::size_t shape) {
+    std::size_t bit = k * static_cast<std::size_t>(width_);
+    for (int done = 0; done < width_;) {
+      const int in = static_cast<int>(bit % 8), take = std::min(width_ - done, 8 - in);
+      const unsigned mask = ((1u << take) - 1) << in;
+      bits_[bit / 8] = static_cast<std::uint8_t>((bits_[bit / 8] & ~mask) | ((shape >> done) << in & mask));
+      done += take;
+      bit += static_cast<std::size_t>(take);
+    }
+  }
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, count_}; }
+
+ private:
+  int width_;
+  std::size_t count_;
+  std::vector<std::uint8_t> bits_;
+};
 
 // A cluster: shapes whose bounds overlap or touch, one through another, in the order of a curve that
 // fills their box, and that box.
@@ -238,17 +301,6 @@ struct ShapePolygons {
       v |= std::uint64_t{*at & 0x7Fu} << shift;
       if ((*at++ & 0x80) == 0) return v;
     }
-  }
-  // `width` bits from `bit` bits past `at`, the lowest first.
-  static std::uint64_t bitsAt(const std::uint8_t* at, std::size_t bit, int width) {
-    std::uint64_t v = 0;
-    for (int got = 0; got < width;) {
-      const int in = static_cast<int>(bit % 8), take = std::min(width - got, 8 - in);
-      v |= std::uint64_t{(at[bit / 8] >> in) & ((1u << take) - 1)} << got;
-      got += take;
-      bit += static_cast<std::size_t>(take);
-    }
-    return v;
   }
   static cl::cInt stepped(cl::cInt from, std::uint64_t zigzag) {
     return static_cast<cl::cInt>(static_cast<std::uint64_t>(from) + ((zigzag >> 1) ^ (0 - (zigzag & 1))));

@@ -1,6 +1,5 @@
 // Clipper's union of the shapes' polygons: each shape made simple under its own rule, crowds of
 // shapes united in runs, a large cluster tile by tile and the tiles stitched.
-#include <bit>
 #include <map>
 #include <optional>
 
