@@ -142,7 +142,7 @@ TEST(UniteClusters, ShapesWhoseBoundsOverlapOrTouchJoinOneCluster) {
       Geom::OptRect extent;
       for (const std::size_t s : cluster.members) extent.unionWith(shapes[s].outlines.boundsFast());
       EXPECT_EQ(Geom::OptRect(cluster.extent), extent);
-      std::vector<std::size_t> members = cluster.members;
+      std::vector<std::size_t> members(cluster.members.begin(), cluster.members.end());
       std::sort(members.begin(), members.end());
       found.push_back(std::move(members));
     }

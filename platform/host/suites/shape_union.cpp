@@ -29,7 +29,7 @@ class ClusterUniter {
  public:
   ClusterUniter(const std::vector<FilledShape>& shapes, const Geom::Rect& box) : shapes_(shapes), grid_(gridFor(box, 20)) {}
 
-  void run(const std::vector<std::size_t>& members, UnitedShapes& result) {
+  void run(const Members& members, UnitedShapes& result) {
     Chords chords;
     CrowdRuns crowds(false);
     std::vector<Flat> flats;
@@ -106,8 +106,8 @@ void uniteNear(const std::vector<FilledShape>& shapes, const Cluster& cluster, d
   std::vector<FilledShape> near;
   near.reserve(cluster.members.size());
   for (const std::size_t s : cluster.members) near.push_back({shapes[s].outlines * there, shapes[s].evenOdd});
-  std::vector<std::size_t> members(near.size());
-  std::iota(members.begin(), members.end(), std::size_t{0});
+  Members members(near.size(), near.size());
+  for (std::size_t s = 0; s < near.size(); ++s) members.set(s, s);
   UnitedShapes united;
   ClusterUniter(near, box * there).run(members, united);
   for (Geom::Path& path : united.outlines) result.outlines.push_back(path * back);

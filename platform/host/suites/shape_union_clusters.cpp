@@ -17,14 +17,16 @@ Box joined(const Box& a, const Box& b) {
 
 // The bounds of the shapes that have finite ones, made again each time they are wanted, not held:
 // for a crowd of small shapes an array of them would take more memory than the rest of the unite
-// at its largest. The indices are held in 32 bits, as in the sweep.
+// at its largest. The indices are held in 32 bits, as in the sweep, and only where some shape has
+// no finite bounds: they are counted first.
 class ShapeBoxes {
  public:
   explicit ShapeBoxes(const std::vector<FilledShape>& shapes) : shapes_(shapes) {
+    for (std::size_t s = 0; s < shapes.size(); ++s) count_ += finite(s) ? 1 : 0;
+    if (count_ == shapes.size()) return;
+    index_.reserve(count_);
     for (std::size_t s = 0; s < shapes.size(); ++s)
       if (finite(s)) index_.push_back(static_cast<std::uint32_t>(s));
-    count_ = index_.size();
-    if (count_ == shapes.size()) index_ = {};
   }
 
   std::size_t count() const { return count_; }
@@ -78,19 +80,21 @@ std::vector<Box> numberClusters(std::vector<std::uint32_t>& root, const ShapeBox
 
 // The clusters of the boxes by each one's cluster, their members the boxes in order; `extents`
 // grown from each cluster's first box to its bounds.
-std::vector<Cluster> gatherClusters(std::vector<std::uint32_t> clusterOf, std::vector<Box>& extents, const ShapeBoxes& boxes) {
+std::vector<Cluster> gatherClusters(std::vector<std::uint32_t> clusterOf, std::vector<Box>& extents, const ShapeBoxes& boxes,
+                                    std::size_t shapes) {
   std::vector<std::size_t> sizes(extents.size(), 0);
   for (std::size_t b = 0; b < clusterOf.size(); ++b) {
     extents[clusterOf[b]] = joined(extents[clusterOf[b]], boxes(b));
     ++sizes[clusterOf[b]];
   }
-  std::vector<Cluster> out(sizes.size());
-  for (std::size_t c = 0; c < out.size(); ++c) {
-    out[c].members.reserve(sizes[c]);
+  std::vector<Cluster> out;
+  out.reserve(sizes.size());
+  for (std::size_t c = 0; c < sizes.size(); ++c) {
     const Box& extent = extents[c];
-    out[c].extent = Geom::Rect(extent.left, extent.top, extent.right, extent.bottom);
+    out.push_back({Members(sizes[c], shapes), Geom::Rect(extent.left, extent.top, extent.right, extent.bottom)});
+    sizes[c] = 0;
   }
-  for (std::size_t b = 0; b < clusterOf.size(); ++b) out[clusterOf[b]].members.push_back(b);
+  for (std::size_t b = 0; b < clusterOf.size(); ++b) out[clusterOf[b]].members.set(sizes[clusterOf[b]]++, b);
   return out;
 }
 
@@ -108,15 +112,16 @@ std::uint64_t spreadBits(double v, double from, double to) {
 // flattened near each other in memory: a tile, a block of the index and a run of the result then
 // read one stretch of it, not the whole cluster's. The key goes above the shape in each member
 // while they are sorted.
-void orderAlongCurve(std::vector<std::size_t>& members, const Box& extent, const ShapeBoxes& boxes) {
-  for (std::size_t& b : members) {
-    const Box box = boxes(b);
+void orderAlongCurve(Members& members, const Box& extent, const ShapeBoxes& boxes) {
+  std::vector<std::uint64_t> keyed(members.size());
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const Box box = boxes(members[k]);
     const std::uint64_t key = spreadBits(box.left / 2 + box.right / 2, extent.left, extent.right) |
                               spreadBits(box.top / 2 + box.bottom / 2, extent.top, extent.bottom) << 1;
-    b = key << 32 | boxes.shapeOf(b);
+    keyed[k] = key << 32 | boxes.shapeOf(members[k]);
   }
-  std::sort(members.begin(), members.end());
-  for (std::size_t& member : members) member &= UINT32_MAX;
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t k = 0; k < members.size(); ++k) members.set(k, keyed[k] & UINT32_MAX);
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ std::vector<Cluster> clustersOf(const std::vector<FilledShape>& shapes) {
   const ShapeBoxes boxes(shapes);
   std::vector<std::uint32_t> clusterOf = rootsOf(boxes);
   std::vector<Box> extents = numberClusters(clusterOf, boxes);
-  std::vector<Cluster> out = gatherClusters(std::move(clusterOf), extents, boxes);
+  std::vector<Cluster> out = gatherClusters(std::move(clusterOf), extents, boxes, shapes.size());
   for (std::size_t c = 0; c < out.size(); ++c) orderAlongCurve(out[c].members, extents[c], boxes);
   return out;
 }

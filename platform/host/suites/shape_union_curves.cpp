@@ -645,7 +645,7 @@ void Chords::add(const cl::Path& points) {
   count += points.size();
 }
 
-Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const Members& members,
                             const Chords& chords, const Grid& grid) {
   // Each outline's bounds on the grid from its curves' (a point of a curve rounds onto the grid
   // within them, but for the bounds' own rounding), the outlines in the order they were flattened.

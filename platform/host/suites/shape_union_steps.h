@@ -13,10 +13,12 @@
 #include <2geom/rect.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <type_traits>
@@ -151,10 +153,75 @@ void overlappingPairs(const std::vector<Box>& boxes, const std::vector<std::size
   overlappingPairs(boxes.size(), [&boxes](std::size_t i) -> const Box& { return boxes[i]; }, side, meet);
 }
 
+// `width` bits from `bit` bits past `at`, the lowest first.
+inline std::uint64_t bitsAt(const std::uint8_t* at, std::size_t bit, int width) {
+  std::uint64_t v = 0;
+  for (int got = 0; got < width;) {
+    const int in = static_cast<int>(bit % 8), take = std::min(width - got, 8 - in);
+    v |= std::uint64_t{(at[bit / 8] >> in) & ((1u << take) - 1)} << got;
+    got += take;
+    bit += static_cast<std::size_t>(take);
+  }
+  return v;
+}
+
+// The shapes of a cluster, each in as many bits as the last shape's index takes: the list lives
+// through the whole unite of a crowd (100,000 shapes: 17 bits each, 212 KB where 32-bit indices took
+// 400).
+class Members {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::size_t;
+
+    Iterator(const Members& members, std::size_t k) : members_(&members), k_(k) {}
+    std::size_t operator*() const { return (*members_)[k_]; }
+    Iterator& operator++() {
+      ++k_;
+      return *this;
+    }
+    Iterator operator++(int) { return {*members_, k_++}; }
+    bool operator==(const Iterator& other) const { return k_ == other.k_; }
+
+   private:
+    const Members* members_;
+    std::size_t k_;
+  };
+
+  // `count` members, each 0 until set, of the shapes below `shapes`.
+  Members(std::size_t count, std::size_t shapes)
+      : width_(static_cast<int>(std::bit_width(std::max<std::size_t>(shapes, 1) - 1))), count_(count),
+        bits_((count * static_cast<std::size_t>(width_) + 7) / 8) {}
+
+  std::size_t size() const { return count_; }
+  std::size_t operator[](std::size_t k) const { return bitsAt(bits_.data(), k * static_cast<std::size_t>(width_), width_); }
+  void set(std::size_t k, std::size_t shape) {
+    std::size_t bit = k * static_cast<std::size_t>(width_);
+    for (int done = 0; done < width_;) {
+      const int in = static_cast<int>(bit % 8), take = std::min(width_ - done, 8 - in);
+      const unsigned mask = ((1u << take) - 1) << in;
+      bits_[bit / 8] = static_cast<std::uint8_t>((bits_[bit / 8] & ~mask) | ((shape >> done) << in & mask));
+      done += take;
+      bit += static_cast<std::size_t>(take);
+    }
+  }
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, count_}; }
+
+ private:
+  int width_;
+  std::size_t count_;
+  std::vector<std::uint8_t> bits_;
+};
+
 // A cluster: shapes whose bounds overlap or touch, one through another, in the order of a curve that
 // fills their box, and that box.
 struct Cluster {
-  std::vector<std::size_t> members;
+  Members members;
   Geom::Rect extent;
 };
 std::vector<Cluster> clustersOf(const std::vector<FilledShape>& shapes);
@@ -189,9 +256,11 @@ struct ShapePolygons {
   std::size_t points = 0;
   Polygons polygons;
   // Or, while the shape waits for the tiles, its polygons packed: each one's count of points, then
-  // each point's step from the one before (the first's from the box's corner), x then y, as varints
-  // of their zigzag, so that a step takes only the bytes it needs (a chord of a crowd's flattened
-  // outline, under a million grid units, three, where an offset in the box took four).
+  // each point's step from the one before, x then y, as the zigzag of the step: the first point's
+  // (from the last polygon's last point, or the box's corner) as varints, then the width in bits of
+  // the widest of the others, and the others in that many bits each, to the next whole byte. The
+  // chords of a crowd's flattened outline are much of a length: their steps take 15 to 19 bits, where
+  // a varint took 24.
   std::vector<std::uint8_t> packed;
 
   // Packs the polygons; unpacks them.
@@ -206,10 +275,18 @@ struct ShapePolygons {
     cl::IntPoint last{box.left, box.top};
     for (const std::uint8_t* at = packed.data(); at != packed.data() + packed.size();) {
       points.resize(unpacked(at));
-      for (cl::IntPoint& p : points) {
+      if (!points.empty()) {
         last.X = stepped(last.X, unpacked(at));
         last.Y = stepped(last.Y, unpacked(at));
-        p = last;
+        points[0] = last;
+        const int width = *at++;
+        std::size_t bit = 0;
+        for (std::size_t k = 1; k < points.size(); ++k, bit += 2 * static_cast<std::size_t>(width)) {
+          last.X = stepped(last.X, bitsAt(at, bit, width));
+          last.Y = stepped(last.Y, bitsAt(at, bit + static_cast<std::size_t>(width), width));
+          points[k] = last;
+        }
+        at += (bit + 7) / 8;
       }
       each(points);
     }
@@ -277,7 +354,7 @@ struct Chords {
 // The outlines of the union's polygons on the curves of the shapes' outlines, flattened onto the
 // grid again (only those near the polygons, so that a crowd's flattening is never held whole), each
 // polygon cut into loops that pass no point twice.
-Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const std::vector<std::size_t>& members,
+Geom::PathVector outlinesOf(Polygons united, const std::vector<FilledShape>& shapes, const Members& members,
                             const Chords& chords, const Grid& grid);
 
 // Twice the signed area of the outline's curves, as Clipper signs a polygon's.

@@ -199,24 +199,49 @@ Polygons turnedRight(Unite unite);
 
 void ShapePolygons::pack() {
   if (polygons.empty()) return;  // packed already, or nothing to pack
+  const auto zigzag = [](cl::cInt from, cl::cInt to) {
+    const std::uint64_t d = static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+    return (d << 1) ^ (0 - (d >> 63));
+  };
   // Written twice: once to count the bytes, so that the buffer holds no more than them.
-  const auto write = [this](auto put) {
+  const auto write = [&](auto put) {
     const auto varint = [&put](std::uint64_t v) {
       for (; v >= 0x80; v >>= 7) put(static_cast<std::uint8_t>(v | 0x80));
       put(static_cast<std::uint8_t>(v));
     };
-    const auto step = [&varint](cl::cInt from, cl::cInt to) {
-      const std::uint64_t d = static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
-      varint((d << 1) ^ (0 - (d >> 63)));
-    };
     cl::IntPoint last{box.left, box.top};
     for (const Polygon& polygon : polygons) {
-      varint(polygon.points.size());
-      for (const cl::IntPoint& p : polygon.points) {
-        step(last.X, p.X);
-        step(last.Y, p.Y);
-        last = p;
+      const cl::Path& points = polygon.points;
+      varint(points.size());
+      if (points.empty()) continue;
+      varint(zigzag(last.X, points[0].X));
+      varint(zigzag(last.Y, points[0].Y));
+      std::uint64_t widest = 0;
+      for (std::size_t k = 1; k < points.size(); ++k)
+        widest |= zigzag(points[k - 1].X, points[k].X) | zigzag(points[k - 1].Y, points[k].Y);
+      const int width = static_cast<int>(std::bit_width(widest));
+      put(static_cast<std::uint8_t>(width));
+      std::uint8_t byte = 0;
+      int used = 0;  // bits of `byte` filled
+      const auto bits = [&](std::uint64_t v) {
+        for (int done = 0; done < width;) {
+          const int take = std::min(width - done, 8 - used);
+          byte = static_cast<std::uint8_t>(byte | ((v >> done) & ((1u << take) - 1)) << used);
+          done += take;
+          used += take;
+          if (used == 8) {
+            put(byte);
+            byte = 0;
+            used = 0;
+          }
+        }
+      };
+      for (std::size_t k = 1; k < points.size(); ++k) {
+        bits(zigzag(points[k - 1].X, points[k].X));
+        bits(zigzag(points[k - 1].Y, points[k].Y));
       }
+      if (used > 0) put(byte);
+      last = points.back();
     }
   };
   std::size_t size = 0;
