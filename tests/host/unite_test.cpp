@@ -686,6 +686,21 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
          {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+      // Outlines put back along a spike's way out and back cross each other a hair apart, and
+      // lib2geom's union of them drops the smaller, by less than the flattening along the larger.
+      {"a small outline beside a spike run out and back along one cubic: the outline lost where it crosses a large one along the spike",
+       {EvenOdd({{{{{1e-7, 62.5}, {1e-7, 62.5}, {2e-7, 62.5 + 1e-7}, false},
+          {{-34.5, -4}, {61, -16.5}, {-34.5, -4}, false},
+          {{-15.5, -15}, {-15.5, -15}, {-53, -53}, false},
+          {{-53, -53}, {-53, -53}, {-53 + 1e-7, -59}, false},
+          {{-36.5, -16.5}, {-3, -39.5}, {13, -16.5 + 1e-7}, false},
+          {{-15.5, -6.5}, {-14.5, -10}, {-15.5, -6.5}, false}}},
+         {{{{-6.5, -16.5}, {-6.5, -16.5}, {-6.5, -16.5}, true},
+          {{-35, -64}, {-35, -64}, {-35 + 1e-7, -35}, false},
+          {{-32.5, 52.5}, {-61.5, 17.5}, {-32.5, 52.5}, false},
+          {{-58.5, -44}, {-58.5, -44}, {12, -64}, false},
+          {{-58.5 + 1e-7, -44 + 1e-7}, {-58.5 + 1e-7, -44 + 1e-7}, {-64, -64}, false},
+          {{-16.5, -11.5}, {52.5, -44}, {-16.5, -11.5}, false}}}})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

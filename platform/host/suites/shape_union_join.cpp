@@ -163,6 +163,22 @@ void untangle(std::vector<std::unique_ptr<Geom::Curve>> curves, bool positive, d
   }
 }
 
+namespace {
+// The lengths of outlines united, along which they may overlap: outlines that cross by less than
+// the flattening overlap along the shorter of each two, so along all but the longest. A small
+// outline lost in a union (lib2geom's, where outlines run along each other a hair apart) is
+// then told by the area it leaves out, however long the others are.
+struct Overlaps {
+  double sum = 0, longest = 0;
+
+  void add(double length) {
+    sum += length;
+    longest = std::max(longest, length);
+  }
+  double shorter() const { return sum - longest; }
+};
+}  // namespace
+
 void joinCrossing(Geom::PathVector& outlines) {
   struct Box {
     double left, top, right, bottom;
@@ -232,13 +248,14 @@ void joinCrossing(Geom::PathVector& outlines) {
     }
     Geom::PathVector outer, islands, holes;
     // Twice the areas, as signedArea gives them, of the outer outlines, the islands and the holes,
-    // and the outlines' lengths.
+    // and the outlines' lengths: all of them, and the outer ones'.
     double outerArea = 0, islandArea = 0, holeArea = 0, lengths = 0;
-    std::vector<double> sizes;  // of each member
+    Overlaps outerAlong;
+    std::vector<double> sizes, along;  // of each member
     bool joined = true;
     try {
       for (const std::size_t k : members) {
-        lengths += length(outlines[k]);
+        lengths += along.emplace_back(length(outlines[k]));
         if (const double size = sizes.emplace_back(signedArea(outlines[k])); size < 0) {
           holeArea -= size;
           holes = united(holes, Geom::PathVector(outlines[k].reversed()));
@@ -257,6 +274,7 @@ void joinCrossing(Geom::PathVector& outlines) {
           island = holeSizes[h] > size &&
                    (holes[h].winding(outlines[k].initialPoint()) != 0 || holes[h].winding(outlines[k].pointAt(0.5)) != 0);
         (island ? islandArea : outerArea) += size;
+        if (!island) outerAlong.add(along[m]);
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
       if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
@@ -265,10 +283,11 @@ void joinCrossing(Geom::PathVector& outlines) {
     } catch (const Geom::Exception&) {
       joined = false;
     }
-    // The outlines overlap where they cross, by less than the flattening across.
-    const double slack = 4 * kFlatness * lengths, outerCovered = covered(outer);
-    if (!joined || std::fabs(std::fabs(outerCovered) - outerArea) > slack ||
-        std::fabs(std::fabs(covered(holes)) - (holeArea - islandArea)) > slack) {
+    // The outlines overlap where they cross, by less than the flattening across (the outer ones by
+    // a few times that where a corner was refined between curves meeting at a narrow angle).
+    const double outerCovered = covered(outer);
+    if (!joined || std::fabs(std::fabs(outerCovered) - outerArea) > 8 * kFlatness * outerAlong.shorter() ||
+        std::fabs(std::fabs(covered(holes)) - (holeArea - islandArea)) > 4 * kFlatness * lengths) {
       for (const std::size_t k : members) kept.push_back(outlines[k]);
       continue;
     }
