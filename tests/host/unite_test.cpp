@@ -1175,4 +1175,69 @@ TEST(UniteKernel, ARunOfCrowdingShapesKeepsAnOuterOutlineClipperTookForAHole) {
   EXPECT_NE(winding % 2, 0);
 }
 
+// Outlines crossing far off and large, where one's cubic has a handle level with its end and a
+// point lib2geom's union tests lies a hair past that level: lib2geom's root finder split the cubic
+// at its own end over and over until the stack ran out. The union comes back, covering what the
+// shapes cover unscaled.
+TEST(UniteKernel, OutlinesAHairPastACubicsLevelEndAreJoinedFarOff) {
+  // Each hair is 1e-7 pt on from the coordinate before, as the fuzz target moves a coordinate.
+  const auto on = [](double from, int hairs) {
+    for (int k = 0; k < hairs; ++k) from += 1e-7;
+    return from;
+  };
+  const auto path = [](Geom::Point from, const std::vector<std::vector<Geom::Point>>& curves) {
+    Geom::Path made(from);
+    for (const std::vector<Geom::Point>& c : curves) {
+      if (c.size() == 3) made.appendNew<Geom::CubicBezier>(c[0], c[1], c[2]);
+      else made.appendNew<Geom::LineSegment>(c[0]);
+    }
+    made.close(true);
+    return made;
+  };
+  const auto outlines = [](const std::vector<Geom::Path>& paths) { return Geom::PathVector(paths.begin(), paths.end()); };
+  using P = Geom::Point;
+  struct Case {
+    const char* name;
+    std::vector<host::FilledShape> shapes;
+    int power;  // the scale, 2^power, before the shapes are moved by (-3e5, 3e5)
+  };
+  const Case kCases[] = {
+      {"a loop's cubic level with its end where a square's side runs, 2^14 times as large",
+       {{Geom::PathVector(path(P(-21.5, -21.5), {{P(-21.5, -61.5), P(17.5, -31), P(-31, -31)}, {P(-31, -31)}, {P(48, -53)},
+                                                 {P(17.5, 32), P(32, 30), P(30, 30)}, {P(30, 30)}, {P(-21.5, 30)}})),
+         true},
+        {Geom::PathVector(path(P(-21.5, -35), {{P(-61.5, 17.5), P(-31, -31), P(-31, 2)}, {P(-31, on(2, 1))},
+                                               {P(-38.5, 39.5), P(48, on(2, 2)), P(on(-31, 1), 39.5)}})),
+         true},
+        {outlines({path(P(39.5, -21.5), {{P(-21.5, -46.5)}, {P(-64, -64)}, {P(-64, 17.5)}}),
+                           path(P(-31, 48), {{P(17.5, 36.5), P(32, 30), P(30, 30)}, {P(30, 30)}})}),
+         true}},
+       14},
+      {"cubics level with their ends a hair apart, 2^20 times as large",
+       {{outlines({path(P(26.5, 0.5), {{P(-31.5, -29)}, {P(on(-31.5, 1), on(-29, 1))}}),
+                           path(P(on(0, 1), -29), {{P(on(0, 2), -29), P(-64, on(-29, 1)), P(-32.5, -64)},
+                                               {P(29.5, on(-64, 1)), P(on(-32.5, 1), -64), P(-29, -64)}}),
+                           path(P(-42.5, -25), {{P(-13.5, -8.5), P(-64, -58.5), P(on(-42.5, 1), on(-25, 1))},
+                                                {P(-29, on(-25, 2))}})}),
+         true},
+        {outlines({path(P(on(0, 1), -29), {{P(on(0, 2), -29), P(-64, on(-29, 1)), P(-29, 31)},
+                                               {P(-44.5, 25.5), P(-40.5, -13.5), P(-8.5, -9.5)}}),
+                           path(P(-39.5, -39.5), {{P(-3, -11.5), P(-30, -7), P(-30.5, -5.5)}, {P(-5, -13.5)}})}),
+         true}},
+       20},
+  };
+  const auto area = [](const host::UnitedShapes& united) {
+    double sum = 0;
+    for (const Geom::Path& united : united.outlines) sum += host::unite::signedArea(united) / 2;
+    return sum;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const double given = area(host::uniteShapes(c.shapes)), scale = std::ldexp(1.0, c.power);
+    std::vector<host::FilledShape> shapes = c.shapes;
+    for (host::FilledShape& shape : shapes) shape.outlines *= Geom::Scale(scale) * Geom::Translate(-3e5, 3e5);
+    EXPECT_NEAR(area(host::uniteShapes(shapes)) / (scale * scale), given, 1e-6 * std::fabs(given));
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <2geom/bezier-curve.h>
 #include <2geom/exception.h>
 #include <2geom/intersection-graph.h>
+#include <2geom/polynomial.h>
 #include <2geom/utils.h>
 
 #include "platform/host/suites/shape_union_steps.h"
@@ -33,6 +34,74 @@ double signedArea(const Curves& curves, Get get) {
     area += (6 * x(p0, p1) + 3 * x(p0, p2) + x(p0, p3) + 3 * x(p1, p2) + 3 * x(p1, p3) + 6 * x(p2, p3)) / 10;
   }
   return area;
+}
+
+// A cubic whose roots are found without lib2geom's endless case: once halving a curve stalls, its
+// root finder splits it at the first root of its derivative, which, where a handle lies level with
+// the curve's end (to a few units of the last digit), is that end itself; the split gives the same
+// piece back and it recurses until the stack runs out whenever the level is a hair from the value
+// sought and the handles keep two changes of sign. Such a cubic's roots are found here by halving
+// each of its monotone pieces; every other is lib2geom's own.
+class LevelEndSafeCubic final : public Geom::CubicBezier {
+ public:
+  explicit LevelEndSafeCubic(const Geom::CubicBezier& c) : Geom::CubicBezier(c) {}
+  Geom::Curve* duplicate() const override { return new LevelEndSafeCubic(*this); }
+
+  std::vector<Geom::Coord> roots(Geom::Coord v, Geom::Dim2 d) const override {
+    const Geom::Bezier b = inner[d] - v;
+    // lib2geom takes an end within 1e-10 of the value for a root, and finds those.
+    const auto level = [](double end, double handle) {
+      return std::fabs(end) >= 1e-10 && std::fabs(handle - end) <= 0x1p-40 * std::fabs(end);
+    };
+    int changes = 0, sign = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+      if (const int s = (b[k] > 0) - (b[k] < 0); s != 0) {
+        changes += sign != 0 && s != sign;
+        sign = s;
+      }
+    if (changes < 2 || !(level(b[0], b[1]) || level(b[3], b[2]))) return Geom::CubicBezier::roots(v, d);
+    // The derivative, a quadratic in Bernstein form, in powers of t.
+    const double p = b[1] - b[0], q = b[2] - b[1], r = b[3] - b[2];
+    std::vector<double> cuts{0};
+    for (const double t : Geom::solve_quadratic(p - 2 * q + r, 2 * (q - p), p))
+      if (t > 0 && t < 1) cuts.push_back(t);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.push_back(1);
+    std::vector<Geom::Coord> found;
+    if (b[0] == 0) found.push_back(0);
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+      double low = cuts[k], high = cuts[k + 1];
+      const double from = b.valueAt(low), to = b.valueAt(high);
+      if (to == 0) {
+        found.push_back(high);
+        continue;
+      }
+      if (from == 0 || (from > 0) == (to > 0)) continue;
+      for (double middle = (low + high) / 2; low < middle && middle < high; middle = (low + high) / 2) {
+        const double value = b.valueAt(middle);
+        if (value == 0) low = high = middle;
+        else ((value > 0) == (from > 0) ? low : high) = middle;
+      }
+      found.push_back((low + high) / 2);
+    }
+    return found;
+  }
+};
+
+// The outlines with every cubic made a LevelEndSafeCubic, for lib2geom's winding and intersection
+// graph to use.
+Geom::PathVector levelEndSafe(const Geom::PathVector& outlines) {
+  Geom::PathVector safe;
+  for (const Geom::Path& path : outlines) {
+    Geom::Path copy(path.initialPoint());
+    for (auto c = path.begin(); c != path.end_open(); ++c) {
+      if (const auto* cubic = dynamic_cast<const Geom::CubicBezier*>(&*c)) copy.append(new LevelEndSafeCubic(*cubic));
+      else copy.append(c->duplicate());
+    }
+    copy.close(path.closed());
+    safe.push_back(std::move(copy));
+  }
+  return safe;
 }
 }  // namespace
 
@@ -227,7 +296,7 @@ void joinCrossing(Geom::PathVector& outlines) {
   std::map<std::size_t, std::vector<std::size_t>> sets;
   for (std::size_t k = 0; k < outlines.size(); ++k) sets[find(k)].push_back(k);
   const auto united = [](const Geom::PathVector& a, const Geom::PathVector& b) {
-    return a.empty() ? b : Geom::PathIntersectionGraph(a, b).getUnion();
+    return a.empty() ? b : Geom::PathIntersectionGraph(levelEndSafe(a), levelEndSafe(b)).getUnion();
   };
   const auto covered = [&](const Geom::PathVector& paths) {
     double sum = 0;
@@ -263,6 +332,7 @@ void joinCrossing(Geom::PathVector& outlines) {
       }
       std::vector<double> holeSizes;
       for (const Geom::Path& hole : holes) holeSizes.push_back(std::fabs(signedArea(hole)));
+      const Geom::PathVector safeHoles = levelEndSafe(holes);
       for (std::size_t m = 0; m < members.size(); ++m) {
         const std::size_t k = members[m];
         const double size = sizes[m];
@@ -272,12 +342,13 @@ void joinCrossing(Geom::PathVector& outlines) {
         bool island = false;
         for (std::size_t h = 0; h < holes.size() && !island; ++h)
           island = holeSizes[h] > size &&
-                   (holes[h].winding(outlines[k].initialPoint()) != 0 || holes[h].winding(outlines[k].pointAt(0.5)) != 0);
+                   (safeHoles[h].winding(outlines[k].initialPoint()) != 0 || safeHoles[h].winding(outlines[k].pointAt(0.5)) != 0);
         (island ? islandArea : outerArea) += size;
         if (!island) outerAlong.add(along[m]);
         (island ? islands : outer) = united(island ? islands : outer, Geom::PathVector(outlines[k]));
       }
-      if (!islands.empty() && !holes.empty()) holes = Geom::PathIntersectionGraph(holes, islands).getAminusB();
+      if (!islands.empty() && !holes.empty())
+        holes = Geom::PathIntersectionGraph(levelEndSafe(holes), levelEndSafe(islands)).getAminusB();
     } catch (const Geom::Errors&) {
       joined = false;
     } catch (const Geom::Exception&) {
