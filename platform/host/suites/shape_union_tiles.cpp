@@ -172,6 +172,21 @@ Polygons polygonsOf(cl::Paths paths) {
   return out;
 }
 
+// Clipper's union of the paths add(take) hands to take: each path is copied into Clipper's edges as
+// it comes, so a packed shape is added without being held unpacked beside them.
+template <class Add>
+Polygons unitedBy(Add add, cl::PolyFillType rule, bool strictly) {
+  cl::Paths united;
+  {
+    cl::Clipper clipper;  // its edges freed before the polygons are made
+    clipper.PreserveCollinear(true);
+    clipper.StrictlySimple(strictly);
+    add([&clipper](const cl::Path& path) { clipper.AddPath(path, cl::ptSubject, true); });
+    clipper.Execute(cl::ctUnion, united, rule, rule);
+  }
+  return polygonsOf(std::move(united));
+}
+
 bool overlaps(const GridBox& a, const GridBox& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
@@ -279,9 +294,10 @@ void CrowdRuns::keep(ShapePolygons shape) {
 
 void CrowdRuns::settle(bool last) {
   const auto united = [](const std::vector<const ShapePolygons*>& shapes, const GridBox& box) {
-    std::vector<const cl::Path*> paths;
-    for (const ShapePolygons* shape : shapes) shape->each([&](const cl::Path& polygon) { paths.push_back(&polygon); });
-    ShapePolygons out{box, 0, turnedRight([&paths](bool strictly) { return unitedOf(paths, cl::pftNonZero, strictly); }), {}};
+    const auto add = [&shapes](const auto& take) {
+      for (const ShapePolygons* shape : shapes) shape->each(take);
+    };
+    ShapePolygons out{box, 0, turnedRight([&add](bool strictly) { return unitedBy(add, cl::pftNonZero, strictly); }), {}};
     for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
     return out;
   };
@@ -290,10 +306,7 @@ void CrowdRuns::settle(bool last) {
       keep(std::move(shapes_[0]));
     } else {
       std::vector<const ShapePolygons*> run;
-      for (std::size_t k = 0; k < end_; ++k) {
-        shapes_[k].unpack();
-        run.push_back(&shapes_[k]);
-      }
+      for (std::size_t k = 0; k < end_; ++k) run.push_back(&shapes_[k]);
       pile_.emplace_back(united(run, box_), 0);
     }
     shapes_.erase(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(end_));
@@ -318,6 +331,9 @@ void CrowdRuns::settle(bool last) {
       }
       pile_.pop_back();
     }
+    // A run left on top that holds more than a tile's points unites with no other: it waits packed
+    // till it is kept, while the next runs are united.
+    if (!pile_.empty() && pile_.back().first.points > kPartPoints) pile_.back().first.pack();
   };
   while (end_ < shapes_.size()) {
     const ShapePolygons& next = shapes_[end_];
@@ -337,13 +353,9 @@ void CrowdRuns::settle(bool last) {
 }
 
 Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly) {
-  cl::Clipper clipper;
-  clipper.PreserveCollinear(true);
-  clipper.StrictlySimple(strictly);
-  for (const cl::Path* path : paths) clipper.AddPath(*path, cl::ptSubject, true);
-  cl::Paths united;
-  clipper.Execute(cl::ctUnion, united, rule, rule);
-  return polygonsOf(std::move(united));
+  return unitedBy([&paths](const auto& take) {
+    for (const cl::Path* path : paths) take(*path);
+  }, rule, strictly);
 }
 
 namespace {
