@@ -373,13 +373,44 @@ bool coversItsArea(const Polygons& polygons) {
   return std::fabs(covered - given) <= 1e-9 * std::fabs(covered);
 }
 
+// Whether box a holds box b.
+bool holds(const GridBox& a, const GridBox& b) {
+  return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
+}
+
 // What the polygons' outlines cover under even-odd, read strictly simple where Clipper's reading
-// does not cover its signed area.
+// does not cover its signed area. Clipper may turn even that reading the wrong way where spikes
+// cross spikes (a shape's whole outer outline given back as a hole, which its union with others
+// then takes out of them): as its polygons cross nowhere, each is turned by how many others hold
+// it, a hole where they are odd.
 Polygons evenOddOf(const Polygons& polygons) {
   std::vector<const cl::Path*> outlines;
   for (const Polygon& polygon : polygons) outlines.push_back(&polygon.points);
   if (Polygons read = unitedOf(outlines, cl::pftEvenOdd); coversItsArea(read)) return read;
-  return unitedOf(outlines, cl::pftEvenOdd, true);
+  Polygons strict = unitedOf(outlines, cl::pftEvenOdd, true);
+  for (std::size_t k = 0; k < strict.size(); ++k) {
+    const cl::Path& points = strict[k].points;
+    int held = 0;
+    for (std::size_t j = 0; j < strict.size() && held >= 0; ++j) {
+      if (j == k || !holds(strict[j].box, strict[k].box)) continue;
+      // Told by a corner off the other's outline, or where every corner lies on it (a polygon
+      // touching the one holding it at each), by the middle of an edge, both polygons doubled.
+      int in = -1;
+      for (std::size_t i = 0; i < points.size() && in < 0; ++i) in = cl::PointInPolygon(points[i], strict[j].points);
+      if (in < 0) {
+        cl::Path doubled;
+        for (const cl::IntPoint& p : strict[j].points) doubled.emplace_back(2 * p.X, 2 * p.Y);
+        for (std::size_t i = 0; i < points.size() && in < 0; ++i) {
+          const cl::IntPoint &a = points[i], &b = points[(i + 1) % points.size()];
+          in = cl::PointInPolygon({a.X + b.X, a.Y + b.Y}, doubled);
+        }
+      }
+      held = in < 0 ? -1 : held + in;
+    }
+    // Where no way tells, the polygon stays as Clipper turned it.
+    if (held >= 0 && (cl::Area(points) < 0) != (held % 2 != 0)) std::reverse(strict[k].points.begin(), strict[k].points.end());
+  }
+  return strict;
 }
 
 // Clipper turns each polygon of its output by whether it takes it for a hole, which it tells from
@@ -405,9 +436,6 @@ bool turnedWrong(const Polygons& polygons) {
   bool outerAtLeft = false;
   for (std::size_t k = 0; k < polygons.size(); ++k) outerAtLeft |= outer[k] && polygons[k].box.left == left;
   if (area <= 0 || !outerAtLeft) return true;
-  const auto holds = [](const GridBox& a, const GridBox& b) {
-    return a.left <= b.left && a.top <= b.top && b.right <= a.right && b.bottom <= a.bottom;
-  };
   for (std::size_t k = 0; k < polygons.size(); ++k) {
     if (!outer[k]) {
       bool held = false;
