@@ -1191,6 +1191,36 @@ TEST(UniteKernel, ARunOfCrowdingShapesKeepsAnOuterOutlineClipperTookForAHole) {
   EXPECT_NE(winding % 2, 0);
 }
 
+// Lines of two even-odd shapes meeting where a spike runs back, 2^14 times as large and far off:
+// Clipper gave their union back as one outer outline overlapping itself over a triangle no shape
+// covers, which it then covered twice under nonzero.
+TEST(UniteKernel, AnOuterOutlineClipperGaveBackOverlappingItselfCoversNothingTwice) {
+  Geom::Path first(Geom::Point(42.5, -21.5));
+  first.appendNew<Geom::CubicBezier>(Geom::Point(-21.5, -61.5), Geom::Point(17.5, -31), Geom::Point(-31, -31));
+  first.appendNew<Geom::LineSegment>(Geom::Point(-31, -31));
+  first.appendNew<Geom::CubicBezier>(Geom::Point(-53, 17.5), Geom::Point(32, -31), Geom::Point(-64, -53));
+  for (const Geom::Point p : {Geom::Point(30, 30), Geom::Point(30, 30), Geom::Point(30, 15.5)}) first.appendNew<Geom::LineSegment>(p);
+  first.close(true);
+  Geom::Path second(Geom::Point(-46.5, 61.5));
+  second.appendNew<Geom::CubicBezier>(Geom::Point(-21.5, -61.5), Geom::Point(17.5, -31), Geom::Point(-31, -31));
+  second.appendNew<Geom::LineSegment>(Geom::Point(-64, -64));
+  second.close(true);
+  // A hair is 1e-7 pt on from the coordinate before, as the fuzz target moves a coordinate.
+  const Geom::Point hair(48 + 1e-7, -53 + 1e-7);
+  Geom::Path third(Geom::Point(48, -53));
+  third.appendNew<Geom::CubicBezier>(Geom::Point(-49, 30), hair, hair);
+  third.appendNew<Geom::CubicBezier>(Geom::Point(30, 30), Geom::Point(30, 30), Geom::Point(30, 30));
+  for (const Geom::Point p : {Geom::Point(30, 15.5), Geom::Point(-46.5, 61.5), Geom::Point(30, 30), Geom::Point(61.5, 30), Geom::Point(30, 30)})
+    third.appendNew<Geom::LineSegment>(p);
+  third.close(true);
+  std::vector<host::FilledShape> shapes{{Geom::PathVector(first), true}, {Geom::PathVector(second), false}, {Geom::PathVector(third), true}};
+  const Geom::Affine move = Geom::Scale(16384) * Geom::Translate(-3e5, 3e5);
+  for (host::FilledShape& shape : shapes) shape.outlines *= move;
+  const host::UnitedShapes united = host::uniteShapes(shapes);
+  for (const host::FilledShape& shape : shapes) EXPECT_EQ(shape.outlines.winding(Geom::Point(34, 6) * move), 0);
+  EXPECT_EQ(united.outlines.winding(Geom::Point(34, 6) * move), 0);
+}
+
 // Outlines crossing far off and large, where one's cubic has a handle level with its end and a
 // point lib2geom's union tests lies a hair past that level: lib2geom's root finder split the cubic
 // at its own end over and over until the stack ran out. The union comes back, covering what the

@@ -233,8 +233,10 @@ struct Polygon {
 using Polygons = std::vector<Polygon>;
 
 // Clipper's union of the paths under the rule; strictly simple (no point passed twice), at a cost
-// growing with the square of the points, where asked.
-Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly = false);
+// growing with the square of the points, where asked. `given`, where asked, is set to the paths'
+// signed areas summed.
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly = false,
+                  double* given = nullptr);
 
 // The simple polygons of one shape under its rule. Clipper 6.4.2 may give back a polygon that
 // overlaps itself where hair-thin spikes of an even-odd shape meet (united again, its polygons

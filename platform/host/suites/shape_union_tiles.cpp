@@ -173,15 +173,20 @@ Polygons polygonsOf(cl::Paths paths) {
 }
 
 // Clipper's union of the paths add(take) hands to take: each path is copied into Clipper's edges as
-// it comes, so a packed shape is added without being held unpacked beside them.
+// it comes, so a packed shape is added without being held unpacked beside them. `given`, where
+// asked, is set to the paths' signed areas summed.
 template <class Add>
-Polygons unitedBy(Add add, cl::PolyFillType rule, bool strictly) {
+Polygons unitedBy(Add add, cl::PolyFillType rule, bool strictly, double* given = nullptr) {
   cl::Paths united;
   {
     cl::Clipper clipper;  // its edges freed before the polygons are made
     clipper.PreserveCollinear(true);
     clipper.StrictlySimple(strictly);
-    add([&clipper](const cl::Path& path) { clipper.AddPath(path, cl::ptSubject, true); });
+    if (given != nullptr) *given = 0;
+    add([&clipper, given](const cl::Path& path) {
+      if (given != nullptr) *given += cl::Area(path);
+      clipper.AddPath(path, cl::ptSubject, true);
+    });
     clipper.Execute(cl::ctUnion, united, rule, rule);
   }
   return polygonsOf(std::move(united));
@@ -297,7 +302,8 @@ void CrowdRuns::settle(bool last) {
     const auto add = [&shapes](const auto& take) {
       for (const ShapePolygons* shape : shapes) shape->each(take);
     };
-    ShapePolygons out{box, 0, turnedRight([&add](bool strictly) { return unitedBy(add, cl::pftNonZero, strictly); }), {}};
+    const auto unite = [&add](bool strictly, double& most) { return unitedBy(add, cl::pftNonZero, strictly, &most); };
+    ShapePolygons out{box, 0, turnedRight(unite), {}};
     for (const Polygon& polygon : out.polygons) out.points += polygon.points.size();
     return out;
   };
@@ -352,10 +358,10 @@ void CrowdRuns::settle(bool last) {
   if (last && end_ > 0) end();
 }
 
-Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly) {
+Polygons unitedOf(const std::vector<const cl::Path*>& paths, cl::PolyFillType rule, bool strictly, double* given) {
   return unitedBy([&paths](const auto& take) {
     for (const cl::Path* path : paths) take(*path);
-  }, rule, strictly);
+  }, rule, strictly, given);
 }
 
 namespace {
@@ -421,8 +427,11 @@ Polygons evenOddOf(const Polygons& polygons) {
 // at the cost of a pass over the polygons: the polygons reaching farthest left, which nothing can
 // hold, include no outer one, or the polygons together cover no area; or, told by uniting again, a
 // hole starts outside every outer outline, or an outer outline starts within another and lies
-// within the bounds of no hole; or the holes, united, cover more than their area.
-bool turnedWrong(const Polygons& polygons) {
+// within the bounds of no hole; or the holes, united, cover more than their area. An outer outline
+// may overlap itself too (lines crossing at a point a spike runs back to), covering twice what no
+// shape covers: its signed area then passes `most`, the shapes' areas summed (which Clipper's
+// rounding of crossings may pass by a hair too), and uniting again covers less.
+bool turnedWrong(const Polygons& polygons, double most) {
   if (polygons.empty()) return false;
   cl::cInt left = polygons[0].box.left;
   double area = 0;
@@ -436,6 +445,7 @@ bool turnedWrong(const Polygons& polygons) {
   bool outerAtLeft = false;
   for (std::size_t k = 0; k < polygons.size(); ++k) outerAtLeft |= outer[k] && polygons[k].box.left == left;
   if (area <= 0 || !outerAtLeft) return true;
+  if (area - most > 1e-9 * area && !coversItsArea(polygons)) return true;
   for (std::size_t k = 0; k < polygons.size(); ++k) {
     if (!outer[k]) {
       bool held = false;
@@ -469,13 +479,15 @@ bool turnedWrong(const Polygons& polygons) {
   return covered - given > 1e-9 * area;
 }
 
-// Clipper's union (`unite(strictly)`), made strictly simple where an outline of it came back turned
-// the wrong way, or read under even-odd where that fails too, as a shape's own polygons are.
+// Clipper's union (`unite(strictly, most)`, which sets `most` to the area it may cover at most), made
+// strictly simple where an outline of it came back turned the wrong way, or read under even-odd
+// where that fails too, as a shape's own polygons are.
 template <class Unite>
 Polygons turnedRight(Unite unite) {
-  Polygons united = unite(false);
-  if (!turnedWrong(united)) return united;
-  if (Polygons strict = unite(true); !turnedWrong(strict) && coversItsArea(strict)) return strict;
+  double most = 0;
+  Polygons united = unite(false, most);
+  if (!turnedWrong(united, most)) return united;
+  if (Polygons strict = unite(true, most); !turnedWrong(strict, most) && coversItsArea(strict)) return strict;
   return evenOddOf(united);
 }
 
@@ -536,7 +548,7 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
     std::vector<const cl::Path*> all;
     for (ShapePolygons& shape : shapes) shape.unpack();
     for (const ShapePolygons& shape : shapes) shape.each([&](const cl::Path& polygon) { all.push_back(&polygon); });
-    return turnedRight([&all](bool strictly) { return unitedOf(all, cl::pftNonZero, strictly); });
+    return turnedRight([&all](bool strictly, double& most) { return unitedOf(all, cl::pftNonZero, strictly, &most); });
   }
   const double width = double(extent.right - extent.left) + 1, height = double(extent.bottom - extent.top) + 1;
   const auto side = static_cast<cl::cInt>(std::max(2.0, std::ceil(std::sqrt(width * height * double(kPartPoints) / double(points)))));
@@ -560,7 +572,8 @@ Polygons uniteAll(std::vector<ShapePolygons>& shapes) {
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     if (tiles[t].empty()) continue;
     const cl::cInt x = extent.left + cl::cInt(t % across) * side, y = extent.top + cl::cInt(t / across) * side;
-    const auto tile = [&](bool strictly) {
+    const auto tile = [&](bool strictly, double& most) {
+      most = double(side) * double(side);
       cl::Clipper clipper;
       clipper.PreserveCollinear(true);
       clipper.StrictlySimple(strictly);
