@@ -313,6 +313,35 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
   const auto bowTie = [](double dx) { return Plain(PolygonOutline({{dx, 0}, {dx + 60, 40}, {dx + 60, 0}, {dx, 40}})); };
   const double diagonal = 50 * std::numbers::sqrt2;
   const auto dot = [] { return PolygonOutline({{-64, -64}, {-64, -64}, {-64, -64}}); };  // an outline of no length
+  // An even-odd shape whose lines cross along a spike, whose spike runs out to `spike`, and
+  // another's spike across it.
+  const auto spikeAcrossLines = [](double spike) {
+    return std::vector<Shape>{EvenOdd({{{{{-31.5, -1}, {-31.5, -1}, {-29, -64}, false},
+          {{-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, true},
+          {{-29, -64}, {-29, -64}, {-60, -44.5}, false},
+          {{-64, 0}, {25.5, -40.5}, {-64, 0}, false},
+          {{-38, -28.5}, {-38, -28.5}, {-8.5, -9.5}, false},
+          {{-64, -26.5}, {-8.5, -44.5}, {-64, -26.5}, false}}},
+         {{{{-64, 0}, {-64, 0}, {-64, 0}, true},
+          {{-28.5, -13.5}, {-28.5, -13.5}, {-13.5, -3}, false},
+          {{-7, -30.5}, {-11.5, -13.5}, {-7, -30.5}, false}}},
+         {{{{-5.5, -7}, {-5.5, -7}, {-5.5, -7}, true},
+          {{spike, -31}, {spike, -31}, {-64, -64}, false},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-11.5, -13.5}, {-11.5, -13.5}, {-11.5, -13.5}, true},
+          {{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
+          {{-5, -13.5}, {-5, -13.5}, {-5, -13.5}, true},
+          {{-11.5, -7}, {-11.5, -7}, {-11.5, -7}, true}}}}),
+        EvenOdd({{{{{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
+          {{-46, -25}, {-46, -25}, {-46, -25}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
+         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true},
+          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})};
+  };
   struct Case {
     const char* name;
     std::vector<Shape> shapes;
@@ -677,31 +706,9 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
           {{-64, -64}, {-64, -64}, {-64, -64}, true},
           {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
       {"an even-odd shape whose lines cross along a spike, and another's spike: Clipper's union gave back a hole overlapping itself, winding both ways",
-       {EvenOdd({{{{{-31.5, -1}, {-31.5, -1}, {-29, -64}, false},
-          {{-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, {-31.4999999, -0.9999999}, true},
-          {{-29, -64}, {-29, -64}, {-60, -44.5}, false},
-          {{-64, 0}, {25.5, -40.5}, {-64, 0}, false},
-          {{-38, -28.5}, {-38, -28.5}, {-8.5, -9.5}, false},
-          {{-64, -26.5}, {-8.5, -44.5}, {-64, -26.5}, false}}},
-         {{{{-64, 0}, {-64, 0}, {-64, 0}, true},
-          {{-28.5, -13.5}, {-28.5, -13.5}, {-13.5, -3}, false},
-          {{-7, -30.5}, {-11.5, -13.5}, {-7, -30.5}, false}}},
-         {{{{-5.5, -7}, {-5.5, -7}, {-5.5, -7}, true},
-          {{-37, -31}, {-37, -31}, {-64, -64}, false},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-11.5, -13.5}, {-11.5, -13.5}, {-11.5, -13.5}, true},
-          {{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
-          {{-5, -13.5}, {-5, -13.5}, {-5, -13.5}, true},
-          {{-11.5, -7}, {-11.5, -7}, {-11.5, -7}, true}}}}),
-        EvenOdd({{{{{-30.5, -5.5}, {-30.5, -5.5}, {-30.5, -5.5}, true},
-          {{-46, -25}, {-46, -25}, {-46, -25}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
-         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}},
-         {{{{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true},
-          {{-64, -64}, {-64, -64}, {-64, -64}, true}}}})}, -1},
+       spikeAcrossLines(-37), -1},
+      {"the same with the spike's way out longer: the holes of Clipper's union, united again to tell one winding both ways, came back turned inside out too",
+       spikeAcrossLines(-53), -1},
       // Outlines put back along a spike's way out and back cross each other a hair apart, and
       // lib2geom's union of them drops the smaller, by less than the flattening along the larger.
       {"a small outline beside a spike run out and back along one cubic: the outline lost where it crosses a large one along the spike",

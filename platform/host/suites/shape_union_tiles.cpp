@@ -427,10 +427,11 @@ Polygons evenOddOf(const Polygons& polygons) {
 // at the cost of a pass over the polygons: the polygons reaching farthest left, which nothing can
 // hold, include no outer one, or the polygons together cover no area; or, told by uniting again, a
 // hole starts outside every outer outline, or an outer outline starts within another and lies
-// within the bounds of no hole; or the holes, united, cover more than their area. An outer outline
-// may overlap itself too (lines crossing at a point a spike runs back to), covering twice what no
-// shape covers: its signed area then passes `most`, the shapes' areas summed (which Clipper's
-// rounding of crossings may pass by a hair too), and uniting again covers less.
+// within the bounds of no hole; or the holes, united, cover more than their area or less than
+// none. An outer outline may overlap itself too (lines crossing at a point a spike runs back to),
+// covering twice what no shape covers: its signed area then passes `most`, the shapes' areas
+// summed (which Clipper's rounding of crossings may pass by a hair too), and uniting again covers
+// less.
 bool turnedWrong(const Polygons& polygons, double most) {
   if (polygons.empty()) return false;
   cl::cInt left = polygons[0].box.left;
@@ -465,7 +466,8 @@ bool turnedWrong(const Polygons& polygons, double most) {
     if (inOuter && !inHole) return !coversItsArea(polygons);
   }
   // A hole may wind both ways, overlapping itself: the holes, whose insides no two share unless
-  // one holds the other, then cover more than their area.
+  // one holds the other, then cover more than their area, or their union comes back turned the
+  // wrong way itself, covering less than nothing.
   std::vector<const cl::Path*> holes;
   double given = 0;
   for (std::size_t k = 0; k < polygons.size(); ++k)
@@ -476,7 +478,7 @@ bool turnedWrong(const Polygons& polygons, double most) {
   if (holes.empty()) return false;
   double covered = 0;
   for (const Polygon& polygon : unitedOf(holes, cl::pftNonZero)) covered += cl::Area(polygon.points);
-  return covered - given > 1e-9 * area;
+  return covered < 0 || covered - given > 1e-9 * area;
 }
 
 // Clipper's union (`unite(strictly, most)`, which sets `most` to the area it may cover at most), made
