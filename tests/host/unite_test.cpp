@@ -724,6 +724,17 @@ TEST_F(Unite, TheResultFillsWhatTheShapesFillEachUnderItsRule) {
           {{-58.5, -44}, {-58.5, -44}, {12, -64}, false},
           {{-58.5 + 1e-7, -44 + 1e-7}, {-58.5 + 1e-7, -44 + 1e-7}, {-64, -64}, false},
           {{-16.5, -11.5}, {52.5, -44}, {-16.5, -11.5}, false}}}})}, -1},
+      // Both shapes come to one anchor along one cubic and leave it along loops that lie along
+      // each other near it: the corner between the loops' chords is no lens's, though the cubic
+      // both share before the anchor lies along the other shape.
+      {"two shapes sharing a cubic into an anchor and leaving along loops all but alike: a corner between the loops taken back across the anchor",
+       {EvenOdd({{{{61.5, -64}, {61.5, -64}, {41.5, -64}, false},
+          {{2, -53}, {-31, -31}, {25.5, 32}, false},
+          {{2.0000001, -52.9999999}, {-47.5, 52.5}, {-64, -52.9999998}, false},
+          {{-64, -64}, {2.0000002, -64}, {-64, -64}, false}}}),
+        EvenOdd({{{{61.5, -64}, {61.5, -64}, {41.5, -64}, false},
+          {{2, -53}, {-31, -31}, {25.5, 32}, false},
+          {{-64, -64}, {-47.5, 52.5}, {-64, -64}, false}}})}, -1},
   };
   const sdk::PathfinderOptions options;
   for (const Case& c : kCases) {

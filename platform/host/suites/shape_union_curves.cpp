@@ -469,11 +469,28 @@ class CurveRestorer {
           const double wayA = along(a, fromA, double(da) + x.first, true), wayB = along(b, fromB, double(db) + x.second, true);
           if (std::fabs(wayA) >= 1 || std::fabs(wayB) >= 1) continue;
           if (!alongOther(pathA, fromA, wayA, pathB) || !alongOther(pathB, fromB, wayB, pathA)) continue;
+          // A curve both outlines have, crossing one only the other has, is that other outline
+          // crossing itself: the two lie along each other on the shared curve round no lens.
+          if (sharedNear(curve(a, da), b, found.jb) != sharedNear(curve(b, db), a, found.ja)) continue;
           nearest = reach = d;
           m = Meeting{da, x.first, db, x.second, found.onA + stepA, found.onB + stepB};
         }
       }
     return reach;
+  }
+  // Whether the run's outline has curve c too, as curve k or one beside it, its control points
+  // each within the flattening.
+  bool sharedNear(const Geom::Curve& c, const Label& run, std::size_t k) const {
+    const auto* bc = dynamic_cast<const Geom::BezierCurve*>(&c);
+    if (bc == nullptr) return false;
+    for (const std::size_t j : {beside(run, k, false), k, beside(run, k, true)}) {
+      const auto* bo = dynamic_cast<const Geom::BezierCurve*>(&curve(run, j));
+      if (bo == nullptr || bo->order() != bc->order()) continue;
+      bool same = true;
+      for (unsigned i = 0; same && i <= bc->order(); ++i) same = Geom::distance((*bc)[i], (*bo)[i]) <= kFlatness;
+      if (same) return true;
+    }
+    return false;
   }
   // How far place q lies on from place p along the run's way, the shorter way round, signed.
   double along(const Label& run, Place p, Place q, bool forward) const {
